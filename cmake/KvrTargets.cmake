@@ -1,0 +1,70 @@
+# Shared compile settings and the helpers every subsystem folder uses.
+include_guard(GLOBAL)
+
+add_library(kvr_options INTERFACE)
+target_compile_options(kvr_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(KVR_SANITIZE)
+  target_compile_options(kvr_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kvr_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KVR_TSAN)
+  target_compile_options(kvr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kvr_options INTERFACE -fsanitize=thread)
+endif()
+
+if(KVR_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+endif()
+if(KVR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# kvr_add_library(<name> SOURCES ... [LIBS ...])
+#   A subsystem library; links kvr_options so every target shares the flags.
+function(kvr_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC kvr_options ${ARG_LIBS})
+endfunction()
+
+# kvr_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
+#   One GoogleTest program, registered with CTest. Label "concurrency" marks
+#   the tests that the thread-sanitizer build runs; in that build no other
+#   test is even compiled. Label "mariadb" marks tests that need the test
+#   MariaDB server started by scripts/test.
+function(kvr_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT KVR_BUILD_TESTS)
+    return()
+  endif()
+  if(KVR_TSAN AND NOT "concurrency" IN_LIST ARG_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "KVR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "KVR_BINARY_DIR=${PROJECT_BINARY_DIR}"
+          "KVR_REFERENCE_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/cfdi-reference" ${ARG_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# kvr_add_bench(<name> SOURCES ... [LIBS ...])
+#   A Google Benchmark program; sources live in bench/. Built only with
+#   KVR_BUILD_BENCH (the release preset), run by scripts/bench.
+function(kvr_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT KVR_BUILD_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY KVR_BENCHES ${name})
+endfunction()
