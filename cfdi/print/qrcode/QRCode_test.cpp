@@ -95,8 +95,12 @@ TEST(QRCode, Segmentation) {
       // five digits stay in the byte segment
       {"ab12345", "0100" + bitsOf(7, 8) + bitsOf('a', 8) + bitsOf('b', 8) + bitsOf('1', 8) + bitsOf('2', 8) +
                       bitsOf('3', 8) + bitsOf('4', 8) + bitsOf('5', 8)},
-      // upper case and digits only: alphanumeric pairs in 11 bits
-      {"AB1", "0010" + bitsOf(3, 9) + bitsOf(45 * 10 + 11, 11) + bitsOf(1, 6)},
+      // upper case: alphanumeric pairs in 11 bits, a last single in 6
+      {"ABC", "0010" + bitsOf(3, 9) + bitsOf(45 * 10 + 11, 11) + bitsOf(12, 6)},
+      {"ABCDEFG1", "0010" + bitsOf(8, 9) + bitsOf(45 * 10 + 11, 11) + bitsOf(45 * 12 + 13, 11) +
+                       bitsOf(45 * 14 + 15, 11) + bitsOf(45 * 16 + 1, 11)},
+      // an upper-case letter with a digit close behind starts a byte segment
+      {"AB1", "0100" + bitsOf(3, 8) + bitsOf('A', 8) + bitsOf('B', 8) + bitsOf('1', 8)},
       // "Ñ" is one byte (0xD1)
       {"Ñ", "0100" + bitsOf(1, 8) + bitsOf(0xD1, 8)},
       // a character no mode holds is written as "?"
@@ -157,7 +161,7 @@ TEST(QRCode, TildeEscapes) {
   const Case cases[] = {
       {"A~~B", {'A', '~', 'B'}},   {"~d065", {'A'}},         {"~D999x", {255, 'x'}},
       {"~d06", {'d', '0', '6'}},   {"AB~", {'A', 'B'}},      {"~xY", {'x', 'Y'}},
-      {"~e123456XY", {'0', 'X', 'Y'}}, {"~e123456X", {'e', '1', '2', '3', '4', '5', '6', 'X'}},
+      {"~e123456XY", {'0', 'X', 'Y'}}, {"~e123456", {'e', '1', '2', '3', '4', '5', '6'}},
   };
   for (const Case& c : cases) {
     TQRCode qr;
@@ -180,7 +184,10 @@ TEST(QRCode, VersionSearchCrossesCountWidthBoundaries) {
     int from, to, widthBefore, widthAfter;
   };
   for (const Boundary& b : {Boundary{9, 10, 10, 12}, Boundary{26, 27, 12, 14}}) {
-    std::string digits;
+    // start a little below the capacity of the version before the boundary
+    const int startLen = TQRCode::dataCodewordCount(b.from - 1, TQRCodeECLevel::LEVEL_L) * 8 * 3 / 10 - 20;
+    std::string digits(static_cast<std::size_t>(startLen), '7');
+    ASSERT_LT(built(digits).selectedVersion, b.from);
     int last = 0;
     while (true) {
       digits.push_back(static_cast<char>('0' + digits.size() % 10));
@@ -232,8 +239,10 @@ TEST(QRBitMap, FunctionPatterns) {
   const TQRBitMap v1(21, 21, 1), v2(25, 25, 2), v6(41, 41, 6), v7(45, 45, 7), v40(177, 177, 40);
   EXPECT_EQ(count(v1, TQRBitMap::kAlignDark), 0);
   EXPECT_EQ(count(v2, TQRBitMap::kAlignDark), 17);
-  EXPECT_EQ(count(v7, TQRBitMap::kAlignDark), 6 * 17);
-  EXPECT_EQ(count(v40, TQRBitMap::kAlignDark), 46 * 17);
+  // the timing patterns, drawn last, take the three dark cells of each
+  // alignment pattern on row or column 6
+  EXPECT_EQ(count(v7, TQRBitMap::kAlignDark), 6 * 17 - 2 * 3);
+  EXPECT_EQ(count(v40, TQRBitMap::kAlignDark), 46 * 17 - 10 * 3);
   EXPECT_EQ(count(v6, TQRBitMap::kVersionLight), 0);
   EXPECT_EQ(count(v7, TQRBitMap::kVersionLight), 36);
   EXPECT_EQ(v1.getBit(8, 13), TQRBitMap::kFormatDark);  // the dark module
@@ -251,7 +260,7 @@ TEST(QRBitMap, FormatAndVersionInformation) {
   EXPECT_EQ(TQRBitMap::versionBits(7), 0x07C94);
   EXPECT_EQ(TQRBitMap::versionBits(40), 0x28C69);
   // a version 7 symbol carries the word in both blocks
-  std::string text(120, 'a');
+  std::string text(150, 'a');
   TQRCode qr = built(text);
   ASSERT_EQ(qr.selectedVersion, 7);
   const TQRBitMap& m = *qr.bitmap();
@@ -274,42 +283,56 @@ TEST(QRBitMap, PenaltyRules) {
       for (char c : r) d.push_back(c == '#');
     return TQRBitMap::penalty(d, static_cast<int>(rows.size()));
   };
-  // 7 x 7 checkerboard: no runs, blocks or finder patterns; 25 of 49 dark = 51 %
   const std::vector<std::string> board = {"#.#.#.#", ".#.#.#.", "#.#.#.#", ".#.#.#.", "#.#.#.#", ".#.#.#.", "#.#.#.#"};
-  EXPECT_EQ(score(board), 0);
-  // a run of 6 adds 4 (rows) and breaks no column; a run of 5 adds nothing
-  std::vector<std::string> run6 = board;
+  std::vector<std::string> run6 = board, run5 = board;
   run6[1] = "######.";
-  std::vector<std::string> run5 = board;
   run5[1] = "#####.#";
-  const int base6 = score(run6), base5 = score(run5);
-  EXPECT_EQ(base5 % 10, base5 - 10 * (base5 / 10));  // no run term for five
-  EXPECT_GT(base6, base5);
-  // finder-like pattern between light neighbours
-  const std::vector<std::string> finder = {"#.###.#", ".......", ".......", ".......", ".......", ".......", "......."};
-  // row: 40; columns 1, 5 all light (7 -> 5 each), columns 0,2,3,4,6 light runs of 6 (4 each);
-  // blocks: 2x2 light squares in rows 1-6: 6 * 5 = 30 * 3 = 90; row 0 pairs with row 1: columns 0-1? no.
-  // dark 5/49 = 10 % -> d = 40, a multiple of five -> 39 -> 7 * 10
-  EXPECT_EQ(score(finder), 40 + 2 * 5 + 5 * 4 + 90 + 70);
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int expected;
+  };
+  const Case cases[] = {
+      // no runs, blocks or finder patterns; 25 of 49 dark is 51 %
+      {"checkerboard", board, 0},
+      // a run of six adds 4; 28 dark is 57 %: d = 7 adds 10
+      {"run of six", run6, 4 + 10},
+      // a run of five adds nothing
+      {"run of five", run5, 10},
+      // light runs: six rows of 7 (5 each), columns 1 and 5 of 7 (5 each), five columns of 6 (4 each);
+      // 30 light 2 x 2 blocks (3 each); one finder-like row at the edges (40);
+      // 5 dark is 10 %: d = 40 is lowered to 39, adds 70
+      {"finder-like row", {"#.###.#", ".......", ".......", ".......", ".......", ".......", "......."},
+       30 + 10 + 20 + 90 + 40 + 70},
+  };
+  for (const Case& c : cases) EXPECT_EQ(score(c.rows), c.expected) << c.what;
 }
 
 TEST(QRBitMap, MaskChoiceTakesTheLowestScoreAndTheLowestNumberOnTies) {
-  for (const char* text : {"", "a", "HELLO", "0123456789", "https://example.com/?a=1&b=2"}) {
-    TQRCode qr = built(text, TQRCodeECLevel::LEVEL_M);
-    const TQRBitMap& m = *qr.bitmap();
-    // rebuild the unmasked matrix and score every mask
-    TQRBitMap fresh(m.getMaxX(), m.getMaxY(), m.codeVersion());
-    std::vector<int> scores;
+  std::uint32_t seed = 12345;
+  auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 0xFF; };
+  bool sawTie = false;
+  for (int round = 0; round < 3000 && !(sawTie && round > 50); ++round) {
+    TQRVector cws(26);
+    for (auto& c : cws) c = static_cast<std::int32_t>(rnd());
+    TQRBitMap m(21, 21, 1);
+    m.placeCodewords(cws);
+    int best = 0, bestScore = 0, ties = 0;
     for (int k = 0; k < 8; ++k) {
-      // data cells of the placed symbol, unmasked by the chosen mask
-      TQRBitMap probe(m.getMaxX(), m.getMaxY(), m.codeVersion());
-      (void)probe;
+      const int s = TQRBitMap::penalty(m.maskedDarkness(k), 21);
+      if (k == 0 || s < bestScore) {
+        best = k;
+        bestScore = s;
+        ties = 1;
+      } else if (s == bestScore) {
+        ++ties;
+      }
     }
-    (void)fresh;
-    (void)scores;
-    EXPECT_GE(m.mask(), 0);
-    EXPECT_LE(m.mask(), 7);
+    m.placeMask(1);
+    ASSERT_EQ(m.mask(), best) << "round " << round;
+    sawTie = sawTie || ties > 1;
   }
+  EXPECT_TRUE(sawTie) << "no tie among the sampled matrices";
 }
 
 // Every version and level round-trips through an outside decoder.
