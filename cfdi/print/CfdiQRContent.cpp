@@ -153,7 +153,7 @@ std::string QRTotal33(const std::string& total) {
   const QRAmount a = readAmount(total);
   std::string s = (a.negative ? "-" : "") + a.integer;
   const std::size_t last = a.fraction.find_last_not_of('0');
-  if (last != std::string::npos) s += "." + a.fraction.substr(0, last + 1);
+  if (last != std::string::npos) s.append(".").append(a.fraction, 0, last + 1);
   return s;
 }
 

@@ -146,8 +146,12 @@ std::string mapExpected33(const std::string& expected) {
     std::string key = parts[k].substr(0, parts[k].find('='));
     std::string value = parts[k].substr(key.size() + 1);
     if (key == "re" || key == "rr") {
-      for (std::size_t p = value.find("&amp;"); p != std::string::npos; p = value.find("&amp;", p + 1))
-        value.replace(p, 5, "&");
+      std::string plain;
+      for (std::size_t p = 0; p < value.size(); ++p) {
+        plain.push_back(value[p]);
+        if (value.compare(p, 5, "&amp;") == 0) p += 4;
+      }
+      value = plain;
       value = PercentEncode(value);
     }
     if (key == "tt" && value.size() > 2 && value.compare(value.size() - 2, 2, ".0") == 0)

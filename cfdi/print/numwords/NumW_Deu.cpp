@@ -42,7 +42,7 @@ std::string TNumWordsDeutch::IMoneyInWords(std::int64_t Major, int Minor, bool E
     s = "null " + bigSing;
   if (Minor > 0) {
     if (Major != 0)
-      s += " " + NumberInWords(Minor, CurrencyGender);
+      s.append(" ").append(NumberInWords(Minor, CurrencyGender));
     else
       s += Minor == 1 ? "ein " + smallSing : NumberInWords(Minor, CurrencyGender) + " " + smallPlural;
   }

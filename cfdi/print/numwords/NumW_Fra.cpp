@@ -48,13 +48,13 @@ std::string TNumWordsFrancais::NumberInWords(std::int64_t TheNumber, TGender) {
     const int g = static_cast<int>(big[k] % 1000);  // milliards above 999 keep their last three digits
     const std::uint64_t whole = big[k];
     if (!whole) continue;
-    s += " " + groupHundreds(g / 100) + " " + twoDigits(g % 100) + kNames[k] + (whole > 1 ? "s" : "");
+    s.append(" ").append(groupHundreds(g / 100)).append(" ").append(twoDigits(g % 100)).append(kNames[k]).append(whole > 1 ? "s" : "");
   }
   const int th = static_cast<int>(n / 1000 % 1000);
-  if (th) s += " " + groupHundreds(th / 100) + " " + (th % 100 > 1 ? twoDigits(th % 100) : "") + " mille";
+  if (th) s.append(" ").append(groupHundreds(th / 100)).append(" ").append(th % 100 > 1 ? twoDigits(th % 100) : "").append(" mille");
   const int h = static_cast<int>(n / 100 % 10), r = static_cast<int>(n % 100);
-  if (h) s += " " + (h > 1 ? std::string(kWords[h]) : std::string()) + " cent" + (r == 0 && h > 1 ? "s" : "");
-  s += " " + twoDigits(r);
+  if (h) s.append(" ").append(h > 1 ? kWords[h] : "").append(" cent").append(r == 0 && h > 1 ? "s" : "");
+  s.append(" ").append(twoDigits(r));
   return collapse(s);
 }
 

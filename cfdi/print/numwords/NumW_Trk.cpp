@@ -44,7 +44,7 @@ std::string TNumWordsTurkce::NumberInWords(std::int64_t TheNumber, TGender Gende
 std::string TNumWordsTurkce::IMoneyInWords(std::int64_t Major, int Minor, bool) {
   std::string s = (Major != 0 ? NumberInWords(Major, CurrencyGender) : "no") + " " + (Major == 1 ? BigSing : BigPlural);
   if (Minor != 0)
-    s += " " + group(Minor < 0 ? -Minor : Minor) + " " + (Minor == 1 ? SmallSing : SmallPlural);
+    s.append(" ").append(group(Minor < 0 ? -Minor : Minor)).append(" ").append(Minor == 1 ? SmallSing : SmallPlural);
   else
     s += " only";
   return s;

@@ -267,7 +267,7 @@ namespace {
 // libnumbertext's spellout, installed in the library's own folder.
 std::vector<std::string> spellout(const std::vector<std::int64_t>& numbers) {
   std::string cmd = "/usr/lib/libnumbertext/spellout -l es";
-  for (std::int64_t n : numbers) cmd += " " + std::to_string(n);
+  for (std::int64_t n : numbers) cmd.append(" ").append(std::to_string(n));
   std::vector<std::string> lines;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     std::array<char, 4096> buf;

@@ -112,6 +112,92 @@ void TQRBitMap::placeCodewords(const TQRVector& cws) {
   }
 }
 
+namespace {
+
+// A row or a column of the matrix as bits (bit k = module k, dark = 1); a
+// side is at most 177 modules. Bits beyond the side are 0, i.e. light, which
+// is what the scoring wants outside the matrix.
+constexpr int kWords = 3;
+struct Line {
+  std::uint64_t w[kWords] = {0, 0, 0};
+};
+Line operator&(const Line& a, const Line& b) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) r.w[i] = a.w[i] & b.w[i];
+  return r;
+}
+Line operator^(const Line& a, const Line& b) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) r.w[i] = a.w[i] ^ b.w[i];
+  return r;
+}
+Line operator~(const Line& a) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) r.w[i] = ~a.w[i];
+  return r;
+}
+// bit k of the result = bit k + s of a (0 < s < 64)
+Line shr(const Line& a, int s) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) r.w[i] = (a.w[i] >> s) | (i + 1 < kWords ? a.w[i + 1] << (64 - s) : 0);
+  return r;
+}
+// bit k of the result = bit k - 1 of a
+Line shl1(const Line& a) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) r.w[i] = (a.w[i] << 1) | (i ? a.w[i - 1] >> 63 : 0);
+  return r;
+}
+Line firstBits(int n) {
+  Line r;
+  for (int i = 0; i < kWords; ++i) {
+    const int k = n - 64 * i;
+    r.w[i] = k >= 64 ? ~0ull : (k <= 0 ? 0 : (1ull << k) - 1);
+  }
+  return r;
+}
+int popcount(const Line& a) {
+  int n = 0;
+  for (int i = 0; i < kWords; ++i) n += __builtin_popcountll(a.w[i]);
+  return n;
+}
+void setBit(Line& a, int k) { a.w[k >> 6] |= 1ull << (k & 63); }
+
+// Runs of six or more (length - 2 each) and finder-like patterns (40 each).
+int lineScore(const Line& r, int side) {
+  const Line eq = ~(r ^ shr(r, 1)) & firstBits(side - 1);  // module k equals module k + 1
+  const Line same6 = eq & shr(eq, 1) & shr(eq, 2) & shr(eq, 3) & shr(eq, 4);
+  const Line starts = same6 & ~shl1(eq);
+  // a run of length L >= 6 has L - 5 windows of six and one start: L - 2
+  int score = popcount(same6) + 3 * popcount(starts);
+  const Line n = ~r;
+  const Line finder = r & shr(n, 1) & shr(r, 2) & shr(r, 3) & shr(r, 4) & shr(n, 5) & shr(r, 6) & shr(n, 7) &
+                      ~shl1(r) & firstBits(side - 6);
+  score += 40 * popcount(finder);
+  return score;
+}
+
+int blockScore(const Line& a, const Line& b, int side) {
+  const Line same = ~(a ^ b) & ~(a ^ shr(a, 1)) & ~(b ^ shr(b, 1)) & firstBits(side - 1);
+  return 3 * popcount(same);
+}
+
+int penaltyOfLines(const std::vector<Line>& rows, const std::vector<Line>& cols, int side) {
+  int score = 0;
+  int dark = 0;
+  for (int k = 0; k < side; ++k) {
+    score += lineScore(rows[static_cast<std::size_t>(k)], side) + lineScore(cols[static_cast<std::size_t>(k)], side);
+    if (k + 1 < side) score += blockScore(rows[static_cast<std::size_t>(k)], rows[static_cast<std::size_t>(k) + 1], side);
+    dark += popcount(rows[static_cast<std::size_t>(k)]);
+  }
+  const int p = static_cast<int>(static_cast<long>(dark) * 100 / (static_cast<long>(side) * side));
+  int d = std::abs(p - 50);
+  if (d > 0 && d % 5 == 0) --d;
+  return score + 10 * (d / 5);
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> TQRBitMap::maskedDarkness(int m) const {
   std::vector<std::uint8_t> d(static_cast<std::size_t>(FmaxX) * FmaxY);
   for (int y = 0; y < FmaxY; ++y)
@@ -125,56 +211,51 @@ std::vector<std::uint8_t> TQRBitMap::maskedDarkness(int m) const {
 }
 
 int TQRBitMap::penalty(const std::vector<std::uint8_t>& dark, int side) {
-  auto at = [&](int x, int y) { return dark[static_cast<std::size_t>(y) * side + x]; };
-  int score = 0;
-  // runs of six or more, rows then columns
-  for (int pass = 0; pass < 2; ++pass)
-    for (int a = 0; a < side; ++a) {
-      int run = 0;
-      int prev = -1;
-      for (int b = 0; b <= side; ++b) {
-        const int v = b < side ? (pass == 0 ? at(b, a) : at(a, b)) : -1;
-        if (v == prev) {
-          ++run;
-        } else {
-          if (run >= 6) score += run - 2;
-          run = 1;
-          prev = v;
-        }
+  if (side < 1 || side > 64 * kWords || dark.size() != static_cast<std::size_t>(side) * side)
+    throw std::invalid_argument("QRCode - penalty of a matrix of the wrong size");
+  std::vector<Line> rows(static_cast<std::size_t>(side)), cols(static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (dark[static_cast<std::size_t>(y) * side + x]) {
+        setBit(rows[static_cast<std::size_t>(y)], x);
+        setBit(cols[static_cast<std::size_t>(x)], y);
       }
-    }
-  // 2 x 2 blocks of one colour
-  for (int y = 0; y + 1 < side; ++y)
-    for (int x = 0; x + 1 < side; ++x) {
-      const int v = at(x, y);
-      if (v == at(x + 1, y) && v == at(x, y + 1) && v == at(x + 1, y + 1)) score += 3;
-    }
-  // dark-light-dark-dark-dark-light-dark between light neighbours (or the edge)
-  static constexpr std::uint8_t kPattern[7] = {1, 0, 1, 1, 1, 0, 1};
-  for (int pass = 0; pass < 2; ++pass)
-    for (int a = 0; a < side; ++a)
-      for (int b = 0; b + 7 <= side; ++b) {
-        auto cell = [&](int k) { return pass == 0 ? at(k, a) : at(a, k); };
-        bool match = true;
-        for (int k = 0; k < 7 && match; ++k) match = cell(b + k) == kPattern[k];
-        if (!match) continue;
-        if ((b == 0 || cell(b - 1) == 0) && (b + 7 == side || cell(b + 7) == 0)) score += 40;
-      }
-  // balance of dark and light
-  long darkCount = 0;
-  for (std::uint8_t v : dark) darkCount += v;
-  const int p = static_cast<int>(darkCount * 100 / (static_cast<long>(side) * side));
-  int d = std::abs(p - 50);
-  if (d > 0 && d % 5 == 0) --d;
-  score += 10 * (d / 5);
-  return score;
+  return penaltyOfLines(rows, cols, side);
 }
 
 int TQRBitMap::selectMask() const {
+  const int side = FmaxX;
+  const std::size_t n = static_cast<std::size_t>(side);
+  // the unmasked matrix and its maskable cells, by rows and by columns
+  std::vector<Line> baseRows(n), baseCols(n), dataRows(n), dataCols(n);
+  for (int x = 0; x < side; ++x)
+    for (int y = 0; y < side; ++y) {
+      const int v = Fbitmap[index(x, y)];
+      if (isBlackValue(v)) {
+        setBit(baseRows[static_cast<std::size_t>(y)], x);
+        setBit(baseCols[static_cast<std::size_t>(x)], y);
+      }
+      if (v == kDataLight || v == kDataDark || v == kUnset) {
+        setBit(dataRows[static_cast<std::size_t>(y)], x);
+        setBit(dataCols[static_cast<std::size_t>(x)], y);
+      }
+    }
+  // every mask pattern repeats every 12 rows and every 12 columns
+  std::vector<Line> rows(n), cols(n);
   int best = 0;
   int bestScore = 0;
   for (int m = 0; m < 8; ++m) {
-    const int s = penalty(maskedDarkness(m), FmaxX);
+    Line rowPattern[12], colPattern[12];
+    for (int r = 0; r < 12; ++r)
+      for (int k = 0; k < side; ++k) {
+        if (qrMaskInverts(m, r, k)) setBit(rowPattern[r], k);
+        if (qrMaskInverts(m, k, r)) setBit(colPattern[r], k);
+      }
+    for (std::size_t k = 0; k < n; ++k) {
+      rows[k] = baseRows[k] ^ (dataRows[k] & rowPattern[k % 12]);
+      cols[k] = baseCols[k] ^ (dataCols[k] & colPattern[k % 12]);
+    }
+    const int s = penaltyOfLines(rows, cols, side);
     if (m == 0 || s < bestScore) {
       best = m;
       bestScore = s;

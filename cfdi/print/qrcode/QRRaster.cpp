@@ -65,15 +65,15 @@ std::string TRasterBitmap::SaveToBMP() const {
   put32(s, 3780);
   put32(s, 0);
   put32(s, 0);
-  for (int y = height_ - 1; y >= 0; --y) {
-    std::uint32_t n = 0;
-    for (int x = 0; x < width_; ++x, n += 3) {
-      const TColor c = Pixel(x, y);
-      s.push_back(static_cast<char>(c & 0xFF));
-      s.push_back(static_cast<char>((c >> 8) & 0xFF));
-      s.push_back(static_cast<char>((c >> 16) & 0xFF));
+  s.resize(offset + imageBytes, '\0');
+  char* out = s.data() + offset;
+  for (int y = height_ - 1; y >= 0; --y, out += rowBytes) {
+    const TColor* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    for (int x = 0; x < width_; ++x) {
+      out[3 * x] = static_cast<char>(row[x] & 0xFF);
+      out[3 * x + 1] = static_cast<char>((row[x] >> 8) & 0xFF);
+      out[3 * x + 2] = static_cast<char>((row[x] >> 16) & 0xFF);
     }
-    for (; n < rowBytes; ++n) s.push_back('\0');
   }
   return s;
 }
