@@ -139,7 +139,10 @@ std::string CfdiVerificationAddress() {
 
 void SetCfdiVerificationAddress(const std::string& address) {
   std::lock_guard<std::mutex> lock(addressMutex());
-  addressValue() = address.empty() ? std::string(kDefaultCfdiVerificationAddress) : address;
+  // the template adds "/default.aspx": a configured trailing slash would double it
+  std::string a = address;
+  while (!a.empty() && a.back() == '/') a.pop_back();
+  addressValue() = a.empty() ? std::string(kDefaultCfdiVerificationAddress) : a;
 }
 
 std::string QRTotal17(const std::string& total) {

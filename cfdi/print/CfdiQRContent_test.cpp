@@ -79,6 +79,8 @@ TEST(CfdiQRContent, Texts32And33) {
 TEST(CfdiQRContent, VerificationAddressSetting) {
   SetCfdiVerificationAddress("https://example.test");
   EXPECT_EQ(CfdiQRText33("A", "B", "1", "U", "S"), "https://example.test/default.aspx?id=U&re=A&rr=B&tt=1&fe=S");
+  SetCfdiVerificationAddress("https://example.test/");
+  EXPECT_EQ(CfdiVerificationAddress(), "https://example.test");
   SetCfdiVerificationAddress("");
   EXPECT_EQ(CfdiVerificationAddress(), kDefaultCfdiVerificationAddress);
 }
