@@ -22,7 +22,7 @@ TQRCode built(const std::string& text, TQRCodeECLevel level = TQRCodeECLevel::LE
   return qr;
 }
 
-// Paints at 4 pixels per module with a quiet zone and decodes the result.
+// Paints at 3 pixels per module with a quiet zone of four modules and decodes the result.
 std::string paintAndDecode(TQRCode& qr) {
   qr.moduleWidth = 3;
   qr.marginPixels = 12;
@@ -358,6 +358,45 @@ TEST(QRCode, MixedSegmentsDecode) {
                            "https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=9FB6ED1A-5F37-4FEF"}) {
     TQRCode qr = built(text, TQRCodeECLevel::LEVEL_Q);
     EXPECT_EQ(paintAndDecode(qr), text);
+  }
+}
+
+// Random mixes of digits, upper-case, lower-case, Latin-1 and kanji values
+// exercise every switch of the automatic segmentation; each must decode to
+// exactly the bytes it was made of.
+TEST(QRCode, RandomMixedInputsDecode) {
+  std::uint32_t seed = 20261219;
+  auto rnd = [&](std::uint32_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+  const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+  for (int round = 0; round < 40; ++round) {
+    TQRIntegerArray values;
+    std::string expected;
+    const int runs = 1 + static_cast<int>(rnd(8));
+    for (int r = 0; r < runs; ++r) {
+      const std::uint32_t kind = rnd(5), len = 1 + rnd(round % 3 == 0 ? 40 : 12);
+      for (std::uint32_t k = 0; k < len; ++k) {
+        int v;
+        switch (kind) {
+          case 0: v = '0' + static_cast<int>(rnd(10)); break;
+          case 1: v = static_cast<unsigned char>(upper[rnd(static_cast<std::uint32_t>(upper.size()))]); break;
+          case 2: v = 'a' + static_cast<int>(rnd(26)); break;
+          case 3: v = 0xA0 + static_cast<int>(rnd(96)); break;
+          default: v = 0x889F + static_cast<int>(rnd(0x5E)); break;  // kanji lead row 0x88
+        }
+        values.push_back(v);
+        if (v > 0xFF) {
+          expected.push_back(static_cast<char>(v >> 8));
+          expected.push_back(static_cast<char>(v & 0xFF));
+        } else {
+          expected.push_back(static_cast<char>(v));
+        }
+      }
+    }
+    TQRCode qr;
+    qr.setCodeBinary(values);
+    qr.correctionLevel = static_cast<TQRCodeECLevel>(round % 4);
+    ASSERT_TRUE(qr.buildSymbol());
+    EXPECT_EQ(paintAndDecode(qr), expected) << "round " << round;
   }
 }
 
