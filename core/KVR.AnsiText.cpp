@@ -74,9 +74,19 @@ void AppendUtf8(std::string& out, unsigned cp) {
   }
 }
 
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view text, bool* lossless) {
+  if (IsAscii(text)) {  // the same bytes in both encodings
+    if (lossless) *lossless = true;
+    return std::string(text);
+  }
   bool clean = true;
   std::string out;
   out.reserve(text.size());
@@ -106,6 +116,10 @@ std::string Utf8ToAnsi(std::string_view text, bool* lossless) {
 }
 
 std::string AnsiToUtf8(std::string_view bytes, bool* defined) {
+  if (IsAscii(bytes)) {
+    if (defined) *defined = true;
+    return std::string(bytes);
+  }
   bool clean = true;
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);

@@ -55,7 +55,7 @@ TEST(Base64, TextHelpersGiveOneLineInTheirEncoding) {
 }
 
 TEST(Base64, BadTextsAreRefused) {
-  for (const char* bad : {"abc", "ab$=", "Zg=", "Z", "Zm9v!"})
+  for (const char* bad : {"abc", "ab$=", "Zg=", "Z", "Zm9v!", "Zg=a", "=Zg=", "Zg==Zg=="})
     EXPECT_THROW(DecodeBase64(bad), EKVRBase64Error) << bad;
   EXPECT_EQ(DecodeBase64("Zm9v\r\nYmFy"), "foobar");
 }

@@ -102,12 +102,12 @@ std::string Scramble(std::string_view text, std::uint16_t key, const TKVRScrambl
   for (std::size_t i = 0; i < settings.ReferenceAlphabet.size(); ++i)
     place[static_cast<unsigned char>(settings.ReferenceAlphabet[i])] = static_cast<std::uint8_t>(i);
   std::string out;
-  out.reserve(base64.size());
-  for (char c : base64) {
-    const std::size_t p = place[static_cast<unsigned char>(c)];
+  out.resize(base64.size());
+  for (std::size_t i = 0; i < base64.size(); ++i) {
+    const std::size_t p = place[static_cast<unsigned char>(base64[i])];
     if (p >= rotation.size())
       throw EKVRScrambleError("Error: el texto no se puede guardar cifrado con esta clave");
-    out += rotation[p];
+    out[i] = rotation[p];
   }
   return out;
 }
@@ -115,12 +115,15 @@ std::string Scramble(std::string_view text, std::uint16_t key, const TKVRScrambl
 std::string Unscramble(std::string_view scrambled, std::uint16_t key, const TKVRScramblerSettings& settings) {
   std::array<char, 64> buffer{};
   const std::string_view rotation = Rotation(key, settings.ScrambleAlphabet, buffer);
+  std::array<std::uint8_t, 256> place;
+  place.fill(255);
+  for (std::size_t i = 0; i < rotation.size(); ++i) place[static_cast<unsigned char>(rotation[i])] = static_cast<std::uint8_t>(i);
   std::string base64;
-  base64.reserve(scrambled.size());
-  for (char c : scrambled) {
-    const std::size_t p = rotation.find(c);
-    if (p == std::string_view::npos) throw EKVRScrambleError("Error: el texto cifrado no es válido");
-    base64 += settings.ReferenceAlphabet[p];
+  base64.resize(scrambled.size());
+  for (std::size_t i = 0; i < scrambled.size(); ++i) {
+    const std::size_t p = place[static_cast<unsigned char>(scrambled[i])];
+    if (p == 255) throw EKVRScrambleError("Error: el texto cifrado no es válido");
+    base64[i] = settings.ReferenceAlphabet[p];
   }
   try {
     return Base64ToAnsiText(base64);

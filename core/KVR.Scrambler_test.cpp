@@ -60,7 +60,14 @@ TEST(Scrambler, KeysSelectRotations) {
   std::set<std::string> results;
   for (std::uint16_t k = 2; k <= 63; ++k) results.insert(ScrambleText(text, k));
   EXPECT_EQ(results.size(), 62u);
-  EXPECT_NE(UnscrambleText(ScrambleText(text, 23), 37), text);
+  // Another key gives another text, or a refusal when what comes out is no
+  // Base64 (a pad character in the middle).
+  for (std::uint16_t other : {2, 37, 63}) {
+    try {
+      EXPECT_NE(UnscrambleText(ScrambleText(text, 23), other), text);
+    } catch (const EKVRScrambleError&) {
+    }
+  }
 }
 
 TEST(Scrambler, TextsThatCannotComeBackAreRefused) {
