@@ -102,6 +102,21 @@ TEST(Scrambler, ForeignScrambledTextsAreRefused) {
   EXPECT_THROW(UnscrambleText(ScrambleText("abcd", 23).substr(0, 3), 23), EKVRScrambleError);
 }
 
+TEST(Scrambler, RandomStoredValuesGiveATextOrARefusal) {
+  // Bounded fuzzing of what a database row may hold in a scrambled column.
+  std::mt19937 rng(99);
+  const std::string pool = kBase64Chars + "!*\r\n \xC3\xB1";
+  for (int round = 0; round < 3000; ++round) {
+    std::string stored;
+    for (std::size_t len = rng() % 24; len > 0; --len) stored += pool[rng() % pool.size()];
+    try {
+      const std::string text = UnscrambleText(stored, static_cast<std::uint16_t>(rng() % 70));
+      (void)text;
+    } catch (const EKVRScrambleError&) {
+    }
+  }
+}
+
 TEST(Scrambler, SettingsFromServerIni) {
   TempDir dir;
   const TKVRScramblerSettings defaults;

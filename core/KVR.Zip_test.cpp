@@ -214,6 +214,29 @@ TEST_F(ZipTest, ExtractZipEntryNextToTheArchiveUsesOnlyTheFileName) {
   EXPECT_THROW(ExtractZipEntry(dirOnly, 0), EKVRZipError);
 }
 
+TEST_F(ZipTest, DamagedArchivesGiveAnErrorOrTheirContent) {
+  // Bounded fuzzing: bytes of a real archive flipped at random must end in a
+  // clear error or a result, never a crash or a half-written target.
+  const std::string original = ArchiveOf({{"a.xml", std::string(2000, 'a') + "<x/>"}, {"b.txt", "bee"}});
+  std::mt19937 rng(2026);
+  int errors = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string bytes = original;
+    const int flips = 1 + static_cast<int>(rng() % 4);
+    for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+    if (round % 7 == 0) bytes.resize(rng() % bytes.size());
+    TKVRMemoryStream zip(bytes);
+    TKVRMemoryStream target("keep");
+    try {
+      UnzipFirstEntryRewind(zip, target);
+    } catch (const EKVRZipError&) {
+      ++errors;
+      EXPECT_EQ(target.Data(), "keep");
+    }
+  }
+  EXPECT_GT(errors, 0);
+}
+
 TEST_F(ZipTest, SafeEntryPaths) {
   const std::pair<const char*, bool> cases[] = {
       {"a.xml", true},        {"xl/worksheets/sheet1.xml", true}, {"a..b.xml", true},
