@@ -1,9 +1,9 @@
 #include "core/KVR.Base64.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <fstream>
-
-#include <openssl/evp.h>
 
 #include "core/KVR.AnsiText.h"
 
@@ -11,7 +11,8 @@ namespace kvr {
 namespace {
 
 bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
 }
 
 }  // namespace
@@ -24,9 +25,9 @@ std::string EncodeBase64(std::string_view bytes) {
   std::size_t written = 0;
   for (std::size_t done = 0; done < bytes.size(); done += kSlice) {
     const std::size_t n = std::min(kSlice, bytes.size() - done);
-    written += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
-                                                        reinterpret_cast<const unsigned char*>(bytes.data() + done),
-                                                        static_cast<int>(n)));
+    written += static_cast<std::size_t>(EVP_EncodeBlock(
+        reinterpret_cast<unsigned char*>(out.data() + written),
+        reinterpret_cast<const unsigned char*>(bytes.data() + done), static_cast<int>(n)));
   }
   out.resize(written);
   return out;
@@ -48,7 +49,8 @@ std::string DecodeBase64(std::string_view base64) {
   clean.reserve(base64.size());
   for (char c : base64) {
     if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
-    if (!IsBase64Char(c) && c != '=') throw EKVRBase64Error("Texto Base64 no válido: caracter no permitido");
+    if (!IsBase64Char(c) && c != '=')
+      throw EKVRBase64Error("Texto Base64 no válido: caracter no permitido");
     clean += c;
   }
   if (clean.size() % 4 != 0) throw EKVRBase64Error("Texto Base64 no válido: longitud incompleta");
@@ -63,7 +65,8 @@ std::string DecodeBase64(std::string_view base64) {
   for (std::size_t done = 0; done < clean.size(); done += kSlice) {
     const std::size_t n = std::min(kSlice, clean.size() - done);
     const int r = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data() + written),
-                                  reinterpret_cast<const unsigned char*>(clean.data() + done), static_cast<int>(n));
+                                  reinterpret_cast<const unsigned char*>(clean.data() + done),
+                                  static_cast<int>(n));
     if (r < 0) throw EKVRBase64Error("Texto Base64 no válido");
     written += static_cast<std::size_t>(r);
   }
