@@ -1,5 +1,7 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 
+#include "core/KVR.Base64.h"
+
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -26,6 +28,7 @@
 #include <system_error>
 #include <vector>
 
+namespace kvr {
 namespace {
 
 template <auto Fn>
@@ -73,40 +76,18 @@ class SecretText {
 };
 
 std::string Base64OneLine(const unsigned char* data, size_t len) {
-  if (len == 0) return {};
-  // EVP_EncodeBlock writes no line breaks; it takes an int length.
-  if (len > static_cast<size_t>(INT_MAX / 4 * 3)) throw std::length_error("Base64: input too large");
-  std::string out(4 * ((len + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(len));
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return EncodeBase64(std::string_view(reinterpret_cast<const char*>(data), len));
 }
 
-std::string Base64OneLine(std::string_view text) {
-  return Base64OneLine(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-// Decodes Base64 text, line breaks and blanks allowed; false on any other
-// character or a malformed end.
-bool DecodeBase64(std::string_view text, std::string& out) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text)
-    if (c != '\r' && c != '\n' && c != ' ' && c != '\t') clean.push_back(c);
-  if (clean.empty() || clean.size() % 4 != 0 || clean.size() > static_cast<size_t>(INT_MAX)) return false;
-  std::unique_ptr<EVP_ENCODE_CTX, Deleter<EVP_ENCODE_CTX_free>> ctx(EVP_ENCODE_CTX_new());
-  if (!ctx) return false;
-  EVP_DecodeInit(ctx.get());
-  std::string result(clean.size() / 4 * 3 + 3, '\0');
-  int n = 0;
-  if (EVP_DecodeUpdate(ctx.get(), reinterpret_cast<unsigned char*>(result.data()), &n,
-                       reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size())) < 0)
+// Decodes Base64 text (line breaks and blanks allowed); false when it does
+// not decode.
+bool DecodeBase64Text(std::string_view text, std::string& out) {
+  try {
+    out = DecodeBase64(text);
+  } catch (const EKVRBase64Error&) {
     return false;
-  int tail = 0;
-  if (EVP_DecodeFinal(ctx.get(), reinterpret_cast<unsigned char*>(result.data()) + n, &tail) < 0) return false;
-  result.resize(static_cast<size_t>(n + tail));
-  out = std::move(result);
-  return true;
+  }
+  return !out.empty();
 }
 
 enum class ReadResult { ok, missing, unreadable };
@@ -343,7 +324,7 @@ bool TCertificate509::LoadBase64(const std::string& CertBase64) {
   std::string der;
   const bool decoded = HasPemHeader(CertBase64) ? PemBlockToDer(CertBase64, PEM_STRING_X509, der) ||
                                                       PemBlockToDer(CertBase64, PEM_STRING_X509_OLD, der)
-                                                : DecodeBase64(CertBase64, der);
+                                                : DecodeBase64Text(CertBase64, der);
   if (!decoded) {
     FLastError = kCertErrorNotACertificate;
     return false;
@@ -523,7 +504,7 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   if (publicXml.empty()) return false;
 
   PrivateBase64 = Base64OneLine(pkcs1.get().data(), pkcs1.get().size());
-  PrivateXMLBase64 = Base64OneLine(xml.get());
+  PrivateXMLBase64 = AnsiTextToBase64(xml.get());
   PublicCertificateXML = std::move(publicXml);
   FLastError.clear();
   return true;
@@ -532,3 +513,5 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
 bool TPrivateKey::MatchesCertificate(const TCertificate509& ACertificate) const {
   return !PublicCertificateXML.empty() && PublicCertificateXML == ACertificate.CertificateXML();
 }
+
+}  // namespace kvr

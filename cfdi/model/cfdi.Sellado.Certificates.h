@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+namespace kvr {
+
 enum class TTipoCertificado {
   tcDESCONOCIDO,  // unknown kind, or a test certificate
   tcFIEL,         // advanced electronic signature
@@ -144,3 +146,5 @@ inline constexpr const char* kCertErrorNotACertificate = "Error: El archivo no e
 inline constexpr const char* kCertErrorWrongPassword = "Error: Es posible que la clave no sea la correcta";
 inline constexpr const char* kCertErrorKeyNotRsa = "Error: La llave privada no es RSA";
 inline constexpr const char* kCertErrorMismatch = "Error: El Certificado y la Llave no se corresponden";
+
+}  // namespace kvr

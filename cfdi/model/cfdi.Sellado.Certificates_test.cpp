@@ -1,5 +1,7 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 
+#include "core/KVR.Scrambler.h"
+
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -28,6 +30,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace kvr;
 
 namespace {
 
@@ -93,7 +96,7 @@ double IsoToOle(const std::string& iso) {
   return 25569.0 + static_cast<double>(t) / 86400.0;
 }
 
-std::string DecodeBase64(const std::string& b64) {
+std::string FromBase64(const std::string& b64) {
   std::string out(b64.size() / 4 * 3 + 3, '\0');
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                           reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
@@ -333,14 +336,14 @@ TEST(TCertificate509, ReferenceCertificatesAgreeWithOpenSslTool) {
     EXPECT_EQ(cert.TypeCert(), ref.type);
     EXPECT_EQ(cert.TypeCert(), ClassifyCertificate(cert.KeyUsage(), cert.SubjectDN()));
     EXPECT_EQ(cert.CertificateBase64().find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(DecodeBase64(cert.CertificateBase64()), ReadFile(file));
+    EXPECT_EQ(FromBase64(cert.CertificateBase64()), ReadFile(file));
 
     // The public key: Modulus and Exponent as the tool prints them.
     const CommandResult modulus = RunCommand("openssl x509 -inform DER -noout -modulus -in " + Quote(file));
     const std::string xml = cert.CertificateXML();
     EXPECT_EQ(xml.rfind("<RSAKeyValue><Modulus>", 0), 0u) << xml;
     EXPECT_EQ(Between(xml, "<Exponent>", "</Exponent>"), "AQAB");
-    const std::string mod = DecodeBase64(Between(xml, "<Modulus>", "</Modulus>"));
+    const std::string mod = FromBase64(Between(xml, "<Modulus>", "</Modulus>"));
     BnPtr fromXml(BN_bin2bn(reinterpret_cast<const unsigned char*>(mod.data()), static_cast<int>(mod.size()), nullptr));
     char* hex = BN_bn2hex(fromXml.get());
     EXPECT_EQ("Modulus=" + std::string(hex), Trim(modulus.out));
@@ -708,7 +711,7 @@ TEST(TPrivateKey, ReferenceKeyGivesStoredForms) {
   const fs::path pkcs1 = tmp / "pkcs1.der";
   ASSERT_EQ(RunCommand("openssl rsa -inform DER -passin pass:12345678a -traditional -outform DER -in " + Quote(keyFile) +
                 " -out " + Quote(pkcs1)).exitCode, 0);
-  const std::string der = DecodeBase64(key.PrivateBase64);
+  const std::string der = FromBase64(key.PrivateBase64);
   EXPECT_EQ(der, ReadFile(pkcs1));
   const fs::path ours = tmp / "ours.der";
   WriteFile(ours, der);
@@ -729,7 +732,7 @@ TEST(TPrivateKey, ReferenceKeyGivesStoredForms) {
 
 // The numbers of the private XML rebuild a consistent key equal to the DER one.
 void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
-  const std::string xml = DecodeBase64(key.PrivateXMLBase64);
+  const std::string xml = FromBase64(key.PrivateXMLBase64);
   ASSERT_EQ(xml.rfind("<RSAKeyValue><Modulus>", 0), 0u) << xml;
   EXPECT_EQ(xml.find_first_of("\r\n\t"), std::string::npos);
   const std::string tail = "</D></RSAKeyValue>";
@@ -747,7 +750,7 @@ void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
     const size_t at = xml.find(open, pos);
     ASSERT_NE(at, std::string::npos) << name;
     pos = at;
-    bytes[name] = DecodeBase64(Between(xml.substr(at), open, std::string("</") + name + ">"));
+    bytes[name] = FromBase64(Between(xml.substr(at), open, std::string("</") + name + ">"));
   }
   const size_t n = bytes["Modulus"].size();
   for (const char* half : {"P", "Q", "DP", "DQ", "InverseQ"}) EXPECT_EQ(bytes[half].size(), (n + 1) / 2) << half;
@@ -780,8 +783,30 @@ void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
   unsigned char* out = nullptr;
   const int len = i2d_PrivateKey(rebuilt.get(), &out);
   ASSERT_GT(len, 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)), DecodeBase64(key.PrivateBase64));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)), FromBase64(key.PrivateBase64));
   OPENSSL_free(out);
+}
+
+// The store keeps both forms scrambled under the certificate key; the back end
+// reverses them with the same key.
+TEST(TPrivateKey, StoredFormsUnscrambleToTheKey) {
+  TempDir tmp;
+  TPrivateKey key;
+  ASSERT_TRUE(key.LoadFromFile((ReferenceDir() / "EKU9003173C9.key").string(), "12345678a"));
+  const std::uint16_t certificateKey = ScramblerSettings().CertificateKey;
+  const std::string storedDer = ScrambleText(key.PrivateBase64, certificateKey);
+  const std::string storedXml = ScrambleText(key.PrivateXMLBase64, certificateKey);
+  EXPECT_NE(storedDer, key.PrivateBase64);
+  EXPECT_EQ(storedDer.find(key.PrivateBase64.substr(0, 16)), std::string::npos);
+  EXPECT_EQ(UnscrambleText(storedDer, certificateKey), key.PrivateBase64);
+  EXPECT_EQ(UnscrambleText(storedXml, certificateKey), key.PrivateXMLBase64);
+  EXPECT_NE(UnscrambleText(storedDer, certificateKey == 2 ? 3 : 2), key.PrivateBase64);
+
+  const fs::path der = tmp / "unscrambled.der";
+  WriteFile(der, FromBase64(UnscrambleText(storedDer, certificateKey)));
+  const CommandResult check = RunCommand("openssl pkey -inform DER -check -noout -in " + Quote(der));
+  EXPECT_EQ(check.exitCode, 0);
+  EXPECT_NE(check.out.find("Key is valid"), std::string::npos);
 }
 
 TEST(TPrivateKey, ReferenceKeyPrivateXml) {
