@@ -315,12 +315,19 @@ bool TCertificate509::LoadFromFile(const std::string& fName) {
     return false;
   }
   // DER starts with a SEQUENCE tag; anything else is read as PEM or as the
-  // Base64 text of the DER.
-  if (!content.empty() && static_cast<unsigned char>(content[0]) == 0x30) return LoadDer(content);
+  // Base64 text of the DER ("0" is also a Base64 digit and may begin a note
+  // above a PEM block).
+  if (!content.empty() && static_cast<unsigned char>(content[0]) == 0x30) {
+    if (LoadDer(content)) return true;
+    if (!HasPemHeader(content)) return false;
+  }
   return LoadBase64(content);
 }
 
 bool TCertificate509::LoadBase64(const std::string& CertBase64) {
+  // Text saved by some Windows editors starts with a UTF-8 byte-order mark.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (CertBase64.compare(0, kBom.size(), kBom) == 0) return LoadBase64(CertBase64.substr(kBom.size()));
   std::string der;
   const bool decoded = HasPemHeader(CertBase64) ? PemBlockToDer(CertBase64, PEM_STRING_X509, der) ||
                                                       PemBlockToDer(CertBase64, PEM_STRING_X509_OLD, der)
@@ -438,6 +445,7 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   }
   FLastError = kCertErrorWrongPassword;
   if (APass.size() > static_cast<size_t>(INT_MAX)) return false;
+  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);  // a PEM saved with a byte-order mark
   std::string der;
   if (HasPemHeader(content)) {
     if (!PemBlockToDer(content, PEM_STRING_PKCS8, der)) return false;
@@ -463,6 +471,16 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   if (!EVP_PKEY_is_a(pkey.get(), "RSA")) return false;
   // Keys of more than two primes have no place in the XML form.
   if (SecretBnPtr third = GetBn(pkey.get(), OSSL_PKEY_PARAM_RSA_FACTOR3)) return false;
+  // A damaged file can still decrypt into well-formed numbers that do not
+  // make a key (CBC garbles one block); storing that would only fail later,
+  // when the back end seals with it.
+  FLastError = kCertErrorKeyDamaged;
+  {
+    std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>> check(EVP_PKEY_CTX_new(pkey.get(), nullptr));
+    const bool consistent = check && EVP_PKEY_pairwise_check(check.get()) == 1;
+    ClearOpenSslErrors();
+    if (!consistent) return false;
+  }
 
   // PKCS#1 RSAPrivateKey: the type-specific DER of an RSA key.
   SecretBytes pkcs1;

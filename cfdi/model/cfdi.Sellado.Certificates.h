@@ -126,8 +126,8 @@ class TPrivateKey {
   // Opens an encrypted PKCS#8 RSA key file (DER or PEM) with its password and
   // fills PrivateBase64, PrivateXMLBase64 and PublicCertificateXML. Returns
   // false (no field changed, LastError set) for a missing file, a file that
-  // is not an encrypted PKCS#8 key, a wrong password or a key that is not
-  // RSA. The password is only read: it is not copied, kept or logged; the
+  // is not an encrypted PKCS#8 key, a wrong password, a key that is not RSA
+  // or one whose numbers do not make a key (a damaged file). The password is only read: it is not copied, kept or logged; the
   // caller wipes its own copy (WipeSecret) once done.
   bool LoadFromFile(const std::string& AFileName, std::string_view APass);
 
@@ -145,6 +145,7 @@ inline constexpr const char* kCertErrorOpeningFile = "Error: Abriendo archivo";
 inline constexpr const char* kCertErrorNotACertificate = "Error: El archivo no es un certificado válido";
 inline constexpr const char* kCertErrorWrongPassword = "Error: Es posible que la clave no sea la correcta";
 inline constexpr const char* kCertErrorKeyNotRsa = "Error: La llave privada no es RSA";
+inline constexpr const char* kCertErrorKeyDamaged = "Error: La llave privada está dañada";
 inline constexpr const char* kCertErrorMismatch = "Error: El Certificado y la Llave no se corresponden";
 
 }  // namespace kvr

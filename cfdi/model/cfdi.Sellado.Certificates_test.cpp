@@ -1,5 +1,6 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 
+#include "core/KVR.Base64.h"
 #include "core/KVR.Scrambler.h"
 
 #include <gtest/gtest.h>
@@ -912,6 +913,225 @@ TEST_F(GeneratedCertificates, EncryptedPkcs8KeysOfEveryForm) {
   TPrivateKey bigLoaded;
   ASSERT_TRUE(bigLoaded.LoadFromFile(bigKey.string(), pass));
   ExpectPrivateXmlIsTheKey(bigLoaded);
+}
+
+// ---- malformed input -------------------------------------------------------
+
+// What a load that reports success must give: a coherent set of fields.
+void ExpectCoherent(const TCertificate509& cert, const std::string& der) {
+  EXPECT_EQ(FromBase64(cert.CertificateBase64()), der);
+  EXPECT_FALSE(cert.SerialNumber().empty());
+  EXPECT_EQ(cert.SerialNumber().find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_EQ(cert.NoCert(), SerialToCertificateNumber(cert.SerialNumber()));
+  EXPECT_FALSE(cert.CertificateXML().empty());
+  EXPECT_EQ(cert.TypeCert(), ClassifyCertificate(cert.KeyUsage(), cert.SubjectDN()));
+  EXPECT_EQ(cert.LastError(), "");
+}
+
+class MalformedInput : public ::testing::Test {
+ protected:
+  TempDir tmp_;
+  const std::string der_ = ReadFile(ReferenceDir() / "EKU9003173C9.cer");
+
+  fs::path Save(const std::string& data, const char* name = "input.cer") {
+    fs::path p = tmp_ / name;
+    WriteFile(p, data);
+    return p;
+  }
+};
+
+TEST_F(MalformedInput, EveryTruncationOfACertificateIsRefused) {
+  ASSERT_GT(der_.size(), 1000u);
+  TCertificate509 cert;
+  for (size_t len = 0; len < der_.size(); ++len) {
+    const std::string cut = der_.substr(0, len);
+    ASSERT_FALSE(cert.LoadFromFile(Save(cut).string())) << len;
+    ASSERT_EQ(cert.LastError(), kCertErrorNotACertificate) << len;
+    ASSERT_FALSE(cert.LoadBase64(EncodeBase64(cut))) << len;
+  }
+  EXPECT_EQ(cert.CertificateBase64(), "");
+}
+
+TEST_F(MalformedInput, ChangedBytesNeverGiveIncoherentFields) {
+  // Each byte in turn flipped, then set to 0x00, 0x80 and 0xFF: the load
+  // either refuses or gives fields that belong to the bytes it read.
+  int loaded = 0, refused = 0;
+  for (size_t i = 0; i < der_.size(); ++i) {
+    for (int variant = 0; variant < 4; ++variant) {
+      std::string bad = der_;
+      const unsigned char b = static_cast<unsigned char>(bad[i]);
+      const unsigned char values[] = {static_cast<unsigned char>(b ^ 0xFF), 0x00, 0x80, 0xFF};
+      if (values[variant] == b) continue;
+      bad[i] = static_cast<char>(values[variant]);
+      TCertificate509 cert;
+      if (cert.LoadBase64(EncodeBase64(bad))) {
+        ++loaded;
+        SCOPED_TRACE("byte " + std::to_string(i));
+        ExpectCoherent(cert, bad);
+        if (HasFailure()) return;
+      } else {
+        ++refused;
+        ASSERT_EQ(cert.LastError(), kCertErrorNotACertificate);
+        ASSERT_EQ(cert.CertificateBase64(), "");
+      }
+    }
+  }
+  // Both kinds occur: changes in the signature still parse, changes in the
+  // structure do not.
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(MalformedInput, CraftedDerIsRefused) {
+  std::string deepIndefinite;
+  for (int i = 0; i < 20000; ++i) deepIndefinite += "\x30\x80";
+  std::string deepDefinite;  // nested SEQUENCEs with long-form lengths
+  for (int i = 0; i < 5000; ++i) deepDefinite = std::string("\x30\x82", 2) + char((deepDefinite.size() >> 8) & 0xFF) +
+                                                char(deepDefinite.size() & 0xFF) + deepDefinite;
+  std::string twoCerts = der_ + der_;
+  std::string wrongOuterLength = der_;
+  wrongOuterLength[3] = static_cast<char>(static_cast<unsigned char>(wrongOuterLength[3]) + 1);
+  struct Case {
+    const char* what;
+    std::string data;
+  } cases[] = {
+      {"SEQUENCE tag only", std::string("\x30", 1)},
+      {"huge length", std::string("\x30\x84\x7F\xFF\xFF\xFF\x02\x01\x01", 9)},
+      {"length of 2^64", std::string("\x30\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 11)},
+      {"length longer than the file", std::string("\x30\x82\x05\xB4", 4) + der_.substr(4, 200)},
+      {"outer length one too long", wrongOuterLength},
+      {"empty SEQUENCE", std::string("\x30\x00", 2)},
+      {"deep indefinite nesting", deepIndefinite},
+      {"deep definite nesting", deepDefinite},
+      {"two certificates back to back", twoCerts},
+      {"NUL bytes", std::string(4096, '\0')},
+      {"the certificate as UTF-16", [&] {
+         std::string wide;
+         for (char c : EncodeBase64(der_)) wide += std::string(1, c) + '\0';
+         return wide;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCertificate509 cert;
+    EXPECT_FALSE(cert.LoadFromFile(Save(c.data).string()));
+    EXPECT_EQ(cert.LastError(), kCertErrorNotACertificate);
+    EXPECT_FALSE(cert.LoadBase64(EncodeBase64(c.data)));
+  }
+}
+
+TEST_F(MalformedInput, MalformedPemAndBase64AreRefused) {
+  const std::string b64 = EncodeBase64(der_);
+  auto lines = [](const std::string& text, size_t width) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += width) out += text.substr(i, width) + "\n";
+    return out;
+  };
+  const std::string body = lines(b64, 64);
+  const std::string begin = "-----BEGIN CERTIFICATE-----\n";
+  const std::string end = "-----END CERTIFICATE-----\n";
+  std::string badChar = body;
+  badChar[100] = '*';
+  std::string cutBody = body.substr(0, body.size() / 2);
+  cutBody += "\n";
+  std::string midPadding = body;
+  midPadding[70] = '=';
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"BEGIN without END", begin + body},
+      {"END without BEGIN", body + end},
+      {"mismatched labels", begin + body + "-----END PUBLIC KEY-----\n"},
+      {"a character outside the alphabet", begin + badChar + end},
+      {"half the body", begin + cutBody + end},
+      {"padding in the middle", begin + midPadding + end},
+      {"only another kind of block", "-----BEGIN PUBLIC KEY-----\n" + body + "-----END PUBLIC KEY-----\n"},
+      {"a private key block", "-----BEGIN PRIVATE KEY-----\n" + body + "-----END PRIVATE KEY-----\n"},
+      {"an empty block", begin + end},
+      {"a block of another length", begin + lines(b64.substr(0, b64.size() - 4), 64) + end},
+      {"an endless line", begin + std::string(1 << 20, 'A') + "\n" + end},
+      {"Base64 of garbage", lines(EncodeBase64(std::string(2000, '\x5A')), 76)},
+      {"Base64 with a stray character", b64.substr(0, 40) + "!" + b64.substr(40)},
+      {"Base64 cut in a group", b64.substr(0, b64.size() - 1)},
+      {"Base64 with a NUL inside", b64.substr(0, 40) + std::string(1, '\0') + b64.substr(40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCertificate509 cert;
+    EXPECT_FALSE(cert.LoadBase64(c.text));
+    EXPECT_EQ(cert.LastError(), kCertErrorNotACertificate);
+    EXPECT_FALSE(cert.LoadFromFile(Save(c.text).string()));
+    EXPECT_EQ(cert.LastError(), kCertErrorNotACertificate);
+  }
+  // The forms that are only unusual still load.
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {bom + begin + body + end, "0 notas\n" + begin + body + end,
+                                  begin + lines(b64, 76) + end, std::string(begin + body + end).append("\r\n\r\n"),
+                                  bom + b64}) {
+    TCertificate509 cert;
+    EXPECT_TRUE(cert.LoadFromFile(Save(text).string())) << text.substr(0, 40);
+    ExpectCoherent(cert, der_);
+  }
+}
+
+TEST_F(MalformedInput, DamagedKeysAreRefused) {
+  const std::string key = ReadFile(ReferenceDir() / "EKU9003173C9.key");
+  const std::string pass = "12345678a";
+  // Every truncation: the structure no longer reads.
+  for (size_t len = 0; len < key.size(); ++len) {
+    TPrivateKey k;
+    ASSERT_FALSE(k.LoadFromFile(Save(key.substr(0, len), "cut.key").string(), pass)) << len;
+    ASSERT_EQ(k.LastError(), kCertErrorWrongPassword);
+  }
+  // Changed bytes across the header (algorithms, salt, iterations, IV) and a
+  // sample of the encrypted body: refused, or the very same key (a change
+  // that carries no meaning). A changed block inside a prime still decrypts
+  // into well-formed numbers: those keys must be refused, not stored.
+  TCertificate509 cert;
+  ASSERT_TRUE(cert.LoadFromFile((ReferenceDir() / "EKU9003173C9.cer").string()));
+  TPrivateKey good;
+  ASSERT_TRUE(good.LoadFromFile((ReferenceDir() / "EKU9003173C9.key").string(), pass));
+  int refused = 0, damaged = 0;
+  for (size_t i = 0; i < key.size(); i += (i < 90 ? 1 : 23)) {
+    std::string bad = key;
+    bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+    TPrivateKey k;
+    if (k.LoadFromFile(Save(bad, "bad.key").string(), pass)) {
+      EXPECT_TRUE(k.MatchesCertificate(cert)) << i;
+      EXPECT_EQ(k.PrivateBase64, good.PrivateBase64) << i;
+    } else {
+      damaged += k.LastError() == kCertErrorKeyDamaged;
+      ++refused;
+      EXPECT_EQ(k.PrivateBase64, "") << i;
+      EXPECT_FALSE(k.LastError().empty()) << i;
+    }
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(damaged, 0);
+
+  // PEM wrappers of the key that are broken.
+  const std::string body = EncodeBase64Ansi(key, key.size());
+  for (const std::string& text : {
+           "-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body + "\n",
+           "-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body.substr(0, 300) + "\n-----END ENCRYPTED PRIVATE KEY-----\n",
+           "-----BEGIN PRIVATE KEY-----\n" + body + "\n-----END PRIVATE KEY-----\n",
+           std::string("-----BEGIN ENCRYPTED PRIVATE KEY-----\n-----END ENCRYPTED PRIVATE KEY-----\n"),
+           body,
+       }) {
+    TPrivateKey k;
+    EXPECT_FALSE(k.LoadFromFile(Save(text, "pem.key").string(), pass));
+    EXPECT_EQ(k.LastError(), kCertErrorWrongPassword);
+  }
+  // The same key well wrapped, with a byte-order mark, loads.
+  TPrivateKey k;
+  EXPECT_TRUE(k.LoadFromFile(
+      Save("\xEF\xBB\xBF-----BEGIN ENCRYPTED PRIVATE KEY-----\r\n" + body + "\r\n-----END ENCRYPTED PRIVATE KEY-----\r\n",
+           "bom.key")
+          .string(),
+      pass))
+      << k.LastError();
+  EXPECT_TRUE(k.MatchesCertificate(cert));
 }
 
 }  // namespace
