@@ -62,7 +62,7 @@ class SecretBytes {
   std::vector<unsigned char> bytes_;
 };
 
-// A text that holds key material while a form is built.
+// A text that holds key material while its text form is built.
 class SecretText {
  public:
   SecretText() = default;
@@ -266,6 +266,8 @@ P8InfoPtr DecryptPkcs8(const X509_SIG* p8, std::string_view pass) {
 }  // namespace
 
 void WipeSecret(std::string& ASecret) noexcept {
+  // The whole buffer, also what an earlier, longer value left past the end.
+  ASecret.resize(ASecret.capacity());
   if (!ASecret.empty()) OPENSSL_cleanse(ASecret.data(), ASecret.size());
   ASecret.clear();
 }

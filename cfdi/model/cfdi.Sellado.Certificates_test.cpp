@@ -290,6 +290,14 @@ TEST(WipeSecret, OverwritesAndEmpties) {
   std::string secret = "12345678a";
   WipeSecret(secret);
   EXPECT_TRUE(secret.empty());
+  // Also what a longer earlier value left in the buffer.
+  std::string shortened(200, 'k');
+  shortened.resize(9);
+  const char* buffer = shortened.data();
+  const size_t capacity = shortened.capacity();
+  WipeSecret(shortened);
+  ASSERT_EQ(shortened.data(), buffer);
+  EXPECT_EQ(std::string(buffer, capacity).find('k'), std::string::npos);
   std::string empty;
   WipeSecret(empty);
   EXPECT_TRUE(empty.empty());
