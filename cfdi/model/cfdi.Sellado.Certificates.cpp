@@ -1,6 +1,7 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 
 #include "core/KVR.Base64.h"
+#include "core/KVR.DateTime.h"
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -209,16 +210,6 @@ std::string SerialHex(const ASN1_INTEGER* serial) {
   return hex;
 }
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
 // ASN1_TIME (UTC) as an OLE Automation date.
 double Asn1TimeToOleDate(const ASN1_TIME* t) {
   std::tm tm{};
@@ -226,13 +217,14 @@ double Asn1TimeToOleDate(const ASN1_TIME* t) {
     ClearOpenSslErrors();
     return 0;
   }
-  constexpr long long kOleEpochFromUnix = 25569;  // days from 1899-12-30 to 1970-01-01
-  const long long days = DaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1),
-                                       static_cast<unsigned>(tm.tm_mday)) + kOleEpochFromUnix;
-  const double fraction = (tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec) / 86400.0;
-  // Before the epoch the integer part counts back while the fraction still
-  // counts forward from midnight.
-  return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+  TKVRDateTime value;
+  value.Year = tm.tm_year + 1900;
+  value.Month = tm.tm_mon + 1;
+  value.Day = tm.tm_mday;
+  value.Hour = tm.tm_hour;
+  value.Minute = tm.tm_min;
+  value.Second = tm.tm_sec;
+  return value.ToOleDate();
 }
 
 // Some older keys are encrypted with ciphers that OpenSSL 3 keeps in its

@@ -574,6 +574,7 @@ TEST_F(GeneratedCertificates, DatesAndExpiry) {
       {"fixed UTCTime dates", Leaf({{"CN", "Fijo"}}, "digitalSignature"), 43832.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0,
        2958465.0 + (23 * 3600 + 59 * 60 + 59) / 86400.0},
       {"GeneralizedTime before 1950", Leaf({{"CN", "Antiguo"}}, "digitalSignature"), 1.5, 2.0},
+      {"before the day-number epoch", Leaf({{"CN", "Muy antiguo"}}, "digitalSignature"), -1.25, -2.0},
   };
   cases[0].spec.notBeforeDays = -400;
   cases[0].spec.notAfterDays = -1;
@@ -583,6 +584,8 @@ TEST_F(GeneratedCertificates, DatesAndExpiry) {
   cases[3].spec.notAfter = "99991231235959Z";
   cases[4].spec.notBefore = "18991231120000Z";
   cases[4].spec.notAfter = "19000101000000Z";
+  cases[5].spec.notBefore = "18991229060000Z";  // counts back a day, the time still forward
+  cases[5].spec.notAfter = "18991228000000Z";
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
