@@ -16,7 +16,8 @@ namespace {
 // generator's own cost (lock, counter step, base-35 writing).
 std::atomic<std::int64_t> gFakeNow{850816680};
 kvr::TKVRIdManager& SharedIds() {
-  static kvr::TKVRIdManager ids(kvr::TKVRIdClock{[] { return gFakeNow.fetch_add(1) / 1000; }, [] {}}, 0, 42);
+  static kvr::TKVRIdManager ids(
+      kvr::TKVRIdClock{[] { return gFakeNow.fetch_add(1) / 1000; }, [] {}}, 0, 42);
   return ids;
 }
 
@@ -41,7 +42,11 @@ void BM_NewId10SystemClock(benchmark::State& state) {
   static kvr::TKVRIdManager ids;
   for (auto _ : state) benchmark::DoNotOptimize(ids.NewId10());
 }
-BENCHMARK(BM_NewId10SystemClock)->Threads(1)->Threads(8)->UseRealTime()->Iterations(1000);  // 8000 ids: below one second's 10000
+BENCHMARK(BM_NewId10SystemClock)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Iterations(1000);  // 8000 ids: below one second's 10000
 
 std::string Text1K() {
   std::mt19937 rng(1);

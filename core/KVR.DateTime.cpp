@@ -49,7 +49,8 @@ TKVRDateTime TKVRDateTime::Now() {
   t.Hour = local.tm_hour;
   t.Minute = local.tm_min;
   t.Second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  t.Millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  t.Millisecond =
+      static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   return t;
 }
 
@@ -85,7 +86,9 @@ std::int64_t TKVRDateTime::SecondsSince2000() const {
 
 bool TKVRDateTime::IsValid() const {
   if (Month < 1 || Month > 12 || Day < 1 || Day > 31) return false;
-  if (!year_month_day{year{Year} / month{static_cast<unsigned>(Month)} / day{static_cast<unsigned>(Day)}}.ok())
+  if (!year_month_day{year{Year} / month{static_cast<unsigned>(Month)} /
+                      day{static_cast<unsigned>(Day)}}
+           .ok())
     return false;
   return Hour >= 0 && Hour < 24 && Minute >= 0 && Minute < 60 && Second >= 0 && Second < 60 &&
          Millisecond >= 0 && Millisecond < 1000;

@@ -25,7 +25,8 @@ std::int64_t LocalSecondsSince2000() {
   std::tm local{};
   localtime_r(&now, &local);
   using namespace std::chrono;
-  const sys_days date = year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+  const sys_days date = year{local.tm_year + 1900} /
+                        month{static_cast<unsigned>(local.tm_mon + 1)} /
                         std::chrono::day{static_cast<unsigned>(local.tm_mday)};
   const sys_days epoch = year{2000} / January / 1;
   return (date - epoch).count() * 86400LL + local.tm_hour * 3600LL + local.tm_min * 60LL +
@@ -37,14 +38,16 @@ TKVRIdClock TKVRIdClock::System() {
   clock.Now = &LocalSecondsSince2000;
   clock.Wait = [] {
     using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
+    const auto ms =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
     std::this_thread::sleep_for(milliseconds(1001 - ms));
   };
   return clock;
 }
 
 std::optional<int> ReadIdStartPartSetting(const std::string& serverIniFileName) {
-  const std::string value = IniFileReadString(serverIniFileName, "SarvikFrontEnd", "IdStartPart", "");
+  const std::string value =
+      IniFileReadString(serverIniFileName, "SarvikFrontEnd", "IdStartPart", "");
   if (value.empty()) return std::nullopt;
   if (value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos)
     throw std::invalid_argument("Error: IdStartPart debe ser un número de 0 a 99");
@@ -54,12 +57,14 @@ std::optional<int> ReadIdStartPartSetting(const std::string& serverIniFileName) 
 TKVRIdManager::TKVRIdManager(std::optional<int> startPart)
     : TKVRIdManager(TKVRIdClock::System(), LocalSecondsSince2000(), startPart) {}
 
-TKVRIdManager::TKVRIdManager(TKVRIdClock clock, std::int64_t startSecondsSince2000, std::optional<int> startPart)
+TKVRIdManager::TKVRIdManager(TKVRIdClock clock, std::int64_t startSecondsSince2000,
+                             std::optional<int> startPart)
     : clock_(std::move(clock)),
       FUserSessionStartDateTime(startSecondsSince2000),
       startPart_(startPart.value_or(LastTwoDigits(startSecondsSince2000))),
       second_(std::numeric_limits<std::int64_t>::min()) {
-  if (startPart_ < 0 || startPart_ > 99) throw std::invalid_argument("Error: IdStartPart debe ser un número de 0 a 99");
+  if (startPart_ < 0 || startPart_ > 99)
+    throw std::invalid_argument("Error: IdStartPart debe ser un número de 0 a 99");
   if (!clock_.Now || !clock_.Wait) throw std::invalid_argument("TKVRIdManager needs a clock");
 }
 
@@ -93,11 +98,14 @@ std::string TKVRIdManager::NewId10() {
 }
 
 std::string TKVRIdManager::EncodeId10(std::int64_t secondsSince2000, int counter, int startPart) {
-  if (secondsSince2000 < 0 || counter < 0 || counter >= kCounterCycle || startPart < 0 || startPart > 99)
+  if (secondsSince2000 < 0 || counter < 0 || counter >= kCounterCycle || startPart < 0 ||
+      startPart > 99)
     throw std::out_of_range("Error: la fecha del servidor no permite crear Id");
   const auto a = static_cast<std::uint64_t>(secondsSince2000);
-  if (a >= kLimit / 1000000ULL + 1) throw std::out_of_range("Error: la fecha del servidor no permite crear Id");
-  std::uint64_t n = a * 1000000ULL + static_cast<std::uint64_t>(counter) * 100ULL + static_cast<std::uint64_t>(startPart);
+  if (a >= kLimit / 1000000ULL + 1)
+    throw std::out_of_range("Error: la fecha del servidor no permite crear Id");
+  std::uint64_t n = a * 1000000ULL + static_cast<std::uint64_t>(counter) * 100ULL +
+                    static_cast<std::uint64_t>(startPart);
   if (n >= kLimit) throw std::out_of_range("Error: la fecha del servidor no permite crear Id");
   std::string id(10, '0');
   for (int i = 9; i >= 0; --i) {

@@ -71,8 +71,8 @@ class TKVRIdManager {
   int FNewIdAutoCount = 0;
   std::int64_t FUserSessionStartDateTime;
   int startPart_;
-  std::int64_t second_;      // the second the latest id carries
-  int idsInSecond_ = 0;      // ids made with that second
+  std::int64_t second_;  // the second the latest id carries
+  int idsInSecond_ = 0;  // ids made with that second
 };
 
 }  // namespace kvr

@@ -1,10 +1,9 @@
-#include "core/KVR.IdManager.h"
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
 
-#include <gtest/gtest.h>
-
+#include "core/KVR.IdManager.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -25,7 +24,9 @@ struct StillClock {
   }
 };
 
-std::uint64_t CounterOf(const std::string& id) { return *TKVRIdManager::DecodeId10(id) / 100 % 10000; }
+std::uint64_t CounterOf(const std::string& id) {
+  return *TKVRIdManager::DecodeId10(id) / 100 % 10000;
+}
 std::uint64_t SecondOf(const std::string& id) { return *TKVRIdManager::DecodeId10(id) / 1000000; }
 
 TEST(IdManager, EncodesTheWorkedExampleAndTheEdges) {
@@ -49,7 +50,8 @@ TEST(IdManager, EncodesTheWorkedExampleAndTheEdges) {
     if (c.id) {
       EXPECT_EQ(id, c.id);
     }
-    const std::uint64_t n = static_cast<std::uint64_t>(c.seconds) * 1000000 + c.counter * 100 + c.part;
+    const std::uint64_t n =
+        static_cast<std::uint64_t>(c.seconds) * 1000000 + c.counter * 100 + c.part;
     EXPECT_EQ(TKVRIdManager::DecodeId10(id), n) << id;
   }
   EXPECT_EQ(TKVRIdManager::DecodeId10("arsvmagbj2"), 850816680000142u);
@@ -80,7 +82,8 @@ TEST(IdManager, FirstIdStartPartAndCounterCycle) {
 
   // A clock that moves every call: the counter runs 1..9999, 0, 1 without waiting.
   std::int64_t t = 1000;
-  TKVRIdManager moving(TKVRIdClock{[&] { return t++; }, [] { FAIL() << "no wait expected"; }}, 0, 5);
+  TKVRIdManager moving(TKVRIdClock{[&] { return t++; }, [] { FAIL() << "no wait expected"; }}, 0,
+                       5);
   std::string previous;
   for (int i = 1; i <= 10001; ++i) {
     const std::string id = moving.NewId10();
@@ -132,10 +135,13 @@ TEST(IdManager, AClockThatGoesBackNeverRepeatsIds) {
 TEST(IdManager, StartPartSetting) {
   kvr::testing::TempDir dir;
   EXPECT_EQ(ReadIdStartPartSetting(dir.File("server.ini")), std::nullopt);
-  EXPECT_EQ(ReadIdStartPartSetting(dir.Write("server.ini", "[SarvikFrontEnd]\nuri=/\n")), std::nullopt);
-  EXPECT_EQ(ReadIdStartPartSetting(dir.Write("server.ini", "[SarvikFrontEnd]\nIdStartPart=07\n")), 7);
+  EXPECT_EQ(ReadIdStartPartSetting(dir.Write("server.ini", "[SarvikFrontEnd]\nuri=/\n")),
+            std::nullopt);
+  EXPECT_EQ(ReadIdStartPartSetting(dir.Write("server.ini", "[SarvikFrontEnd]\nIdStartPart=07\n")),
+            7);
   for (const char* bad : {"100", "x", "-1", "4.5"})
-    EXPECT_THROW(ReadIdStartPartSetting(dir.Write("server.ini", std::string("[SarvikFrontEnd]\nIdStartPart=") + bad)),
+    EXPECT_THROW(ReadIdStartPartSetting(
+                     dir.Write("server.ini", std::string("[SarvikFrontEnd]\nIdStartPart=") + bad)),
                  std::invalid_argument)
         << bad;
   EXPECT_THROW(TKVRIdManager(StillClock{}.Clock(), 0, 100), std::invalid_argument);

@@ -1,12 +1,12 @@
 #include "core/KVR.Streams.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace kvr {
 
@@ -41,14 +41,17 @@ void TKVRMemoryStream::Write(const void* buffer, std::size_t count) {
   position_ += count;
 }
 
-void TKVRMemoryStream::SetSize(std::uint64_t size) { data_.resize(static_cast<std::size_t>(size), '\0'); }
+void TKVRMemoryStream::SetSize(std::uint64_t size) {
+  data_.resize(static_cast<std::size_t>(size), '\0');
+}
 
 TKVRFileStream::TKVRFileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
   int flags = O_RDONLY;
   if (mode == Mode::Create) flags = O_RDWR | O_CREAT | O_TRUNC;
   if (mode == Mode::ReadWrite) flags = O_RDWR;
   fd_ = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0) throw EKVRStreamError("No se puede abrir el archivo " + fileName + ": " + std::strerror(errno));
+  if (fd_ < 0)
+    throw EKVRStreamError("No se puede abrir el archivo " + fileName + ": " + std::strerror(errno));
 }
 
 TKVRFileStream::~TKVRFileStream() { ::close(fd_); }
@@ -57,7 +60,9 @@ std::size_t TKVRFileStream::Read(void* buffer, std::size_t count) {
   for (;;) {
     const ssize_t n = ::pread(fd_, buffer, count, static_cast<off_t>(position_));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EKVRStreamError("No se puede leer el archivo " + fileName_ + ": " + std::strerror(errno));
+    if (n < 0)
+      throw EKVRStreamError("No se puede leer el archivo " + fileName_ + ": " +
+                            std::strerror(errno));
     position_ += static_cast<std::uint64_t>(n);
     return static_cast<std::size_t>(n);
   }
@@ -68,7 +73,9 @@ void TKVRFileStream::Write(const void* buffer, std::size_t count) {
   while (count > 0) {
     const ssize_t n = ::pwrite(fd_, p, count, static_cast<off_t>(position_));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EKVRStreamError("No se puede escribir el archivo " + fileName_ + ": " + std::strerror(errno));
+    if (n <= 0)
+      throw EKVRStreamError("No se puede escribir el archivo " + fileName_ + ": " +
+                            std::strerror(errno));
     p += n;
     count -= static_cast<std::size_t>(n);
     position_ += static_cast<std::uint64_t>(n);
@@ -76,14 +83,15 @@ void TKVRFileStream::Write(const void* buffer, std::size_t count) {
 }
 
 std::uint64_t TKVRFileStream::Size() const {
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd_, &st) != 0) throw EKVRStreamError("No se puede leer el archivo " + fileName_);
   return static_cast<std::uint64_t>(st.st_size);
 }
 
 void TKVRFileStream::SetSize(std::uint64_t size) {
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-    throw EKVRStreamError("No se puede cambiar el tamaño del archivo " + fileName_ + ": " + std::strerror(errno));
+    throw EKVRStreamError("No se puede cambiar el tamaño del archivo " + fileName_ + ": " +
+                          std::strerror(errno));
 }
 
 }  // namespace kvr

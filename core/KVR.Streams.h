@@ -56,7 +56,7 @@ class TKVRMemoryStream final : public TKVRStream {
 
 class TKVRFileStream final : public TKVRStream {
  public:
-  enum class Mode { Read, Create, ReadWrite };  // Create makes a new file or empties one
+  enum class Mode { Read, Create, ReadWrite };             // Create makes a new file or empties one
   TKVRFileStream(const std::string& fileName, Mode mode);  // EKVRStreamError when it cannot open
   ~TKVRFileStream() override;
   TKVRFileStream(const TKVRFileStream&) = delete;

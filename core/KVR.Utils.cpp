@@ -1,5 +1,7 @@
 #include "core/KVR.Utils.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <iconv.h>
 
 #include "core/KVR.AnsiText.h"
 #include "core/KVR.Streams.h"
@@ -70,10 +70,18 @@ std::string Utf16ToUtf8(std::string_view bytes, const char* encoding) {
 
 }  // namespace
 
-std::string DateToYYYYMMDD(const TKVRDateTime& v) { return Year4(v.Year) + Two(v.Month) + Two(v.Day); }
-std::string DateToDMY(const TKVRDateTime& v) { return Two(v.Day) + "/" + Two(v.Month) + "/" + Year4(v.Year); }
-std::string DateToMDY(const TKVRDateTime& v) { return Two(v.Month) + "/" + Two(v.Day) + "/" + Year4(v.Year); }
-std::string DateToYMD(const TKVRDateTime& v) { return Year4(v.Year) + "/" + Two(v.Month) + "/" + Two(v.Day); }
+std::string DateToYYYYMMDD(const TKVRDateTime& v) {
+  return Year4(v.Year) + Two(v.Month) + Two(v.Day);
+}
+std::string DateToDMY(const TKVRDateTime& v) {
+  return Two(v.Day) + "/" + Two(v.Month) + "/" + Year4(v.Year);
+}
+std::string DateToMDY(const TKVRDateTime& v) {
+  return Two(v.Month) + "/" + Two(v.Day) + "/" + Year4(v.Year);
+}
+std::string DateToYMD(const TKVRDateTime& v) {
+  return Year4(v.Year) + "/" + Two(v.Month) + "/" + Two(v.Day);
+}
 std::string DateToDMYPadded(const TKVRDateTime& v) { return DateToDMY(v); }
 std::string DateToYMDPadded(const TKVRDateTime& v) { return DateToYMD(v); }
 std::string TimeToHHMMSS(const TKVRDateTime& v) {
@@ -156,7 +164,8 @@ std::string DefaultTempDirectory() {
 
 std::string ExtractFilePath(std::string_view fileName) {
   const std::size_t slash = fileName.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(fileName.substr(0, slash + 1));
 }
 
 std::string ExtractFileName(std::string_view fileName) {

@@ -20,8 +20,9 @@ std::string DateToDMY(const TKVRDateTime& value);        // 05/03/2021
 std::string DateToMDY(const TKVRDateTime& value);        // 03/05/2021
 std::string DateToYMD(const TKVRDateTime& value);        // 2021/03/05
 std::string DateToDMYPadded(const TKVRDateTime& value);  // as DateToDMY
-std::string DateToYMDPadded(const TKVRDateTime& value);  // as DateToYMD; the "*date*" macro of forms
-std::string TimeToHHMMSS(const TKVRDateTime& value);     // 07:08:09, 24-hour clock
+std::string DateToYMDPadded(
+    const TKVRDateTime& value);                       // as DateToYMD; the "*date*" macro of forms
+std::string TimeToHHMMSS(const TKVRDateTime& value);  // 07:08:09, 24-hour clock
 
 // The last `width` characters of ten "0" followed by the text (characters,
 // not bytes, of UTF-8 text).

@@ -1,10 +1,9 @@
-#include "core/KVR.Utils.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
 #include "core/KVR.Streams.h"
+#include "core/KVR.Utils.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -29,7 +28,8 @@ TEST(Utils, DateAndTimeTexts) {
   };
   const Case cases[] = {
       {At(2021, 3, 5, 7, 8, 9), "20210305", "05/03/2021", "03/05/2021", "2021/03/05", "07:08:09"},
-      {At(1999, 12, 31, 23, 59, 59), "19991231", "31/12/1999", "12/31/1999", "1999/12/31", "23:59:59"},
+      {At(1999, 12, 31, 23, 59, 59), "19991231", "31/12/1999", "12/31/1999", "1999/12/31",
+       "23:59:59"},
       {At(5, 1, 2), "00050102", "02/01/0005", "01/02/0005", "0005/01/02", "00:00:00"},
       {At(12345, 6, 7, 13), "23450607", "07/06/2345", "06/07/2345", "2345/06/07", "13:00:00"},
   };
@@ -62,7 +62,8 @@ TEST(Utils, OleDatesAndSeconds) {
     EXPECT_EQ(TKVRDateTime::FromOleDate(c.ole), c.value) << c.ole;
     EXPECT_NEAR(c.value.ToOleDate(), c.ole, 1e-9) << c.ole;
   }
-  EXPECT_EQ(TKVRDateTime::FromOleDate(0.99999999999), At(1899, 12, 31));  // rounds into the next day
+  EXPECT_EQ(TKVRDateTime::FromOleDate(0.99999999999),
+            At(1899, 12, 31));  // rounds into the next day
   EXPECT_EQ(At(2026, 12, 17, 9, 58, 0).SecondsSince2000(), 850816680);
   EXPECT_EQ(TKVRDateTime::FromSecondsSince2000(850816680), At(2026, 12, 17, 9, 58, 0));
   EXPECT_EQ(TKVRDateTime::FromSecondsSince2000(-1), At(1999, 12, 31, 23, 59, 59));
@@ -79,12 +80,8 @@ TEST(Utils, FixedWidthTexts) {
     const char* blanks;
   };
   const Case cases[] = {
-      {"123", 5, "00123", "123  "},
-      {"1234567", 3, "567", "123"},
-      {"", 4, "0000", "    "},
-      {"ABC", 5, "00ABC", "ABC  "},
-      {"ABCDEF", 3, "DEF", "ABC"},
-      {"7", 0, "", ""},
+      {"123", 5, "00123", "123  "}, {"1234567", 3, "567", "123"}, {"", 4, "0000", "    "},
+      {"ABC", 5, "00ABC", "ABC  "}, {"ABCDEF", 3, "DEF", "ABC"},  {"7", 0, "", ""},
       {"ñú", 4, "00ñú", "ñú  "},  // characters, not bytes
       {"añb", 2, "ñb", "añ"},
   };
@@ -99,29 +96,38 @@ TEST(Utils, FixedWidthTexts) {
 TEST(Utils, TextFilesOfAnyEncoding) {
   TempDir dir;
   const std::pair<std::string, std::string> cases[] = {
-      {"Canción\r\nAñil", "Canción\r\nAñil\r\n"},          // UTF-8
-      {"\xEF\xBB\xBFPeña\n", "Peña\r\n"},                   // UTF-8 with mark
-      {"Canci\xF3n\nA\xF1il", "Canción\r\nAñil\r\n"},       // Windows-1252
+      {"Canción\r\nAñil", "Canción\r\nAñil\r\n"},      // UTF-8
+      {"\xEF\xBB\xBFPeña\n", "Peña\r\n"},              // UTF-8 with mark
+      {"Canci\xF3n\nA\xF1il", "Canción\r\nAñil\r\n"},  // Windows-1252
       {"\x80 5", "€ 5\r\n"},
-      {"x\x81y\xF1", "x?y?\r\n"},                           // undefined in 1252: ASCII
+      {"x\x81y\xF1", "x?y?\r\n"},  // undefined in 1252: ASCII
       {"", ""},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(LoadTextFileAnyEncoding(dir.Write("t.txt", bytes)), text);
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(LoadTextFileAnyEncoding(dir.Write("t.txt", bytes)), text);
   EXPECT_EQ(LoadTextFileAnyEncoding(dir.File("missing.txt")), "");
 
   const std::pair<std::string, std::string> bom[] = {
-      {"\xEF\xBB\xBF" "a\xC3\xB1", "añ"},
-      {std::string("\xFF\xFE" "a\0\xF1\0", 6), "añ"},
+      {"\xEF\xBB\xBF"
+       "a\xC3\xB1",
+       "añ"},
+      {std::string("\xFF\xFE"
+                   "a\0\xF1\0",
+                   6),
+       "añ"},
       {std::string("\xFE\xFF\0a\0\xF1", 6), "añ"},
       {"a\xF1\r\nb", "añ\r\nb"},
   };
-  for (const auto& [bytes, text] : bom) EXPECT_EQ(LoadTextFileByBom(dir.Write("b.ini", bytes)), text);
+  for (const auto& [bytes, text] : bom)
+    EXPECT_EQ(LoadTextFileByBom(dir.Write("b.ini", bytes)), text);
 }
 
 TEST(Utils, FileSizeKB) {
   TempDir dir;
-  const std::pair<std::size_t, std::int64_t> cases[] = {{0, 0}, {1, 1}, {1023, 1}, {1024, 1}, {2048, 2}, {2049, 2}, {5000, 4}};
-  for (const auto& [bytes, kb] : cases) EXPECT_EQ(FileSizeKB(dir.Write("f.bin", std::string(bytes, 'x'))), kb) << bytes;
+  const std::pair<std::size_t, std::int64_t> cases[] = {{0, 0},    {1, 1},    {1023, 1}, {1024, 1},
+                                                        {2048, 2}, {2049, 2}, {5000, 4}};
+  for (const auto& [bytes, kb] : cases)
+    EXPECT_EQ(FileSizeKB(dir.Write("f.bin", std::string(bytes, 'x'))), kb) << bytes;
   EXPECT_EQ(FileSizeKB(dir.File("missing")), 0);
   EXPECT_EQ(FileSizeKB(dir.Dir()), 0);
 }
@@ -130,7 +136,9 @@ TEST(Utils, StreamToAsciiText) {
   TKVRMemoryStream stream(std::string("Caf\xC3\xA9!"));
   std::string text = "old";
   EXPECT_TRUE(StreamToAsciiText(stream, text));
-  EXPECT_EQ(text, "Caf?" "?!");
+  EXPECT_EQ(text,
+            "Caf?"
+            "?!");
   stream.SetPosition(2);  // fewer bytes than the size remain
   text = "old";
   EXPECT_FALSE(StreamToAsciiText(stream, text));

@@ -1,5 +1,9 @@
 #include "core/KVR.Zip.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -7,10 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-
-#include <fcntl.h>
-#include <unistd.h>
-#include <zip.h>
 
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.Streams.h"
@@ -72,14 +72,16 @@ void InflateEntry(zip_t* za, zip_uint64_t index, Sink&& sink) {
   zip_stat_init(&st);
   if (zip_stat_index(za, index, 0, &st) != 0)
     throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za));
-  const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? std::max<std::uint64_t>(st.comp_size, 1) : 1;
+  const std::uint64_t compressed =
+      (st.valid & ZIP_STAT_COMP_SIZE) ? std::max<std::uint64_t>(st.comp_size, 1) : 1;
   auto check = [&](std::uint64_t inflated) {
     if (inflated > limits.MaxEntryBytes)
       throw EKVRZipError("Error: el archivo ZIP contiene un archivo demasiado grande");
     if (inflated > limits.RatioFreeBytes && inflated / compressed >= limits.MaxRatio)
       throw EKVRZipError("Error: el archivo ZIP tiene una compresión no válida");
   };
-  if (st.valid & ZIP_STAT_SIZE) check(st.size);  // the stored size may lie: checked again while reading
+  if (st.valid & ZIP_STAT_SIZE)
+    check(st.size);  // the stored size may lie: checked again while reading
   EntryFile file(zip_fopen_index(za, index, 0));
   if (!file) throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za));
   std::string buffer(kBlock, '\0');
@@ -87,7 +89,8 @@ void InflateEntry(zip_t* za, zip_uint64_t index, Sink&& sink) {
   for (;;) {
     const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
     if (n < 0)
-      throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + std::string(zip_file_strerror(file.get())));
+      throw EKVRZipError("Error: no se puede leer el archivo ZIP: " +
+                         std::string(zip_file_strerror(file.get())));
     if (n == 0) break;
     total += static_cast<std::uint64_t>(n);
     check(total);
@@ -100,7 +103,8 @@ bool UnzipFirst(TKVRStream& zipStream, TKVRStream& target, bool rewind) {
   const std::string bytes = zipStream.ReadRest();
   if (bytes.empty()) throw EKVRZipError("Error: el archivo ZIP está vacío");
   Archive za = OpenFromBytes(bytes);
-  if (zip_get_num_entries(za.get(), 0) < 1) throw EKVRZipError("Error: el archivo ZIP no tiene archivos");
+  if (zip_get_num_entries(za.get(), 0) < 1)
+    throw EKVRZipError("Error: el archivo ZIP no tiene archivos");
   std::string content;
   InflateEntry(za.get(), 0, [&](const char* data, std::size_t n) { content.append(data, n); });
   if (content.empty()) return false;
@@ -140,8 +144,8 @@ TKVRZipLimits LoadZipLimits(const std::string& serverIniFileName) {
       ParsePositive(IniTextReadString(text, "SarvikFrontEnd", "ZipMaxEntryMB", ""), "ZipMaxEntryMB",
                     limits.MaxEntryBytes >> 20)
       << 20;
-  limits.MaxRatio =
-      ParsePositive(IniTextReadString(text, "SarvikFrontEnd", "ZipMaxRatio", ""), "ZipMaxRatio", limits.MaxRatio);
+  limits.MaxRatio = ParsePositive(IniTextReadString(text, "SarvikFrontEnd", "ZipMaxRatio", ""),
+                                  "ZipMaxRatio", limits.MaxRatio);
   return limits;
 }
 
@@ -164,9 +168,11 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
   zip_error_t error;
   zip_error_init(&error);
   Source src(zip_source_buffer_create(archive.data(), archive.size(), 0, &error));
-  if (!src) throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ZipErrorText(&error));
+  if (!src)
+    throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ZipErrorText(&error));
   zip_source_keep(src.get());  // the archive hands it back when closed; we read the result from it
-  zip_t* raw = zip_open_from_source(src.get(), archive.empty() ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);
+  zip_t* raw =
+      zip_open_from_source(src.get(), archive.empty() ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);
   if (!raw) {
     zip_source_free(src.get());  // drop the archive's reference
     const std::string text = ZipErrorText(&error);
@@ -176,11 +182,13 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
   zip_error_fini(&error);
   Archive za(raw);
   zip_source_t* data = zip_source_buffer(za.get(), content.data(), content.size(), 0);
-  if (!data) throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ArchiveErrorText(za.get()));
+  if (!data)
+    throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ArchiveErrorText(za.get()));
   const zip_int64_t index = zip_file_add(za.get(), entryName.c_str(), data, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(data);
-    throw EKVRZipError("Error: no se puede agregar " + entryName + " al archivo ZIP: " + ArchiveErrorText(za.get()));
+    throw EKVRZipError("Error: no se puede agregar " + entryName +
+                       " al archivo ZIP: " + ArchiveErrorText(za.get()));
   }
   if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
     throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ArchiveErrorText(za.get()));
@@ -209,7 +217,9 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
   return true;
 }
 
-bool UnzipFirstEntry(TKVRStream& zipStream, TKVRStream& target) { return UnzipFirst(zipStream, target, false); }
+bool UnzipFirstEntry(TKVRStream& zipStream, TKVRStream& target) {
+  return UnzipFirst(zipStream, target, false);
+}
 
 bool UnzipFirstEntryRewind(TKVRStream& zipStream, TKVRStream& target) {
   return UnzipFirst(zipStream, target, true);
@@ -228,10 +238,12 @@ bool ExtractZipEntry(const std::string& zipFileName, int index, const std::strin
   if (index < 0 || index >= zip_get_num_entries(za.get(), 0))
     throw EKVRZipError("Error: el archivo ZIP no tiene el archivo número " + std::to_string(index));
   const char* stored = zip_get_name(za.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
-  if (!stored) throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za.get()));
+  if (!stored)
+    throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za.get()));
   const std::string entryName = EntryFileName(stored);
   if (entryName.empty() || entryName == "." || entryName == "..")
-    throw EKVRZipError("Error: el archivo ZIP no tiene un archivo en la posición " + std::to_string(index));
+    throw EKVRZipError("Error: el archivo ZIP no tiene un archivo en la posición " +
+                       std::to_string(index));
 
   const bool renamed = !targetFileName.empty();
   const std::string folder = ExtractFilePath(renamed ? targetFileName : zipFileName);
@@ -244,12 +256,14 @@ bool ExtractZipEntry(const std::string& zipFileName, int index, const std::strin
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) throw EKVRZipError("Error: no se puede crear la carpeta " + folder + ": " + ec.message());
+    if (ec)
+      throw EKVRZipError("Error: no se puede crear la carpeta " + folder + ": " + ec.message());
   }
   int fd = ::open(extracted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno == EEXIST) return false;
-    throw EKVRZipError("Error: no se puede crear el archivo " + extracted + ": " + std::strerror(errno));
+    throw EKVRZipError("Error: no se puede crear el archivo " + extracted + ": " +
+                       std::strerror(errno));
   }
   try {
     InflateEntry(za.get(), static_cast<zip_uint64_t>(index), [&](const char* data, std::size_t n) {
@@ -276,7 +290,8 @@ bool ExtractZipEntry(const std::string& zipFileName, int index, const std::strin
       const int err = errno;
       ::unlink(extracted.c_str());
       if (err == EEXIST) return false;
-      throw EKVRZipError("Error: no se puede renombrar el archivo a " + final + ": " + std::strerror(err));
+      throw EKVRZipError("Error: no se puede renombrar el archivo a " + final + ": " +
+                         std::strerror(err));
     }
     ::unlink(extracted.c_str());
   }

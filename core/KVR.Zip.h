@@ -56,7 +56,8 @@ bool UnzipFirstEntryRewind(TKVRStream& zipStream, TKVRStream& target);
 // name, into the folder of `targetFileName` (created when missing) and
 // renamed to its file-name part; without one, next to the archive. False, and
 // nothing written, when the extracted or the final file already exists.
-bool ExtractZipEntry(const std::string& zipFileName, int index, const std::string& targetFileName = "");
+bool ExtractZipEntry(const std::string& zipFileName, int index,
+                     const std::string& targetFileName = "");
 
 // True for an entry path that stays inside the folder it is extracted into:
 // not empty, not absolute, no drive letter, no ".." part (with "/" or "\" as

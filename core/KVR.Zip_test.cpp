@@ -1,12 +1,11 @@
-#include "core/KVR.Zip.h"
+#include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <random>
 
-#include <gtest/gtest.h>
-#include <zip.h>
-
 #include "core/KVR.Streams.h"
+#include "core/KVR.Zip.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -57,10 +56,15 @@ std::vector<EntryInfo> ListEntries(const std::string& bytes) {
 // The archive with every stored "inflated size" field set to `size`.
 std::string WithFalseSize(std::string bytes, std::uint32_t size) {
   auto put = [&](std::size_t at) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
   };
-  for (std::size_t p = bytes.find("PK\x03\x04"); p != std::string::npos; p = bytes.find("PK\x03\x04", p + 4)) put(p + 22);
-  for (std::size_t p = bytes.find("PK\x01\x02"); p != std::string::npos; p = bytes.find("PK\x01\x02", p + 4)) put(p + 24);
+  for (std::size_t p = bytes.find("PK\x03\x04"); p != std::string::npos;
+       p = bytes.find("PK\x03\x04", p + 4))
+    put(p + 22);
+  for (std::size_t p = bytes.find("PK\x01\x02"); p != std::string::npos;
+       p = bytes.find("PK\x01\x02", p + 4))
+    put(p + 24);
   return bytes;
 }
 
@@ -70,7 +74,8 @@ class ZipTest : public ::testing::Test {
 };
 
 TEST_F(ZipTest, AddThenUnzipGivesTheSameBytes) {
-  const std::string cases[] = {"x", "<cfdi:Comprobante Version=\"3.3\"/>\r\n", std::string(5, '\0'), RandomBytes(3 << 20)};
+  const std::string cases[] = {"x", "<cfdi:Comprobante Version=\"3.3\"/>\r\n", std::string(5, '\0'),
+                               RandomBytes(3 << 20)};
   for (const auto& content : cases) {
     TKVRMemoryStream zip;
     TKVRMemoryStream source(content);
@@ -179,7 +184,8 @@ TEST_F(ZipTest, BombsAndFalseSizesEndInAClearError) {
 
 TEST_F(ZipTest, ExtractZipEntryWithATargetNameNeverOverwrites) {
   TempDir dir;
-  const std::string zip = dir.Write("t.zip", ArchiveOf({{"template.xlsx", "PLANTILLA"}, {"b.txt", "B"}}));
+  const std::string zip =
+      dir.Write("t.zip", ArchiveOf({{"template.xlsx", "PLANTILLA"}, {"b.txt", "B"}}));
   const std::string target = dir.File("F/sub/r1.xlsx");
   EXPECT_TRUE(ExtractZipEntry(zip, 0, target));
   EXPECT_EQ(ReadAll(target), "PLANTILLA");
@@ -194,17 +200,20 @@ TEST_F(ZipTest, ExtractZipEntryWithATargetNameNeverOverwrites) {
 
 TEST_F(ZipTest, ExtractZipEntryNextToTheArchiveUsesOnlyTheFileName) {
   TempDir dir;
-  const std::string zip = dir.Write(
-      "a.zip", ArchiveOf({{"../../escape.xml", "1"}, {"/etc/absolute.xml", "2"}, {"C:\\win\\drive.xml", "3"},
-                          {"folder/inner.xml", "4"}}));
-  const std::pair<int, const char*> cases[] = {{0, "escape.xml"}, {1, "absolute.xml"}, {2, "drive.xml"}, {3, "inner.xml"}};
+  const std::string zip = dir.Write("a.zip", ArchiveOf({{"../../escape.xml", "1"},
+                                                        {"/etc/absolute.xml", "2"},
+                                                        {"C:\\win\\drive.xml", "3"},
+                                                        {"folder/inner.xml", "4"}}));
+  const std::pair<int, const char*> cases[] = {
+      {0, "escape.xml"}, {1, "absolute.xml"}, {2, "drive.xml"}, {3, "inner.xml"}};
   for (const auto& [index, name] : cases) {
     EXPECT_TRUE(ExtractZipEntry(zip, index)) << name;
     EXPECT_EQ(ReadAll(dir.File(name)), std::to_string(index + 1)) << name;
     EXPECT_FALSE(ExtractZipEntry(zip, index)) << "never overwrites " << name;
   }
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(dir.Dir())) ++files;
+  for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(dir.Dir()))
+    ++files;
   EXPECT_EQ(files, 5u);  // the archive and the four names, nothing elsewhere
   EXPECT_THROW(ExtractZipEntry(zip, 4), EKVRZipError);
   EXPECT_THROW(ExtractZipEntry(zip, -1), EKVRZipError);
@@ -214,12 +223,44 @@ TEST_F(ZipTest, ExtractZipEntryNextToTheArchiveUsesOnlyTheFileName) {
   EXPECT_THROW(ExtractZipEntry(dirOnly, 0), EKVRZipError);
 }
 
+TEST_F(ZipTest, DamagedArchivesGiveAnErrorOrTheirContent) {
+  // Bounded fuzzing: bytes of a real archive flipped at random must end in a
+  // clear error or a result, never a crash or a half-written target.
+  const std::string original =
+      ArchiveOf({{"a.xml", std::string(2000, 'a') + "<x/>"}, {"b.txt", "bee"}});
+  std::mt19937 rng(2026);
+  int errors = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string bytes = original;
+    const int flips = 1 + static_cast<int>(rng() % 4);
+    for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+    if (round % 7 == 0) bytes.resize(rng() % bytes.size());
+    TKVRMemoryStream zip(bytes);
+    TKVRMemoryStream target("keep");
+    try {
+      UnzipFirstEntryRewind(zip, target);
+    } catch (const EKVRZipError&) {
+      ++errors;
+      EXPECT_EQ(target.Data(), "keep");
+    }
+  }
+  EXPECT_GT(errors, 0);
+}
+
 TEST_F(ZipTest, SafeEntryPaths) {
   const std::pair<const char*, bool> cases[] = {
-      {"a.xml", true},        {"xl/worksheets/sheet1.xml", true}, {"a..b.xml", true},
-      {"", false},            {"../a.xml", false},                {"xl/../../a.xml", false},
-      {"xl\\..\\a.xml", false}, {"/etc/passwd", false},           {"\\server\\share", false},
-      {"C:a.xml", false},     {"c:\\a.xml", false},               {"..", false},
+      {"a.xml", true},
+      {"xl/worksheets/sheet1.xml", true},
+      {"a..b.xml", true},
+      {"", false},
+      {"../a.xml", false},
+      {"xl/../../a.xml", false},
+      {"xl\\..\\a.xml", false},
+      {"/etc/passwd", false},
+      {"\\server\\share", false},
+      {"C:a.xml", false},
+      {"c:\\a.xml", false},
+      {"..", false},
   };
   for (const auto& [path, safe] : cases) EXPECT_EQ(IsSafeZipEntryPath(path), safe) << path;
 }
@@ -229,11 +270,14 @@ TEST_F(ZipTest, LimitsFromServerIni) {
   const TKVRZipLimits defaults = LoadZipLimits(dir.File("server.ini"));
   EXPECT_EQ(defaults.MaxEntryBytes, 512ULL << 20);
   EXPECT_EQ(defaults.MaxRatio, 250u);
-  const auto set = LoadZipLimits(dir.Write("server.ini", "[SarvikFrontEnd]\nZipMaxEntryMB=64\nZipMaxRatio=\n"));
+  const auto set =
+      LoadZipLimits(dir.Write("server.ini", "[SarvikFrontEnd]\nZipMaxEntryMB=64\nZipMaxRatio=\n"));
   EXPECT_EQ(set.MaxEntryBytes, 64ULL << 20);
   EXPECT_EQ(set.MaxRatio, 250u);
   for (const char* bad : {"ZipMaxEntryMB=0", "ZipMaxRatio=-3", "ZipMaxEntryMB=lots"})
-    EXPECT_THROW(LoadZipLimits(dir.Write("server.ini", std::string("[SarvikFrontEnd]\n") + bad)), EKVRZipError) << bad;
+    EXPECT_THROW(LoadZipLimits(dir.Write("server.ini", std::string("[SarvikFrontEnd]\n") + bad)),
+                 EKVRZipError)
+        << bad;
 }
 
 }  // namespace
