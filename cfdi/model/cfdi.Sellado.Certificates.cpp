@@ -1,8 +1,5 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 
-#include "core/KVR.Base64.h"
-#include "core/KVR.DateTime.h"
-
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -29,13 +26,18 @@
 #include <system_error>
 #include <vector>
 
+#include "core/KVR.Base64.h"
+#include "core/KVR.DateTime.h"
+
 namespace kvr {
 namespace {
 
 template <auto Fn>
 struct Deleter {
   template <typename T>
-  void operator()(T* p) const noexcept { Fn(p); }
+  void operator()(T* p) const noexcept {
+    Fn(p);
+  }
 };
 
 using BioPtr = std::unique_ptr<BIO, Deleter<BIO_free_all>>;
@@ -106,7 +108,9 @@ ReadResult ReadWholeFile(const std::string& name, std::string& out) {
 
 void ClearOpenSslErrors() { ERR_clear_error(); }
 
-bool HasPemHeader(std::string_view text) { return text.find("-----BEGIN ") != std::string_view::npos; }
+bool HasPemHeader(std::string_view text) {
+  return text.find("-----BEGIN ") != std::string_view::npos;
+}
 
 // The DER bytes of the first PEM block called `label`, other blocks skipped.
 bool PemBlockToDer(std::string_view text, const char* label, std::string& der) {
@@ -142,7 +146,8 @@ std::string BnToBase64(const BIGNUM* bn, int width = 0) {
   if (width < len) width = len;
   SecretBytes buf;
   buf.get().resize(static_cast<size_t>(width));
-  if (width > 0 && BN_bn2binpad(bn, buf.get().data(), width) != width) throw std::runtime_error("BN_bn2binpad");
+  if (width > 0 && BN_bn2binpad(bn, buf.get().data(), width) != width)
+    throw std::runtime_error("BN_bn2binpad");
   return Base64OneLine(buf.get().data(), buf.get().size());
 }
 
@@ -164,8 +169,8 @@ std::string PublicKeyXml(const EVP_PKEY* pkey) {
     SecretBnPtr n = GetBn(pkey, OSSL_PKEY_PARAM_RSA_N);
     SecretBnPtr e = GetBn(pkey, OSSL_PKEY_PARAM_RSA_E);
     if (n && e)
-      return "<RSAKeyValue><Modulus>" + BnToBase64(n.get()) + "</Modulus><Exponent>" + BnToBase64(e.get()) +
-             "</Exponent></RSAKeyValue>";
+      return "<RSAKeyValue><Modulus>" + BnToBase64(n.get()) + "</Modulus><Exponent>" +
+             BnToBase64(e.get()) + "</Exponent></RSAKeyValue>";
   }
   unsigned char* der = nullptr;
   int len = i2d_PUBKEY(pkey, &der);
@@ -179,7 +184,8 @@ std::string PublicKeyXml(const EVP_PKEY* pkey) {
 }
 
 void RemoveAll(std::string& text, std::string_view what) {
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos)) text.erase(pos, what.size());
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos))
+    text.erase(pos, what.size());
 }
 
 std::string NameToRfc2253(const X509_NAME* name) {
@@ -246,10 +252,12 @@ OSSL_LIB_CTX* LegacyLibCtx() {
 P8InfoPtr DecryptPkcs8(const X509_SIG* p8, std::string_view pass) {
   const char* pw = pass.empty() ? "" : pass.data();
   const int pwlen = static_cast<int>(pass.size());
-  if (PKCS8_PRIV_KEY_INFO* inf = PKCS8_decrypt_ex(p8, pw, pwlen, nullptr, nullptr)) return P8InfoPtr(inf);
+  if (PKCS8_PRIV_KEY_INFO* inf = PKCS8_decrypt_ex(p8, pw, pwlen, nullptr, nullptr))
+    return P8InfoPtr(inf);
   ClearOpenSslErrors();
   if (OSSL_LIB_CTX* legacy = LegacyLibCtx()) {
-    if (PKCS8_PRIV_KEY_INFO* inf = PKCS8_decrypt_ex(p8, pw, pwlen, legacy, nullptr)) return P8InfoPtr(inf);
+    if (PKCS8_PRIV_KEY_INFO* inf = PKCS8_decrypt_ex(p8, pw, pwlen, legacy, nullptr))
+      return P8InfoPtr(inf);
     ClearOpenSslErrors();
   }
   return nullptr;
@@ -279,7 +287,8 @@ std::string SerialToCertificateNumber(std::string_view ASerialHex) {
     if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
     if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
     if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-    throw std::invalid_argument("'" + std::string(ASerialHex) + "' no es un número de serie hexadecimal válido");
+    throw std::invalid_argument("'" + std::string(ASerialHex) +
+                                "' no es un número de serie hexadecimal válido");
   };
   std::string number;
   for (size_t i = 0; i + 1 < ASerialHex.size(); i += 2) {
@@ -321,11 +330,13 @@ bool TCertificate509::LoadFromFile(const std::string& fName) {
 bool TCertificate509::LoadBase64(const std::string& CertBase64) {
   // Text saved by some Windows editors starts with a UTF-8 byte-order mark.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (CertBase64.compare(0, kBom.size(), kBom) == 0) return LoadBase64(CertBase64.substr(kBom.size()));
+  if (CertBase64.compare(0, kBom.size(), kBom) == 0)
+    return LoadBase64(CertBase64.substr(kBom.size()));
   std::string der;
-  const bool decoded = HasPemHeader(CertBase64) ? PemBlockToDer(CertBase64, PEM_STRING_X509, der) ||
-                                                      PemBlockToDer(CertBase64, PEM_STRING_X509_OLD, der)
-                                                : DecodeBase64Text(CertBase64, der);
+  const bool decoded = HasPemHeader(CertBase64)
+                           ? PemBlockToDer(CertBase64, PEM_STRING_X509, der) ||
+                                 PemBlockToDer(CertBase64, PEM_STRING_X509_OLD, der)
+                           : DecodeBase64Text(CertBase64, der);
   if (!decoded) {
     FLastError = kCertErrorNotACertificate;
     return false;
@@ -406,15 +417,19 @@ bool TCertificate509::CheckRoot(const std::string& ARootCertDir) const {
     if (!it->is_regular_file(ec)) continue;
     const std::string ext = it->path().extension().string();
     auto lower = ext;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == ".cer") files[0].push_back(it->path());
-    else if (lower == ".crt") files[1].push_back(it->path());
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == ".cer")
+      files[0].push_back(it->path());
+    else if (lower == ".crt")
+      files[1].push_back(it->path());
   }
   for (auto& group : files) {
     std::sort(group.begin(), group.end());
     for (const fs::path& file : group) {
       TCertificate509 trusted;
-      if (trusted.LoadFromFile(file.string())) X509_STORE_add_cert(store.get(), trusted.FCerPublic->cert.get());
+      if (trusted.LoadFromFile(file.string()))
+        X509_STORE_add_cert(store.get(), trusted.FCerPublic->cert.get());
       ClearOpenSslErrors();  // a duplicate or unreadable file only leaves it out
     }
   }
@@ -439,7 +454,8 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   }
   FLastError = kCertErrorWrongPassword;
   if (APass.size() > static_cast<size_t>(INT_MAX)) return false;
-  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);  // a PEM saved with a byte-order mark
+  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    content.erase(0, 3);  // a PEM saved with a byte-order mark
   std::string der;
   if (HasPemHeader(content)) {
     if (!PemBlockToDer(content, PEM_STRING_PKCS8, der)) return false;
@@ -457,7 +473,8 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   PKeyPtr pkey(EVP_PKCS82PKEY(info.get()));
   if (!pkey) {
     // A key of an algorithm only the legacy provider knows.
-    if (OSSL_LIB_CTX* legacy = LegacyLibCtx()) pkey.reset(EVP_PKCS82PKEY_ex(info.get(), legacy, nullptr));
+    if (OSSL_LIB_CTX* legacy = LegacyLibCtx())
+      pkey.reset(EVP_PKCS82PKEY_ex(info.get(), legacy, nullptr));
     ClearOpenSslErrors();
     if (!pkey) return false;
   }
@@ -470,7 +487,8 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   // when the back end seals with it.
   FLastError = kCertErrorKeyDamaged;
   {
-    std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>> check(EVP_PKEY_CTX_new(pkey.get(), nullptr));
+    std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>> check(
+        EVP_PKEY_CTX_new(pkey.get(), nullptr));
     const bool consistent = check && EVP_PKEY_pairwise_check(check.get()) == 1;
     ClearOpenSslErrors();
     if (!consistent) return false;
@@ -504,11 +522,12 @@ bool TPrivateKey::LoadFromFile(const std::string& AFileName, std::string_view AP
   const int modulusBytes = BN_num_bytes(n.get());
   const int half = (modulusBytes + 1) / 2;
   SecretText xml;
-  xml.get() = "<RSAKeyValue><Modulus>" + BnToBase64(n.get()) + "</Modulus><Exponent>" + BnToBase64(e.get()) +
-              "</Exponent><P>" + BnToBase64(prime1.get(), half) + "</P><Q>" + BnToBase64(prime2.get(), half) +
-              "</Q><DP>" + BnToBase64(dp.get(), half) + "</DP><DQ>" + BnToBase64(dq.get(), half) +
-              "</DQ><InverseQ>" + BnToBase64(qinv.get(), half) + "</InverseQ><D>" +
-              BnToBase64(d.get(), modulusBytes) + "</D></RSAKeyValue>";
+  xml.get() = "<RSAKeyValue><Modulus>" + BnToBase64(n.get()) + "</Modulus><Exponent>" +
+              BnToBase64(e.get()) + "</Exponent><P>" + BnToBase64(prime1.get(), half) + "</P><Q>" +
+              BnToBase64(prime2.get(), half) + "</Q><DP>" + BnToBase64(dp.get(), half) +
+              "</DP><DQ>" + BnToBase64(dq.get(), half) + "</DQ><InverseQ>" +
+              BnToBase64(qinv.get(), half) + "</InverseQ><D>" + BnToBase64(d.get(), modulusBytes) +
+              "</D></RSAKeyValue>";
   RemoveAll(xml.get(), "\r\n");
   RemoveAll(xml.get(), "\t");
 

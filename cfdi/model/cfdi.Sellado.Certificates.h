@@ -39,9 +39,9 @@ enum class TTipoCertificado {
 
 // Key-usage octets the classification reads (first octet of the X.509
 // KeyUsage bit string).
-inline constexpr unsigned kKeyUsageCsd = 192;     // digitalSignature, nonRepudiation
-inline constexpr unsigned kKeyUsageFielA = 232;   // + keyEncipherment, keyAgreement
-inline constexpr unsigned kKeyUsageFielB = 216;   // + dataEncipherment, keyAgreement
+inline constexpr unsigned kKeyUsageCsd = 192;    // digitalSignature, nonRepudiation
+inline constexpr unsigned kKeyUsageFielA = 232;  // + keyEncipherment, keyAgreement
+inline constexpr unsigned kKeyUsageFielB = 216;  // + dataEncipherment, keyAgreement
 
 // Classification by key usage and subject: 232 or 216 give FIEL whatever the
 // subject says; exactly 192 gives a PAC seal certificate when the subject
@@ -127,8 +127,8 @@ class TPrivateKey {
   // fills PrivateBase64, PrivateXMLBase64 and PublicCertificateXML. Returns
   // false (no field changed, LastError set) for a missing file, a file that
   // is not an encrypted PKCS#8 key, a wrong password, a key that is not RSA
-  // or one whose numbers do not make a key (a damaged file). The password is only read: it is not copied, kept or logged; the
-  // caller wipes its own copy (WipeSecret) once done.
+  // or one whose numbers do not make a key (a damaged file). The password is only read: it is not
+  // copied, kept or logged; the caller wipes its own copy (WipeSecret) once done.
   bool LoadFromFile(const std::string& AFileName, std::string_view APass);
 
   // Whether this key belongs to ACertificate: the two public-key texts agree.
@@ -142,10 +142,13 @@ class TPrivateKey {
 
 // Messages of the certificate store.
 inline constexpr const char* kCertErrorOpeningFile = "Error: Abriendo archivo";
-inline constexpr const char* kCertErrorNotACertificate = "Error: El archivo no es un certificado válido";
-inline constexpr const char* kCertErrorWrongPassword = "Error: Es posible que la clave no sea la correcta";
+inline constexpr const char* kCertErrorNotACertificate =
+    "Error: El archivo no es un certificado válido";
+inline constexpr const char* kCertErrorWrongPassword =
+    "Error: Es posible que la clave no sea la correcta";
 inline constexpr const char* kCertErrorKeyNotRsa = "Error: La llave privada no es RSA";
 inline constexpr const char* kCertErrorKeyDamaged = "Error: La llave privada está dañada";
-inline constexpr const char* kCertErrorMismatch = "Error: El Certificado y la Llave no se corresponden";
+inline constexpr const char* kCertErrorMismatch =
+    "Error: El Certificado y la Llave no se corresponden";
 
 }  // namespace kvr

@@ -1,8 +1,3 @@
-#include "cfdi/model/cfdi.Sellado.Certificates.h"
-
-#include "core/KVR.Base64.h"
-#include "core/KVR.Scrambler.h"
-
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -12,7 +7,6 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +23,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cfdi/model/cfdi.Sellado.Certificates.h"
+#include "core/KVR.Base64.h"
+#include "core/KVR.Scrambler.h"
 
 namespace fs = std::filesystem;
 using namespace kvr;
@@ -100,7 +98,8 @@ double IsoToOle(const std::string& iso) {
 std::string FromBase64(const std::string& b64) {
   std::string out(b64.size() / 4 * 3 + 3, '\0');
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
+                          reinterpret_cast<const unsigned char*>(b64.data()),
+                          static_cast<int>(b64.size()));
   if (n < 0) return {};
   size_t len = static_cast<size_t>(n);
   if (!b64.empty() && b64.back() == '=') --len;
@@ -126,7 +125,9 @@ fs::path ReferenceDir() {
 template <auto Fn>
 struct Free {
   template <typename T>
-  void operator()(T* p) const { Fn(p); }
+  void operator()(T* p) const {
+    Fn(p);
+  }
 };
 using PKeyPtr = std::unique_ptr<EVP_PKEY, Free<EVP_PKEY_free>>;
 using X509Ptr = std::unique_ptr<X509, Free<X509_free>>;
@@ -139,16 +140,17 @@ PKeyPtr NewEcKey() { return PKeyPtr(EVP_EC_gen("P-256")); }
 
 struct CertSpec {
   std::vector<std::pair<std::string, std::string>> subject;  // most significant first
-  std::string keyUsage;          // as in openssl.cnf; empty: no extension
-  long notBeforeDays = -1;       // offsets from now
+  std::string keyUsage;     // as in openssl.cnf; empty: no extension
+  long notBeforeDays = -1;  // offsets from now
   long notAfterDays = 365;
-  std::string notBefore;         // fixed "YYYYMMDDHHMMSSZ", wins over the offset
+  std::string notBefore;  // fixed "YYYYMMDDHHMMSSZ", wins over the offset
   std::string notAfter;
   std::string serialHex = "3330303031303030303030353030303030303031";
   bool ca = false;
 };
 
-X509Ptr MakeCert(const CertSpec& spec, EVP_PKEY* key, EVP_PKEY* issuerKey = nullptr, X509* issuer = nullptr) {
+X509Ptr MakeCert(const CertSpec& spec, EVP_PKEY* key, EVP_PKEY* issuerKey = nullptr,
+                 X509* issuer = nullptr) {
   X509Ptr cert(X509_new());
   X509_set_version(cert.get(), 2);
   BIGNUM* bn = nullptr;
@@ -206,10 +208,11 @@ std::string CertPem(X509* cert) {
 std::string EncryptedPkcs8(EVP_PKEY* key, const std::string& pass, bool pem = false,
                            const EVP_CIPHER* cipher = EVP_aes_256_cbc()) {
   BioPtr bio(BIO_new(BIO_s_mem()));
-  const int ok = pem ? PEM_write_bio_PKCS8PrivateKey(bio.get(), key, cipher, pass.data(), static_cast<int>(pass.size()),
-                                                     nullptr, nullptr)
-                     : i2d_PKCS8PrivateKey_bio(bio.get(), key, cipher, pass.data(), static_cast<int>(pass.size()),
-                                               nullptr, nullptr);
+  const int ok =
+      pem ? PEM_write_bio_PKCS8PrivateKey(bio.get(), key, cipher, pass.data(),
+                                          static_cast<int>(pass.size()), nullptr, nullptr)
+          : i2d_PKCS8PrivateKey_bio(bio.get(), key, cipher, pass.data(),
+                                    static_cast<int>(pass.size()), nullptr, nullptr);
   EXPECT_EQ(ok, 1);
   char* data = nullptr;
   long len = BIO_get_mem_data(bio.get(), &data);
@@ -221,7 +224,8 @@ class TempDir {
  public:
   TempDir() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("kvr-certs-" + std::to_string(rd()) + std::to_string(getpid()));
+    path_ = fs::temp_directory_path() /
+            ("kvr-certs-" + std::to_string(rd()) + std::to_string(getpid()));
     fs::create_directories(path_);
   }
   ~TempDir() {
@@ -247,15 +251,16 @@ TEST(SerialToCertificateNumber, PairsBecomeCharacters) {
       {"", ""},
       {"3", ""},
       {"3330303031303030303030353030303033343136", "30001000000500003416"},
-      {"4a4B", "JK"},             // either case of hex digit
-      {"C3", "\xC3\x83"},         // code 195 is U+00C3, written in UTF-8
+      {"4a4B", "JK"},      // either case of hex digit
+      {"C3", "\xC3\x83"},  // code 195 is U+00C3, written in UTF-8
       {"41FF", "A\xC3\xBF"},
   };
   for (const auto& c : cases) EXPECT_EQ(SerialToCertificateNumber(c.serial), c.number) << c.serial;
 }
 
 TEST(SerialToCertificateNumber, NonHexPairIsAnError) {
-  for (const char* bad : {"3G", "zz30", "30 3", "3-"}) EXPECT_THROW(SerialToCertificateNumber(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"3G", "zz30", "30 3", "3-"})
+    EXPECT_THROW(SerialToCertificateNumber(bad), std::invalid_argument) << bad;
   // A bad odd last digit is never read.
   EXPECT_EQ(SerialToCertificateNumber("30G"), "0");
 }
@@ -283,7 +288,8 @@ TEST(ClassifyCertificate, KeyUsageAndSubject) {
       {0, "", T::tcDESCONOCIDO},
       {255, "", T::tcDESCONOCIDO},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClassifyCertificate(c.usage, c.subject), c.expected) << c.usage << " " << c.subject;
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyCertificate(c.usage, c.subject), c.expected) << c.usage << " " << c.subject;
 }
 
 TEST(WipeSecret, OverwritesAndEmpties) {
@@ -327,8 +333,10 @@ TEST(TCertificate509, ReferenceCertificatesAgreeWithOpenSslTool) {
     ASSERT_TRUE(cert.LoadFromFile(file.string())) << cert.LastError();
     EXPECT_TRUE(cert.LastError().empty());
 
-    const CommandResult x509 = RunCommand("openssl x509 -inform DER -noout -serial -subject -issuer -startdate -enddate "
-                                   "-nameopt RFC2253,-esc_msb -dateopt iso_8601 -in " + Quote(file));
+    const CommandResult x509 = RunCommand(
+        "openssl x509 -inform DER -noout -serial -subject -issuer -startdate -enddate "
+        "-nameopt RFC2253,-esc_msb -dateopt iso_8601 -in " +
+        Quote(file));
     ASSERT_EQ(x509.exitCode, 0);
     auto kv = KeyValues(x509.out);
     EXPECT_EQ(cert.SerialNumber(), kv["serial"]);
@@ -338,7 +346,8 @@ TEST(TCertificate509, ReferenceCertificatesAgreeWithOpenSslTool) {
     EXPECT_NEAR(cert.ValidFrom(), IsoToOle(kv["notBefore"]), 1e-7);
     EXPECT_NEAR(cert.ValidTo(), IsoToOle(kv["notAfter"]), 1e-7);
 
-    const CommandResult checkend = RunCommand("openssl x509 -inform DER -noout -checkend 0 -in " + Quote(file));
+    const CommandResult checkend =
+        RunCommand("openssl x509 -inform DER -noout -checkend 0 -in " + Quote(file));
     EXPECT_EQ(cert.Expired(), checkend.exitCode != 0);
 
     EXPECT_EQ(cert.KeyUsage(), 192u);
@@ -348,12 +357,14 @@ TEST(TCertificate509, ReferenceCertificatesAgreeWithOpenSslTool) {
     EXPECT_EQ(FromBase64(cert.CertificateBase64()), ReadFile(file));
 
     // The public key: Modulus and Exponent as the tool prints them.
-    const CommandResult modulus = RunCommand("openssl x509 -inform DER -noout -modulus -in " + Quote(file));
+    const CommandResult modulus =
+        RunCommand("openssl x509 -inform DER -noout -modulus -in " + Quote(file));
     const std::string xml = cert.CertificateXML();
     EXPECT_EQ(xml.rfind("<RSAKeyValue><Modulus>", 0), 0u) << xml;
     EXPECT_EQ(Between(xml, "<Exponent>", "</Exponent>"), "AQAB");
     const std::string mod = FromBase64(Between(xml, "<Modulus>", "</Modulus>"));
-    BnPtr fromXml(BN_bin2bn(reinterpret_cast<const unsigned char*>(mod.data()), static_cast<int>(mod.size()), nullptr));
+    BnPtr fromXml(BN_bin2bn(reinterpret_cast<const unsigned char*>(mod.data()),
+                            static_cast<int>(mod.size()), nullptr));
     char* hex = BN_bn2hex(fromXml.get());
     EXPECT_EQ("Modulus=" + std::string(hex), Trim(modulus.out));
     OPENSSL_free(hex);
@@ -367,7 +378,10 @@ TEST(TCertificate509, PemAndBase64FormsLoadLikeDer) {
   ASSERT_TRUE(fromDer.LoadFromFile(der.string()));
 
   const fs::path pem = tmp / "eku.pem";
-  ASSERT_EQ(RunCommand("openssl x509 -inform DER -outform PEM -in " + Quote(der) + " -out " + Quote(pem)).exitCode, 0);
+  ASSERT_EQ(
+      RunCommand("openssl x509 -inform DER -outform PEM -in " + Quote(der) + " -out " + Quote(pem))
+          .exitCode,
+      0);
   const std::string pemText = ReadFile(pem);
   std::string b64Lines;  // Base64 text with the tool's line breaks, no armour
   {
@@ -378,17 +392,21 @@ TEST(TCertificate509, PemAndBase64FormsLoadLikeDer) {
   const fs::path b64File = tmp / "eku.b64";
   WriteFile(b64File, b64Lines);
   const fs::path pemWithText = tmp / "eku-text.pem";  // text before the block and a key block first
-  WriteFile(pemWithText, "Certificate:\n  some notes\n"
-                         "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n" + pemText);
+  WriteFile(pemWithText,
+            "Certificate:\n  some notes\n"
+            "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n" +
+                pemText);
 
   struct Load {
     const char* what;
     std::function<bool(TCertificate509&)> load;
   } loads[] = {
       {"PEM file", [&](TCertificate509& c) { return c.LoadFromFile(pem.string()); }},
-      {"PEM file with text and another block", [&](TCertificate509& c) { return c.LoadFromFile(pemWithText.string()); }},
+      {"PEM file with text and another block",
+       [&](TCertificate509& c) { return c.LoadFromFile(pemWithText.string()); }},
       {"Base64 file", [&](TCertificate509& c) { return c.LoadFromFile(b64File.string()); }},
-      {"Base64 one line", [&](TCertificate509& c) { return c.LoadBase64(fromDer.CertificateBase64()); }},
+      {"Base64 one line",
+       [&](TCertificate509& c) { return c.LoadBase64(fromDer.CertificateBase64()); }},
       {"Base64 in lines", [&](TCertificate509& c) { return c.LoadBase64(b64Lines); }},
       {"PEM text", [&](TCertificate509& c) { return c.LoadBase64(pemText); }},
   };
@@ -438,7 +456,8 @@ TEST(TCertificate509, BadInputFailsClearlyAndKeepsEarlierValues) {
     std::string file;
     const char* error;
   } cases[] = {
-      {"the broken reference certificate", (ReferenceDir() / "certificate-with-error.pem").string(), kCertErrorNotACertificate},
+      {"the broken reference certificate", (ReferenceDir() / "certificate-with-error.pem").string(),
+       kCertErrorNotACertificate},
       {"a missing file", (tmp / "missing.cer").string(), kCertErrorOpeningFile},
       {"an empty name", "", kCertErrorOpeningFile},
       {"a folder", (tmp / "folder.cer").string(), kCertErrorOpeningFile},
@@ -456,7 +475,8 @@ TEST(TCertificate509, BadInputFailsClearlyAndKeepsEarlierValues) {
     EXPECT_EQ(cert.SubjectDN(), subject);
     EXPECT_EQ(cert.ValidTo(), validTo);
   }
-  for (const char* text : {"", "   ", "@@@@", "QUJD", "-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n"}) {
+  for (const char* text :
+       {"", "   ", "@@@@", "QUJD", "-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n"}) {
     EXPECT_FALSE(cert.LoadBase64(text)) << text;
     EXPECT_EQ(cert.LastError(), kCertErrorNotACertificate);
     EXPECT_EQ(cert.CertificateBase64(), base64);
@@ -499,7 +519,8 @@ class GeneratedCertificates : public ::testing::Test {
     return Save(name, CertDer(cert.get()));
   }
 
-  static CertSpec Leaf(std::vector<std::pair<std::string, std::string>> subject, std::string keyUsage) {
+  static CertSpec Leaf(std::vector<std::pair<std::string, std::string>> subject,
+                       std::string keyUsage) {
     CertSpec spec;
     spec.subject = std::move(subject);
     spec.keyUsage = std::move(keyUsage);
@@ -520,9 +541,12 @@ EVP_PKEY* GeneratedCertificates::leafKey_ = nullptr;
 TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
   using T = TTipoCertificado;
   const std::string csd = "critical,digitalSignature,nonRepudiation";
-  const std::string fiel232 = "critical,digitalSignature,nonRepudiation,keyEncipherment,keyAgreement";
-  const std::string fiel216 = "critical,digitalSignature,nonRepudiation,dataEncipherment,keyAgreement";
-  const std::string other240 = "critical,digitalSignature,nonRepudiation,keyEncipherment,dataEncipherment";
+  const std::string fiel232 =
+      "critical,digitalSignature,nonRepudiation,keyEncipherment,keyAgreement";
+  const std::string fiel216 =
+      "critical,digitalSignature,nonRepudiation,dataEncipherment,keyAgreement";
+  const std::string other240 =
+      "critical,digitalSignature,nonRepudiation,keyEncipherment,dataEncipherment";
   struct Case {
     const char* what;
     CertSpec spec;
@@ -530,18 +554,22 @@ TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
     T type;
     const char* subject;
   } cases[] = {
-      {"192 OU=PAC", Leaf({{"CN", "Proveedor"}, {"O", "PAC SA"}, {"OU", "PAC"}}, csd), 192, T::tcCSDPac,
-       "OU=PAC,O=PAC SA,CN=Proveedor"},
+      {"192 OU=PAC", Leaf({{"CN", "Proveedor"}, {"O", "PAC SA"}, {"OU", "PAC"}}, csd), 192,
+       T::tcCSDPac, "OU=PAC,O=PAC SA,CN=Proveedor"},
       {"192 OU=MEGAPAC", Leaf({{"CN", "Proveedor"}, {"OU", "MEGAPAC0001"}}, csd), 192, T::tcCSDPac,
        "OU=MEGAPAC0001,CN=Proveedor"},
-      {"192 ou=pac", Leaf({{"CN", "Proveedor"}, {"OU", "pac"}}, csd), 192, T::tcCSD, "OU=pac,CN=Proveedor"},
+      {"192 ou=pac", Leaf({{"CN", "Proveedor"}, {"OU", "pac"}}, csd), 192, T::tcCSD,
+       "OU=pac,CN=Proveedor"},
       {"192 taxpayer", Leaf({{"CN", "Contribuyente"}, {"OU", "Sucursal 1"}}, csd), 192, T::tcCSD,
        "OU=Sucursal 1,CN=Contribuyente"},
-      {"232", Leaf({{"CN", "Persona"}, {"OU", "PAC"}}, fiel232), 232, T::tcFIEL, "OU=PAC,CN=Persona"},
+      {"232", Leaf({{"CN", "Persona"}, {"OU", "PAC"}}, fiel232), 232, T::tcFIEL,
+       "OU=PAC,CN=Persona"},
       {"216", Leaf({{"CN", "Persona"}}, fiel216), 216, T::tcFIEL, "CN=Persona"},
-      {"240", Leaf({{"CN", "Otro"}, {"OU", "PAC"}}, other240), 240, T::tcDESCONOCIDO, "OU=PAC,CN=Otro"},
+      {"240", Leaf({{"CN", "Otro"}, {"OU", "PAC"}}, other240), 240, T::tcDESCONOCIDO,
+       "OU=PAC,CN=Otro"},
       {"no key usage", Leaf({{"CN", "Sin uso"}}, ""), 0, T::tcDESCONOCIDO, "CN=Sin uso"},
-      {"RFC 2253 escapes", Leaf({{"CN", "Av. Hidalgo 77, Col. Guerrero"}, {"O", "Administración \"SAT\""}}, csd), 192,
+      {"RFC 2253 escapes",
+       Leaf({{"CN", "Av. Hidalgo 77, Col. Guerrero"}, {"O", "Administración \"SAT\""}}, csd), 192,
        T::tcCSD, "O=Administración \\\"SAT\\\",CN=Av. Hidalgo 77\\, Col. Guerrero"},
   };
   int i = 0;
@@ -554,9 +582,12 @@ TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
     EXPECT_EQ(cert.TypeCert(), c.type);
     EXPECT_EQ(cert.SubjectDN(), c.subject);
     EXPECT_EQ(cert.IssuerDN(), "CN=AC raiz,O=AC de pruebas,C=MX");
-    EXPECT_EQ(cert.SubjectDN(),
-              KeyValues(RunCommand("openssl x509 -inform DER -noout -subject -nameopt RFC2253,-esc_msb -in " + Quote(file)).out)
-                  ["subject"]);
+    EXPECT_EQ(
+        cert.SubjectDN(),
+        KeyValues(
+            RunCommand("openssl x509 -inform DER -noout -subject -nameopt RFC2253,-esc_msb -in " +
+                       Quote(file))
+                .out)["subject"]);
     EXPECT_FALSE(cert.Expired());
   }
 }
@@ -571,10 +602,12 @@ TEST_F(GeneratedCertificates, DatesAndExpiry) {
       {"expired yesterday", Leaf({{"CN", "Vencido"}}, "digitalSignature"), 0, 0},
       {"valid for a year", Leaf({{"CN", "Vigente"}}, "digitalSignature"), 0, 0},
       {"not yet valid", Leaf({{"CN", "Futuro"}}, "digitalSignature"), 0, 0},
-      {"fixed UTCTime dates", Leaf({{"CN", "Fijo"}}, "digitalSignature"), 43832.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0,
+      {"fixed UTCTime dates", Leaf({{"CN", "Fijo"}}, "digitalSignature"),
+       43832.0 + (3 * 3600 + 4 * 60 + 5) / 86400.0,
        2958465.0 + (23 * 3600 + 59 * 60 + 59) / 86400.0},
       {"GeneralizedTime before 1950", Leaf({{"CN", "Antiguo"}}, "digitalSignature"), 1.5, 2.0},
-      {"before the day-number epoch", Leaf({{"CN", "Muy antiguo"}}, "digitalSignature"), -1.25, -2.0},
+      {"before the day-number epoch", Leaf({{"CN", "Muy antiguo"}}, "digitalSignature"), -1.25,
+       -2.0},
   };
   cases[0].spec.notBeforeDays = -400;
   cases[0].spec.notAfterDays = -1;
@@ -592,9 +625,13 @@ TEST_F(GeneratedCertificates, DatesAndExpiry) {
     const fs::path file = SaveCert("dates" + std::to_string(i++) + ".cer", c.spec);
     TCertificate509 cert;
     ASSERT_TRUE(cert.LoadFromFile(file.string())) << cert.LastError();
-    const CommandResult checkend = RunCommand("openssl x509 -inform DER -noout -checkend 0 -in " + Quote(file));
+    const CommandResult checkend =
+        RunCommand("openssl x509 -inform DER -noout -checkend 0 -in " + Quote(file));
     EXPECT_EQ(cert.Expired(), checkend.exitCode != 0);
-    auto kv = KeyValues(RunCommand("openssl x509 -inform DER -noout -startdate -enddate -dateopt iso_8601 -in " + Quote(file)).out);
+    auto kv = KeyValues(
+        RunCommand("openssl x509 -inform DER -noout -startdate -enddate -dateopt iso_8601 -in " +
+                   Quote(file))
+            .out);
     if (c.validFrom != 0) {
       EXPECT_NEAR(cert.ValidFrom(), c.validFrom, 1e-8);
       EXPECT_NEAR(cert.ValidTo(), c.validTo, 1e-8);
@@ -617,7 +654,8 @@ TEST_F(GeneratedCertificates, SerialNumberForms) {
     const char* hex;
     const char* noCert;
   } cases[] = {
-      {"3330303031303030303030353030303030303031", "3330303031303030303030353030303030303031", "30001000000500000001"},
+      {"3330303031303030303030353030303030303031", "3330303031303030303030353030303030303031",
+       "30001000000500000001"},
       {"0123", "0123", "\x01#"},
       {"7F", "7F", "\x7F"},
       {"C3A9", "C3A9", "\xC3\x83\xC2\xA9"},  // two high codes, each its UTF-8 form
@@ -632,14 +670,16 @@ TEST_F(GeneratedCertificates, SerialNumberForms) {
     ASSERT_TRUE(cert.LoadFromFile(file.string()));
     EXPECT_EQ(cert.SerialNumber(), c.hex);
     EXPECT_EQ(cert.SerialNumber(),
-              KeyValues(RunCommand("openssl x509 -inform DER -noout -serial -in " + Quote(file)).out)["serial"]);
+              KeyValues(RunCommand("openssl x509 -inform DER -noout -serial -in " + Quote(file))
+                            .out)["serial"]);
     EXPECT_EQ(cert.NoCert(), c.noCert);
   }
 }
 
 TEST_F(GeneratedCertificates, NonRsaCertificateNeverMatchesAnRsaKey) {
   PKeyPtr ec = NewEcKey();
-  const fs::path file = SaveCert("ec.cer", Leaf({{"CN", "EC"}}, "digitalSignature,nonRepudiation"), ec.get());
+  const fs::path file =
+      SaveCert("ec.cer", Leaf({{"CN", "EC"}}, "digitalSignature,nonRepudiation"), ec.get());
   TCertificate509 cert;
   ASSERT_TRUE(cert.LoadFromFile(file.string()));
   EXPECT_EQ(cert.CertificateXML().rfind("<PublicKey>", 0), 0u);
@@ -666,7 +706,8 @@ TEST_F(GeneratedCertificates, CheckRootVerifiesAgainstFolder) {
   {
     PKeyPtr otherKey = NewRsaKey();
     CertSpec other;
-    other.subject = {{"C", "MX"}, {"O", "AC de pruebas"}, {"CN", "AC raiz"}};  // same name, other key
+    other.subject = {
+        {"C", "MX"}, {"O", "AC de pruebas"}, {"CN", "AC raiz"}};  // same name, other key
     other.ca = true;
     other.keyUsage = "critical,keyCertSign,cRLSign";
     X509Ptr otherCa = MakeCert(other, otherKey.get());
@@ -678,9 +719,11 @@ TEST_F(GeneratedCertificates, CheckRootVerifiesAgainstFolder) {
   expiredSpec.notAfterDays = -2;
 
   TCertificate509 leaf, expired, selfSigned, empty;
-  ASSERT_TRUE(leaf.LoadFromFile(SaveCert("leaf.cer", Leaf({{"CN", "Hoja"}}, "digitalSignature")).string()));
+  ASSERT_TRUE(
+      leaf.LoadFromFile(SaveCert("leaf.cer", Leaf({{"CN", "Hoja"}}, "digitalSignature")).string()));
   ASSERT_TRUE(expired.LoadFromFile(SaveCert("expired-leaf.cer", expiredSpec).string()));
-  ASSERT_TRUE(selfSigned.LoadFromFile(Save("self.cer", CertDer(MakeCert(Leaf({{"CN", "Propio"}}, ""), leafKey_).get())).string()));
+  ASSERT_TRUE(selfSigned.LoadFromFile(
+      Save("self.cer", CertDer(MakeCert(Leaf({{"CN", "Propio"}}, ""), leafKey_).get())).string()));
 
   struct Case {
     const char* what;
@@ -712,7 +755,8 @@ TEST(TPrivateKey, ReferenceKeyGivesStoredForms) {
   ASSERT_TRUE(key.LoadFromFile(keyFile.string(), password)) << key.LastError();
   WipeSecret(password);
   EXPECT_EQ(key.LastError(), "");
-  for (const std::string* form : {&key.PrivateBase64, &key.PrivateXMLBase64, &key.PublicCertificateXML})
+  for (const std::string* form :
+       {&key.PrivateBase64, &key.PrivateXMLBase64, &key.PublicCertificateXML})
     EXPECT_EQ(form->find_first_of("\r\n\t "), std::string::npos);
   // Fields the load does not fill.
   EXPECT_EQ(key.NoCert, "");
@@ -721,13 +765,17 @@ TEST(TPrivateKey, ReferenceKeyGivesStoredForms) {
 
   // PrivateBase64 is the PKCS#1 DER the tool writes in traditional form.
   const fs::path pkcs1 = tmp / "pkcs1.der";
-  ASSERT_EQ(RunCommand("openssl rsa -inform DER -passin pass:12345678a -traditional -outform DER -in " + Quote(keyFile) +
-                " -out " + Quote(pkcs1)).exitCode, 0);
+  ASSERT_EQ(
+      RunCommand("openssl rsa -inform DER -passin pass:12345678a -traditional -outform DER -in " +
+                 Quote(keyFile) + " -out " + Quote(pkcs1))
+          .exitCode,
+      0);
   const std::string der = FromBase64(key.PrivateBase64);
   EXPECT_EQ(der, ReadFile(pkcs1));
   const fs::path ours = tmp / "ours.der";
   WriteFile(ours, der);
-  const CommandResult check = RunCommand("openssl pkey -inform DER -check -noout -in " + Quote(ours));
+  const CommandResult check =
+      RunCommand("openssl pkey -inform DER -check -noout -in " + Quote(ours));
   EXPECT_EQ(check.exitCode, 0) << check.out;
   EXPECT_NE(check.out.find("Key is valid"), std::string::npos);
 
@@ -750,8 +798,9 @@ void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
   const std::string tail = "</D></RSAKeyValue>";
   EXPECT_EQ(xml.compare(xml.size() - tail.size(), tail.size(), tail), 0) << xml;
   // The public half equals the public form.
-  EXPECT_EQ("<RSAKeyValue><Modulus>" + Between(xml, "<Modulus>", "</Modulus>") + "</Modulus><Exponent>" +
-                Between(xml, "<Exponent>", "</Exponent>") + "</Exponent></RSAKeyValue>",
+  EXPECT_EQ("<RSAKeyValue><Modulus>" + Between(xml, "<Modulus>", "</Modulus>") +
+                "</Modulus><Exponent>" + Between(xml, "<Exponent>", "</Exponent>") +
+                "</Exponent></RSAKeyValue>",
             key.PublicCertificateXML);
 
   const char* order[] = {"Modulus", "Exponent", "P", "Q", "DP", "DQ", "InverseQ", "D"};
@@ -765,15 +814,17 @@ void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
     bytes[name] = FromBase64(Between(xml.substr(at), open, std::string("</") + name + ">"));
   }
   const size_t n = bytes["Modulus"].size();
-  for (const char* half : {"P", "Q", "DP", "DQ", "InverseQ"}) EXPECT_EQ(bytes[half].size(), (n + 1) / 2) << half;
+  for (const char* half : {"P", "Q", "DP", "DQ", "InverseQ"})
+    EXPECT_EQ(bytes[half].size(), (n + 1) / 2) << half;
   EXPECT_EQ(bytes["D"].size(), n);
 
   auto bn = [&](const char* name) {
     const std::string& b = bytes[name];
-    return BnPtr(BN_bin2bn(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()), nullptr));
+    return BnPtr(BN_bin2bn(reinterpret_cast<const unsigned char*>(b.data()),
+                           static_cast<int>(b.size()), nullptr));
   };
-  BnPtr N = bn("Modulus"), E = bn("Exponent"), D = bn("D"), P = bn("P"), Q = bn("Q"), DP = bn("DP"), DQ = bn("DQ"),
-        QI = bn("InverseQ");
+  BnPtr N = bn("Modulus"), E = bn("Exponent"), D = bn("D"), P = bn("P"), Q = bn("Q"), DP = bn("DP"),
+        DQ = bn("DQ"), QI = bn("InverseQ");
   std::unique_ptr<OSSL_PARAM_BLD, Free<OSSL_PARAM_BLD_free>> bld(OSSL_PARAM_BLD_new());
   OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_N, N.get());
   OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_E, E.get());
@@ -784,18 +835,21 @@ void ExpectPrivateXmlIsTheKey(const TPrivateKey& key) {
   OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_EXPONENT2, DQ.get());
   OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_COEFFICIENT1, QI.get());
   std::unique_ptr<OSSL_PARAM, Free<OSSL_PARAM_free>> params(OSSL_PARAM_BLD_to_param(bld.get()));
-  std::unique_ptr<EVP_PKEY_CTX, Free<EVP_PKEY_CTX_free>> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  std::unique_ptr<EVP_PKEY_CTX, Free<EVP_PKEY_CTX_free>> ctx(
+      EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* raw = nullptr;
   ASSERT_EQ(EVP_PKEY_fromdata_init(ctx.get()), 1);
   ASSERT_EQ(EVP_PKEY_fromdata(ctx.get(), &raw, EVP_PKEY_KEYPAIR, params.get()), 1);
   PKeyPtr rebuilt(raw);
-  std::unique_ptr<EVP_PKEY_CTX, Free<EVP_PKEY_CTX_free>> check(EVP_PKEY_CTX_new(rebuilt.get(), nullptr));
+  std::unique_ptr<EVP_PKEY_CTX, Free<EVP_PKEY_CTX_free>> check(
+      EVP_PKEY_CTX_new(rebuilt.get(), nullptr));
   EXPECT_EQ(EVP_PKEY_check(check.get()), 1);  // checks the CRT values against P, Q and D
 
   unsigned char* out = nullptr;
   const int len = i2d_PrivateKey(rebuilt.get(), &out);
   ASSERT_GT(len, 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)), FromBase64(key.PrivateBase64));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)),
+            FromBase64(key.PrivateBase64));
   OPENSSL_free(out);
 }
 
@@ -812,11 +866,17 @@ TEST(TPrivateKey, StoredFormsUnscrambleToTheKey) {
   EXPECT_EQ(storedDer.find(key.PrivateBase64.substr(0, 16)), std::string::npos);
   EXPECT_EQ(UnscrambleText(storedDer, certificateKey), key.PrivateBase64);
   EXPECT_EQ(UnscrambleText(storedXml, certificateKey), key.PrivateXMLBase64);
-  EXPECT_NE(UnscrambleText(storedDer, certificateKey == 2 ? 3 : 2), key.PrivateBase64);
+  // Another key never gives the key back (it may not even read).
+  const std::uint16_t otherKey = certificateKey == 2 ? 3 : 2;
+  try {
+    EXPECT_NE(UnscrambleText(storedDer, otherKey), key.PrivateBase64);
+  } catch (const std::exception&) {
+  }
 
   const fs::path der = tmp / "unscrambled.der";
   WriteFile(der, FromBase64(UnscrambleText(storedDer, certificateKey)));
-  const CommandResult check = RunCommand("openssl pkey -inform DER -check -noout -in " + Quote(der));
+  const CommandResult check =
+      RunCommand("openssl pkey -inform DER -check -noout -in " + Quote(der));
   EXPECT_EQ(check.exitCode, 0);
   EXPECT_NE(check.out.find("Key is valid"), std::string::npos);
 }
@@ -840,7 +900,8 @@ TEST(TPrivateKey, RefusedLoadsChangeNothing) {
     long len = BIO_get_mem_data(bio.get(), &data);
     WriteFile(tmp / "plain-pkcs8.key", std::string(data, static_cast<size_t>(len)));
     BioPtr pem(BIO_new(BIO_s_mem()));
-    PEM_write_bio_PrivateKey_traditional(pem.get(), rsa.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    PEM_write_bio_PrivateKey_traditional(pem.get(), rsa.get(), nullptr, nullptr, 0, nullptr,
+                                         nullptr);
     len = BIO_get_mem_data(pem.get(), &data);
     WriteFile(tmp / "pkcs1.pem", std::string(data, static_cast<size_t>(len)));
   }
@@ -857,7 +918,11 @@ TEST(TPrivateKey, RefusedLoadsChangeNothing) {
       {"wrong password", refKey, "12345678b", kCertErrorWrongPassword},
       {"empty password", refKey, "", kCertErrorWrongPassword},
       {"password with a trailing blank", refKey, "12345678a ", kCertErrorWrongPassword},
-      {"password with a NUL inside", refKey, std::string("1234\0" "5678a", 10), kCertErrorWrongPassword},
+      {"password with a NUL inside", refKey,
+       std::string("1234\0"
+                   "5678a",
+                   10),
+       kCertErrorWrongPassword},
       {"missing file", tmp / "missing.key", "12345678a", kCertErrorOpeningFile},
       {"empty file", tmp / "empty.key", "12345678a", kCertErrorWrongPassword},
       {"truncated key", tmp / "truncated.key", "12345678a", kCertErrorWrongPassword},
@@ -887,8 +952,10 @@ TEST(TPrivateKey, RefusedLoadsChangeNothing) {
 
 TEST_F(GeneratedCertificates, EncryptedPkcs8KeysOfEveryForm) {
   PKeyPtr other = NewRsaKey();
-  X509Ptr leaf = MakeCert(Leaf({{"CN", "Llave"}}, "digitalSignature,nonRepudiation"), leafKey_, caKey_, caCert_);
-  X509Ptr otherCert = MakeCert(Leaf({{"CN", "Otra"}}, "digitalSignature,nonRepudiation"), other.get(), caKey_, caCert_);
+  X509Ptr leaf = MakeCert(Leaf({{"CN", "Llave"}}, "digitalSignature,nonRepudiation"), leafKey_,
+                          caKey_, caCert_);
+  X509Ptr otherCert = MakeCert(Leaf({{"CN", "Otra"}}, "digitalSignature,nonRepudiation"),
+                               other.get(), caKey_, caCert_);
   TCertificate509 own, another;
   ASSERT_TRUE(own.LoadBase64(CertPem(leaf.get())));
   ASSERT_TRUE(another.LoadBase64(CertPem(otherCert.get())));
@@ -896,14 +963,19 @@ TEST_F(GeneratedCertificates, EncryptedPkcs8KeysOfEveryForm) {
   const std::string pass = "contraseña ñ";
   const fs::path pkcs8 = Save("leaf.key", EncryptedPkcs8(leafKey_, pass));
   const fs::path pemKey = Save("leaf-pem.key", EncryptedPkcs8(leafKey_, pass, true));
-  const fs::path des3 = Save("leaf-des3.key", EncryptedPkcs8(leafKey_, pass, false, EVP_des_ede3_cbc()));
+  const fs::path des3 =
+      Save("leaf-des3.key", EncryptedPkcs8(leafKey_, pass, false, EVP_des_ede3_cbc()));
   // Old keys: PBES1 with single DES, which only the legacy provider holds.
   const fs::path legacy = *tmp_ / "leaf-legacy.key";
-  const CommandResult made = RunCommand("openssl pkcs8 -topk8 -inform DER -outform DER -v1 PBE-MD5-DES -provider legacy "
-                                 "-provider default -passin pass:" + std::string("'") + pass + "' -passout pass:'" +
-                                 pass + "' -in " + Quote(pkcs8) + " -out " + Quote(legacy));
+  const CommandResult made = RunCommand(
+      "openssl pkcs8 -topk8 -inform DER -outform DER -v1 PBE-MD5-DES -provider legacy "
+      "-provider default -passin pass:" +
+      std::string("'") + pass + "' -passout pass:'" + pass + "' -in " + Quote(pkcs8) + " -out " +
+      Quote(legacy));
   ASSERT_EQ(made.exitCode, 0);
-  ASSERT_NE(RunCommand("openssl asn1parse -inform DER -in " + Quote(legacy)).out.find("pbeWithMD5AndDES-CBC"), std::string::npos);
+  ASSERT_NE(RunCommand("openssl asn1parse -inform DER -in " + Quote(legacy))
+                .out.find("pbeWithMD5AndDES-CBC"),
+            std::string::npos);
   // A 4096-bit key, as some authorities issue.
   PKeyPtr big = NewRsaKey(4096);
   const fs::path bigKey = Save("big.key", EncryptedPkcs8(big.get(), pass));
@@ -997,8 +1069,9 @@ TEST_F(MalformedInput, CraftedDerIsRefused) {
   std::string deepIndefinite;
   for (int i = 0; i < 20000; ++i) deepIndefinite += "\x30\x80";
   std::string deepDefinite;  // nested SEQUENCEs with long-form lengths
-  for (int i = 0; i < 5000; ++i) deepDefinite = std::string("\x30\x82", 2) + char((deepDefinite.size() >> 8) & 0xFF) +
-                                                char(deepDefinite.size() & 0xFF) + deepDefinite;
+  for (int i = 0; i < 5000; ++i)
+    deepDefinite = std::string("\x30\x82", 2) + char((deepDefinite.size() >> 8) & 0xFF) +
+                   char(deepDefinite.size() & 0xFF) + deepDefinite;
   std::string twoCerts = der_ + der_;
   std::string wrongOuterLength = der_;
   wrongOuterLength[3] = static_cast<char>(static_cast<unsigned char>(wrongOuterLength[3]) + 1);
@@ -1016,7 +1089,8 @@ TEST_F(MalformedInput, CraftedDerIsRefused) {
       {"deep definite nesting", deepDefinite},
       {"two certificates back to back", twoCerts},
       {"NUL bytes", std::string(4096, '\0')},
-      {"the certificate as UTF-16", [&] {
+      {"the certificate as UTF-16",
+       [&] {
          std::string wide;
          for (char c : EncodeBase64(der_)) wide += std::string(1, c) + '\0';
          return wide;
@@ -1057,8 +1131,10 @@ TEST_F(MalformedInput, MalformedPemAndBase64AreRefused) {
       {"a character outside the alphabet", begin + badChar + end},
       {"half the body", begin + cutBody + end},
       {"padding in the middle", begin + midPadding + end},
-      {"only another kind of block", "-----BEGIN PUBLIC KEY-----\n" + body + "-----END PUBLIC KEY-----\n"},
-      {"a private key block", "-----BEGIN PRIVATE KEY-----\n" + body + "-----END PRIVATE KEY-----\n"},
+      {"only another kind of block",
+       "-----BEGIN PUBLIC KEY-----\n" + body + "-----END PUBLIC KEY-----\n"},
+      {"a private key block",
+       "-----BEGIN PRIVATE KEY-----\n" + body + "-----END PRIVATE KEY-----\n"},
       {"an empty block", begin + end},
       {"a block of another length", begin + lines(b64.substr(0, b64.size() - 4), 64) + end},
       {"an endless line", begin + std::string(1 << 20, 'A') + "\n" + end},
@@ -1077,9 +1153,9 @@ TEST_F(MalformedInput, MalformedPemAndBase64AreRefused) {
   }
   // The forms that are only unusual still load.
   const std::string bom = "\xEF\xBB\xBF";
-  for (const std::string& text : {bom + begin + body + end, "0 notas\n" + begin + body + end,
-                                  begin + lines(b64, 76) + end, std::string(begin + body + end).append("\r\n\r\n"),
-                                  bom + b64}) {
+  for (const std::string& text :
+       {bom + begin + body + end, "0 notas\n" + begin + body + end, begin + lines(b64, 76) + end,
+        std::string(begin + body + end).append("\r\n\r\n"), bom + b64}) {
     TCertificate509 cert;
     EXPECT_TRUE(cert.LoadFromFile(Save(text).string())) << text.substr(0, 40);
     ExpectCoherent(cert, der_);
@@ -1125,9 +1201,11 @@ TEST_F(MalformedInput, DamagedKeysAreRefused) {
   const std::string body = EncodeBase64Ansi(key, key.size());
   for (const std::string& text : {
            "-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body + "\n",
-           "-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body.substr(0, 300) + "\n-----END ENCRYPTED PRIVATE KEY-----\n",
+           "-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body.substr(0, 300) +
+               "\n-----END ENCRYPTED PRIVATE KEY-----\n",
            "-----BEGIN PRIVATE KEY-----\n" + body + "\n-----END PRIVATE KEY-----\n",
-           std::string("-----BEGIN ENCRYPTED PRIVATE KEY-----\n-----END ENCRYPTED PRIVATE KEY-----\n"),
+           std::string(
+               "-----BEGIN ENCRYPTED PRIVATE KEY-----\n-----END ENCRYPTED PRIVATE KEY-----\n"),
            body,
        }) {
     TPrivateKey k;
@@ -1136,11 +1214,11 @@ TEST_F(MalformedInput, DamagedKeysAreRefused) {
   }
   // The same key well wrapped, with a byte-order mark, loads.
   TPrivateKey k;
-  EXPECT_TRUE(k.LoadFromFile(
-      Save("\xEF\xBB\xBF-----BEGIN ENCRYPTED PRIVATE KEY-----\r\n" + body + "\r\n-----END ENCRYPTED PRIVATE KEY-----\r\n",
-           "bom.key")
-          .string(),
-      pass))
+  EXPECT_TRUE(k.LoadFromFile(Save("\xEF\xBB\xBF-----BEGIN ENCRYPTED PRIVATE KEY-----\r\n" + body +
+                                      "\r\n-----END ENCRYPTED PRIVATE KEY-----\r\n",
+                                  "bom.key")
+                                 .string(),
+                             pass))
       << k.LastError();
   EXPECT_TRUE(k.MatchesCertificate(cert));
 }
