@@ -138,7 +138,7 @@ PKeyPtr NewRsaKey(int bits = 2048) { return PKeyPtr(EVP_RSA_gen(static_cast<unsi
 
 PKeyPtr NewEcKey() { return PKeyPtr(EVP_EC_gen("P-256")); }
 
-struct CertSpec {
+struct CertRecipe {
   std::vector<std::pair<std::string, std::string>> subject;  // most significant first
   std::string keyUsage;     // as in openssl.cnf; empty: no extension
   long notBeforeDays = -1;  // offsets from now
@@ -149,27 +149,27 @@ struct CertSpec {
   bool ca = false;
 };
 
-X509Ptr MakeCert(const CertSpec& spec, EVP_PKEY* key, EVP_PKEY* issuerKey = nullptr,
+X509Ptr MakeCert(const CertRecipe& recipe, EVP_PKEY* key, EVP_PKEY* issuerKey = nullptr,
                  X509* issuer = nullptr) {
   X509Ptr cert(X509_new());
   X509_set_version(cert.get(), 2);
   BIGNUM* bn = nullptr;
-  BN_hex2bn(&bn, spec.serialHex.c_str());
+  BN_hex2bn(&bn, recipe.serialHex.c_str());
   BnPtr serial(bn);
   BN_to_ASN1_INTEGER(serial.get(), X509_get_serialNumber(cert.get()));
   X509_NAME* name = X509_get_subject_name(cert.get());
-  for (const auto& [field, value] : spec.subject)
+  for (const auto& [field, value] : recipe.subject)
     X509_NAME_add_entry_by_txt(name, field.c_str(), MBSTRING_UTF8,
                                reinterpret_cast<const unsigned char*>(value.c_str()), -1, -1, 0);
   X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : name);
-  if (!spec.notBefore.empty())
-    ASN1_TIME_set_string_X509(X509_getm_notBefore(cert.get()), spec.notBefore.c_str());
+  if (!recipe.notBefore.empty())
+    ASN1_TIME_set_string_X509(X509_getm_notBefore(cert.get()), recipe.notBefore.c_str());
   else
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), spec.notBeforeDays * 86400L);
-  if (!spec.notAfter.empty())
-    ASN1_TIME_set_string_X509(X509_getm_notAfter(cert.get()), spec.notAfter.c_str());
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), recipe.notBeforeDays * 86400L);
+  if (!recipe.notAfter.empty())
+    ASN1_TIME_set_string_X509(X509_getm_notAfter(cert.get()), recipe.notAfter.c_str());
   else
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), spec.notAfterDays * 86400L);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), recipe.notAfterDays * 86400L);
   X509_set_pubkey(cert.get(), key);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
@@ -182,8 +182,8 @@ X509Ptr MakeCert(const CertSpec& spec, EVP_PKEY* key, EVP_PKEY* issuerKey = null
       X509_EXTENSION_free(ext);
     }
   };
-  addExt(NID_basic_constraints, spec.ca ? "critical,CA:TRUE" : "critical,CA:FALSE");
-  if (!spec.keyUsage.empty()) addExt(NID_key_usage, spec.keyUsage);
+  addExt(NID_basic_constraints, recipe.ca ? "critical,CA:TRUE" : "critical,CA:FALSE");
+  if (!recipe.keyUsage.empty()) addExt(NID_key_usage, recipe.keyUsage);
   EXPECT_GT(X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()), 0);
   return cert;
 }
@@ -493,7 +493,7 @@ class GeneratedCertificates : public ::testing::Test {
   static void SetUpTestSuite() {
     tmp_ = new TempDir();
     caKey_ = NewRsaKey().release();
-    CertSpec ca;
+    CertRecipe ca;
     ca.subject = {{"C", "MX"}, {"O", "AC de pruebas"}, {"CN", "AC raiz"}};
     ca.keyUsage = "critical,keyCertSign,cRLSign";
     ca.ca = true;
@@ -514,17 +514,18 @@ class GeneratedCertificates : public ::testing::Test {
     return p;
   }
 
-  static fs::path SaveCert(const std::string& name, const CertSpec& spec, EVP_PKEY* key = nullptr) {
-    X509Ptr cert = MakeCert(spec, key ? key : leafKey_, caKey_, caCert_);
+  static fs::path SaveCert(const std::string& name, const CertRecipe& recipe,
+                           EVP_PKEY* key = nullptr) {
+    X509Ptr cert = MakeCert(recipe, key ? key : leafKey_, caKey_, caCert_);
     return Save(name, CertDer(cert.get()));
   }
 
-  static CertSpec Leaf(std::vector<std::pair<std::string, std::string>> subject,
-                       std::string keyUsage) {
-    CertSpec spec;
-    spec.subject = std::move(subject);
-    spec.keyUsage = std::move(keyUsage);
-    return spec;
+  static CertRecipe Leaf(std::vector<std::pair<std::string, std::string>> subject,
+                         std::string keyUsage) {
+    CertRecipe recipe;
+    recipe.subject = std::move(subject);
+    recipe.keyUsage = std::move(keyUsage);
+    return recipe;
   }
 
   static TempDir* tmp_;
@@ -549,7 +550,7 @@ TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
       "critical,digitalSignature,nonRepudiation,keyEncipherment,dataEncipherment";
   struct Case {
     const char* what;
-    CertSpec spec;
+    CertRecipe recipe;
     unsigned usage;
     T type;
     const char* subject;
@@ -575,7 +576,7 @@ TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path file = SaveCert("type" + std::to_string(i++) + ".cer", c.spec);
+    const fs::path file = SaveCert("type" + std::to_string(i++) + ".cer", c.recipe);
     TCertificate509 cert;
     ASSERT_TRUE(cert.LoadFromFile(file.string())) << cert.LastError();
     EXPECT_EQ(cert.KeyUsage(), c.usage);
@@ -595,7 +596,7 @@ TEST_F(GeneratedCertificates, TypeFollowsKeyUsageAndSubject) {
 TEST_F(GeneratedCertificates, DatesAndExpiry) {
   struct Case {
     const char* what;
-    CertSpec spec;
+    CertRecipe recipe;
     double validFrom;  // 0: not checked
     double validTo;
   } cases[] = {
@@ -609,20 +610,20 @@ TEST_F(GeneratedCertificates, DatesAndExpiry) {
       {"before the day-number epoch", Leaf({{"CN", "Muy antiguo"}}, "digitalSignature"), -1.25,
        -2.0},
   };
-  cases[0].spec.notBeforeDays = -400;
-  cases[0].spec.notAfterDays = -1;
-  cases[2].spec.notBeforeDays = 10;
-  cases[2].spec.notAfterDays = 400;
-  cases[3].spec.notBefore = "20200102030405Z";
-  cases[3].spec.notAfter = "99991231235959Z";
-  cases[4].spec.notBefore = "18991231120000Z";
-  cases[4].spec.notAfter = "19000101000000Z";
-  cases[5].spec.notBefore = "18991229060000Z";  // counts back a day, the time still forward
-  cases[5].spec.notAfter = "18991228000000Z";
+  cases[0].recipe.notBeforeDays = -400;
+  cases[0].recipe.notAfterDays = -1;
+  cases[2].recipe.notBeforeDays = 10;
+  cases[2].recipe.notAfterDays = 400;
+  cases[3].recipe.notBefore = "20200102030405Z";
+  cases[3].recipe.notAfter = "99991231235959Z";
+  cases[4].recipe.notBefore = "18991231120000Z";
+  cases[4].recipe.notAfter = "19000101000000Z";
+  cases[5].recipe.notBefore = "18991229060000Z";  // counts back a day, the time still forward
+  cases[5].recipe.notAfter = "18991228000000Z";
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path file = SaveCert("dates" + std::to_string(i++) + ".cer", c.spec);
+    const fs::path file = SaveCert("dates" + std::to_string(i++) + ".cer", c.recipe);
     TCertificate509 cert;
     ASSERT_TRUE(cert.LoadFromFile(file.string())) << cert.LastError();
     const CommandResult checkend =
@@ -663,9 +664,9 @@ TEST_F(GeneratedCertificates, SerialNumberForms) {
   int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);
-    CertSpec spec = Leaf({{"CN", "Serie"}}, "digitalSignature,nonRepudiation");
-    spec.serialHex = c.serial;
-    const fs::path file = SaveCert("serial" + std::to_string(i++) + ".cer", spec);
+    CertRecipe recipe = Leaf({{"CN", "Serie"}}, "digitalSignature,nonRepudiation");
+    recipe.serialHex = c.serial;
+    const fs::path file = SaveCert("serial" + std::to_string(i++) + ".cer", recipe);
     TCertificate509 cert;
     ASSERT_TRUE(cert.LoadFromFile(file.string()));
     EXPECT_EQ(cert.SerialNumber(), c.hex);
@@ -705,7 +706,7 @@ TEST_F(GeneratedCertificates, CheckRootVerifiesAgainstFolder) {
   fs::create_directories(rootDir / "sub");
   {
     PKeyPtr otherKey = NewRsaKey();
-    CertSpec other;
+    CertRecipe other;
     other.subject = {
         {"C", "MX"}, {"O", "AC de pruebas"}, {"CN", "AC raiz"}};  // same name, other key
     other.ca = true;
@@ -714,14 +715,14 @@ TEST_F(GeneratedCertificates, CheckRootVerifiesAgainstFolder) {
     WriteFile(otherDir / "ac.cer", CertDer(otherCa.get()));
     WriteFile(otherDir / "sub.cer", CertDer(otherCa.get()));
   }
-  CertSpec expiredSpec = Leaf({{"CN", "Vencido"}}, "digitalSignature,nonRepudiation");
-  expiredSpec.notBeforeDays = -30;
-  expiredSpec.notAfterDays = -2;
+  CertRecipe expiredRecipe = Leaf({{"CN", "Vencido"}}, "digitalSignature,nonRepudiation");
+  expiredRecipe.notBeforeDays = -30;
+  expiredRecipe.notAfterDays = -2;
 
   TCertificate509 leaf, expired, selfSigned, empty;
   ASSERT_TRUE(
       leaf.LoadFromFile(SaveCert("leaf.cer", Leaf({{"CN", "Hoja"}}, "digitalSignature")).string()));
-  ASSERT_TRUE(expired.LoadFromFile(SaveCert("expired-leaf.cer", expiredSpec).string()));
+  ASSERT_TRUE(expired.LoadFromFile(SaveCert("expired-leaf.cer", expiredRecipe).string()));
   ASSERT_TRUE(selfSigned.LoadFromFile(
       Save("self.cer", CertDer(MakeCert(Leaf({{"CN", "Propio"}}, ""), leafKey_).get())).string()));
 
