@@ -29,12 +29,29 @@ void LogLoadError(std::string_view loader, const std::string& message) {
     std::cerr << line << '\n';
 }
 
+// CR, LF, tab and their character references each become one blank. One
+// pass gives what the replacements one after another would: a blank never
+// forms a new reference.
 std::string ReplaceLineBreaksAndTabs(std::string_view text) {
-  static constexpr std::string_view kBlanked[] = {"\r",    "\n",    "\t",    "&#x9;",
-                                                  "&#xA;", "&#xa;", "&#xD;", "&#xd;"};
-  std::string s(text);
-  for (auto from : kBlanked)
-    if (s.find(from) != std::string::npos) s = ReplaceAll(s, from, " ");
+  std::string s(text.size(), '\0');
+  char* o = s.data();
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    char c = *p;
+    if (c == '\r' || c == '\n' || c == '\t') {
+      *o++ = ' ';
+      ++p;
+    } else if (c == '&' && end - p >= 5 && p[1] == '#' && p[2] == 'x' && p[4] == ';' &&
+               (p[3] == '9' || p[3] == 'A' || p[3] == 'a' || p[3] == 'D' || p[3] == 'd')) {
+      *o++ = ' ';
+      p += 5;
+    } else {
+      *o++ = c;
+      ++p;
+    }
+  }
+  s.resize(static_cast<std::size_t>(o - s.data()));
   return s;
 }
 
@@ -121,15 +138,21 @@ std::string TCfdi32::NormalizeXML(std::string_view text) {
         "Conceptos",   "Concepto", "Impuestos",  "Retenciones",     "Retencion",
         "Traslados",   "Traslado", "Complemento"};
     for (auto tag : kTags) {
-      s = ReplaceAll(s, "<" + std::string(tag), "<cfdi:" + std::string(tag));
-      s = ReplaceAll(s, "</" + std::string(tag) + ">", "</cfdi:" + std::string(tag) + ">");
+      std::string open = "<", openPrefixed = "<cfdi:", close = "</", closePrefixed = "</cfdi:";
+      open += tag;
+      openPrefixed += tag;
+      close.append(tag).append(">");
+      closePrefixed.append(tag).append(">");
+      s = ReplaceAll(s, open, openPrefixed);
+      s = ReplaceAll(s, close, closePrefixed);
     }
     // The prefix needs its declaration, or the receipt would not parse.
     std::string root = XmlBetween("<cfdi:Comprobante", ">", s);
     if (root.find("xmlns:cfdi=") == std::string::npos) {
       auto p = s.find("<cfdi:Comprobante");
-      s.insert(p + std::string_view("<cfdi:Comprobante").size(),
-               " xmlns:cfdi=\"" + std::string(b22::TargetNamespace32) + "\"");
+      std::string decl = " xmlns:cfdi=\"";
+      decl.append(b22::TargetNamespace32).append("\"");
+      s.insert(p + std::string_view("<cfdi:Comprobante").size(), decl);
     }
   }
   return s;
@@ -312,7 +335,11 @@ bool ReadNumber(std::string_view s, std::size_t from, std::size_t len, int& out)
   return true;
 }
 
-std::string Pad2(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Pad2(int v) {
+  std::string s = std::to_string(v);
+  if (s.size() < 2) s.insert(s.begin(), '0');
+  return s;
+}
 
 // Date placeholders of the receipt's date; both empty for a missing or
 // malformed date.

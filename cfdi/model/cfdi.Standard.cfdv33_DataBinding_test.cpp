@@ -97,6 +97,11 @@ TEST(Cfdv33Binding, CollectionsAndListsCountTheirOwnItems) {
   EXPECT_EQ(traslados->Traslado(1)->Importe(), "2");
   traslados->Insert(0)->SetImporte("0");
   EXPECT_EQ(traslados->Traslado(0)->Importe(), "0");
+  EXPECT_EQ(traslados->Traslado(2)->Importe(), "2");
+  traslados->Delete(1);
+  ASSERT_EQ(traslados->Count(), 2);
+  EXPECT_EQ(traslados->Traslado(1)->Importe(), "2");
+  EXPECT_THROW(traslados->Traslado(2), kvr::xml::EListError);
 }
 
 TEST(Cfdv33Binding, RootMustBeComprobanteInTheCfdi3Namespace) {

@@ -1,6 +1,7 @@
 #include "cfdi/model/cfdi.XMLBinding.h"
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
@@ -193,31 +194,55 @@ void CollectPrefixes(const pugi::xml_node& n, std::set<std::string, std::less<>>
   for (auto c = n.first_child(); c; c = c.next_sibling()) CollectPrefixes(c, used);
 }
 
-// Well-formedness that pugixml leaves to the caller: one document element,
-// no stray text, declared prefixes, unique attributes, bounded depth.
-void CheckNamespaces(const pugi::xml_node& n, int depth) {
+std::vector<std::string_view>& AttributeNameBuffer() {
+  thread_local std::vector<std::string_view> buffer;
+  return buffer;
+}
+
+// Well-formedness that pugixml leaves to the caller: declared prefixes,
+// unique attributes, bounded depth. `scope` holds the prefixes declared on
+// the way down.
+void CheckNamespaces(const pugi::xml_node& n, int depth, std::vector<std::string_view>& scope) {
   if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
   std::string_view name = n.name();
   if (name.empty() || name.front() == ':' || name.back() == ':')
     throw EXMLParseError("Error: nombre de elemento inválido en el XML");
+  std::size_t mark = scope.size();
+  std::vector<std::string_view>& names = AttributeNameBuffer();
+  names.clear();
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     std::string_view an = a.name();
-    if (an.rfind("xmlns:", 0) == 0 && (an.size() == 6 || *a.value() == 0))
-      throw EXMLParseError("Error: declaración de espacio de nombres inválida: " + std::string(an));
-    for (auto b = a.next_attribute(); b; b = b.next_attribute()) {
-      if (an == b.name())
-        throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(an));
+    if (an.size() > 6 && an.compare(0, 6, "xmlns:") == 0) {
+      if (*a.value() == 0)
+        throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
+                             std::string(an));
+      scope.push_back(an.substr(6));
+    } else if (an == "xmlns:") {
+      throw EXMLParseError("Error: declaración de espacio de nombres inválida: xmlns:");
     }
-    auto ap = PrefixOf(an);
-    if (!ap.empty() && ap != "xmlns" && !LookupNamespace(n, ap))
+    for (auto seen : names)
+      if (seen.size() == an.size() && seen == an)
+        throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(an));
+    names.push_back(an);
+  }
+  auto declared = [&](std::string_view p) {
+    if (p == "xml" || p == "xmlns") return true;
+    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
+      if (*it == p) return true;
+    return false;
+  };
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    auto ap = PrefixOf(a.name());
+    if (!ap.empty() && !declared(ap))
       throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(ap));
   }
   auto p = PrefixOf(name);
-  if (!p.empty() && !LookupNamespace(n, p))
+  if (!p.empty() && !declared(p))
     throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(p));
   for (auto c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element) CheckNamespaces(c, depth + 1);
+    if (c.type() == pugi::node_element) CheckNamespaces(c, depth + 1, scope);
   }
+  scope.resize(mark);
 }
 
 bool IsBlank(std::string_view s) {
@@ -271,7 +296,11 @@ struct TXMLDocument::Impl {
   pugi::xml_document Dom;
   bool Active = false;
   TXMLRootBinding Binding;
+  std::uint64_t Generation = 0;
 };
+
+std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
+void TXMLDocument::Touch() { ++FImpl->Generation; }
 
 TXMLDocument::TXMLDocument() : FImpl(std::make_unique<Impl>()) {}
 TXMLDocument::~TXMLDocument() = default;
@@ -285,6 +314,7 @@ IXMLDocument LoadXMLDocumentFromString(std::string_view text) {
 }
 
 void TXMLDocument::LoadFromXML(std::string_view text) {
+  Touch();
   FImpl->Dom.reset();
   FImpl->Active = false;
   if (text.size() > MaxXmlTextSize())
@@ -311,7 +341,8 @@ void TXMLDocument::LoadFromXML(std::string_view text) {
     for (auto c = FImpl->Dom.first_child(); c; c = c.next_sibling()) {
       if (c.type() == pugi::node_element) {
         ++elements;
-        CheckNamespaces(c, 1);
+        std::vector<std::string_view> scope;
+        CheckNamespaces(c, 1, scope);
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
                  !IsBlank(c.value())) {
         throw EXMLParseError("Error: XML mal formado: texto fuera del elemento raíz");
@@ -354,6 +385,7 @@ pugi::xml_node_struct* TXMLDocument::EnsureDocumentElement(const std::string& ta
                                                            const std::optional<std::string>& ns) {
   auto root = FImpl->Dom.document_element();
   if (root) return root.internal_object();
+  Touch();
   root = FImpl->Dom.append_child(tag.c_str());
   if (ns) {
     auto prefix = PrefixOf(tag);
@@ -500,6 +532,7 @@ std::string TXMLNode::Text() const {
 }
 
 void TXMLNode::SetText(const std::string& text) {
+  FDoc->Touch();
   auto n = NodeOf(FNode);
   if (n.type() != pugi::node_element) {
     n.set_value(text.c_str());
@@ -538,6 +571,7 @@ std::string TXMLNode::GetAttributeText(std::string_view name) {
   auto n = NodeOf(FNode);
   auto a = FindAttribute(n, name);
   if (!a) {
+    if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
     n.append_attribute(std::string(name).c_str());
     return {};
   }
@@ -551,6 +585,7 @@ std::optional<std::string> TXMLNode::GetAttributeValue(std::string_view name) {
 }
 
 void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
+  if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
   auto n = NodeOf(FNode);
   auto a = FindAttribute(n, name);
   if (!a) a = n.append_attribute(std::string(name).c_str());
@@ -558,6 +593,7 @@ void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 void TXMLNode::RemoveAttribute(std::string_view name) {
+  if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
   auto n = NodeOf(FNode);
   if (auto a = FindAttribute(n, name)) n.remove_attribute(a);
 }
@@ -579,6 +615,7 @@ TXMLNodeList TXMLNode::ChildNodes() const {
 bool TXMLNode::HasChildNodes() const { return bool(NodeOf(FNode).first_child()); }
 
 IXMLNode TXMLNode::AddChild(std::string_view tag) {
+  FDoc->Touch();
   auto n = NodeOf(FNode);
   std::string name(tag);
   auto prefix = PrefixOf(n.name());
@@ -642,6 +679,7 @@ pugi::xml_node_struct* TXMLNode::FindChild(std::string_view tag,
 pugi::xml_node_struct* TXMLNode::FindOrCreateChild(std::string_view tag,
                                                    std::optional<std::string_view> ns) {
   if (auto* c = FindChild(tag, ns)) return c;
+  FDoc->Touch();
   auto p = NodeOf(FNode);
   std::string name(tag);
   auto prefix = PrefixOf(p.name());
@@ -705,23 +743,39 @@ bool TXMLNodeCollection::IsItem(pugi::xml_node_struct* s) const {
 }
 
 int TXMLNodeCollection::Count() const {
+  if (FCountGeneration == FDoc->Generation()) return FCount;
   int n = 0;
   for (auto c = NodeOf(FNode).first_child(); c; c = c.next_sibling())
     if (IsItem(c.internal_object())) ++n;
+  FCount = n;
+  FCountGeneration = FDoc->Generation();
   return n;
 }
 
 pugi::xml_node_struct* TXMLNodeCollection::ItemNode(int index) const {
   if (index >= 0) {
     int i = 0;
-    for (auto c = NodeOf(FNode).first_child(); c; c = c.next_sibling()) {
-      if (IsItem(c.internal_object()) && i++ == index) return c.internal_object();
+    auto c = NodeOf(FNode).first_child();
+    if (FCacheGeneration == FDoc->Generation() && FCacheNode && index >= FCacheIndex) {
+      i = FCacheIndex;
+      c = NodeOf(FCacheNode);
+    }
+    for (; c; c = c.next_sibling()) {
+      if (!IsItem(c.internal_object())) continue;
+      if (i == index) {
+        FCacheGeneration = FDoc->Generation();
+        FCacheIndex = i;
+        FCacheNode = c.internal_object();
+        return FCacheNode;
+      }
+      ++i;
     }
   }
   throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 pugi::xml_node_struct* TXMLNodeCollection::AddItemNode() {
+  FDoc->Touch();
   auto host = NodeOf(FNode);
   std::string name = FItemTag;
   auto prefix = PrefixOf(host.name());
@@ -737,6 +791,7 @@ pugi::xml_node_struct* TXMLNodeCollection::AddItemNode() {
 pugi::xml_node_struct* TXMLNodeCollection::InsertItemNode(int index) {
   if (index == Count()) return AddItemNode();
   auto before = NodeOf(ItemNode(index));
+  FDoc->Touch();
   auto host = NodeOf(FNode);
   std::string name = FItemTag;
   auto prefix = PrefixOf(host.name());
@@ -745,6 +800,7 @@ pugi::xml_node_struct* TXMLNodeCollection::InsertItemNode(int index) {
 }
 
 void TXMLNodeCollection::Clear() {
+  FDoc->Touch();
   auto host = NodeOf(FNode);
   for (auto c = host.first_child(); c;) {
     auto next = c.next_sibling();
@@ -753,7 +809,11 @@ void TXMLNodeCollection::Clear() {
   }
 }
 
-void TXMLNodeCollection::Delete(int index) { NodeOf(FNode).remove_child(NodeOf(ItemNode(index))); }
+void TXMLNodeCollection::Delete(int index) {
+  auto item = NodeOf(ItemNode(index));
+  FDoc->Touch();
+  NodeOf(FNode).remove_child(item);
+}
 
 std::string TXMLNodeCollection::ItemText(int index) const {
   auto v = TXMLNode(FDoc, ItemNode(index)).Text();

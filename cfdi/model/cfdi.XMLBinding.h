@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -114,6 +115,11 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   pugi::xml_node_struct* DocumentElementNode() const;
   // True when the document element matches the registered root binding.
   bool DocumentElementMatchesBinding() const;
+
+  // Changes with every change of the tree made through the binding; code
+  // that changes the DOM through DOMNode() calls Touch().
+  std::uint64_t Generation() const;
+  void Touch();
 
  private:
   struct Impl;
@@ -248,6 +254,12 @@ class TXMLNodeCollection : public TXMLNode {
  private:
   std::string FItemTag;
   std::optional<std::string> FItemNs;
+  // Last item reached, so a walk over the items by position stays linear.
+  mutable std::uint64_t FCacheGeneration = UINT64_MAX;
+  mutable int FCacheIndex = 0;
+  mutable pugi::xml_node_struct* FCacheNode = nullptr;
+  mutable std::uint64_t FCountGeneration = UINT64_MAX;
+  mutable int FCount = 0;
 };
 
 template <class T>

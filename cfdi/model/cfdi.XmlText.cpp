@@ -69,7 +69,10 @@ int XmlCountPairs(std::string_view startMarker, std::string_view endMarker, std:
 }
 
 std::string XmlAttrOrNotFound(std::string_view name, std::string_view text) {
-  std::string pattern = UpperAscii(" " + std::string(name) + "=\"");
+  std::string pattern = " ";
+  pattern += name;
+  pattern += "=\"";
+  pattern = UpperAscii(pattern);
   // Search an upper-cased view, take the value from the text as written.
   std::string upper = UpperAscii(text);
   auto p = upper.find(pattern);
