@@ -569,17 +569,16 @@ void TXMLNode::SetText(const std::string& text) {
 }
 
 namespace {
-// First attribute whose qualified or local name is `name`.
+// First attribute whose qualified or local name is `name` (namespace
+// declarations aside).
 pugi::xml_attribute FindAttribute(const pugi::xml_node& n, std::string_view name) {
+  bool plain = name.find(':') == std::string_view::npos;
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     std::string_view an = a.name();
     if (an == name) return a;
-  }
-  if (name.find(':') == std::string_view::npos) {
-    for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-      std::string_view an = a.name();
-      if (LocalOf(an) == name && an.rfind("xmlns:", 0) != 0) return a;
-    }
+    if (plain && an.size() > name.size() && an[an.size() - name.size() - 1] == ':' &&
+        an.compare(an.size() - name.size(), name.size(), name) == 0 && an.rfind("xmlns:", 0) != 0)
+      return a;
   }
   return {};
 }
