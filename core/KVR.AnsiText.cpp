@@ -1,12 +1,12 @@
 #include "core/KVR.AnsiText.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <iconv.h>
 
 namespace kvr {
 namespace {
@@ -47,10 +47,20 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   std::size_t n;
   unsigned min;
   unsigned cp;
-  if (b0 >= 0xC2 && b0 <= 0xDF) { n = 2; cp = b0 & 0x1F; min = 0x80; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 3; cp = b0 & 0x0F; min = 0x800; }
-  else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 4; cp = b0 & 0x07; min = 0x10000; }
-  else return 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
   if (s.size() < n) return 0;
   for (std::size_t i = 1; i < n; ++i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -74,9 +84,19 @@ void AppendUtf8(std::string& out, unsigned cp) {
   }
 }
 
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view text, bool* lossless) {
+  if (IsAscii(text)) {  // the same bytes in both encodings
+    if (lossless) *lossless = true;
+    return std::string(text);
+  }
   bool clean = true;
   std::string out;
   out.reserve(text.size());
@@ -106,6 +126,10 @@ std::string Utf8ToAnsi(std::string_view text, bool* lossless) {
 }
 
 std::string AnsiToUtf8(std::string_view bytes, bool* defined) {
+  if (IsAscii(bytes)) {
+    if (defined) *defined = true;
+    return std::string(bytes);
+  }
   bool clean = true;
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);

@@ -1,6 +1,6 @@
-#include "core/KVR.AnsiText.h"
-
 #include <gtest/gtest.h>
+
+#include "core/KVR.AnsiText.h"
 
 namespace kvr {
 namespace {
@@ -14,12 +14,18 @@ TEST(AnsiText, Utf8ToAnsiMapsTheCodePageAndMarksLosses) {
   const Case cases[] = {
       {"", "", true},
       {"abc", "abc", true},
-      {"Peña Ñandú", "Pe\xF1" "a \xD1" "and\xFA", true},
+      {"Peña Ñandú",
+       "Pe\xF1"
+       "a \xD1"
+       "and\xFA",
+       true},
       {"€ “x” …", "\x80 \x93x\x94 \x85", true},
       {"a中b", "a?b", false},
       {"😀", "?", false},
-      {"a\xC3", "a?", false},       // cut-off sequence
-      {"\xFF" "b", "?b", false},    // not UTF-8 at all
+      {"a\xC3", "a?", false},  // cut-off sequence
+      {"\xFF"
+       "b",
+       "?b", false},                   // not UTF-8 at all
       {"\xED\xA0\x80", "???", false},  // a surrogate is no character: three stray bytes
   };
   for (const auto& c : cases) {
@@ -57,12 +63,21 @@ TEST(AnsiText, LargeTextsCrossTheConversionBuffer) {
 }
 
 TEST(AnsiText, AsciiSanitizeAndLines) {
-  EXPECT_EQ(BytesToAscii("a\xE9" "b\x7F"), "a?b\x7F");
-  EXPECT_EQ(SanitizeUtf8("a\xFF" "é"), "a\xEF\xBF\xBD" "é");
+  EXPECT_EQ(BytesToAscii("a\xE9"
+                         "b\x7F"),
+            "a?b\x7F");
+  EXPECT_EQ(SanitizeUtf8("a\xFF"
+                         "é"),
+            "a\xEF\xBF\xBD"
+            "é");
   EXPECT_FALSE(IsValidUtf8("\xC0\x80"));  // overlong
   const std::pair<std::string, std::string> lines[] = {
-      {"", ""},           {"a", "a\r\n"},          {"a\n", "a\r\n"},
-      {"a\r\nb", "a\r\nb\r\n"}, {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"}, {"\r\n", "\r\n"},
+      {"", ""},
+      {"a", "a\r\n"},
+      {"a\n", "a\r\n"},
+      {"a\r\nb", "a\r\nb\r\n"},
+      {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"},
+      {"\r\n", "\r\n"},
   };
   for (const auto& [in, out] : lines) EXPECT_EQ(NormalizeLinesCrLf(in), out) << in;
 }

@@ -1,7 +1,6 @@
-#include "core/KVR.Base64.h"
-
 #include <gtest/gtest.h>
 
+#include "core/KVR.Base64.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -11,8 +10,14 @@ using kvr::testing::TempDir;
 
 TEST(Base64, Rfc4648Vectors) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xFF\xFE", 3), "AP/+"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\0\xFF\xFE", 3), "AP/+"},
   };
   for (const auto& [bytes, text] : cases) {
     EXPECT_EQ(EncodeBase64(bytes), text);
@@ -25,7 +30,8 @@ TEST(Base64, EncodeBase64AnsiBreaksLinesAt76WithCrLf) {
     std::size_t bytes;
     std::vector<std::size_t> lines;  // lengths of the lines
   };
-  const Case cases[] = {{57, {76}}, {58, {76, 4}}, {114, {76, 76}}, {115, {76, 76, 4}}, {1, {4}}, {0, {}}};
+  const Case cases[] = {{57, {76}},         {58, {76, 4}}, {114, {76, 76}},
+                        {115, {76, 76, 4}}, {1, {4}},      {0, {}}};
   for (const auto& c : cases) {
     const std::string data(c.bytes + 10, 'x');
     const std::string text = EncodeBase64Ansi(data, c.bytes);
@@ -38,7 +44,8 @@ TEST(Base64, EncodeBase64AnsiBreaksLinesAt76WithCrLf) {
       start = end + 2;
     }
     EXPECT_EQ(lines, c.lines) << c.bytes;
-    EXPECT_EQ(text.find('\n', text.size() - 1), std::string::npos) << "no break after the last line";
+    EXPECT_EQ(text.find('\n', text.size() - 1), std::string::npos)
+        << "no break after the last line";
     EXPECT_EQ(DecodeBase64(text), data.substr(0, c.bytes));
   }
 }
@@ -55,7 +62,7 @@ TEST(Base64, TextHelpersGiveOneLineInTheirEncoding) {
 }
 
 TEST(Base64, BadTextsAreRefused) {
-  for (const char* bad : {"abc", "ab$=", "Zg=", "Z", "Zm9v!"})
+  for (const char* bad : {"abc", "ab$=", "Zg=", "Z", "Zm9v!", "Zg=a", "=Zg=", "Zg==Zg=="})
     EXPECT_THROW(DecodeBase64(bad), EKVRBase64Error) << bad;
   EXPECT_EQ(DecodeBase64("Zm9v\r\nYmFy"), "foobar");
 }

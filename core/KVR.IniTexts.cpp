@@ -1,12 +1,12 @@
 #include "core/KVR.IniTexts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "core/KVR.AnsiText.h"
 
@@ -42,7 +42,8 @@ void ForEachLine(std::string_view text, F&& f) {
 
 void CheckNoLineBreak(std::string_view s, const char* what) {
   if (s.find_first_of("\r\n") != std::string_view::npos)
-    throw std::invalid_argument(std::string("INI ") + what + " with a line break: " + std::string(s));
+    throw std::invalid_argument(std::string("INI ") + what +
+                                " with a line break: " + std::string(s));
 }
 
 bool IsLanguageCode(std::string_view code) {
@@ -87,8 +88,8 @@ void TKVRMemIni::LoadText(std::string_view iniText) {
     if (eq == std::string_view::npos) {
       current->lines.push_back(Line{std::string(line), {}, false});
     } else {
-      current->lines.push_back(
-          Line{std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))), true});
+      current->lines.push_back(Line{std::string(Trim(line.substr(0, eq))),
+                                    std::string(Trim(line.substr(eq + 1))), true});
     }
   });
 }
@@ -114,7 +115,9 @@ std::string TKVRMemIni::GetText() const {
   return out;
 }
 
-bool TKVRMemIni::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TKVRMemIni::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool TKVRMemIni::ValueExists(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
@@ -131,7 +134,8 @@ std::string TKVRMemIni::ReadString(std::string_view section, std::string_view ke
   return std::string(defaultValue);
 }
 
-void TKVRMemIni::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TKVRMemIni::WriteString(std::string_view section, std::string_view key,
+                             std::string_view value) {
   CheckNoLineBreak(section, "section");
   CheckNoLineBreak(key, "key");
   CheckNoLineBreak(value, "value");
@@ -202,16 +206,16 @@ std::string ReadUtf8TextFile(const std::string& fileName) {
   return NormalizeLinesCrLf(IsValidUtf8(view) ? std::string(view) : SanitizeUtf8(view));
 }
 
-std::string IniTextReadString(std::string_view iniText, std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
+std::string IniTextReadString(std::string_view iniText, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
   if (iniText.empty()) return {};
   TKVRMemIni ini;
   ini.LoadText(iniText);
   return ini.ReadString(section, key, defaultValue);
 }
 
-std::string IniFileReadString(const std::string& fileName, std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
+std::string IniFileReadString(const std::string& fileName, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return {};
   return IniTextReadString(ReadUtf8TextFile(fileName), section, key, defaultValue);

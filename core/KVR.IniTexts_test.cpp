@@ -1,7 +1,6 @@
-#include "core/KVR.IniTexts.h"
-
 #include <gtest/gtest.h>
 
+#include "core/KVR.IniTexts.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -34,22 +33,23 @@ TEST(IniTexts, ReadRulesOfTexts) {
     const char* expected;
   };
   const Case cases[] = {
-      {"SarvikFrontEnd", "uri", "d", "/Sarvik/FrontEnd/"},       // trimmed key and value
-      {"SARVIKFRONTEND", "URIPORT", "d", "8888"},                 // case-insensitive names
-      {"SarvikFrontEnd", "; uriPort", "d", "d"},                  // comment line is no key
-      {"SarvikFrontEnd", "Empty", "d", ""},                       // present and empty: not the default
-      {"SarvikFrontEnd", "Twice", "d", "first"},                  // first occurrence wins
-      {"SarvikFrontEnd", "Formula", "d", "a=b=c"},                // split at the first "="
-      {"SarvikFrontEnd", "Quoted", "d", "\"x\""},                 // quotes kept
-      {"SarvikFrontEnd", "no equals sign", "d", "d"},             // a line without "=" is no key
-      {"SarvikFrontEnd", "orphan", "d", "d"},                     // lines before any section dropped
+      {"SarvikFrontEnd", "uri", "d", "/Sarvik/FrontEnd/"},  // trimmed key and value
+      {"SARVIKFRONTEND", "URIPORT", "d", "8888"},           // case-insensitive names
+      {"SarvikFrontEnd", "; uriPort", "d", "d"},            // comment line is no key
+      {"SarvikFrontEnd", "Empty", "d", ""},                 // present and empty: not the default
+      {"SarvikFrontEnd", "Twice", "d", "first"},            // first occurrence wins
+      {"SarvikFrontEnd", "Formula", "d", "a=b=c"},          // split at the first "="
+      {"SarvikFrontEnd", "Quoted", "d", "\"x\""},           // quotes kept
+      {"SarvikFrontEnd", "no equals sign", "d", "d"},       // a line without "=" is no key
+      {"SarvikFrontEnd", "orphan", "d", "d"},               // lines before any section dropped
       {"SarvikFrontEnd", "Later", "d", "continues the first section"},  // repeated header
-      {"Path", "TempDir", "d", "/tmp/kvr/"},                      // trimmed section name, CR lines
+      {"Path", "TempDir", "d", "/tmp/kvr/"},  // trimmed section name, CR lines
       {"Path", "Missing", "def", "def"},
       {"Missing", "TempDir", "def", "def"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IniTextReadString(text, c.section, c.key, c.def), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(IniTextReadString(text, c.section, c.key, c.def), c.expected)
+        << c.section << "/" << c.key;
   EXPECT_EQ(IniTextReadString("", "Path", "TempDir", "default"), "");
 }
 
@@ -64,10 +64,12 @@ TEST(IniTexts, FilesMissingOrEmptyGiveEmptyValuesEvenWithDefaults) {
   dir.Write("server.ini", "\xEF\xBB\xBF");  // nothing but the byte-order mark
   EXPECT_EQ(IniFileReadString(missing, "SarvikFrontEnd", "DefaultLanguage", "SP"), "");
 
-  dir.Write("server.ini", "\xEF\xBB\xBF[SarvikFrontEnd]\nuri=/x/\nCloseSessionURL=https://a.mx/?q=1\n");
+  dir.Write("server.ini",
+            "\xEF\xBB\xBF[SarvikFrontEnd]\nuri=/x/\nCloseSessionURL=https://a.mx/?q=1\n");
   EXPECT_EQ(IniFileReadString(missing, "SarvikFrontEnd", "DefaultLanguage", "SP"), "SP");
   EXPECT_EQ(IniFileReadString(missing, "SarvikFrontEnd", "uri", ""), "/x/");
-  EXPECT_EQ(IniFileReadString(missing, "SarvikFrontEnd", "CloseSessionURL", ""), "https://a.mx/?q=1");
+  EXPECT_EQ(IniFileReadString(missing, "SarvikFrontEnd", "CloseSessionURL", ""),
+            "https://a.mx/?q=1");
 }
 
 TEST(IniTexts, ReadUtf8TextFileEndsEveryLineWithCrLf) {
@@ -77,7 +79,8 @@ TEST(IniTexts, ReadUtf8TextFileEndsEveryLineWithCrLf) {
       {"a\r\nb\r\n", "a\r\nb\r\n"},
       {"x\xFFy", "x\xEF\xBF\xBDy\r\n"},  // not UTF-8: replacement character
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(ReadUtf8TextFile(dir.Write("f.txt", bytes)), text);
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(ReadUtf8TextFile(dir.Write("f.txt", bytes)), text);
   EXPECT_EQ(ReadUtf8TextFile(dir.Dir()), "");  // a directory is no text file
 }
 
@@ -136,7 +139,8 @@ TEST(IniTexts, SplitIniLine) {
 
 TEST(IniTexts, GetMessageTextKeysFilesAndLanguageCodes) {
   TempDir dir;
-  dir.Write("Messages_sp.ini", "[Messages]\nMsg0018=Las contraseñas no coinciden\nMsg12345=largo\nMsg0001=uno\n");
+  dir.Write("Messages_sp.ini",
+            "[Messages]\nMsg0018=Las contraseñas no coinciden\nMsg12345=largo\nMsg0001=uno\n");
   dir.Write("Messages_EN.ini", "[Messages]\nMsg0018=Passwords differ\n");
   dir.Write("Messages_e1.ini", "[Messages]\nMsg0018=never read\n");
   struct Case {
@@ -150,15 +154,16 @@ TEST(IniTexts, GetMessageTextKeysFilesAndLanguageCodes) {
       {"sp", 1, "uno"},
       {"SP", 18, "Las contraseñas no coinciden"},  // file name matched without regard to case
       {"en", 18, "Passwords differ"},
-      {"sp", 99, ""},                                // missing key
-      {"fr", 18, ""},                                // missing file
-      {"e1", 18, ""},                                // not a language code
+      {"sp", 99, ""},  // missing key
+      {"fr", 18, ""},  // missing file
+      {"e1", 18, ""},  // not a language code
       {"s", 18, ""},
       {"abcdef", 18, ""},
       {"../sp", 18, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(GetMessageTextIn(dir.Dir(), c.language, c.number), c.expected) << c.language << c.number;
+    EXPECT_EQ(GetMessageTextIn(dir.Dir(), c.language, c.number), c.expected)
+        << c.language << c.number;
 }
 
 TEST(IniTexts, GetMessageTextReadsBesideTheExecutable) {

@@ -29,7 +29,8 @@ void ValidateAlphabet(const std::string& alphabet, const char* name) {
 }
 
 // The rotation of the scramble alphabet that a key selects.
-std::string_view Rotation(std::uint16_t key, const std::string& scramble, std::array<char, 64>& buffer) {
+std::string_view Rotation(std::uint16_t key, const std::string& scramble,
+                          std::array<char, 64>& buffer) {
   if (key == 0) return std::string_view(scramble).substr(0, 64);
   const std::size_t k = key > 64 ? 1 : key;
   std::size_t n = 0;
@@ -68,12 +69,13 @@ TKVRScramblerSettings LoadScramblerSettings(const std::string& serverIniFileName
   auto read = [&](const char* key) { return IniTextReadString(text, "SarvikFrontEnd", key, ""); };
   if (auto v = read("ScrambleReferenceAlphabet"); !v.empty()) s.ReferenceAlphabet = v;
   if (auto v = read("ScrambleAlphabet"); !v.empty()) s.ScrambleAlphabet = v;
-  s.DatabasePasswordKey = ParseKey(read("ScrambleKeyDatabasePassword"), "ScrambleKeyDatabasePassword",
-                                   s.DatabasePasswordKey);
+  s.DatabasePasswordKey = ParseKey(read("ScrambleKeyDatabasePassword"),
+                                   "ScrambleKeyDatabasePassword", s.DatabasePasswordKey);
   s.SessionPasswordKey = ParseKey(read("ScrambleKeySessionPassword"), "ScrambleKeySessionPassword",
                                   s.SessionPasswordKey);
   s.EntityPinKey = ParseKey(read("ScrambleKeyEntityPin"), "ScrambleKeyEntityPin", s.EntityPinKey);
-  s.CertificateKey = ParseKey(read("ScrambleKeyCertificate"), "ScrambleKeyCertificate", s.CertificateKey);
+  s.CertificateKey =
+      ParseKey(read("ScrambleKeyCertificate"), "ScrambleKeyCertificate", s.CertificateKey);
   ValidateScramblerSettings(s);
   return s;
 }
@@ -89,7 +91,8 @@ TKVRScramblerSettings ScramblerSettings() { return *CurrentSettings(); }
 
 namespace {
 
-std::string Scramble(std::string_view text, std::uint16_t key, const TKVRScramblerSettings& settings) {
+std::string Scramble(std::string_view text, std::uint16_t key,
+                     const TKVRScramblerSettings& settings) {
   bool lossless = true;
   const std::string ansi = Utf8ToAnsi(text, &lossless);
   if (!lossless)
@@ -102,25 +105,30 @@ std::string Scramble(std::string_view text, std::uint16_t key, const TKVRScrambl
   for (std::size_t i = 0; i < settings.ReferenceAlphabet.size(); ++i)
     place[static_cast<unsigned char>(settings.ReferenceAlphabet[i])] = static_cast<std::uint8_t>(i);
   std::string out;
-  out.reserve(base64.size());
-  for (char c : base64) {
-    const std::size_t p = place[static_cast<unsigned char>(c)];
+  out.resize(base64.size());
+  for (std::size_t i = 0; i < base64.size(); ++i) {
+    const std::size_t p = place[static_cast<unsigned char>(base64[i])];
     if (p >= rotation.size())
       throw EKVRScrambleError("Error: el texto no se puede guardar cifrado con esta clave");
-    out += rotation[p];
+    out[i] = rotation[p];
   }
   return out;
 }
 
-std::string Unscramble(std::string_view scrambled, std::uint16_t key, const TKVRScramblerSettings& settings) {
+std::string Unscramble(std::string_view scrambled, std::uint16_t key,
+                       const TKVRScramblerSettings& settings) {
   std::array<char, 64> buffer{};
   const std::string_view rotation = Rotation(key, settings.ScrambleAlphabet, buffer);
+  std::array<std::uint8_t, 256> place;
+  place.fill(255);
+  for (std::size_t i = 0; i < rotation.size(); ++i)
+    place[static_cast<unsigned char>(rotation[i])] = static_cast<std::uint8_t>(i);
   std::string base64;
-  base64.reserve(scrambled.size());
-  for (char c : scrambled) {
-    const std::size_t p = rotation.find(c);
-    if (p == std::string_view::npos) throw EKVRScrambleError("Error: el texto cifrado no es válido");
-    base64 += settings.ReferenceAlphabet[p];
+  base64.resize(scrambled.size());
+  for (std::size_t i = 0; i < scrambled.size(); ++i) {
+    const std::size_t p = place[static_cast<unsigned char>(scrambled[i])];
+    if (p == 255) throw EKVRScrambleError("Error: el texto cifrado no es válido");
+    base64[i] = settings.ReferenceAlphabet[p];
   }
   try {
     return Base64ToAnsiText(base64);
@@ -140,7 +148,8 @@ std::string UnscrambleText(std::string_view scrambled, std::uint16_t key) {
   return Unscramble(scrambled, key, *CurrentSettings());
 }
 
-std::string ScrambleText(std::string_view text, std::uint16_t key, const TKVRScramblerSettings& settings) {
+std::string ScrambleText(std::string_view text, std::uint16_t key,
+                         const TKVRScramblerSettings& settings) {
   ValidateScramblerSettings(settings);
   return Scramble(text, key, settings);
 }

@@ -31,8 +31,10 @@ class EKVRScrambleError : public std::runtime_error {
 // services use; the built-in defaults are these values.
 struct TKVRScramblerSettings {
   // 65 characters each: the Base64 alphabet and "=", each once.
-  std::string ReferenceAlphabet = "5VuCkqJZoEQcBIF0MGbSxaA9D2z=vPspwT6ORYy48H7jfd1eXNLnrKiUghtm3Wl+/";
-  std::string ScrambleAlphabet = "4z7j=NvuVXlW50b/OHdqhSgwQJLc9krFGxPifAnRI6Y8ZTeyMaDt+mpBoC123sEKU";
+  std::string ReferenceAlphabet =
+      "5VuCkqJZoEQcBIF0MGbSxaA9D2z=vPspwT6ORYy48H7jfd1eXNLnrKiUghtm3Wl+/";
+  std::string ScrambleAlphabet =
+      "4z7j=NvuVXlW50b/OHdqhSgwQJLc9krFGxPifAnRI6Y8ZTeyMaDt+mpBoC123sEKU";
   std::uint16_t DatabasePasswordKey = 23;
   std::uint16_t SessionPasswordKey = 37;
   std::uint16_t EntityPinKey = 11;
@@ -60,7 +62,8 @@ std::string ScrambleText(std::string_view text, std::uint16_t key);
 std::string UnscrambleText(std::string_view scrambled, std::uint16_t key);
 
 // Under given alphabets (tests, tools).
-std::string ScrambleText(std::string_view text, std::uint16_t key, const TKVRScramblerSettings& settings);
+std::string ScrambleText(std::string_view text, std::uint16_t key,
+                         const TKVRScramblerSettings& settings);
 std::string UnscrambleText(std::string_view scrambled, std::uint16_t key,
                            const TKVRScramblerSettings& settings);
 

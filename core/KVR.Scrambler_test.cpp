@@ -1,10 +1,9 @@
-#include "core/KVR.Scrambler.h"
+#include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
-#include <gtest/gtest.h>
-
+#include "core/KVR.Scrambler.h"
 #include "tests/TempDir.h"
 
 namespace kvr {
@@ -12,13 +11,15 @@ namespace {
 
 using kvr::testing::TempDir;
 
-const std::string kBase64Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+const std::string kBase64Chars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 
 TEST(Scrambler, BuiltInSettingsHaveTheChosenProperties) {
   const TKVRScramblerSettings s;
   EXPECT_NO_THROW(ValidateScramblerSettings(s));
   EXPECT_EQ(s.ReferenceAlphabet.substr(63), "+/");
-  const std::set<unsigned> keys{s.DatabasePasswordKey, s.SessionPasswordKey, s.EntityPinKey, s.CertificateKey};
+  const std::set<unsigned> keys{s.DatabasePasswordKey, s.SessionPasswordKey, s.EntityPinKey,
+                                s.CertificateKey};
   EXPECT_EQ(keys.size(), 4u);
   for (unsigned k : keys) EXPECT_TRUE(k >= 2 && k <= 63) << k;
 }
@@ -37,7 +38,8 @@ TEST(Scrambler, EmptyTextStaysEmpty) {
 TEST(Scrambler, EveryTextOfBase64CharactersComesBackUnderEveryKey) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, kBase64Chars.size() - 1);
-  std::vector<std::string> texts{"MIIEvQIBADANBgkqhkiG9w0BAQEFAASC", "+/=", "Secreto2026", "ñandú €"};
+  std::vector<std::string> texts{"MIIEvQIBADANBgkqhkiG9w0BAQEFAASC", "+/=", "Secreto2026",
+                                 "ñandú €"};
   for (int n = 0; n < 200; ++n) {
     std::string t;
     for (std::size_t len = n % 41; len > 0; --len) t += kBase64Chars[pick(rng)];
@@ -60,7 +62,14 @@ TEST(Scrambler, KeysSelectRotations) {
   std::set<std::string> results;
   for (std::uint16_t k = 2; k <= 63; ++k) results.insert(ScrambleText(text, k));
   EXPECT_EQ(results.size(), 62u);
-  EXPECT_NE(UnscrambleText(ScrambleText(text, 23), 37), text);
+  // Another key gives another text, or a refusal when what comes out is no
+  // Base64 (a pad character in the middle).
+  for (std::uint16_t other : {2, 37, 63}) {
+    try {
+      EXPECT_NE(UnscrambleText(ScrambleText(text, 23), other), text);
+    } catch (const EKVRScrambleError&) {
+    }
+  }
 }
 
 TEST(Scrambler, TextsThatCannotComeBackAreRefused) {
@@ -69,12 +78,11 @@ TEST(Scrambler, TextsThatCannotComeBackAreRefused) {
     std::uint16_t key;
   };
   const Case cases[] = {
-      {">>>", 23},   // Base64 "Pj4+": the 64th reference character
-      {"???", 23},   // Base64 "Pz8/": the 65th
-      {"~", 1},      // Base64 "fg==" is fine, but "~~~" is "fn5+"
-      {"~~~", 64},
-      {"???", 0},    // key 0 has 64 places: "/" still has none
-      {"中文", 23},  // outside the code page
+      {">>>", 23},               // Base64 "Pj4+": the 64th reference character
+      {"???", 23},               // Base64 "Pz8/": the 65th
+      {"~", 1},                  // Base64 "fg==" is fine, but "~~~" is "fn5+"
+      {"~~~", 64},  {"???", 0},  // key 0 has 64 places: "/" still has none
+      {"中文", 23},              // outside the code page
   };
   for (const auto& c : cases) {
     if (c.text == "~") {
@@ -95,6 +103,21 @@ TEST(Scrambler, ForeignScrambledTextsAreRefused) {
   EXPECT_THROW(UnscrambleText(ScrambleText("abcd", 23).substr(0, 3), 23), EKVRScrambleError);
 }
 
+TEST(Scrambler, RandomStoredValuesGiveATextOrARefusal) {
+  // Bounded fuzzing of what a database row may hold in a scrambled column.
+  std::mt19937 rng(99);
+  const std::string pool = kBase64Chars + "!*\r\n \xC3\xB1";
+  for (int round = 0; round < 3000; ++round) {
+    std::string stored;
+    for (std::size_t len = rng() % 24; len > 0; --len) stored += pool[rng() % pool.size()];
+    try {
+      const std::string text = UnscrambleText(stored, static_cast<std::uint16_t>(rng() % 70));
+      (void)text;
+    } catch (const EKVRScrambleError&) {
+    }
+  }
+}
+
 TEST(Scrambler, SettingsFromServerIni) {
   TempDir dir;
   const TKVRScramblerSettings defaults;
@@ -105,15 +128,16 @@ TEST(Scrambler, SettingsFromServerIni) {
   const std::string ref = "=" + kBase64Chars.substr(0, 64);
   std::string scr(kBase64Chars.rbegin(), kBase64Chars.rend());
   const auto custom = LoadScramblerSettings(dir.Write(
-      "server.ini", "[SarvikFrontEnd]\nScrambleReferenceAlphabet=" + ref + "\nScrambleAlphabet=" + scr +
-                        "\nScrambleKeyDatabasePassword=5\nScrambleKeyEntityPin=\n"));
+      "server.ini", "[SarvikFrontEnd]\nScrambleReferenceAlphabet=" + ref + "\nScrambleAlphabet=" +
+                        scr + "\nScrambleKeyDatabasePassword=5\nScrambleKeyEntityPin=\n"));
   EXPECT_EQ(custom.ReferenceAlphabet, ref);
   EXPECT_EQ(custom.ScrambleAlphabet, scr);
   EXPECT_EQ(custom.DatabasePasswordKey, 5);
   EXPECT_EQ(custom.EntityPinKey, defaults.EntityPinKey);
   // Under key 1 the place of each Base64 character in the reference alphabet
   // selects the same place of the scramble alphabet.
-  EXPECT_EQ(ScrambleText("A", 1, custom), (std::string{scr[17], scr[17], scr[0], scr[0]}));  // "QQ=="
+  EXPECT_EQ(ScrambleText("A", 1, custom),
+            (std::string{scr[17], scr[17], scr[0], scr[0]}));  // "QQ=="
 
   for (const char* bad : {"ScrambleAlphabet=ABC", "ScrambleReferenceAlphabet=" /* set below */,
                           "ScrambleKeyCertificate=70000", "ScrambleKeyCertificate=x1"}) {

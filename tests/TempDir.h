@@ -1,13 +1,13 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace kvr::testing {
 
