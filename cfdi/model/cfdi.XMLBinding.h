@@ -94,7 +94,8 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   TXMLDocument& operator=(const TXMLDocument&) = delete;
 
   // Parses the text (safe for uploads: no DTD, no external entities, size
-  // cap); replaces the DOM. Fails with EXMLParseError and leaves an empty DOM.
+  // cap); replaces the DOM, so nodes taken before must not be used again.
+  // Fails with EXMLParseError and leaves an empty DOM.
   void LoadFromXML(std::string_view text);
   // The same, parsing the given buffer in place (the document keeps it).
   void LoadFromOwnedXML(std::string&& text);

@@ -104,6 +104,16 @@ TEST(XMLBinding, ReadsCreateAndValuesFail) {
       << "a node keeps its document";
 }
 
+TEST(XMLBinding, AttributesByQualifiedOrLocalName) {
+  auto doc = LoadXMLDocumentFromString(
+      R"(<a xmlns:x="urn:x" xmlns:Rfc="urn:d" x:Rfc="1" Rfc="2" y="3"/>)");
+  auto a = doc->DocumentElement();
+  EXPECT_EQ(a->GetAttributeText("Rfc"), "1") << "first by local name, declarations aside";
+  EXPECT_EQ(a->GetAttributeText("x:Rfc"), "1");
+  EXPECT_FALSE(a->HasAttribute("z:y"));
+  EXPECT_EQ(a->GetAttributeText("y"), "3");
+}
+
 TEST(XMLBinding, WriterEscapesAndFragmentsReparse) {
   auto doc = LoadXMLDocumentFromString(
       "<c:A xmlns:c=\"urn:c\" xmlns:t=\"urn:t\"><t:B v=\"&lt;x&gt; &amp; "
