@@ -1,0 +1,435 @@
+#include "cfdi/model/cfdi.Main.h"
+
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <pugixml.hpp>
+
+#include "cfdi/model/cfdi.XmlText.h"
+
+namespace kvr::cfdi {
+namespace {
+
+namespace b22 = cfdv22_32_DataBinding;
+namespace b33 = cfdv33_DataBinding;
+namespace bret = CfdiRetencionPagov1_DataBinding;
+
+std::mutex gLogMutex;
+std::function<void(std::string_view)> gLogHandler;
+
+void LogLoadError(std::string_view loader, const std::string& message) {
+  std::function<void(std::string_view)> handler;
+  {
+    std::lock_guard lock(gLogMutex);
+    handler = gLogHandler;
+  }
+  std::string line = std::string(loader) + ".LoadFromString: " + message;
+  if (handler)
+    handler(line);
+  else
+    std::cerr << line << '\n';
+}
+
+// CR, LF, tab and their character references each become one blank. One
+// pass gives what the replacements one after another would: a blank never
+// forms a new reference.
+std::string ReplaceLineBreaksAndTabs(std::string_view text) {
+  std::string s(text);
+  char* b = s.data();
+  char* end = b + s.size();
+  // Line breaks and tabs are rare in stored receipts: memchr finds them fast.
+  for (char c : {'\r', '\n', '\t'}) {
+    for (char* p = b;
+         (p = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
+      *p = ' ';
+  }
+  char* w = nullptr;  // write position once the text has started to shrink
+  char* from = b;
+  for (char* p = b;
+       (p = static_cast<char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))));) {
+    bool ref = end - p >= 5 && p[1] == '#' && p[2] == 'x' && p[4] == ';' &&
+               (p[3] == '9' || p[3] == 'A' || p[3] == 'a' || p[3] == 'D' || p[3] == 'd');
+    if (!ref) {
+      ++p;
+      continue;
+    }
+    if (!w)
+      w = p;
+    else {
+      std::memmove(w, from, static_cast<std::size_t>(p - from));
+      w += p - from;
+    }
+    *w++ = ' ';
+    p += 5;
+    from = p;
+  }
+  if (w) {
+    std::memmove(w, from, static_cast<std::size_t>(end - from));
+    w += end - from;
+    s.resize(static_cast<std::size_t>(w - b));
+  }
+  return s;
+}
+
+}  // namespace
+
+void SetCfdiLogHandler(std::function<void(std::string_view)> handler) {
+  std::lock_guard lock(gLogMutex);
+  gLogHandler = std::move(handler);
+}
+
+std::string CfdiVersionOf(std::string_view xml) {
+  std::string t = ReplaceAll(LowerAscii(XmlCleanText(xml)), "\r\n", " ");
+  std::string h = XmlBetween("<cfdi:comprobante", ">", t);
+  if (h.empty()) h = XmlBetween("<comprobante", ">", t);
+  return XmlAttrOrNotFound("version", h);
+}
+
+std::string StampUUIDOf(const kvr::xml::TXMLNode& root) {
+  static constexpr std::string_view kMarker = "<tfd:TimbreFiscalDigital";
+  // The first stamp start tag in document order is the first match of the
+  // marker in the node's XML text: text and attribute values are escaped
+  // there, only a CDATA section could hold the marker earlier.
+  pugi::xml_node start(root.DOMNode());
+  pugi::xml_node n = start;
+  while (n) {
+    if (n.type() == pugi::node_element) {
+      std::string_view name = n.name();
+      if (name.size() + 1 >= kMarker.size() &&
+          name.compare(0, kMarker.size() - 1, kMarker.substr(1)) == 0) {
+        kvr::xml::TXMLNode stamp(root.OwnerDocument(), n.internal_object());
+        std::string tag = stamp.StartTagXML();
+        return XmlAttr("UUID", XmlBetween(kMarker, ">", tag));
+      }
+    } else if (n.type() == pugi::node_cdata &&
+               std::string_view(n.value()).find(kMarker) != std::string_view::npos) {
+      return XmlAttr("UUID", XmlBetween(kMarker, ">", root.XML()));
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != start && !n.next_sibling()) n = n.parent();
+    if (!n || n == start) break;
+    n = n.next_sibling();
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- TCfdi22
+
+bool TCfdi22::LoadFromString(const std::string& XMLString) {
+  if (XMLString.empty()) {
+    CFDPriv = b22::NewComprobante22();
+    return false;
+  }
+  try {
+    std::string ver = XmlAttrOrNotFound("Version", XmlBetween("<Comprobante", ">", XMLString));
+    auto doc = kvr::xml::LoadXMLDocumentFromString(XMLString);
+    bool ok = ver == "2.0" || ver == "2.2";
+    CFDPriv = ok ? b22::GetComprobante22(doc) : b22::NewComprobante22();
+    if (!ok) LastError = "Error: la versión del comprobante no es 2.0 ni 2.2: " + ver;
+    std::string h = XmlBetween("<Comprobante", ">", CFDPriv->XML());
+    UUID = XmlAttr("Serie", h) + XmlAttr("Folio", h);
+    if (ok) LastError.clear();
+    return ok;
+  } catch (const std::exception& e) {
+    LastError = e.what();
+    LogLoadError("TCfdi22", LastError);
+    CFDPriv = b22::NewComprobante22();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- TCfdi32
+
+TCfdi32::TCfdi32() : CFDPriv(b22::NewComprobante22()) {}
+
+std::string TCfdi32::NormalizeXML(std::string_view text) {
+  std::string s = ReplaceLineBreaksAndTabs(text);
+  if (s.find("cfdi:Comprobante") == std::string::npos &&
+      s.find("<Comprobante") != std::string::npos && s.find("</Comprobante") != std::string::npos) {
+    static constexpr std::string_view kTags[] = {
+        "Comprobante", "Emisor",   "Receptor",   "DomicilioFiscal", "Domicilio",
+        "Conceptos",   "Concepto", "Impuestos",  "Retenciones",     "Retencion",
+        "Traslados",   "Traslado", "Complemento"};
+    for (auto tag : kTags) {
+      std::string open = "<", openPrefixed = "<cfdi:", close = "</", closePrefixed = "</cfdi:";
+      open += tag;
+      openPrefixed += tag;
+      close.append(tag).append(">");
+      closePrefixed.append(tag).append(">");
+      s = ReplaceAll(s, open, openPrefixed);
+      s = ReplaceAll(s, close, closePrefixed);
+    }
+    // The prefix needs its declaration, or the receipt would not parse.
+    std::string root = XmlBetween("<cfdi:Comprobante", ">", s);
+    if (root.find("xmlns:cfdi=") == std::string::npos) {
+      auto p = s.find("<cfdi:Comprobante");
+      std::string decl = " xmlns:cfdi=\"";
+      decl.append(b22::TargetNamespace32).append("\"");
+      s.insert(p + std::string_view("<cfdi:Comprobante").size(), decl);
+    }
+  }
+  return s;
+}
+
+bool TCfdi32::LoadFromString(const std::string& XMLString) {
+  if (XMLString.empty()) {
+    CFDPriv = b22::NewComprobante22();
+    LastError = "Error: el XML está vacío";
+    return false;
+  }
+  std::string ver = CfdiVersionOf(XMLString);
+  std::string text = (ver == "3.2" || ver == "3.3") ? NormalizeXML(XMLString) : XMLString;
+  if (ver == kNotFound) {
+    CFDPriv = b22::NewComprobante22();
+    LastError = "Error: el comprobante no tiene versión";
+    return false;
+  }
+  try {
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    bool ok = true;
+    if (ver == "2.0" || ver == "2.2") {
+      CFDPriv = b22::GetComprobante22(doc);
+    } else if (ver == "3.0" || ver == "3.2") {
+      CFDPriv = b22::GetComprobante32(doc);
+    } else {
+      CFDPriv = b22::NewComprobante22();
+      ok = false;
+      LastError = "Error: versión de comprobante no admitida: " + ver;
+    }
+    UUID = StampUUIDOf(*CFDPriv);
+    if (ok) LastError.clear();
+    return ok;
+  } catch (const std::exception& e) {
+    LastError = e.what();
+    LogLoadError("TCfdi32", LastError);
+    CFDPriv = b22::NewComprobante22();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- TCfdi33
+
+TCfdi33::TCfdi33() : CFDPriv(b33::NewComprobante33()) {}
+
+std::string TCfdi33::NormalizeXML(std::string_view text) { return ReplaceLineBreaksAndTabs(text); }
+
+bool TCfdi33::LoadFromString(const std::string& XMLString) {
+  if (XMLString.empty()) {
+    CFDPriv = b33::NewComprobante33();
+    LastError = "Error: el XML está vacío";
+    return false;
+  }
+  std::string text = NormalizeXML(XMLString);
+  std::string h = XmlBetween("<cfdi:Comprobante", ">", text);
+  if (h.empty()) h = XmlBetween("<Comprobante", ">", text);
+  std::string ver = XmlAttrOrNotFound("Version", h);
+  try {
+    UUID.clear();
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    bool ok = ver == "3.3";
+    CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
+    if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;
+    UUID = StampUUIDOf(*CFDPriv);
+    if (ok) LastError.clear();
+    return ok;
+  } catch (const std::exception& e) {
+    LastError = e.what();
+    LogLoadError("TCfdi33", LastError);
+    CFDPriv = b33::NewComprobante33();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- TCfdiRetPago1
+
+TCfdiRetPago1::TCfdiRetPago1() : CFDPriv(bret::NewRetenciones()) {}
+
+bool TCfdiRetPago1::LoadFromString(const std::string& XMLString) {
+  if (XMLString.empty()) {
+    LastError = "Error: el XML está vacío";
+    return false;
+  }
+  try {
+    auto doc = kvr::xml::LoadXMLDocumentFromString(XMLString);
+    CFDPriv = bret::GetRetenciones(doc);
+    LastError.clear();
+    return true;
+  } catch (const std::exception& e) {
+    LastError = e.what();
+    LogLoadError("TCfdiRetPago1", LastError);
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- file name
+
+namespace {
+
+// Character references of a value decoded, so the name shows the value
+// itself ("A&amp;B" names as "A&B"); control characters become blanks.
+std::string DecodeReferences(std::string_view v) {
+  std::string out;
+  out.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '&') {
+      auto semi = v.find(';', i);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        std::string ent = LowerAscii(v.substr(i + 1, semi - i - 1));
+        std::string rep;
+        if (ent == "amp")
+          rep = "&";
+        else if (ent == "lt")
+          rep = "<";
+        else if (ent == "gt")
+          rep = ">";
+        else if (ent == "quot")
+          rep = "\"";
+        else if (ent == "apos")
+          rep = "'";
+        else if (ent.size() > 1 && ent[0] == '#') {
+          unsigned long cp = 0;
+          bool hex = ent[1] == 'x';
+          bool good = ent.size() > (hex ? 2u : 1u);
+          for (std::size_t k = hex ? 2 : 1; k < ent.size() && good; ++k) {
+            char c = ent[k];
+            int d = (c >= '0' && c <= '9')          ? c - '0'
+                    : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                    : -1;
+            if (d < 0 || cp > 0x10FFFF)
+              good = false;
+            else
+              cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+          }
+          if (good && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            if (cp < 0x80) {
+              rep += static_cast<char>(cp);
+            } else if (cp < 0x800) {
+              rep += static_cast<char>(0xC0 | (cp >> 6));
+              rep += static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+              rep += static_cast<char>(0xE0 | (cp >> 12));
+              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+              rep += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+              rep += static_cast<char>(0xF0 | (cp >> 18));
+              rep += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+              rep += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+          }
+        }
+        if (!rep.empty()) {
+          out += rep;
+          i = semi;
+          continue;
+        }
+      }
+    }
+    out += v[i];
+  }
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return out;
+}
+
+std::string Value(std::string_view name, std::string_view text) {
+  std::string v = XmlAttrOrNotFound(name, text);
+  if (v == kNotFound) return v;
+  return UpperAscii(DecodeReferences(v));
+}
+
+bool ReadNumber(std::string_view s, std::size_t from, std::size_t len, int& out) {
+  if (s.size() < from + len) return false;
+  out = 0;
+  for (std::size_t i = from; i < from + len; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+std::string Pad2(int v) {
+  std::string s = std::to_string(v);
+  if (s.size() < 2) s.insert(s.begin(), '0');
+  return s;
+}
+
+// Date placeholders of the receipt's date; both empty for a missing or
+// malformed date.
+void DateParts(std::string_view date, std::string& fechahora, std::string& fechahora12) {
+  int y, mo, d, h, mi, s;
+  if (!ReadNumber(date, 0, 4, y) || !ReadNumber(date, 5, 2, mo) || !ReadNumber(date, 8, 2, d) ||
+      !ReadNumber(date, 11, 2, h) || !ReadNumber(date, 14, 2, mi) || !ReadNumber(date, 17, 2, s))
+    return;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0) ||
+      h > 23 || mi > 59 || s > 59)
+    return;
+  std::string ymd = std::to_string(y);
+  ymd.insert(0, 4 - ymd.size(), '0');
+  ymd += Pad2(mo) + Pad2(d);
+  fechahora = ymd;
+  std::string suffix = " a.m.";
+  if (h == 12) {
+    suffix = " p.m.";
+  } else if (h > 12) {
+    suffix = " p.m.";
+    h -= 12;
+  }
+  fechahora12 = ymd + Pad2(h) + Pad2(mi) + Pad2(s) + suffix;
+}
+
+}  // namespace
+
+std::string CfdiFileName(std::string_view xml, std::string_view pattern) {
+  // Line breaks and tabs count as blanks, so a tag name followed by a line
+  // break still gives its attributes.
+  std::string text(xml);
+  for (char& c : text)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  std::string u = UpperAscii(text);
+  bool cfdi = u.find("<CFDI:COMPROBANTE") != std::string::npos;
+  bool retention = !cfdi && u.find("<RETENCIONES:RETENCIONES") != std::string::npos;
+  if (!cfdi && !retention) return "NombreArchivo";
+  std::string name(pattern);
+  if (name.empty())
+    name = cfdi ? "*serie**folio*-*rfcemisor*-*rfcreceptor*-*last12uuid*"
+                : "*rfcemisor*-*rfcreceptor*-*last12uuid*";
+
+  std::string serie, folio, date, issuer, receiver;
+  std::string uuid = Value("UUID", XmlBetween("<TFD:TIMBREFISCALDIGITAL", ">", u));
+  if (cfdi) {
+    std::string h = XmlBetween("<CFDI:COMPROBANTE", ">", u);
+    serie = Value("SERIE", h);
+    folio = Value("FOLIO", h);
+    date = Value("FECHA", h);
+    issuer = Value("RFC", XmlBetween("<CFDI:EMISOR", ">", u));
+    receiver = Value("RFC", XmlBetween("<CFDI:RECEPTOR", ">", u));
+  } else {
+    std::string h = XmlBetween("<RETENCIONES:RETENCIONES", ">", u);
+    date = Value("FECHAEXP", h);
+    issuer = Value("RFCEMISOR", XmlBetween("<RETENCIONES:EMISOR", ">", u));
+    receiver = Value("RFCRECEP", XmlBetween("<RETENCIONES:NACIONAL", ">", u));
+  }
+  std::string fechahora, fechahora12;
+  if (name.find("*fechahora") != std::string::npos) DateParts(date, fechahora, fechahora12);
+  std::string last12 =
+      uuid == kNotFound ? uuid : (uuid.size() > 24 ? uuid.substr(24, 12) : std::string());
+
+  name = ReplaceAll(name, "*serie*", serie);
+  name = ReplaceAll(name, "*folio*", folio);
+  name = ReplaceAll(name, "*rfcemisor*", issuer);
+  name = ReplaceAll(name, "*rfcreceptor*", receiver);
+  name = ReplaceAll(name, "*fechahora12hr*", fechahora12);
+  name = ReplaceAll(name, "*fechahora*", fechahora);
+  name = ReplaceAll(name, "*last12uuid*", last12);
+  name = ReplaceAll(name, "/", "-");
+  name = ReplaceAll(name, "\\", "-");
+  return ReplaceAll(name, kNotFound, "");
+}
+
+}  // namespace kvr::cfdi

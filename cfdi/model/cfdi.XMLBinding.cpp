@@ -1,0 +1,849 @@
+#include "cfdi/model/cfdi.XMLBinding.h"
+
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <pugixml.hpp>
+#include <set>
+
+namespace kvr::xml {
+namespace {
+
+std::atomic<std::size_t> gMaxXmlTextSize{20u * 1024u * 1024u};
+
+// Deeper documents are refused so that the walks below stay shallow.
+constexpr int kMaxDepth = 256;
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+std::string_view NameOf(const pugi::xml_node& n) { return n.name(); }
+
+std::string_view PrefixOf(std::string_view qname) {
+  auto p = qname.find(':');
+  return p == std::string_view::npos ? std::string_view() : qname.substr(0, p);
+}
+
+std::string_view LocalOf(std::string_view qname) {
+  auto p = qname.find(':');
+  return p == std::string_view::npos ? qname : qname.substr(p + 1);
+}
+
+// The attribute that declares `prefix` ("" for the default namespace) on this
+// element, or an empty attribute.
+pugi::xml_attribute DeclarationOn(const pugi::xml_node& n, std::string_view prefix) {
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view an = a.name();
+    if (an.size() < 5 || an.compare(0, 5, "xmlns") != 0) continue;
+    if (prefix.empty() ? an.size() == 5
+                       : (an.size() == 6 + prefix.size() && an[5] == ':' && an.substr(6) == prefix))
+      return a;
+  }
+  return {};
+}
+
+// Namespace URI bound to `prefix` at element n; nullopt when undeclared.
+std::optional<std::string_view> LookupNamespace(pugi::xml_node n, std::string_view prefix) {
+  if (prefix == "xml") return kXmlNamespace;
+  for (; n && n.type() == pugi::node_element; n = n.parent()) {
+    if (auto a = DeclarationOn(n, prefix)) return std::string_view(a.value());
+  }
+  if (prefix.empty()) return std::string_view();
+  return std::nullopt;
+}
+
+std::string_view NamespaceOf(const pugi::xml_node& n) {
+  auto ns = LookupNamespace(n, PrefixOf(NameOf(n)));
+  return ns ? *ns : std::string_view();
+}
+
+bool NamespaceEquals(std::string_view a, std::string_view b, TXMLMatchRegime regime) {
+  return regime == TXMLMatchRegime::Strict ? a == b : SameTextAsciiCI(a, b);
+}
+
+// Whether child c is in the same namespace as its parent p; skips the
+// ancestor walk in the common case of the same prefix and no declarations.
+bool SameNamespaceAsParent(const pugi::xml_node& c, const pugi::xml_node& p,
+                           TXMLMatchRegime regime) {
+  auto cp = PrefixOf(NameOf(c));
+  if (cp == PrefixOf(NameOf(p)) && !DeclarationOn(c, cp)) return true;
+  return NamespaceEquals(NamespaceOf(c), NamespaceOf(p), regime);
+}
+
+void AppendEscaped(std::string& out, std::string_view s, bool attribute) {
+  for (char ch : s) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        if (attribute)
+          out += "&quot;";
+        else
+          out += ch;
+        break;
+      case '\r':
+        out += "&#xD;";
+        break;
+      case '\n':
+        if (attribute)
+          out += "&#xA;";
+        else
+          out += ch;
+        break;
+      case '\t':
+        if (attribute)
+          out += "&#x9;";
+        else
+          out += ch;
+        break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          static const char* hex = "0123456789ABCDEF";
+          out += "&#x";
+          if (static_cast<unsigned char>(ch) >= 16) out += hex[static_cast<unsigned char>(ch) >> 4];
+          out += hex[static_cast<unsigned char>(ch) & 15];
+          out += ';';
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+void WriteNode(std::string& out, const pugi::xml_node& n,
+               const std::vector<std::pair<std::string, std::string>>* extra) {
+  switch (n.type()) {
+    case pugi::node_element: {
+      out += '<';
+      out += n.name();
+      for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        AppendEscaped(out, a.value(), true);
+        out += '"';
+      }
+      if (extra) {
+        for (const auto& [name, value] : *extra) {
+          out += ' ';
+          out += name;
+          out += "=\"";
+          AppendEscaped(out, value, true);
+          out += '"';
+        }
+      }
+      if (!n.first_child()) {
+        out += "/>";
+        return;
+      }
+      out += '>';
+      for (auto c = n.first_child(); c; c = c.next_sibling()) WriteNode(out, c, nullptr);
+      out += "</";
+      out += n.name();
+      out += '>';
+      return;
+    }
+    case pugi::node_pcdata:
+      AppendEscaped(out, n.value(), false);
+      return;
+    case pugi::node_cdata: {
+      std::string_view v = n.value();
+      out += "<![CDATA[";
+      for (std::size_t p; (p = v.find("]]>")) != std::string_view::npos; v = v.substr(p + 2)) {
+        out.append(v.substr(0, p + 2));
+        out += "]]><![CDATA[";
+      }
+      out.append(v);
+      out += "]]>";
+      return;
+    }
+    case pugi::node_comment:
+      out += "<!--";
+      out += n.value();
+      out += "-->";
+      return;
+    case pugi::node_pi:
+      out += "<?";
+      out += n.name();
+      if (*n.value()) {
+        out += ' ';
+        out += n.value();
+      }
+      out += "?>";
+      return;
+    default:
+      return;
+  }
+}
+
+void CollectPrefixes(const pugi::xml_node& n, std::set<std::string, std::less<>>& used) {
+  if (n.type() != pugi::node_element) return;
+  used.emplace(PrefixOf(NameOf(n)));
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view an = a.name();
+    if (an == "xmlns" || an.rfind("xmlns:", 0) == 0) continue;
+    auto p = PrefixOf(an);
+    if (!p.empty()) used.emplace(p);
+  }
+  for (auto c = n.first_child(); c; c = c.next_sibling()) CollectPrefixes(c, used);
+}
+
+std::vector<std::string_view>& AttributeNameBuffer() {
+  thread_local std::vector<std::string_view> buffer;
+  return buffer;
+}
+
+// Well-formedness that pugixml leaves to the caller: declared prefixes,
+// unique attributes, bounded depth. `scope` holds the prefixes declared on
+// the way down.
+void CheckNamespaces(const pugi::xml_node& n, int depth, std::vector<std::string_view>& scope) {
+  if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
+  std::string_view name = n.name();
+  if (name.empty() || name.front() == ':' || name.back() == ':')
+    throw EXMLParseError("Error: nombre de elemento inválido en el XML");
+  std::size_t mark = scope.size();
+  std::vector<std::string_view>& names = AttributeNameBuffer();
+  names.clear();
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view an = a.name();
+    if (an.size() > 6 && an.compare(0, 6, "xmlns:") == 0) {
+      if (*a.value() == 0)
+        throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
+                             std::string(an));
+      scope.push_back(an.substr(6));
+    } else if (an == "xmlns:") {
+      throw EXMLParseError("Error: declaración de espacio de nombres inválida: xmlns:");
+    }
+    for (auto seen : names)
+      if (seen.size() == an.size() && seen == an)
+        throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(an));
+    names.push_back(an);
+  }
+  auto declared = [&](std::string_view p) {
+    if (p == "xml" || p == "xmlns") return true;
+    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
+      if (*it == p) return true;
+    return false;
+  };
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    auto ap = PrefixOf(a.name());
+    if (!ap.empty() && !declared(ap))
+      throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(ap));
+  }
+  auto p = PrefixOf(name);
+  if (!p.empty() && !declared(p))
+    throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(p));
+  for (auto c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) CheckNamespaces(c, depth + 1, scope);
+  }
+  scope.resize(mark);
+}
+
+bool IsBlank(std::string_view s) {
+  for (char ch : s)
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+  return true;
+}
+
+bool ParseInt32(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  std::size_t i = 0;
+  bool neg = false;
+  if (s[0] == '+' || s[0] == '-') {
+    neg = s[0] == '-';
+    i = 1;
+  }
+  if (i == s.size()) return false;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (neg) v = -v;
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+pugi::xml_node NodeOf(pugi::xml_node_struct* s) { return pugi::xml_node(s); }
+
+}  // namespace
+
+std::size_t MaxXmlTextSize() { return gMaxXmlTextSize.load(); }
+void SetMaxXmlTextSize(std::size_t bytes) { gMaxXmlTextSize.store(bytes); }
+
+bool SameTextAsciiCI(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- document
+
+struct TXMLDocument::Impl {
+  pugi::xml_document Dom;
+  bool Active = false;
+  TXMLRootBinding Binding;
+  std::uint64_t Generation = 0;
+  std::string Buffer;  // the text parsed in place, when the document owns it
+  void Load(std::string_view text, bool inPlace);
+};
+
+std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
+void TXMLDocument::Touch() { ++FImpl->Generation; }
+
+TXMLDocument::TXMLDocument() : FImpl(std::make_unique<Impl>()) {}
+TXMLDocument::~TXMLDocument() = default;
+
+IXMLDocument NewXMLDocument() { return std::make_shared<TXMLDocument>(); }
+
+IXMLDocument LoadXMLDocumentFromString(std::string_view text) {
+  auto doc = NewXMLDocument();
+  doc->LoadFromXML(text);
+  return doc;
+}
+
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text) {
+  auto doc = NewXMLDocument();
+  doc->LoadFromOwnedXML(std::move(text));
+  return doc;
+}
+
+void TXMLDocument::LoadFromOwnedXML(std::string&& text) {
+  Touch();
+  FImpl->Dom.reset();
+  FImpl->Buffer = std::move(text);
+  FImpl->Load(FImpl->Buffer, true);
+}
+
+void TXMLDocument::LoadFromXML(std::string_view text) {
+  Touch();
+  FImpl->Dom.reset();
+  FImpl->Buffer.clear();
+  FImpl->Load(text, false);
+}
+
+void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
+  Active = false;
+  if (text.size() > MaxXmlTextSize())
+    throw EXMLParseError("Error: el XML excede el tamaño máximo permitido (" +
+                         std::to_string(MaxXmlTextSize()) + " bytes)");
+  {
+    // pugixml drops text outside the document element; refuse it here.
+    std::string_view t = text;
+    if (t.size() >= 3 && t.compare(0, 3, "\xEF\xBB\xBF") == 0) t.remove_prefix(3);
+    auto first = t.find_first_not_of(" \t\r\n");
+    auto last = t.find_last_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (t[first] != '<' || t[last] != '>'))
+      throw EXMLParseError("Error: XML mal formado: texto fuera del elemento raíz");
+  }
+  // No DTD processing: the doctype is skipped, unknown entity references
+  // stay literal text, nothing is ever fetched.
+  auto result =
+      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default,
+                                        pugi::encoding_auto)
+              : Dom.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  try {
+    if (!result)
+      throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
+                           " (posición " + std::to_string(result.offset) + ")");
+    int elements = 0;
+    for (auto c = Dom.first_child(); c; c = c.next_sibling()) {
+      if (c.type() == pugi::node_element) {
+        ++elements;
+        std::vector<std::string_view> scope;
+        CheckNamespaces(c, 1, scope);
+      } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
+                 !IsBlank(c.value())) {
+        throw EXMLParseError("Error: XML mal formado: texto fuera del elemento raíz");
+      }
+    }
+    if (elements != 1)
+      throw EXMLParseError(elements == 0 ? "Error: XML mal formado: no hay elemento raíz"
+                                         : "Error: XML mal formado: más de un elemento raíz");
+  } catch (...) {
+    Dom.reset();
+    throw;
+  }
+  Active = true;
+}
+
+void TXMLDocument::Activate() { FImpl->Active = true; }
+bool TXMLDocument::Active() const { return FImpl->Active; }
+
+std::string TXMLDocument::XML() const {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  for (auto c = FImpl->Dom.first_child(); c; c = c.next_sibling()) WriteNode(out, c, nullptr);
+  return out;
+}
+
+pugi::xml_node_struct* TXMLDocument::DocumentElementNode() const {
+  return FImpl->Dom.document_element().internal_object();
+}
+
+IXMLNode TXMLDocument::DocumentElement() {
+  auto* n = DocumentElementNode();
+  if (!n) return nullptr;
+  return std::make_shared<TXMLNode>(shared_from_this(), n);
+}
+
+void TXMLDocument::SetRootBinding(TXMLRootBinding binding) { FImpl->Binding = std::move(binding); }
+const TXMLRootBinding& TXMLDocument::RootBinding() const { return FImpl->Binding; }
+TXMLMatchRegime TXMLDocument::Regime() const { return FImpl->Binding.Regime; }
+
+pugi::xml_node_struct* TXMLDocument::EnsureDocumentElement(const std::string& tag,
+                                                           const std::optional<std::string>& ns) {
+  auto root = FImpl->Dom.document_element();
+  if (root) return root.internal_object();
+  Touch();
+  root = FImpl->Dom.append_child(tag.c_str());
+  if (ns) {
+    auto prefix = PrefixOf(tag);
+    std::string decl = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    root.append_attribute(decl.c_str()).set_value(ns->c_str());
+  }
+  return root.internal_object();
+}
+
+bool TXMLDocument::DocumentElementMatchesBinding() const {
+  auto root = FImpl->Dom.document_element();
+  if (!root) return false;
+  const auto& b = FImpl->Binding;
+  std::string_view name = root.name();
+  if (b.Regime == TXMLMatchRegime::Strict) {
+    return LocalOf(name) == LocalOf(b.Tag) &&
+           NamespaceOf(root) == (b.NamespaceURI ? *b.NamespaceURI : "");
+  }
+  // Complement regime: a prefixed tag binds only that qualified name; an
+  // unprefixed one binds the local name, in the namespace when one is given.
+  if (!PrefixOf(b.Tag).empty()) {
+    if (name != b.Tag) return false;
+  } else if (name != b.Tag && LocalOf(name) != b.Tag) {
+    return false;
+  }
+  return !b.NamespaceURI || NamespaceEquals(NamespaceOf(root), *b.NamespaceURI, b.Regime);
+}
+
+// ---------------------------------------------------------------- node list
+
+TXMLNodeList::TXMLNodeList(IXMLDocument doc, std::vector<pugi::xml_node_struct*> nodes,
+                           pugi::xml_node_struct* owner,
+                           const std::vector<TXMLChildRegistration>* registrations)
+    : FDoc(std::move(doc)),
+      FNodes(std::move(nodes)),
+      FOwner(owner),
+      FRegistrations(registrations) {}
+
+IXMLNode TXMLNodeList::Nodes(int index) const {
+  if (index < 0 || index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  auto* node = FNodes[static_cast<std::size_t>(index)];
+  return FRegistrations ? TXMLNode::MakeChildNode(FDoc, FOwner, *FRegistrations, node)
+                        : std::make_shared<TXMLNode>(FDoc, node);
+}
+
+// ---------------------------------------------------------------- node
+
+TXMLNode::TXMLNode(const IXMLDocument& doc, pugi::xml_node_struct* node) : FDoc(doc), FNode(node) {}
+TXMLNode::~TXMLNode() = default;
+
+TXMLNodeType TXMLNode::NodeType() const {
+  switch (NodeOf(FNode).type()) {
+    case pugi::node_element:
+      return TXMLNodeType::Element;
+    case pugi::node_pcdata:
+      return TXMLNodeType::Text;
+    case pugi::node_cdata:
+      return TXMLNodeType::CData;
+    case pugi::node_comment:
+      return TXMLNodeType::Comment;
+    case pugi::node_pi:
+      return TXMLNodeType::ProcessingInstruction;
+    case pugi::node_declaration:
+      return TXMLNodeType::Declaration;
+    case pugi::node_doctype:
+      return TXMLNodeType::DocType;
+    default:
+      return TXMLNodeType::Other;
+  }
+}
+
+std::string TXMLNode::NodeName() const {
+  auto n = NodeOf(FNode);
+  switch (n.type()) {
+    case pugi::node_pcdata:
+      return "#text";
+    case pugi::node_cdata:
+      return "#cdata-section";
+    case pugi::node_comment:
+      return "#comment";
+    default:
+      return n.name();
+  }
+}
+
+std::string TXMLNode::LocalName() const { return std::string(LocalOf(NodeOf(FNode).name())); }
+std::string TXMLNode::Prefix() const { return std::string(PrefixOf(NodeOf(FNode).name())); }
+std::string TXMLNode::NamespaceURI() const {
+  auto n = NodeOf(FNode);
+  return n.type() == pugi::node_element ? std::string(NamespaceOf(n)) : std::string();
+}
+
+std::string TXMLNode::XML() const {
+  auto n = NodeOf(FNode);
+  std::string out;
+  if (n.type() != pugi::node_element) {
+    WriteNode(out, n, nullptr);
+    return out;
+  }
+  // Declarations the subtree relies on but inherits from above.
+  std::vector<std::pair<std::string, std::string>> extra;
+  auto parent = n.parent();
+  if (parent && parent.type() == pugi::node_element) {
+    std::set<std::string, std::less<>> used;
+    CollectPrefixes(n, used);
+    for (const auto& p : used) {
+      if (p == "xml" || DeclarationOn(n, p)) continue;
+      auto ns = LookupNamespace(parent, p);
+      if (!ns || (p.empty() && ns->empty())) continue;
+      extra.emplace_back(p.empty() ? "xmlns" : "xmlns:" + p, std::string(*ns));
+    }
+  }
+  out.reserve(256);
+  WriteNode(out, n, extra.empty() ? nullptr : &extra);
+  return out;
+}
+
+std::string TXMLNode::StartTagXML() const {
+  auto n = NodeOf(FNode);
+  std::string out;
+  if (n.type() != pugi::node_element) return out;
+  out += '<';
+  out += n.name();
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    out += ' ';
+    out += a.name();
+    out += "=\"";
+    AppendEscaped(out, a.value(), true);
+    out += '"';
+  }
+  out += n.first_child() ? ">" : "/>";
+  return out;
+}
+
+std::string TXMLNode::Text() const {
+  auto n = NodeOf(FNode);
+  if (n.type() != pugi::node_element) return n.value();
+  std::string out;
+  for (auto c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+  }
+  return out;
+}
+
+void TXMLNode::SetText(const std::string& text) {
+  FDoc->Touch();
+  auto n = NodeOf(FNode);
+  if (n.type() != pugi::node_element) {
+    n.set_value(text.c_str());
+    return;
+  }
+  for (auto c = n.first_child(); c;) {
+    auto next = c.next_sibling();
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) n.remove_child(c);
+    c = next;
+  }
+  if (!text.empty()) n.prepend_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+namespace {
+// First attribute whose qualified or local name is `name` (namespace
+// declarations aside).
+pugi::xml_attribute FindAttribute(const pugi::xml_node& n, std::string_view name) {
+  bool plain = name.find(':') == std::string_view::npos;
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view an = a.name();
+    if (an == name) return a;
+    if (plain && an.size() > name.size() && an[an.size() - name.size() - 1] == ':' &&
+        an.compare(an.size() - name.size(), name.size(), name) == 0 && an.rfind("xmlns:", 0) != 0)
+      return a;
+  }
+  return {};
+}
+}  // namespace
+
+bool TXMLNode::HasAttribute(std::string_view name) const {
+  return bool(FindAttribute(NodeOf(FNode), name));
+}
+
+std::string TXMLNode::GetAttributeText(std::string_view name) {
+  auto n = NodeOf(FNode);
+  auto a = FindAttribute(n, name);
+  if (!a) {
+    if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
+    n.append_attribute(std::string(name).c_str());
+    return {};
+  }
+  return a.value();
+}
+
+std::optional<std::string> TXMLNode::GetAttributeValue(std::string_view name) {
+  auto v = GetAttributeText(name);
+  if (v.empty()) return std::nullopt;
+  return v;
+}
+
+void TXMLNode::SetAttribute(std::string_view name, std::string_view value) {
+  if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
+  auto n = NodeOf(FNode);
+  auto a = FindAttribute(n, name);
+  if (!a) a = n.append_attribute(std::string(name).c_str());
+  a.set_value(std::string(value).c_str());
+}
+
+void TXMLNode::RemoveAttribute(std::string_view name) {
+  if (name.rfind("xmlns", 0) == 0) FDoc->Touch();
+  auto n = NodeOf(FNode);
+  if (auto a = FindAttribute(n, name)) n.remove_attribute(a);
+}
+
+std::vector<TXMLAttribute> TXMLNode::AttributeNodes() const {
+  std::vector<TXMLAttribute> out;
+  for (auto a = NodeOf(FNode).first_attribute(); a; a = a.next_attribute())
+    out.push_back({a.name(), a.value()});
+  return out;
+}
+
+TXMLNodeList TXMLNode::ChildNodes() const {
+  std::vector<pugi::xml_node_struct*> nodes;
+  for (auto c = NodeOf(FNode).first_child(); c; c = c.next_sibling())
+    nodes.push_back(c.internal_object());
+  return TXMLNodeList(FDoc, std::move(nodes), FNode, &ChildRegistrations());
+}
+
+bool TXMLNode::HasChildNodes() const { return bool(NodeOf(FNode).first_child()); }
+
+IXMLNode TXMLNode::AddChild(std::string_view tag) {
+  FDoc->Touch();
+  auto n = NodeOf(FNode);
+  std::string name(tag);
+  auto prefix = PrefixOf(n.name());
+  if (PrefixOf(tag).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  return MakeChildNode(n.append_child(name.c_str()).internal_object());
+}
+
+const std::vector<TXMLChildRegistration>& TXMLNode::ChildRegistrations() const {
+  static const std::vector<TXMLChildRegistration> none;
+  return none;
+}
+
+namespace {
+bool RegistrationMatches(const pugi::xml_node& child, const pugi::xml_node& parent,
+                         std::string_view tag, const std::optional<std::string_view>& ns,
+                         TXMLMatchRegime regime) {
+  if (child.type() != pugi::node_element) return false;
+  std::string_view name = child.name();
+  if (regime == TXMLMatchRegime::Strict) {
+    if (LocalOf(name) != LocalOf(tag)) return false;
+  } else if (name != tag && LocalOf(name) != tag) {
+    return false;
+  }
+  if (!ns) {
+    if (regime == TXMLMatchRegime::Complement && NamespaceOf(parent).empty()) return true;
+    return SameNamespaceAsParent(child, parent, regime);
+  }
+  if (ns->empty()) return true;
+  return NamespaceEquals(NamespaceOf(child), *ns, regime);
+}
+}  // namespace
+
+IXMLNode TXMLNode::MakeChildNode(pugi::xml_node_struct* child) const {
+  return MakeChildNode(FDoc, FNode, ChildRegistrations(), child);
+}
+
+IXMLNode TXMLNode::MakeChildNode(const IXMLDocument& doc, pugi::xml_node_struct* parent,
+                                 const std::vector<TXMLChildRegistration>& registrations,
+                                 pugi::xml_node_struct* child) {
+  auto c = NodeOf(child);
+  auto p = NodeOf(parent);
+  if (c.type() == pugi::node_element) {
+    for (const auto& r : registrations) {
+      if (RegistrationMatches(c, p, r.Tag, r.NamespaceURI, doc->Regime()))
+        return r.Factory(doc, child);
+    }
+  }
+  return std::make_shared<TXMLNode>(doc, child);
+}
+
+pugi::xml_node_struct* TXMLNode::FindChild(std::string_view tag,
+                                           std::optional<std::string_view> ns) const {
+  auto p = NodeOf(FNode);
+  auto regime = FDoc->Regime();
+  for (auto c = p.first_child(); c; c = c.next_sibling()) {
+    if (RegistrationMatches(c, p, tag, ns, regime)) return c.internal_object();
+  }
+  return nullptr;
+}
+
+pugi::xml_node_struct* TXMLNode::FindOrCreateChild(std::string_view tag,
+                                                   std::optional<std::string_view> ns) {
+  if (auto* c = FindChild(tag, ns)) return c;
+  FDoc->Touch();
+  auto p = NodeOf(FNode);
+  std::string name(tag);
+  auto prefix = PrefixOf(p.name());
+  if (PrefixOf(tag).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  return p.append_child(name.c_str()).internal_object();
+}
+
+int TXMLNode::GetIntegerAttribute(std::string_view name) {
+  auto v = GetAttributeValue(name);
+  int out = 0;
+  if (!v)
+    throw EConvertError("Could not convert variant of type (Null) into type (Integer): " +
+                        std::string(name));
+  if (!ParseInt32(*v, out)) throw EConvertError("'" + *v + "' is not a valid integer value");
+  return out;
+}
+
+int TXMLNode::GetIntegerAttributeEmptyAsZero(std::string_view name) {
+  auto v = GetAttributeValue(name);
+  if (!v) return 0;
+  int out = 0;
+  if (!ParseInt32(*v, out)) throw EConvertError("'" + *v + "' is not a valid integer value");
+  return out;
+}
+
+void TXMLNode::SetIntegerAttribute(std::string_view name, int value) {
+  SetAttribute(name, std::to_string(value));
+}
+
+// ---------------------------------------------------------------- collection
+
+TXMLNodeCollection::TXMLNodeCollection(const IXMLDocument& doc, pugi::xml_node_struct* node,
+                                       std::string_view itemTag,
+                                       std::optional<std::string_view> itemNs)
+    : TXMLNode(doc, node), FItemTag(itemTag) {
+  if (itemNs) FItemNs = std::string(*itemNs);
+}
+
+bool TXMLNodeCollection::IsItem(pugi::xml_node_struct* s) const {
+  auto c = NodeOf(s);
+  if (c.type() != pugi::node_element) return false;
+  auto host = NodeOf(FNode);
+  std::string_view name = c.name();
+  auto regime = FDoc->Regime();
+  if (regime == TXMLMatchRegime::Strict) {
+    if (LocalOf(name) != LocalOf(FItemTag)) return false;
+    if (FItemNs) return NamespaceOf(c) == *FItemNs;
+    return SameNamespaceAsParent(c, host, regime);
+  }
+  // The node must first be made with the item class (registered by local
+  // name in the list's namespace), then pass the item rule.
+  std::optional<std::string_view> regNs;
+  if (FItemNs) regNs = std::string_view(*FItemNs);
+  if (!RegistrationMatches(c, host, LocalOf(FItemTag), regNs, regime)) return false;
+  if (!PrefixOf(name).empty() || !PrefixOf(FItemTag).empty()) {
+    if (LocalOf(name) != LocalOf(FItemTag)) return false;
+    auto listNs = FItemNs ? std::string_view(*FItemNs) : NamespaceOf(host);
+    return NamespaceEquals(NamespaceOf(c), listNs, regime);
+  }
+  return name == FItemTag;
+}
+
+int TXMLNodeCollection::Count() const {
+  if (FCountGeneration == FDoc->Generation()) return FCount;
+  int n = 0;
+  for (auto c = NodeOf(FNode).first_child(); c; c = c.next_sibling())
+    if (IsItem(c.internal_object())) ++n;
+  FCount = n;
+  FCountGeneration = FDoc->Generation();
+  return n;
+}
+
+pugi::xml_node_struct* TXMLNodeCollection::ItemNode(int index) const {
+  if (index >= 0) {
+    int i = 0;
+    auto c = NodeOf(FNode).first_child();
+    if (FCacheGeneration == FDoc->Generation() && FCacheNode && index >= FCacheIndex) {
+      i = FCacheIndex;
+      c = NodeOf(FCacheNode);
+    }
+    for (; c; c = c.next_sibling()) {
+      if (!IsItem(c.internal_object())) continue;
+      if (i == index) {
+        FCacheGeneration = FDoc->Generation();
+        FCacheIndex = i;
+        FCacheNode = c.internal_object();
+        return FCacheNode;
+      }
+      ++i;
+    }
+  }
+  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+pugi::xml_node_struct* TXMLNodeCollection::AddItemNode() {
+  FDoc->Touch();
+  auto host = NodeOf(FNode);
+  std::string name = FItemTag;
+  auto prefix = PrefixOf(host.name());
+  if (PrefixOf(name).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  pugi::xml_node last;
+  for (auto c = host.first_child(); c; c = c.next_sibling())
+    if (IsItem(c.internal_object())) last = c;
+  auto created =
+      last ? host.insert_child_after(name.c_str(), last) : host.append_child(name.c_str());
+  return created.internal_object();
+}
+
+pugi::xml_node_struct* TXMLNodeCollection::InsertItemNode(int index) {
+  if (index == Count()) return AddItemNode();
+  auto before = NodeOf(ItemNode(index));
+  FDoc->Touch();
+  auto host = NodeOf(FNode);
+  std::string name = FItemTag;
+  auto prefix = PrefixOf(host.name());
+  if (PrefixOf(name).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  return host.insert_child_before(name.c_str(), before).internal_object();
+}
+
+void TXMLNodeCollection::Clear() {
+  FDoc->Touch();
+  auto host = NodeOf(FNode);
+  for (auto c = host.first_child(); c;) {
+    auto next = c.next_sibling();
+    if (IsItem(c.internal_object())) host.remove_child(c);
+    c = next;
+  }
+}
+
+void TXMLNodeCollection::Delete(int index) {
+  auto item = NodeOf(ItemNode(index));
+  FDoc->Touch();
+  NodeOf(FNode).remove_child(item);
+}
+
+std::string TXMLNodeCollection::ItemText(int index) const {
+  auto v = TXMLNode(FDoc, ItemNode(index)).Text();
+  if (v.empty()) throw EConvertError("Could not convert variant of type (Null) into type (String)");
+  return v;
+}
+
+void TXMLNodeCollection::AddItemText(const std::string& text) {
+  TXMLNode(FDoc, AddItemNode()).SetText(text);
+}
+
+}  // namespace kvr::xml
