@@ -15,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "core/KVR.RestJson.h"
 
@@ -97,6 +98,22 @@ std::optional<nlohmann::json> ParseJSON(const std::string& AText) {
   auto value = nlohmann::json::parse(AText, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
+}
+
+// POCO keeps the status in an enum that has no 999; reading it through that
+// enum is undefined, so the number is read back from the status line.
+int StatusNumber(const Poco::Net::HTTPResponse& AResponse) {
+  std::ostringstream head;
+  AResponse.write(head);
+  const std::string line = head.str();
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string::npos) return 0;
+  int status = 0;
+  for (std::size_t i = blank + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
+    status = status * 10 + (line[i] - '0');
+    if (status > 9999) return 0;
+  }
+  return status;
 }
 
 }  // namespace
@@ -260,14 +277,22 @@ void TKVRRestClient::CreateBearerToken(const std::string& ATokenType,
                                        const std::string& AMasterPIN, const std::string& AUser,
                                        const std::string& APass, const std::string& AEntity,
                                        const std::string& ACompany) {
-  const std::string token =
-      Send(krmPost, "Auth/AuthTokens/TokenCreate",
-           KVRTokenRequestBody(ATokenType, AMasterPIN, AUser, APass, AEntity, ACompany), "value");
-  SetBearerToken(token);
+  // An error envelope is no token: keeping it would send it as the bearer.
+  const TKVRRestReply reply =
+      SendForReply(krmPost, "Auth/AuthTokens/TokenCreate",
+                   KVRTokenRequestBody(ATokenType, AMasterPIN, AUser, APass, AEntity, ACompany),
+                   "value");
+  SetBearerToken(reply.Status == kStatusOK ? reply.Text : std::string());
 }
 
 std::string TKVRRestClient::Send(TKVRRestMethod AMethod, const std::string& AService,
                                  const std::string& ABody, const std::string& AResultVariable) {
+  return SendForReply(AMethod, AService, ABody, AResultVariable).Text;
+}
+
+TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::string& AService,
+                                           const std::string& ABody,
+                                           const std::string& AResultVariable) {
   const CallSettings call = Snapshot();
   const std::string address = call.host + "/" + AService;
 
@@ -305,7 +330,7 @@ std::string TKVRRestClient::Send(TKVRRestMethod AMethod, const std::string& ASer
     std::istream& in = session->receiveResponse(response);
     Poco::StreamCopier::copyToString(in, body);
     if (in.bad()) throw EKVRRestTransportError("API Server - reply cut short: " + address);
-    status = static_cast<int>(response.getStatus());
+    status = StatusNumber(response);
     reason = response.getReason();
   } catch (const EKVRRestTransportError&) {
     throw;
@@ -316,7 +341,7 @@ std::string TKVRRestClient::Send(TKVRRestMethod AMethod, const std::string& ASer
     throw EKVRRestTransportError("API Server - no answer from " + address + ": " + e.what());
   }
 
-  if (status == kStatusOK) return ExtractReplyMember(body, AResultVariable);
-  if (status == kStatusBodyAsIs) return body;
-  return KVRRestErrorEnvelope(status, reason, body);
+  if (status == kStatusOK) return {status, ExtractReplyMember(body, AResultVariable)};
+  if (status == kStatusBodyAsIs) return {status, body};
+  return {status, KVRRestErrorEnvelope(status, reason, body)};
 }

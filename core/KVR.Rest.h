@@ -33,6 +33,12 @@ class EKVRJSONValueError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a call answered, with the HTTP status that decided it.
+struct TKVRRestReply {
+  int Status = 0;
+  std::string Text;  // what Send answers
+};
+
 class TKVRRestClient {
  public:
   TKVRRestClient() = default;
@@ -43,6 +49,10 @@ class TKVRRestClient {
   // (empty: the whole body).
   std::string Send(TKVRRestMethod AMethod, const std::string& AService,
                    const std::string& ABody, const std::string& AResultVariable);
+  // The same call, also telling the status (the token renewal takes a token
+  // only from a 200 reply).
+  TKVRRestReply SendForReply(TKVRRestMethod AMethod, const std::string& AService,
+                             const std::string& ABody, const std::string& AResultVariable);
 
   // Base address without the trailing "/". Setting a non-empty value also
   // empties the token; setting an empty value changes nothing.
@@ -52,8 +62,8 @@ class TKVRRestClient {
   std::string BearerToken() const;
   void SetBearerToken(const std::string& AToken);
 
-  // Token request to "Auth/AuthTokens/TokenCreate"; its member "value"
-  // becomes the bearer token (whatever the reply was).
+  // Token request to "Auth/AuthTokens/TokenCreate"; the member "value" of a
+  // 200 reply becomes the bearer token, any other reply leaves no token.
   void CreateBearerToken(const std::string& ATokenType, const std::string& AMasterPIN,
                          const std::string& AUser, const std::string& APass,
                          const std::string& AEntity, const std::string& ACompany);

@@ -193,6 +193,12 @@ TEST(TKVRRestClient, BodiesEscapeTheirValuesAndKeepTheOrder) {
   EXPECT_EQ(body["Password"], password);
   EXPECT_EQ(body["EntityId"], "");
 
+  // A refused request leaves no token behind (not the error envelope).
+  backEnd.Answer(401, "Unauthorized", "denied");
+  client.CreateBearerToken("UserFrontEnd", "PIN", "juan", "bad", "", "");
+  EXPECT_EQ(client.BearerToken(), "");
+  EXPECT_EQ(client.SendForReply(krmPost, "S", "", "value").Status, 401);
+
   const auto ipLog = nlohmann::ordered_json::parse(
       KVRIPLogBody("10.0.0.1", "SarvikFrontEnd", "", "IWServerControllerBaseBeforeNewSession", 0, ""));
   EXPECT_TRUE(ipLog["LogType"].is_number());

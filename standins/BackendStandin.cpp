@@ -754,6 +754,10 @@ void TBackendStandin::Start() {
       Poco::Net::SocketAddress(FImpl->config.address, FImpl->config.port));
   auto* params = new Poco::Net::HTTPServerParams;
   params->setMaxThreads(16);
+  // Every front-end call comes on a connection of its own; no keep-alive
+  // keeps a worker waiting, and a stop does not wait for idle workers.
+  params->setKeepAlive(false);
+  params->setThreadIdleTime(Poco::Timespan(1, 0));
   FImpl->server = std::make_unique<Poco::Net::HTTPServer>(new StandinFactory(*FImpl), *FImpl->socket, params);
   FImpl->server->start();
   if (!FImpl->config.portFile.empty()) {

@@ -35,6 +35,7 @@ TEST(TKVRRestClientShared, RenewalWhileEightThreadsReadTheToken) {
                       KVRTokenRequestBody("SystemFrontEnd", kSystemPIN, "", "", "", ""), "value");
       client.SetBearerToken(token);
       ++renewals;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the timer's pause
     }
     done = true;
   });
