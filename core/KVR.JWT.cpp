@@ -11,6 +11,7 @@
 
 #include "core/KVR.RestJson.h"
 
+namespace kvr {
 namespace {
 
 constexpr char kAlphabet[] =
@@ -203,3 +204,5 @@ std::string KVRJWTSignHS256(const std::string& AClaimsJSON, const std::string& A
                             KVRBase64UrlEncode(AClaimsJSON);
   return input + "." + KVRBase64UrlEncode(Hmac(EVP_sha256(), AKey, input));
 }
+
+}  // namespace kvr

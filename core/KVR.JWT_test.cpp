@@ -3,6 +3,7 @@
 #include <openssl/hmac.h>
 #include <gtest/gtest.h>
 
+namespace kvr {
 namespace {
 
 std::string Token(const std::string& AHeader, const std::string& APayload, const EVP_MD* AHash,
@@ -130,3 +131,4 @@ TEST(KVRBase64Url, RoundTrip) {
 }
 
 }  // namespace
+}  // namespace kvr

@@ -19,6 +19,7 @@
 
 #include "core/KVR.RestJson.h"
 
+namespace kvr {
 namespace {
 
 constexpr int kStatusOK = 200;
@@ -214,13 +215,11 @@ std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason,
 }
 
 TKVRValue NullToZero(const TKVRValue& AValue) {
-  if (KVRIsNull(AValue)) return TKVRValue(std::int64_t{0});
-  return AValue;
+  return AValue.IsNull() ? TKVRValue::Int(0) : AValue;
 }
 
 TKVRValue NullToEmpty(const TKVRValue& AValue) {
-  if (KVRIsNull(AValue)) return TKVRValue(std::string());
-  return AValue;
+  return AValue.IsNull() ? TKVRValue::Text("") : AValue;
 }
 
 // ---------------------------------------------------------------------------
@@ -345,3 +344,5 @@ TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::st
   if (status == kStatusBodyAsIs) return {status, body};
   return {status, KVRRestErrorEnvelope(status, reason, body)};
 }
+
+}  // namespace kvr

@@ -15,8 +15,11 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "core/KVR.DBDriver.h"  // TKVRValue
+
+namespace kvr {
 
 enum TKVRRestMethod { krmGet = 0, krmPost = 1 };
 
@@ -118,10 +121,9 @@ std::string JSONValueOrDefault(const std::string& AJSONText, const std::string& 
 // an object or array throws EKVRJSONValueError.
 std::string JSONValueAsText(const std::string& AJSONText);
 
-// A database value as the value helpers see it.
-using TKVRValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
-inline bool KVRIsNull(const TKVRValue& AValue) {
-  return std::holds_alternative<std::monostate>(AValue);
-}
+// Null database values: NullToZero gives the integer 0, NullToEmpty the empty
+// text; any other value comes back unchanged.
 TKVRValue NullToZero(const TKVRValue& AValue);
 TKVRValue NullToEmpty(const TKVRValue& AValue);
+
+}  // namespace kvr

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+namespace kvr {
 namespace {
 
 // A back end whose next answer the test chooses, and which keeps the last
@@ -296,11 +297,16 @@ TEST(JSONValueOrDefault, Paths) {
 }
 
 TEST(NullHelpers, NullBecomesZeroOrEmpty) {
-  EXPECT_EQ(NullToZero(TKVRValue{}), TKVRValue(std::int64_t{0}));
-  EXPECT_EQ(NullToZero(TKVRValue(std::string("abc"))), TKVRValue(std::string("abc")));
-  EXPECT_EQ(NullToEmpty(TKVRValue{}), TKVRValue(std::string()));
-  EXPECT_EQ(NullToEmpty(TKVRValue(std::int64_t{0})), TKVRValue(std::int64_t{0}));
-  EXPECT_EQ(NullToEmpty(TKVRValue(std::string())), TKVRValue(std::string()));
+  const TKVRValue zero = NullToZero(TKVRValue::Null());
+  EXPECT_EQ(zero.kind, TKVRValue::Kind::Integer);
+  EXPECT_EQ(zero.i, 0);
+  EXPECT_TRUE(NullToZero(TKVRValue::Text("abc")) == TKVRValue::Text("abc"));
+  const TKVRValue empty = NullToEmpty(TKVRValue::Null());
+  EXPECT_EQ(empty.kind, TKVRValue::Kind::Text);
+  EXPECT_EQ(empty.s, "");
+  EXPECT_TRUE(NullToEmpty(TKVRValue::Int(0)) == TKVRValue::Int(0));
+  EXPECT_TRUE(NullToEmpty(TKVRValue::Real(1.5)) == TKVRValue::Real(1.5));
 }
 
 }  // namespace
+}  // namespace kvr

@@ -32,6 +32,8 @@
 #include <optional>
 #include <sstream>
 
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
 #include "core/KVR.JWT.h"
 #include "core/KVR.RestJson.h"
 
@@ -39,6 +41,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
+namespace kvr {
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -129,13 +132,13 @@ std::string HeaderValue(const std::string& AText) {
 }
 
 // ---------------------------------------------------------------------------
-// SQLite access (this peer reads the product's tables as the real back end does)
+// This peer's own password store, a SQLite file of its own.
 
 using Row = std::map<std::string, std::optional<std::string>>;
 
-class Database {
+class StoreDatabase {
  public:
-  Database(const std::string& AFileName, bool AReadOnly, bool ACreate = false) {
+  StoreDatabase(const std::string& AFileName, bool AReadOnly, bool ACreate = false) {
     int flags = AReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (ACreate) flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(AFileName.c_str(), &FDb, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -147,9 +150,9 @@ class Database {
     }
     sqlite3_busy_timeout(FDb, 5000);
   }
-  ~Database() { sqlite3_close(FDb); }
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+  ~StoreDatabase() { sqlite3_close(FDb); }
+  StoreDatabase(const StoreDatabase&) = delete;
+  StoreDatabase& operator=(const StoreDatabase&) = delete;
 
   std::vector<Row> Query(const std::string& ASQL, const std::vector<std::string>& AParams = {}) {
     sqlite3_stmt* statement = nullptr;
@@ -182,13 +185,6 @@ class Database {
 
   void Execute(const std::string& ASQL, const std::vector<std::string>& AParams = {}) {
     Query(ASQL, AParams);
-  }
-
-  bool HasColumn(const std::string& ATable, const std::string& AColumn) {
-    for (const auto& row : Query("SELECT name FROM pragma_table_info(?)", {ATable})) {
-      if (row.at("name") && Lower(*row.at("name")) == Lower(AColumn)) return true;
-    }
-    return false;
   }
 
  private:
@@ -256,10 +252,7 @@ TBackendStandinConfig TBackendStandinConfig::Load(const std::string& AFileName) 
   config.userTokenSeconds = ini->getInt64("Security.UserTokenSeconds", config.userTokenSeconds);
   config.passwordIterations = ini->getInt("Security.PasswordIterations", config.passwordIterations);
   if (config.passwordIterations < 1) throw std::runtime_error("PasswordIterations must be positive");
-  config.globalDatabase = required("Paths.GlobalDatabase");
-  config.entityDatabasesDir = text("Paths.EntityDatabasesDir",
-                                   fs::path(config.globalDatabase).parent_path().string());
-  config.entityDatabaseSuffix = text("Paths.EntityDatabaseSuffix", config.entityDatabaseSuffix);
+  config.dbIni = required("Paths.DbIni");
   config.storeFile = required("Paths.StoreFile");
   config.logDir = required("Paths.LogDir");
   config.outboxDir = required("Paths.OutboxDir");
@@ -290,18 +283,56 @@ struct TBackendStandin::Impl {
   explicit Impl(TBackendStandinConfig AConfig) : config(std::move(AConfig)) {}
 
   TBackendStandinConfig config;
+  // The product's data layer on the front end's db.ini: the same provider,
+  // files and collations the front end sees.
+  TKVRDatabase0 db;
+  std::string global;  // name of the global database
   std::unique_ptr<Poco::Net::ServerSocket> socket;
   std::unique_ptr<Poco::Net::HTTPServer> server;
   // One request at a time: a test peer, simple beats fast.
   std::mutex lock;
   std::atomic<unsigned> mailCounter{0};
 
+  void ConnectDatabases() {
+    if (!fs::exists(config.dbIni)) throw std::runtime_error("db.ini not found: " + config.dbIni);
+    db.DBConnectionProperties.LoadINIFileParams(config.dbIni);
+    global = db.DBConnectionProperties.GlobalDatabase;
+    if (!IsSafeSQLIdentifier(global)) {
+      throw std::runtime_error("the global database of db.ini is not a plain name");
+    }
+    db.DBConnect();
+  }
+
+  // Values only as bound parameters; names only after the identifier check.
+  std::vector<Row> Query(const std::string& ASQL, const std::vector<std::string>& AParams) {
+    std::vector<TKVRValue> params;
+    for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
+    TKVRDBResult result;
+    db.DBConnection()->Query(ASQL, params, result);
+    std::vector<Row> rows;
+    for (const auto& values : result.Rows) {
+      Row row;
+      for (std::size_t c = 0; c < values.size() && c < result.Columns.size(); ++c) {
+        row[result.Columns[c].Name] =
+            values[c].IsNull() ? std::nullopt : std::optional<std::string>(values[c].AsString());
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+  void Execute(const std::string& ASQL, const std::vector<std::string>& AParams) {
+    std::vector<TKVRValue> params;
+    for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
+    db.DBConnection()->Execute(ASQL, params);
+  }
+  std::string G(const std::string& ATable) const { return global + "." + ATable; }
+
   void PrepareStore() {
     for (const auto& dir : {config.logDir, config.outboxDir,
                             fs::path(config.storeFile).parent_path().string()}) {
       if (!dir.empty()) fs::create_directories(dir);
     }
-    Database store(config.storeFile, false, true);
+    StoreDatabase store(config.storeFile, false, true);
     store.Execute(
         "CREATE TABLE IF NOT EXISTS credentials (User_Id TEXT PRIMARY KEY, Salt BLOB NOT NULL, "
         "Hash BLOB NOT NULL, Iterations INTEGER NOT NULL, Changed TEXT NOT NULL)");
@@ -387,8 +418,7 @@ struct TBackendStandin::Impl {
     }
     if (type != "UserFrontEnd" || !SameSecret(pin, config.userMasterPIN)) return Unauthorized();
 
-    Database global(config.globalDatabase, true);
-    const auto user = FindActiveUser(global, MemberOrEmpty(body, "User"));
+    const auto user = FindActiveUser(MemberOrEmpty(body, "User"));
     if (!user || !CheckPassword(*user, MemberOrEmpty(body, "Password"))) return Unauthorized();
 
     ojson claims = ojson::object();
@@ -405,7 +435,7 @@ struct TBackendStandin::Impl {
     const std::string companyId = MemberOrEmpty(body, "CompanyId");
     if (!entityId.empty() || !companyId.empty()) {
       if (entityId.empty() || companyId.empty()) return Unauthorized();
-      if (!AddCompanyClaims(global, Text(*user, "Id"), entityId, companyId, claims)) {
+      if (!AddCompanyClaims(Text(*user, "Id"), entityId, companyId, claims)) {
         return Unauthorized();
       }
     }
@@ -414,72 +444,74 @@ struct TBackendStandin::Impl {
     return Value("value", KVRJWTSignHS256(KVRJSONDump(claims), config.tokenKey));
   }
 
-  std::optional<Row> FindUser(Database& AGlobal, const std::string& AColumn, const std::string& AValue) {
+  // AColumn is one of this file's column names, never input. Account names
+  // and e-mails compare as the database's collation does (without case).
+  std::optional<Row> FindUser(const std::string& AColumn, const std::string& AValue) {
     if (Trim(AValue).empty()) return std::nullopt;
-    // Account names and e-mails compare without regard to case, as on the
-    // usual server collations; an exact match wins.
-    const auto rows = AGlobal.Query(
-        "SELECT Id, User_Account, Name, email, Language_Code, Activated, Super_User FROM users "
-        "WHERE " + AColumn + " = ?1 COLLATE NOCASE ORDER BY (" + AColumn + " = ?1) DESC LIMIT 1",
+    const auto rows = Query(
+        "SELECT Id, User_Account, Name, email, Language_Code, Activated, Super_User FROM " +
+            G("users") + " WHERE " + AColumn + " = ? ORDER BY Id LIMIT 1",
         {AValue});
     if (rows.empty()) return std::nullopt;
     return rows.front();
   }
 
-  std::optional<Row> FindActiveUser(Database& AGlobal, const std::string& AAccount) {
-    auto user = FindUser(AGlobal, "User_Account", AAccount);
+  std::optional<Row> FindActiveUser(const std::string& AAccount) {
+    auto user = FindUser("User_Account", AAccount);
     if (!user || !IsSet(user->at("Activated"))) return std::nullopt;
     return user;
   }
 
-  bool AddCompanyClaims(Database& AGlobal, const std::string& AUserId, const std::string& AEntityId,
+  bool AddCompanyClaims(const std::string& AUserId, const std::string& AEntityId,
                         const std::string& ACompanyId, ojson& AClaims) {
-    const auto entities = AGlobal.Query(
-        "SELECT e.Id, e.Database_Connection FROM entities e WHERE e.Id = ? "
+    const auto entities = Query(
+        "SELECT e.Id, e.Database_Connection FROM " + G("entities") + " e WHERE e.Id = ? "
         "AND (e.FrontEnd_InActive = 0 OR e.FrontEnd_InActive IS NULL) "
-        "AND EXISTS (SELECT 1 FROM user_entities ue WHERE ue.Entity_Id = e.Id AND ue.User_Id = ?)",
+        "AND EXISTS (SELECT 1 FROM " + G("user_entities") +
+            " ue WHERE ue.Entity_Id = e.Id AND ue.User_Id = ?)",
         {AEntityId, AUserId});
     if (entities.empty()) return false;
     const std::string database = Text(entities.front(), "Database_Connection");
-    const auto file = EntityDatabaseFile(database);
-    if (!file) return false;
-
-    Database entity(*file, true);
-    const bool hasBusinessUnit = entity.HasColumn("legal_entities", "Default_Business_Unit_Id");
-    const auto companies = entity.Query(
-        std::string("SELECT Id, Name") + (hasBusinessUnit ? ", Default_Business_Unit_Id" : "") +
-            " FROM legal_entities WHERE Id = ?1 AND Id IN (SELECT sgle.Legal_Entity FROM "
-            "security_group_legal_entities sgle WHERE sgle.Group_Id IN (SELECT sug.Group_Id FROM "
-            "security_user_groups sug WHERE sug.User_Id = ?2))",
-        {ACompanyId, AUserId});
-    if (companies.empty()) return false;
-    const auto admin = entity.Query(
-        "SELECT 1 FROM security_user_groups sug "
-        "JOIN security_groups sg ON sg.Id = sug.Group_Id "
-        "JOIN security_group_legal_entities sgle ON sgle.Group_Id = sug.Group_Id "
-        "WHERE sug.User_Id = ?1 AND sgle.Legal_Entity = ?2 "
-        "AND (sg.Administrator = 1 OR lower(sg.Administrator) IN ('1', 'true'))",
-        {AUserId, ACompanyId});
-
-    AClaims["UserAdmin"] = !admin.empty();
-    AClaims["EntityId"] = Text(entities.front(), "Id");
-    AClaims["EntityDatabase"] = database;
-    AClaims["CompanyId"] = Text(companies.front(), "Id");
-    AClaims["CompanyName"] = Text(companies.front(), "Name");
-    AClaims["BusinessUnitId"] =
-        hasBusinessUnit ? Text(companies.front(), "Default_Business_Unit_Id") : std::string();
-    return true;
-  }
-
-  // Only plain names become file names: a database name never leaves its folder.
-  std::optional<std::string> EntityDatabaseFile(const std::string& AName) {
-    if (AName.empty() || AName.size() > 64) return std::nullopt;
-    for (char c : AName) {
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return std::nullopt;
+    // A tenant's database name comes from a row: only a plain name is used.
+    if (!IsSafeSQLIdentifier(database)) return false;
+    const auto E = [&](const std::string& ATable) { return database + "." + ATable; };
+    try {
+      // The companies the company choice offers: those of the user's groups.
+      const auto companies = Query(
+          "SELECT Id, Name, Default_Business_Unit_Id FROM " + E("legal_entities") +
+              " WHERE Id = ? AND Id IN (SELECT sgle.Legal_Entity FROM " +
+              E("security_group_legal_entities") + " sgle WHERE sgle.Group_Id IN (SELECT "
+              "sug.Group_Id FROM " + E("security_user_groups") + " sug WHERE sug.User_Id = ?))",
+          {ACompanyId, AUserId});
+      if (companies.empty()) return false;
+      const auto admin = Query(
+          "SELECT sg.Id FROM " + E("security_user_groups") + " sug JOIN " + E("security_groups") +
+              " sg ON sg.Id = sug.Group_Id JOIN " + E("security_group_legal_entities") +
+              " sgle ON sgle.Group_Id = sug.Group_Id WHERE sug.User_Id = ? AND "
+              "sgle.Legal_Entity = ? AND sg.Administrator = 1",
+          {AUserId, ACompanyId});
+      // Business unit: the company's default, else the first unit of the
+      // company granted to one of the user's groups, else none.
+      std::string businessUnit = Text(companies.front(), "Default_Business_Unit_Id");
+      if (businessUnit.empty()) {
+        const auto units = Query(
+            "SELECT bu.Id FROM " + E("business_units") + " bu JOIN " +
+                E("security_group_business_units") + " sgb ON sgb.Business_Unit_Id = bu.Id JOIN " +
+                E("security_user_groups") + " sug ON sug.Group_Id = sgb.Group_Id "
+                "WHERE sug.User_Id = ? AND bu.Company = ? ORDER BY bu.Id LIMIT 1",
+            {AUserId, ACompanyId});
+        if (!units.empty()) businessUnit = Text(units.front(), "Id");
+      }
+      AClaims["UserAdmin"] = !admin.empty();
+      AClaims["EntityId"] = Text(entities.front(), "Id");
+      AClaims["EntityDatabase"] = database;
+      AClaims["CompanyId"] = Text(companies.front(), "Id");
+      AClaims["CompanyName"] = Text(companies.front(), "Name");
+      AClaims["BusinessUnitId"] = businessUnit;
+      return true;
+    } catch (const EKVRDBError&) {
+      return false;  // a tenant database that is missing or unreadable cannot be entered
     }
-    const fs::path file = fs::path(config.entityDatabasesDir) / (AName + config.entityDatabaseSuffix);
-    if (!fs::exists(file)) return std::nullopt;
-    return file.string();
   }
 
   // --- passwords -----------------------------------------------------------
@@ -499,7 +531,7 @@ struct TBackendStandin::Impl {
   void StorePassword(const std::string& AUserId, const std::string& APassword) {
     const std::string salt = RandomBytes(16);
     const std::string hash = Pbkdf2(APassword, salt, config.passwordIterations);
-    Database store(config.storeFile, false);
+    StoreDatabase store(config.storeFile, false);
     store.Execute(
         "INSERT INTO credentials (User_Id, Salt, Hash, Iterations, Changed) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT(User_Id) DO UPDATE SET Salt = excluded.Salt, Hash = excluded.Hash, "
@@ -511,7 +543,7 @@ struct TBackendStandin::Impl {
   bool CheckPassword(const Row& AUser, const std::string& APassword) {
     const std::string userId = Text(AUser, "Id");
     if (userId.empty() || APassword.empty()) return false;
-    Database store(config.storeFile, false);
+    StoreDatabase store(config.storeFile, false);
     auto rows = store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
     if (rows.empty()) {
       // A demo account gets its first password from the config.
@@ -568,23 +600,23 @@ struct TBackendStandin::Impl {
                      en ? "Error: user, password and a valid e-mail are required"
                         : "Error: se requieren usuario, password y un email valido");
     }
-    Database global(config.globalDatabase, false);
-    if (FindUser(global, "User_Account", account)) {
+    if (FindUser("User_Account", account)) {
       return Failure(409, "Conflict", en ? "Error: the user already exists" : "Error: el usuario ya existe");
     }
-    if (FindUser(global, "email", email)) {
+    if (FindUser("email", email)) {
       return Failure(409, "Conflict",
                      en ? "Error: the e-mail is already registered" : "Error: el email ya esta registrado");
     }
     const std::string id = NewId();
     StorePassword(id, password);
     try {
-      global.Execute(
-          "INSERT INTO users (Id, User_Account, Name, email, Activated, Super_User, Language_Code) "
-          "VALUES (?, ?, ?, ?, 1, 0, ?)",
+      Execute(
+          "INSERT INTO " + G("users") +
+              " (Id, User_Account, Name, email, Activated, Super_User, Language_Code) "
+              "VALUES (?, ?, ?, ?, 1, 0, ?)",
           {id, account, fullName, email, en ? "en" : "sp"});
     } catch (...) {
-      Database(config.storeFile, false).Execute("DELETE FROM credentials WHERE User_Id = ?", {id});
+      StoreDatabase(config.storeFile, false).Execute("DELETE FROM credentials WHERE User_Id = ?", {id});
       throw;
     }
     return Value("value", (en ? "Account created: " : "Cuenta creada: ") + account);
@@ -592,8 +624,7 @@ struct TBackendStandin::Impl {
 
   Reply LoginPasswordRecover(const json& ABody) {
     const bool en = English(ABody);
-    Database global(config.globalDatabase, true);
-    const auto user = FindUser(global, "email", Trim(MemberOrEmpty(ABody, "Email")));
+    const auto user = FindUser("email", Trim(MemberOrEmpty(ABody, "Email")));
     if (!user) return Value("value", "Email no registrado");
     const std::string password = RandomText(12, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
     StorePassword(Text(*user, "Id"), password);
@@ -619,8 +650,7 @@ struct TBackendStandin::Impl {
     if (Trim(newPassword).empty()) {
       return Failure(400, "Bad Request", en ? "Error: the new password is empty" : "Error: el nuevo password esta vacio");
     }
-    Database global(config.globalDatabase, true);
-    const auto user = FindActiveUser(global, account);
+    const auto user = FindActiveUser(account);
     if (!user || !CheckPassword(*user, MemberOrEmpty(ABody, "OldPassword"))) {
       return Failure(401, "Unauthorized", en ? "Error: the current password is wrong" : "Error: el password actual no es valido");
     }
@@ -749,6 +779,7 @@ TBackendStandin::TBackendStandin(TBackendStandinConfig AConfig)
 TBackendStandin::~TBackendStandin() { Stop(); }
 
 void TBackendStandin::Start() {
+  FImpl->ConnectDatabases();
   FImpl->PrepareStore();
   FImpl->socket = std::make_unique<Poco::Net::ServerSocket>(
       Poco::Net::SocketAddress(FImpl->config.address, FImpl->config.port));
@@ -781,3 +812,5 @@ void TBackendStandin::Stop() {
 std::uint16_t TBackendStandin::Port() const {
   return FImpl->socket ? FImpl->socket->address().port() : 0;
 }
+
+}  // namespace kvr

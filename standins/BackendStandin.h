@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kvr {
+
 struct TBackendStandinConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 0;  // 0: any free port (see portFile)
@@ -21,9 +23,7 @@ struct TBackendStandinConfig {
   std::int64_t userTokenSeconds = 43200;
   int passwordIterations = 310000;
 
-  std::string globalDatabase;      // SQLite file of the global database
-  std::string entityDatabasesDir;  // entity database <name> is <dir>/<name><suffix>
-  std::string entityDatabaseSuffix = ".sqlite";
+  std::string dbIni;      // the front end's db.ini: the same databases it uses
   std::string storeFile;  // this peer's own password store
   std::string logDir;     // debug-log.jsonl, security-ip-log.jsonl
   std::string outboxDir;  // one .eml per message
@@ -54,3 +54,5 @@ class TBackendStandin {
  private:
   std::unique_ptr<Impl> FImpl;
 };
+
+}  // namespace kvr

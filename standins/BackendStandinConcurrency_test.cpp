@@ -9,6 +9,7 @@
 #include "core/KVR.Rest.h"
 #include "standins/StandinProcess.h"
 
+namespace kvr {
 namespace {
 
 using namespace standin_testing;
@@ -73,3 +74,4 @@ TEST(TKVRRestClientShared, RenewalWhileEightThreadsReadTheToken) {
 }
 
 }  // namespace
+}  // namespace kvr

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
-    TBackendStandin standin(TBackendStandinConfig::Load(configFile));
+    kvr::TBackendStandin standin(kvr::TBackendStandinConfig::Load(configFile));
     standin.Start();
     std::cerr << "kvr_backend_standin: listening on port " << standin.Port() << std::endl;
     int received = 0;

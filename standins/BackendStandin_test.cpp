@@ -8,6 +8,7 @@
 #include "core/KVR.Rest.h"
 #include "standins/StandinProcess.h"
 
+namespace kvr {
 namespace {
 
 using namespace standin_testing;
@@ -153,6 +154,23 @@ TEST_F(BackendStandinTest, CompanyTokenForAllowedCompaniesOnly) {
   for (const auto& c : refused) {
     EXPECT_TRUE(IsUnauthorized(UserToken(c.user, c.password, c.entity, c.company))) << c.why;
   }
+}
+
+TEST_F(BackendStandinTest, DemoAccountsOfTheSeedGetTheirConfiguredPasswords) {
+  // The demo tenant and company as the seed data of the schema holds them.
+  const TKVRJWT admin = TKVRJWT::Decode(UserToken("admin", "admin-demo-pass", "ent0000001", "cmp0000001"));
+  EXPECT_EQ(admin.ClaimText("UserId"), "usr0000001");
+  EXPECT_EQ(admin.ClaimText("EntityDatabase"), "ent_demo");
+  EXPECT_EQ(admin.ClaimText("CompanyName"), "Empresa Demo SA de CV");
+  EXPECT_TRUE(admin.ClaimBool("UserAdmin"));
+  // No default unit on the company: the unit granted to his group.
+  EXPECT_EQ(admin.ClaimText("BusinessUnitId"), "bun0000001");
+  const TKVRJWT plain = TKVRJWT::Decode(UserToken("usuario", "usuario-demo-pass", "ent0000001", "cmp0000001"));
+  EXPECT_FALSE(plain.ClaimBool("UserAdmin"));
+  EXPECT_EQ(plain.ClaimText("BusinessUnitId"), "bun0000001");
+  // "super" is a demo account without a configured password here: no token.
+  EXPECT_TRUE(IsUnauthorized(UserToken("super", "")));
+  EXPECT_TRUE(IsUnauthorized(UserToken("super", "admin-demo-pass")));
 }
 
 TEST_F(BackendStandinTest, LogAndIPRecordsReachTheFiles) {
@@ -301,3 +319,4 @@ TEST(BackendStandinDown, GivesATransportError) {
 }
 
 }  // namespace
+}  // namespace kvr

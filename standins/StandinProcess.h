@@ -4,7 +4,6 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
+#include "core/KVR.Schema.h"
+
 extern char** environ;
 
-namespace standin_testing {
+namespace kvr::standin_testing {
 
 namespace fs = std::filesystem;
 
@@ -29,59 +32,50 @@ inline const char* const kSystemPIN = "sys-pin-0123456789abcdefghij";  // 28 cha
 inline const char* const kUserPIN = "usr-pin-0123456789abcdefghi";     // 27 characters
 inline const char* const kTokenKey = "token-key-for-the-tests-only";
 
-inline void Exec(const fs::path& AFile, const std::string& ASQL) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(AFile.c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + AFile.string());
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, ASQL.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error("fixture SQL: " + message);
+inline void Run(TKVRDatabase0& ADb, const std::string& ASQL) {
+  ADb.DBConnection()->Execute(ASQL, {});
 }
 
-// Tables and columns as the global and entity databases name them.
+// The global and entity databases through the product's own schema and demo
+// data, plus a few tenants, companies and users of the tests' own.
 inline void WriteFixtureDatabases(const fs::path& ADir) {
-  Exec(ADir / "global.sqlite", R"SQL(
-    CREATE TABLE users (Id TEXT PRIMARY KEY, User_Account TEXT, Name TEXT, email TEXT,
-      Activated INTEGER, Super_User INTEGER, Last_Access TEXT, Language_Code TEXT);
-    CREATE TABLE entities (Id TEXT PRIMARY KEY, Entity TEXT, Database_Connection TEXT,
-      Entity_Pin TEXT, Owner_User_Id TEXT, Last_Access TEXT, Alias TEXT, Sat_Pac_Cfdi TEXT,
-      FrontEnd_InActive INTEGER);
-    CREATE TABLE user_entities (Id TEXT PRIMARY KEY, User_Id TEXT, Entity_Id TEXT);
-    INSERT INTO users VALUES
-      ('0k3m5n7p9q', 'juan', 'Juan Pérez', 'juan@example.mx', 1, 0, NULL, 'sp'),
-      ('1a2b3c4d5e', 'ana', 'Ana López', 'ana@example.mx', 1, 1, NULL, 'en'),
-      ('9z8y7x6v5u', 'baja', 'Usuario De Baja', 'baja@example.mx', 0, 0, NULL, 'sp');
-    INSERT INTO entities VALUES
-      ('en1aaaaaaa', 'Alfa', 'ent_alpha', NULL, '0k3m5n7p9q', NULL, 'alfa', NULL, 0),
-      ('en2bbbbbbb', 'Beta', 'ent_beta', NULL, '0k3m5n7p9q', NULL, 'beta', NULL, 1),
-      ('en3ccccccc', 'Gama', '../ent_alpha', NULL, '0k3m5n7p9q', NULL, 'gama', NULL, NULL);
-    INSERT INTO user_entities VALUES
+  std::ofstream(ADir / "db.ini") << "[DatabaseConnection]\nProvider=SQLLITE\nServer="
+                                 << (ADir / "data").string()
+                                 << "\n[GlobalDatabase]\nDatabase=kvrglobal\n";
+  TKVRDatabase0 db;
+  db.DBConnectionProperties.LoadINIFileParams((ADir / "db.ini").string());
+  db.DBConnect();
+  const std::string schema = DefaultSchemaDirectory();
+  ApplySchema(db, TKVRSchemaKind::Global, "kvrglobal", schema);
+  for (const char* entity : {"ent_demo", "ent_alpha", "ent_beta"}) {
+    ApplySchema(db, TKVRSchemaKind::Entity, entity, schema);
+  }
+  LoadDemoData(db, "kvrglobal", "ent_demo", schema);
+  Run(db, R"SQL(INSERT INTO kvrglobal.users (Id, User_Account, Name, email, Activated, Super_User, Language_Code) VALUES
+      ('0k3m5n7p9q', 'juan', 'Juan Pérez', 'juan@example.mx', 1, 0, 'sp'),
+      ('1a2b3c4d5e', 'ana', 'Ana López', 'ana@example.mx', 1, 1, 'en'),
+      ('9z8y7x6v5u', 'baja', 'Usuario De Baja', 'baja@example.mx', 0, 0, 'sp'))SQL");
+  Run(db, R"SQL(INSERT INTO kvrglobal.entities (Id, Entity, Database_Connection, Owner_User_Id, Alias, FrontEnd_InActive) VALUES
+      ('en1aaaaaaa', 'Alfa', 'ent_alpha', '0k3m5n7p9q', 'alfa', 0),
+      ('en2bbbbbbb', 'Beta', 'ent_beta', '0k3m5n7p9q', 'beta', 1),
+      ('en3ccccccc', 'Gama', '../ent_alpha', '0k3m5n7p9q', 'gama', NULL))SQL");
+  Run(db, R"SQL(INSERT INTO kvrglobal.user_entities (Id, User_Id, Entity_Id) VALUES
       ('ue1aaaaaaa', '0k3m5n7p9q', 'en1aaaaaaa'), ('ue2aaaaaaa', '0k3m5n7p9q', 'en2bbbbbbb'),
-      ('ue3aaaaaaa', '0k3m5n7p9q', 'en3ccccccc'), ('ue4aaaaaaa', '1a2b3c4d5e', 'en1aaaaaaa');
-  )SQL");
-  const std::string entity = R"SQL(
-    CREATE TABLE legal_entities (Id TEXT PRIMARY KEY, Company TEXT, Name TEXT, Trade_Name TEXT,
-      Config_File TEXT, Default_Business_Unit_Id TEXT);
-    CREATE TABLE security_groups (Id TEXT PRIMARY KEY, Group_Name TEXT, Administrator INTEGER, Group_Pin TEXT);
-    CREATE TABLE security_user_groups (Id TEXT PRIMARY KEY, Group_Id TEXT, User_Id TEXT);
-    CREATE TABLE security_group_legal_entities (Id TEXT PRIMARY KEY, Group_Id TEXT, Legal_Entity TEXT);
-    INSERT INTO legal_entities VALUES
-      ('le1aaaaaaa', 'le1aaaaaaa', 'Compañía "Uno"', 'Uno', NULL, 'bu1aaaaaaa'),
-      ('le2bbbbbbb', 'le2bbbbbbb', 'Dos', 'Dos', NULL, NULL),
-      ('le3ccccccc', 'le3ccccccc', 'Tres', 'Tres', NULL, NULL);
-    INSERT INTO security_groups VALUES
-      ('gr1aaaaaaa', 'ventas', 0, 'pin1'), ('gr2bbbbbbb', 'admin', 1, 'pin2');
-    INSERT INTO security_user_groups VALUES
-      ('sg1aaaaaaa', 'gr1aaaaaaa', '0k3m5n7p9q'), ('sg2aaaaaaa', 'gr2bbbbbbb', '0k3m5n7p9q'),
-      ('sg3aaaaaaa', 'gr1aaaaaaa', '1a2b3c4d5e');
-    INSERT INTO security_group_legal_entities VALUES
-      ('sl1aaaaaaa', 'gr1aaaaaaa', 'le1aaaaaaa'), ('sl2aaaaaaa', 'gr2bbbbbbb', 'le3ccccccc');
-  )SQL";
-  fs::create_directories(ADir / "entities");
-  Exec(ADir / "entities" / "ent_alpha.sqlite", entity);
-  Exec(ADir / "entities" / "ent_beta.sqlite", entity);
+      ('ue3aaaaaaa', '0k3m5n7p9q', 'en3ccccccc'), ('ue4aaaaaaa', '1a2b3c4d5e', 'en1aaaaaaa'))SQL");
+  for (const char* entity : {"ent_alpha", "ent_beta"}) {
+    const std::string e = entity;
+    Run(db, "INSERT INTO " + e + R"SQL(.legal_entities (Id, Company, Name, Trade_Name, Default_Business_Unit_Id) VALUES
+        ('le1aaaaaaa', 'le1aaaaaaa', 'Compañía "Uno"', 'Uno', 'bu1aaaaaaa'),
+        ('le2bbbbbbb', 'le2bbbbbbb', 'Dos', 'Dos', NULL),
+        ('le3ccccccc', 'le3ccccccc', 'Tres', 'Tres', NULL))SQL");
+    Run(db, "INSERT INTO " + e + R"SQL(.security_groups (Id, Group_Name, Administrator, Group_Pin) VALUES
+        ('gr1aaaaaaa', 'ventas', 0, 'pin1'), ('gr2bbbbbbb', 'admin', 1, 'pin2'))SQL");
+    Run(db, "INSERT INTO " + e + R"SQL(.security_user_groups (Id, Group_Id, User_Id) VALUES
+        ('sg1aaaaaaa', 'gr1aaaaaaa', '0k3m5n7p9q'), ('sg2aaaaaaa', 'gr2bbbbbbb', '0k3m5n7p9q'),
+        ('sg3aaaaaaa', 'gr1aaaaaaa', '1a2b3c4d5e'))SQL");
+    Run(db, "INSERT INTO " + e + R"SQL(.security_group_legal_entities (Id, Group_Id, Legal_Entity) VALUES
+        ('sl1aaaaaaa', 'gr1aaaaaaa', 'le1aaaaaaa'), ('sl2aaaaaaa', 'gr2bbbbbbb', 'le3ccccccc'))SQL");
+  }
 }
 
 inline std::string ReadFile(const fs::path& AFile) {
@@ -110,11 +104,10 @@ class StandinProcess {
         << "[Server]\nAddress=127.0.0.1\nPort=0\nPortFile=" << (FDir / "port").string() << "\n"
         << "[Security]\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
         << "\nTokenKey=" << kTokenKey << "\nPasswordIterations=1000\n"
-        << "[Paths]\nGlobalDatabase=" << (FDir / "global.sqlite").string()
-        << "\nEntityDatabasesDir=" << (FDir / "entities").string()
-        << "\nStoreFile=" << (FDir / "store" / "credentials.sqlite").string()
+        << "[Paths]\nDbIni=" << (FDir / "db.ini").string() << "\nStoreFile=" << (FDir / "store" / "credentials.sqlite").string()
         << "\nLogDir=" << LogDir().string() << "\nOutboxDir=" << Outbox().string() << "\n"
         << "[DemoUsers]\njuan=Secreto \"1\" \\ ok\nana=ana-pass\nbaja=baja-pass\n"
+        << "admin=admin-demo-pass\nusuario=usuario-demo-pass\n"
         << "[IPCheck]\nBlock=10.9.9.9\nDelay=10.8.8.8, 10.7.7.7\n"
         << AExtraConfig;
     Start(program);
@@ -174,4 +167,4 @@ class StandinProcess {
   int FPort = 0;
 };
 
-}  // namespace standin_testing
+}  // namespace kvr::standin_testing

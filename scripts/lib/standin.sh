@@ -7,8 +7,9 @@
 #   scripts/lib/standin.sh get SECTION KEY   print one setting
 #   scripts/lib/standin.sh start|stop        run the built stand-in in the background
 # Settings read at the first set-up: KVR_STANDIN_DIR (default var/standin),
-# KVR_DB_DIR (var/db: global.sqlite and one <name>.sqlite per entity database),
-# KVR_STANDIN_PORT (8890), KVR_DEMO_USERS ("admin demo").
+# KVR_DB_INI (var/db.ini: the front end's db.ini, so that the stand-in reads
+# the same databases), KVR_STANDIN_PORT (8890), KVR_DEMO_USERS (the seed's
+# accounts "admin usuario super").
 
 _standin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 KVR_STANDIN_DIR=${KVR_STANDIN_DIR:-$_standin_root/var/standin}
@@ -25,12 +26,12 @@ standin_random() {
 }
 
 standin_ensure_config() {
-  local file db_dir port
+  local file db_ini port
   file=$(standin_config_file)
   [ -f "$file" ] && return 0
-  db_dir=${KVR_DB_DIR:-$_standin_root/var/db}
+  db_ini=${KVR_DB_INI:-$_standin_root/var/db.ini}
   port=${KVR_STANDIN_PORT:-8890}
-  mkdir -p "$KVR_STANDIN_DIR" "$db_dir"
+  mkdir -p "$KVR_STANDIN_DIR"
   (
     umask 077
     {
@@ -46,9 +47,7 @@ standin_ensure_config() {
       echo "SystemTokenSeconds=3600"
       echo "UserTokenSeconds=43200"
       echo "[Paths]"
-      echo "GlobalDatabase=$db_dir/global.sqlite"
-      echo "EntityDatabasesDir=$db_dir"
-      echo "EntityDatabaseSuffix=.sqlite"
+      echo "DbIni=$db_ini"
       echo "StoreFile=$KVR_STANDIN_DIR/credentials.sqlite"
       echo "LogDir=$KVR_STANDIN_DIR/logs"
       echo "OutboxDir=$KVR_STANDIN_DIR/outbox"
@@ -60,7 +59,7 @@ standin_ensure_config() {
       echo "; First passwords of the demo accounts (users.User_Account)."
       echo "[DemoUsers]"
       local user
-      for user in ${KVR_DEMO_USERS:-admin demo}; do echo "$user=$(standin_random 16)"; done
+      for user in ${KVR_DEMO_USERS:-admin usuario super}; do echo "$user=$(standin_random 16)"; done
       echo "; The front end's own secret of server.ini, made here with the rest."
       echo "[FrontEnd]"
       echo "ShareAccessTokenKey=$(standin_random 22)"
