@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/KVR.IniTexts.h"
 #include "core/KVR.RestJson.h"
 
 namespace kvr {
@@ -220,6 +221,35 @@ TKVRValue NullToZero(const TKVRValue& AValue) {
 
 TKVRValue NullToEmpty(const TKVRValue& AValue) {
   return AValue.IsNull() ? TKVRValue::Text("") : AValue;
+}
+
+// ---------------------------------------------------------------------------
+// Server settings and the system token
+
+TKVRBackEndSettings TKVRBackEndSettings::Read(const std::string& AServerIniFile) {
+  const std::string text = ReadUtf8TextFile(AServerIniFile);
+  const auto value = [&](const char* AKey) {
+    return IniTextReadString(text, "SarvikFrontEnd", AKey, "");
+  };
+  return {value("APIRestServer_uriFull"), value("SystemMasterPIN"), value("UserMasterPIN"),
+          value("ShareAccessTokenKey")};
+}
+
+bool KVRRenewSystemToken(TKVRRestClient& AClient, const TKVRBackEndSettings& ASettings) {
+  AClient.SetHost(ASettings.APIRestServer_uriFull);
+  std::string token;
+  try {
+    const TKVRRestReply reply = AClient.SendForReply(
+        krmPost, "Auth/AuthTokens/TokenCreate",
+        KVRTokenRequestBody("SystemFrontEnd", ASettings.SystemMasterPIN, "", "", "", ""), "value");
+    if (reply.Status == kStatusOK) token = reply.Text;
+  } catch (const EKVRRestTransportError&) {
+    // no answer: no token until the next renewal
+  } catch (const EKVRJSONValueError&) {
+    // a "value" that is no text is no token either
+  }
+  AClient.SetBearerToken(token);
+  return !token.empty();
 }
 
 // ---------------------------------------------------------------------------

@@ -92,6 +92,26 @@ class TKVRRestClient {
   std::chrono::milliseconds GReadWriteTimeout{60000};
 };
 
+// The back-end settings of server.ini, section "SarvikFrontEnd": the REST
+// address and the secrets of the token requests and share tokens. Read once
+// at server start and held by the server; no default is built in, and none
+// of them may reach a log.
+struct TKVRBackEndSettings {
+  std::string APIRestServer_uriFull;
+  std::string SystemMasterPIN;
+  std::string UserMasterPIN;
+  std::string ShareAccessTokenKey;
+
+  // A missing server.ini reads as empty values.
+  static TKVRBackEndSettings Read(const std::string& AServerIniFile);
+};
+
+// The server's system-token renewal: the address (when not empty) replaces
+// the host and with it the token; the token is the member "value" of a 200
+// reply to a "SystemFrontEnd" request. Any other reply, and no answer at all,
+// leave the client without a token. Answers whether a token was obtained.
+bool KVRRenewSystemToken(TKVRRestClient& AClient, const TKVRBackEndSettings& ASettings);
+
 // Body builders. Every value is JSON string content; the member order is kept.
 std::string KVRJSONObjectOfStrings(
     const std::vector<std::pair<std::string, std::string>>& AMembers);

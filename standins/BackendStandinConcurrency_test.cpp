@@ -27,15 +27,13 @@ TEST(TKVRRestClientShared, RenewalWhileEightThreadsReadTheToken) {
   std::atomic<int> logged{0};
   std::atomic<int> badTokens{0};
 
+  TKVRBackEndSettings settings;
+  settings.APIRestServer_uriFull = standin.Host();
+  settings.SystemMasterPIN = kSystemPIN;
   std::thread renewer([&] {
     for (int i = 0; i < 40; ++i) {
       // Host assignment (empties the token), exchange without the lock, store.
-      client.SetHost(standin.Host());
-      const std::string token =
-          client.Send(krmPost, "Auth/AuthTokens/TokenCreate",
-                      KVRTokenRequestBody("SystemFrontEnd", kSystemPIN, "", "", "", ""), "value");
-      client.SetBearerToken(token);
-      ++renewals;
+      if (KVRRenewSystemToken(client, settings)) ++renewals;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the timer's pause
     }
     done = true;

@@ -306,6 +306,42 @@ TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesAreNotThere) {
   EXPECT_NE(FClient.Send(krmPost, "Services/Nothing", "{}", "").find("404-Not Found"), std::string::npos);
 }
 
+TEST(KVRRenewSystemToken, TokenOnlyFromAGoodReply) {
+  StandinProcess standin;
+  const fs::path ini = standin.Dir() / "server.ini";
+  std::ofstream(ini) << "[SarvikFrontEnd]\nAPIRestServer_uriFull=" << standin.Host()
+                     << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
+                     << "\nShareAccessTokenKey=share-key-22-chars-ok\n";
+  TKVRBackEndSettings settings = TKVRBackEndSettings::Read(ini.string());
+  EXPECT_EQ(settings.APIRestServer_uriFull, standin.Host());
+  EXPECT_EQ(settings.UserMasterPIN, kUserPIN);
+  EXPECT_EQ(settings.ShareAccessTokenKey, "share-key-22-chars-ok");
+  const TKVRBackEndSettings none = TKVRBackEndSettings::Read((standin.Dir() / "missing.ini").string());
+  EXPECT_TRUE(none.SystemMasterPIN.empty() && none.APIRestServer_uriFull.empty());
+
+  TKVRRestClient client;
+  client.SetTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(2000));
+  ASSERT_TRUE(KVRRenewSystemToken(client, settings));
+  EXPECT_EQ(TKVRJWT::Decode(client.BearerToken()).ClaimText("TokenType"), "SystemFrontEnd");
+
+  // A refused renewal after a good one leaves no token, not the error text.
+  TKVRBackEndSettings wrong = settings;
+  wrong.SystemMasterPIN += "x";
+  EXPECT_FALSE(KVRRenewSystemToken(client, wrong));
+  EXPECT_EQ(client.BearerToken(), "");
+  EXPECT_TRUE(KVRRenewSystemToken(client, settings));
+
+  // An empty address keeps the host: the renewal still reaches the back end.
+  TKVRBackEndSettings sameHost = settings;
+  sameHost.APIRestServer_uriFull.clear();
+  EXPECT_TRUE(KVRRenewSystemToken(client, sameHost));
+
+  // A back end that is down: no token, no exception.
+  standin.Kill();
+  EXPECT_FALSE(KVRRenewSystemToken(client, settings));
+  EXPECT_EQ(client.BearerToken(), "");
+}
+
 TEST(BackendStandinDown, GivesATransportError) {
   StandinProcess standin;
   TKVRRestClient client;
