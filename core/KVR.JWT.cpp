@@ -14,8 +14,7 @@
 namespace kvr {
 namespace {
 
-constexpr char kAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 int DecodeChar(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -152,7 +151,8 @@ bool TKVRJWT::ClaimBool(const std::string& AName) const {
       return claim.text != "0" && claim.text != "0.0";
     case TKVRJWTClaim::Kind::String: {
       std::string lower;
-      for (char c : claim.text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char c : claim.text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       return lower == "true" || lower == "1";
     }
     default:
@@ -184,10 +184,14 @@ bool TKVRJWT::Expired(std::int64_t ANowUnixSeconds) const {
 
 TKVRJWTSignature TKVRJWT::VerifySignature(const std::string& AKey) const {
   const EVP_MD* hash = nullptr;
-  if (FAlgorithm == "HS256") hash = EVP_sha256();
-  else if (FAlgorithm == "HS384") hash = EVP_sha384();
-  else if (FAlgorithm == "HS512") hash = EVP_sha512();
-  else if (FAlgorithm.size() == 5 && (FAlgorithm.rfind("RS", 0) == 0 || FAlgorithm.rfind("PS", 0) == 0))
+  if (FAlgorithm == "HS256")
+    hash = EVP_sha256();
+  else if (FAlgorithm == "HS384")
+    hash = EVP_sha384();
+  else if (FAlgorithm == "HS512")
+    hash = EVP_sha512();
+  else if (FAlgorithm.size() == 5 &&
+           (FAlgorithm.rfind("RS", 0) == 0 || FAlgorithm.rfind("PS", 0) == 0))
     return TKVRJWTSignature::RsaAlgorithm;
   else
     return TKVRJWTSignature::UnknownAlgorithm;
@@ -200,8 +204,8 @@ TKVRJWTSignature TKVRJWT::VerifySignature(const std::string& AKey) const {
 }
 
 std::string KVRJWTSignHS256(const std::string& AClaimsJSON, const std::string& AKey) {
-  const std::string input = KVRBase64UrlEncode(R"({"typ":"JWT","alg":"HS256"})") + "." +
-                            KVRBase64UrlEncode(AClaimsJSON);
+  const std::string input =
+      KVRBase64UrlEncode(R"({"typ":"JWT","alg":"HS256"})") + "." + KVRBase64UrlEncode(AClaimsJSON);
   return input + "." + KVRBase64UrlEncode(Hmac(EVP_sha256(), AKey, input));
 }
 

@@ -1,7 +1,7 @@
-#include "core/KVR.JWT.h"
-
-#include <openssl/hmac.h>
 #include <gtest/gtest.h>
+#include <openssl/hmac.h>
+
+#include "core/KVR.JWT.h"
 
 namespace kvr {
 namespace {
@@ -20,7 +20,8 @@ TEST(TKVRJWT, PublishedHS256Example) {
   // The HMAC example of the JSON Web Signature standard (RFC 7515, A.1).
   const std::string token =
       "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9"
-      ".eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ"
+      ".eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnV"
+      "lfQ"
       ".dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
   const std::string key = KVRBase64UrlDecode(
       "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow");
@@ -51,8 +52,8 @@ TEST(TKVRJWT, SignsAndReadsTheSessionClaims) {
   EXPECT_FALSE(jwt.HasClaim("EntityId"));
 
   // Other claims under the same signature do not verify.
-  const std::string other = KVRJWTSignHS256(R"({"User":"admin","UserAdmin":true})",
-                                            "key-22-characters-long");
+  const std::string other =
+      KVRJWTSignHS256(R"({"User":"admin","UserAdmin":true})", "key-22-characters-long");
   const std::string forged = other.substr(0, other.rfind('.')) + token.substr(token.rfind('.'));
   EXPECT_EQ(TKVRJWT::Decode(forged).VerifySignature("key-22-characters-long"),
             TKVRJWTSignature::Mismatch);
@@ -92,7 +93,7 @@ TEST(TKVRJWT, MalformedTokensFail) {
       header + "." + claims + ".sig.extra",
       "." + claims + ".sig",
       header + "..sig",
-      header + "." + claims + ".s+g",            // not the URL alphabet
+      header + "." + claims + ".s+g",                       // not the URL alphabet
       header + "." + KVRBase64UrlEncode("[1,2]") + ".sig",  // claims not an object
       header + "." + KVRBase64UrlEncode("{oops") + ".sig",
       KVRBase64UrlEncode("\"text\"") + "." + claims + ".sig",

@@ -111,7 +111,8 @@ int StatusNumber(const Poco::Net::HTTPResponse& AResponse) {
   const std::size_t blank = line.find(' ');
   if (blank == std::string::npos) return 0;
   int status = 0;
-  for (std::size_t i = blank + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
+  for (std::size_t i = blank + 1;
+       i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
     status = status * 10 + (line[i] - '0');
     if (status > 9999) return 0;
   }
@@ -302,15 +303,13 @@ void TKVRRestClient::SetCALocation(const std::string& ACALocation) {
   GCALocation = ACALocation;
 }
 
-void TKVRRestClient::CreateBearerToken(const std::string& ATokenType,
-                                       const std::string& AMasterPIN, const std::string& AUser,
-                                       const std::string& APass, const std::string& AEntity,
-                                       const std::string& ACompany) {
+void TKVRRestClient::CreateBearerToken(const std::string& ATokenType, const std::string& AMasterPIN,
+                                       const std::string& AUser, const std::string& APass,
+                                       const std::string& AEntity, const std::string& ACompany) {
   // An error envelope is no token: keeping it would send it as the bearer.
-  const TKVRRestReply reply =
-      SendForReply(krmPost, "Auth/AuthTokens/TokenCreate",
-                   KVRTokenRequestBody(ATokenType, AMasterPIN, AUser, APass, AEntity, ACompany),
-                   "value");
+  const TKVRRestReply reply = SendForReply(
+      krmPost, "Auth/AuthTokens/TokenCreate",
+      KVRTokenRequestBody(ATokenType, AMasterPIN, AUser, APass, AEntity, ACompany), "value");
   SetBearerToken(reply.Status == kStatusOK ? reply.Text : std::string());
 }
 
@@ -333,11 +332,11 @@ TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::st
     std::unique_ptr<Poco::Net::HTTPClientSession> session;
     if (uri.getScheme() == "https") {
       EnsureSSLInitialised();
-      Poco::Net::Context::Ptr context = new Poco::Net::Context(
-          Poco::Net::Context::TLS_CLIENT_USE, call.caLocation, Poco::Net::Context::VERIFY_RELAXED,
-          9, /*loadDefaultCAs=*/true);
-      session = std::make_unique<Poco::Net::HTTPSClientSession>(uri.getHost(), uri.getPort(),
-                                                                context);
+      Poco::Net::Context::Ptr context =
+          new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, call.caLocation,
+                                 Poco::Net::Context::VERIFY_RELAXED, 9, /*loadDefaultCAs=*/true);
+      session =
+          std::make_unique<Poco::Net::HTTPSClientSession>(uri.getHost(), uri.getPort(), context);
     } else if (uri.getScheme() == "http") {
       session = std::make_unique<Poco::Net::HTTPClientSession>(uri.getHost(), uri.getPort());
     } else {
@@ -364,8 +363,7 @@ TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::st
   } catch (const EKVRRestTransportError&) {
     throw;
   } catch (const Poco::Exception& e) {
-    throw EKVRRestTransportError("API Server - no answer from " + address + ": " +
-                                 e.displayText());
+    throw EKVRRestTransportError("API Server - no answer from " + address + ": " + e.displayText());
   } catch (const std::exception& e) {
     throw EKVRRestTransportError("API Server - no answer from " + address + ": " + e.what());
   }

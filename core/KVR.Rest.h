@@ -50,8 +50,8 @@ class TKVRRestClient {
 
   // One call. AResultVariable names the member of a 200 reply to answer
   // (empty: the whole body).
-  std::string Send(TKVRRestMethod AMethod, const std::string& AService,
-                   const std::string& ABody, const std::string& AResultVariable);
+  std::string Send(TKVRRestMethod AMethod, const std::string& AService, const std::string& ABody,
+                   const std::string& AResultVariable);
   // The same call, also telling the status (the token renewal takes a token
   // only from a 200 reply).
   TKVRRestReply SendForReply(TKVRRestMethod AMethod, const std::string& AService,
@@ -125,8 +125,7 @@ std::string KVRIPLogBody(const std::string& AIP, const std::string& ADeviceId,
                          const std::string& AThreadId, const std::string& AProcessId,
                          std::int64_t ALogType, const std::string& ANotes);
 // The text answered for a status other than 200 and 999.
-std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason,
-                                 const std::string& ABody);
+std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason, const std::string& ABody);
 
 // The reply itself for an empty path; else the member at the path ("" when the
 // reply is not JSON or has no such member).

@@ -1,20 +1,20 @@
-#include "core/KVR.Rest.h"
-
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SSLManager.h>
 #include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include "core/KVR.Rest.h"
 
 namespace kvr {
 namespace {
@@ -28,9 +28,9 @@ class FakeBackEnd {
   };
 
   explicit FakeBackEnd(Poco::Net::Context::Ptr ATLS = nullptr)
-      : FSocket(ATLS ? Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0), 64,
-                                                     ATLS)
-                     : Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0))),
+      : FSocket(
+            ATLS ? Poco::Net::SecureServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0), 64, ATLS)
+                 : Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0))),
         FServer(new Factory(*this), FSocket, new Poco::Net::HTTPServerParams) {
     FServer.start();
   }
@@ -56,8 +56,11 @@ class FakeBackEnd {
     explicit Handler(FakeBackEnd& AOwner) : FOwner(AOwner) {}
     void handleRequest(Poco::Net::HTTPServerRequest& req,
                        Poco::Net::HTTPServerResponse& resp) override {
-      Request seen{req.getMethod(), req.getURI(), req.getContentType(),
-                   req.get("Authorization", "<none>"), {}};
+      Request seen{req.getMethod(),
+                   req.getURI(),
+                   req.getContentType(),
+                   req.get("Authorization", "<none>"),
+                   {}};
       Poco::StreamCopier::copyToString(req.stream(), seen.body);
       std::lock_guard<std::mutex> guard(FOwner.FLock);
       FOwner.FLast = seen;
@@ -200,8 +203,8 @@ TEST(TKVRRestClient, BodiesEscapeTheirValuesAndKeepTheOrder) {
   EXPECT_EQ(client.BearerToken(), "");
   EXPECT_EQ(client.SendForReply(krmPost, "S", "", "value").Status, 401);
 
-  const auto ipLog = nlohmann::ordered_json::parse(
-      KVRIPLogBody("10.0.0.1", "SarvikFrontEnd", "", "IWServerControllerBaseBeforeNewSession", 0, ""));
+  const auto ipLog = nlohmann::ordered_json::parse(KVRIPLogBody(
+      "10.0.0.1", "SarvikFrontEnd", "", "IWServerControllerBaseBeforeNewSession", 0, ""));
   EXPECT_TRUE(ipLog["LogType"].is_number());
   EXPECT_EQ(ipLog.begin().key(), "IP");
   const auto log = nlohmann::ordered_json::parse(
@@ -240,13 +243,12 @@ TEST(TKVRRestClient, HttpsVerifiesTheCertificate) {
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
   const std::string command =
       "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1,DNS:127.0.0.1 -keyout " + key + " -out " + cert +
-      " >/dev/null 2>&1";
+      "-addext subjectAltName=IP:127.0.0.1,DNS:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   Poco::Net::initializeSSL();
-  Poco::Net::Context::Ptr serverContext =
-      new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, key, cert, "",
-                             Poco::Net::Context::VERIFY_NONE);
+  Poco::Net::Context::Ptr serverContext = new Poco::Net::Context(
+      Poco::Net::Context::TLS_SERVER_USE, key, cert, "", Poco::Net::Context::VERIFY_NONE);
   {
     FakeBackEnd backEnd(serverContext);
     backEnd.Answer(200, "OK", R"({"value":"secure"})");

@@ -104,7 +104,8 @@ std::int64_t NowSeconds() {
 std::string NowISO() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buffer[96];
@@ -141,7 +142,8 @@ class StoreDatabase {
   StoreDatabase(const std::string& AFileName, bool AReadOnly, bool ACreate = false) {
     int flags = AReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (ACreate) flags |= SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(AFileName.c_str(), &FDb, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(AFileName.c_str(), &FDb, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
       const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
       sqlite3_close(FDb);
       FDb = nullptr;
@@ -168,14 +170,15 @@ class StoreDatabase {
     for (;;) {
       const int rc = sqlite3_step(statement);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(FDb));
+      if (rc != SQLITE_ROW)
+        throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(FDb));
       Row row;
       for (int c = 0; c < sqlite3_column_count(statement); ++c) {
         const auto* text = sqlite3_column_text(statement, c);
         row[sqlite3_column_name(statement, c)] =
-            text ? std::optional<std::string>(std::string(
-                       reinterpret_cast<const char*>(text),
-                       static_cast<std::size_t>(sqlite3_column_bytes(statement, c))))
+            text ? std::optional<std::string>(
+                       std::string(reinterpret_cast<const char*>(text),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(statement, c))))
                  : std::nullopt;
       }
       rows.push_back(std::move(row));
@@ -206,7 +209,9 @@ struct Reply {
   std::string contentType = "application/json; charset=utf-8";
 };
 
-Reply Json(const ojson& ABody) { return {200, "OK", KVRJSONDump(ABody), "application/json; charset=utf-8"}; }
+Reply Json(const ojson& ABody) {
+  return {200, "OK", KVRJSONDump(ABody), "application/json; charset=utf-8"};
+}
 Reply Value(const std::string& AMember, const std::string& AValue) {
   ojson body = ojson::object();
   body[AMember] = AValue;
@@ -248,10 +253,12 @@ TBackendStandinConfig TBackendStandinConfig::Load(const std::string& AFileName) 
   config.systemMasterPIN = required("Security.SystemMasterPIN");
   config.userMasterPIN = required("Security.UserMasterPIN");
   config.tokenKey = required("Security.TokenKey");
-  config.systemTokenSeconds = ini->getInt64("Security.SystemTokenSeconds", config.systemTokenSeconds);
+  config.systemTokenSeconds =
+      ini->getInt64("Security.SystemTokenSeconds", config.systemTokenSeconds);
   config.userTokenSeconds = ini->getInt64("Security.UserTokenSeconds", config.userTokenSeconds);
   config.passwordIterations = ini->getInt("Security.PasswordIterations", config.passwordIterations);
-  if (config.passwordIterations < 1) throw std::runtime_error("PasswordIterations must be positive");
+  if (config.passwordIterations < 1)
+    throw std::runtime_error("PasswordIterations must be positive");
   config.dbIni = required("Paths.DbIni");
   config.storeFile = required("Paths.StoreFile");
   config.logDir = required("Paths.LogDir");
@@ -266,8 +273,9 @@ TBackendStandinConfig TBackendStandinConfig::Load(const std::string& AFileName) 
   }
   const auto addresses = [&](const std::string& AKey) {
     std::vector<std::string> list;
-    Poco::StringTokenizer tokens(text(AKey), " ,;",
-                                 Poco::StringTokenizer::TOK_IGNORE_EMPTY | Poco::StringTokenizer::TOK_TRIM);
+    Poco::StringTokenizer tokens(
+        text(AKey), " ,;",
+        Poco::StringTokenizer::TOK_IGNORE_EMPTY | Poco::StringTokenizer::TOK_TRIM);
     for (const auto& token : tokens) list.push_back(token);
     return list;
   };
@@ -328,8 +336,8 @@ struct TBackendStandin::Impl {
   std::string G(const std::string& ATable) const { return global + "." + ATable; }
 
   void PrepareStore() {
-    for (const auto& dir : {config.logDir, config.outboxDir,
-                            fs::path(config.storeFile).parent_path().string()}) {
+    for (const auto& dir :
+         {config.logDir, config.outboxDir, fs::path(config.storeFile).parent_path().string()}) {
       if (!dir.empty()) fs::create_directories(dir);
     }
     StoreDatabase store(config.storeFile, false, true);
@@ -353,12 +361,15 @@ struct TBackendStandin::Impl {
     const std::string& service = ARequest.service;
     if (service == "Auth/AuthTokens/TokenCreate") return TokenCreate(ARequest);
 
-    static const char* const kKnown[] = {
-        "Services/ServiceDebug/Log",           "Services/ServiceSecurity/SecurityIPLog",
-        "Services/ServiceLogin/LoginUserCreate", "Services/ServiceLogin/LoginPasswordRecover",
-        "Services/ServiceLogin/LoginChangePassword", "Services/ServiceEmail/SendMail",
-        "Services/ServiceCFDI/Cfdi33InsertToEInvoice", "Services/ServiceCFDI/Cfdi33Valida",
-        "Services/ServiceCFDI/Cfdi32Valida"};
+    static const char* const kKnown[] = {"Services/ServiceDebug/Log",
+                                         "Services/ServiceSecurity/SecurityIPLog",
+                                         "Services/ServiceLogin/LoginUserCreate",
+                                         "Services/ServiceLogin/LoginPasswordRecover",
+                                         "Services/ServiceLogin/LoginChangePassword",
+                                         "Services/ServiceEmail/SendMail",
+                                         "Services/ServiceCFDI/Cfdi33InsertToEInvoice",
+                                         "Services/ServiceCFDI/Cfdi33Valida",
+                                         "Services/ServiceCFDI/Cfdi32Valida"};
     bool known = false;
     for (const char* name : kKnown) known = known || service == name;
     if (!known) return Failure(404, "Not Found", "Error: unknown service " + service);
@@ -373,11 +384,13 @@ struct TBackendStandin::Impl {
     if (body.is_discarded() || !body.is_object()) {
       return Failure(400, "Bad Request", "Error: the body is not a JSON object");
     }
-    if (service == "Services/ServiceDebug/Log") return AppendLog("debug-log.jsonl", body, ARequest, "");
+    if (service == "Services/ServiceDebug/Log")
+      return AppendLog("debug-log.jsonl", body, ARequest, "");
     if (service == "Services/ServiceSecurity/SecurityIPLog") return SecurityIPLog(body, ARequest);
     if (service == "Services/ServiceLogin/LoginUserCreate") return LoginUserCreate(body);
     if (service == "Services/ServiceLogin/LoginPasswordRecover") return LoginPasswordRecover(body);
-    if (service == "Services/ServiceLogin/LoginChangePassword") return LoginChangePassword(body, *caller);
+    if (service == "Services/ServiceLogin/LoginChangePassword")
+      return LoginChangePassword(body, *caller);
     return SendMail(body);
   }
 
@@ -387,7 +400,8 @@ struct TBackendStandin::Impl {
     if (AAuthorization.rfind(prefix, 0) != 0) return std::nullopt;
     try {
       TKVRJWT jwt = TKVRJWT::Decode(Trim(AAuthorization.substr(prefix.size())));
-      if (jwt.Algorithm() != "HS256" || jwt.VerifySignature(config.tokenKey) != TKVRJWTSignature::Valid ||
+      if (jwt.Algorithm() != "HS256" ||
+          jwt.VerifySignature(config.tokenKey) != TKVRJWTSignature::Valid ||
           jwt.Expired(NowSeconds())) {
         return std::nullopt;
       }
@@ -448,10 +462,10 @@ struct TBackendStandin::Impl {
   // and e-mails compare as the database's collation does (without case).
   std::optional<Row> FindUser(const std::string& AColumn, const std::string& AValue) {
     if (Trim(AValue).empty()) return std::nullopt;
-    const auto rows = Query(
-        "SELECT Id, User_Account, Name, email, Language_Code, Activated, Super_User FROM " +
-            G("users") + " WHERE " + AColumn + " = ? ORDER BY Id LIMIT 1",
-        {AValue});
+    const auto rows =
+        Query("SELECT Id, User_Account, Name, email, Language_Code, Activated, Super_User FROM " +
+                  G("users") + " WHERE " + AColumn + " = ? ORDER BY Id LIMIT 1",
+              {AValue});
     if (rows.empty()) return std::nullopt;
     return rows.front();
   }
@@ -464,12 +478,13 @@ struct TBackendStandin::Impl {
 
   bool AddCompanyClaims(const std::string& AUserId, const std::string& AEntityId,
                         const std::string& ACompanyId, ojson& AClaims) {
-    const auto entities = Query(
-        "SELECT e.Id, e.Database_Connection FROM " + G("entities") + " e WHERE e.Id = ? "
-        "AND (e.FrontEnd_InActive = 0 OR e.FrontEnd_InActive IS NULL) "
-        "AND EXISTS (SELECT 1 FROM " + G("user_entities") +
-            " ue WHERE ue.Entity_Id = e.Id AND ue.User_Id = ?)",
-        {AEntityId, AUserId});
+    const auto entities =
+        Query("SELECT e.Id, e.Database_Connection FROM " + G("entities") +
+                  " e WHERE e.Id = ? "
+                  "AND (e.FrontEnd_InActive = 0 OR e.FrontEnd_InActive IS NULL) "
+                  "AND EXISTS (SELECT 1 FROM " +
+                  G("user_entities") + " ue WHERE ue.Entity_Id = e.Id AND ue.User_Id = ?)",
+              {AEntityId, AUserId});
     if (entities.empty()) return false;
     const std::string database = Text(entities.front(), "Database_Connection");
     // A tenant's database name comes from a row: only a plain name is used.
@@ -477,12 +492,14 @@ struct TBackendStandin::Impl {
     const auto E = [&](const std::string& ATable) { return database + "." + ATable; };
     try {
       // The companies the company choice offers: those of the user's groups.
-      const auto companies = Query(
-          "SELECT Id, Name, Default_Business_Unit_Id FROM " + E("legal_entities") +
-              " WHERE Id = ? AND Id IN (SELECT sgle.Legal_Entity FROM " +
-              E("security_group_legal_entities") + " sgle WHERE sgle.Group_Id IN (SELECT "
-              "sug.Group_Id FROM " + E("security_user_groups") + " sug WHERE sug.User_Id = ?))",
-          {ACompanyId, AUserId});
+      const auto companies =
+          Query("SELECT Id, Name, Default_Business_Unit_Id FROM " + E("legal_entities") +
+                    " WHERE Id = ? AND Id IN (SELECT sgle.Legal_Entity FROM " +
+                    E("security_group_legal_entities") +
+                    " sgle WHERE sgle.Group_Id IN (SELECT "
+                    "sug.Group_Id FROM " +
+                    E("security_user_groups") + " sug WHERE sug.User_Id = ?))",
+                {ACompanyId, AUserId});
       if (companies.empty()) return false;
       const auto admin = Query(
           "SELECT sg.Id FROM " + E("security_user_groups") + " sug JOIN " + E("security_groups") +
@@ -494,12 +511,13 @@ struct TBackendStandin::Impl {
       // company granted to one of the user's groups, else none.
       std::string businessUnit = Text(companies.front(), "Default_Business_Unit_Id");
       if (businessUnit.empty()) {
-        const auto units = Query(
-            "SELECT bu.Id FROM " + E("business_units") + " bu JOIN " +
-                E("security_group_business_units") + " sgb ON sgb.Business_Unit_Id = bu.Id JOIN " +
-                E("security_user_groups") + " sug ON sug.Group_Id = sgb.Group_Id "
-                "WHERE sug.User_Id = ? AND bu.Company = ? ORDER BY bu.Id LIMIT 1",
-            {AUserId, ACompanyId});
+        const auto units =
+            Query("SELECT bu.Id FROM " + E("business_units") + " bu JOIN " +
+                      E("security_group_business_units") +
+                      " sgb ON sgb.Business_Unit_Id = bu.Id JOIN " + E("security_user_groups") +
+                      " sug ON sug.Group_Id = sgb.Group_Id "
+                      "WHERE sug.User_Id = ? AND bu.Company = ? ORDER BY bu.Id LIMIT 1",
+                  {AUserId, ACompanyId});
         if (!units.empty()) businessUnit = Text(units.front(), "Id");
       }
       AClaims["UserAdmin"] = !admin.empty();
@@ -516,7 +534,8 @@ struct TBackendStandin::Impl {
 
   // --- passwords -----------------------------------------------------------
 
-  static std::string Pbkdf2(const std::string& APassword, const std::string& ASalt, int AIterations) {
+  static std::string Pbkdf2(const std::string& APassword, const std::string& ASalt,
+                            int AIterations) {
     std::string out(32, '\0');
     if (PKCS5_PBKDF2_HMAC(APassword.data(), static_cast<int>(APassword.size()),
                           reinterpret_cast<const unsigned char*>(ASalt.data()),
@@ -544,13 +563,15 @@ struct TBackendStandin::Impl {
     const std::string userId = Text(AUser, "Id");
     if (userId.empty() || APassword.empty()) return false;
     StoreDatabase store(config.storeFile, false);
-    auto rows = store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
+    auto rows =
+        store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
     if (rows.empty()) {
       // A demo account gets its first password from the config.
       auto demo = config.demoUsers.find(Text(AUser, "User_Account"));
       if (demo == config.demoUsers.end()) return false;
       StorePassword(userId, demo->second);
-      rows = store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
+      rows =
+          store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
       if (rows.empty()) return false;
     }
     const std::string salt = KVRBase64UrlDecode(Text(rows.front(), "Salt"));
@@ -580,8 +601,10 @@ struct TBackendStandin::Impl {
   Reply SecurityIPLog(const json& ABody, const Request& ARequest) {
     const std::string address = MemberOrEmpty(ABody, "IP");
     std::string answer = "Allow";
-    for (const auto& a : config.delayedAddresses) if (a == address) answer = "Delay";
-    for (const auto& a : config.blockedAddresses) if (a == address) answer = "Block";
+    for (const auto& a : config.delayedAddresses)
+      if (a == address) answer = "Delay";
+    for (const auto& a : config.blockedAddresses)
+      if (a == address) answer = "Block";
     return AppendLog("security-ip-log.jsonl", ABody, ARequest, answer);
   }
 
@@ -601,22 +624,24 @@ struct TBackendStandin::Impl {
                         : "Error: se requieren usuario, password y un email valido");
     }
     if (FindUser("User_Account", account)) {
-      return Failure(409, "Conflict", en ? "Error: the user already exists" : "Error: el usuario ya existe");
+      return Failure(409, "Conflict",
+                     en ? "Error: the user already exists" : "Error: el usuario ya existe");
     }
     if (FindUser("email", email)) {
-      return Failure(409, "Conflict",
-                     en ? "Error: the e-mail is already registered" : "Error: el email ya esta registrado");
+      return Failure(
+          409, "Conflict",
+          en ? "Error: the e-mail is already registered" : "Error: el email ya esta registrado");
     }
     const std::string id = NewId();
     StorePassword(id, password);
     try {
-      Execute(
-          "INSERT INTO " + G("users") +
-              " (Id, User_Account, Name, email, Activated, Super_User, Language_Code) "
-              "VALUES (?, ?, ?, ?, 1, 0, ?)",
-          {id, account, fullName, email, en ? "en" : "sp"});
+      Execute("INSERT INTO " + G("users") +
+                  " (Id, User_Account, Name, email, Activated, Super_User, Language_Code) "
+                  "VALUES (?, ?, ?, ?, 1, 0, ?)",
+              {id, account, fullName, email, en ? "en" : "sp"});
     } catch (...) {
-      StoreDatabase(config.storeFile, false).Execute("DELETE FROM credentials WHERE User_Id = ?", {id});
+      StoreDatabase(config.storeFile, false)
+          .Execute("DELETE FROM credentials WHERE User_Id = ?", {id});
       throw;
     }
     return Value("value", (en ? "Account created: " : "Cuenta creada: ") + account);
@@ -626,7 +651,8 @@ struct TBackendStandin::Impl {
     const bool en = English(ABody);
     const auto user = FindUser("email", Trim(MemberOrEmpty(ABody, "Email")));
     if (!user) return Value("value", "Email no registrado");
-    const std::string password = RandomText(12, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    const std::string password =
+        RandomText(12, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
     StorePassword(Text(*user, "Id"), password);
     json mail = {{"From", config.mailFrom},
                  {"ToMultiple", Text(*user, "email")},
@@ -648,11 +674,15 @@ struct TBackendStandin::Impl {
     }
     const std::string newPassword = MemberOrEmpty(ABody, "NewPassword");
     if (Trim(newPassword).empty()) {
-      return Failure(400, "Bad Request", en ? "Error: the new password is empty" : "Error: el nuevo password esta vacio");
+      return Failure(
+          400, "Bad Request",
+          en ? "Error: the new password is empty" : "Error: el nuevo password esta vacio");
     }
     const auto user = FindActiveUser(account);
     if (!user || !CheckPassword(*user, MemberOrEmpty(ABody, "OldPassword"))) {
-      return Failure(401, "Unauthorized", en ? "Error: the current password is wrong" : "Error: el password actual no es valido");
+      return Failure(
+          401, "Unauthorized",
+          en ? "Error: the current password is wrong" : "Error: el password actual no es valido");
     }
     StorePassword(Text(*user, "Id"), newPassword);
     return Value("Value", en ? "Password changed" : "Password cambiado");
@@ -682,15 +712,19 @@ struct TBackendStandin::Impl {
     message.setSender(HeaderValue(MemberOrEmpty(ABody, "From")));
     const std::string replyTo = HeaderValue(MemberOrEmpty(ABody, "ReplayTo"));
     if (!replyTo.empty()) message.set("Reply-To", replyTo);
-    const auto recipients = [&](const char* AMember, Poco::Net::MailRecipient::RecipientType AType) {
-      Poco::StringTokenizer tokens(HeaderValue(MemberOrEmpty(ABody, AMember)), ";,",
-                                   Poco::StringTokenizer::TOK_IGNORE_EMPTY | Poco::StringTokenizer::TOK_TRIM);
-      for (const auto& address : tokens) message.addRecipient(Poco::Net::MailRecipient(AType, address));
+    const auto recipients = [&](const char* AMember,
+                                Poco::Net::MailRecipient::RecipientType AType) {
+      Poco::StringTokenizer tokens(
+          HeaderValue(MemberOrEmpty(ABody, AMember)), ";,",
+          Poco::StringTokenizer::TOK_IGNORE_EMPTY | Poco::StringTokenizer::TOK_TRIM);
+      for (const auto& address : tokens)
+        message.addRecipient(Poco::Net::MailRecipient(AType, address));
     };
     recipients("ToMultiple", Poco::Net::MailRecipient::PRIMARY_RECIPIENT);
     recipients("CcMultiple", Poco::Net::MailRecipient::CC_RECIPIENT);
     recipients("BccMultiple", Poco::Net::MailRecipient::BCC_RECIPIENT);
-    message.setSubject(Poco::Net::MailMessage::encodeWord(HeaderValue(MemberOrEmpty(ABody, "Subject")), "UTF-8"));
+    message.setSubject(
+        Poco::Net::MailMessage::encodeWord(HeaderValue(MemberOrEmpty(ABody, "Subject")), "UTF-8"));
 
     const std::string text = MemberOrEmpty(ABody, "Body");
     auto attachments = ABody.find("FileAttachments");
@@ -702,7 +736,8 @@ struct TBackendStandin::Impl {
         const std::string name = HeaderValue(MemberOrEmpty(item, "FileName"));
         std::istringstream encoded(MemberOrEmpty(item, "FileBase64"));
         Poco::Base64Decoder decoder(encoded);
-        std::string data((std::istreambuf_iterator<char>(decoder)), std::istreambuf_iterator<char>());
+        std::string data((std::istreambuf_iterator<char>(decoder)),
+                         std::istreambuf_iterator<char>());
         message.addAttachment(name, new Poco::Net::StringPartSource(data, MimeType(name), name));
       }
     } else {
@@ -711,7 +746,8 @@ struct TBackendStandin::Impl {
     }
 
     std::string stamp = NowISO();
-    for (char& c : stamp) if (c == ':' || c == '.') c = '-';
+    for (char& c : stamp)
+      if (c == ':' || c == '.') c = '-';
     const fs::path file = fs::path(config.outboxDir) /
                           (stamp + "-" + std::to_string(++mailCounter) + "-" + NewId() + ".eml");
     std::ofstream out(file, std::ios::binary);
@@ -730,7 +766,8 @@ namespace {
 class StandinHandler : public Poco::Net::HTTPRequestHandler {
  public:
   explicit StandinHandler(TBackendStandin::Impl& AImpl) : FImpl(AImpl) {}
-  void handleRequest(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPServerResponse& resp) override {
+  void handleRequest(Poco::Net::HTTPServerRequest& req,
+                     Poco::Net::HTTPServerResponse& resp) override {
     Reply reply;
     constexpr std::size_t kMaxBody = 64u << 20;
     if (req.getMethod() != Poco::Net::HTTPRequest::HTTP_POST) {
@@ -748,10 +785,12 @@ class StandinHandler : public Poco::Net::HTTPRequestHandler {
         request.body.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (request.body.size() > kMaxBody) break;
       }
-      reply = request.body.size() > kMaxBody ? Failure(413, "Payload Too Large", "Error: body too large")
-                                             : FImpl.Handle(request);
+      reply = request.body.size() > kMaxBody
+                  ? Failure(413, "Payload Too Large", "Error: body too large")
+                  : FImpl.Handle(request);
     }
-    resp.setStatusAndReason(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(reply.status), reply.reason);
+    resp.setStatusAndReason(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(reply.status),
+                            reply.reason);
     resp.setContentType(reply.contentType);
     resp.sendBuffer(reply.body.data(), reply.body.size());
   }
@@ -763,7 +802,8 @@ class StandinHandler : public Poco::Net::HTTPRequestHandler {
 class StandinFactory : public Poco::Net::HTTPRequestHandlerFactory {
  public:
   explicit StandinFactory(TBackendStandin::Impl& AImpl) : FImpl(AImpl) {}
-  Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+  Poco::Net::HTTPRequestHandler* createRequestHandler(
+      const Poco::Net::HTTPServerRequest&) override {
     return new StandinHandler(FImpl);
   }
 
@@ -789,7 +829,8 @@ void TBackendStandin::Start() {
   // keeps a worker waiting, and a stop does not wait for idle workers.
   params->setKeepAlive(false);
   params->setThreadIdleTime(Poco::Timespan(1, 0));
-  FImpl->server = std::make_unique<Poco::Net::HTTPServer>(new StandinFactory(*FImpl), *FImpl->socket, params);
+  FImpl->server =
+      std::make_unique<Poco::Net::HTTPServer>(new StandinFactory(*FImpl), *FImpl->socket, params);
   FImpl->server->start();
   if (!FImpl->config.portFile.empty()) {
     const std::string temporary = FImpl->config.portFile + ".tmp";

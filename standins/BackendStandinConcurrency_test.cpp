@@ -47,14 +47,17 @@ TEST(TKVRRestClientShared, RenewalWhileEightThreadsReadTheToken) {
         const std::string token = client.BearerToken();
         if (!token.empty()) {
           try {
-            if (TKVRJWT::Decode(token).VerifySignature(kTokenKey) != TKVRJWTSignature::Valid) ++badTokens;
+            if (TKVRJWT::Decode(token).VerifySignature(kTokenKey) != TKVRJWTSignature::Valid)
+              ++badTokens;
           } catch (const EKVRJWTError&) {
             ++badTokens;  // a torn read would show here
           }
         }
-        const std::string reply = client.Send(
-            krmPost, "Services/ServiceDebug/Log",
-            KVRLogRecordBody("SarvikFrontEnd", std::to_string(r), "reader", "Message", std::to_string(n)), "value");
+        const std::string reply =
+            client.Send(krmPost, "Services/ServiceDebug/Log",
+                        KVRLogRecordBody("SarvikFrontEnd", std::to_string(r), "reader", "Message",
+                                         std::to_string(n)),
+                        "value");
         if (reply == "OK") ++logged;
         ++n;
       }

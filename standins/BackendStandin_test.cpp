@@ -37,7 +37,8 @@ class BackendStandinTest : public ::testing::Test {
                     const std::string& APassword, const std::string& AEntity = "",
                     const std::string& ACompany = "") {
     return FClient.Send(krmPost, "Auth/AuthTokens/TokenCreate",
-                        KVRTokenRequestBody(AType, APIN, AUser, APassword, AEntity, ACompany), "value");
+                        KVRTokenRequestBody(AType, APIN, AUser, APassword, AEntity, ACompany),
+                        "value");
   }
   std::string UserToken(const std::string& AUser, const std::string& APassword,
                         const std::string& AEntity = "", const std::string& ACompany = "") {
@@ -76,7 +77,8 @@ TEST_F(BackendStandinTest, SystemTokenOnlyForTheSystemPIN) {
   for (const auto& [type, pin] : refused) {
     EXPECT_TRUE(IsUnauthorized(Token(type, pin, "", ""))) << type << " " << pin;
   }
-  EXPECT_TRUE(IsUnauthorized(FClient.Send(krmPost, "Auth/AuthTokens/TokenCreate", "not json", "value")));
+  EXPECT_TRUE(
+      IsUnauthorized(FClient.Send(krmPost, "Auth/AuthTokens/TokenCreate", "not json", "value")));
 }
 
 TEST_F(BackendStandinTest, UserTokenCarriesTheUsersClaims) {
@@ -132,7 +134,8 @@ TEST_F(BackendStandinTest, CompanyTokenForAllowedCompaniesOnly) {
     EXPECT_TRUE(InIdAlphabet(uno.ClaimText(id))) << id;
   }
 
-  const TKVRJWT tres = TKVRJWT::Decode(UserToken("juan", kJuanPassword, "en1aaaaaaa", "le3ccccccc"));
+  const TKVRJWT tres =
+      TKVRJWT::Decode(UserToken("juan", kJuanPassword, "en1aaaaaaa", "le3ccccccc"));
   EXPECT_TRUE(tres.ClaimBool("UserAdmin"));
   EXPECT_EQ(tres.ClaimText("BusinessUnitId"), "");
 
@@ -142,7 +145,8 @@ TEST_F(BackendStandinTest, CompanyTokenForAllowedCompaniesOnly) {
   } refused[] = {
       {"company of no group of his", "juan", kJuanPassword, "en1aaaaaaa", "le2bbbbbbb"},
       {"tenant switched off for the front end", "juan", kJuanPassword, "en2bbbbbbb", "le1aaaaaaa"},
-      {"tenant database name leaving its folder", "juan", kJuanPassword, "en3ccccccc", "le1aaaaaaa"},
+      {"tenant database name leaving its folder", "juan", kJuanPassword, "en3ccccccc",
+       "le1aaaaaaa"},
       {"tenant not granted to her", "ana", "ana-pass", "en2bbbbbbb", "le1aaaaaaa"},
       {"admin company, not in her groups", "ana", "ana-pass", "en1aaaaaaa", "le3ccccccc"},
       {"unknown tenant", "juan", kJuanPassword, "enxxxxxxxx", "le1aaaaaaa"},
@@ -158,14 +162,16 @@ TEST_F(BackendStandinTest, CompanyTokenForAllowedCompaniesOnly) {
 
 TEST_F(BackendStandinTest, DemoAccountsOfTheSeedGetTheirConfiguredPasswords) {
   // The demo tenant and company as the seed data of the schema holds them.
-  const TKVRJWT admin = TKVRJWT::Decode(UserToken("admin", "admin-demo-pass", "ent0000001", "cmp0000001"));
+  const TKVRJWT admin =
+      TKVRJWT::Decode(UserToken("admin", "admin-demo-pass", "ent0000001", "cmp0000001"));
   EXPECT_EQ(admin.ClaimText("UserId"), "usr0000001");
   EXPECT_EQ(admin.ClaimText("EntityDatabase"), "ent_demo");
   EXPECT_EQ(admin.ClaimText("CompanyName"), "Empresa Demo SA de CV");
   EXPECT_TRUE(admin.ClaimBool("UserAdmin"));
   // No default unit on the company: the unit granted to his group.
   EXPECT_EQ(admin.ClaimText("BusinessUnitId"), "bun0000001");
-  const TKVRJWT plain = TKVRJWT::Decode(UserToken("usuario", "usuario-demo-pass", "ent0000001", "cmp0000001"));
+  const TKVRJWT plain =
+      TKVRJWT::Decode(UserToken("usuario", "usuario-demo-pass", "ent0000001", "cmp0000001"));
   EXPECT_FALSE(plain.ClaimBool("UserAdmin"));
   EXPECT_EQ(plain.ClaimText("BusinessUnitId"), "bun0000001");
   // "super" is a demo account without a configured password here: no token.
@@ -203,9 +209,11 @@ TEST_F(BackendStandinTest, LogAndIPRecordsReachTheFiles) {
   const std::pair<const char*, const char*> answers[] = {
       {"127.0.0.1", "Allow"}, {"10.9.9.9", "Block"}, {"10.7.7.7", "Delay"}, {"10.9.9.90", "Allow"}};
   for (const auto& [address, answer] : answers) {
-    const std::string reply = FClient.Send(
-        krmPost, "Services/ServiceSecurity/SecurityIPLog",
-        KVRIPLogBody(address, "SarvikFrontEnd", "", "IWServerControllerBaseBeforeNewSession", 0, ""), "");
+    const std::string reply =
+        FClient.Send(krmPost, "Services/ServiceSecurity/SecurityIPLog",
+                     KVRIPLogBody(address, "SarvikFrontEnd", "",
+                                  "IWServerControllerBaseBeforeNewSession", 0, ""),
+                     "");
     EXPECT_NE(reply.find(answer), std::string::npos) << address << ": " << reply;
   }
   const auto ipLines = ReadLines(ipFile);
@@ -239,7 +247,8 @@ TEST_F(BackendStandinTest, AccountCreationRecoveryAndPasswordChange) {
   // Recovery: an unknown address is named as such; a known one gets a new password by mail.
   const auto recover = [&](const std::string& AEmail) {
     return FClient.Send(krmPost, "Services/ServiceLogin/LoginPasswordRecover",
-                        KVRJSONObjectOfStrings({{"LanguageCode", "en"}, {"Email", AEmail}}), "value");
+                        KVRJSONObjectOfStrings({{"LanguageCode", "en"}, {"Email", AEmail}}),
+                        "value");
   };
   EXPECT_EQ(recover("nadie@example.mx"), "Email no registrado");
   const std::size_t mailsBefore = std::distance(fs::directory_iterator(FStandin->Outbox()), {});
@@ -247,9 +256,12 @@ TEST_F(BackendStandinTest, AccountCreationRecoveryAndPasswordChange) {
   std::string mail;
   for (const auto& entry : fs::directory_iterator(FStandin->Outbox())) {
     const std::string text = ReadFile(entry.path());
-    if (text.find("pedro@example.mx") != std::string::npos && text.find("New password: ") != std::string::npos) mail = text;
+    if (text.find("pedro@example.mx") != std::string::npos &&
+        text.find("New password: ") != std::string::npos)
+      mail = text;
   }
-  ASSERT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(FStandin->Outbox()), {})), mailsBefore + 1);
+  ASSERT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(FStandin->Outbox()), {})),
+            mailsBefore + 1);
   const std::size_t at = mail.find("New password: ");
   ASSERT_NE(at, std::string::npos);
   const std::string recovered = mail.substr(at + 14, 12);
@@ -287,7 +299,8 @@ TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesAreNotThere) {
       {"Body", "Anexamos CFDI Factura\r\n\r\nEmisor: Uno"},
       {"FileAttachments", json::array({{{"FileName", "A-17.pdf"}, {"FileBase64", "JVBERi0xLjQK"}},
                                        {{"FileName", "A-17.xml"}, {"FileBase64", "PHhtbC8+"}}})}};
-  const std::string reply = FClient.Send(krmPost, "Services/ServiceEmail/SendMail", request.dump(), "value");
+  const std::string reply =
+      FClient.Send(krmPost, "Services/ServiceEmail/SendMail", request.dump(), "value");
   ASSERT_EQ(reply.substr(0, 3), "OK ");
   const std::string eml = ReadFile(FStandin->Outbox() / reply.substr(3));
   EXPECT_NE(eml.find("cliente@example.mx"), std::string::npos);
@@ -297,13 +310,15 @@ TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesAreNotThere) {
   EXPECT_NE(eml.find("JVBERi0xLjQK"), std::string::npos);
   EXPECT_EQ(eml.find("\r\nBcc: intruso"), std::string::npos);  // no header smuggled in
 
-  for (const char* service : {"Services/ServiceCFDI/Cfdi33InsertToEInvoice", "Services/ServiceCFDI/Cfdi33Valida",
-                              "Services/ServiceCFDI/Cfdi32Valida"}) {
+  for (const char* service :
+       {"Services/ServiceCFDI/Cfdi33InsertToEInvoice", "Services/ServiceCFDI/Cfdi33Valida",
+        "Services/ServiceCFDI/Cfdi32Valida"}) {
     const std::string answer = FClient.Send(krmPost, service, "{}", "");
     EXPECT_NE(answer.find("501-Not Implemented"), std::string::npos) << service;
     EXPECT_EQ(answer.substr(0, 2) == "OK", false);
   }
-  EXPECT_NE(FClient.Send(krmPost, "Services/Nothing", "{}", "").find("404-Not Found"), std::string::npos);
+  EXPECT_NE(FClient.Send(krmPost, "Services/Nothing", "{}", "").find("404-Not Found"),
+            std::string::npos);
 }
 
 TEST(KVRRenewSystemToken, TokenOnlyFromAGoodReply) {
@@ -316,7 +331,8 @@ TEST(KVRRenewSystemToken, TokenOnlyFromAGoodReply) {
   EXPECT_EQ(settings.APIRestServer_uriFull, standin.Host());
   EXPECT_EQ(settings.UserMasterPIN, kUserPIN);
   EXPECT_EQ(settings.ShareAccessTokenKey, "share-key-22-chars-ok");
-  const TKVRBackEndSettings none = TKVRBackEndSettings::Read((standin.Dir() / "missing.ini").string());
+  const TKVRBackEndSettings none =
+      TKVRBackEndSettings::Read((standin.Dir() / "missing.ini").string());
   EXPECT_TRUE(none.SystemMasterPIN.empty() && none.APIRestServer_uriFull.empty());
 
   TKVRRestClient client;
@@ -350,7 +366,8 @@ TEST(BackendStandinDown, GivesATransportError) {
   client.CreateBearerToken("SystemFrontEnd", kSystemPIN, "", "", "", "");
   EXPECT_FALSE(client.BearerToken().empty());
   standin.Kill();
-  EXPECT_THROW(client.CreateBearerToken("SystemFrontEnd", kSystemPIN, "", "", "", ""), EKVRRestTransportError);
+  EXPECT_THROW(client.CreateBearerToken("SystemFrontEnd", kSystemPIN, "", "", "", ""),
+               EKVRRestTransportError);
   EXPECT_THROW(client.Send(krmPost, "Services/ServiceDebug/Log", "{}", ""), EKVRRestTransportError);
 }
 

@@ -51,11 +51,13 @@ inline void WriteFixtureDatabases(const fs::path& ADir) {
     ApplySchema(db, TKVRSchemaKind::Entity, entity, schema);
   }
   LoadDemoData(db, "kvrglobal", "ent_demo", schema);
-  Run(db, R"SQL(INSERT INTO kvrglobal.users (Id, User_Account, Name, email, Activated, Super_User, Language_Code) VALUES
+  Run(db,
+      R"SQL(INSERT INTO kvrglobal.users (Id, User_Account, Name, email, Activated, Super_User, Language_Code) VALUES
       ('0k3m5n7p9q', 'juan', 'Juan Pérez', 'juan@example.mx', 1, 0, 'sp'),
       ('1a2b3c4d5e', 'ana', 'Ana López', 'ana@example.mx', 1, 1, 'en'),
       ('9z8y7x6v5u', 'baja', 'Usuario De Baja', 'baja@example.mx', 0, 0, 'sp'))SQL");
-  Run(db, R"SQL(INSERT INTO kvrglobal.entities (Id, Entity, Database_Connection, Owner_User_Id, Alias, FrontEnd_InActive) VALUES
+  Run(db,
+      R"SQL(INSERT INTO kvrglobal.entities (Id, Entity, Database_Connection, Owner_User_Id, Alias, FrontEnd_InActive) VALUES
       ('en1aaaaaaa', 'Alfa', 'ent_alpha', '0k3m5n7p9q', 'alfa', 0),
       ('en2bbbbbbb', 'Beta', 'ent_beta', '0k3m5n7p9q', 'beta', 1),
       ('en3ccccccc', 'Gama', '../ent_alpha', '0k3m5n7p9q', 'gama', NULL))SQL");
@@ -64,16 +66,20 @@ inline void WriteFixtureDatabases(const fs::path& ADir) {
       ('ue3aaaaaaa', '0k3m5n7p9q', 'en3ccccccc'), ('ue4aaaaaaa', '1a2b3c4d5e', 'en1aaaaaaa'))SQL");
   for (const char* entity : {"ent_alpha", "ent_beta"}) {
     const std::string e = entity;
-    Run(db, "INSERT INTO " + e + R"SQL(.legal_entities (Id, Company, Name, Trade_Name, Default_Business_Unit_Id) VALUES
+    Run(db,
+        "INSERT INTO " + e +
+            R"SQL(.legal_entities (Id, Company, Name, Trade_Name, Default_Business_Unit_Id) VALUES
         ('le1aaaaaaa', 'le1aaaaaaa', 'Compañía "Uno"', 'Uno', 'bu1aaaaaaa'),
         ('le2bbbbbbb', 'le2bbbbbbb', 'Dos', 'Dos', NULL),
         ('le3ccccccc', 'le3ccccccc', 'Tres', 'Tres', NULL))SQL");
-    Run(db, "INSERT INTO " + e + R"SQL(.security_groups (Id, Group_Name, Administrator, Group_Pin) VALUES
+    Run(db, "INSERT INTO " + e +
+                R"SQL(.security_groups (Id, Group_Name, Administrator, Group_Pin) VALUES
         ('gr1aaaaaaa', 'ventas', 0, 'pin1'), ('gr2bbbbbbb', 'admin', 1, 'pin2'))SQL");
     Run(db, "INSERT INTO " + e + R"SQL(.security_user_groups (Id, Group_Id, User_Id) VALUES
         ('sg1aaaaaaa', 'gr1aaaaaaa', '0k3m5n7p9q'), ('sg2aaaaaaa', 'gr2bbbbbbb', '0k3m5n7p9q'),
         ('sg3aaaaaaa', 'gr1aaaaaaa', '1a2b3c4d5e'))SQL");
-    Run(db, "INSERT INTO " + e + R"SQL(.security_group_legal_entities (Id, Group_Id, Legal_Entity) VALUES
+    Run(db, "INSERT INTO " + e +
+                R"SQL(.security_group_legal_entities (Id, Group_Id, Legal_Entity) VALUES
         ('sl1aaaaaaa', 'gr1aaaaaaa', 'le1aaaaaaa'), ('sl2aaaaaaa', 'gr2bbbbbbb', 'le3ccccccc'))SQL");
   }
 }
@@ -104,7 +110,8 @@ class StandinProcess {
         << "[Server]\nAddress=127.0.0.1\nPort=0\nPortFile=" << (FDir / "port").string() << "\n"
         << "[Security]\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
         << "\nTokenKey=" << kTokenKey << "\nPasswordIterations=1000\n"
-        << "[Paths]\nDbIni=" << (FDir / "db.ini").string() << "\nStoreFile=" << (FDir / "store" / "credentials.sqlite").string()
+        << "[Paths]\nDbIni=" << (FDir / "db.ini").string()
+        << "\nStoreFile=" << (FDir / "store" / "credentials.sqlite").string()
         << "\nLogDir=" << LogDir().string() << "\nOutboxDir=" << Outbox().string() << "\n"
         << "[DemoUsers]\njuan=Secreto \"1\" \\ ok\nana=ana-pass\nbaja=baja-pass\n"
         << "admin=admin-demo-pass\nusuario=usuario-demo-pass\n"
