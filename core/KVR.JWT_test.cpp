@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <openssl/hmac.h>
 
+#include <random>
+
 #include "core/KVR.JWT.h"
 
 namespace kvr {
@@ -129,6 +131,42 @@ TEST(KVRBase64Url, RoundTrip) {
   EXPECT_EQ(KVRBase64UrlEncode("\xfb\xff"), "-_8");
   EXPECT_EQ(KVRBase64UrlDecode("-_8="), "\xfb\xff");
   EXPECT_THROW(KVRBase64UrlDecode("abcde"), EKVRJWTError);
+}
+
+TEST(TKVRJWT, DamagedTokensFailCleanly) {
+  // Bounded fuzzing: any damage ends in a decoded token or EKVRJWTError.
+  const std::string token = KVRJWTSignHS256(
+      R"({"User":"juan","UserAdmin":true,"exp":4102444800,"n":[1,{"a":null}]})", "k");
+  std::mt19937 random(20261219);
+  const std::string alphabet = "AZaz09-_.=+/ {}\"\\\x01\xff";
+  int decoded = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string damaged = token;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits && !damaged.empty(); ++e) {
+      const std::size_t at = random() % damaged.size();
+      switch (random() % 3) {
+        case 0:
+          damaged[at] = alphabet[random() % alphabet.size()];
+          break;
+        case 1:
+          damaged.erase(at, 1 + random() % 8);
+          break;
+        default:
+          damaged.insert(at, 1, alphabet[random() % alphabet.size()]);
+          break;
+      }
+    }
+    try {
+      const TKVRJWT jwt = TKVRJWT::Decode(damaged);
+      jwt.VerifySignature("k");
+      jwt.ClaimBool("UserAdmin");
+      jwt.Expired(0);
+      ++decoded;
+    } catch (const EKVRJWTError&) {
+    }
+  }
+  EXPECT_GT(decoded, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "core/KVR.Rest.h"
 
@@ -296,6 +297,26 @@ TEST(JSONValueOrDefault, Paths) {
   EXPECT_EQ(JSONValueAsText(R"("a\"b")"), "a\"b");
   EXPECT_EQ(JSONValueAsText("false"), "false");
   EXPECT_THROW(JSONValueAsText("[1]"), EKVRJSONValueError);
+}
+
+TEST(JSONValueOrDefault, ArbitraryPathsNeverCrash) {
+  // Bounded fuzzing of the path syntax: a value, the default, or the error
+  // for an object or array; nothing else.
+  const std::string doc = R"({"a":{"b":[1,{"c":"x"},[2]],"d":null},"e":true})";
+  const std::string pieces[] = {"a", "b", "c", "d", "e",          ".", "[",
+                                "]", "0", "1", "2", "9999999999", "x", ""};
+  std::mt19937 random(1219);
+  for (int round = 0; round < 5000; ++round) {
+    std::string path;
+    const int length = static_cast<int>(random() % 8);
+    for (int i = 0; i < length; ++i) path += pieces[random() % std::size(pieces)];
+    try {
+      JSONValueOrDefault(doc, path, "dflt");
+    } catch (const EKVRJSONValueError&) {
+    }
+  }
+  EXPECT_EQ(JSONValueOrDefault(doc, "a.b[1].c", ""), "x");
+  EXPECT_EQ(JSONValueOrDefault(doc, "a.b[2][0]", ""), "2");
 }
 
 TEST(NullHelpers, NullBecomesZeroOrEmpty) {
