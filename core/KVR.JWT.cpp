@@ -11,7 +11,6 @@
 
 #include "core/KVR.RestJson.h"
 
-namespace kvr {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -208,5 +207,3 @@ std::string KVRJWTSignHS256(const std::string& AClaimsJSON, const std::string& A
       KVRBase64UrlEncode(R"({"typ":"JWT","alg":"HS256"})") + "." + KVRBase64UrlEncode(AClaimsJSON);
   return input + "." + KVRBase64UrlEncode(Hmac(EVP_sha256(), AKey, input));
 }
-
-}  // namespace kvr

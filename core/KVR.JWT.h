@@ -12,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace kvr {
-
 // The text is not a compact token, or a part does not decode.
 class EKVRJWTError : public std::runtime_error {
  public:
@@ -70,5 +68,3 @@ std::string KVRJWTSignHS256(const std::string& AClaimsJSON, const std::string& A
 std::string KVRBase64UrlEncode(const std::string& ABytes);
 // Accepts padding or none; throws EKVRJWTError on any other character.
 std::string KVRBase64UrlDecode(const std::string& AText);
-
-}  // namespace kvr

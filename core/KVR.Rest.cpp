@@ -20,7 +20,6 @@
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.RestJson.h"
 
-namespace kvr {
 namespace {
 
 constexpr int kStatusOK = 200;
@@ -216,21 +215,21 @@ std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason,
          ", \"message\": " + KVRJSONDump(nlohmann::json(ABody)) + "}}";
 }
 
-TKVRValue NullToZero(const TKVRValue& AValue) {
-  return AValue.IsNull() ? TKVRValue::Int(0) : AValue;
+kvr::TKVRValue NullToZero(const kvr::TKVRValue& AValue) {
+  return AValue.IsNull() ? kvr::TKVRValue::Int(0) : AValue;
 }
 
-TKVRValue NullToEmpty(const TKVRValue& AValue) {
-  return AValue.IsNull() ? TKVRValue::Text("") : AValue;
+kvr::TKVRValue NullToEmpty(const kvr::TKVRValue& AValue) {
+  return AValue.IsNull() ? kvr::TKVRValue::Text("") : AValue;
 }
 
 // ---------------------------------------------------------------------------
 // Server settings and the system token
 
 TKVRBackEndSettings TKVRBackEndSettings::Read(const std::string& AServerIniFile) {
-  const std::string text = ReadUtf8TextFile(AServerIniFile);
+  const std::string text = kvr::ReadUtf8TextFile(AServerIniFile);
   const auto value = [&](const char* AKey) {
-    return IniTextReadString(text, "SarvikFrontEnd", AKey, "");
+    return kvr::IniTextReadString(text, "SarvikFrontEnd", AKey, "");
   };
   return {value("APIRestServer_uriFull"), value("SystemMasterPIN"), value("UserMasterPIN"),
           value("ShareAccessTokenKey")};
@@ -372,5 +371,3 @@ TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::st
   if (status == kStatusBodyAsIs) return {status, body};
   return {status, KVRRestErrorEnvelope(status, reason, body)};
 }
-
-}  // namespace kvr

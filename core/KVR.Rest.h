@@ -17,9 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"  // TKVRValue
-
-namespace kvr {
+#include "core/KVR.DBDriver.h"  // kvr::TKVRValue
 
 enum TKVRRestMethod { krmGet = 0, krmPost = 1 };
 
@@ -142,7 +140,5 @@ std::string JSONValueAsText(const std::string& AJSONText);
 
 // Null database values: NullToZero gives the integer 0, NullToEmpty the empty
 // text; any other value comes back unchanged.
-TKVRValue NullToZero(const TKVRValue& AValue);
-TKVRValue NullToEmpty(const TKVRValue& AValue);
-
-}  // namespace kvr
+kvr::TKVRValue NullToZero(const kvr::TKVRValue& AValue);
+kvr::TKVRValue NullToEmpty(const kvr::TKVRValue& AValue);

@@ -5,8 +5,6 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace kvr {
-
 // AValue == nullptr stands for an absent value (gives ADefault).
 std::string JSONValueOrDefault(const nlohmann::json* AValue, const std::string& APath,
                                const std::string& ADefault);
@@ -14,5 +12,3 @@ std::string JSONValueAsText(const nlohmann::json& AValue);
 // Every value written as JSON string content, invalid UTF-8 bytes replaced.
 std::string KVRJSONDump(const nlohmann::json& AValue);
 std::string KVRJSONDump(const nlohmann::ordered_json& AValue);
-
-}  // namespace kvr
