@@ -31,6 +31,31 @@ std::mutex& MonitorMutex() {
 }
 }  // namespace
 
+void TKVRDBDriver::BeginWrite() {
+  if (!SupportsTransactions()) return;
+  FOwnTransaction = !InTransaction();
+  Execute(FOwnTransaction ? BeginSQL() : std::string("SAVEPOINT kvr_write"), {});
+}
+
+void TKVRDBDriver::CommitWrite() {
+  if (!SupportsTransactions()) return;
+  Execute(FOwnTransaction ? std::string("COMMIT") : std::string("RELEASE SAVEPOINT kvr_write"), {});
+}
+
+void TKVRDBDriver::RollbackWrite() noexcept {
+  if (!SupportsTransactions() || !Connected()) return;
+  try {
+    if (FOwnTransaction) {
+      Execute("ROLLBACK", {});
+    } else {
+      Execute("ROLLBACK TO SAVEPOINT kvr_write", {});
+      Execute("RELEASE SAVEPOINT kvr_write", {});
+    }
+  } catch (const std::exception&) {
+    // The statement's own error is the one the caller reports.
+  }
+}
+
 TKVRDBConnection::TKVRDBConnection() = default;
 TKVRDBConnection::~TKVRDBConnection() = default;
 

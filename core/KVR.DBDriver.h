@@ -74,6 +74,20 @@ class TKVRDBDriver {
   // Creates a database (a schema; on SQLite a file in the data folder).
   virtual void CreateDatabase(const std::string& name) = 0;
   virtual std::string ClassName() const = 0;
+
+  // A write that must touch exactly one row runs between these: its own
+  // transaction, or a savepoint inside the caller's transaction.
+  void BeginWrite();
+  void CommitWrite();
+  void RollbackWrite() noexcept;
+
+ protected:
+  virtual bool InTransaction() const { return false; }
+  virtual bool SupportsTransactions() const { return true; }
+  virtual std::string BeginSQL() const { return "BEGIN"; }
+
+ private:
+  bool FOwnTransaction = false;
 };
 
 std::unique_ptr<TKVRDBDriver> CreateSQLiteDriver();

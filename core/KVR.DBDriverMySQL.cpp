@@ -197,6 +197,14 @@ class TMySQLDriver final : public TKVRDBDriver {
 
   std::string ClassName() const override { return "EMySQLError"; }
 
+ protected:
+  bool InTransaction() const override {
+    unsigned int status = 0;
+    if (!FDb || mariadb_get_infov(FDb, MARIADB_CONNECTION_SERVER_STATUS, &status)) return false;
+    return (status & SERVER_STATUS_IN_TRANS) != 0;
+  }
+  std::string BeginSQL() const override { return "START TRANSACTION"; }
+
  private:
   void Check(int rc) {
     if (rc) Fail();

@@ -177,6 +177,10 @@ class TODBCDriver final : public TKVRDBDriver {
 
   std::string ClassName() const override { return "EODBCError"; }
 
+ protected:
+  // The two dialects begin transactions differently; posts run unguarded there.
+  bool SupportsTransactions() const override { return false; }
+
  private:
   struct Stmt {
     explicit Stmt(TODBCDriver& d) {

@@ -284,6 +284,11 @@ class TSQLiteDriver final : public TKVRDBDriver {
 
   std::string ClassName() const override { return "ESQLiteError"; }
 
+ protected:
+  bool InTransaction() const override { return FDb && !sqlite3_get_autocommit(FDb); }
+  // Takes the write lock at once, so that two writers wait instead of deadlocking.
+  std::string BeginSQL() const override { return "BEGIN IMMEDIATE"; }
+
  private:
   [[noreturn]] void Fail() { throw EKVRDBError("ESQLiteError", sqlite3_errmsg(FDb)); }
 
@@ -313,6 +318,10 @@ class TSQLiteDriver final : public TKVRDBDriver {
   // Attaches the databases a statement names and turns MySQL-only words into SQLite's.
   std::string Prepare(const std::string& sql) {
     if (!FDb) throw EKVRDBError("ESQLiteError", "not connected", true);
+    {
+      std::size_t b = sql.find_first_not_of(" \t\r\n");
+      if (b != std::string::npos && LowerAscii(sql.substr(b, 17)) == "start transaction") return "BEGIN" + sql.substr(b + 17);
+    }
     std::string out;
     out.reserve(sql.size());
     std::vector<std::string> schemas;

@@ -228,6 +228,30 @@ TEST_F(DataLayerTest, PostFailsWhenTheRowIsGone) {
   EXPECT_EQ(Count("[Id]='i3'"), 1);
 }
 
+TEST_F(DataLayerTest, AWriteTouchingTwoRowsIsRolledBack) {
+  Exec("CREATE TABLE *database*.[loose] ([Id] " + Text(10) + ", [V] INT)");
+  Exec("INSERT INTO *database*.[loose] ([Id],[V]) VALUES ('dup',1)");
+  Exec("INSERT INTO *database*.[loose] ([Id],[V]) VALUES ('dup',2)");
+  TKVRQuery q("dataset1");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[loose] ORDER BY [V]", "", "", "t"), "OK");
+  q.Edit();
+  q.FieldByName("V").SetAsInteger(9);
+  EXPECT_THROW(q.Post(), EKVRDBError);
+  q.Cancel();
+  EXPECT_THROW(q.Delete(), EKVRDBError);
+  TKVRQuery c("c");
+  ASSERT_EQ(db_.OpenDataset(&c, "SELECT SUM([V]) AS S, COUNT(*) AS N FROM *database*.[loose]", "", "", "t"), "OK");
+  EXPECT_EQ(c.FieldByName("S").AsInteger(), 3);
+  EXPECT_EQ(c.FieldByName("N").AsInteger(), 2);
+  // Inside the caller's own transaction the write keeps it open.
+  Exec("START TRANSACTION");
+  q.Edit();
+  EXPECT_THROW(q.Post(), EKVRDBError);
+  q.Cancel();
+  ASSERT_TRUE(q.Locate("V", {"1"}));
+  Exec("ROLLBACK");
+}
+
 TEST_F(DataLayerTest, InsertThroughAJoinedDatasetWritesOnlyItsTable) {
   TKVRQuery q("dataset1");
   q.AddField("Calc", TFieldType::ftString, 20, TFieldKind::fkCalculated);

@@ -1122,6 +1122,29 @@ std::vector<int> TKVRQuery::TargetFields(const Target& t, int& keyIndex) const {
   return out;
 }
 
+void TKVRQuery::WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params, const std::string& table,
+                            const std::string& key, const char* what) {
+  // Exactly one row, or nothing at all: a duplicated key rolls the write back.
+  TKVRDBDriver& drv = *Connection->Driver();
+  drv.BeginWrite();
+  std::int64_t n = 0;
+  try {
+    n = Connection->Execute(sql, params);
+  } catch (...) {
+    drv.RollbackWrite();
+    throw;
+  }
+  if (n != 1) {
+    drv.RollbackWrite();
+    throw EKVRDBError("EKVRDatasetError",
+                      Name + ": " +
+                          (n == 0 ? "no row of " + table + " has " + KeyField + " '" + key + "'"
+                                  : std::to_string(n) + " rows of " + table + " have " + KeyField + " '" + key + "'") +
+                          "; the record was not " + what);
+  }
+  drv.CommitWrite();
+}
+
 void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRow) {
   Target t = UpdateTarget();
   int key = -1;
@@ -1159,11 +1182,7 @@ void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRo
     sql = "UPDATE " + QualifiedTarget(t) + " SET " + sets + " WHERE " + col(key) + "=?";
     params.push_back(oldRow[key]);
   }
-  std::int64_t n = Connection->Execute(sql, params);
-  if (n != 1)
-    throw EKVRDBError("EKVRDatasetError", Name + ": " + (n == 0 ? "no row of " + t.Table + " has " + KeyField + " '" + oldRow[key].AsString() + "'"
-                                                                : std::to_string(n) + " rows of " + t.Table + " were touched") +
-                                              "; the record was not saved");
+  WriteOneRow(sql, params, t.Table, oldRow[key].AsString(), "saved");
 }
 
 void TKVRQuery::DoDeleteRecord(const Row& row) {
@@ -1173,11 +1192,7 @@ void TKVRQuery::DoDeleteRecord(const Row& row) {
   const TField& kf = Field(key);
   std::string sql = "DELETE FROM " + QualifiedTarget(t) + " WHERE " +
                     Connection->Driver()->QuoteIdentifier(kf.OriginColumn.empty() ? kf.FieldName : kf.OriginColumn) + "=?";
-  std::int64_t n = Connection->Execute(sql, {row[key]});
-  if (n != 1)
-    throw EKVRDBError("EKVRDatasetError", Name + ": " + (n == 0 ? "no row of " + t.Table + " has " + KeyField + " '" + row[key].AsString() + "'"
-                                                                : std::to_string(n) + " rows of " + t.Table + " were touched") +
-                                              "; the record was not deleted");
+  WriteOneRow(sql, {row[key]}, t.Table, row[key].AsString(), "deleted");
 }
 
 }  // namespace kvr

@@ -268,6 +268,8 @@ class TKVRQuery : public TDataSet {
   Target UpdateTarget() const;
   std::string QualifiedTarget(const Target& t) const;
   std::vector<int> TargetFields(const Target& t, int& keyIndex) const;
+  void WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params, const std::string& table,
+                   const std::string& key, const char* what);
   std::string FSent;
   std::int64_t FRowsAffected = 0;
 };
