@@ -61,17 +61,25 @@ TKVRDBConnection::~TKVRDBConnection() = default;
 
 bool TKVRDBConnection::Connected() const { return FDriver && FDriver->Connected(); }
 
-void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props, const std::string& password) {
+void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props,
+                               const std::string& password) {
   if (FDriver) FDriver->Disconnect();
   FProvider = props.ProviderName;
   FPassword = password;
   switch (props.ProviderName) {
-    case TKVRDBProviderName::KVRSQLite: FDriver = CreateSQLiteDriver(); break;
-    case TKVRDBProviderName::KVRMySQL: FDriver = CreateMySQLDriver(); break;
+    case TKVRDBProviderName::KVRSQLite:
+      FDriver = CreateSQLiteDriver();
+      break;
+    case TKVRDBProviderName::KVRMySQL:
+      FDriver = CreateMySQLDriver();
+      break;
     case TKVRDBProviderName::KVRSQLServer:
-    case TKVRDBProviderName::KVROracle: FDriver = CreateODBCDriver(props.ProviderName); break;
+    case TKVRDBProviderName::KVROracle:
+      FDriver = CreateODBCDriver(props.ProviderName);
+      break;
   }
-  Trace("Connect " + props.UserName + "@" + props.Server + (props.Port ? Suffix(':', props.Port) : ""));
+  Trace("Connect " + props.UserName + "@" + props.Server +
+        (props.Port ? Suffix(':', props.Port) : ""));
   try {
     FDriver->Connect(props, password);
   } catch (const EKVRDBError& e) {
@@ -84,7 +92,8 @@ void TKVRDBConnection::Disconnect() {
   if (FDriver) FDriver->Disconnect();
 }
 
-void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) {
+void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params,
+                             TKVRDBResult& out) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
   Trace(sql);
   try {
@@ -95,7 +104,8 @@ void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue
   }
 }
 
-std::int64_t TKVRDBConnection::Execute(const std::string& sql, const std::vector<TKVRValue>& params) {
+std::int64_t TKVRDBConnection::Execute(const std::string& sql,
+                                       const std::vector<TKVRValue>& params) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
   Trace(sql);
   try {
