@@ -105,6 +105,16 @@ std::string ProtectedDecode(const std::string& s, TKVRDBProviderName provider) {
   return out;
 }
 
+std::string UndoSQLPreFix(std::string s) {
+  if (s.find('*') == std::string::npos) return s;
+  ReplaceAll(s, "*OpenComment*", "/*");
+  ReplaceAll(s, "*CloseComment*", "*/");
+  ReplaceAll(s, "*OpenBracket*", "[");
+  ReplaceAll(s, "*CloseBracket*", "]");
+  ReplaceAll(s, "*BackSlash*", "\\");
+  return s;
+}
+
 std::string UnscrambleDBPassword(const std::string& scrambled) {
   return UnscrambleText(scrambled, ScramblerSettings().DatabasePasswordKey);
 }
@@ -234,6 +244,16 @@ std::string SQLQuoteValue(const std::string& value) {
   return out;
 }
 
+void JoinStatusText(std::string& joined, const std::string& status) {
+  if (status == "OK") return;
+  if (!joined.empty()) joined += " | ";
+  joined += status;
+}
+
+std::string JoinedStatusResult(const std::string& joined) {
+  return joined.empty() ? std::string("OK") : joined;
+}
+
 std::string StatusTextForPage(const std::string& status) {
   std::string cut = status.substr(0, status.find(" SQL:"));
   std::string out;
@@ -299,7 +319,9 @@ std::string TKVRDatabase0::ExpandSQLMacros(const std::string& SQL, const std::st
   CheckParams(Params);
   std::string s = SQL;
   ReplaceAll(s, "*filter*", Filter.empty() ? std::string("1=1") : Filter);
-  ReplaceAll(s, "*currentid*", SQLQuoteValue(CurrentId));
+  // Callers may hand the id already prepared with SQLPreFix; either way it is
+  // quoted once, here.
+  ReplaceAll(s, "*currentid*", SQLQuoteValue(UndoSQLPreFix(CurrentId)));
   ReplaceAll(s, "*company*", Params.CompanyId);
   ReplaceAll(s, "*user*", Params.UserId);
   ReplaceAll(s, "*userid*", Params.UserId);

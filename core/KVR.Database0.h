@@ -107,6 +107,11 @@ class TKVRDatabase0 {
 // backslash marker becomes a doubled backslash.
 std::string SQLQuoteValue(const std::string& value);
 
+// Joins the statuses of several opens: every one that is not exactly "OK" is
+// appended, after " | " when the text is not empty; an empty result is "OK".
+void JoinStatusText(std::string& joined, const std::string& status);
+std::string JoinedStatusResult(const std::string& joined);
+
 // A status text fit for a page: cut before " SQL:" and HTML-escaped.
 std::string StatusTextForPage(const std::string& status);
 

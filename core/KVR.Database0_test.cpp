@@ -48,10 +48,9 @@ TEST(ExpandSQLMacros, EdgeCases) {
        "X='x/*y*/'", "X='x/*y*/'", "X='x/*y*/'"},
       {"quote in the current id doubled once", "X='*currentid*'", "", "O'Brien", "X='O''Brien'",
        "X='O''Brien'", "X='O''Brien'", "X='O''Brien'"},
-      {"a current id cannot form a macro", "X='*currentid*'", "",
-       "*company*|*filter*|*OpenBracket*", "X='*company*|*filter*|*OpenBracket*'",
-       "X='*company*|*filter*|*OpenBracket*'", "X='*company*|*filter*|*OpenBracket*'",
-       "X='*company*|*filter*|*OpenBracket*'"},
+      {"a current id cannot form a macro", "X='*currentid*'", "", "*company*|*filter*|*user*",
+       "X='*company*|*filter*|*user*'", "X='*company*|*filter*|*user*'",
+       "X='*company*|*filter*|*user*'", "X='*company*|*filter*|*user*'"},
       {"backquotes: removed on SQL Server only", "SELECT `Id` FROM `t`", "", "",
        "SELECT `Id` FROM `t`", "SELECT Id FROM t", "SELECT `Id` FROM `t`", "SELECT `Id` FROM `t`"},
       {"CR LF becomes one blank", "SELECT 'a\r\nb'\r\nFROM t", "", "", "SELECT 'a b' FROM t",
@@ -75,6 +74,33 @@ TEST(ExpandSQLMacros, EdgeCases) {
     EXPECT_EQ(Expand(c.sql, P::KVRSQLServer, c.filter, c.id), c.mssql);
     EXPECT_EQ(Expand(c.sql, P::KVROracle, c.filter, c.id), c.oracle);
     EXPECT_EQ(Expand(c.sql, P::KVRSQLite, c.filter, c.id), c.sqlite);
+  }
+}
+
+TEST(ExpandSQLMacros, CurrentIdPreparedOrNotGivesTheSameLiteral) {
+  for (const char* id : {"[a]", "a\\b", "x/*y*/", "O'Brien", "plain"}) {
+    SCOPED_TRACE(id);
+    for (auto p : {P::KVRMySQL, P::KVRSQLServer, P::KVROracle, P::KVRSQLite})
+      EXPECT_EQ(Expand("X='*currentid*'", p, "", TKVRDatabase0::SQLPreFix(id)),
+                Expand("X='*currentid*'", p, "", id));
+  }
+}
+
+TEST(JoinStatusText, JoinsFailuresOnly) {
+  struct Case {
+    std::vector<std::string> results;
+    std::string joined;
+  };
+  const std::vector<Case> cases = {
+      {{}, "OK"},
+      {{"OK", "OK"}, "OK"},
+      {{"Error:  a x,m SQL:s", "OK", "Error:"}, "Error:  a x,m SQL:s | Error:"},
+      {{"OK", "Error: b", "Error: c"}, "Error: b | Error: c"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& r : c.results) JoinStatusText(joined, r);
+    EXPECT_EQ(JoinedStatusResult(joined), c.joined);
   }
 }
 
