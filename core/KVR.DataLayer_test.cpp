@@ -173,6 +173,27 @@ TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
   EXPECT_EQ(Count(), 5);
 }
 
+TEST_F(DataLayerTest, QuotedValuesComeBackUnchanged) {
+  // Bounded random round trip: any text through SQLQuoteValue (filters) and
+  // through the current id reads back as itself.
+  const std::string alphabet = "ab'\\\"[]*/-#;%_ \x1A\r\nfilter company OpenBracket";
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 150; ++round) {
+    std::string v;
+    for (int n = static_cast<int>(next() % 12); n > 0; --n) v += alphabet[next() % alphabet.size()];
+    if (v.find("\r\n") != std::string::npos) continue;  // statements travel as one line
+    SCOPED_TRACE(v);
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT *filter* AS V", "'" + SQLQuoteValue(v) + "'", "", "t"),
+              "OK");
+    EXPECT_EQ(q.FieldByName("V").AsString(), v);
+    if (v.find('*') != std::string::npos) continue;  // a current id may carry SQLPreFix markers
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT '*currentid*' AS V", "", v, "t"), "OK");
+    EXPECT_EQ(q.FieldByName("V").AsString(), v);
+  }
+}
+
 TEST_F(DataLayerTest, TextComparesAsMySQLsDefaultCollation) {
   EXPECT_EQ(Count("[Description]='HAMMER'"), 1);
   EXPECT_EQ(Count("[Description]='hammer   '"), 1);

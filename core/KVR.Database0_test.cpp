@@ -231,6 +231,24 @@ TEST(ConnectionProperties, DbIniVariants) {
   EXPECT_EQ(untouched.ProviderName, P::KVRMySQL);
 }
 
+TEST(Database0, AssignFromClaimsTakesWhatIsPresent) {
+  TKVRDatabase0 db;
+  db.SetCompanyId("keep");
+  db.AssignFromClaims({{"EntityDatabase", "ent9"}, {"UserId", "u9"}, {"Other", "x"}});
+  EXPECT_EQ(db.EntityDatabase(), "ent9");
+  EXPECT_EQ(db.UserId(), "u9");
+  EXPECT_EQ(db.CompanyId(), "keep");
+  TKVRUserSesionParams p;
+  p.User = "x";
+  p.UserAdmin = true;
+  p.Create("g", "e", "ei", "c", "u", "b", "sp");
+  EXPECT_TRUE(p.User.empty());
+  EXPECT_FALSE(p.UserAdmin);
+  EXPECT_EQ(p.EntityDatabase, "e");
+  p.Clear();
+  EXPECT_TRUE(p.GlobalDatabase.empty());
+}
+
 TEST(Database0, NothingToRunAnswersError) {
   TKVRDatabase0 db;
   EXPECT_EQ(db.OpenDataset(nullptr, "SELECT 1", "", "", "x"), "Error:");
