@@ -377,9 +377,9 @@ bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection,
 }
 
 bool TKVRDatabase0::DBConnect() {
-  FConnection->SetMonitor(DBConnectionProperties.MonitorActive, MonitorFileName.empty()
-                                                                    ? std::string("sqlmonitor.log")
-                                                                    : MonitorFileName);
+  FConnection->SetMonitor(
+      DBConnectionProperties.MonitorActive,
+      MonitorFileName.empty() ? ExecutableDirectory() + "sqlmonitor.log" : MonitorFileName);
   DatabaseParams.GlobalDatabase = DBConnectionProperties.GlobalDatabase;
   const bool ok = ConnectUniConnection(*FConnection, DBConnectionProperties);
   // Every session runs with the server's permissive mode, also after a
