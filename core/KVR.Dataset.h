@@ -127,7 +127,8 @@ class TDataSet {
   // Fields. Calculated and lookup fields are declared before opening and
   // survive reopening; data fields of a query come from its statement and
   // keep their objects across reopening, so bound controls stay valid.
-  TField& AddField(const std::string& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
+  TField& AddField(const std::string& name, TFieldType type, int size = 0,
+                   TFieldKind kind = TFieldKind::fkData);
   int FieldCount() const { return static_cast<int>(FFields.size()); }
   TField& Field(int i) const { return *FFields.at(i); }
   TField* FindField(const std::string& name) const;
@@ -156,7 +157,8 @@ class TDataSet {
   void Cancel();
   void Delete();
   virtual void Refresh();
-  bool Locate(const std::string& keyFields, const std::vector<std::string>& values, TLocateOptions options = {});
+  bool Locate(const std::string& keyFields, const std::vector<std::string>& values,
+              TLocateOptions options = {});
 
   // Filter expression over the fields ("Name = 'abc*' and Qty > 2", like,
   // is null, in), compared without regard to case.
@@ -164,6 +166,11 @@ class TDataSet {
   const std::string& Filter() const { return FFilterText; }
   void SetFiltered(bool on);
   bool Filtered() const { return FFiltered; }
+
+  // View order by these fields (";"-separated, ascending, text without regard
+  // to case); empty keeps the order of the rows. A posted record takes its place.
+  void SetIndexFieldNames(const std::string& names);
+  const std::string& IndexFieldNames() const { return FIndexText; }
 
   void DisableControls() { ++FDisableCount; }
   void EnableControls();
@@ -218,6 +225,9 @@ class TDataSet {
   TDataSetState FState = TDataSetState::dsInactive;
   bool FBof = true, FEof = true;
   std::string FFilterText;
+  std::string FIndexText;
+  std::vector<int> FIndexFields;
+  void SortView();
   bool FFiltered = false;
   std::shared_ptr<FilterExpr> FFilter;
   int FDisableCount = 0;
@@ -268,6 +278,8 @@ class TKVRQuery : public TDataSet {
   Target UpdateTarget() const;
   std::string QualifiedTarget(const Target& t) const;
   std::vector<int> TargetFields(const Target& t, int& keyIndex) const;
+  void WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params,
+                   const std::string& table, const std::string& key, const char* what);
   std::string FSent;
   std::int64_t FRowsAffected = 0;
 };
