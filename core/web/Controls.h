@@ -88,6 +88,9 @@ class TIWCheckBox : public Component {
 };
 
 struct ListItem {
+  ListItem() = default;
+  ListItem(std::string value, std::string text, std::string group = {})
+      : Value(std::move(value)), Text(std::move(text)), Group(std::move(group)) {}
   std::string Value;
   std::string Text;
   std::string Group;  // combo boxes show items of one group under one heading

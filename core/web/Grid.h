@@ -56,6 +56,9 @@ class MemoryRowSource : public GridRowSource {
 };
 
 struct GridColumn {
+  GridColumn() = default;
+  GridColumn(std::string field, std::string caption, int width = 0)
+      : Field(std::move(field)), Caption(std::move(caption)), Width(width) {}
   std::string Field;
   std::string Caption;
   int Width = 0;

@@ -33,6 +33,8 @@ class HeadlessDriver {
   void Set(const std::string& name, const std::string& value);
   void SetChecked(const std::string& name, bool checked);
   void ClearValues() { pending_ = PostedValues(); }
+  // Lets go of the session (as a browser that went away).
+  void Drop() { app_.reset(); }
 
   EventAnswer Fire(const std::string& component, const std::string& event, const std::string& param = {});
   // Answers the open confirmation the way its buttons would.
