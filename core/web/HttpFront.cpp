@@ -291,6 +291,9 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
     return;
   }
 
+  if (get)
+    if (auto* handler = c.ContentHandler(rel)) return Send(resp, 200, (*handler)());
+
   Poco::Net::NameValueCollection cookies;
   req.getCookies(cookies);
   std::string sid = cookies.get(kCookie, "");

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -17,6 +16,16 @@
 
 namespace kvr::web {
 namespace {
+
+// The text after `prefix` up to the first character not in `allowed`.
+std::string After(const std::string& text, const std::string& prefix, size_t from = 0,
+                  const std::string& allowed = "0123456789abcdef") {
+  size_t at = text.find(prefix, from);
+  if (at == std::string::npos) return {};
+  at += prefix.size();
+  size_t end = text.find_first_not_of(allowed, at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
 
 struct Reply {
   int Status = 0;
@@ -60,10 +69,8 @@ class Browser {
     r.Status = resp.getStatus();
     Poco::StreamCopier::copyToString(in, r.Body);
     for (const auto& [k, v] : resp) r.Headers[k] = v;
-    std::smatch m;
-    std::string set_cookie = r.Header("Set-Cookie");
-    if (std::regex_search(set_cookie, m, std::regex("KVRSID=([0-9a-f]+)"))) Cookie = m[1];
-    if (std::regex_search(r.Body, m, std::regex("name=\"token\" value=\"([0-9a-f]+)\""))) Token = m[1];
+    if (auto c = After(r.Header("Set-Cookie"), "KVRSID="); !c.empty()) Cookie = c;
+    if (auto t = After(r.Body, "name=\"token\" value=\""); !t.empty()) Token = t;
     return r;
   }
   Reply Open() { return Send("GET", "/Sarvik/FrontEnd/"); }
@@ -122,9 +129,12 @@ TEST_F(Http, StartPageCookieAndEveryReferencedAssetLoads) {
   EXPECT_FALSE(b.Token.empty());
   EXPECT_NE(r.Body.find("<base href=\"/Sarvik/FrontEnd/\">"), std::string::npos);
   std::set<std::string> refs;
-  std::regex ref("(?:src|href)=\"((?:assets|files)/[^\"]+)\"");
-  for (auto it = std::sregex_iterator(r.Body.begin(), r.Body.end(), ref); it != std::sregex_iterator(); ++it)
-    refs.insert((*it)[1]);
+  for (const char* attr : {"src=\"", "href=\""})
+    for (size_t at = r.Body.find(attr); at != std::string::npos; at = r.Body.find(attr, at + 1)) {
+      size_t start = at + std::string(attr).size(), end = r.Body.find('"', start);
+      std::string url = r.Body.substr(start, end - start);
+      if (url.rfind("assets/", 0) == 0 || url.rfind("files/", 0) == 0) refs.insert(url);
+    }
   refs.insert("assets/bootstrap-icons/fonts/bootstrap-icons.woff2");
   EXPECT_GE(refs.size(), 6u);
   for (const auto& p : refs) {
@@ -230,22 +240,22 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   EXPECT_EQ(stored, 2u);
   Reply d = b.Event("btnDownload", "click");
   ASSERT_EQ(d.Status, 200);
-  std::smatch m;
   std::string trig = d.Header("HX-Trigger");
-  ASSERT_TRUE(std::regex_search(trig, m, std::regex("\"kvr-download\":\"(\\$/file/[0-9a-f]+)\""))) << trig;
-  Reply file = b.Send("GET", "/Sarvik/FrontEnd/" + std::string(m[1]));
+  std::string id = After(trig, "\"kvr-download\":\"$/file/");
+  ASSERT_EQ(id.size(), 32u) << trig;
+  Reply file = b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id);
   ASSERT_EQ(file.Status, 200);
   EXPECT_EQ(file.Body, "línea uno\nlínea dos");
   EXPECT_EQ(file.Header("Content-Disposition"), "attachment; filename=\"notas __.txt\"; filename*=UTF-8''notas%20%C3%B1.txt");
-  EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/" + std::string(m[1])).Status, 404) << "one shot";
+  EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 404) << "one shot";
   // A download belongs to the session that prepared it.
   Reply again = b.Event("btnDownload", "click");
-  trig = again.Header("HX-Trigger");
-  ASSERT_TRUE(std::regex_search(trig, m, std::regex("\"kvr-download\":\"(\\$/file/[0-9a-f]+)\"")));
+  id = After(again.Header("HX-Trigger"), "\"kvr-download\":\"$/file/");
+  ASSERT_EQ(id.size(), 32u);
   Browser thief(port);
   thief.Open();
-  EXPECT_EQ(thief.Send("GET", "/Sarvik/FrontEnd/" + std::string(m[1])).Status, 404);
-  EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/" + std::string(m[1])).Status, 200);
+  EXPECT_EQ(thief.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 404);
+  EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 200);
   // Limits: size, count; nothing stays behind.
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -50,6 +50,15 @@ void TIWServerController::BindPageAddress(const std::string& path, FormFactory f
   page_addresses_[path] = std::move(factory);
 }
 
+void TIWServerController::BindContentHandler(const std::string& path, std::function<std::string()> handler) {
+  content_handlers_[path] = std::move(handler);
+}
+
+const std::function<std::string()>* TIWServerController::ContentHandler(const std::string& path) const {
+  auto it = content_handlers_.find(path);
+  return it == content_handlers_.end() ? nullptr : &it->second;
+}
+
 std::shared_ptr<TIWApplication> TIWServerController::NewSession(const RequestInfo& request, std::string* refusal) {
   if (!IWServerControllerBaseBeforeNewSession(request.Path, request, true)) {
     if (refusal) *refusal = "Error: sesión no permitida";

@@ -98,6 +98,11 @@ class TIWServerController {
   // opened there starts with that form.
   void BindPageAddress(const std::string& path, FormFactory factory);
 
+  // A handler outside the sessions (a health check, a fixed page): a GET of
+  // the URL base plus `path` answers with what it returns.
+  void BindContentHandler(const std::string& path, std::function<std::string()> handler);
+  const std::function<std::string()>* ContentHandler(const std::string& path) const;
+
   // Sessions.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   std::chrono::steady_clock::time_point Now() const;
@@ -132,6 +137,7 @@ class TIWServerController {
   mutable std::mutex sessions_mutex_;
   std::map<std::string, std::shared_ptr<TIWApplication>> sessions_;
   std::map<std::string, FormFactory> page_addresses_;
+  std::map<std::string, std::function<std::string()>> content_handlers_;
   std::unique_ptr<class HttpFront> http_;
 };
 
