@@ -24,7 +24,7 @@ TIWApplication& Component::App() const { return owner_.App(); }
 
 bool Component::ShownAndEnabled() const {
   for (const Component* c = this; c; c = c->parent_)
-    if (!c->Visible || !c->Enabled) return false;
+    if (!c->Visible || !c->Enabled || (c->parent_ && !c->parent_->ShowsChild(*c))) return false;
   return true;
 }
 

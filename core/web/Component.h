@@ -67,8 +67,10 @@ class Component {
   std::string Hint;
   std::string Css;  // extra CSS classes
 
-  // Visible and enabled, together with every container above it.
+  // Visible and enabled, together with every container above it, and shown
+  // by each of them (a tab control shows only its active page).
   bool ShownAndEnabled() const;
+  virtual bool ShowsChild(const Component& child) const { return true; }
 
   // Display texts by property word ("Caption", "Hint", "Title", "Text", ...).
   virtual std::vector<std::string> TextNames() const { return {"Hint"}; }

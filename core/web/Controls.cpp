@@ -286,6 +286,10 @@ std::vector<Component*> TIWTabs::Pages() const {
     if (c->Parent() == this) out.push_back(c.get());
   return out;
 }
+bool TIWTabs::ShowsChild(const Component& child) const {
+  auto pages = Pages();
+  return ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() && pages[ActivePage] == &child;
+}
 void TIWTabs::CheckEvent(const std::string& e, const std::string& p) const {
   Component::CheckEvent(e, p);
   auto pages = Pages();

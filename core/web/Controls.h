@@ -211,6 +211,7 @@ class TIWTabs : public Component {
   int ActivePage = 0;
   Handler OnChange;
   std::vector<Component*> Pages() const;
+  bool ShowsChild(const Component& child) const override;
   void CheckEvent(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override { return e == "select"; }
   void FireEvent(const std::string& e, const std::string& p) override;

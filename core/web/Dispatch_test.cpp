@@ -253,5 +253,90 @@ TEST_F(Dispatch, PageAddressStartsItsForm) {
   EXPECT_EQ(other.ActiveForm()->Name(), "frmSecond");
 }
 
+// A field of a dataset, as data-aware controls see it.
+struct TextField : FieldLink {
+  std::string value;
+  bool read_only = false;
+  int writes = 0;
+  std::string GetText() const override { return value; }
+  void SetText(const std::string& v) override {
+    value = v;
+    ++writes;
+  }
+  bool ReadOnly() const override { return read_only; }
+};
+
+class TfrmWidgets : public TIWAppForm {
+ public:
+  explicit TfrmWidgets(TIWApplication& app)
+      : TIWAppForm(app, "frmWidgets"),
+        tabMain(Add<TIWTabs>("tabMain")),
+        tabGeneral(Add<TIWTabPage>("tabGeneral", &tabMain)),
+        tabSecret(Add<TIWTabPage>("tabSecret", &tabMain)),
+        edtCode(Add<TIWEdit>("edtCode", &tabGeneral)),
+        edtLocked(Add<TIWEdit>("edtLocked", &tabGeneral)),
+        cmbItem(Add<TIWComboBox>("cmbItem", &tabGeneral)),
+        mnuMain(Add<TIWMenu>("mnuMain")) {
+    tabGeneral.Caption = "General";
+    tabSecret.Caption = "Secreto";
+    tabSecret.Visible = false;
+    edtCode.DataField = &code;
+    edtLocked.DataField = &locked;
+    locked.read_only = true;
+    cmbItem.OnSearch = [this](const std::string& term) {
+      cmbItem.Items.clear();
+      for (const char* v : {"Tornillo", "Tuerca", "Taladro", "Martillo"})
+        if (std::string(v).find(term) != std::string::npos) cmbItem.Items.push_back({v, v});
+    };
+    mnuMain.Item = {{"mnuSales", "Ventas", {{"mnuInvoice", "Factura", {}}, {"mnuOrder", "Pedido", {}}}}};
+    mnuMain.OnClick = [this](const std::string& item) { clicked = item; };
+  }
+  TextField code, locked;
+  std::string clicked;
+  TIWTabs& tabMain;
+  TIWTabPage& tabGeneral;
+  TIWTabPage& tabSecret;
+  TIWEdit& edtCode;
+  TIWEdit& edtLocked;
+  TIWComboBox& cmbItem;
+  TIWMenu& mnuMain;
+};
+
+TEST_F(Dispatch, DataAwareControlsTabsMenusAndTypedSearch) {
+  auto& w = d.App().CreateForm<TfrmWidgets>();
+  w.Show();
+  d.Set("edtCode", "A-1");
+  d.Set("edtLocked", "forged");
+  d.Set("cmbItem.$term", "T");
+  auto a = d.Fire("cmbItem", "search");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(w.code.value, "A-1");
+  EXPECT_EQ(w.locked.writes, 0) << "a read-only field takes nothing from the browser";
+  ASSERT_EQ(w.cmbItem.Items.size(), 3u);
+  EXPECT_NE(a.Html.find("value=\"A-1\""), std::string::npos);
+  d.Set("cmbItem", "Martillo");  // not offered after the search
+  EXPECT_NE(d.Fire("cmbItem", "search").Status, 200);
+  d.Set("cmbItem", "Taladro");
+  d.Set("edtCode", "A-1");
+  ASSERT_EQ(d.Fire("cmbItem", "search").Status, 200);
+  EXPECT_EQ(w.cmbItem.Selected, "Taladro");
+  EXPECT_EQ(w.code.writes, 1) << "an unchanged value is not written again";
+
+  EXPECT_NE(d.Fire("tabMain", "select", "1").Status, 200) << "hidden page";
+  EXPECT_NE(d.Fire("tabMain", "select", "x").Status, 200);
+  EXPECT_EQ(a.Html.find("tabSecret"), std::string::npos);
+  w.tabSecret.Visible = true;
+  ASSERT_EQ(d.Fire("tabMain", "select", "1").Status, 200);
+  EXPECT_EQ(w.tabMain.ActivePage, 1);
+  d.Set("edtCode", "B-2");  // on a page not shown: not applied
+  d.Fire("tabMain", "select", "1");
+  EXPECT_EQ(w.code.value, "A-1");
+
+  EXPECT_NE(d.Fire("mnuMain", "click", "mnuSales").Status, 200) << "a branch is not an entry";
+  EXPECT_NE(d.Fire("mnuMain", "click", "mnuNope").Status, 200);
+  ASSERT_EQ(d.Fire("mnuMain", "click", "mnuOrder").Status, 200);
+  EXPECT_EQ(w.clicked, "mnuOrder");
+}
+
 }  // namespace
 }  // namespace kvr::web

@@ -1,6 +1,8 @@
 // The web layer over real HTTP on loopback: cookies, assets, the security
 // cases of the dispatcher, uploads and downloads, parallel sessions.
+#include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/StreamCopier.h>
@@ -297,6 +299,72 @@ TEST_F(Http, SessionsRunInParallelAndOneSessionOneThreadAtATime) {
   EXPECT_EQ(busy.Status, 503);
   held.unlock();
   EXPECT_EQ(browsers[0]->Event("btnGreet", "click").Status, 200);
+}
+
+class GateController : public demo::DemoController {
+ public:
+  bool IWServerControllerBaseBeforeNewSession(const std::string& url_path, const RequestInfo& request,
+                                              bool can_create) override {
+    std::lock_guard<std::mutex> g(m);
+    seen.push_back(request.ClientAddress);
+    return can_create && request.ClientAddress != "10.9.9.9";
+  }
+  std::mutex m;
+  std::vector<std::string> seen;
+};
+
+TEST(HttpGate, ClientAddressFromForwardedForOnlyBehindATrustedProxy) {
+  struct Case {
+    bool trusted;
+    const char* forwarded;
+    const char* seen;
+    int status;
+  } cases[] = {{false, "5.6.7.8", "127.0.0.1", 200},
+               {true, "5.6.7.8", "5.6.7.8", 200},
+               {true, "1.1.1.1, 10.9.9.9", "10.9.9.9", 403},
+               {true, "", "127.0.0.1", 200}};
+  for (const auto& cs : cases) {
+    GateController c;
+    if (cs.trusted) c.Settings.TrustedProxies = {"127.0.0.1"};
+    c.Start();
+    Browser b(c.BoundPort());
+    std::map<std::string, std::string> h;
+    if (*cs.forwarded) h["X-Forwarded-For"] = cs.forwarded;
+    Reply r = b.Send("GET", "/Sarvik/FrontEnd/", {}, {}, h);
+    EXPECT_EQ(r.Status, cs.status) << cs.forwarded;
+    ASSERT_EQ(c.seen.size(), 1u);
+    EXPECT_EQ(c.seen[0], cs.seen) << cs.forwarded;
+    EXPECT_EQ(c.SessionCount(), cs.status == 200 ? 1u : 0u);
+    c.Stop();
+  }
+}
+
+TEST(HttpTls, ServesHttpsWithSecureCookieWhenCertificateAndKeyAreSet) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("kvr_tls_" + RandomHex(6));
+  fs::create_directories(dir);
+  std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=localhost -days 1 -keyout " + key +
+                    " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  demo::DemoController c;
+  c.Settings.CertificateFile = cert;
+  c.Settings.KeyFile = key;
+  c.Start();
+  ASSERT_GT(c.BoundSSLPort(), 0);
+  Poco::Net::Context::Ptr ctx = new Poco::Net::Context(Poco::Net::Context::TLS_CLIENT_USE, "", "", "",
+                                                       Poco::Net::Context::VERIFY_NONE);
+  Poco::Net::HTTPSClientSession s("127.0.0.1", static_cast<Poco::UInt16>(c.BoundSSLPort()), ctx);
+  Poco::Net::HTTPRequest req("GET", "/Sarvik/FrontEnd/", Poco::Net::HTTPMessage::HTTP_1_1);
+  s.sendRequest(req);
+  Poco::Net::HTTPResponse resp;
+  std::string body;
+  Poco::StreamCopier::copyToString(s.receiveResponse(resp), body);
+  EXPECT_EQ(resp.getStatus(), 200);
+  EXPECT_NE(resp.get("Set-Cookie", "").find("; Secure"), std::string::npos);
+  EXPECT_NE(body.find("frmDemo"), std::string::npos);
+  c.Stop();
+  fs::remove_all(dir);
 }
 
 }  // namespace
