@@ -24,13 +24,41 @@ std::string RandomHex(size_t bytes) {
   return out;
 }
 
+void SessionLock::lock() {
+  std::unique_lock<std::mutex> g(m_);
+  cv_.wait(g, [this] { return !held_; });
+  held_ = true;
+}
+
+bool SessionLock::try_lock() {
+  std::lock_guard<std::mutex> g(m_);
+  if (held_) return false;
+  held_ = true;
+  return true;
+}
+
+bool SessionLock::try_lock_for(std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> g(m_);
+  if (!cv_.wait_for(g, wait, [this] { return !held_; })) return false;
+  held_ = true;
+  return true;
+}
+
+void SessionLock::unlock() {
+  {
+    std::lock_guard<std::mutex> g(m_);
+    held_ = false;
+  }
+  cv_.notify_one();
+}
+
 TIWApplication::TIWApplication(TIWServerController& controller, std::string id, std::string client_address)
     : controller_(controller),
       id_(std::move(id)),
       client_address_(std::move(client_address)),
       csrf_token_(RandomHex(16)) {
   SessionTimeOut = controller.Settings.SessionTimeOut;
-  last_access_ = controller.Now();
+  Touch(controller.Now());
 }
 
 TIWApplication::~TIWApplication() {

@@ -3,7 +3,9 @@
 // (notifications, dialogs, downloads, navigation).
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +62,21 @@ struct PreparedDownload {
 
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+// The lock of one session, with a bounded wait. Built on a mutex and a
+// condition variable so that every sanitizer sees its hand-over.
+class SessionLock {
+ public:
+  void lock();
+  void unlock();
+  bool try_lock();
+  bool try_lock_for(std::chrono::milliseconds wait);
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool held_ = false;
+};
+
 class TIWApplication {
  public:
   TIWApplication(TIWServerController& controller, std::string id, std::string client_address);
@@ -77,7 +94,7 @@ class TIWApplication {
   void SetData(std::unique_ptr<TIWUserSession> data);
 
   // Session time-out in minutes; the login raises it for a signed-in user.
-  int SessionTimeOut = 3;
+  std::atomic<int> SessionTimeOut{3};
 
   // Forms. CreateForm makes a form owned by the session; Show makes it active.
   template <class T, class... Args>
@@ -125,9 +142,12 @@ class TIWApplication {
   const std::vector<Notification>& PendingNotifications() const { return notifications_; }
 
   // The lock every request, event and timer tick takes.
-  std::timed_mutex& Lock() { return lock_; }
-  std::chrono::steady_clock::time_point LastAccess() const { return last_access_; }
-  void Touch(std::chrono::steady_clock::time_point now) { last_access_ = now; }
+  SessionLock& Lock() { return lock_; }
+  // Read by the session table's sweeper while a request may touch it.
+  std::chrono::steady_clock::time_point LastAccess() const {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_access_.load()));
+  }
+  void Touch(std::chrono::steady_clock::time_point now) { last_access_ = now.time_since_epoch().count(); }
 
  private:
   void AdoptForm(std::unique_ptr<TIWAppForm> form);
@@ -145,8 +165,8 @@ class TIWApplication {
   bool terminated_ = false;
   std::string terminate_message_;
   std::string redirect_url_;
-  std::timed_mutex lock_;
-  std::chrono::steady_clock::time_point last_access_{};
+  SessionLock lock_;
+  std::atomic<std::chrono::steady_clock::rep> last_access_{0};
 };
 
 // The session and the controller of the request this thread is serving.

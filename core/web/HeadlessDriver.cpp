@@ -41,7 +41,7 @@ EventAnswer HeadlessDriver::Confirm(bool ok) {
 }
 
 EventAnswer HeadlessDriver::FireRaw(const PostedValues& values) {
-  std::lock_guard<std::timed_mutex> lk(App().Lock());
+  std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());
   return c_.DispatchEvent(App(), values);
 }
@@ -52,13 +52,13 @@ EventAnswer HeadlessDriver::Upload(const std::string& component, std::vector<Upl
   v.Add("token", App().SecurityToken());
   v.Add("form", ActiveForm() ? ActiveForm()->Name() : "");
   v.Add("c", component);
-  std::lock_guard<std::timed_mutex> lk(App().Lock());
+  std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());
   return c_.CompleteUpload(App(), v, std::move(files));
 }
 
 std::string HeadlessDriver::Page() {
-  std::lock_guard<std::timed_mutex> lk(App().Lock());
+  std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());
   return c_.RenderPage(App());
 }

@@ -305,8 +305,8 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
     return Redirect(resp, base);
   }
 
-  auto lock_session = [&](std::unique_lock<std::timed_mutex>& lk) {
-    lk = std::unique_lock<std::timed_mutex>(app->Lock(), std::chrono::milliseconds(c.Settings.SessionLockTimeOut));
+  auto lock_session = [&](std::unique_lock<SessionLock>& lk) {
+    lk = std::unique_lock<SessionLock>(app->Lock(), std::chrono::milliseconds(c.Settings.SessionLockTimeOut));
     if (!lk.owns_lock()) {
       Send(resp, 503, "Error: la sesión está ocupada, intente de nuevo", "text/plain; charset=utf-8");
       return false;
@@ -321,7 +321,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
       resp.set("HX-Redirect", base);
       return Send(resp, 410, "Error: la sesión terminó", "text/plain; charset=utf-8");
     }
-    std::unique_lock<std::timed_mutex> lk;
+    std::unique_lock<SessionLock> lk;
     if (!lock_session(lk)) return;
     if (rel == "$/event") {
       if (req.getContentLength() > kMaxEventBody) return Send(resp, 413, "Error: solicitud demasiado grande", "text/plain; charset=utf-8");
@@ -370,7 +370,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
 
   if (get && rel.rfind("$/file/", 0) == 0) {
     if (!app) return Send(resp, 404, "Not found", "text/plain; charset=utf-8");
-    std::unique_lock<std::timed_mutex> lk;
+    std::unique_lock<SessionLock> lk;
     if (!lock_session(lk)) return;
     auto d = app->TakeDownload(rel.substr(std::string("$/file/").size()));
     lk.unlock();
@@ -395,7 +395,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
     if (!app) return Send(resp, 403, c.MessagePage(c.Settings.DisplayName, refusal));
     SetCookie(resp, app->AppID(), secure);
   }
-  std::unique_lock<std::timed_mutex> lk;
+  std::unique_lock<SessionLock> lk;
   if (!lock_session(lk)) return;
   std::string page;
   if (app->Terminated()) {

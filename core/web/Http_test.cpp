@@ -113,7 +113,7 @@ class Http : public ::testing::Test {
   void WithForm(const std::string& sid, F f) {
     auto app = c.FindSession(sid);
     ASSERT_NE(app, nullptr);
-    std::lock_guard<std::timed_mutex> lk(app->Lock());
+    std::lock_guard<SessionLock> lk(app->Lock());
     f(dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm()));
   }
   demo::DemoController c;
@@ -283,9 +283,9 @@ TEST_F(Http, SessionsRunInParallelAndOneSessionOneThreadAtATime) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kSessions; ++i)
     for (int t = 0; t < 2; ++t)  // two tabs on the same session
-      threads.emplace_back([&, i] {
+      threads.emplace_back([&, i, tab = *browsers[i]]() mutable {
         for (int n = 0; n < kEvents; ++n) {
-          Reply r = browsers[i]->Event("btnGreet", "click", {}, {{"edtName", "s" + std::to_string(i)}});
+          Reply r = tab.Event("btnGreet", "click", {}, {{"edtName", "s" + std::to_string(i)}});
           if (r.Status != 200 || r.Body.find("Hola, s" + std::to_string(i)) == std::string::npos) ++failures;
         }
       });
@@ -294,7 +294,7 @@ TEST_F(Http, SessionsRunInParallelAndOneSessionOneThreadAtATime) {
   // A request that cannot get its session within the lock wait is turned away.
   auto app = c.FindSession(browsers[0]->Cookie);
   ASSERT_NE(app, nullptr);
-  std::unique_lock<std::timed_mutex> held(app->Lock());
+  std::unique_lock<SessionLock> held(app->Lock());
   Reply busy = browsers[0]->Event("btnGreet", "click");
   EXPECT_EQ(busy.Status, 503);
   held.unlock();

@@ -72,7 +72,7 @@ std::shared_ptr<TIWApplication> TIWServerController::NewSession(const RequestInf
     while (sessions_.count(id));
     app = std::make_shared<TIWApplication>(*this, id, request.ClientAddress);
   }
-  std::lock_guard<std::timed_mutex> lk(app->Lock());
+  std::lock_guard<SessionLock> lk(app->Lock());
   CurrentScope scope(this, app.get());
   try {
     IWServerControllerBaseNewSession(*app);
@@ -91,7 +91,7 @@ std::shared_ptr<TIWApplication> TIWServerController::FindSession(const std::stri
   std::lock_guard<std::mutex> g(sessions_mutex_);
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return nullptr;
-  if (Now() - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut)) return nullptr;
+  if (Now() - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut.load())) return nullptr;
   return it->second;
 }
 
@@ -111,7 +111,7 @@ size_t TIWServerController::SweepExpired() {
     std::lock_guard<std::mutex> g(sessions_mutex_);
     auto now = Now();
     for (auto it = sessions_.begin(); it != sessions_.end();) {
-      if (now - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut)) {
+      if (now - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut.load())) {
         gone.push_back(std::move(it->second));
         it = sessions_.erase(it);
       } else {
