@@ -4,6 +4,9 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <typeinfo>
 
@@ -138,6 +141,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.UserMasterPIN = Ini(kSection, "UserMasterPIN");
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
+  if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
+  PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;
 
   RenewSystemToken();
@@ -256,7 +261,40 @@ web::TIWAppForm* TIWServerController::IWServerControllerBaseGetMainForm(web::TIW
 
 void TIWServerController::IWServerControllerBaseException(web::TIWApplication* session, const std::exception& e,
                                                           bool& handled) {
-  PostLog(session ? session->AppID() : std::string(), "IWServerControllerBaseException", ClassNameOf(e), e.what());
+  std::string sid = session ? session->AppID() : std::string();
+  std::vector<std::string> report = {"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
+                                     "Client: " + (session ? session->ClientAddress() : std::string()),
+                                     "Class: " + ClassNameOf(e), "Message: " + std::string(e.what())};
+  try {
+    std::filesystem::create_directories(ExceptionLogDirectory);
+    std::ofstream out(ExceptionLogDirectory + "exception_" + std::to_string(std::time(nullptr)) + "_" +
+                      web::RandomHex(4) + ".log");
+    for (const auto& line : report) out << line << "\n";
+  } catch (const std::exception&) {
+    // A full or read-only disk must not turn one error into two.
+  }
+  PostLog(sid, "IWServerControllerBaseException", ClassNameOf(e), e.what());
+  IWServerControllerBaseLogException(report);
+}
+
+bool TIWServerController::IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo) {
+  std::string notes;
+  for (const auto& line : ReportInfo) notes += (notes.empty() ? "" : "\r\n") + line;
+  web::TIWApplication* app = web::CurrentApplication();
+  PostLog(app ? app->AppID() : std::string(), "IWServerControllerBaseLogException", "Exception", notes);
+  return true;
+}
+
+void TIWServerController::PurgeExceptionReports() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto limit = fs::file_time_type::clock::now() - std::chrono::hours(24 * ExceptionLogDays);
+  for (fs::directory_iterator it(ExceptionLogDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& p = it->path();
+    if (p.filename().string().rfind("exception_", 0) == 0 && it->is_regular_file(ec) &&
+        it->last_write_time(ec) < limit)
+      fs::remove(p, ec);
+  }
 }
 
 }  // namespace kvr

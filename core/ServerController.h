@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/web/ServerControllerBase.h"
 
@@ -54,6 +55,15 @@ class TIWServerController : public web::TIWServerControllerBase {
   void IWServerControllerBaseNewSession(web::TIWApplication& session) override;
   web::TIWAppForm* IWServerControllerBaseGetMainForm(web::TIWApplication& session) override;
   void IWServerControllerBaseException(web::TIWApplication* session, const std::exception& e, bool& handled) override;
+  // The exception logger's report lines; posted while a token is held.
+  bool IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo);
+
+  // Exception reports: one file per exception under this folder (default
+  // "ExceptionLogs/" beside server.ini); files older than 7 days are purged
+  // at start.
+  std::string ExceptionLogDirectory;
+  int ExceptionLogDays = 7;
+  void PurgeExceptionReports();
 
  private:
   void PostLog(const std::string& thread_id, const std::string& process_id, const std::string& log_type,

@@ -258,11 +258,17 @@ TEST_F(ServerStart, IpGateRepliesAndBoundedWaits) {
   backend.Forget();
   c->IWServerControllerBaseException(nullptr, std::invalid_argument("bad value"), handled);
   auto logs = backend.Calls("Services/ServiceDebug/Log");
-  ASSERT_EQ(logs.size(), 1u);
+  ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0].Body,
             "{\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"\",\"ProcesId\":\"IWServerControllerBaseException\","
             "\"LogType\":\"std::invalid_argument\",\"Notes\":\"bad value\"}");
+  EXPECT_NE(logs[1].Body.find("\"ProcesId\":\"IWServerControllerBaseLogException\",\"LogType\":\"Exception\""),
+            std::string::npos);
+  EXPECT_NE(logs[1].Body.find("Message: bad value"), std::string::npos);
   EXPECT_FALSE(handled);
+  size_t reports = 0;
+  for (const auto& e : fs::directory_iterator(dir / "ExceptionLogs")) reports += e.path().filename().string().rfind("exception_", 0) == 0;
+  EXPECT_EQ(reports, 1u);
 }
 
 std::string GetStartPage(int port, std::string* cookie = nullptr) {
@@ -342,6 +348,23 @@ TEST_F(ServerStart, SessionCreationSurvivesBackendAndDatabaseDown) {
   page = GetStartPage(down->BoundPort());
   EXPECT_NE(page.find("API Server - Service.TokenCreate error"), std::string::npos) << page;
   down->Stop();
+}
+
+TEST_F(ServerStart, ExceptionReportsOlderThanSevenDaysArePurgedAtStart) {
+  fs::create_directories(dir / "ExceptionLogs");
+  auto touch = [&](const char* name, std::chrono::hours age) {
+    std::ofstream(dir / "ExceptionLogs" / name) << "x";
+    fs::last_write_time(dir / "ExceptionLogs" / name, fs::file_time_type::clock::now() - age);
+  };
+  touch("exception_old.log", std::chrono::hours(24 * 7 + 1));
+  touch("exception_new.log", std::chrono::hours(24 * 6));
+  touch("keep_me.txt", std::chrono::hours(24 * 30));
+  auto c = Controller();
+  c->IWServerControllerBaseConfig();
+  c->IWServerControllerBaseCreate();
+  EXPECT_FALSE(fs::exists(dir / "ExceptionLogs" / "exception_old.log"));
+  EXPECT_TRUE(fs::exists(dir / "ExceptionLogs" / "exception_new.log"));
+  EXPECT_TRUE(fs::exists(dir / "ExceptionLogs" / "keep_me.txt"));
 }
 
 TEST_F(ServerStart, RenewalTimerClearsTheFatalText) {
