@@ -1,0 +1,187 @@
+#include "core/web/Application.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "core/web/AppForm.h"
+#include "core/web/ServerControllerBase.h"
+
+namespace kvr::web {
+
+std::string RandomHex(size_t bytes) {
+  std::ifstream in("/dev/urandom", std::ios::binary);
+  std::string raw(bytes, '\0');
+  if (!in.read(raw.data(), static_cast<std::streamsize>(bytes))) throw std::runtime_error("no random source");
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes * 2);
+  for (unsigned char c : raw) {
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out;
+}
+
+void SessionLock::lock() {
+  std::unique_lock<std::mutex> g(m_);
+  cv_.wait(g, [this] { return !held_; });
+  held_ = true;
+}
+
+bool SessionLock::try_lock() {
+  std::lock_guard<std::mutex> g(m_);
+  if (held_) return false;
+  held_ = true;
+  return true;
+}
+
+bool SessionLock::try_lock_for(std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> g(m_);
+  if (!cv_.wait_for(g, wait, [this] { return !held_; })) return false;
+  held_ = true;
+  return true;
+}
+
+void SessionLock::unlock() {
+  {
+    std::lock_guard<std::mutex> g(m_);
+    held_ = false;
+  }
+  cv_.notify_one();
+}
+
+TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id, std::string client_address)
+    : controller_(controller),
+      id_(std::move(id)),
+      client_address_(std::move(client_address)),
+      csrf_token_(RandomHex(16)) {
+  SessionTimeOut = controller.Settings.SessionTimeOut;
+  Touch(controller.Now());
+}
+
+TIWApplication::~TIWApplication() {
+  // Forms go before the session data they may refer to.
+  forms_.clear();
+  user_session_.reset();
+}
+
+void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data) { user_session_ = std::move(data); }
+
+void TIWApplication::AdoptForm(std::unique_ptr<TIWAppForm> form) { forms_.push_back(std::move(form)); }
+
+TIWAppForm* TIWApplication::ActiveForm() const {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if (!(*it)->Released()) return it->get();
+  return nullptr;
+}
+
+void TIWApplication::ShowForm(TIWAppForm& form) {
+  if (form.Released()) throw std::logic_error("a released form cannot be shown: " + form.Name());
+  auto it = std::find_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == &form; });
+  if (it == forms_.end()) throw std::logic_error("form of another session: " + form.Name());
+  auto owned = std::move(*it);
+  forms_.erase(it);
+  forms_.push_back(std::move(owned));
+}
+
+void TIWApplication::FreeReleasedForms() {
+  std::erase_if(forms_, [](const auto& f) { return f->Released(); });
+}
+
+void TIWApplication::Notify(NotifyKind kind, std::string text) { notifications_.push_back({kind, std::move(text)}); }
+
+void TIWApplication::ShowMessage(std::string component, std::string text, std::string title) {
+  OpenDialog d;
+  d.Component = std::move(component);
+  d.Text = std::move(text);
+  d.Title = std::move(title);
+  d.OkCaption = "Aceptar";
+  dialog_ = std::move(d);
+}
+
+std::string TIWApplication::ShowConfirm(std::string component, std::string text, std::string title,
+                                        std::string ok_caption, std::string cancel_caption) {
+  OpenDialog d;
+  d.Component = std::move(component);
+  d.Text = std::move(text);
+  d.Title = std::move(title);
+  d.OkCaption = std::move(ok_caption);
+  d.CancelCaption = std::move(cancel_caption);
+  d.Confirm = true;
+  d.Token = RandomHex(16);
+  std::string token = d.Token;
+  dialog_ = std::move(d);
+  return token;
+}
+
+bool TIWApplication::ConsumeConfirm(const std::string& component, const std::string& token) {
+  if (!dialog_ || !dialog_->Confirm || dialog_->Component != component || token.size() != dialog_->Token.size())
+    return false;
+  unsigned diff = 0;
+  for (size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(token[i] ^ dialog_->Token[i]);
+  if (diff != 0) return false;
+  dialog_.reset();
+  return true;
+}
+
+std::string TIWApplication::SendFile(std::string path, std::string file_name, std::string content_type) {
+  std::string id = RandomHex(16);
+  downloads_[id] = PreparedDownload{std::move(path), {}, std::move(file_name), std::move(content_type)};
+  download_triggers_.push_back("$/file/" + id);
+  return "$/file/" + id;
+}
+
+std::string TIWApplication::SendContent(std::string content, std::string file_name, std::string content_type) {
+  std::string id = RandomHex(16);
+  downloads_[id] = PreparedDownload{{}, std::move(content), std::move(file_name), std::move(content_type)};
+  download_triggers_.push_back("$/file/" + id);
+  return "$/file/" + id;
+}
+
+std::optional<PreparedDownload> TIWApplication::TakeDownload(const std::string& id) {
+  auto it = downloads_.find(id);
+  if (it == downloads_.end()) return std::nullopt;
+  PreparedDownload d = std::move(it->second);
+  downloads_.erase(it);
+  return d;
+}
+
+void TIWApplication::GoToURL(std::string url) { navigation_ = std::move(url); }
+
+void TIWApplication::Terminate(std::string message) {
+  terminated_ = true;
+  terminate_message_ = std::move(message);
+}
+
+void TIWApplication::TerminateAndRedirect(std::string url) {
+  if (!controller_.RedirectAllowed(url)) throw std::invalid_argument("redirect address not allowed: " + url);
+  terminated_ = true;
+  redirect_url_ = std::move(url);
+}
+
+std::vector<Notification> TIWApplication::TakeNotifications() { return std::exchange(notifications_, {}); }
+std::vector<std::string> TIWApplication::TakeDownloadTriggers() { return std::exchange(download_triggers_, {}); }
+std::string TIWApplication::TakeNavigation() { return std::exchange(navigation_, {}); }
+
+namespace {
+thread_local TIWServerControllerBase* t_controller = nullptr;
+thread_local TIWApplication* t_app = nullptr;
+}  // namespace
+
+TIWApplication* CurrentApplication() { return t_app; }
+TIWServerControllerBase* CurrentController() { return t_controller; }
+
+CurrentScope::CurrentScope(TIWServerControllerBase* controller, TIWApplication* app)
+    : prev_controller_(t_controller), prev_app_(t_app) {
+  t_controller = controller;
+  t_app = app;
+}
+
+CurrentScope::~CurrentScope() {
+  t_controller = prev_controller_;
+  t_app = prev_app_;
+}
+
+}  // namespace kvr::web

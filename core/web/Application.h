@@ -1,0 +1,191 @@
+// One browser session of the framework: its forms, its lock, its time-out,
+// its anti-forgery token and the side effects an event leaves for the browser
+// (notifications, dialogs, downloads, navigation).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/web/Component.h"
+
+namespace kvr::web {
+
+class TIWAppForm;
+class TIWServerControllerBase;
+class TIWApplication;
+
+// Base of the application's own per-session state; the server controller's
+// session-creation hook makes one for every new session.
+class TIWUserSessionBase {
+ public:
+  explicit TIWUserSessionBase(TIWApplication& app) : app_(app) {}
+  virtual ~TIWUserSessionBase() = default;
+  TIWApplication& Application() const { return app_; }
+
+ private:
+  TIWApplication& app_;
+};
+
+enum class NotifyKind { Error, Success, Information };
+
+struct Notification {
+  NotifyKind Kind;
+  std::string Text;
+};
+
+// An alert or confirmation the server opened; the confirmation buttons post
+// the one-shot token back.
+struct OpenDialog {
+  std::string Component;  // the message control that opened it
+  std::string Text;
+  std::string Title;
+  std::string OkCaption;
+  std::string CancelCaption;
+  bool Confirm = false;
+  std::string Token;
+};
+
+struct PreparedDownload {
+  std::string Path;        // a file on disk, or
+  std::string Content;     // the bytes themselves when Path is empty
+  std::string FileName;    // name the browser saves under
+  std::string ContentType;
+};
+
+using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+// The lock of one session, with a bounded wait. Built on a mutex and a
+// condition variable so that every sanitizer sees its hand-over.
+class SessionLock {
+ public:
+  void lock();
+  void unlock();
+  bool try_lock();
+  bool try_lock_for(std::chrono::milliseconds wait);
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool held_ = false;
+};
+
+class TIWApplication {
+ public:
+  TIWApplication(TIWServerControllerBase& controller, std::string id, std::string client_address);
+  ~TIWApplication();
+  TIWApplication(const TIWApplication&) = delete;
+  TIWApplication& operator=(const TIWApplication&) = delete;
+
+  const std::string& AppID() const { return id_; }
+  const std::string& ClientAddress() const { return client_address_; }
+  TIWServerControllerBase& Controller() const { return controller_; }
+  // The token every event of this session must carry.
+  const std::string& SecurityToken() const { return csrf_token_; }
+
+  TIWUserSessionBase* Data() const { return user_session_.get(); }
+  void SetData(std::unique_ptr<TIWUserSessionBase> data);
+
+  // Session time-out in minutes; the login raises it for a signed-in user.
+  std::atomic<int> SessionTimeOut{3};
+
+  // Forms. CreateForm makes a form owned by the session; Show makes it active.
+  template <class T, class... Args>
+  T& CreateForm(Args&&... args) {
+    auto f = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T& ref = *f;
+    AdoptForm(std::move(f));
+    return ref;
+  }
+  TIWAppForm* ActiveForm() const;
+  void ShowForm(TIWAppForm& form);
+  // Frees released forms (the dispatcher calls this when a request ends).
+  void FreeReleasedForms();
+  size_t FormCount() const { return forms_.size(); }
+
+  // Side effects of the current request.
+  void Notify(NotifyKind kind, std::string text);
+  void ShowMessage(std::string component, std::string text, std::string title = {});
+  // Opens a confirmation; the answer reaches `component` only with the token
+  // returned here, once.
+  std::string ShowConfirm(std::string component, std::string text, std::string title, std::string ok_caption,
+                          std::string cancel_caption);
+  // Checks and spends the token of the open confirmation of `component`.
+  bool ConsumeConfirm(const std::string& component, const std::string& token);
+  const OpenDialog* Dialog() const { return dialog_ ? &*dialog_ : nullptr; }
+  void CloseDialog() { dialog_.reset(); }
+  // A download: returns the one-shot address under the URL base.
+  std::string SendFile(std::string path, std::string file_name, std::string content_type = {});
+  std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
+  std::optional<PreparedDownload> TakeDownload(const std::string& id);
+  void GoToURL(std::string url);
+  // Ends the session after this request with a message page, or with a
+  // redirect to a configured address or to a path under the URL base.
+  void Terminate(std::string message);
+  void TerminateAndRedirect(std::string url);
+
+  bool Terminated() const { return terminated_; }
+  const std::string& TerminateMessage() const { return terminate_message_; }
+  const std::string& RedirectURL() const { return redirect_url_; }
+
+  // What the current request produced; the dispatcher takes it.
+  std::vector<Notification> TakeNotifications();
+  std::vector<std::string> TakeDownloadTriggers();
+  std::string TakeNavigation();
+  const std::vector<Notification>& PendingNotifications() const { return notifications_; }
+
+  // The lock every request, event and timer tick takes.
+  SessionLock& Lock() { return lock_; }
+  // Read by the session table's sweeper while a request may touch it.
+  std::chrono::steady_clock::time_point LastAccess() const {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_access_.load()));
+  }
+  void Touch(std::chrono::steady_clock::time_point now) { last_access_ = now.time_since_epoch().count(); }
+
+ private:
+  void AdoptForm(std::unique_ptr<TIWAppForm> form);
+  TIWServerControllerBase& controller_;
+  std::string id_;
+  std::string client_address_;
+  std::string csrf_token_;
+  std::unique_ptr<TIWUserSessionBase> user_session_;
+  std::vector<std::unique_ptr<TIWAppForm>> forms_;  // bottom .. top; the top one not released is active
+  std::vector<Notification> notifications_;
+  std::optional<OpenDialog> dialog_;
+  std::map<std::string, PreparedDownload> downloads_;
+  std::vector<std::string> download_triggers_;
+  std::string navigation_;
+  bool terminated_ = false;
+  std::string terminate_message_;
+  std::string redirect_url_;
+  SessionLock lock_;
+  std::atomic<std::chrono::steady_clock::rep> last_access_{0};
+};
+
+// The session and the controller of the request this thread is serving.
+TIWApplication* CurrentApplication();
+TIWServerControllerBase* CurrentController();
+
+class CurrentScope {
+ public:
+  CurrentScope(TIWServerControllerBase* controller, TIWApplication* app);
+  ~CurrentScope();
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  TIWServerControllerBase* prev_controller_;
+  TIWApplication* prev_app_;
+};
+
+// A random text of `bytes` bytes in hex, from the system's random source.
+std::string RandomHex(size_t bytes);
+
+}  // namespace kvr::web

@@ -1,0 +1,96 @@
+#include "core/web/Component.h"
+
+#include "core/web/AppForm.h"
+#include "core/web/HtmlWriter.h"
+
+namespace kvr::web {
+
+std::string PostedValues::Get(std::string_view name) const {
+  auto it = values_.find(std::string(name));
+  return it == values_.end() || it->second.empty() ? std::string() : it->second.front();
+}
+
+const std::vector<std::string>* PostedValues::All(std::string_view name) const {
+  auto it = values_.find(std::string(name));
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+Component::Component(TIWAppForm& owner, std::string name, Component* parent)
+    : owner_(owner), name_(std::move(name)), parent_(parent), creation_index_(owner.NextCreationIndex()) {}
+
+Component::~Component() = default;
+
+TIWApplication& Component::App() const { return owner_.App(); }
+
+bool Component::ShownAndEnabled() const {
+  for (const Component* c = this; c; c = c->parent_)
+    if (!c->Visible || !c->Enabled || (c->parent_ && !c->parent_->ShowsChild(*c))) return false;
+  return true;
+}
+
+std::optional<std::string> Component::GetText(std::string_view prop) const {
+  if (prop == "Hint") return Hint;
+  return std::nullopt;
+}
+
+bool Component::SetText(std::string_view prop, const std::string& value) {
+  if (prop == "Hint") {
+    Hint = value;
+    return true;
+  }
+  return false;
+}
+
+void Component::CheckEvent(const std::string& event, const std::string& param) const {
+  if (!HasHandler(event)) throw EventRefused("Error: evento desconocido " + name_ + "." + event);
+  if (!ShownAndEnabled()) throw EventRefused("Error: el control " + name_ + " no está disponible");
+}
+
+void Component::RenderChildren(HtmlWriter& w) const {
+  for (const auto& c : owner_.Components())
+    if (c->Parent() == this && c->Visible) c->Render(w);
+}
+
+namespace {
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char* hex = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+}  // namespace
+
+void Component::EventAttrs(HtmlWriter& w, std::string_view event, std::string_view param,
+                           std::string_view trigger) const {
+  std::string vals = "{\"c\":" + JsonString(name_) + ",\"e\":" + JsonString(event);
+  if (!param.empty()) vals += ",\"p\":" + JsonString(param);
+  vals += "}";
+  w.Attr("hx-post", "$/event").Attr("hx-vals", vals);
+  if (!trigger.empty()) w.Attr("hx-trigger", trigger);
+}
+
+void Component::CommonAttrs(HtmlWriter& w, std::string_view base_class) const {
+  w.Attr("id", name_);
+  std::string cls(base_class);
+  if (!Css.empty()) cls += (cls.empty() ? "" : " ") + Css;
+  if (!cls.empty()) w.Attr("class", cls);
+  if (!Hint.empty()) w.Attr("title", Hint);
+}
+
+}  // namespace kvr::web

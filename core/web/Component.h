@@ -1,0 +1,112 @@
+// Base of every control a form owns: name, tag, owner, creation order, class
+// name, the display texts that the language texts may set, and the hooks the
+// event dispatcher calls (posted values, events, rendering).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvr::web {
+
+using Handler = std::function<void()>;
+
+class HtmlWriter;
+class TIWAppForm;
+class TIWApplication;
+
+// A file an upload stored, under the name the server chose.
+struct UploadedFile {
+  std::string OriginalName;
+  std::string StoredPath;
+  std::uint64_t Size = 0;
+};
+
+// Values of one request: name -> every value posted under it, in order.
+class PostedValues {
+ public:
+  void Add(std::string name, std::string value) { values_[std::move(name)].push_back(std::move(value)); }
+  bool Has(std::string_view name) const { return values_.find(std::string(name)) != values_.end(); }
+  // First value, or empty.
+  std::string Get(std::string_view name) const;
+  const std::vector<std::string>* All(std::string_view name) const;
+  const std::map<std::string, std::vector<std::string>>& Map() const { return values_; }
+
+ private:
+  std::map<std::string, std::vector<std::string>> values_;
+};
+
+// A refusal of the dispatcher or of a control: the event is not run and no
+// posted value is applied.
+class EventRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Component {
+ public:
+  Component(TIWAppForm& owner, std::string name, Component* parent);
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  const std::string& Name() const { return name_; }
+  TIWAppForm& Owner() const { return owner_; }
+  Component* Parent() const { return parent_; }
+  int CreationIndex() const { return creation_index_; }
+  virtual std::string ClassName() const = 0;
+
+  int Tag = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Hint;
+  std::string Css;  // extra CSS classes
+
+  // Visible and enabled, together with every container above it, and shown
+  // by each of them (a tab control shows only its active page).
+  bool ShownAndEnabled() const;
+  virtual bool ShowsChild(const Component& child) const { return true; }
+
+  // Display texts by property word ("Caption", "Hint", "Title", "Text", ...).
+  virtual std::vector<std::string> TextNames() const { return {"Hint"}; }
+  virtual std::optional<std::string> GetText(std::string_view prop) const;
+  virtual bool SetText(std::string_view prop, const std::string& value);
+
+  // Input controls take their value from the values posted with an event.
+  // Validate throws EventRefused for a value the server never offered;
+  // Apply runs only after every control of the form validated.
+  virtual bool IsInput() const { return false; }
+  virtual void ValidatePosted(const PostedValues& values) const {}
+  virtual void ApplyPosted(const PostedValues& values) {}
+
+  // Whether an event of this name may reach the control now; throws
+  // EventRefused with the reason otherwise. The default asks for a handler,
+  // and for the control and its containers to be shown and enabled.
+  virtual void CheckEvent(const std::string& event, const std::string& param) const;
+  virtual bool HasHandler(const std::string& event) const { return false; }
+  virtual void FireEvent(const std::string& event, const std::string& param) {}
+
+  virtual void Render(HtmlWriter& w) const = 0;
+  // Containers render the controls placed on them.
+  void RenderChildren(HtmlWriter& w) const;
+
+ protected:
+  // The attributes of an element that posts an event of this control.
+  void EventAttrs(HtmlWriter& w, std::string_view event, std::string_view param = {},
+                  std::string_view trigger = {}) const;
+  void CommonAttrs(HtmlWriter& w, std::string_view base_class) const;
+  TIWApplication& App() const;
+
+ private:
+  TIWAppForm& owner_;
+  std::string name_;
+  Component* parent_;
+  int creation_index_;
+};
+
+}  // namespace kvr::web

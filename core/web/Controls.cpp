@@ -1,0 +1,465 @@
+#include "core/web/Controls.h"
+
+#include <algorithm>
+
+#include "core/web/AppForm.h"
+#include "core/web/Application.h"
+#include "core/web/HtmlWriter.h"
+
+namespace kvr::web {
+
+namespace {
+// Shared text-property plumbing: a table of word -> member.
+template <class T>
+std::optional<std::string> GetFrom(const T& self, std::string_view prop,
+                                   std::initializer_list<std::pair<std::string_view, std::string T::*>> table) {
+  for (auto& [word, member] : table)
+    if (prop == word) return self.*member;
+  return self.Component::GetText(prop);
+}
+template <class T>
+bool SetIn(T& self, std::string_view prop, const std::string& value,
+           std::initializer_list<std::pair<std::string_view, std::string T::*>> table) {
+  for (auto& [word, member] : table)
+    if (prop == word) {
+      self.*member = value;
+      return true;
+    }
+  return self.Component::SetText(prop, value);
+}
+void RefuseUnless(bool ok, const std::string& what) {
+  if (!ok) throw EventRefused("Error: valor no válido para " + what);
+}
+}  // namespace
+
+// ---- label
+std::optional<std::string> TIWLabel::GetText(std::string_view p) const { return GetFrom<TIWLabel>(*this, p, {{"Caption", &TIWLabel::Caption}}); }
+bool TIWLabel::SetText(std::string_view p, const std::string& v) { return SetIn<TIWLabel>(*this, p, v, {{"Caption", &TIWLabel::Caption}}); }
+void TIWLabel::FireEvent(const std::string& e, const std::string&) {
+  if (e == "click" && OnClick) OnClick();
+}
+void TIWLabel::Render(HtmlWriter& w) const {
+  w.Open("span");
+  CommonAttrs(w, "kvr-label");
+  if (OnClick && ShownAndEnabled()) EventAttrs(w, "click");
+  w.TextLines(Caption).Close();
+}
+
+// ---- edit and memo
+std::optional<std::string> TIWEdit::GetText(std::string_view p) const {
+  if (p == "Text") return Value();
+  return GetFrom<TIWEdit>(*this, p, {{"Placeholder", &TIWEdit::Placeholder}});
+}
+bool TIWEdit::SetText(std::string_view p, const std::string& v) {
+  if (p == "Text") {
+    Text = v;
+    return true;
+  }
+  return SetIn<TIWEdit>(*this, p, v, {{"Placeholder", &TIWEdit::Placeholder}});
+}
+bool TIWEdit::Accepts() const { return ShownAndEnabled() && !ReadOnly && !(DataField && DataField->ReadOnly()); }
+void TIWEdit::ValidatePosted(const PostedValues& v) const {
+  if (!Accepts() || !v.Has(Name())) return;
+  if (MaxLength > 0) {
+    std::string s = v.Get(Name());
+    size_t chars = 0;
+    for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+    RefuseUnless(chars <= MaxLength, Name());
+  }
+}
+void TIWEdit::ApplyPosted(const PostedValues& v) {
+  // Values of read-only, hidden or disabled inputs are the server's, never the browser's.
+  if (!Accepts() || !v.Has(Name())) return;
+  std::string s = v.Get(Name());
+  if (DataField) {
+    if (DataField->GetText() != s) DataField->SetText(s);
+  } else {
+    Text = std::move(s);
+  }
+}
+void TIWEdit::FireEvent(const std::string& e, const std::string&) {
+  if (e == "change" && OnChange) OnChange();
+}
+void TIWEdit::Render(HtmlWriter& w) const {
+  w.Void("input");
+  CommonAttrs(w, "form-control form-control-sm kvr-edit");
+  w.Attr("name", Name()).Attr("type", Password ? "password" : "text");
+  // A password never travels back to the browser.
+  w.Attr("value", Password ? std::string() : Value());
+  w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
+  w.AttrIf(MaxLength > 0, "maxlength", std::to_string(MaxLength));
+  w.AttrIf(ReadOnly || (DataField && DataField->ReadOnly()), "readonly");
+  w.AttrIf(!ShownAndEnabled(), "disabled");
+  if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
+}
+void TIWMemo::Render(HtmlWriter& w) const {
+  w.Open("textarea");
+  CommonAttrs(w, "form-control form-control-sm kvr-memo");
+  w.Attr("name", Name()).Attr("rows", std::to_string(Rows));
+  w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
+  w.AttrIf(ReadOnly || (DataField && DataField->ReadOnly()), "readonly");
+  w.AttrIf(!ShownAndEnabled(), "disabled");
+  if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
+  w.Text(Value()).Close();
+}
+
+// ---- check box: a hidden marker tells "unchecked" from "not posted"
+std::optional<std::string> TIWCheckBox::GetText(std::string_view p) const { return GetFrom<TIWCheckBox>(*this, p, {{"Caption", &TIWCheckBox::Caption}}); }
+bool TIWCheckBox::SetText(std::string_view p, const std::string& v) { return SetIn<TIWCheckBox>(*this, p, v, {{"Caption", &TIWCheckBox::Caption}}); }
+void TIWCheckBox::ApplyPosted(const PostedValues& v) {
+  if (!ShownAndEnabled() || !v.Has(Name() + ".$")) return;
+  Checked = v.Has(Name());
+}
+void TIWCheckBox::FireEvent(const std::string& e, const std::string&) {
+  if (e == "click" && OnClick) OnClick();
+}
+void TIWCheckBox::Render(HtmlWriter& w) const {
+  w.Open("div").Attr("class", "form-check kvr-check");
+  w.Void("input").Attr("type", "hidden").Attr("name", Name() + ".$").Attr("value", "1");
+  w.Void("input");
+  CommonAttrs(w, "form-check-input");
+  w.Attr("type", "checkbox").Attr("name", Name()).Attr("value", "1");
+  w.AttrIf(Checked, "checked").AttrIf(!ShownAndEnabled(), "disabled");
+  if (OnClick && ShownAndEnabled()) EventAttrs(w, "click", {}, "change");
+  w.Open("label").Attr("class", "form-check-label").Attr("for", Name()).Text(Caption).Close();
+  w.Close();
+}
+
+// ---- combo box
+bool TIWComboBox::Offers(const std::string& value) const {
+  if (value.empty()) return AllowEmpty;
+  return std::any_of(Items.begin(), Items.end(), [&](const ListItem& i) { return i.Value == value; });
+}
+int TIWComboBox::ItemIndex() const {
+  std::string v = Value();
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (Items[i].Value == v) return static_cast<int>(i);
+  return -1;
+}
+void TIWComboBox::ValidatePosted(const PostedValues& v) const {
+  if (!ShownAndEnabled() || !v.Has(Name())) return;
+  RefuseUnless(Offers(v.Get(Name())), Name());
+}
+void TIWComboBox::ApplyPosted(const PostedValues& v) {
+  if (ShownAndEnabled() && v.Has(Name() + ".$term")) SearchTerm = v.Get(Name() + ".$term");
+  if (!ShownAndEnabled() || !v.Has(Name())) return;
+  std::string s = v.Get(Name());
+  if (DataField && !DataField->ReadOnly()) {
+    if (DataField->GetText() != s) DataField->SetText(s);
+  } else if (!DataField) {
+    Selected = std::move(s);
+  }
+}
+void TIWComboBox::FireEvent(const std::string& e, const std::string&) {
+  if (e == "change" && OnChange) OnChange();
+  if (e == "search" && OnSearch) OnSearch(SearchTerm);
+}
+void TIWComboBox::Render(HtmlWriter& w) const {
+  w.Open("div").Attr("class", "kvr-combo");
+  if (OnSearch && ShownAndEnabled()) {
+    w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm kvr-combo-term")
+        .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm);
+    EventAttrs(w, "search", {}, "input changed delay:400ms, search");
+  }
+  w.Open("select");
+  CommonAttrs(w, "form-select form-select-sm");
+  w.Attr("name", Name()).AttrIf(!ShownAndEnabled(), "disabled");
+  if (OnChange && ShownAndEnabled()) EventAttrs(w, "change", {}, "change");
+  std::string v = Value();
+  if (AllowEmpty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Close();
+  std::string group;
+  bool in_group = false;
+  for (const auto& item : Items) {
+    if (item.Group != group) {
+      if (in_group) w.Close();
+      group = item.Group;
+      in_group = !group.empty();
+      if (in_group) w.Open("optgroup").Attr("label", group);
+    }
+    w.Open("option").Attr("value", item.Value).AttrIf(item.Value == v, "selected").Text(item.Text).Close();
+  }
+  if (in_group) w.Close();
+  w.Close().Close();
+}
+
+// ---- radio group
+void TIWRadioGroup::ValidatePosted(const PostedValues& v) const {
+  if (!ShownAndEnabled() || !v.Has(Name())) return;
+  std::string s = v.Get(Name());
+  bool ok = !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::stoul(s) < Columns.size();
+  RefuseUnless(ok, Name());
+}
+void TIWRadioGroup::ApplyPosted(const PostedValues& v) {
+  if (!ShownAndEnabled() || !v.Has(Name())) return;
+  ItemIndex = std::stoi(v.Get(Name()));
+  if (DataField && !DataField->ReadOnly()) DataField->SetText(std::to_string(ItemIndex));
+}
+void TIWRadioGroup::FireEvent(const std::string& e, const std::string&) {
+  if (e == "click" && OnClick) OnClick();
+}
+void TIWRadioGroup::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-radio");
+  int current = ItemIndex;
+  if (DataField) {
+    std::string t = DataField->GetText();
+    current = (!t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) && t.size() < 6)
+                  ? std::stoi(t) : -1;
+  }
+  for (size_t i = 0; i < Columns.size(); ++i) {
+    std::string id = Name() + "." + std::to_string(i);
+    w.Open("div").Attr("class", "form-check form-check-inline");
+    w.Void("input").Attr("class", "form-check-input").Attr("type", "radio").Attr("id", id).Attr("name", Name())
+        .Attr("value", std::to_string(i)).AttrIf(static_cast<int>(i) == current, "checked").AttrIf(!ShownAndEnabled(), "disabled");
+    if (OnClick && ShownAndEnabled()) EventAttrs(w, "click", {}, "change");
+    w.Open("label").Attr("class", "form-check-label").Attr("for", id).Text(Columns[i]).Close();
+    w.Close();
+  }
+  w.Close();
+}
+
+// ---- buttons
+std::optional<std::string> TIWButton::GetText(std::string_view p) const { return GetFrom<TIWButton>(*this, p, {{"Caption", &TIWButton::Caption}}); }
+bool TIWButton::SetText(std::string_view p, const std::string& v) { return SetIn<TIWButton>(*this, p, v, {{"Caption", &TIWButton::Caption}}); }
+void TIWButton::FireEvent(const std::string& e, const std::string&) {
+  if (e == "click" && OnClick) OnClick();
+}
+void TIWButton::Render(HtmlWriter& w) const {
+  w.Open("button");
+  CommonAttrs(w, Css.empty() ? "btn btn-sm btn-outline-primary kvr-button" : "btn btn-sm kvr-button");
+  w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
+  if (ShownAndEnabled()) EventAttrs(w, "click");
+  if (!Icon.empty()) w.Open("i").Attr("class", "bi bi-" + Icon).Close().Text(Caption.empty() ? "" : " ");
+  w.Text(Caption).Close();
+}
+void TIWImageButton::Render(HtmlWriter& w) const {
+  w.Open("button");
+  CommonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
+  w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
+  if (ShownAndEnabled()) EventAttrs(w, "click");
+  w.Void("img").Attr("src", "files/" + ImageFile).Attr("alt", Caption.empty() ? Name() : Caption);
+  if (!ImageFileHover.empty()) w.Attr("data-hover", "files/" + ImageFileHover);
+  w.Close();
+}
+
+void TIWImage::FireEvent(const std::string& e, const std::string&) {
+  if (e == "click" && OnClick) OnClick();
+}
+void TIWImage::Render(HtmlWriter& w) const {
+  w.Void("img");
+  CommonAttrs(w, "kvr-image");
+  w.Attr("src", ImageFile).Attr("alt", AltText);
+  w.AttrIf(Width > 0, "width", std::to_string(Width)).AttrIf(Height > 0, "height", std::to_string(Height));
+  if (OnClick && ShownAndEnabled()) EventAttrs(w, "click");
+}
+
+// ---- containers
+void TIWToolBar::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "btn-toolbar gap-1 kvr-toolbar");
+  w.Attr("role", "toolbar");
+  RenderChildren(w);
+  w.Close();
+}
+void TIWRegion::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-region");
+  RenderChildren(w);
+  w.Close();
+}
+std::optional<std::string> TIWGroupBox::GetText(std::string_view p) const { return GetFrom<TIWGroupBox>(*this, p, {{"HeaderCaption", &TIWGroupBox::HeaderCaption}}); }
+bool TIWGroupBox::SetText(std::string_view p, const std::string& v) { return SetIn<TIWGroupBox>(*this, p, v, {{"HeaderCaption", &TIWGroupBox::HeaderCaption}}); }
+void TIWGroupBox::Render(HtmlWriter& w) const {
+  w.Open("fieldset");
+  CommonAttrs(w, "border rounded p-2 kvr-groupbox");
+  w.Open("legend").Attr("class", "fs-6 w-auto px-1").Text(HeaderCaption).Close();
+  RenderChildren(w);
+  w.Close();
+}
+std::optional<std::string> TIWTabPage::GetText(std::string_view p) const { return GetFrom<TIWTabPage>(*this, p, {{"Caption", &TIWTabPage::Caption}}); }
+bool TIWTabPage::SetText(std::string_view p, const std::string& v) { return SetIn<TIWTabPage>(*this, p, v, {{"Caption", &TIWTabPage::Caption}}); }
+
+std::vector<Component*> TIWTabs::Pages() const {
+  std::vector<Component*> out;
+  for (const auto& c : Owner().Components())
+    if (c->Parent() == this) out.push_back(c.get());
+  return out;
+}
+bool TIWTabs::ShowsChild(const Component& child) const {
+  auto pages = Pages();
+  return ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() && pages[ActivePage] == &child;
+}
+void TIWTabs::CheckEvent(const std::string& e, const std::string& p) const {
+  Component::CheckEvent(e, p);
+  auto pages = Pages();
+  bool ok = !p.empty() && p.size() < 6 && std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::stoul(p) < pages.size() && pages[std::stoul(p)]->Visible;
+  RefuseUnless(ok, Name());
+}
+void TIWTabs::FireEvent(const std::string& e, const std::string& p) {
+  if (e != "select") return;
+  ActivePage = std::stoi(p);
+  if (OnChange) OnChange();
+}
+void TIWTabs::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-tabs");
+  auto pages = Pages();
+  w.Open("ul").Attr("class", "nav nav-tabs");
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!pages[i]->Visible) continue;
+    auto caption = pages[i]->GetText("Caption").value_or(pages[i]->Name());
+    bool active = static_cast<int>(i) == ActivePage;
+    w.Open("li").Attr("class", "nav-item");
+    w.Open("a").Attr("class", active ? "nav-link active" : "nav-link").Attr("href", "#").Attr("id", Name() + ".tab" + std::to_string(i));
+    if (ShownAndEnabled()) EventAttrs(w, "select", std::to_string(i));
+    w.Text(caption).Close().Close();
+  }
+  w.Close();
+  w.Open("div").Attr("class", "tab-content border border-top-0 p-2");
+  if (ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() && pages[ActivePage]->Visible)
+    pages[ActivePage]->Render(w);  // only the active page travels
+  w.Close().Close();
+}
+
+// ---- message control
+std::optional<std::string> TIWMessageBox::GetText(std::string_view p) const {
+  return GetFrom<TIWMessageBox>(*this, p, {{"Title", &TIWMessageBox::Title}, {"Text", &TIWMessageBox::Text}});
+}
+bool TIWMessageBox::SetText(std::string_view p, const std::string& v) {
+  return SetIn<TIWMessageBox>(*this, p, v, {{"Title", &TIWMessageBox::Title}, {"Text", &TIWMessageBox::Text}});
+}
+void TIWMessageBox::ShowMessage(const std::string& text) { App().ShowMessage(Name(), text, Title); }
+void TIWMessageBox::ShowConfirm(const std::string& text) {
+  App().ShowConfirm(Name(), text.empty() ? Text : text, Title, OkCaption, CancelCaption);
+}
+void TIWMessageBox::CheckEvent(const std::string& e, const std::string& p) const {
+  if (e != "ok" && e != "cancel") throw EventRefused("Error: evento desconocido " + Name() + "." + e);
+  const OpenDialog* d = App().Dialog();
+  // An alert is closed by its button without a token; a confirmation answers only with its own.
+  if (d && !d->Confirm && d->Component == Name() && e == "ok") return;
+  if (!App().ConsumeConfirm(Name(), p)) throw EventRefused("Error: confirmación no solicitada");
+}
+void TIWMessageBox::FireEvent(const std::string& e, const std::string&) {
+  const OpenDialog* d = App().Dialog();
+  if (d && !d->Confirm && d->Component == Name()) {
+    App().CloseDialog();  // an alert's button only closes it
+    return;
+  }
+  App().CloseDialog();
+  if (e == "ok" && OnConfirm) OnConfirm();
+  if (e == "cancel" && OnCancel) OnCancel();
+}
+
+void TIWNotification::ShowError(const std::string& t) { App().Notify(NotifyKind::Error, t); }
+void TIWNotification::ShowSuccess(const std::string& t) { App().Notify(NotifyKind::Success, t); }
+void TIWNotification::ShowInfo(const std::string& t) { App().Notify(NotifyKind::Information, t); }
+
+// ---- timer: a new element per start, so the browser arms it once
+void TIWTimer::CheckEvent(const std::string& e, const std::string& p) const {
+  if (!HasHandler(e)) throw EventRefused("Error: evento desconocido " + Name() + "." + e);
+  if (!Enabled) throw EventRefused("Error: el control " + Name() + " no está disponible");
+}
+void TIWTimer::FireEvent(const std::string& e, const std::string&) {
+  if (e != "timer" || !OnTimer) return;
+  ++generation_;  // a timer still enabled after its tick fires again
+  OnTimer();
+}
+void TIWTimer::Render(HtmlWriter& w) const {
+  if (!Enabled) return;
+  w.Open("div").Attr("id", Name() + ".t" + std::to_string(generation_)).Attr("class", "kvr-timer d-none");
+  EventAttrs(w, "timer", {}, "load delay:" + std::to_string(std::max(Interval, 1)) + "ms");
+  w.Close();
+}
+
+// ---- file upload
+std::optional<std::string> TIWFileUpload::GetText(std::string_view p) const {
+  return GetFrom<TIWFileUpload>(*this, p, {{"Caption", &TIWFileUpload::Caption}, {"DragText", &TIWFileUpload::DragText},
+                                           {"Tip", &TIWFileUpload::Tip}, {"UploadButtonText", &TIWFileUpload::UploadButtonText}});
+}
+bool TIWFileUpload::SetText(std::string_view p, const std::string& v) {
+  return SetIn<TIWFileUpload>(*this, p, v, {{"Caption", &TIWFileUpload::Caption}, {"DragText", &TIWFileUpload::DragText},
+                                            {"Tip", &TIWFileUpload::Tip}, {"UploadButtonText", &TIWFileUpload::UploadButtonText}});
+}
+bool TIWFileUpload::ExtensionAllowed(const std::string& original) const {
+  if (AllowedExtensions.empty()) return true;
+  auto dot = original.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = original.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::find(AllowedExtensions.begin(), AllowedExtensions.end(), ext) != AllowedExtensions.end();
+}
+void TIWFileUpload::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-upload");
+  w.Open("label").Attr("class", "form-label").Attr("for", Name() + ".$file").Text(Caption).Close();
+  w.Void("input").Attr("class", "form-control form-control-sm").Attr("type", "file").Attr("id", Name() + ".$file")
+      .Attr("name", "files").AttrIf(Multiple, "multiple").AttrIf(!ShownAndEnabled(), "disabled");
+  if (!AllowedExtensions.empty()) {
+    std::string accept;
+    for (const auto& e : AllowedExtensions) accept += (accept.empty() ? "" : ",") + e;
+    w.Attr("accept", accept);
+  }
+  if (ShownAndEnabled())
+    w.Attr("hx-post", "$/upload/" + Name()).Attr("hx-encoding", "multipart/form-data").Attr("hx-trigger", "change")
+        .Attr("hx-include", "#kvr-form");
+  if (!Tip.empty()) w.Open("div").Attr("class", "form-text").Text(Tip).Close();
+  w.Close();
+}
+
+// ---- menu
+namespace {
+const MenuItem* FindItem(const std::vector<MenuItem>& items, const std::string& name) {
+  for (const auto& i : items) {
+    if (i.Name == name) return &i;
+    if (auto* f = FindItem(i.Items, name)) return f;
+  }
+  return nullptr;
+}
+void RenderItems(const TIWMenu& m, HtmlWriter& w, const std::vector<MenuItem>& items, int depth,
+                 const std::function<void(HtmlWriter&, const MenuItem&)>& attrs) {
+  w.Open("ul").Attr("class", depth == 0 ? "nav kvr-menu" : "kvr-submenu list-unstyled ps-3");
+  for (const auto& i : items) {
+    w.Open("li").Attr("class", "nav-item");
+    if (i.Items.empty()) {
+      w.Open("a").Attr("class", "nav-link").Attr("href", "#");
+      attrs(w, i);
+      w.Text(i.Caption).Close();
+    } else {
+      w.Open("span").Attr("class", "nav-link fw-bold").Text(i.Caption).Close();
+      RenderItems(m, w, i.Items, depth + 1, attrs);
+    }
+    w.Close();
+  }
+  w.Close();
+}
+}  // namespace
+const MenuItem* TIWMenu::Find(const std::string& name) const { return FindItem(Item, name); }
+void TIWMenu::CheckEvent(const std::string& e, const std::string& p) const {
+  Component::CheckEvent(e, p);
+  const MenuItem* i = Find(p);
+  RefuseUnless(i && i->Items.empty() && !p.empty(), Name());
+}
+void TIWMenu::FireEvent(const std::string& e, const std::string& p) {
+  if (e == "click" && OnClick) OnClick(p);
+}
+void TIWMenu::Render(HtmlWriter& w) const {
+  w.Open("nav");
+  CommonAttrs(w, "kvr-menubar");
+  RenderItems(*this, w, Item, 0, [this](HtmlWriter& wr, const MenuItem& i) {
+    if (ShownAndEnabled()) EventAttrs(wr, "click", i.Name);
+  });
+  w.Close();
+}
+
+void TIWPdfViewer::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-pdf");
+  if (!URL.empty())
+    w.Open("iframe").Attr("src", URL).Attr("title", Name()).Attr("class", "w-100 border")
+        .Attr("height", std::to_string(Height)).Close();
+  w.Close();
+}
+
+}  // namespace kvr::web

@@ -1,0 +1,340 @@
+// The controls forms are made of. Each renders itself through HtmlWriter and
+// names its display texts; handlers are plain callables the form binds to
+// its own member functions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/web/Component.h"
+
+namespace kvr::web {
+
+
+// A link between a data-aware control and a dataset field.
+class FieldLink {
+ public:
+  virtual ~FieldLink() = default;
+  virtual std::string GetText() const = 0;
+  virtual void SetText(const std::string& value) = 0;
+  virtual bool ReadOnly() const { return false; }
+};
+
+class TIWLabel : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWLabel"; }
+  std::string Caption;
+  std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  Handler OnClick;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWEdit : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWEdit"; }
+  std::string Text;
+  std::string Placeholder;
+  bool ReadOnly = false;
+  bool Password = false;
+  size_t MaxLength = 0;  // 0: no limit
+  FieldLink* DataField = nullptr;
+  Handler OnChange;  // posts an event of its own only when set
+  std::vector<std::string> TextNames() const override { return {"Text", "Placeholder", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  bool IsInput() const override { return true; }
+  void ValidatePosted(const PostedValues& v) const override;
+  void ApplyPosted(const PostedValues& v) override;
+  bool HasHandler(const std::string& e) const override { return e == "change" && OnChange; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+  std::string Value() const { return DataField ? DataField->GetText() : Text; }
+
+ protected:
+  bool Accepts() const;
+};
+
+class TIWMemo : public TIWEdit {
+ public:
+  using TIWEdit::TIWEdit;
+  std::string ClassName() const override { return "TIWMemo"; }
+  int Rows = 4;
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWCheckBox : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWCheckBox"; }
+  std::string Caption;
+  bool Checked = false;
+  Handler OnClick;
+  std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  bool IsInput() const override { return true; }
+  void ApplyPosted(const PostedValues& v) override;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+struct ListItem {
+  ListItem() = default;
+  ListItem(std::string value, std::string text, std::string group = {})
+      : Value(std::move(value)), Text(std::move(text)), Group(std::move(group)) {}
+  std::string Value;
+  std::string Text;
+  std::string Group;  // combo boxes show items of one group under one heading
+};
+
+// A drop-down list. A posted value must be one of the offered items. With
+// OnSearch set it offers typed-term search: the handler refills Items.
+class TIWComboBox : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWComboBox"; }
+  std::vector<ListItem> Items;
+  std::string Selected;  // value of the chosen item; empty: none
+  bool AllowEmpty = true;
+  FieldLink* DataField = nullptr;
+  Handler OnChange;
+  std::function<void(const std::string& term)> OnSearch;
+  std::string SearchTerm;
+  std::vector<std::string> TextNames() const override { return {"Hint"}; }
+  bool IsInput() const override { return true; }
+  void ValidatePosted(const PostedValues& v) const override;
+  void ApplyPosted(const PostedValues& v) override;
+  bool HasHandler(const std::string& e) const override {
+    return (e == "change" && OnChange) || (e == "search" && OnSearch);
+  }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+  int ItemIndex() const;
+  std::string Value() const { return DataField ? DataField->GetText() : Selected; }
+  bool Offers(const std::string& value) const;
+};
+
+class TIWRadioGroup : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWRadioGroup"; }
+  std::vector<std::string> Columns;  // the choices' texts
+  int ItemIndex = -1;
+  FieldLink* DataField = nullptr;  // holds the chosen index as text
+  Handler OnClick;
+  bool IsInput() const override { return true; }
+  void ValidatePosted(const PostedValues& v) const override;
+  void ApplyPosted(const PostedValues& v) override;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWButton : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWButton"; }
+  std::string Caption;
+  std::string Icon;  // a bootstrap-icons name, for example "save"
+  Handler OnClick;
+  std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWImageButton : public TIWButton {
+ public:
+  using TIWButton::TIWButton;
+  std::string ClassName() const override { return "TIWImageButton"; }
+  std::string ImageFile;       // under files/
+  std::string ImageFileHover;  // shown while the pointer is over it
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWImage : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWImage"; }
+  std::string ImageFile;  // address relative to the URL base, e.g. "files/logo.png"
+  std::string AltText;
+  int Width = 0, Height = 0;
+  Handler OnClick;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+// A tool bar holds buttons; an item taken out is neither shown nor fired.
+class TIWToolBar : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWToolBar"; }
+  void RemoveItem(Component& item) { item.Visible = false; }
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWRegion : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWRegion"; }
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWGroupBox : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWGroupBox"; }
+  std::string HeaderCaption;
+  std::vector<std::string> TextNames() const override { return {"HeaderCaption", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+// Tabs: each page is a region placed on the tab control.
+class TIWTabs : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWTabs"; }
+  int ActivePage = 0;
+  Handler OnChange;
+  std::vector<Component*> Pages() const;
+  bool ShowsChild(const Component& child) const override;
+  void CheckEvent(const std::string& e, const std::string& p) const override;
+  bool HasHandler(const std::string& e) const override { return e == "select"; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+class TIWTabPage : public TIWRegion {
+ public:
+  using TIWRegion::TIWRegion;
+  std::string ClassName() const override { return "TIWTabPage"; }
+  std::string Caption;
+  std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+};
+
+// The message control: alerts, and confirmations whose two answers reach
+// OnConfirm / OnCancel only for a dialog this control opened.
+class TIWMessageBox : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWMessageBox"; }
+  std::string Title;
+  std::string Text;
+  std::string OkCaption = "Aceptar";
+  std::string CancelCaption = "Cancelar";
+  Handler OnConfirm;
+  Handler OnCancel;
+  std::vector<std::string> TextNames() const override { return {"Title", "Text"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  void ShowMessage(const std::string& text);
+  // Opens the confirmation with Text (or `text` when given).
+  void ShowConfirm(const std::string& text = {});
+  void CheckEvent(const std::string& e, const std::string& p) const override;
+  bool HasHandler(const std::string& e) const override { return e == "ok" || e == "cancel"; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override {}
+};
+
+// Browser notifications of the form (error, success, information).
+class TIWNotification : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWNotification"; }
+  void ShowError(const std::string& text);
+  void ShowSuccess(const std::string& text);
+  void ShowInfo(const std::string& text);
+  void Render(HtmlWriter& w) const override {}
+};
+
+// A browser timer: while enabled, the browser posts its tick after Interval.
+class TIWTimer : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWTimer"; }
+  int Interval = 1000;  // ms
+  Handler OnTimer;
+  void Start() { Enabled = true; ++generation_; }
+  void Stop() { Enabled = false; }
+  void CheckEvent(const std::string& e, const std::string& p) const override;
+  bool HasHandler(const std::string& e) const override { return e == "timer" && OnTimer; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+
+ private:
+  unsigned generation_ = 0;
+};
+
+// File upload: files go to TargetFolder under server-chosen names, then
+// OnComplete runs with UploadedFiles filled.
+class TIWFileUpload : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWFileUpload"; }
+  std::string Caption = "Subir archivo";
+  std::string DragText;
+  std::string Tip;
+  std::string UploadButtonText = "Seleccionar";
+  bool Multiple = false;
+  size_t MaxFiles = 1;
+  uint64_t MaxFileSize = 10 * 1024 * 1024;
+  std::vector<std::string> AllowedExtensions;  // lower case with the dot; empty: any
+  std::string TargetFolder;                    // must exist; empty: the server's temporary folder
+  // Chooses the stored name of an upload (without folder); default: random.
+  std::function<std::string(const std::string& original)> StoredName;
+  Handler OnComplete;
+  std::vector<UploadedFile> UploadedFiles;
+  std::vector<std::string> TextNames() const override { return {"Caption", "DragText", "Tip", "UploadButtonText"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
+  bool HasHandler(const std::string& e) const override { return e == "upload"; }
+  bool ExtensionAllowed(const std::string& original) const;
+  void Render(HtmlWriter& w) const override;
+};
+
+struct MenuItem {
+  std::string Name;
+  std::string Caption;
+  std::vector<MenuItem> Items;
+};
+
+class TIWMenu : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWMenu"; }
+  std::vector<MenuItem> Item;
+  std::function<void(const std::string& item_name)> OnClick;
+  const MenuItem* Find(const std::string& name) const;
+  void CheckEvent(const std::string& e, const std::string& p) const override;
+  bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+};
+
+// Shows a PDF the session prepared (an address from SendFile/SendContent).
+class TIWPdfViewer : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWPdfViewer"; }
+  std::string URL;
+  int Height = 600;
+  void Render(HtmlWriter& w) const override;
+};
+
+}  // namespace kvr::web

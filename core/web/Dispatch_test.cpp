@@ -1,0 +1,350 @@
+// The event dispatcher, render rule, sessions and controls, driven headless.
+#include <gtest/gtest.h>
+
+#include "core/web/HeadlessDriver.h"
+#include "tests/e2e/DemoForms.h"
+
+namespace kvr::web {
+namespace {
+
+using demo::TfrmDemo;
+using demo::TfrmSecond;
+
+class Dispatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c.SetClock([this] { return now; });
+    d.NewSession();
+  }
+  TfrmDemo& Demo() { return dynamic_cast<TfrmDemo&>(*d.ActiveForm()); }
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  demo::DemoController c;
+  HeadlessDriver d{c};
+};
+
+TEST_F(Dispatch, EventAppliesValuesRunsHandlerAndRerenders) {
+  d.Set("edtName", "Ana <b>");
+  auto a = d.Fire("btnGreet", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(Demo().lblGreeting.Caption, "Hola, Ana <b>");
+  EXPECT_NE(a.Html.find("Hola, Ana &lt;b&gt;"), std::string::npos);
+  EXPECT_EQ(a.Html.find("Ana <b>"), std::string::npos);
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, NotifyKind::Success);
+  EXPECT_NE(a.Oob.find("Saludo listo"), std::string::npos);
+}
+
+TEST_F(Dispatch, RefusesWhatTheServerDidNotOffer) {
+  struct Case {
+    const char* what;
+    std::function<PostedValues(TIWApplication&)> values;
+  };
+  auto base = [](TIWApplication& app, const char* c, const char* e, const char* p = "") {
+    PostedValues v;
+    v.Add("token", app.SecurityToken());
+    v.Add("form", "frmDemo");
+    v.Add("c", c);
+    v.Add("e", e);
+    if (*p) v.Add("p", p);
+    v.Add("edtName", "changed");
+    return v;
+  };
+  std::vector<Case> cases = {
+      {"hidden button", [&](auto& app) { return base(app, "btnHidden", "click"); }},
+      {"disabled button", [&](auto& app) { return base(app, "btnDisabled", "click"); }},
+      {"unknown component", [&](auto& app) { return base(app, "btnNope", "click"); }},
+      {"unknown event", [&](auto& app) { return base(app, "btnGreet", "dblclick"); }},
+      {"label without handler", [&](auto& app) { return base(app, "lblStatus", "click"); }},
+      {"confirm never opened", [&](auto& app) { return base(app, "msgDelete", "ok", "abc"); }},
+      {"grid row not on page", [&](auto& app) { return base(app, "gridItems", "select", "id40"); }},
+      {"grid page out of range", [&](auto& app) { return base(app, "gridItems", "page", "5"); }},
+      {"grid sort on unknown column", [&](auto& app) { return base(app, "gridItems", "sort", "Id"); }},
+      {"grid button not offered", [&](auto& app) { return base(app, "gridItems", "btn", "delete"); }},
+      {"timer not running", [&](auto& app) { return base(app, "tmrOnce", "timer"); }},
+      {"combo value not offered", [&](auto& app) { auto v = base(app, "btnGreet", "click"); v.Add("cmbColour", "G"); return v; }},
+      {"radio index out of range", [&](auto& app) { auto v = base(app, "btnGreet", "click"); v.Add("rgMode", "2"); return v; }},
+      {"missing token", [&](auto& app) { auto v = base(app, "btnGreet", "click"); PostedValues w; for (auto& [k, vs] : v.Map()) if (k != "token") w.Add(k, vs[0]); return w; }},
+      {"wrong token", [&](auto& app) { auto v = base(app, "btnGreet", "click"); PostedValues w; for (auto& [k, vs] : v.Map()) w.Add(k, k == "token" ? std::string(32, '0') : vs[0]); return w; }},
+      {"form not active", [&](auto& app) { auto v = base(app, "btnGreet", "click"); PostedValues w; for (auto& [k, vs] : v.Map()) w.Add(k, k == "form" ? "frmSecond" : vs[0]); return w; }},
+  };
+  for (const auto& cs : cases) {
+    auto a = d.FireRaw(cs.values(d.App()));
+    EXPECT_NE(a.Status, 200) << cs.what;
+    EXPECT_EQ(a.Error.rfind("Error: ", 0), 0u) << cs.what << ": " << a.Error;
+    EXPECT_EQ(Demo().edtName.Text, "") << cs.what << ": a refused event applied values";
+  }
+  EXPECT_EQ(Demo().Forbidden, 0);
+  // The same request with what the server offered passes.
+  d.Set("cmbColour", "B");
+  d.Set("rgMode", "1");
+  ASSERT_EQ(d.Fire("btnGreet", "click").Status, 200);
+  EXPECT_EQ(Demo().cmbColour.Selected, "B");
+  EXPECT_EQ(Demo().rgMode.ItemIndex, 1);
+}
+
+TEST_F(Dispatch, ConfirmRunsOnlyForTheDialogTheServerOpened) {
+  ASSERT_EQ(d.Fire("btnDelete", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  std::string token = d.App().Dialog()->Token;
+  EXPECT_NE(d.Fire("msgDelete", "ok", "forged").Status, 200);
+  EXPECT_EQ(Demo().lblStatus.Caption, "");
+  auto a = d.Fire("msgDelete", "ok", token);
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(Demo().lblStatus.Caption, "Borrado");
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  Demo().lblStatus.Caption.clear();
+  EXPECT_NE(d.Fire("msgDelete", "ok", token).Status, 200) << "a token serves once";
+  EXPECT_EQ(Demo().lblStatus.Caption, "");
+  d.Fire("btnDelete", "click");
+  ASSERT_EQ(d.Confirm(false).Status, 200);
+  EXPECT_EQ(Demo().lblStatus.Caption, "Cancelado");
+  // An alert closes with its button and runs neither handler.
+  Demo().lblStatus.Caption.clear();
+  Demo().msgDelete.ShowMessage("Hecho");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_NE(d.Fire("msgDelete", "cancel").Status, 200);
+  ASSERT_EQ(d.Fire("msgDelete", "ok").Status, 200);
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  EXPECT_EQ(Demo().lblStatus.Caption, "");
+}
+
+TEST_F(Dispatch, RenderHandlerRunsWhenAFormBecomesActiveOnly) {
+  TfrmDemo& demo = Demo();
+  EXPECT_EQ(demo.RenderCount, 0);
+  d.Page();
+  EXPECT_EQ(demo.RenderCount, 1);  // full request
+  d.Fire("btnGreet", "click");
+  EXPECT_EQ(demo.RenderCount, 1);  // same form stays active
+  d.Fire("btnOpenSecond", "click");
+  auto& second = dynamic_cast<TfrmSecond&>(*d.ActiveForm());
+  EXPECT_EQ(second.RenderCount, 1);
+  auto a = d.Fire("btnPing", "click");
+  EXPECT_EQ(second.RenderCount, 1);
+  EXPECT_NE(a.Html.find("pong"), std::string::npos);
+  EXPECT_NE(d.Fire("btnGreet", "click").Status, 200) << "the covered form takes no events";
+  d.Fire("btnClose", "click");
+  EXPECT_EQ(d.ActiveForm(), &demo);
+  EXPECT_EQ(demo.RenderCount, 2);  // uncovered
+  EXPECT_EQ(d.App().FormCount(), 1u);  // the released form is gone
+}
+
+TEST_F(Dispatch, ReleasedFormIsNeverActiveNorShown) {
+  auto& second = d.App().CreateForm<TfrmSecond>();
+  second.Show();
+  second.Release();
+  EXPECT_EQ(d.ActiveForm(), &Demo());
+  EXPECT_THROW(second.Show(), std::logic_error);
+}
+
+TEST_F(Dispatch, HandlerExceptionBecomesErrorNotification) {
+  auto a = d.Fire("btnBoom", "click");
+  ASSERT_EQ(a.Status, 200);
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Error: falla provocada");
+  EXPECT_EQ(d.Fire("btnGreet", "click").Status, 200);  // the session goes on
+}
+
+TEST_F(Dispatch, CheckBoxTellsUncheckedFromNotPosted) {
+  d.SetChecked("chkActive", true);
+  d.Fire("btnGreet", "click");
+  EXPECT_TRUE(Demo().chkActive.Checked);
+  d.Fire("btnGreet", "click");  // not posted: unchanged
+  EXPECT_TRUE(Demo().chkActive.Checked);
+  d.SetChecked("chkActive", false);
+  d.Fire("btnGreet", "click");
+  EXPECT_FALSE(Demo().chkActive.Checked);
+}
+
+TEST_F(Dispatch, GridPagesSortsSearchesAndSelects) {
+  auto& g = Demo().gridItems;
+  EXPECT_EQ(g.PageCount(), 5u);  // 46 rows by 10
+  ASSERT_EQ(d.Fire("gridItems", "page", "4").Status, 200);
+  EXPECT_EQ(g.Page, 4u);
+  auto a = d.Fire("gridItems", "select", "idx");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(Demo().lblStatus.Caption, "Fila idx");
+  EXPECT_NE(a.Html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos);
+  EXPECT_EQ(a.Html.find("<script>alert"), std::string::npos);
+  d.Set("gridItems.$s.Description", "artículo 1");
+  ASSERT_EQ(d.Fire("gridItems", "search").Status, 200);
+  EXPECT_EQ(g.Page, 0u);
+  EXPECT_EQ(g.Source->RowCount(), 11u);  // 1, 10..19
+  ASSERT_EQ(d.Fire("gridItems", "sort", "Code").Status, 200);
+  ASSERT_EQ(d.Fire("gridItems", "sort", "Code").Status, 200);
+  EXPECT_TRUE(g.Query.SortDescending);
+  EXPECT_EQ(g.Source->RowKey(0), "id19");
+  EXPECT_NE(d.Fire("gridItems", "select", "id30").Status, 200) << "filtered out";
+  ASSERT_EQ(d.Fire("gridItems", "btn", "refresh").Status, 200);
+  EXPECT_EQ(Demo().lblStatus.Caption, "Botón refresh");
+}
+
+TEST_F(Dispatch, TimerTicksOnlyWhileStarted) {
+  d.Fire("btnTimer", "click");
+  auto a = d.Fire("tmrOnce", "timer");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(Demo().lblStatus.Caption, "Tic");
+  EXPECT_NE(d.Fire("tmrOnce", "timer").Status, 200);
+}
+
+TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
+  struct Freed : TIWUserSessionBase {
+    Freed(TIWApplication& app, int& n) : TIWUserSessionBase(app), n_(n) {}
+    ~Freed() override { ++n_; }
+    int& n_;
+  };
+  int freed = 0;
+  std::string id = d.App().AppID();
+  d.App().SetData(std::make_unique<Freed>(d.App(), freed));
+  HeadlessDriver other(c);
+  other.NewSession();
+  other.App().SessionTimeOut = 60;  // signed in
+  now += std::chrono::minutes(2) + std::chrono::seconds(59);
+  EXPECT_NE(c.FindSession(id), nullptr);
+  EXPECT_EQ(c.SweepExpired(), 0u);
+  now += std::chrono::seconds(2);
+  EXPECT_EQ(c.FindSession(id), nullptr);
+  EXPECT_NE(c.FindSession(other.App().AppID()), nullptr);
+  d.Drop();  // the test's own reference
+  EXPECT_EQ(c.SweepExpired(), 1u);
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(c.SessionCount(), 1u);
+  now += std::chrono::minutes(56);  // 59 minutes idle
+  EXPECT_NE(c.FindSession(other.App().AppID()), nullptr);
+  now += std::chrono::minutes(1) + std::chrono::seconds(1);
+  EXPECT_EQ(c.FindSession(other.App().AppID()), nullptr);
+}
+
+TEST_F(Dispatch, EndingRedirectsOnlyToConfiguredOrLocalAddresses) {
+  c.Settings.CloseSessionURL = "https://example.test/bye";
+  struct Case {
+    const char* url;
+    bool ok;
+  } cases[] = {{"/Sarvik/FrontEnd/", true},      {"/Sarvik/FrontEnd/$/Start", true},
+               {"https://example.test/bye", true}, {"https://evil.test/", false},
+               {"//evil.test/x", false},           {"/Sarvik/FrontEnd//evil.test", false},
+               {"/other/", false},                 {"", false}};
+  for (const auto& cs : cases) EXPECT_EQ(c.RedirectAllowed(cs.url), cs.ok) << cs.url;
+  EXPECT_THROW(d.App().TerminateAndRedirect("https://evil.test/"), std::invalid_argument);
+  d.App().TerminateAndRedirect("https://example.test/bye");
+  auto a = d.Fire("btnGreet", "click");
+  EXPECT_TRUE(a.SessionEnded);
+  EXPECT_EQ(a.Redirect, "https://example.test/bye");
+  EXPECT_EQ(c.SessionCount(), 0u);
+}
+
+TEST_F(Dispatch, DisplayTextsByName) {
+  auto& f = *d.ActiveForm();
+  struct Case {
+    const char* comp;
+    const char* prop;
+    bool settable;
+  } cases[] = {{"btnGreet", "Caption", true},    {"btnGreet", "Hint", true},     {"lblStatus", "Caption", true},
+               {"grpData", "HeaderCaption", true}, {"uplFile", "DragText", true}, {"uplFile", "UploadButtonText", true},
+               {"msgDelete", "Title", true},     {"edtName", "Placeholder", true}, {"btnGreet", "Text", false},
+               {"grpData", "Caption", false}};
+  for (const auto& cs : cases) {
+    Component* comp = f.FindComponent(cs.comp);
+    ASSERT_NE(comp, nullptr);
+    EXPECT_EQ(comp->SetText(cs.prop, "Nuevo"), cs.settable) << cs.comp << "." << cs.prop;
+    if (cs.settable) EXPECT_EQ(comp->GetText(cs.prop).value_or("?"), "Nuevo");
+    else EXPECT_FALSE(comp->GetText(cs.prop).has_value());
+  }
+  EXPECT_EQ(f.FindComponent("gridItems")->ClassName(), "TIWGrid");
+  EXPECT_LT(f.FindComponent("tlbMain")->CreationIndex(), f.FindComponent("btnGreet")->CreationIndex());
+  EXPECT_THROW(f.Add<TIWButton>("btnGreet"), std::invalid_argument);
+}
+
+TEST_F(Dispatch, PageAddressStartsItsForm) {
+  c.BindPageAddress("account/create", [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmSecond>(); });
+  HeadlessDriver other(c);
+  other.NewSession("127.0.0.1", "account/create");
+  EXPECT_EQ(other.ActiveForm()->Name(), "frmSecond");
+}
+
+// A field of a dataset, as data-aware controls see it.
+struct TextField : FieldLink {
+  std::string value;
+  bool read_only = false;
+  int writes = 0;
+  std::string GetText() const override { return value; }
+  void SetText(const std::string& v) override {
+    value = v;
+    ++writes;
+  }
+  bool ReadOnly() const override { return read_only; }
+};
+
+class TfrmWidgets : public TIWAppForm {
+ public:
+  explicit TfrmWidgets(TIWApplication& app)
+      : TIWAppForm(app, "frmWidgets"),
+        tabMain(Add<TIWTabs>("tabMain")),
+        tabGeneral(Add<TIWTabPage>("tabGeneral", &tabMain)),
+        tabSecret(Add<TIWTabPage>("tabSecret", &tabMain)),
+        edtCode(Add<TIWEdit>("edtCode", &tabGeneral)),
+        edtLocked(Add<TIWEdit>("edtLocked", &tabGeneral)),
+        cmbItem(Add<TIWComboBox>("cmbItem", &tabGeneral)),
+        mnuMain(Add<TIWMenu>("mnuMain")) {
+    tabGeneral.Caption = "General";
+    tabSecret.Caption = "Secreto";
+    tabSecret.Visible = false;
+    edtCode.DataField = &code;
+    edtLocked.DataField = &locked;
+    locked.read_only = true;
+    cmbItem.OnSearch = [this](const std::string& term) {
+      cmbItem.Items.clear();
+      for (const char* v : {"Tornillo", "Tuerca", "Taladro", "Martillo"})
+        if (std::string(v).find(term) != std::string::npos) cmbItem.Items.push_back({v, v});
+    };
+    mnuMain.Item = {{"mnuSales", "Ventas", {{"mnuInvoice", "Factura", {}}, {"mnuOrder", "Pedido", {}}}}};
+    mnuMain.OnClick = [this](const std::string& item) { clicked = item; };
+  }
+  TextField code, locked;
+  std::string clicked;
+  TIWTabs& tabMain;
+  TIWTabPage& tabGeneral;
+  TIWTabPage& tabSecret;
+  TIWEdit& edtCode;
+  TIWEdit& edtLocked;
+  TIWComboBox& cmbItem;
+  TIWMenu& mnuMain;
+};
+
+TEST_F(Dispatch, DataAwareControlsTabsMenusAndTypedSearch) {
+  auto& w = d.App().CreateForm<TfrmWidgets>();
+  w.Show();
+  d.Set("edtCode", "A-1");
+  d.Set("edtLocked", "forged");
+  d.Set("cmbItem.$term", "T");
+  auto a = d.Fire("cmbItem", "search");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(w.code.value, "A-1");
+  EXPECT_EQ(w.locked.writes, 0) << "a read-only field takes nothing from the browser";
+  ASSERT_EQ(w.cmbItem.Items.size(), 3u);
+  EXPECT_NE(a.Html.find("value=\"A-1\""), std::string::npos);
+  d.Set("cmbItem", "Martillo");  // not offered after the search
+  EXPECT_NE(d.Fire("cmbItem", "search").Status, 200);
+  d.Set("cmbItem", "Taladro");
+  d.Set("edtCode", "A-1");
+  ASSERT_EQ(d.Fire("cmbItem", "search").Status, 200);
+  EXPECT_EQ(w.cmbItem.Selected, "Taladro");
+  EXPECT_EQ(w.code.writes, 1) << "an unchanged value is not written again";
+
+  EXPECT_NE(d.Fire("tabMain", "select", "1").Status, 200) << "hidden page";
+  EXPECT_NE(d.Fire("tabMain", "select", "x").Status, 200);
+  EXPECT_EQ(a.Html.find("tabSecret"), std::string::npos);
+  w.tabSecret.Visible = true;
+  ASSERT_EQ(d.Fire("tabMain", "select", "1").Status, 200);
+  EXPECT_EQ(w.tabMain.ActivePage, 1);
+  d.Set("edtCode", "B-2");  // on a page not shown: not applied
+  d.Fire("tabMain", "select", "1");
+  EXPECT_EQ(w.code.value, "A-1");
+
+  EXPECT_NE(d.Fire("mnuMain", "click", "mnuSales").Status, 200) << "a branch is not an entry";
+  EXPECT_NE(d.Fire("mnuMain", "click", "mnuNope").Status, 200);
+  ASSERT_EQ(d.Fire("mnuMain", "click", "mnuOrder").Status, 200);
+  EXPECT_EQ(w.clicked, "mnuOrder");
+}
+
+}  // namespace
+}  // namespace kvr::web

@@ -1,0 +1,115 @@
+// A grid over a row source: columns, one page of rows at a time, sort and
+// search handed to the source, a selected row, navigator and custom buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/web/Component.h"
+
+namespace kvr::web {
+
+struct GridSearchRule {
+  std::string Field;
+  std::string Op = "cn";  // contains
+  std::string Value;
+};
+
+struct GridQuery {
+  std::string SortField;  // empty: the source's own order
+  bool SortDescending = false;
+  std::vector<GridSearchRule> Rules;
+};
+
+// What a grid reads its rows from; datasets adapt to it.
+class GridRowSource {
+ public:
+  virtual ~GridRowSource() = default;
+  // Takes the sort and search of the grid; the source reorders or refilters.
+  virtual void ApplyQuery(const GridQuery& query) = 0;
+  virtual size_t RowCount() const = 0;
+  virtual std::string RowKey(size_t row) const = 0;
+  virtual std::string Value(size_t row, const std::string& field) const = 0;
+};
+
+// An in-memory table: rows of texts with a key field; sorts as text and
+// searches with "contains" ignoring ASCII case.
+class MemoryRowSource : public GridRowSource {
+ public:
+  MemoryRowSource(std::vector<std::string> fields, std::string key_field);
+  void AddRow(std::vector<std::string> values);
+  void Clear();
+  void ApplyQuery(const GridQuery& query) override;
+  size_t RowCount() const override { return view_.size(); }
+  std::string RowKey(size_t row) const override;
+  std::string Value(size_t row, const std::string& field) const override;
+
+ private:
+  int FieldIndex(const std::string& f) const;
+  std::vector<std::string> fields_;
+  int key_index_;
+  std::vector<std::vector<std::string>> rows_;
+  std::vector<size_t> view_;
+  GridQuery query_;
+};
+
+struct GridColumn {
+  GridColumn() = default;
+  GridColumn(std::string field, std::string caption, int width = 0)
+      : Field(std::move(field)), Caption(std::move(caption)), Width(width) {}
+  std::string Field;
+  std::string Caption;
+  int Width = 0;
+  bool Sortable = true;
+  bool Searchable = true;
+  // Renders a cell as an image under files/ named by this callable instead
+  // of text (status icons); empty: text.
+  std::function<std::string(const std::string& value)> ImageFor;
+};
+
+struct GridButton {
+  std::string Name;
+  std::string Caption;
+  std::string Icon;
+};
+
+class TIWGrid : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWGrid"; }
+  std::vector<GridColumn> Columns;
+  std::vector<GridButton> Buttons;  // navigator and custom buttons
+  GridRowSource* Source = nullptr;
+  size_t PageSize = 20;
+  size_t Page = 0;  // from 0
+  std::string SelectedKey;
+  GridQuery Query;
+  bool ShowSearch = true;
+
+  Handler OnSelectRow;
+  Handler OnDblClickRow;
+  std::function<void(const std::string& button)> OnButtonClick;
+  // Runs after the sort or search changed and the source took them.
+  Handler OnQueryChange;
+
+  std::vector<std::string> TextNames() const override { return {"Hint"}; }
+  size_t PageCount() const;
+  void Refresh();  // hands the query to the source again, keeping the page in range
+  bool IsInput() const override { return true; }
+  void ValidatePosted(const PostedValues& v) const override;
+  void ApplyPosted(const PostedValues& v) override;
+  void CheckEvent(const std::string& e, const std::string& p) const override;
+  bool HasHandler(const std::string& e) const override;
+  void FireEvent(const std::string& e, const std::string& p) override;
+  void Render(HtmlWriter& w) const override;
+
+ private:
+  bool KeyOnPage(const std::string& key) const;
+  std::vector<GridSearchRule> pending_rules_;
+  const GridColumn* Column(const std::string& field) const;
+};
+
+
+}  // namespace kvr::web

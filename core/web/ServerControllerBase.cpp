@@ -1,0 +1,389 @@
+#include "core/web/ServerControllerBase.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/web/AppForm.h"
+#include "core/web/Controls.h"
+#include "core/web/HtmlWriter.h"
+#include "core/web/HttpFront.h"
+
+namespace kvr::web {
+
+TIWServerControllerBase::TIWServerControllerBase() = default;
+
+TIWServerControllerBase::~TIWServerControllerBase() {
+  Stop();
+  std::map<std::string, std::shared_ptr<TIWApplication>> gone;
+  {
+    std::lock_guard<std::mutex> g(sessions_mutex_);
+    gone.swap(sessions_);
+  }
+}
+
+std::chrono::steady_clock::time_point TIWServerControllerBase::Now() const {
+  return clock_ ? clock_() : std::chrono::steady_clock::now();
+}
+
+void TIWServerControllerBase::Start() {
+  IWServerControllerBaseConfig();
+  if (Settings.URLBase.empty() || Settings.URLBase.front() != '/') Settings.URLBase = "/" + Settings.URLBase;
+  if (Settings.URLBase.back() != '/') Settings.URLBase += '/';
+  IWServerControllerBaseCreate();
+  http_ = std::make_unique<HttpFront>(*this);
+  http_->Start();
+}
+
+void TIWServerControllerBase::Stop() {
+  if (http_) {
+    http_->Stop();
+    http_.reset();
+    IWServerControllerBaseDestroy();
+  }
+}
+
+bool TIWServerControllerBase::Running() const { return http_ != nullptr; }
+int TIWServerControllerBase::BoundPort() const { return http_ ? http_->Port() : 0; }
+int TIWServerControllerBase::BoundSSLPort() const { return http_ ? http_->SSLPort() : 0; }
+
+void TIWServerControllerBase::BindPageAddress(const std::string& path, FormFactory factory) {
+  page_addresses_[path] = std::move(factory);
+}
+
+void TIWServerControllerBase::BindContentHandler(const std::string& path, std::function<std::string()> handler) {
+  content_handlers_[path] = std::move(handler);
+}
+
+const std::function<std::string()>* TIWServerControllerBase::ContentHandler(const std::string& path) const {
+  auto it = content_handlers_.find(path);
+  return it == content_handlers_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const RequestInfo& request, std::string* refusal) {
+  if (!IWServerControllerBaseBeforeNewSession(request.Path, request, true)) {
+    if (refusal) *refusal = "Error: sesión no permitida";
+    return nullptr;
+  }
+  std::shared_ptr<TIWApplication> app;
+  {
+    std::lock_guard<std::mutex> g(sessions_mutex_);
+    std::string id;
+    do id = RandomHex(20);
+    while (sessions_.count(id));
+    app = std::make_shared<TIWApplication>(*this, id, request.ClientAddress);
+  }
+  std::lock_guard<SessionLock> lk(app->Lock());
+  CurrentScope scope(this, app.get());
+  try {
+    IWServerControllerBaseNewSession(*app);
+    auto bound = page_addresses_.find(request.Path);
+    TIWAppForm* main = bound != page_addresses_.end() ? &bound->second(*app) : IWServerControllerBaseGetMainForm(*app);
+    if (main && !main->Released() && app->ActiveForm() != main) main->Show();
+  } catch (const std::exception& e) {
+    HandleException(app.get(), e);
+  }
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  sessions_[app->AppID()] = app;
+  return app;
+}
+
+std::shared_ptr<TIWApplication> TIWServerControllerBase::FindSession(const std::string& id) const {
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  auto it = sessions_.find(id);
+  if (it == sessions_.end()) return nullptr;
+  if (Now() - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut.load())) return nullptr;
+  return it->second;
+}
+
+void TIWServerControllerBase::EndSession(const std::string& id) {
+  std::shared_ptr<TIWApplication> gone;
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  auto it = sessions_.find(id);
+  if (it == sessions_.end()) return;
+  gone = std::move(it->second);
+  sessions_.erase(it);
+}
+
+size_t TIWServerControllerBase::SweepExpired() {
+  // Freed outside the table's lock: a session's forms and connection may take time to go.
+  std::vector<std::shared_ptr<TIWApplication>> gone;
+  {
+    std::lock_guard<std::mutex> g(sessions_mutex_);
+    auto now = Now();
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+      if (now - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut.load())) {
+        gone.push_back(std::move(it->second));
+        it = sessions_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return gone.size();
+}
+
+size_t TIWServerControllerBase::SessionCount() const {
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  return sessions_.size();
+}
+
+bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
+  if (url.empty()) return false;
+  if (!Settings.CloseSessionURL.empty() && url == Settings.CloseSessionURL) return true;
+  // A path under the URL base, never an address of another host.
+  return url.rfind(Settings.URLBase, 0) == 0 && url.find("//") == std::string::npos && url.find('\\') == std::string::npos;
+}
+
+void TIWServerControllerBase::HandleException(TIWApplication* app, const std::exception& e) {
+  bool handled = false;
+  try {
+    IWServerControllerBaseException(app, e, handled);
+  } catch (const std::exception& inner) {
+    if (app) app->Notify(NotifyKind::Error, inner.what());
+    return;
+  }
+  if (!handled && app) app->Notify(NotifyKind::Error, e.what());
+}
+
+namespace {
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+EventAnswer Refused(int status, std::string text) {
+  EventAnswer a;
+  a.Status = status;
+  a.Error = std::move(text);
+  return a;
+}
+
+// Checks what every posted request of a session must carry.
+std::optional<EventAnswer> CheckRequest(TIWApplication& app, const PostedValues& v) {
+  if (!SameText(v.Get("token"), app.SecurityToken())) return Refused(403, "Error: solicitud no válida para esta sesión");
+  TIWAppForm* active = app.ActiveForm();
+  if (!active || v.Get("form") != active->Name()) return Refused(409, "Error: el formulario ya no está activo");
+  return std::nullopt;
+}
+
+std::string JsonText(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+const char* KindName(NotifyKind k) {
+  switch (k) {
+    case NotifyKind::Error: return "error";
+    case NotifyKind::Success: return "success";
+    default: return "information";
+  }
+}
+const char* KindClass(NotifyKind k) {
+  switch (k) {
+    case NotifyKind::Error: return "alert alert-danger kvr-note";
+    case NotifyKind::Success: return "alert alert-success kvr-note";
+    default: return "alert alert-info kvr-note";
+  }
+}
+
+void RenderNotifications(HtmlWriter& w, const std::vector<Notification>& notes) {
+  for (const auto& n : notes)
+    w.Open("div").Attr("class", KindClass(n.Kind)).Attr("role", "alert").Attr("data-kind", KindName(n.Kind)).TextLines(n.Text).Close();
+}
+
+void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
+  if (!d) return;
+  std::string vals_ok = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonText(d->Token) + "}";
+  std::string vals_cancel = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonText(d->Token) + "}";
+  w.Open("div").Attr("class", "kvr-backdrop");
+  w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", "dialog").Attr("aria-modal", "true");
+  if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Text(d->Title).Close();
+  w.Open("div").Attr("class", "card-body").TextLines(d->Text).Close();
+  w.Open("div").Attr("class", "card-footer text-end");
+  w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-ok").Attr("class", "btn btn-sm btn-primary")
+      .Attr("hx-post", "$/event").Attr("hx-vals", vals_ok).Attr("hx-include", "#kvr-form").Text(d->OkCaption).Close();
+  if (d->Confirm)
+    w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-cancel").Attr("class", "btn btn-sm btn-secondary ms-1")
+        .Attr("hx-post", "$/event").Attr("hx-vals", vals_cancel).Attr("hx-include", "#kvr-form").Text(d->CancelCaption).Close();
+  w.Close().Close().Close();
+}
+
+}  // namespace
+
+EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const PostedValues& v) {
+  CurrentScope scope(this, &app);
+  if (auto refused = CheckRequest(app, v)) return *refused;
+  TIWAppForm* active = app.ActiveForm();
+  Component* c = active->FindComponent(v.Get("c"));
+  if (!c) return Refused(404, "Error: control desconocido");
+  std::string e = v.Get("e"), p = v.Get("p");
+  try {
+    for (const auto& comp : active->Components()) comp->ValidatePosted(v);
+    c->CheckEvent(e, p);  // last: a confirmation spends its token here
+  } catch (const EventRefused& r) {
+    return Refused(403, r.what());
+  }
+  for (const auto& comp : active->Components()) comp->ApplyPosted(v);
+  try {
+    c->FireEvent(e, p);
+  } catch (const std::exception& ex) {
+    HandleException(&app, ex);
+  }
+  return Finish(app, active);
+}
+
+EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const PostedValues& v,
+                                                std::vector<UploadedFile> files) {
+  CurrentScope scope(this, &app);
+  if (auto refused = CheckRequest(app, v)) return *refused;
+  TIWAppForm* active = app.ActiveForm();
+  auto* up = dynamic_cast<TIWFileUpload*>(active->FindComponent(v.Get("c")));
+  if (!up) return Refused(404, "Error: control desconocido");
+  try {
+    for (const auto& comp : active->Components()) comp->ValidatePosted(v);
+    up->CheckEvent("upload", {});
+  } catch (const EventRefused& r) {
+    return Refused(403, r.what());
+  }
+  for (const auto& comp : active->Components()) comp->ApplyPosted(v);
+  up->UploadedFiles = std::move(files);
+  try {
+    if (up->OnComplete) up->OnComplete();
+  } catch (const std::exception& ex) {
+    HandleException(&app, ex);
+  }
+  return Finish(app, active);
+}
+
+EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* active_before) {
+  EventAnswer a;
+  // A form that became active runs its render handler; a few rounds at most,
+  // in case that handler hands over to yet another form.
+  TIWAppForm* seen = active_before;
+  for (int round = 0; round < 4; ++round) {
+    TIWAppForm* now = app.ActiveForm();
+    if (!now || now == seen) break;
+    seen = now;
+    try {
+      now->IWAppFormRender();
+    } catch (const std::exception& ex) {
+      HandleException(&app, ex);
+    }
+  }
+  TIWAppForm* active = app.ActiveForm();
+  if (app.Terminated()) {
+    a.SessionEnded = true;
+    a.Redirect = app.RedirectURL();
+    HtmlWriter w;
+    w.Open("div").Attr("class", "alert alert-secondary kvr-ended").TextLines(app.TerminateMessage()).Close();
+    a.Html = w.Take();
+    EndSession(app.AppID());
+    return a;
+  }
+  a.Html = active ? active->RenderHtml() : std::string();
+  app.FreeReleasedForms();
+  HtmlWriter oob;
+  auto notes = app.TakeNotifications();
+  a.Notifications = notes;
+  if (!notes.empty()) {
+    oob.Open("div").Attr("id", "kvr-notify").Attr("hx-swap-oob", "beforeend");
+    RenderNotifications(oob, notes);
+    oob.Close();
+  }
+  oob.Open("div").Attr("id", "kvr-dialog").Attr("hx-swap-oob", "innerHTML");
+  RenderDialog(oob, app.Dialog());
+  oob.Close();
+  a.Oob = oob.Take();
+  std::string triggers;
+  auto downloads = app.TakeDownloadTriggers();
+  a.Downloads = downloads;
+  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonText(downloads.back());
+  std::string nav = app.TakeNavigation();
+  a.Navigation = nav;
+  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonText(nav);
+  if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
+  return a;
+}
+
+std::string TIWServerControllerBase::PageShell(TIWApplication& app, const std::string& body_html) const {
+  HtmlWriter w;
+  w.Markup(Settings.DocType);
+  w.Open("html").Attr("lang", "es").Open("head");
+  w.Void("meta").Attr("charset", "utf-8");
+  w.Void("meta").Attr("name", "viewport").Attr("content", "width=device-width, initial-scale=1");
+  w.Void("meta").Attr("name", "htmx-config").Attr("content", "{\"includeIndicatorStyles\":false,\"allowEval\":false}");
+  w.Open("title").Text(Settings.DisplayName).Close();
+  w.Void("base").Attr("href", Settings.URLBase);
+  w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap/bootstrap.min.css");
+  w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap-icons/bootstrap-icons.min.css");
+  w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/kvr.css");
+  w.Open("script").Attr("src", "assets/htmx/htmx.min.js").Close();
+  w.Open("script").Attr("src", "assets/idiomorph/idiomorph-ext.min.js").Close();
+  w.Open("script").Attr("src", "assets/kvr.js").Close();
+  w.Close();  // head
+  w.Open("body").Attr("hx-ext", "morph").Attr("hx-target", "#kvr-main").Attr("hx-swap", "morph:innerHTML");
+  w.Open("div").Attr("id", "kvr-main").Attr("class", "container-fluid py-2").Markup(body_html).Close();
+  w.Open("div").Attr("id", "kvr-notify").Attr("class", "kvr-notify");
+  RenderNotifications(w, app.TakeNotifications());
+  w.Close();
+  w.Open("div").Attr("id", "kvr-dialog");
+  RenderDialog(w, app.Dialog());
+  w.Close();
+  w.Close().Close();
+  return w.Take();
+}
+
+std::string TIWServerControllerBase::RenderPage(TIWApplication& app) {
+  CurrentScope scope(this, &app);
+  TIWAppForm* form = nullptr;
+  for (int round = 0; round < 4; ++round) {
+    form = app.ActiveForm();
+    if (!form) break;
+    try {
+      form->IWAppFormRender();
+    } catch (const std::exception& ex) {
+      HandleException(&app, ex);
+    }
+    if (app.ActiveForm() == form) break;
+  }
+  form = app.ActiveForm();
+  std::string html;
+  if (form) {
+    html = form->RenderHtml();
+  } else {
+    HtmlWriter w;
+    w.Open("div").Attr("class", "alert alert-secondary").Text("El sistema se está iniciando.").Close();
+    html = w.Take();
+  }
+  app.FreeReleasedForms();
+  return PageShell(app, html);
+}
+
+std::string TIWServerControllerBase::MessagePage(const std::string& title, const std::string& text) const {
+  HtmlWriter w;
+  w.Markup(Settings.DocType);
+  w.Open("html").Attr("lang", "es").Open("head").Void("meta").Attr("charset", "utf-8");
+  w.Open("title").Text(title).Close();
+  w.Void("base").Attr("href", Settings.URLBase);
+  w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap/bootstrap.min.css");
+  w.Close().Open("body").Open("div").Attr("class", "container py-4");
+  w.Open("div").Attr("class", "alert alert-secondary kvr-ended").TextLines(text).Close();
+  w.Open("a").Attr("class", "btn btn-primary").Attr("href", Settings.URLBase + "$/Start").Text("Iniciar").Close();
+  w.Close().Close().Close();
+  return w.Take();
+}
+
+}  // namespace kvr::web

@@ -1,0 +1,144 @@
+// The framework's server controller: settings, the HTTP(S) server, the
+// session table with time-outs and the session lock, static files, and the
+// event dispatcher. The application derives from it and fills the hooks.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/web/Application.h"
+
+namespace kvr::web {
+
+class TIWAppForm;
+
+struct ServerSettings {
+  std::string AppName = "SarvikFrontEnd";
+  std::string Description = "Sarvik FrontEnd";
+  std::string DisplayName = "Sarvik FrontEnd";
+  std::string URLBase = "/Sarvik/FrontEnd/";  // always begins and ends with "/"
+  std::string BindAddress = "0.0.0.0";
+  int Port = 8888;      // 0: any free port (tests)
+  int SSLPort = 8889;   // HTTPS only when both files below are set
+  std::string CertificateFile;
+  std::string KeyFile;
+  int SessionTimeOut = 3;           // minutes, for new sessions
+  int SessionLockTimeOut = 60000;   // ms a request waits for its session
+  bool RestartExpiredSession = true;
+  std::string DocType = "<!doctype html>";
+  std::string WwwDirectory;   // holds assets/ and files/
+  std::string TempDirectory;  // uploads without a target folder
+  int MaxThreads = 16;
+  std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
+  std::string CloseSessionURL;              // where a redirect ending may go besides the URL base
+};
+
+// What the controller knows of a request before a session exists.
+struct RequestInfo {
+  std::string ClientAddress;
+  std::string Path;  // under the URL base, without query
+  std::string UserAgent;
+};
+
+// The answer to an event, upload or full request, independent of HTTP.
+struct EventAnswer {
+  int Status = 200;
+  std::string Html;       // the active form's HTML
+  std::string Oob;        // out-of-band fragments (notifications, dialog)
+  std::string Triggers;   // HX-Trigger JSON, empty when none
+  std::string Redirect;   // session ended with a redirect
+  std::string Error;      // refusal text
+  bool SessionEnded = false;
+  // The same side effects as data, for the headless driver and tests.
+  std::vector<Notification> Notifications;
+  std::vector<std::string> Downloads;
+  std::string Navigation;
+};
+
+using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;
+
+class TIWServerControllerBase {
+ public:
+  TIWServerControllerBase();
+  virtual ~TIWServerControllerBase();
+  TIWServerControllerBase(const TIWServerControllerBase&) = delete;
+  TIWServerControllerBase& operator=(const TIWServerControllerBase&) = delete;
+
+  ServerSettings Settings;
+
+  // Runs the configuration and creation hooks, then listens.
+  void Start();
+  void Stop();
+  bool Running() const;
+  int BoundPort() const;     // the HTTP port actually bound
+  int BoundSSLPort() const;  // 0 without HTTPS
+
+  // Hooks of the application.
+  virtual void IWServerControllerBaseConfig() {}
+  virtual void IWServerControllerBaseCreate() {}
+  virtual void IWServerControllerBaseDestroy() {}
+  // `can_create` holds the framework's own decision; return the final one.
+  virtual bool IWServerControllerBaseBeforeNewSession(const std::string& url_path, const RequestInfo& request,
+                                                      bool can_create) {
+    return can_create;
+  }
+  virtual void IWServerControllerBaseNewSession(TIWApplication& session) {}
+  // Creates the session's main form (CreateForm) and returns it.
+  virtual TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& session) { return nullptr; }
+  // An exception a handler let through; leave `handled` false to show it as
+  // an error notification.
+  virtual void IWServerControllerBaseException(TIWApplication* session, const std::exception& e, bool& handled) {}
+
+  // A form class bound to an address under the URL base: a new session
+  // opened there starts with that form.
+  void BindPageAddress(const std::string& path, FormFactory factory);
+
+  // A handler outside the sessions (a health check, a fixed page): a GET of
+  // the URL base plus `path` answers with what it returns.
+  void BindContentHandler(const std::string& path, std::function<std::string()> handler);
+  const std::function<std::string()>* ContentHandler(const std::string& path) const;
+
+  // Sessions.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  std::chrono::steady_clock::time_point Now() const;
+  // Creates a session (gate, hooks, main form); nullptr when refused.
+  std::shared_ptr<TIWApplication> NewSession(const RequestInfo& request, std::string* refusal = nullptr);
+  std::shared_ptr<TIWApplication> FindSession(const std::string& id) const;
+  void EndSession(const std::string& id);
+  // Frees every session idle past its time-out; returns how many.
+  size_t SweepExpired();
+  size_t SessionCount() const;
+
+  // The work of a request on a locked session (the HTTP layer and the
+  // headless driver call these with the session's lock held).
+  EventAnswer DispatchEvent(TIWApplication& app, const PostedValues& values);
+  // Uploads: `files` were already stored by the caller under the limits of
+  // the component; this runs the completion event.
+  EventAnswer CompleteUpload(TIWApplication& app, const PostedValues& values, std::vector<UploadedFile> files);
+  // The whole page of the active form (runs its render handler first).
+  std::string RenderPage(TIWApplication& app);
+  std::string MessagePage(const std::string& title, const std::string& text) const;
+
+  // Checks an address a session may be redirected to when it ends.
+  bool RedirectAllowed(const std::string& url) const;
+
+ private:
+  friend class HttpFront;
+  EventAnswer Finish(TIWApplication& app, TIWAppForm* active_before);
+  void HandleException(TIWApplication* app, const std::exception& e);
+  std::string PageShell(TIWApplication& app, const std::string& body_html) const;
+
+  Clock clock_;
+  mutable std::mutex sessions_mutex_;
+  std::map<std::string, std::shared_ptr<TIWApplication>> sessions_;
+  std::map<std::string, FormFactory> page_addresses_;
+  std::map<std::string, std::function<std::string()>> content_handlers_;
+  std::unique_ptr<class HttpFront> http_;
+};
+
+}  // namespace kvr::web
