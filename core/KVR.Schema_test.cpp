@@ -72,6 +72,14 @@ TEST_F(SchemaTest, AppliesOnceAndLoadsTheDemo) {
       "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("Administrator").AsInteger(), 1);
+  // Parameter texts keep their section headers through the bracket rewrite.
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Config_File] FROM *globaldatabase*.[config]", "", "", "t"),
+            "OK");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("Config_File").AsString().rfind("[General]", 0), 0u);
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Config_File] FROM *database*.[database_config]", "", "", "t"),
+            "OK");
+  EXPECT_EQ(q.FieldByName("Config_File").AsString().rfind("[General]", 0), 0u);
   // No password anywhere in the demo tables.
   ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[users]", "", "", "t"), "OK");
   EXPECT_EQ(q.RecordCount(), 3);

@@ -1,8 +1,8 @@
 -- Demo data of the demo tenant: one company, its business unit, an "admin"
 -- group and a plain group with their members and rights, settings, languages.
-INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Trade_Name],[Tax_Id],[Zip_Code],[SAT_RegimenFiscal_Id],[Config_File]) VALUES ('cmp0000001','cmp0000001','Empresa Demo SA de CV','Empresa Demo','EKU9003173C9','06600','satreg0601','[General]
+INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Trade_Name],[Tax_Id],[Zip_Code],[SAT_RegimenFiscal_Id],[Config_File]) VALUES ('cmp0000001','cmp0000001','Empresa Demo SA de CV','Empresa Demo','EKU9003173C9','06600','satreg0601','*OpenBracket*General*CloseBracket*
 ');
-INSERT INTO *database*.[database_config] ([Id],[Config_File]) VALUES ('ent0000001','[General]
+INSERT INTO *database*.[database_config] ([Id],[Config_File]) VALUES ('ent0000001','*OpenBracket*General*CloseBracket*
 ');
 INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name],[InActive]) VALUES ('bun0000001','cmp0000001','MATRIZ','Matriz',0);
 INSERT INTO *database*.[language] ([Id],[Language_Code],[Language_Values]) VALUES ('lng0000001','sp','');

@@ -1,5 +1,7 @@
 -- Demo data of the global database: one tenant, three users (passwords live
 -- in the back-end stand-in, never here), languages and the global settings.
+-- Brackets inside values are written with the dialect's *OpenBracket* and
+-- *CloseBracket* markers, since a bare bracket is identifier quoting.
 INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated],[Super_User],[Language_Code]) VALUES ('usr0000001','admin','Administrador Demo','admin@demo.example',1,0,'sp');
 INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated],[Super_User],[Language_Code]) VALUES ('usr0000002','usuario','Usuario Demo','usuario@demo.example',1,0,'sp');
 INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated],[Super_User],[Language_Code]) VALUES ('usr0000003','super','Super Usuario Demo','super@demo.example',1,1,'en');
@@ -9,7 +11,7 @@ INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES
 INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES ('uen0000003','usr0000003','ent0000001');
 INSERT INTO *globaldatabase*.[language] ([Id],[Language_Code],[Language_Values]) VALUES ('lng0000001','sp','');
 INSERT INTO *globaldatabase*.[language] ([Id],[Language_Code],[Language_Values]) VALUES ('lng0000002','en','');
-INSERT INTO *globaldatabase*.[config] ([Id],[Config_File]) VALUES ('cfg0000001','[General]
+INSERT INTO *globaldatabase*.[config] ([Id],[Config_File]) VALUES ('cfg0000001','*OpenBracket*General*CloseBracket*
 DefaultLanguage=sp
 ');
 INSERT INTO *globaldatabase*.[sat_moneda] ([Id],[c_Moneda],[Descripcion],[Decimales],[Porcentaje_variacion]) VALUES ('satmon0001','MXN','Peso Mexicano',2,'500%');
