@@ -7,6 +7,15 @@
 
 namespace kvr {
 
+namespace {
+// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
+std::string Suffix(char sep, int port) {
+  std::string s(1, sep);
+  s += std::to_string(port);
+  return s;
+}
+}  // namespace
+
 bool IsSafeSQLIdentifier(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   if (std::isdigit(static_cast<unsigned char>(name[0]))) return false;
@@ -37,7 +46,7 @@ void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props, const st
     case TKVRDBProviderName::KVRSQLServer:
     case TKVRDBProviderName::KVROracle: FDriver = CreateODBCDriver(props.ProviderName); break;
   }
-  Trace("Connect " + props.UserName + "@" + props.Server + (props.Port ? ":" + std::to_string(props.Port) : ""));
+  Trace("Connect " + props.UserName + "@" + props.Server + (props.Port ? Suffix(':', props.Port) : ""));
   try {
     FDriver->Connect(props, password);
   } catch (const EKVRDBError& e) {

@@ -10,6 +10,15 @@
 namespace kvr {
 
 namespace {
+// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
+std::string Suffix(char sep, int port) {
+  std::string s(1, sep);
+  s += std::to_string(port);
+  return s;
+}
+}  // namespace
+
+namespace {
 
 std::once_flag gLibraryInit;
 
@@ -64,7 +73,7 @@ class TMySQLDriver final : public TKVRDBDriver {
                             props.Database.empty() ? nullptr : props.Database.c_str(),
                             static_cast<unsigned>(props.Port), socket, CLIENT_FOUND_ROWS)) {
       std::string msg = "cannot connect to MySQL server " + props.Server +
-                        (props.Port ? ":" + std::to_string(props.Port) : "") + ": " + mysql_error(FDb);
+                        (props.Port ? Suffix(':', props.Port) : "") + ": " + mysql_error(FDb);
       Disconnect();
       throw EKVRDBError("EMySQLError", msg, true);
     }
@@ -194,11 +203,17 @@ class TMySQLDriver final : public TKVRDBDriver {
   }
   [[noreturn]] void Fail() {
     unsigned err = mysql_errno(FDb);
-    throw EKVRDBError("EMySQLError", "#" + std::string(mysql_sqlstate(FDb)) + std::string(mysql_error(FDb)), IsLost(err));
+    std::string msg = "#";
+    msg += mysql_sqlstate(FDb);
+    msg += mysql_error(FDb);
+    throw EKVRDBError("EMySQLError", msg, IsLost(err));
   }
   [[noreturn]] void StmtFail(MYSQL_STMT* st) {
     unsigned err = mysql_stmt_errno(st);
-    throw EKVRDBError("EMySQLError", "#" + std::string(mysql_stmt_sqlstate(st)) + std::string(mysql_stmt_error(st)), IsLost(err));
+    std::string msg = "#";
+    msg += mysql_stmt_sqlstate(st);
+    msg += mysql_stmt_error(st);
+    throw EKVRDBError("EMySQLError", msg, IsLost(err));
   }
 
   MYSQL* FDb = nullptr;

@@ -11,6 +11,15 @@
 namespace kvr {
 
 namespace {
+// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
+std::string Suffix(char sep, int port) {
+  std::string s(1, sep);
+  s += std::to_string(port);
+  return s;
+}
+}  // namespace
+
+namespace {
 
 std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
   std::string out;
@@ -19,7 +28,9 @@ std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
   SQLSMALLINT len;
   for (SQLSMALLINT i = 1; SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len) == SQL_SUCCESS; ++i) {
     if (!out.empty()) out += "; ";
-    out += "#" + std::string(reinterpret_cast<char*>(state)) + std::string(reinterpret_cast<char*>(msg));
+    out += '#';
+    out += reinterpret_cast<char*>(state);
+    out += reinterpret_cast<char*>(msg);
   }
   return out.empty() ? "ODBC error" : out;
 }
@@ -53,9 +64,9 @@ class TODBCDriver final : public TKVRDBDriver {
     SQLAllocHandle(SQL_HANDLE_DBC, FEnv, &FDbc);
     std::string cs = "DRIVER=" + BraceValue(driver) + ";";
     if (FProvider == TKVRDBProviderName::KVRSQLServer)
-      cs += "SERVER=" + BraceValue(props.Server + (props.Port ? "," + std::to_string(props.Port) : "")) + ";";
+      cs += "SERVER=" + BraceValue(props.Server + (props.Port ? Suffix(',', props.Port) : "")) + ";";
     else
-      cs += "DBQ=" + BraceValue(props.Server + (props.Port ? ":" + std::to_string(props.Port) : "")) + ";";
+      cs += "DBQ=" + BraceValue(props.Server + (props.Port ? Suffix(':', props.Port) : "")) + ";";
     cs += "UID=" + BraceValue(props.UserName) + ";PWD=" + BraceValue(password) + ";";
     SQLRETURN rc = SQLDriverConnect(FDbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
                                     nullptr, SQL_DRIVER_NOPROMPT);
