@@ -201,7 +201,12 @@ void TKVRIWFormEdit::SetFixedValue(TField& f, size_t i) {
 
 void TKVRIWFormEdit::PrepareMasterForEdit() {
   auto* m = Master();
-  if (!FKVRFormEditMaster.Active() || !Modifiable(m) || !Editing(m)) return;
+  if (!FKVRFormEditMaster.Active() || !Modifiable(m)) return;
+  if (!Editing(m)) {
+    // An edit that ended without a post leaves no snapshot to log later.
+    if (!FPosting) FLogOld.clear();
+    return;
+  }
   if (auto* st = m->FindField("Status"); st && StatusNumber(*st) >= 10) {
     m->Cancel();
     return;
@@ -268,7 +273,7 @@ void TKVRIWFormEdit::Post() {
   if (posting && FSession && FSession->LogChangesDataset && BeginTransaction()) {
     try {
       LogChangesAfterPost();
-      m->Post();
+      PostMaster();
       EndTransaction(true);
     } catch (...) {
       EndTransaction(false);
@@ -276,8 +281,19 @@ void TKVRIWFormEdit::Post() {
     }
     return;
   }
-  if (posting) m->Post();
+  if (posting) PostMaster();
   LogChangesAfterPost();
+}
+
+void TKVRIWFormEdit::PostMaster() {
+  FPosting = true;
+  try {
+    Master()->Post();
+  } catch (...) {
+    FPosting = false;
+    throw;
+  }
+  FPosting = false;
 }
 
 void TKVRIWFormEdit::Delete() {

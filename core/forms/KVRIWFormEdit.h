@@ -176,6 +176,7 @@ class TKVRIWFormEdit {
   std::string ItemMasterId(const TExtraDatasetsItem& item) const;
   std::string Tag(const char* what) const { return FOwnerName + what; }
   bool BeginTransaction();
+  void PostMaster();
   void EndTransaction(bool commit);
   std::string LogText(const TLogDataEntry& e) const;
 
@@ -188,6 +189,7 @@ class TKVRIWFormEdit {
   TLogDataRecord FLogOld, FLogNew;
   std::string FLogAction;
   bool FInTransaction = false;
+  bool FPosting = false;
 };
 
 }  // namespace kvr::formedit

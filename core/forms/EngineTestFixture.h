@@ -1,0 +1,71 @@
+// An SQLite entity database with a test table, a lookup table and the change
+// log, and a user session over it, for the engine and bare-form tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.UserSession.h"
+#include "tests/TempDir.h"
+
+namespace kvr::testing {
+
+inline const char* kLogSQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
+
+class EngineDB {
+ public:
+  EngineDB() {
+    auto& db = session.KVRDatabase();
+    db.DBConnectionProperties.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "", "", "", "", false);
+    if (!db.DBConnect()) throw std::runtime_error("no SQLite connection");
+    CreateEntity("ent1");
+    session.Params.Create("", "ent1", "E1", "C1", "U1", "B1", "sp");
+    log.SQL = kLogSQL;
+    session.LogChangesDataset = &log;
+  }
+  void CreateEntity(const std::string& name) {
+    session.KVRDatabase().DBConnection()->Driver()->CreateDatabase(name);
+    const std::string saved = session.Params.EntityDatabase;
+    session.Params.EntityDatabase = name;
+    Exec("CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Description] "
+         "VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), [Group_Id] VARCHAR(10), "
+         "[Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
+    Exec("CREATE TABLE *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Description] VARCHAR(100), "
+         "[Rate] DOUBLE, PRIMARY KEY ([Id]))");
+    Exec("CREATE TABLE *database*.[log_updates] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
+         "VARCHAR(10), [Form] VARCHAR(100), [Record] VARCHAR(10), [Field_Name] VARCHAR(100), [Old_Value] TEXT, "
+         "[New_Value] TEXT, [DateTime] DATETIME, [Action_Type] VARCHAR(10), PRIMARY KEY ([Id]))");
+    session.Params.EntityDatabase = saved;
+  }
+  void Exec(const std::string& sql) {
+    TKVRQuery q("exec");
+    ASSERT_EQ(session.ExecuteQuery(&q, sql), "OK") << sql;
+  }
+  // Rows of a statement as "a|b|c" texts.
+  std::vector<std::string> Rows(const std::string& sql) {
+    TKVRQuery q("rows");
+    EXPECT_EQ(session.OpenDataset(&q, sql, "", "", "t"), "OK") << sql;
+    std::vector<std::string> out;
+    if (!q.Active()) return out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      std::string r;
+      for (int i = 0; i < q.FieldCount(); ++i) r += (i ? "|" : "") + q.Field(i).AsString();
+      out.push_back(r);
+    }
+    return out;
+  }
+  std::vector<std::string> Log(const std::string& db = "*database*") {
+    return Rows("SELECT [Action_Type],[Field_Name],[Old_Value],[New_Value],[Form],[User_Id],[Company] FROM " + db +
+                ".[log_updates] ORDER BY [Action_Type],[Field_Name]");
+  }
+
+  TempDir dir;
+  TKVRUserSession session;
+  TKVRQuery log{"datasetLogChanges"};
+};
+
+}  // namespace kvr::testing
