@@ -34,7 +34,7 @@ class EngineDB {
     Exec("CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Description] "
          "VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), [Group_Id] VARCHAR(10), "
          "[Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
-    Exec("CREATE TABLE *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Description] VARCHAR(100), "
+    Exec("CREATE TABLE *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(10), [Description] VARCHAR(100), "
          "[Rate] DOUBLE, PRIMARY KEY ([Id]))");
     Exec("CREATE TABLE *database*.[log_updates] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
          "VARCHAR(10), [Form] VARCHAR(100), [Record] VARCHAR(10), [Field_Name] VARCHAR(100), [Old_Value] TEXT, "
