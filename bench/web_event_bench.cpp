@@ -14,7 +14,7 @@
 
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace {
 using namespace kvr::web;
@@ -39,7 +39,7 @@ class TfrmFifty : public TIWAppForm {
   int clicks = 0;
 };
 
-class BenchController : public TIWServerController {
+class BenchController : public TIWServerControllerBase {
  public:
   BenchController() {
     Settings.BindAddress = "127.0.0.1";

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/web/AppForm.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr::web {
 
@@ -52,7 +52,7 @@ void SessionLock::unlock() {
   cv_.notify_one();
 }
 
-TIWApplication::TIWApplication(TIWServerController& controller, std::string id, std::string client_address)
+TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id, std::string client_address)
     : controller_(controller),
       id_(std::move(id)),
       client_address_(std::move(client_address)),
@@ -67,7 +67,7 @@ TIWApplication::~TIWApplication() {
   user_session_.reset();
 }
 
-void TIWApplication::SetData(std::unique_ptr<TIWUserSession> data) { user_session_ = std::move(data); }
+void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data) { user_session_ = std::move(data); }
 
 void TIWApplication::AdoptForm(std::unique_ptr<TIWAppForm> form) { forms_.push_back(std::move(form)); }
 
@@ -166,14 +166,14 @@ std::vector<std::string> TIWApplication::TakeDownloadTriggers() { return std::ex
 std::string TIWApplication::TakeNavigation() { return std::exchange(navigation_, {}); }
 
 namespace {
-thread_local TIWServerController* t_controller = nullptr;
+thread_local TIWServerControllerBase* t_controller = nullptr;
 thread_local TIWApplication* t_app = nullptr;
 }  // namespace
 
 TIWApplication* CurrentApplication() { return t_app; }
-TIWServerController* CurrentController() { return t_controller; }
+TIWServerControllerBase* CurrentController() { return t_controller; }
 
-CurrentScope::CurrentScope(TIWServerController* controller, TIWApplication* app)
+CurrentScope::CurrentScope(TIWServerControllerBase* controller, TIWApplication* app)
     : prev_controller_(t_controller), prev_app_(t_app) {
   t_controller = controller;
   t_app = app;

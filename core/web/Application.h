@@ -19,15 +19,15 @@
 namespace kvr::web {
 
 class TIWAppForm;
-class TIWServerController;
+class TIWServerControllerBase;
 class TIWApplication;
 
 // Base of the application's own per-session state; the server controller's
 // session-creation hook makes one for every new session.
-class TIWUserSession {
+class TIWUserSessionBase {
  public:
-  explicit TIWUserSession(TIWApplication& app) : app_(app) {}
-  virtual ~TIWUserSession() = default;
+  explicit TIWUserSessionBase(TIWApplication& app) : app_(app) {}
+  virtual ~TIWUserSessionBase() = default;
   TIWApplication& Application() const { return app_; }
 
  private:
@@ -79,19 +79,19 @@ class SessionLock {
 
 class TIWApplication {
  public:
-  TIWApplication(TIWServerController& controller, std::string id, std::string client_address);
+  TIWApplication(TIWServerControllerBase& controller, std::string id, std::string client_address);
   ~TIWApplication();
   TIWApplication(const TIWApplication&) = delete;
   TIWApplication& operator=(const TIWApplication&) = delete;
 
   const std::string& AppID() const { return id_; }
   const std::string& ClientAddress() const { return client_address_; }
-  TIWServerController& Controller() const { return controller_; }
+  TIWServerControllerBase& Controller() const { return controller_; }
   // The token every event of this session must carry.
   const std::string& SecurityToken() const { return csrf_token_; }
 
-  TIWUserSession* Data() const { return user_session_.get(); }
-  void SetData(std::unique_ptr<TIWUserSession> data);
+  TIWUserSessionBase* Data() const { return user_session_.get(); }
+  void SetData(std::unique_ptr<TIWUserSessionBase> data);
 
   // Session time-out in minutes; the login raises it for a signed-in user.
   std::atomic<int> SessionTimeOut{3};
@@ -151,11 +151,11 @@ class TIWApplication {
 
  private:
   void AdoptForm(std::unique_ptr<TIWAppForm> form);
-  TIWServerController& controller_;
+  TIWServerControllerBase& controller_;
   std::string id_;
   std::string client_address_;
   std::string csrf_token_;
-  std::unique_ptr<TIWUserSession> user_session_;
+  std::unique_ptr<TIWUserSessionBase> user_session_;
   std::vector<std::unique_ptr<TIWAppForm>> forms_;  // bottom .. top; the top one not released is active
   std::vector<Notification> notifications_;
   std::optional<OpenDialog> dialog_;
@@ -171,17 +171,17 @@ class TIWApplication {
 
 // The session and the controller of the request this thread is serving.
 TIWApplication* CurrentApplication();
-TIWServerController* CurrentController();
+TIWServerControllerBase* CurrentController();
 
 class CurrentScope {
  public:
-  CurrentScope(TIWServerController* controller, TIWApplication* app);
+  CurrentScope(TIWServerControllerBase* controller, TIWApplication* app);
   ~CurrentScope();
   CurrentScope(const CurrentScope&) = delete;
   CurrentScope& operator=(const CurrentScope&) = delete;
 
  private:
-  TIWServerController* prev_controller_;
+  TIWServerControllerBase* prev_controller_;
   TIWApplication* prev_app_;
 };
 

@@ -179,8 +179,8 @@ TEST_F(Dispatch, TimerTicksOnlyWhileStarted) {
 }
 
 TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
-  struct Freed : TIWUserSession {
-    Freed(TIWApplication& app, int& n) : TIWUserSession(app), n_(n) {}
+  struct Freed : TIWUserSessionBase {
+    Freed(TIWApplication& app, int& n) : TIWUserSessionBase(app), n_(n) {}
     ~Freed() override { ++n_; }
     int& n_;
   };

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/web/AppForm.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr::web {
 
 class HeadlessDriver {
  public:
-  explicit HeadlessDriver(TIWServerController& controller) : c_(controller) {}
+  explicit HeadlessDriver(TIWServerControllerBase& controller) : c_(controller) {}
 
   // A session made as a browser's would be: gate, hooks and main form.
   TIWApplication& NewSession(const std::string& client_address = "127.0.0.1", const std::string& path = {});
@@ -45,7 +45,7 @@ class HeadlessDriver {
   std::string Page();
 
  private:
-  TIWServerController& c_;
+  TIWServerControllerBase& c_;
   std::shared_ptr<TIWApplication> app_;
   PostedValues pending_;
 };

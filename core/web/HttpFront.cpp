@@ -25,7 +25,7 @@
 
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr::web {
 
@@ -179,13 +179,13 @@ class UploadParts : public Poco::Net::PartHandler {
 }  // namespace
 
 struct HttpFront::Impl {
-  TIWServerController& c;
+  TIWServerControllerBase& c;
   std::unique_ptr<Poco::ThreadPool> pool;
   std::unique_ptr<Poco::Net::HTTPServer> http, https;
   int port = 0, ssl_port = 0;
   std::atomic<int64_t> last_sweep{0};
 
-  explicit Impl(TIWServerController& controller) : c(controller) {}
+  explicit Impl(TIWServerControllerBase& controller) : c(controller) {}
 
   void Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPServerResponse& resp, bool secure);
   void Send(Poco::Net::HTTPServerResponse& resp, int status, const std::string& body,
@@ -414,7 +414,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
   Send(resp, 200, page);
 }
 
-HttpFront::HttpFront(TIWServerController& controller) : impl_(std::make_unique<Impl>(controller)) {}
+HttpFront::HttpFront(TIWServerControllerBase& controller) : impl_(std::make_unique<Impl>(controller)) {}
 
 HttpFront::~HttpFront() { Stop(); }
 

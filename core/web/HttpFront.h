@@ -6,11 +6,11 @@
 
 namespace kvr::web {
 
-class TIWServerController;
+class TIWServerControllerBase;
 
 class HttpFront {
  public:
-  explicit HttpFront(TIWServerController& controller);
+  explicit HttpFront(TIWServerControllerBase& controller);
   ~HttpFront();
   void Start();
   void Stop();

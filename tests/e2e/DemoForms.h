@@ -10,7 +10,7 @@
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr::web::demo {
 
@@ -159,7 +159,7 @@ class TfrmDemo : public TIWAppForm {
   TIWTimer& tmrOnce;
 };
 
-class DemoController : public TIWServerController {
+class DemoController : public TIWServerControllerBase {
  public:
   DemoController() {
     Settings.BindAddress = "127.0.0.1";

@@ -1,4 +1,4 @@
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +10,9 @@
 
 namespace kvr::web {
 
-TIWServerController::TIWServerController() = default;
+TIWServerControllerBase::TIWServerControllerBase() = default;
 
-TIWServerController::~TIWServerController() {
+TIWServerControllerBase::~TIWServerControllerBase() {
   Stop();
   std::map<std::string, std::shared_ptr<TIWApplication>> gone;
   {
@@ -21,11 +21,11 @@ TIWServerController::~TIWServerController() {
   }
 }
 
-std::chrono::steady_clock::time_point TIWServerController::Now() const {
+std::chrono::steady_clock::time_point TIWServerControllerBase::Now() const {
   return clock_ ? clock_() : std::chrono::steady_clock::now();
 }
 
-void TIWServerController::Start() {
+void TIWServerControllerBase::Start() {
   IWServerControllerBaseConfig();
   if (Settings.URLBase.empty() || Settings.URLBase.front() != '/') Settings.URLBase = "/" + Settings.URLBase;
   if (Settings.URLBase.back() != '/') Settings.URLBase += '/';
@@ -34,7 +34,7 @@ void TIWServerController::Start() {
   http_->Start();
 }
 
-void TIWServerController::Stop() {
+void TIWServerControllerBase::Stop() {
   if (http_) {
     http_->Stop();
     http_.reset();
@@ -42,24 +42,24 @@ void TIWServerController::Stop() {
   }
 }
 
-bool TIWServerController::Running() const { return http_ != nullptr; }
-int TIWServerController::BoundPort() const { return http_ ? http_->Port() : 0; }
-int TIWServerController::BoundSSLPort() const { return http_ ? http_->SSLPort() : 0; }
+bool TIWServerControllerBase::Running() const { return http_ != nullptr; }
+int TIWServerControllerBase::BoundPort() const { return http_ ? http_->Port() : 0; }
+int TIWServerControllerBase::BoundSSLPort() const { return http_ ? http_->SSLPort() : 0; }
 
-void TIWServerController::BindPageAddress(const std::string& path, FormFactory factory) {
+void TIWServerControllerBase::BindPageAddress(const std::string& path, FormFactory factory) {
   page_addresses_[path] = std::move(factory);
 }
 
-void TIWServerController::BindContentHandler(const std::string& path, std::function<std::string()> handler) {
+void TIWServerControllerBase::BindContentHandler(const std::string& path, std::function<std::string()> handler) {
   content_handlers_[path] = std::move(handler);
 }
 
-const std::function<std::string()>* TIWServerController::ContentHandler(const std::string& path) const {
+const std::function<std::string()>* TIWServerControllerBase::ContentHandler(const std::string& path) const {
   auto it = content_handlers_.find(path);
   return it == content_handlers_.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<TIWApplication> TIWServerController::NewSession(const RequestInfo& request, std::string* refusal) {
+std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const RequestInfo& request, std::string* refusal) {
   if (!IWServerControllerBaseBeforeNewSession(request.Path, request, true)) {
     if (refusal) *refusal = "Error: sesión no permitida";
     return nullptr;
@@ -87,7 +87,7 @@ std::shared_ptr<TIWApplication> TIWServerController::NewSession(const RequestInf
   return app;
 }
 
-std::shared_ptr<TIWApplication> TIWServerController::FindSession(const std::string& id) const {
+std::shared_ptr<TIWApplication> TIWServerControllerBase::FindSession(const std::string& id) const {
   std::lock_guard<std::mutex> g(sessions_mutex_);
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return nullptr;
@@ -95,7 +95,7 @@ std::shared_ptr<TIWApplication> TIWServerController::FindSession(const std::stri
   return it->second;
 }
 
-void TIWServerController::EndSession(const std::string& id) {
+void TIWServerControllerBase::EndSession(const std::string& id) {
   std::shared_ptr<TIWApplication> gone;
   std::lock_guard<std::mutex> g(sessions_mutex_);
   auto it = sessions_.find(id);
@@ -104,7 +104,7 @@ void TIWServerController::EndSession(const std::string& id) {
   sessions_.erase(it);
 }
 
-size_t TIWServerController::SweepExpired() {
+size_t TIWServerControllerBase::SweepExpired() {
   // Freed outside the table's lock: a session's forms and connection may take time to go.
   std::vector<std::shared_ptr<TIWApplication>> gone;
   {
@@ -122,19 +122,19 @@ size_t TIWServerController::SweepExpired() {
   return gone.size();
 }
 
-size_t TIWServerController::SessionCount() const {
+size_t TIWServerControllerBase::SessionCount() const {
   std::lock_guard<std::mutex> g(sessions_mutex_);
   return sessions_.size();
 }
 
-bool TIWServerController::RedirectAllowed(const std::string& url) const {
+bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
   if (url.empty()) return false;
   if (!Settings.CloseSessionURL.empty() && url == Settings.CloseSessionURL) return true;
   // A path under the URL base, never an address of another host.
   return url.rfind(Settings.URLBase, 0) == 0 && url.find("//") == std::string::npos && url.find('\\') == std::string::npos;
 }
 
-void TIWServerController::HandleException(TIWApplication* app, const std::exception& e) {
+void TIWServerControllerBase::HandleException(TIWApplication* app, const std::exception& e) {
   bool handled = false;
   try {
     IWServerControllerBaseException(app, e, handled);
@@ -223,7 +223,7 @@ void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
 
 }  // namespace
 
-EventAnswer TIWServerController::DispatchEvent(TIWApplication& app, const PostedValues& v) {
+EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const PostedValues& v) {
   CurrentScope scope(this, &app);
   if (auto refused = CheckRequest(app, v)) return *refused;
   TIWAppForm* active = app.ActiveForm();
@@ -245,7 +245,7 @@ EventAnswer TIWServerController::DispatchEvent(TIWApplication& app, const Posted
   return Finish(app, active);
 }
 
-EventAnswer TIWServerController::CompleteUpload(TIWApplication& app, const PostedValues& v,
+EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const PostedValues& v,
                                                 std::vector<UploadedFile> files) {
   CurrentScope scope(this, &app);
   if (auto refused = CheckRequest(app, v)) return *refused;
@@ -268,7 +268,7 @@ EventAnswer TIWServerController::CompleteUpload(TIWApplication& app, const Poste
   return Finish(app, active);
 }
 
-EventAnswer TIWServerController::Finish(TIWApplication& app, TIWAppForm* active_before) {
+EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* active_before) {
   EventAnswer a;
   // A form that became active runs its render handler; a few rounds at most,
   // in case that handler hands over to yet another form.
@@ -318,7 +318,7 @@ EventAnswer TIWServerController::Finish(TIWApplication& app, TIWAppForm* active_
   return a;
 }
 
-std::string TIWServerController::PageShell(TIWApplication& app, const std::string& body_html) const {
+std::string TIWServerControllerBase::PageShell(TIWApplication& app, const std::string& body_html) const {
   HtmlWriter w;
   w.Markup(Settings.DocType);
   w.Open("html").Attr("lang", "es").Open("head");
@@ -346,7 +346,7 @@ std::string TIWServerController::PageShell(TIWApplication& app, const std::strin
   return w.Take();
 }
 
-std::string TIWServerController::RenderPage(TIWApplication& app) {
+std::string TIWServerControllerBase::RenderPage(TIWApplication& app) {
   CurrentScope scope(this, &app);
   TIWAppForm* form = nullptr;
   for (int round = 0; round < 4; ++round) {
@@ -372,7 +372,7 @@ std::string TIWServerController::RenderPage(TIWApplication& app) {
   return PageShell(app, html);
 }
 
-std::string TIWServerController::MessagePage(const std::string& title, const std::string& text) const {
+std::string TIWServerControllerBase::MessagePage(const std::string& title, const std::string& text) const {
   HtmlWriter w;
   w.Markup(Settings.DocType);
   w.Open("html").Attr("lang", "es").Open("head").Void("meta").Attr("charset", "utf-8");

@@ -62,12 +62,12 @@ struct EventAnswer {
 
 using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;
 
-class TIWServerController {
+class TIWServerControllerBase {
  public:
-  TIWServerController();
-  virtual ~TIWServerController();
-  TIWServerController(const TIWServerController&) = delete;
-  TIWServerController& operator=(const TIWServerController&) = delete;
+  TIWServerControllerBase();
+  virtual ~TIWServerControllerBase();
+  TIWServerControllerBase(const TIWServerControllerBase&) = delete;
+  TIWServerControllerBase& operator=(const TIWServerControllerBase&) = delete;
 
   ServerSettings Settings;
 

@@ -1,0 +1,47 @@
+// The server-wide objects every session shares: the directories and settings
+// of server.ini (written once at start, read-only afterwards) and the single
+// record-id generator.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kvr {
+
+class TKVRIdManager;
+
+class TKVRServerController {
+ public:
+  explicit TKVRServerController(std::optional<int> idStartPart = std::nullopt);
+  ~TKVRServerController();
+  TKVRServerController(const TKVRServerController&) = delete;
+  TKVRServerController& operator=(const TKVRServerController&) = delete;
+
+  std::string FilesDirectory;
+  std::string CertificatesDirectory;
+  std::string TempDirectory;
+  std::string InBoxDirectory;
+  std::string GlobalFilesDirectory;
+  std::string FilesDelivery;
+  std::string ConfigDirectory;
+  std::string DatabaseServerParams;
+  std::string DefaultLanguage;
+  // The secrets of server.ini, held for the token requests and share tokens.
+  std::string SystemMasterPIN;
+  std::string UserMasterPIN;
+  std::string ShareAccessTokenKey;
+  std::string CloseSessionURL;
+
+  std::string NewId10();
+  TKVRIdManager& IdManager() { return *GKVRIdManager; }
+
+  // Reads TempDir, CertificatesDir, InBox and GlobalFilesDir of [Path], each
+  // defaulting to the TEMP environment variable plus a separator.
+  void LoadServerConfigINIDirectories(const std::string& AFileName);
+
+ private:
+  std::unique_ptr<TKVRIdManager> GKVRIdManager;
+};
+
+}  // namespace kvr

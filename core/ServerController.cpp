@@ -1,0 +1,300 @@
+#include "core/ServerController.h"
+
+#include <cxxabi.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <typeinfo>
+
+#include "core/KVR.IdManager.h"
+#include "core/KVR.IniTexts.h"
+#include "core/KVR.Rest.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.UserSession.h"
+#include "core/UserSessionUnit.h"
+#include "core/web/AppForm.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+namespace {
+constexpr const char* kSection = "SarvikFrontEnd";
+constexpr const char* kTokenFatal = "API Server - Service.TokenCreate error";
+std::atomic<TIWServerController*> g_controller{nullptr};
+
+std::string ClassNameOf(const std::exception& e) {
+  int status = 0;
+  const char* mangled = typeid(e).name();
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  return name;
+}
+
+// The page a session starts on until the main form takes over.
+class TfrmStart : public web::TIWAppForm {
+ public:
+  TfrmStart(web::TIWApplication& app, std::string text)
+      : TIWAppForm(app, "frmStart"), lblMessage(Add<web::TIWLabel>("lblMessage")) {
+    Title = "Sarvik FrontEnd";
+    lblMessage.Caption = std::move(text);
+  }
+  web::TIWLabel& lblMessage;
+};
+}  // namespace
+
+int ParsePortSetting(const std::string& text, int fallback) {
+  if (text.empty() || text.size() > 5) return fallback;
+  for (char c : text)
+    if (c < '0' || c > '9') return fallback;
+  int v = std::stoi(text);
+  return v <= 65535 ? v : fallback;
+}
+
+struct TIWServerController::Timer {
+  std::mutex m;
+  std::condition_variable cv;
+  bool stop = false;
+  std::thread thread;
+};
+
+TIWServerController::TIWServerController(std::string server_ini)
+    : server_ini_(server_ini.empty() ? ExecutableDirectory() + "server.ini" : std::move(server_ini)),
+      GKVRRestClient(std::make_unique<TKVRRestClient>()) {
+  Wait = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
+  g_controller = this;
+}
+
+TIWServerController::~TIWServerController() {
+  Stop();
+  IWServerControllerBaseDestroy();
+  TIWServerController* self = this;
+  g_controller.compare_exchange_strong(self, nullptr);
+}
+
+TIWServerController* CurrentServerController() { return g_controller.load(); }
+
+TIWUserSession* CurrentUserSession() {
+  web::TIWApplication* app = web::CurrentApplication();
+  return app ? dynamic_cast<TIWUserSession*>(app->Data()) : nullptr;
+}
+
+std::string TIWServerController::Ini(const char* section, const char* key, const char* def) const {
+  return IniFileReadString(server_ini_, section, key, def);
+}
+
+std::string TIWServerController::FatalError() const {
+  std::lock_guard<std::mutex> g(fatal_mutex_);
+  return GFatalError;
+}
+
+void TIWServerController::IWServerControllerBaseConfig() {
+  if (auto v = Ini(kSection, "ServiceName"); !v.empty()) Settings.AppName = v;
+  if (auto v = Ini(kSection, "ServiceDisplayName"); !v.empty()) Settings.DisplayName = v;
+  if (auto v = Ini(kSection, "ServiceDescription"); !v.empty()) Settings.Description = v;
+  std::string uri = Ini(kSection, "uri", "/Sarvik/FrontEnd/");
+  Settings.URLBase = uri.empty() ? "/Sarvik/FrontEnd/" : uri;
+  Settings.Port = ParsePortSetting(Ini(kSection, "uriPort", "8888"), 8888);
+  Settings.SSLPort = ParsePortSetting(Ini(kSection, "uriPortSSL", "8889"), 8889);
+  // HTTPS only with both files; TLS 1.2 or later.
+  Settings.CertificateFile = Ini(kSection, "SSLCertificateFile");
+  Settings.KeyFile = Ini(kSection, "SSLKeyFile");
+  Settings.CloseSessionURL = Ini(kSection, "CloseSessionURL");
+  Settings.TrustedProxies.clear();
+  std::string proxies = Ini(kSection, "TrustedProxies");
+  for (size_t start = 0; start < proxies.size();) {
+    size_t comma = proxies.find(',', start);
+    std::string p = proxies.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    p.erase(0, p.find_first_not_of(' '));
+    p.erase(p.find_last_not_of(' ') + 1);
+    if (!p.empty()) Settings.TrustedProxies.push_back(p);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  Settings.SessionTimeOut = 3;
+  Settings.SessionLockTimeOut = 60000;
+  Settings.RestartExpiredSession = true;
+  if (Settings.WwwDirectory.empty()) Settings.WwwDirectory = ExecutableDirectory() + "www";
+}
+
+void TIWServerController::IWServerControllerBaseCreate() {
+  GKVRServerController = std::make_unique<TKVRServerController>(ReadIdStartPartSetting(server_ini_));
+  {
+    std::lock_guard<std::mutex> g(fatal_mutex_);
+    GFatalError.clear();
+  }
+  TKVRServerController& k = *GKVRServerController;
+  k.TempDirectory = Ini("Path", "TempDir");
+  k.CertificatesDirectory = Ini("Path", "CertificatesDir");
+  k.InBoxDirectory = Ini("Path", "InBox");
+  k.GlobalFilesDirectory = Ini("Path", "GlobalFilesDir");
+  k.FilesDirectory = Ini("Path", "EntitiesFilesDir");
+  k.FilesDelivery = Ini("Path", "DeliveryFilesDir");
+  k.ConfigDirectory = server_ini_.substr(0, server_ini_.rfind('/') + 1);
+  k.DatabaseServerParams = k.ConfigDirectory + "db.ini";
+  k.DefaultLanguage = Ini(kSection, "DefaultLanguage", "SP");
+  k.SystemMasterPIN = Ini(kSection, "SystemMasterPIN");
+  k.UserMasterPIN = Ini(kSection, "UserMasterPIN");
+  k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
+  k.CloseSessionURL = Settings.CloseSessionURL;
+  if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
+  PurgeExceptionReports();
+  if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;
+
+  RenewSystemToken();
+  if (GKVRRestClient->BearerToken().empty()) {
+    std::lock_guard<std::mutex> g(fatal_mutex_);
+    GFatalError += kTokenFatal;
+  }
+  // Posted also without a token; a back end that does not answer must not stop the server.
+  try {
+    GKVRRestClient->Send(krmPost, "Services/ServiceDebug/Log",
+                         KVRLogRecordBody(Settings.AppName, "", "IWServerControllerBaseCreate", "Message", "Start"), "");
+  } catch (const EKVRRestTransportError&) {
+  }
+
+  if (TokenRenewInterval > 0) {
+    timer_ = std::make_unique<Timer>();
+    timer_->thread = std::thread([this, t = timer_.get()] {
+      std::unique_lock<std::mutex> g(t->m);
+      while (!t->cv.wait_for(g, std::chrono::milliseconds(TokenRenewInterval), [t] { return t->stop; })) {
+        g.unlock();
+        timerTokenRenewTimer();
+        g.lock();
+      }
+    });
+  }
+}
+
+void TIWServerController::IWServerControllerBaseDestroy() {
+  if (timer_) {
+    {
+      std::lock_guard<std::mutex> g(timer_->m);
+      timer_->stop = true;
+    }
+    timer_->cv.notify_all();
+    if (timer_->thread.joinable()) timer_->thread.join();
+    timer_.reset();
+  }
+}
+
+void TIWServerController::RenewSystemToken() {
+  GKVRRestClient->SetHost(Ini(kSection, "APIRestServer_uriFull"));
+  std::string token;
+  try {
+    TKVRRestReply reply = GKVRRestClient->SendForReply(
+        krmPost, "Auth/AuthTokens/TokenCreate",
+        KVRTokenRequestBody("SystemFrontEnd", GKVRServerController ? GKVRServerController->SystemMasterPIN : "", "", "",
+                            "", ""),
+        "value");
+    if (reply.Status == 200) token = reply.Text;
+  } catch (const EKVRRestTransportError&) {
+  }
+  GKVRRestClient->SetBearerToken(token);
+  if (!token.empty()) {
+    std::lock_guard<std::mutex> g(fatal_mutex_);
+    GFatalError.clear();
+  }
+}
+
+void TIWServerController::PostLog(const std::string& thread_id, const std::string& process_id,
+                                  const std::string& log_type, const std::string& notes) {
+  if (GKVRRestClient->BearerToken().empty()) return;
+  try {
+    GKVRRestClient->Send(krmPost, "Services/ServiceDebug/Log",
+                         KVRLogRecordBody(Settings.AppName, thread_id, process_id, log_type, notes), "");
+  } catch (const EKVRRestTransportError&) {
+    // The log is best effort: a silent back end must not cost the user the session.
+  }
+}
+
+bool TIWServerController::IWServerControllerBaseBeforeNewSession(const std::string& url_path,
+                                                                 const web::RequestInfo& request, bool can_create) {
+  if (GKVRRestClient->BearerToken().empty()) return can_create;
+  TKVRRestReply reply;
+  try {
+    reply = GKVRRestClient->SendForReply(
+        krmPost, "Services/ServiceSecurity/SecurityIPLog",
+        KVRIPLogBody(request.ClientAddress, Settings.AppName, "", "IWServerControllerBaseBeforeNewSession", 0, ""), "");
+  } catch (const EKVRRestTransportError&) {
+    return can_create;
+  }
+  // Only the back end's own answer decides; an error envelope is no verdict.
+  if (reply.Status != 200) return can_create;
+  auto pause = [this](int ms) {
+    if (gate_waits_.fetch_add(1) >= MaxGateWaits) {
+      gate_waits_.fetch_sub(1);
+      return false;
+    }
+    Wait(std::chrono::milliseconds(ms));
+    gate_waits_.fetch_sub(1);
+    return true;
+  };
+  const std::string& text = reply.Text;
+  if (text.find("Block") != std::string::npos) {
+    pause(30000);
+    return false;
+  }
+  if (text.find("Delay") != std::string::npos) return pause(20000);
+  if (text.find("Allow") != std::string::npos) return true;
+  return can_create;
+}
+
+void TIWServerController::IWServerControllerBaseNewSession(web::TIWApplication& session) {
+  session.SetData(std::make_unique<TIWUserSession>(session, *GKVRServerController, Ini(kSection, "APIRestServer_uriFull"),
+                                                   GKVRServerController->SystemMasterPIN));
+  PostLog(session.AppID(), "IWServerControllerBaseNewSession", "Message", "IP:" + session.ClientAddress());
+}
+
+web::TIWAppForm* TIWServerController::IWServerControllerBaseGetMainForm(web::TIWApplication& session) {
+  if (MainFormFactory) return MainFormFactory(session);
+  std::string text = FatalError();
+  auto* data = dynamic_cast<TIWUserSession*>(session.Data());
+  if (text.empty() && data && !data->DatabaseError.empty()) text = data->DatabaseError;
+  if (text.empty()) text = "El sistema se está iniciando.";
+  return &session.CreateForm<TfrmStart>(text);
+}
+
+void TIWServerController::IWServerControllerBaseException(web::TIWApplication* session, const std::exception& e,
+                                                          bool& handled) {
+  std::string sid = session ? session->AppID() : std::string();
+  std::vector<std::string> report = {"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
+                                     "Client: " + (session ? session->ClientAddress() : std::string()),
+                                     "Class: " + ClassNameOf(e), "Message: " + std::string(e.what())};
+  try {
+    std::filesystem::create_directories(ExceptionLogDirectory);
+    std::ofstream out(ExceptionLogDirectory + "exception_" + std::to_string(std::time(nullptr)) + "_" +
+                      web::RandomHex(4) + ".log");
+    for (const auto& line : report) out << line << "\n";
+  } catch (const std::exception&) {
+    // A full or read-only disk must not turn one error into two.
+  }
+  PostLog(sid, "IWServerControllerBaseException", ClassNameOf(e), e.what());
+  IWServerControllerBaseLogException(report);
+}
+
+bool TIWServerController::IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo) {
+  std::string notes;
+  for (const auto& line : ReportInfo) notes += (notes.empty() ? "" : "\r\n") + line;
+  web::TIWApplication* app = web::CurrentApplication();
+  PostLog(app ? app->AppID() : std::string(), "IWServerControllerBaseLogException", "Exception", notes);
+  return true;
+}
+
+void TIWServerController::PurgeExceptionReports() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto limit = fs::file_time_type::clock::now() - std::chrono::hours(24 * ExceptionLogDays);
+  for (fs::directory_iterator it(ExceptionLogDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& p = it->path();
+    if (p.filename().string().rfind("exception_", 0) == 0 && it->is_regular_file(ec) &&
+        it->last_write_time(ec) < limit)
+      fs::remove(p, ec);
+  }
+}
+
+}  // namespace kvr

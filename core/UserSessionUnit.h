@@ -1,0 +1,38 @@
+// The application's per-session data: the session's TKVRUserSession, its
+// fatal text and the few values the forms keep per session.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/web/Application.h"
+
+namespace kvr {
+
+class TKVRUserSession;
+class TKVRServerController;
+
+class TIWUserSession : public web::TIWUserSessionBase {
+ public:
+  // Runs the creation steps: the session's token and its database
+  // connection. Neither a silent back end nor an unreachable database stops
+  // it: the session then holds no token, or keeps the connection error.
+  TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
+                 const std::string& system_master_pin);
+  ~TIWUserSession() override;
+
+  TKVRUserSession& KVRUserSession() const { return *GKVRUserSession; }
+  std::string FatalError;
+  double WorkingDateTime = 0;
+  std::string PassEncrypt;
+  // Why the session could not reach its database at creation; empty when it could.
+  std::string DatabaseError;
+  // Why the session holds no token; empty when it holds one.
+  std::string TokenError;
+
+ private:
+  void IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin);
+  std::unique_ptr<TKVRUserSession> GKVRUserSession;
+};
+
+}  // namespace kvr
