@@ -2,9 +2,10 @@
 
 namespace kvr {
 
-void TKVRUserSesionParams::Create(const std::string& AGlobalDatabase, const std::string& AEntityDatabase,
-                                  const std::string& AEntityId, const std::string& ACompanyId,
-                                  const std::string& AUserId, const std::string& ABusinessUnitId,
+void TKVRUserSesionParams::Create(const std::string& AGlobalDatabase,
+                                  const std::string& AEntityDatabase, const std::string& AEntityId,
+                                  const std::string& ACompanyId, const std::string& AUserId,
+                                  const std::string& ABusinessUnitId,
                                   const std::string& AUserLanguage) {
   Clear();
   GlobalDatabase = AGlobalDatabase;

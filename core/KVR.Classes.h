@@ -22,8 +22,9 @@ struct TKVRUserSesionParams {
   std::string GlobalDatabase;
 
   void Create(const std::string& AGlobalDatabase, const std::string& AEntityDatabase,
-              const std::string& AEntityId, const std::string& ACompanyId, const std::string& AUserId,
-              const std::string& ABusinessUnitId, const std::string& AUserLanguage);
+              const std::string& AEntityId, const std::string& ACompanyId,
+              const std::string& AUserId, const std::string& ABusinessUnitId,
+              const std::string& AUserLanguage);
   void Clear();
 };
 

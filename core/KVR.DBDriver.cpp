@@ -31,22 +31,55 @@ std::mutex& MonitorMutex() {
 }
 }  // namespace
 
+void TKVRDBDriver::BeginWrite() {
+  if (!SupportsTransactions()) return;
+  FOwnTransaction = !InTransaction();
+  Execute(FOwnTransaction ? BeginSQL() : std::string("SAVEPOINT kvr_write"), {});
+}
+
+void TKVRDBDriver::CommitWrite() {
+  if (!SupportsTransactions()) return;
+  Execute(FOwnTransaction ? std::string("COMMIT") : std::string("RELEASE SAVEPOINT kvr_write"), {});
+}
+
+void TKVRDBDriver::RollbackWrite() noexcept {
+  if (!SupportsTransactions() || !Connected()) return;
+  try {
+    if (FOwnTransaction) {
+      Execute("ROLLBACK", {});
+    } else {
+      Execute("ROLLBACK TO SAVEPOINT kvr_write", {});
+      Execute("RELEASE SAVEPOINT kvr_write", {});
+    }
+  } catch (const std::exception&) {
+    // The statement's own error is the one the caller reports.
+  }
+}
+
 TKVRDBConnection::TKVRDBConnection() = default;
 TKVRDBConnection::~TKVRDBConnection() = default;
 
 bool TKVRDBConnection::Connected() const { return FDriver && FDriver->Connected(); }
 
-void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props, const std::string& password) {
+void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props,
+                               const std::string& password) {
   if (FDriver) FDriver->Disconnect();
   FProvider = props.ProviderName;
   FPassword = password;
   switch (props.ProviderName) {
-    case TKVRDBProviderName::KVRSQLite: FDriver = CreateSQLiteDriver(); break;
-    case TKVRDBProviderName::KVRMySQL: FDriver = CreateMySQLDriver(); break;
+    case TKVRDBProviderName::KVRSQLite:
+      FDriver = CreateSQLiteDriver();
+      break;
+    case TKVRDBProviderName::KVRMySQL:
+      FDriver = CreateMySQLDriver();
+      break;
     case TKVRDBProviderName::KVRSQLServer:
-    case TKVRDBProviderName::KVROracle: FDriver = CreateODBCDriver(props.ProviderName); break;
+    case TKVRDBProviderName::KVROracle:
+      FDriver = CreateODBCDriver(props.ProviderName);
+      break;
   }
-  Trace("Connect " + props.UserName + "@" + props.Server + (props.Port ? Suffix(':', props.Port) : ""));
+  Trace("Connect " + props.UserName + "@" + props.Server +
+        (props.Port ? Suffix(':', props.Port) : ""));
   try {
     FDriver->Connect(props, password);
   } catch (const EKVRDBError& e) {
@@ -59,7 +92,8 @@ void TKVRDBConnection::Disconnect() {
   if (FDriver) FDriver->Disconnect();
 }
 
-void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) {
+void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params,
+                             TKVRDBResult& out) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
   Trace(sql);
   try {
@@ -70,7 +104,8 @@ void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue
   }
 }
 
-std::int64_t TKVRDBConnection::Execute(const std::string& sql, const std::vector<TKVRValue>& params) {
+std::int64_t TKVRDBConnection::Execute(const std::string& sql,
+                                       const std::vector<TKVRValue>& params) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
   Trace(sql);
   try {

@@ -13,7 +13,18 @@
 
 namespace kvr {
 
-enum class TFieldType { ftUnknown, ftString, ftInteger, ftLargeint, ftFloat, ftBoolean, ftDate, ftDateTime, ftMemo, ftBlob };
+enum class TFieldType {
+  ftUnknown,
+  ftString,
+  ftInteger,
+  ftLargeint,
+  ftFloat,
+  ftBoolean,
+  ftDate,
+  ftDateTime,
+  ftMemo,
+  ftBlob
+};
 
 // One cell: null, a whole number, a float or text (text also carries blobs,
 // dates and decimals in the database's own text form, so nothing is rounded).
@@ -28,9 +39,24 @@ struct TKVRValue {
 
   TKVRValue() : i(0) {}
   static TKVRValue Null() { return TKVRValue(); }
-  static TKVRValue Int(std::int64_t v) { TKVRValue r; r.kind = Kind::Integer; r.i = v; return r; }
-  static TKVRValue Real(double v) { TKVRValue r; r.kind = Kind::Float; r.f = v; return r; }
-  static TKVRValue Text(std::string v) { TKVRValue r; r.kind = Kind::Text; r.s = std::move(v); return r; }
+  static TKVRValue Int(std::int64_t v) {
+    TKVRValue r;
+    r.kind = Kind::Integer;
+    r.i = v;
+    return r;
+  }
+  static TKVRValue Real(double v) {
+    TKVRValue r;
+    r.kind = Kind::Float;
+    r.f = v;
+    return r;
+  }
+  static TKVRValue Text(std::string v) {
+    TKVRValue r;
+    r.kind = Kind::Text;
+    r.s = std::move(v);
+    return r;
+  }
   bool IsNull() const { return kind == Kind::Null; }
   std::string AsString() const;
   bool operator==(const TKVRValue& o) const;
@@ -54,7 +80,9 @@ struct TKVRDBResult {
 class EKVRDBError : public std::runtime_error {
  public:
   EKVRDBError(std::string className, const std::string& message, bool connectionLost = false)
-      : std::runtime_error(message), ClassName(std::move(className)), ConnectionLost(connectionLost) {}
+      : std::runtime_error(message),
+        ClassName(std::move(className)),
+        ConnectionLost(connectionLost) {}
   std::string ClassName;
   bool ConnectionLost;
 };
@@ -66,7 +94,8 @@ class TKVRDBDriver {
   virtual void Disconnect() = 0;
   virtual bool Connected() const = 0;
   // Runs a statement that returns rows; parameters are bound, never spliced.
-  virtual void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) = 0;
+  virtual void Query(const std::string& sql, const std::vector<TKVRValue>& params,
+                     TKVRDBResult& out) = 0;
   // Runs a statement without rows; answers the rows it matched (not only the
   // rows whose values changed).
   virtual std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params) = 0;
@@ -74,6 +103,20 @@ class TKVRDBDriver {
   // Creates a database (a schema; on SQLite a file in the data folder).
   virtual void CreateDatabase(const std::string& name) = 0;
   virtual std::string ClassName() const = 0;
+
+  // A write that must touch exactly one row runs between these: its own
+  // transaction, or a savepoint inside the caller's transaction.
+  void BeginWrite();
+  void CommitWrite();
+  void RollbackWrite() noexcept;
+
+ protected:
+  virtual bool InTransaction() const { return false; }
+  virtual bool SupportsTransactions() const { return true; }
+  virtual std::string BeginSQL() const { return "BEGIN"; }
+
+ private:
+  bool FOwnTransaction = false;
 };
 
 std::unique_ptr<TKVRDBDriver> CreateSQLiteDriver();

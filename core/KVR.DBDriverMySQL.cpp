@@ -1,7 +1,7 @@
 // MySQL/MariaDB driver over MariaDB Connector/C. Connects with found-rows
 // semantics so that an UPDATE answers the rows it matched.
-#include <mysql.h>
 #include <errmsg.h>
+#include <mysql.h>
 
 #include <cstring>
 
@@ -27,25 +27,35 @@ TFieldType MapType(const MYSQL_FIELD& f) {
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONG: return TFieldType::ftInteger;
-    case MYSQL_TYPE_LONGLONG: return TFieldType::ftLargeint;
+    case MYSQL_TYPE_LONG:
+      return TFieldType::ftInteger;
+    case MYSQL_TYPE_LONGLONG:
+      return TFieldType::ftLargeint;
     case MYSQL_TYPE_FLOAT:
     case MYSQL_TYPE_DOUBLE:
     case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL: return TFieldType::ftFloat;
-    case MYSQL_TYPE_DATE: return TFieldType::ftDate;
+    case MYSQL_TYPE_NEWDECIMAL:
+      return TFieldType::ftFloat;
+    case MYSQL_TYPE_DATE:
+      return TFieldType::ftDate;
     case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP: return TFieldType::ftDateTime;
-    case MYSQL_TYPE_BIT: return TFieldType::ftBoolean;
+    case MYSQL_TYPE_TIMESTAMP:
+      return TFieldType::ftDateTime;
+    case MYSQL_TYPE_BIT:
+      return TFieldType::ftBoolean;
     case MYSQL_TYPE_TINY_BLOB:
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB: return f.charsetnr == 63 ? TFieldType::ftBlob : TFieldType::ftMemo;
-    default: return TFieldType::ftString;
+    case MYSQL_TYPE_BLOB:
+      return f.charsetnr == 63 ? TFieldType::ftBlob : TFieldType::ftMemo;
+    default:
+      return TFieldType::ftString;
   }
 }
 
-bool IsLost(unsigned err) { return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_CONNECTION_ERROR; }
+bool IsLost(unsigned err) {
+  return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_CONNECTION_ERROR;
+}
 
 class TMySQLDriver final : public TKVRDBDriver {
  public:
@@ -86,8 +96,11 @@ class TMySQLDriver final : public TKVRDBDriver {
 
   bool Connected() const override { return FDb != nullptr; }
 
-  void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) override {
-    if (!params.empty()) throw EKVRDBError("EMySQLError", "bound parameters are only taken by statements without rows");
+  void Query(const std::string& sql, const std::vector<TKVRValue>& params,
+             TKVRDBResult& out) override {
+    if (!params.empty())
+      throw EKVRDBError("EMySQLError",
+                        "bound parameters are only taken by statements without rows");
     Check(mysql_real_query(FDb, sql.data(), sql.size()));
     MYSQL_RES* res = mysql_store_result(FDb);
     out.Columns.clear();
@@ -116,7 +129,9 @@ class TMySQLDriver final : public TKVRDBDriver {
         if (!r[i]) continue;
         switch (out.Columns[i].Type) {
           case TFieldType::ftInteger:
-          case TFieldType::ftLargeint: row[i] = TKVRValue::Int(std::strtoll(r[i], nullptr, 10)); break;
+          case TFieldType::ftLargeint:
+            row[i] = TKVRValue::Int(std::strtoll(r[i], nullptr, 10));
+            break;
           default:
             row[i].kind = TKVRValue::Kind::Text;
             row[i].s.assign(r[i], lens[i]);
@@ -191,11 +206,21 @@ class TMySQLDriver final : public TKVRDBDriver {
   }
 
   void CreateDatabase(const std::string& name) override {
-    if (!IsSafeSQLIdentifier(name)) throw EKVRDBError("EMySQLError", "invalid database name \"" + name + "\"");
-    Execute("CREATE DATABASE IF NOT EXISTS " + QuoteIdentifier(name) + " CHARACTER SET utf8mb4", {});
+    if (!IsSafeSQLIdentifier(name))
+      throw EKVRDBError("EMySQLError", "invalid database name \"" + name + "\"");
+    Execute("CREATE DATABASE IF NOT EXISTS " + QuoteIdentifier(name) + " CHARACTER SET utf8mb4",
+            {});
   }
 
   std::string ClassName() const override { return "EMySQLError"; }
+
+ protected:
+  bool InTransaction() const override {
+    unsigned int status = 0;
+    if (!FDb || mariadb_get_infov(FDb, MARIADB_CONNECTION_SERVER_STATUS, &status)) return false;
+    return (status & SERVER_STATUS_IN_TRANS) != 0;
+  }
+  std::string BeginSQL() const override { return "START TRANSACTION"; }
 
  private:
   void Check(int rc) {

@@ -26,7 +26,8 @@ std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
   SQLCHAR state[6], msg[1024];
   SQLINTEGER native;
   SQLSMALLINT len;
-  for (SQLSMALLINT i = 1; SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len) == SQL_SUCCESS; ++i) {
+  for (SQLSMALLINT i = 1;
+       SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len) == SQL_SUCCESS; ++i) {
     if (!out.empty()) out += "; ";
     out += '#';
     out += reinterpret_cast<char*>(state);
@@ -53,26 +54,30 @@ class TODBCDriver final : public TKVRDBDriver {
     const char* vendor = FProvider == TKVRDBProviderName::KVRSQLServer ? "SQL Server" : "Oracle";
     std::string driver = props.ODBCDriver;
     if (driver.empty())
-      driver = FProvider == TKVRDBProviderName::KVRSQLServer ? "ODBC Driver 18 for SQL Server" : "Oracle ODBC Driver";
+      driver = FProvider == TKVRDBProviderName::KVRSQLServer ? "ODBC Driver 18 for SQL Server"
+                                                             : "Oracle ODBC Driver";
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &FEnv);
     SQLSetEnvAttr(FEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!DriverInstalled(driver)) {
       Disconnect();
-      throw EKVRDBError("EODBCError", std::string("the ODBC driver \"") + driver + "\" for " + vendor +
-                                          " is not installed (unixODBC odbcinst.ini)", true);
+      throw EKVRDBError("EODBCError",
+                        std::string("the ODBC driver \"") + driver + "\" for " + vendor +
+                            " is not installed (unixODBC odbcinst.ini)",
+                        true);
     }
     SQLAllocHandle(SQL_HANDLE_DBC, FEnv, &FDbc);
     std::string cs = "DRIVER=" + BraceValue(driver) + ";";
     if (FProvider == TKVRDBProviderName::KVRSQLServer)
-      cs += "SERVER=" + BraceValue(props.Server + (props.Port ? Suffix(',', props.Port) : "")) + ";";
+      cs +=
+          "SERVER=" + BraceValue(props.Server + (props.Port ? Suffix(',', props.Port) : "")) + ";";
     else
       cs += "DBQ=" + BraceValue(props.Server + (props.Port ? Suffix(':', props.Port) : "")) + ";";
     cs += "UID=" + BraceValue(props.UserName) + ";PWD=" + BraceValue(password) + ";";
-    SQLRETURN rc = SQLDriverConnect(FDbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, nullptr, 0,
-                                    nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnect(FDbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS,
+                                    nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
-      std::string msg = std::string("cannot connect to ") + vendor + " server " + props.Server + " through \"" + driver +
-                        "\": " + Diag(SQL_HANDLE_DBC, FDbc);
+      std::string msg = std::string("cannot connect to ") + vendor + " server " + props.Server +
+                        " through \"" + driver + "\": " + Diag(SQL_HANDLE_DBC, FDbc);
       Disconnect();
       throw EKVRDBError("EODBCError", msg, true);
     }
@@ -91,7 +96,8 @@ class TODBCDriver final : public TKVRDBDriver {
 
   bool Connected() const override { return FConnected; }
 
-  void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) override {
+  void Query(const std::string& sql, const std::vector<TKVRValue>& params,
+             TKVRDBResult& out) override {
     Stmt st(*this);
     Run(st.h, sql, params);
     out.Columns.clear();
@@ -107,19 +113,26 @@ class TODBCDriver final : public TKVRDBDriver {
       auto& c = out.Columns[i];
       c.Name = reinterpret_cast<char*>(name);
       c.Size = static_cast<int>(size);
-      c.Type = type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT ? TFieldType::ftInteger
-               : type == SQL_BIGINT                                                 ? TFieldType::ftLargeint
-               : type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_REAL || type == SQL_DECIMAL || type == SQL_NUMERIC
+      c.Type = type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT
+                   ? TFieldType::ftInteger
+               : type == SQL_BIGINT ? TFieldType::ftLargeint
+               : type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_REAL ||
+                       type == SQL_DECIMAL || type == SQL_NUMERIC
                    ? TFieldType::ftFloat
-               : type == SQL_TYPE_TIMESTAMP                                         ? TFieldType::ftDateTime
-               : type == SQL_TYPE_DATE                                              ? TFieldType::ftDate
-               : type == SQL_LONGVARBINARY || type == SQL_VARBINARY || type == SQL_BINARY ? TFieldType::ftBlob
-               : type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR                 ? TFieldType::ftMemo
-                                                                                    : TFieldType::ftString;
+               : type == SQL_TYPE_TIMESTAMP ? TFieldType::ftDateTime
+               : type == SQL_TYPE_DATE      ? TFieldType::ftDate
+               : type == SQL_LONGVARBINARY || type == SQL_VARBINARY || type == SQL_BINARY
+                   ? TFieldType::ftBlob
+               : type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR ? TFieldType::ftMemo
+                                                                     : TFieldType::ftString;
       char buf[256];
       SQLSMALLINT len = 0;
-      if (Ok(SQLColAttribute(st.h, i + 1, SQL_DESC_BASE_TABLE_NAME, buf, sizeof buf, &len, nullptr))) c.BaseTable = buf;
-      if (Ok(SQLColAttribute(st.h, i + 1, SQL_DESC_BASE_COLUMN_NAME, buf, sizeof buf, &len, nullptr))) c.BaseColumn = buf;
+      if (Ok(SQLColAttribute(st.h, i + 1, SQL_DESC_BASE_TABLE_NAME, buf, sizeof buf, &len,
+                             nullptr)))
+        c.BaseTable = buf;
+      if (Ok(SQLColAttribute(st.h, i + 1, SQL_DESC_BASE_COLUMN_NAME, buf, sizeof buf, &len,
+                             nullptr)))
+        c.BaseColumn = buf;
     }
     while (true) {
       SQLRETURN rc = SQLFetch(st.h);
@@ -168,7 +181,8 @@ class TODBCDriver final : public TKVRDBDriver {
   }
 
   void CreateDatabase(const std::string& name) override {
-    if (!IsSafeSQLIdentifier(name)) throw EKVRDBError("EODBCError", "invalid database name \"" + name + "\"");
+    if (!IsSafeSQLIdentifier(name))
+      throw EKVRDBError("EODBCError", "invalid database name \"" + name + "\"");
     if (FProvider == TKVRDBProviderName::KVRSQLServer)
       Execute("IF DB_ID('" + name + "') IS NULL CREATE DATABASE " + QuoteIdentifier(name), {});
     else
@@ -176,6 +190,10 @@ class TODBCDriver final : public TKVRDBDriver {
   }
 
   std::string ClassName() const override { return "EODBCError"; }
+
+ protected:
+  // The two dialects begin transactions differently; posts run unguarded there.
+  bool SupportsTransactions() const override { return false; }
 
  private:
   struct Stmt {
@@ -207,9 +225,9 @@ class TODBCDriver final : public TKVRDBDriver {
       const auto& v = params[i];
       texts[i] = v.AsString();
       lens[i] = v.IsNull() ? SQL_NULL_DATA : static_cast<SQLLEN>(texts[i].size());
-      SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                       texts[i].size() ? texts[i].size() : 1, 0, texts[i].data(), static_cast<SQLLEN>(texts[i].size()),
-                       &lens[i]);
+      SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                       SQL_VARCHAR, texts[i].size() ? texts[i].size() : 1, 0, texts[i].data(),
+                       static_cast<SQLLEN>(texts[i].size()), &lens[i]);
     }
     SQLRETURN rc = SQLExecute(h);
     if (!Ok(rc) && rc != SQL_NO_DATA) throw EKVRDBError("EODBCError", Diag(SQL_HANDLE_STMT, h));

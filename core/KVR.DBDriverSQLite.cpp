@@ -79,22 +79,30 @@ void FnCurTime(sqlite3_context* ctx, int, sqlite3_value**) {
 void FnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string s;
   for (int i = 0; i < argc; ++i) {
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
     auto* t = sqlite3_value_text(argv[i]);
     s.append(reinterpret_cast<const char*>(t), sqlite3_value_bytes(argv[i]));
   }
   sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 void FnConcatWs(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  std::string sep(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+  if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::string sep(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                  sqlite3_value_bytes(argv[0]));
   std::string s;
   bool first = true;
   for (int i = 1; i < argc; ++i) {
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
     if (!first) s += sep;
     first = false;
-    s.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    s.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+             sqlite3_value_bytes(argv[i]));
   }
   sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
@@ -103,39 +111,59 @@ void FnIf(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_value(ctx, argv[cond ? 1 : 2]);
 }
 void FnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv, int from, int len) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
-  if (static_cast<int>(s.size()) < from + len) { sqlite3_result_null(ctx); return; }
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                sqlite3_value_bytes(argv[0]));
+  if (static_cast<int>(s.size()) < from + len) {
+    sqlite3_result_null(ctx);
+    return;
+  }
   sqlite3_result_int(ctx, std::atoi(s.substr(from, len).c_str()));
 }
 void FnYear(sqlite3_context* c, int n, sqlite3_value** v) { FnDatePart(c, n, v, 0, 4); }
 void FnMonth(sqlite3_context* c, int n, sqlite3_value** v) { FnDatePart(c, n, v, 5, 2); }
 void FnDay(sqlite3_context* c, int n, sqlite3_value** v) { FnDatePart(c, n, v, 8, 2); }
 void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                sqlite3_value_bytes(argv[0]));
   for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::string s(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                sqlite3_value_bytes(argv[0]));
   sqlite3_result_text(ctx, LowerAscii(s).c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 TFieldType TypeFromDecl(const char* decl) {
   if (!decl) return TFieldType::ftUnknown;
   std::string d = LowerAscii(decl);
-  if (d.find("int") != std::string::npos) return d.find("big") != std::string::npos ? TFieldType::ftLargeint : TFieldType::ftInteger;
-  if (d.find("datetime") != std::string::npos || d.find("timestamp") != std::string::npos) return TFieldType::ftDateTime;
+  if (d.find("int") != std::string::npos)
+    return d.find("big") != std::string::npos ? TFieldType::ftLargeint : TFieldType::ftInteger;
+  if (d.find("datetime") != std::string::npos || d.find("timestamp") != std::string::npos)
+    return TFieldType::ftDateTime;
   if (d.find("date") != std::string::npos) return TFieldType::ftDate;
   if (d.find("blob") != std::string::npos) return TFieldType::ftBlob;
-  if (d.find("text") != std::string::npos || d.find("clob") != std::string::npos) return TFieldType::ftMemo;
+  if (d.find("text") != std::string::npos || d.find("clob") != std::string::npos)
+    return TFieldType::ftMemo;
   if (d.find("char") != std::string::npos) return TFieldType::ftString;
-  if (d.find("real") != std::string::npos || d.find("floa") != std::string::npos || d.find("doub") != std::string::npos ||
-      d.find("dec") != std::string::npos || d.find("num") != std::string::npos)
+  if (d.find("real") != std::string::npos || d.find("floa") != std::string::npos ||
+      d.find("doub") != std::string::npos || d.find("dec") != std::string::npos ||
+      d.find("num") != std::string::npos)
     return TFieldType::ftFloat;
-  if (d.find("bool") != std::string::npos || d.find("bit") != std::string::npos) return TFieldType::ftBoolean;
+  if (d.find("bool") != std::string::npos || d.find("bit") != std::string::npos)
+    return TFieldType::ftBoolean;
   return TFieldType::ftString;
 }
 
@@ -156,9 +184,12 @@ class TSQLiteDriver final : public TKVRDBDriver {
     if (folder.has_extension() && !fs::is_directory(folder, ec)) folder = folder.parent_path();
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec))
-      throw EKVRDBError("ESQLiteError", "SQLite data folder " + folder.string() + " cannot be created", true);
+      throw EKVRDBError("ESQLiteError",
+                        "SQLite data folder " + folder.string() + " cannot be created", true);
     FFolder = folder;
-    if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &FDb,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
       std::string msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
       Disconnect();
       throw EKVRDBError("ESQLiteError", msg, true);
@@ -166,7 +197,8 @@ class TSQLiteDriver final : public TKVRDBDriver {
     sqlite3_busy_timeout(FDb, 15000);
     sqlite3_create_collation(FDb, "KVR_CI", SQLITE_UTF8, nullptr, CollateCI);
     auto fn = [&](const char* name, int n, void (*f)(sqlite3_context*, int, sqlite3_value**)) {
-      sqlite3_create_function(FDb, name, n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr, nullptr);
+      sqlite3_create_function(FDb, name, n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr,
+                              nullptr);
     };
     sqlite3_create_function(FDb, "NOW", 0, SQLITE_UTF8, nullptr, FnNow, nullptr, nullptr);
     sqlite3_create_function(FDb, "SYSDATE", 0, SQLITE_UTF8, nullptr, FnNow, nullptr, nullptr);
@@ -190,7 +222,8 @@ class TSQLiteDriver final : public TKVRDBDriver {
 
   bool Connected() const override { return FDb != nullptr; }
 
-  void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) override {
+  void Query(const std::string& sql, const std::vector<TKVRValue>& params,
+             TKVRDBResult& out) override {
     std::string text = Prepare(sql);
     sqlite3_stmt* st = Compile(text);
     struct Fin {
@@ -218,9 +251,14 @@ class TSQLiteDriver final : public TKVRDBDriver {
       std::vector<TKVRValue> row(n);
       for (int i = 0; i < n; ++i) {
         switch (sqlite3_column_type(st, i)) {
-          case SQLITE_INTEGER: row[i] = TKVRValue::Int(sqlite3_column_int64(st, i)); break;
-          case SQLITE_FLOAT: row[i] = TKVRValue::Real(sqlite3_column_double(st, i)); break;
-          case SQLITE_NULL: break;
+          case SQLITE_INTEGER:
+            row[i] = TKVRValue::Int(sqlite3_column_int64(st, i));
+            break;
+          case SQLITE_FLOAT:
+            row[i] = TKVRValue::Real(sqlite3_column_double(st, i));
+            break;
+          case SQLITE_NULL:
+            break;
           default: {
             const void* p = sqlite3_column_blob(st, i);
             int len = sqlite3_column_bytes(st, i);
@@ -235,7 +273,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
           if (out.Columns[i].Type == TFieldType::ftUnknown)
             out.Columns[i].Type = row[i].kind == TKVRValue::Kind::Integer ? TFieldType::ftLargeint
                                   : row[i].kind == TKVRValue::Kind::Float ? TFieldType::ftFloat
-                                                                           : TFieldType::ftString;
+                                                                          : TFieldType::ftString;
         typed = true;
       }
       out.Rows.push_back(std::move(row));
@@ -278,18 +316,26 @@ class TSQLiteDriver final : public TKVRDBDriver {
   }
 
   void CreateDatabase(const std::string& name) override {
-    if (!IsSafeSQLIdentifier(name)) throw EKVRDBError("ESQLiteError", "invalid database name \"" + name + "\"");
+    if (!IsSafeSQLIdentifier(name))
+      throw EKVRDBError("ESQLiteError", "invalid database name \"" + name + "\"");
     Attach(name, true);
   }
 
   std::string ClassName() const override { return "ESQLiteError"; }
+
+ protected:
+  bool InTransaction() const override { return FDb && !sqlite3_get_autocommit(FDb); }
+  // Takes the write lock at once, so that two writers wait instead of deadlocking.
+  std::string BeginSQL() const override { return "BEGIN IMMEDIATE"; }
 
  private:
   [[noreturn]] void Fail() { throw EKVRDBError("ESQLiteError", sqlite3_errmsg(FDb)); }
 
   sqlite3_stmt* Compile(const std::string& text) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(FDb, text.c_str(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) Fail();
+    if (sqlite3_prepare_v2(FDb, text.c_str(), static_cast<int>(text.size()), &st, nullptr) !=
+        SQLITE_OK)
+      Fail();
     if (!st) throw EKVRDBError("ESQLiteError", "empty statement");
     return st;
   }
@@ -299,11 +345,18 @@ class TSQLiteDriver final : public TKVRDBDriver {
       const auto& v = params[i];
       int idx = static_cast<int>(i + 1), rc = SQLITE_OK;
       switch (v.kind) {
-        case TKVRValue::Kind::Null: rc = sqlite3_bind_null(st, idx); break;
-        case TKVRValue::Kind::Integer: rc = sqlite3_bind_int64(st, idx, v.i); break;
-        case TKVRValue::Kind::Float: rc = sqlite3_bind_double(st, idx, v.f); break;
+        case TKVRValue::Kind::Null:
+          rc = sqlite3_bind_null(st, idx);
+          break;
+        case TKVRValue::Kind::Integer:
+          rc = sqlite3_bind_int64(st, idx, v.i);
+          break;
+        case TKVRValue::Kind::Float:
+          rc = sqlite3_bind_double(st, idx, v.f);
+          break;
         case TKVRValue::Kind::Text:
-          rc = sqlite3_bind_text(st, idx, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text(st, idx, v.s.data(), static_cast<int>(v.s.size()),
+                                 SQLITE_TRANSIENT);
           break;
       }
       if (rc != SQLITE_OK) Fail();
@@ -313,6 +366,11 @@ class TSQLiteDriver final : public TKVRDBDriver {
   // Attaches the databases a statement names and turns MySQL-only words into SQLite's.
   std::string Prepare(const std::string& sql) {
     if (!FDb) throw EKVRDBError("ESQLiteError", "not connected", true);
+    {
+      std::size_t b = sql.find_first_not_of(" \t\r\n");
+      if (b != std::string::npos && LowerAscii(sql.substr(b, 17)) == "start transaction")
+        return "BEGIN" + sql.substr(b + 17);
+    }
     std::string out;
     out.reserve(sql.size());
     std::vector<std::string> schemas;
@@ -325,7 +383,10 @@ class TSQLiteDriver final : public TKVRDBDriver {
         std::size_t b = i++;
         while (i < sql.size()) {
           if (sql[i] == '\'') {
-            if (i + 1 < sql.size() && sql[i + 1] == '\'') { i += 2; continue; }
+            if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+              i += 2;
+              continue;
+            }
             ++i;
             break;
           }
@@ -354,7 +415,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
       }
       if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
         std::size_t b = i;
-        while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
+        while (i < sql.size() &&
+               (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'))
+          ++i;
         std::string word = sql.substr(b, i - b);
         if (LowerAscii(word) == "distinctrow") {
           out += "DISTINCT";
@@ -369,8 +432,8 @@ class TSQLiteDriver final : public TKVRDBDriver {
       if (c == '.' && lastWasIdent) {
         // an identifier followed by a dot may name a database
         std::size_t k = i + 1;
-        if (k < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[k])) || sql[k] == '_' || sql[k] == '"' ||
-                               sql[k] == '`' || sql[k] == '*'))
+        if (k < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[k])) || sql[k] == '_' ||
+                               sql[k] == '"' || sql[k] == '`' || sql[k] == '*'))
           schemas.push_back(lastIdent);
       }
       if (!std::isspace(static_cast<unsigned char>(c))) lastWasIdent = false;
@@ -379,12 +442,14 @@ class TSQLiteDriver final : public TKVRDBDriver {
     }
     std::vector<std::string> needed;
     for (auto& s : schemas)
-      if (IsSafeSQLIdentifier(s) && std::find(needed.begin(), needed.end(), s) == needed.end()) needed.push_back(s);
+      if (IsSafeSQLIdentifier(s) && std::find(needed.begin(), needed.end(), s) == needed.end())
+        needed.push_back(s);
     for (auto& s : needed) Attach(s, false, &needed);
     return out;
   }
 
-  void Attach(const std::string& name, bool create, const std::vector<std::string>* inUse = nullptr) {
+  void Attach(const std::string& name, bool create,
+              const std::vector<std::string>* inUse = nullptr) {
     std::string key = LowerAscii(name);
     if (key == "main" || key == "temp") return;
     auto it = std::find(FAttached.begin(), FAttached.end(), key);
@@ -398,10 +463,12 @@ class TSQLiteDriver final : public TKVRDBDriver {
     while (static_cast<int>(FAttached.size()) >= kMaxAttached) {
       // Detach the least recently used database that this statement does not need.
       auto victim = std::find_if(FAttached.begin(), FAttached.end(), [&](const std::string& a) {
-        return !inUse || std::none_of(inUse->begin(), inUse->end(), [&](const std::string& u) { return LowerAscii(u) == a; });
+        return !inUse || std::none_of(inUse->begin(), inUse->end(),
+                                      [&](const std::string& u) { return LowerAscii(u) == a; });
       });
       if (victim == FAttached.end())
-        throw EKVRDBError("ESQLiteError", "a statement may name at most " + std::to_string(kMaxAttached) + " databases");
+        throw EKVRDBError("ESQLiteError", "a statement may name at most " +
+                                              std::to_string(kMaxAttached) + " databases");
       Exec("DETACH DATABASE " + QuoteIdentifier(*victim));
       FAttached.erase(victim);
     }

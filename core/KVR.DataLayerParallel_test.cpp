@@ -16,7 +16,8 @@ TEST(DataLayerParallel, TwoSessionsPostAtTheSameTimeOnSQLite) {
   testing::TempDir dir;
   auto session = [&] {
     auto db = std::make_unique<TKVRDatabase0>();
-    db->DBConnectionProperties.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "", "", "", "", false);
+    db->DBConnectionProperties.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "",
+                                      "", "", "", false);
     db->DatabaseParams.Create("", "par", "E1", "C1", "U1", "B1", "sp");
     return db;
   };
@@ -25,8 +26,10 @@ TEST(DataLayerParallel, TwoSessionsPostAtTheSameTimeOnSQLite) {
     db->DBConnect();
     db->DBConnection()->Driver()->CreateDatabase("par");
     TKVRQuery q("ddl");
-    ASSERT_EQ(db->ExecuteQuery(&q, "CREATE TABLE *database*.[counter] ([Id] VARCHAR(10) NOT NULL, [Hits] INT, "
-                                   "[Note] VARCHAR(20), PRIMARY KEY ([Id]))"),
+    ASSERT_EQ(db->ExecuteQuery(
+                  &q,
+                  "CREATE TABLE *database*.[counter] ([Id] VARCHAR(10) NOT NULL, [Hits] INT, "
+                  "[Note] VARCHAR(20), PRIMARY KEY ([Id]))"),
               "OK");
   }
   constexpr int kRows = 40;
@@ -34,8 +37,9 @@ TEST(DataLayerParallel, TwoSessionsPostAtTheSameTimeOnSQLite) {
   auto work = [&](int who) {
     auto db = session();
     TKVRQuery q("dataset1");
-    std::string st = db->OpenDataset(&q, "SELECT * FROM *database*.[counter] WHERE [Note]='*currentid*'", "",
-                                     std::to_string(who), "par");
+    std::string st =
+        db->OpenDataset(&q, "SELECT * FROM *database*.[counter] WHERE [Note]='*currentid*'", "",
+                        std::to_string(who), "par");
     if (st != "OK") {
       errors[who].push_back(st);
       return;
@@ -63,7 +67,9 @@ TEST(DataLayerParallel, TwoSessionsPostAtTheSameTimeOnSQLite) {
   EXPECT_TRUE(errors[1].empty()) << errors[1].front();
   auto db = session();
   TKVRQuery q("check");
-  ASSERT_EQ(db->OpenDataset(&q, "SELECT COUNT(*) AS N, SUM([Hits]) AS S FROM *database*.[counter]", "", "", "t"), "OK");
+  ASSERT_EQ(db->OpenDataset(&q, "SELECT COUNT(*) AS N, SUM([Hits]) AS S FROM *database*.[counter]",
+                            "", "", "t"),
+            "OK");
   EXPECT_EQ(q.FieldByName("N").AsInteger(), 2 * kRows);
   EXPECT_EQ(q.FieldByName("S").AsInteger(), 2 * (kRows * (kRows - 1) / 2));
 }

@@ -20,20 +20,23 @@ class DataLayerTest : public testing::DBTest {
     if (IsSkipped() || HasFatalFailure()) return;
     ent_ = NewDatabase("kvrdl");
     db_.DatabaseParams.Create("", ent_, "E1", "C1", "U1", "B1", "sp");
-    Exec("CREATE TABLE *database*.[items] ([Id] " + Text(10) + " NOT NULL, [Code] " + Text(20) + ", [Description] " +
-         Text(200) + ", [Qty] INT, [Price] DECIMAL(18,4), [Group_Id] " + Text(10) + ", [Company] " + Text(10) +
-         ", PRIMARY KEY ([Id]))");
-    Exec("CREATE TABLE *database*.[item_groups] ([Id] " + Text(10) + " NOT NULL, [Name] " + Text(50) +
-         ", PRIMARY KEY ([Id]))");
+    Exec("CREATE TABLE *database*.[items] ([Id] " + Text(10) + " NOT NULL, [Code] " + Text(20) +
+         ", [Description] " + Text(200) + ", [Qty] INT, [Price] DECIMAL(18,4), [Group_Id] " +
+         Text(10) + ", [Company] " + Text(10) + ", PRIMARY KEY ([Id]))");
+    Exec("CREATE TABLE *database*.[item_groups] ([Id] " + Text(10) + " NOT NULL, [Name] " +
+         Text(50) + ", PRIMARY KEY ([Id]))");
     Exec("INSERT INTO *database*.[item_groups] ([Id],[Name]) VALUES ('g1','Tools')");
-    const char* rows[][4] = {{"i1", "A1", "Hammer", "C1"},       {"i2", "A2", "O'Brien", "C1"},
-                             {"i3", "A3", "back\\slash", "C1"}, {"i4", "A4", "*filter*", "C1"},
+    const char* rows[][4] = {{"i1", "A1", "Hammer", "C1"},
+                             {"i2", "A2", "O'Brien", "C1"},
+                             {"i3", "A3", "back\\slash", "C1"},
+                             {"i4", "A4", "*filter*", "C1"},
                              {"i5", "A5", "Other company", "C2"}};
     for (auto& r : rows)
-      Exec(std::string("INSERT INTO *database*.[items] ([Id],[Code],[Description],[Qty],[Price],[Group_Id],[Company]) "
+      Exec(std::string("INSERT INTO *database*.[items] "
+                       "([Id],[Code],[Description],[Qty],[Price],[Group_Id],[Company]) "
                        "VALUES ('") +
-           SQLQuoteValue(r[0]) + "','" + SQLQuoteValue(r[1]) + "','" + SQLQuoteValue(r[2]) + "',2,'10.5000','g1','" +
-           r[3] + "')");
+           SQLQuoteValue(r[0]) + "','" + SQLQuoteValue(r[1]) + "','" + SQLQuoteValue(r[2]) +
+           "',2,'10.5000','g1','" + r[3] + "')");
   }
   std::string Text(int n) const {
     return "VARCHAR(" + std::to_string(n) + ")" + (MySQL() ? "" : " COLLATE KVR_CI");
@@ -44,7 +47,9 @@ class DataLayerTest : public testing::DBTest {
   }
   int Count(const std::string& where = "1=1") {
     TKVRQuery q("count");
-    EXPECT_EQ(db_.OpenDataset(&q, "SELECT COUNT(*) AS N FROM *database*.[items] WHERE *filter*", where, "", "t"), "OK");
+    EXPECT_EQ(db_.OpenDataset(&q, "SELECT COUNT(*) AS N FROM *database*.[items] WHERE *filter*",
+                              where, "", "t"),
+              "OK");
     return static_cast<int>(q.FieldByName("N").AsInteger());
   }
   std::string ent_;
@@ -52,7 +57,9 @@ class DataLayerTest : public testing::DBTest {
 
 TEST_F(DataLayerTest, OpensWithTheTagAndTheQuerysOwnStatement) {
   TKVRQuery q("dataset1");
-  ASSERT_EQ(db_.OpenDataset(&q, "  SELECT * FROM *database*.[items]\r\nWHERE [Company]='*company*' ORDER BY [Id] *limit*  ",
+  ASSERT_EQ(db_.OpenDataset(&q,
+                            "  SELECT * FROM *database*.[items]\r\nWHERE [Company]='*company*' "
+                            "ORDER BY [Id] *limit*  ",
                             "", "", "frmItemsEdit:master"),
             "OK");
   EXPECT_EQ(q.RecordCount(), 4);
@@ -89,7 +96,8 @@ TEST_F(DataLayerTest, EveryOpenExpandsTheTemplateAfresh) {
 
 TEST_F(DataLayerTest, StatusTexts) {
   TKVRQuery q("qryBad");
-  const std::string st = db_.OpenDataset(&q, "SELECT [Nope]\r\nFROM *database*.[missing]", "", "", "tag");
+  const std::string st =
+      db_.OpenDataset(&q, "SELECT [Nope]\r\nFROM *database*.[missing]", "", "", "tag");
   const std::string cls = MySQL() ? "EMySQLError" : "ESQLiteError";
   EXPECT_EQ(st.rfind("Error:  qryBad " + cls + ",", 0), 0u) << st;
   EXPECT_NE(st.find(" SQL:/*tag*/SELECT "), std::string::npos) << st;
@@ -108,7 +116,9 @@ TEST_F(DataLayerTest, StatusTexts) {
 TEST_F(DataLayerTest, CurrentIdWithAQuoteFindsItsRow) {
   Exec("INSERT INTO *database*.[items] ([Id],[Company]) VALUES ('O''Brien','C1')");
   TKVRQuery q("q");
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Id]='*currentid*'", "", "O'Brien", "t"), "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Id]='*currentid*'", "",
+                            "O'Brien", "t"),
+            "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("Id").AsString(), "O'Brien");
 }
@@ -129,28 +139,59 @@ TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
       {"*OpenComment*", 0},
       {"/* x */", 0},
       {"*/ OR 1=1 /*", 0},
-      {"' UNION SELECT [Id],[Code],[Description],[Qty],[Price],[Group_Id],[Company] FROM *database*.[items] -- ", 0},
+      {"' UNION SELECT [Id],[Code],[Description],[Qty],[Price],[Group_Id],[Company] FROM "
+       "*database*.[items] -- ",
+       0},
       {"'; DELETE FROM *database*.[items]; --", 0},
       {"[Id]", 0},
-      {"\x1A" "a", 0},
+      {"\x1A"
+       "a",
+       0},
   };
   for (const auto& p : payloads) {
     SCOPED_TRACE(p.text);
     TKVRQuery q("q");
     // A quick filter as the engines build it from typed text.
     std::string filter = "[Description]='" + SQLQuoteValue(p.text) + "'";
-    ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE *filter*", filter, "", "t"), "OK");
+    ASSERT_EQ(
+        db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE *filter*", filter, "", "t"),
+        "OK");
     EXPECT_EQ(q.RecordCount(), p.matches);
     for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("Description").AsString(), p.text);
-    ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Description]='*currentid*'", "", p.text, "t"),
-              "OK");
+    ASSERT_EQ(
+        db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Description]='*currentid*'",
+                        "", p.text, "t"),
+        "OK");
     EXPECT_EQ(q.RecordCount(), p.matches);
-    ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Description] LIKE '%" +
-                                      SQLQuoteValue(p.text) + "%'", "", "", "t"),
+    ASSERT_EQ(db_.OpenDataset(&q,
+                              "SELECT * FROM *database*.[items] WHERE [Description] LIKE '%" +
+                                  SQLQuoteValue(p.text) + "%'",
+                              "", "", "t"),
               "OK");
     EXPECT_LE(q.RecordCount(), 1);
   }
   EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(DataLayerTest, QuotedValuesComeBackUnchanged) {
+  // Bounded random round trip: any text through SQLQuoteValue (filters) and
+  // through the current id reads back as itself.
+  const std::string alphabet = "ab'\\\"[]*/-#;%_ \x1A\r\nfilter company OpenBracket";
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 150; ++round) {
+    std::string v;
+    for (int n = static_cast<int>(next() % 12); n > 0; --n) v += alphabet[next() % alphabet.size()];
+    if (v.find("\r\n") != std::string::npos) continue;  // statements travel as one line
+    SCOPED_TRACE(v);
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT *filter* AS V", "'" + SQLQuoteValue(v) + "'", "", "t"),
+              "OK");
+    EXPECT_EQ(q.FieldByName("V").AsString(), v);
+    if (v.find('*') != std::string::npos) continue;  // a current id may carry SQLPreFix markers
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT '*currentid*' AS V", "", v, "t"), "OK");
+    EXPECT_EQ(q.FieldByName("V").AsString(), v);
+  }
 }
 
 TEST_F(DataLayerTest, TextComparesAsMySQLsDefaultCollation) {
@@ -158,20 +199,24 @@ TEST_F(DataLayerTest, TextComparesAsMySQLsDefaultCollation) {
   EXPECT_EQ(Count("[Description]='hammer   '"), 1);
   EXPECT_EQ(Count("[Description] LIKE 'ham%'"), 1);
   TKVRQuery q("q");
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[items] WHERE [Company]='c1' ORDER BY [Description]", "",
-                            "", "t"),
-            "OK");
+  ASSERT_EQ(
+      db_.OpenDataset(
+          &q, "SELECT [Id] FROM *database*.[items] WHERE [Company]='c1' ORDER BY [Description]", "",
+          "", "t"),
+      "OK");
   EXPECT_EQ(q.RecordCount(), 4);
 }
 
 TEST_F(DataLayerTest, MySQLFunctionsAndForms) {
   TKVRQuery q("q");
-  ASSERT_EQ(db_.OpenDataset(&q,
-                            "SELECT DISTINCTROW CONCAT(`Code`,'-',[Description]) AS CD, IFNULL(NULL,'z') AS Z, "
-                            "CONCAT_WS('|',[Code],NULL,[Id]) AS W, IF([Qty]>1,'many','one') AS M, DATE(NOW()) AS D, "
-                            "CONCAT('a',NULL) AS N FROM *database*.`items` WHERE [Id]='i1'",
-                            "", "", "t"),
-            "OK");
+  ASSERT_EQ(
+      db_.OpenDataset(
+          &q,
+          "SELECT DISTINCTROW CONCAT(`Code`,'-',[Description]) AS CD, IFNULL(NULL,'z') AS Z, "
+          "CONCAT_WS('|',[Code],NULL,[Id]) AS W, IF([Qty]>1,'many','one') AS M, DATE(NOW()) AS D, "
+          "CONCAT('a',NULL) AS N FROM *database*.`items` WHERE [Id]='i1'",
+          "", "", "t"),
+      "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("CD").AsString(), "A1-Hammer");
   EXPECT_EQ(q.FieldByName("Z").AsString(), "z");
@@ -183,7 +228,9 @@ TEST_F(DataLayerTest, MySQLFunctionsAndForms) {
 
 TEST_F(DataLayerTest, PostWritesTheUpdateTableWithBoundParameters) {
   TKVRQuery q("dataset1");
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Company]='*company*' ORDER BY [Id]", "", "", "t"),
+  ASSERT_EQ(db_.OpenDataset(
+                &q, "SELECT * FROM *database*.[items] WHERE [Company]='*company*' ORDER BY [Id]",
+                "", "", "t"),
             "OK");
   // Unchanged record: saving still succeeds (matched rows count on MySQL).
   q.Edit();
@@ -193,7 +240,9 @@ TEST_F(DataLayerTest, PostWritesTheUpdateTableWithBoundParameters) {
   q.FieldByName("Description").SetAsString("Robert'); DROP TABLE items; --");
   q.FieldByName("Qty").SetAsInteger(7);
   q.Post();
-  EXPECT_EQ(Count("[Description]='" + SQLQuoteValue("Robert'); DROP TABLE items; --") + "' AND [Qty]=7"), 1);
+  EXPECT_EQ(
+      Count("[Description]='" + SQLQuoteValue("Robert'); DROP TABLE items; --") + "' AND [Qty]=7"),
+      1);
   // Insert.
   q.Append();
   q.FieldByName("Id").SetAsString("n1");
@@ -212,7 +261,8 @@ TEST_F(DataLayerTest, PostWritesTheUpdateTableWithBoundParameters) {
 
 TEST_F(DataLayerTest, PostFailsWhenTheRowIsGone) {
   TKVRQuery q("dataset1");
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Id]='i1'", "", "", "t"), "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Id]='i1'", "", "", "t"),
+            "OK");
   Exec("DELETE FROM *database*.[items] WHERE [Id]='i1'");
   q.Edit();
   q.FieldByName("Qty").SetAsInteger(9);
@@ -228,15 +278,47 @@ TEST_F(DataLayerTest, PostFailsWhenTheRowIsGone) {
   EXPECT_EQ(Count("[Id]='i3'"), 1);
 }
 
+TEST_F(DataLayerTest, AWriteTouchingTwoRowsIsRolledBack) {
+  Exec("CREATE TABLE *database*.[loose] ([Id] " + Text(10) + ", [V] INT)");
+  Exec("INSERT INTO *database*.[loose] ([Id],[V]) VALUES ('dup',1)");
+  Exec("INSERT INTO *database*.[loose] ([Id],[V]) VALUES ('dup',2)");
+  TKVRQuery q("dataset1");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[loose] ORDER BY [V]", "", "", "t"),
+            "OK");
+  q.Edit();
+  q.FieldByName("V").SetAsInteger(9);
+  EXPECT_THROW(q.Post(), EKVRDBError);
+  q.Cancel();
+  EXPECT_THROW(q.Delete(), EKVRDBError);
+  TKVRQuery c("c");
+  ASSERT_EQ(db_.OpenDataset(&c, "SELECT SUM([V]) AS S, COUNT(*) AS N FROM *database*.[loose]", "",
+                            "", "t"),
+            "OK");
+  EXPECT_EQ(c.FieldByName("S").AsInteger(), 3);
+  EXPECT_EQ(c.FieldByName("N").AsInteger(), 2);
+  // Inside the caller's own transaction the write keeps it open.
+  Exec("START TRANSACTION");
+  q.Edit();
+  EXPECT_THROW(q.Post(), EKVRDBError);
+  q.Cancel();
+  ASSERT_TRUE(q.Locate("V", {"1"}));
+  Exec("ROLLBACK");
+}
+
 TEST_F(DataLayerTest, InsertThroughAJoinedDatasetWritesOnlyItsTable) {
   TKVRQuery q("dataset1");
   q.AddField("Calc", TFieldType::ftString, 20, TFieldKind::fkCalculated);
-  q.OnCalcFields = [](TDataSet& ds) { ds.FieldByName("Calc").SetAsString("c:" + ds.FieldByName("Code").AsString()); };
-  ASSERT_EQ(db_.OpenDataset(&q,
-                            "SELECT [i].*, [g].[Name] AS Group_Name, [g].[Id] AS Group_Key FROM *database*.[items] [i] "
-                            "LEFT JOIN *database*.[item_groups] [g] ON [g].[Id]=[i].[Group_Id] WHERE [i].[Id]='i1'",
-                            "", "", "t"),
-            "OK");
+  q.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName("Calc").SetAsString("c:" + ds.FieldByName("Code").AsString());
+  };
+  ASSERT_EQ(
+      db_.OpenDataset(
+          &q,
+          "SELECT [i].*, [g].[Name] AS Group_Name, [g].[Id] AS Group_Key FROM *database*.[items] "
+          "[i] "
+          "LEFT JOIN *database*.[item_groups] [g] ON [g].[Id]=[i].[Group_Id] WHERE [i].[Id]='i1'",
+          "", "", "t"),
+      "OK");
   EXPECT_EQ(q.FieldByName("Group_Name").AsString(), "Tools");
   EXPECT_EQ(q.FieldByName("Calc").AsString(), "c:A1");
   q.Append();
@@ -255,23 +337,27 @@ TEST_F(DataLayerTest, InsertThroughAJoinedDatasetWritesOnlyItsTable) {
   // An explicit update table wins over the FROM list.
   TKVRQuery r("dataset2");
   r.UpdateTable = ent_ + ".items";
-  ASSERT_EQ(db_.OpenDataset(&r,
-                            "SELECT [g].[Name] AS Group_Name, [i].* FROM *database*.[item_groups] [g] "
-                            "JOIN *database*.[items] [i] ON [g].[Id]=[i].[Group_Id] WHERE [i].[Id]='j1'",
-                            "", "", "t"),
-            "OK");
+  ASSERT_EQ(
+      db_.OpenDataset(&r,
+                      "SELECT [g].[Name] AS Group_Name, [i].* FROM *database*.[item_groups] [g] "
+                      "JOIN *database*.[items] [i] ON [g].[Id]=[i].[Group_Id] WHERE [i].[Id]='j1'",
+                      "", "", "t"),
+      "OK");
   r.Edit();
   r.FieldByName("Code").SetAsString("J2");
   r.FieldByName("Group_Name").SetAsString("ignored");
   r.Post();
   EXPECT_EQ(Count("[Id]='j1' AND [Code]='J2'"), 1);
-  ASSERT_EQ(db_.OpenDataset(&g, "SELECT * FROM *database*.[item_groups] WHERE [Name]='Tools'", "", "", "t"), "OK");
+  ASSERT_EQ(db_.OpenDataset(&g, "SELECT * FROM *database*.[item_groups] WHERE [Name]='Tools'", "",
+                            "", "t"),
+            "OK");
   EXPECT_EQ(g.RecordCount(), 1);
 }
 
 TEST_F(DataLayerTest, RefreshKeepsThePosition) {
   TKVRQuery q("dataset1");
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] ORDER BY [Id]", "", "", "t"), "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] ORDER BY [Id]", "", "", "t"),
+            "OK");
   ASSERT_TRUE(q.Locate("Id", {"i3"}));
   Exec("UPDATE *database*.[items] SET [Qty]=42 WHERE [Id]='i3'");
   Exec("DELETE FROM *database*.[items] WHERE [Id]='i1'");
@@ -288,13 +374,16 @@ TEST_F(DataLayerTest, RefreshKeepsThePosition) {
 TEST_F(DataLayerTest, ReconnectsAndKeepsThePermissiveSessionMode) {
   TKVRQuery q("q");
   db_.DBConnection()->Disconnect();
-  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[items] WHERE [Id]='i1'", "", "", "t"), "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[items] WHERE [Id]='i1'", "", "", "t"),
+            "OK");
   EXPECT_EQ(q.RecordCount(), 1);
   if (!MySQL()) return;
   ASSERT_EQ(db_.OpenDataset(&q, "SELECT @@SESSION.sql_mode AS M", "", "", "t"), "OK");
   EXPECT_EQ(q.FieldByName("M").AsString(), "");
   // What the permissive mode lets through: an over-long code is cut, not refused.
-  Exec("UPDATE *database*.[items] SET [Id]='i1', [Code]='123456789012345678901234567890' WHERE [Id]='i1'");
+  Exec(
+      "UPDATE *database*.[items] SET [Id]='i1', [Code]='123456789012345678901234567890' WHERE "
+      "[Id]='i1'");
 }
 
 TEST_F(DataLayerTest, MonitorWritesStatementsButNoPassword) {
@@ -340,9 +429,12 @@ TEST_F(DataLayerTest, ManyDatabasesInTurn) {
       p.EntityDatabase = n;
       TKVRQuery q("q");
       if (round == 0) {
-        ASSERT_EQ(db_.ExecuteQueryParams(&q, "CREATE TABLE *database*.[t] ([Id] VARCHAR(10))", p), "OK");
-        ASSERT_EQ(db_.ExecuteQueryParams(&q, "INSERT INTO *database*.[t] ([Id]) VALUES ('" + n.substr(0, 10) + "')", p),
+        ASSERT_EQ(db_.ExecuteQueryParams(&q, "CREATE TABLE *database*.[t] ([Id] VARCHAR(10))", p),
                   "OK");
+        ASSERT_EQ(
+            db_.ExecuteQueryParams(
+                &q, "INSERT INTO *database*.[t] ([Id]) VALUES ('" + n.substr(0, 10) + "')", p),
+            "OK");
       }
       ASSERT_EQ(db_.OpenDatasetParams(&q, "SELECT * FROM *database*.[t]", "", "", "t", p), "OK");
       EXPECT_EQ(q.RecordCount(), 1);

@@ -21,7 +21,10 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
   std::size_t pos = 0, hit;
   bool any = false;
   while ((hit = s.find(from, pos)) != std::string::npos) {
-    if (!any) { out.reserve(s.size()); any = true; }
+    if (!any) {
+      out.reserve(s.size());
+      any = true;
+    }
     out.append(s, pos, hit - pos);
     out += to;
     pos = hit + from.size();
@@ -59,7 +62,8 @@ void CheckParams(const TKVRUserSesionParams& p) {
   db("database", p.EntityDatabase);
   db("global database", p.GlobalDatabase);
   auto id = [](const std::string& what, const std::string& v) {
-    if (!IsSafeIdValue(v)) throw EKVRDBError("EKVRDatabaseName", "invalid " + what + " \"" + v + "\"");
+    if (!IsSafeIdValue(v))
+      throw EKVRDBError("EKVRDatabaseName", "invalid " + what + " \"" + v + "\"");
   };
   id("company id", p.CompanyId);
   id("user id", p.UserId);
@@ -72,17 +76,43 @@ std::string ProtectedDecode(const std::string& s, TKVRDBProviderName provider) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != kProtect || i + 1 >= s.size()) { out += s[i]; continue; }
+    if (s[i] != kProtect || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
     switch (s[++i]) {
-      case 'a': out += '*'; break;
-      case 'b': out += '['; break;
-      case 'c': out += ']'; break;
-      case 'd': out += provider == TKVRDBProviderName::KVRMySQL ? "\\\\" : "\\"; break;
-      case 'e': out += kProtect; break;
-      default: out += kProtect; out += s[i]; break;
+      case 'a':
+        out += '*';
+        break;
+      case 'b':
+        out += '[';
+        break;
+      case 'c':
+        out += ']';
+        break;
+      case 'd':
+        out += provider == TKVRDBProviderName::KVRMySQL ? "\\\\" : "\\";
+        break;
+      case 'e':
+        out += kProtect;
+        break;
+      default:
+        out += kProtect;
+        out += s[i];
+        break;
     }
   }
   return out;
+}
+
+std::string UndoSQLPreFix(std::string s) {
+  if (s.find('*') == std::string::npos) return s;
+  ReplaceAll(s, "*OpenComment*", "/*");
+  ReplaceAll(s, "*CloseComment*", "*/");
+  ReplaceAll(s, "*OpenBracket*", "[");
+  ReplaceAll(s, "*CloseBracket*", "]");
+  ReplaceAll(s, "*BackSlash*", "\\");
+  return s;
 }
 
 std::string UnscrambleDBPassword(const std::string& scrambled) {
@@ -100,21 +130,27 @@ std::string ReadPlainTextFile(const std::string& fileName, bool& exists) {
   if (!le && !be) return AnsiToUtf8(bytes);
   std::string out;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    unsigned cu = le ? (static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8)
-                     : (static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]));
+    unsigned cu =
+        le ? (static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8)
+           : (static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]));
     unsigned cp = cu;
     if (cu >= 0xD800 && cu < 0xDC00 && i + 3 < bytes.size()) {
-      unsigned lo = le ? (static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8)
-                       : (static_cast<unsigned char>(bytes[i + 2]) << 8 | static_cast<unsigned char>(bytes[i + 3]));
+      unsigned lo = le ? (static_cast<unsigned char>(bytes[i + 2]) |
+                          static_cast<unsigned char>(bytes[i + 3]) << 8)
+                       : (static_cast<unsigned char>(bytes[i + 2]) << 8 |
+                          static_cast<unsigned char>(bytes[i + 3]));
       if (lo >= 0xDC00 && lo < 0xE000) {
         cp = 0x10000 + ((cu - 0xD800) << 10) + (lo - 0xDC00);
         i += 2;
       }
     }
     if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xC0 | cp >> 6); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
+    if (cp < 0x80)
+      out += static_cast<char>(cp);
+    else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
       out += static_cast<char>(0xE0 | cp >> 12);
       out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
       out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -142,10 +178,14 @@ void TKVRDBConnectionProperties::LoadINIFileParams(const std::string& AFile) {
   TKVRMemIni ini;
   ini.LoadText(text);
   const std::string provider = Upper(ini.ReadString("DatabaseConnection", "Provider", ""));
-  if (provider == "MYSQL") ProviderName = TKVRDBProviderName::KVRMySQL;
-  else if (provider == "MSSQL") ProviderName = TKVRDBProviderName::KVRSQLServer;
-  else if (provider == "ORACLE") ProviderName = TKVRDBProviderName::KVROracle;
-  else if (provider == "SQLLITE") ProviderName = TKVRDBProviderName::KVRSQLite;
+  if (provider == "MYSQL")
+    ProviderName = TKVRDBProviderName::KVRMySQL;
+  else if (provider == "MSSQL")
+    ProviderName = TKVRDBProviderName::KVRSQLServer;
+  else if (provider == "ORACLE")
+    ProviderName = TKVRDBProviderName::KVROracle;
+  else if (provider == "SQLLITE")
+    ProviderName = TKVRDBProviderName::KVRSQLite;
   Server = ini.ReadString("DatabaseConnection", "Server", "");
   UserName = ini.ReadString("DatabaseConnection", "User", "");
   Password = ini.ReadString("DatabaseConnection", "Password", "");
@@ -174,16 +214,44 @@ std::string SQLQuoteValue(const std::string& value) {
   out.reserve(value.size() + 8);
   for (char c : value) {
     switch (c) {
-      case '*': out += kProtect; out += 'a'; break;
-      case '[': out += kProtect; out += 'b'; break;
-      case ']': out += kProtect; out += 'c'; break;
-      case '\\': out += kProtect; out += 'd'; break;
-      case kProtect: out += kProtect; out += 'e'; break;
-      case '\'': out += "''"; break;
-      default: out += c;
+      case '*':
+        out += kProtect;
+        out += 'a';
+        break;
+      case '[':
+        out += kProtect;
+        out += 'b';
+        break;
+      case ']':
+        out += kProtect;
+        out += 'c';
+        break;
+      case '\\':
+        out += kProtect;
+        out += 'd';
+        break;
+      case kProtect:
+        out += kProtect;
+        out += 'e';
+        break;
+      case '\'':
+        out += "''";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
+}
+
+void JoinStatusText(std::string& joined, const std::string& status) {
+  if (status == "OK") return;
+  if (!joined.empty()) joined += " | ";
+  joined += status;
+}
+
+std::string JoinedStatusResult(const std::string& joined) {
+  return joined.empty() ? std::string("OK") : joined;
 }
 
 std::string StatusTextForPage(const std::string& status) {
@@ -192,20 +260,33 @@ std::string StatusTextForPage(const std::string& status) {
   out.reserve(cut.size());
   for (char c : cut) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-void TKVRDBConnectionProperties::Create(TKVRDBProviderName AProviderName, const std::string& AServer, int APort,
+void TKVRDBConnectionProperties::Create(TKVRDBProviderName AProviderName,
+                                        const std::string& AServer, int APort,
                                         const std::string& AUserName, const std::string& APassword,
-                                        const std::string& APasswordEncrypt, const std::string& ADatabase,
+                                        const std::string& APasswordEncrypt,
+                                        const std::string& ADatabase,
                                         const std::string& AGlobalDatabase, bool AMonitorActive) {
   ProviderName = AProviderName;
   Server = AServer;
@@ -232,12 +313,15 @@ std::string TKVRDatabase0::SQLPreFix(const std::string& vString) {
 }
 
 std::string TKVRDatabase0::ExpandSQLMacros(const std::string& SQL, const std::string& Filter,
-                                           const std::string& CurrentId, TKVRDBProviderName ProviderName,
+                                           const std::string& CurrentId,
+                                           TKVRDBProviderName ProviderName,
                                            const TKVRUserSesionParams& Params) const {
   CheckParams(Params);
   std::string s = SQL;
   ReplaceAll(s, "*filter*", Filter.empty() ? std::string("1=1") : Filter);
-  ReplaceAll(s, "*currentid*", SQLQuoteValue(CurrentId));
+  // Callers may hand the id already prepared with SQLPreFix; either way it is
+  // quoted once, here.
+  ReplaceAll(s, "*currentid*", SQLQuoteValue(UndoSQLPreFix(CurrentId)));
   ReplaceAll(s, "*company*", Params.CompanyId);
   ReplaceAll(s, "*user*", Params.UserId);
   ReplaceAll(s, "*userid*", Params.UserId);
@@ -283,37 +367,45 @@ std::string TKVRDatabase0::ExpandSQLMacros(const std::string& SQL, const std::st
   return s;
 }
 
-bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection, const TKVRDBConnectionProperties& Properties) {
+bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection,
+                                         const TKVRDBConnectionProperties& Properties) {
   std::string password = Properties.Password;
-  if (password.empty() && !Properties.PasswordEncrypt.empty()) password = UnscrambleDBPassword(Properties.PasswordEncrypt);
+  if (password.empty() && !Properties.PasswordEncrypt.empty())
+    password = UnscrambleDBPassword(Properties.PasswordEncrypt);
   Connection.Connect(Properties, password);
   return Connection.Connected();
 }
 
 bool TKVRDatabase0::DBConnect() {
-  FConnection->SetMonitor(DBConnectionProperties.MonitorActive,
-                          MonitorFileName.empty() ? std::string("sqlmonitor.log") : MonitorFileName);
+  FConnection->SetMonitor(DBConnectionProperties.MonitorActive, MonitorFileName.empty()
+                                                                    ? std::string("sqlmonitor.log")
+                                                                    : MonitorFileName);
   DatabaseParams.GlobalDatabase = DBConnectionProperties.GlobalDatabase;
   const bool ok = ConnectUniConnection(*FConnection, DBConnectionProperties);
   // Every session runs with the server's permissive mode, also after a
   // reconnect; strict mode would refuse the rows the forms write.
-  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) FConnection->Execute("SET sql_mode = ''", {});
+  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL)
+    FConnection->Execute("SET sql_mode = ''", {});
   return ok;
 }
 
-std::string TKVRDatabase0::StatusError(const TDataSet& ds, const std::string& cls, const std::string& msg,
-                                       const std::string& sql) const {
-  return FConnection->MaskSecrets(RemoveCRLF("Error:  " + ds.Name + " " + cls + "," + msg + " SQL:" + sql));
+std::string TKVRDatabase0::StatusError(const TDataSet& ds, const std::string& cls,
+                                       const std::string& msg, const std::string& sql) const {
+  return FConnection->MaskSecrets(
+      RemoveCRLF("Error:  " + ds.Name + " " + cls + "," + msg + " SQL:" + sql));
 }
 
-std::string TKVRDatabase0::OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                                       const std::string& CurrentId, const std::string& Reference) {
+std::string TKVRDatabase0::OpenDataset(TDataSet* Dataset, const std::string& SQL,
+                                       const std::string& Filter, const std::string& CurrentId,
+                                       const std::string& Reference) {
   if (Dataset && !FConnection->Connected() && !dynamic_cast<TKVRMemTable*>(Dataset)) DBConnect();
   return OpenDatasetParams(Dataset, SQL, Filter, CurrentId, Reference, DatabaseParams);
 }
 
-std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                                             const std::string& CurrentId, const std::string& Reference,
+std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::string& SQL,
+                                             const std::string& Filter,
+                                             const std::string& CurrentId,
+                                             const std::string& Reference,
                                              const TKVRUserSesionParams& ADatabaseParams) {
   if (!Dataset) return "Error:";
   if (!FConnection) return "Error: KVRDBConnection not defined";
@@ -333,7 +425,8 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
   query->Connection = FConnection.get();
   std::string text = Trim(SQL);
   if (text.empty()) text = Trim(query->SQL);
-  const std::string expanded = ExpandSQLMacros(text, Filter, CurrentId, FConnection->ProviderName(), ADatabaseParams);
+  const std::string expanded =
+      ExpandSQLMacros(text, Filter, CurrentId, FConnection->ProviderName(), ADatabaseParams);
   if (expanded.empty()) return "Error:";
   const std::string sent = "/*" + Reference + "*/" + expanded;
   query->SetSQLSent(sent);
@@ -359,10 +452,12 @@ std::string TKVRDatabase0::ExecuteQueryParams(TDataSet* Dataset, const std::stri
   if (!FConnection) return "Error: KVRDBConnection not defined";
   if (!FConnection->Connected()) DBConnect();
   auto* query = dynamic_cast<TKVRQuery*>(Dataset);
-  if (!query) throw EKVRDBError("EKVRDatasetError", "ExecuteQuery needs a query dataset: " + Dataset->Name);
+  if (!query)
+    throw EKVRDBError("EKVRDatasetError", "ExecuteQuery needs a query dataset: " + Dataset->Name);
   std::string text = Trim(SQL);
   if (text.empty()) text = Trim(query->SQL);
-  const std::string expanded = ExpandSQLMacros(text, "", "", FConnection->ProviderName(), ADatabaseParams);
+  const std::string expanded =
+      ExpandSQLMacros(text, "", "", FConnection->ProviderName(), ADatabaseParams);
   query->Connection = FConnection.get();
   query->SetSQLSent(expanded);
   if (expanded.empty()) return "Error:";

@@ -31,8 +31,9 @@ struct TKVRDBConnectionProperties {
   std::string ODBCDriver;
 
   void Create(TKVRDBProviderName AProviderName, const std::string& AServer, int APort,
-              const std::string& AUserName, const std::string& APassword, const std::string& APasswordEncrypt,
-              const std::string& ADatabase, const std::string& AGlobalDatabase, bool AMonitorActive);
+              const std::string& AUserName, const std::string& APassword,
+              const std::string& APasswordEncrypt, const std::string& ADatabase,
+              const std::string& AGlobalDatabase, bool AMonitorActive);
   void LoadINIFileParams(const std::string& AFile);
 };
 
@@ -72,20 +73,24 @@ class TKVRDatabase0 {
   bool DBConnect();
   std::string OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
                           const std::string& CurrentId, const std::string& Reference);
-  std::string OpenDatasetParams(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                                const std::string& CurrentId, const std::string& Reference,
+  std::string OpenDatasetParams(TDataSet* Dataset, const std::string& SQL,
+                                const std::string& Filter, const std::string& CurrentId,
+                                const std::string& Reference,
                                 const TKVRUserSesionParams& ADatabaseParams);
   std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL);
-  std::string ExecuteQueryParams(TDataSet* Dataset, const std::string& SQL, const TKVRUserSesionParams& ADatabaseParams);
+  std::string ExecuteQueryParams(TDataSet* Dataset, const std::string& SQL,
+                                 const TKVRUserSesionParams& ADatabaseParams);
 
   // Value markers for brackets, backslashes and comment markers; turned back
   // after the dialect rewrite. Does not double quotes: see SQLQuoteValue.
   static std::string SQLPreFix(const std::string& vString);
   // Macro expansion and dialect rewrite. Raises when a database name or an
   // id of the parameters is not a plain identifier.
-  std::string ExpandSQLMacros(const std::string& SQL, const std::string& Filter, const std::string& CurrentId,
-                              TKVRDBProviderName ProviderName, const TKVRUserSesionParams& Params) const;
-  bool ConnectUniConnection(TKVRDBConnection& Connection, const TKVRDBConnectionProperties& Properties);
+  std::string ExpandSQLMacros(const std::string& SQL, const std::string& Filter,
+                              const std::string& CurrentId, TKVRDBProviderName ProviderName,
+                              const TKVRUserSesionParams& Params) const;
+  bool ConnectUniConnection(TKVRDBConnection& Connection,
+                            const TKVRDBConnectionProperties& Properties);
   void AssignFromClaims(const std::map<std::string, std::string>& AUserIdentity);
   static bool CopyIntoBlankFields(TDataSet& Source, TDataSet& Target);
 
@@ -101,6 +106,11 @@ class TKVRDatabase0 {
 // data layer turns the protection back after expansion; on MySQL the
 // backslash marker becomes a doubled backslash.
 std::string SQLQuoteValue(const std::string& value);
+
+// Joins the statuses of several opens: every one that is not exactly "OK" is
+// appended, after " | " when the text is not empty; an empty result is "OK".
+void JoinStatusText(std::string& joined, const std::string& status);
+std::string JoinedStatusResult(const std::string& joined);
 
 // A status text fit for a page: cut before " SQL:" and HTML-escaped.
 std::string StatusTextForPage(const std::string& status);

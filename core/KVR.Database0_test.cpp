@@ -1,8 +1,7 @@
-#include "core/KVR.Database0.h"
-
 #include <gtest/gtest.h>
 
 #include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.Scrambler.h"
 #include "tests/TempDir.h"
@@ -18,7 +17,8 @@ TKVRUserSesionParams Params() {
   return p;
 }
 
-std::string Expand(const std::string& sql, P provider, const std::string& filter = "", const std::string& id = "") {
+std::string Expand(const std::string& sql, P provider, const std::string& filter = "",
+                   const std::string& id = "") {
   TKVRDatabase0 db;
   return db.ExpandSQLMacros(sql, filter, id, provider, Params());
 }
@@ -40,30 +40,32 @@ struct Case {
 
 TEST(ExpandSQLMacros, EdgeCases) {
   const std::vector<Case> cases = {
-      {"brackets in the current id survive the bracket rewrite", "WHERE [Id]='*currentid*'", "", "[a]",
-       "WHERE `Id`='[a]'", "WHERE [Id]='[a]'", "WHERE \"Id\"='[a]'", "WHERE \"Id\"='[a]'"},
-      {"backslash doubled for MySQL only", "WHERE [Id]='*currentid*'", "", "a\\b", "WHERE `Id`='a\\\\b'",
-       "WHERE [Id]='a\\b'", "WHERE \"Id\"='a\\b'", "WHERE \"Id\"='a\\b'"},
-      {"comment markers in a value stay literal", "X='*currentid*'", "", "x/*y*/", "X='x/*y*/'", "X='x/*y*/'",
-       "X='x/*y*/'", "X='x/*y*/'"},
-      {"quote in the current id doubled once", "X='*currentid*'", "", "O'Brien", "X='O''Brien'", "X='O''Brien'",
-       "X='O''Brien'", "X='O''Brien'"},
-      {"a current id cannot form a macro", "X='*currentid*'", "", "*company*|*filter*|*OpenBracket*",
-       "X='*company*|*filter*|*OpenBracket*'", "X='*company*|*filter*|*OpenBracket*'",
-       "X='*company*|*filter*|*OpenBracket*'", "X='*company*|*filter*|*OpenBracket*'"},
-      {"backquotes: removed on SQL Server only", "SELECT `Id` FROM `t`", "", "", "SELECT `Id` FROM `t`",
-       "SELECT Id FROM t", "SELECT `Id` FROM `t`", "SELECT `Id` FROM `t`"},
-      {"CR LF becomes one blank", "SELECT 'a\r\nb'\r\nFROM t", "", "", "SELECT 'a b' FROM t", "SELECT 'a b' FROM t",
-       "SELECT 'a b' FROM t", "SELECT 'a b' FROM t"},
-      {"no limit macro: Oracle does not wrap", "SELECT [a] FROM t", "", "", "SELECT `a` FROM t", "SELECT [a] FROM t",
-       "SELECT \"a\" FROM t", "SELECT \"a\" FROM t"},
-      {"the filter may use the later macros", "WHERE *filter*", "[Company]='*company*' AND [U]='*user**userid*'", "",
-       "WHERE `Company`='C1' AND `U`='U1U1'", "WHERE [Company]='C1' AND [U]='U1U1'",
-       "WHERE \"Company\"='C1' AND \"U\"='U1U1'", "WHERE \"Company\"='C1' AND \"U\"='U1U1'"},
-      {"session macros", "*globaldatabase*|*entityid*|*businessunit*", "", "", "glob|E1|B1", "glob|E1|B1",
-       "glob|E1|B1", "glob|E1|B1"},
-      {"value markers of SQLPreFix turned back", "X='*OpenBracket**CloseBracket**BackSlash**OpenComment**CloseComment*'",
-       "", "", "X='[]\\\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'"},
+      {"brackets in the current id survive the bracket rewrite", "WHERE [Id]='*currentid*'", "",
+       "[a]", "WHERE `Id`='[a]'", "WHERE [Id]='[a]'", "WHERE \"Id\"='[a]'", "WHERE \"Id\"='[a]'"},
+      {"backslash doubled for MySQL only", "WHERE [Id]='*currentid*'", "", "a\\b",
+       "WHERE `Id`='a\\\\b'", "WHERE [Id]='a\\b'", "WHERE \"Id\"='a\\b'", "WHERE \"Id\"='a\\b'"},
+      {"comment markers in a value stay literal", "X='*currentid*'", "", "x/*y*/", "X='x/*y*/'",
+       "X='x/*y*/'", "X='x/*y*/'", "X='x/*y*/'"},
+      {"quote in the current id doubled once", "X='*currentid*'", "", "O'Brien", "X='O''Brien'",
+       "X='O''Brien'", "X='O''Brien'", "X='O''Brien'"},
+      {"a current id cannot form a macro", "X='*currentid*'", "", "*company*|*filter*|*user*",
+       "X='*company*|*filter*|*user*'", "X='*company*|*filter*|*user*'",
+       "X='*company*|*filter*|*user*'", "X='*company*|*filter*|*user*'"},
+      {"backquotes: removed on SQL Server only", "SELECT `Id` FROM `t`", "", "",
+       "SELECT `Id` FROM `t`", "SELECT Id FROM t", "SELECT `Id` FROM `t`", "SELECT `Id` FROM `t`"},
+      {"CR LF becomes one blank", "SELECT 'a\r\nb'\r\nFROM t", "", "", "SELECT 'a b' FROM t",
+       "SELECT 'a b' FROM t", "SELECT 'a b' FROM t", "SELECT 'a b' FROM t"},
+      {"no limit macro: Oracle does not wrap", "SELECT [a] FROM t", "", "", "SELECT `a` FROM t",
+       "SELECT [a] FROM t", "SELECT \"a\" FROM t", "SELECT \"a\" FROM t"},
+      {"the filter may use the later macros", "WHERE *filter*",
+       "[Company]='*company*' AND [U]='*user**userid*'", "", "WHERE `Company`='C1' AND `U`='U1U1'",
+       "WHERE [Company]='C1' AND [U]='U1U1'", "WHERE \"Company\"='C1' AND \"U\"='U1U1'",
+       "WHERE \"Company\"='C1' AND \"U\"='U1U1'"},
+      {"session macros", "*globaldatabase*|*entityid*|*businessunit*", "", "", "glob|E1|B1",
+       "glob|E1|B1", "glob|E1|B1", "glob|E1|B1"},
+      {"value markers of SQLPreFix turned back",
+       "X='*OpenBracket**CloseBracket**BackSlash**OpenComment**CloseComment*'", "", "",
+       "X='[]\\\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'"},
       {"empty statement stays empty", "", "", "", "", "", "", ""},
   };
   for (const auto& c : cases) {
@@ -75,18 +77,54 @@ TEST(ExpandSQLMacros, EdgeCases) {
   }
 }
 
+TEST(ExpandSQLMacros, CurrentIdPreparedOrNotGivesTheSameLiteral) {
+  for (const char* id : {"[a]", "a\\b", "x/*y*/", "O'Brien", "plain"}) {
+    SCOPED_TRACE(id);
+    for (auto p : {P::KVRMySQL, P::KVRSQLServer, P::KVROracle, P::KVRSQLite})
+      EXPECT_EQ(Expand("X='*currentid*'", p, "", TKVRDatabase0::SQLPreFix(id)),
+                Expand("X='*currentid*'", p, "", id));
+  }
+}
+
+TEST(JoinStatusText, JoinsFailuresOnly) {
+  struct Case {
+    std::vector<std::string> results;
+    std::string joined;
+  };
+  const std::vector<Case> cases = {
+      {{}, "OK"},
+      {{"OK", "OK"}, "OK"},
+      {{"Error:  a x,m SQL:s", "OK", "Error:"}, "Error:  a x,m SQL:s | Error:"},
+      {{"OK", "Error: b", "Error: c"}, "Error: b | Error: c"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& r : c.results) JoinStatusText(joined, r);
+    EXPECT_EQ(JoinedStatusResult(joined), c.joined);
+  }
+}
+
 TEST(ExpandSQLMacros, QuotedFilterValuesReachTheDatabaseLiterally) {
   // An engine writes typed text into its filter through SQLQuoteValue.
   const std::vector<std::pair<std::string, std::string>> values = {
-      {"*filter*", "*filter*"},   {"*company*", "*company*"}, {"O'Brien", "O''Brien"},
-      {"[x]", "[x]"},             {"a\\", "a\\"},            {"\x1A" "a*", "\x1A" "a*"},
+      {"*filter*", "*filter*"},
+      {"*company*", "*company*"},
+      {"O'Brien", "O''Brien"},
+      {"[x]", "[x]"},
+      {"a\\", "a\\"},
+      {"\x1A"
+       "a*",
+       "\x1A"
+       "a*"},
       {"*OpenComment*", "*OpenComment*"}};
   for (const auto& [typed, literal] : values) {
     SCOPED_TRACE(typed);
     std::string filter = "[Name] LIKE '%" + SQLQuoteValue(typed) + "%'";
-    EXPECT_EQ(Expand("WHERE *filter*", P::KVRSQLite, filter), "WHERE \"Name\" LIKE '%" + literal + "%'");
+    EXPECT_EQ(Expand("WHERE *filter*", P::KVRSQLite, filter),
+              "WHERE \"Name\" LIKE '%" + literal + "%'");
   }
-  EXPECT_EQ(Expand("WHERE *filter*", P::KVRMySQL, "[N]='" + SQLQuoteValue("a\\'") + "'"), "WHERE `N`='a\\\\'''");
+  EXPECT_EQ(Expand("WHERE *filter*", P::KVRMySQL, "[N]='" + SQLQuoteValue("a\\'") + "'"),
+            "WHERE `N`='a\\\\'''");
 }
 
 TEST(ExpandSQLMacros, RefusesDatabaseNamesAndIdsThatAreNotPlain) {
@@ -118,8 +156,10 @@ TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
 }
 
 TEST(IsSafeSQLIdentifier, StrictPattern) {
-  for (const char* ok : {"ent1", "kvr_global", "_x", "A9"}) EXPECT_TRUE(IsSafeSQLIdentifier(ok)) << ok;
-  for (const char* bad : {"", "1a", "a-b", "a b", "a.b", "a`", "a\"", "ñ", "a;"}) EXPECT_FALSE(IsSafeSQLIdentifier(bad)) << bad;
+  for (const char* ok : {"ent1", "kvr_global", "_x", "A9"})
+    EXPECT_TRUE(IsSafeSQLIdentifier(ok)) << ok;
+  for (const char* bad : {"", "1a", "a-b", "a b", "a.b", "a`", "a\"", "ñ", "a;"})
+    EXPECT_FALSE(IsSafeSQLIdentifier(bad)) << bad;
   EXPECT_FALSE(IsSafeSQLIdentifier(std::string(65, 'a')));
 }
 
@@ -144,27 +184,30 @@ TEST(ConnectionProperties, DbIniVariants) {
   };
   const std::string scrambled = ScrambleText("s3cret!", ScramblerSettings().DatabasePasswordKey);
   const std::vector<IniCase> cases = {
-      {"plain MySQL", "[DatabaseConnection]\r\nProvider=MYSQL\r\nServer=db1\r\nUser=app\r\nPassword=pw1\r\nPort=3307\r\n"
-                      "Monitor=on\r\n[GlobalDatabase]\r\nDatabase=glob\r\n",
+      {"plain MySQL",
+       "[DatabaseConnection]\r\nProvider=MYSQL\r\nServer=db1\r\nUser=app\r\nPassword=pw1\r\nPort="
+       "3307\r\n"
+       "Monitor=on\r\n[GlobalDatabase]\r\nDatabase=glob\r\n",
        P::KVRMySQL, "db1", "app", "pw1", "glob", 3307, true},
-      {"provider in any case, SQLite", "[DatabaseConnection]\nProvider=sqllite\nServer=/data\n", P::KVRSQLite, "/data",
-       "", "", "", 5, false},
-      {"unknown provider keeps the old one", "[DatabaseConnection]\nProvider=POSTGRES\n", P::KVROracle, "", "", "", "", 5,
-       false},
-      {"MSSQL, non-numeric port keeps the old port", "[DatabaseConnection]\nProvider=mssql\nPort=abc\nMonitor=OFF\n",
-       P::KVRSQLServer, "", "", "", "", 5, false},
+      {"provider in any case, SQLite", "[DatabaseConnection]\nProvider=sqllite\nServer=/data\n",
+       P::KVRSQLite, "/data", "", "", "", 5, false},
+      {"unknown provider keeps the old one", "[DatabaseConnection]\nProvider=POSTGRES\n",
+       P::KVROracle, "", "", "", "", 5, false},
+      {"MSSQL, non-numeric port keeps the old port",
+       "[DatabaseConnection]\nProvider=mssql\nPort=abc\nMonitor=OFF\n", P::KVRSQLServer, "", "", "",
+       "", 5, false},
       {"PasswordEncrypt read when Password is empty",
-       "[DatabaseConnection]\nProvider=MYSQL\nPassword=\nPasswordEncrypt=" + scrambled + "\n", P::KVRMySQL, "", "",
-       "s3cret!", "", 5, false},
+       "[DatabaseConnection]\nProvider=MYSQL\nPassword=\nPasswordEncrypt=" + scrambled + "\n",
+       P::KVRMySQL, "", "", "s3cret!", "", 5, false},
       {"Password wins over PasswordEncrypt",
-       "[DatabaseConnection]\nPassword=clear\nPasswordEncrypt=" + scrambled + "\n", P::KVROracle, "", "", "clear", "", 5,
-       false},
-      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[DatabaseConnection]\nServer=caf\xC3\xA9\n", P::KVROracle, "caf\xC3\xA9", "",
-       "", "", 5, false},
-      {"UTF-16LE byte-order mark", Utf16Le("[DatabaseConnection]\nServer=\xE9"),
-       P::KVROracle, "\xC3\xA9", "", "", "", 5, false},
-      {"code page without a mark", "[DatabaseConnection]\nServer=caf\xE9\n", P::KVROracle, "caf\xC3\xA9", "", "", "", 5,
-       false},
+       "[DatabaseConnection]\nPassword=clear\nPasswordEncrypt=" + scrambled + "\n", P::KVROracle,
+       "", "", "clear", "", 5, false},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[DatabaseConnection]\nServer=caf\xC3\xA9\n",
+       P::KVROracle, "caf\xC3\xA9", "", "", "", 5, false},
+      {"UTF-16LE byte-order mark", Utf16Le("[DatabaseConnection]\nServer=\xE9"), P::KVROracle,
+       "\xC3\xA9", "", "", "", 5, false},
+      {"code page without a mark", "[DatabaseConnection]\nServer=caf\xE9\n", P::KVROracle,
+       "caf\xC3\xA9", "", "", "", 5, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +231,24 @@ TEST(ConnectionProperties, DbIniVariants) {
   EXPECT_EQ(untouched.ProviderName, P::KVRMySQL);
 }
 
+TEST(Database0, AssignFromClaimsTakesWhatIsPresent) {
+  TKVRDatabase0 db;
+  db.SetCompanyId("keep");
+  db.AssignFromClaims({{"EntityDatabase", "ent9"}, {"UserId", "u9"}, {"Other", "x"}});
+  EXPECT_EQ(db.EntityDatabase(), "ent9");
+  EXPECT_EQ(db.UserId(), "u9");
+  EXPECT_EQ(db.CompanyId(), "keep");
+  TKVRUserSesionParams p;
+  p.User = "x";
+  p.UserAdmin = true;
+  p.Create("g", "e", "ei", "c", "u", "b", "sp");
+  EXPECT_TRUE(p.User.empty());
+  EXPECT_FALSE(p.UserAdmin);
+  EXPECT_EQ(p.EntityDatabase, "e");
+  p.Clear();
+  EXPECT_TRUE(p.GlobalDatabase.empty());
+}
+
 TEST(Database0, NothingToRunAnswersError) {
   TKVRDatabase0 db;
   EXPECT_EQ(db.OpenDataset(nullptr, "SELECT 1", "", "", "x"), "Error:");
@@ -199,13 +260,15 @@ TEST(Database0, NothingToRunAnswersError) {
 TEST(Database0, MissingODBCDriverIsNamed) {
   for (auto provider : {P::KVRSQLServer, P::KVROracle}) {
     TKVRDatabase0 db;
-    db.DBConnectionProperties.Create(provider, "dbhost", 1433, "sa", "topsecret", "", "", "glob", false);
+    db.DBConnectionProperties.Create(provider, "dbhost", 1433, "sa", "topsecret", "", "", "glob",
+                                     false);
     try {
       db.DBConnect();
       FAIL() << "connected without a driver";
     } catch (const EKVRDBError& e) {
       std::string msg = e.what();
-      EXPECT_NE(msg.find(provider == P::KVRSQLServer ? "ODBC Driver 18 for SQL Server" : "Oracle ODBC Driver"),
+      EXPECT_NE(msg.find(provider == P::KVRSQLServer ? "ODBC Driver 18 for SQL Server"
+                                                     : "Oracle ODBC Driver"),
                 std::string::npos)
           << msg;
       EXPECT_EQ(msg.find("topsecret"), std::string::npos);

@@ -18,7 +18,9 @@ std::string Lower(std::string s) {
 bool IEquals(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -35,14 +37,17 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string TKVRValue::AsString() const {
   switch (kind) {
-    case Kind::Null: return {};
-    case Kind::Integer: return std::to_string(i);
+    case Kind::Null:
+      return {};
+    case Kind::Integer:
+      return std::to_string(i);
     case Kind::Float: {
       char buf[64];
       auto r = std::to_chars(buf, buf + sizeof buf, f);
       return std::string(buf, r.ptr);
     }
-    case Kind::Text: return s;
+    case Kind::Text:
+      return s;
   }
   return {};
 }
@@ -50,10 +55,14 @@ std::string TKVRValue::AsString() const {
 bool TKVRValue::operator==(const TKVRValue& o) const {
   if (kind != o.kind) return !IsNull() && !o.IsNull() && AsString() == o.AsString();
   switch (kind) {
-    case Kind::Null: return true;
-    case Kind::Integer: return i == o.i;
-    case Kind::Float: return f == o.f;
-    case Kind::Text: return s == o.s;
+    case Kind::Null:
+      return true;
+    case Kind::Integer:
+      return i == o.i;
+    case Kind::Float:
+      return f == o.f;
+    case Kind::Text:
+      return s == o.s;
   }
   return false;
 }
@@ -79,16 +88,20 @@ TKVRValue TField::OldValue() const {
 std::int64_t TField::AsInteger() const {
   const auto& v = Value();
   switch (v.kind) {
-    case TKVRValue::Kind::Null: return 0;
-    case TKVRValue::Kind::Integer: return v.i;
-    case TKVRValue::Kind::Float: return static_cast<std::int64_t>(std::llround(v.f));
+    case TKVRValue::Kind::Null:
+      return 0;
+    case TKVRValue::Kind::Integer:
+      return v.i;
+    case TKVRValue::Kind::Float:
+      return static_cast<std::int64_t>(std::llround(v.f));
     case TKVRValue::Kind::Text: {
       std::int64_t r = 0;
       auto res = std::from_chars(v.s.data(), v.s.data() + v.s.size(), r);
       if (res.ec != std::errc() || res.ptr != v.s.data() + v.s.size()) {
         double d;
         if (ParseDouble(v.s, d)) return static_cast<std::int64_t>(std::llround(d));
-        throw EKVRDatasetError("'" + v.s + "' is not a valid integer value for field '" + FieldName + "'");
+        throw EKVRDatasetError("'" + v.s + "' is not a valid integer value for field '" +
+                               FieldName + "'");
       }
       return r;
     }
@@ -99,13 +112,17 @@ std::int64_t TField::AsInteger() const {
 double TField::AsFloat() const {
   const auto& v = Value();
   switch (v.kind) {
-    case TKVRValue::Kind::Null: return 0;
-    case TKVRValue::Kind::Integer: return static_cast<double>(v.i);
-    case TKVRValue::Kind::Float: return v.f;
+    case TKVRValue::Kind::Null:
+      return 0;
+    case TKVRValue::Kind::Integer:
+      return static_cast<double>(v.i);
+    case TKVRValue::Kind::Float:
+      return v.f;
     case TKVRValue::Kind::Text: {
       double d;
       if (!ParseDouble(v.s, d))
-        throw EKVRDatasetError("'" + v.s + "' is not a valid floating point value for field '" + FieldName + "'");
+        throw EKVRDatasetError("'" + v.s + "' is not a valid floating point value for field '" +
+                               FieldName + "'");
       return d;
     }
   }
@@ -131,7 +148,8 @@ bool TField::CanModify() const {
 
 void TField::SetValue(const TKVRValue& v) {
   if (FOwner.FState == TDataSetState::dsCalcFields) {
-    if (FieldKind == TFieldKind::fkData) throw EKVRDatasetError("Field '" + FieldName + "' cannot be modified");
+    if (FieldKind == TFieldKind::fkData)
+      throw EKVRDatasetError("Field '" + FieldName + "' cannot be modified");
     FOwner.FRows[FOwner.FVisible[FOwner.FCur]][FIndex] = v;
     return;
   }
@@ -155,23 +173,32 @@ void TField::SetAsString(const std::string& v) {
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
     case TFieldType::ftBoolean: {
-      if (v.empty()) { Clear(); return; }
+      if (v.empty()) {
+        Clear();
+        return;
+      }
       std::int64_t r = 0;
       auto res = std::from_chars(v.data(), v.data() + v.size(), r);
       if (res.ec != std::errc() || res.ptr != v.data() + v.size())
-        throw EKVRDatasetError("'" + v + "' is not a valid integer value for field '" + FieldName + "'");
+        throw EKVRDatasetError("'" + v + "' is not a valid integer value for field '" + FieldName +
+                               "'");
       SetValue(TKVRValue::Int(r));
       return;
     }
     case TFieldType::ftFloat: {
-      if (v.empty()) { Clear(); return; }
+      if (v.empty()) {
+        Clear();
+        return;
+      }
       double d;
       if (!ParseDouble(v, d))
-        throw EKVRDatasetError("'" + v + "' is not a valid floating point value for field '" + FieldName + "'");
+        throw EKVRDatasetError("'" + v + "' is not a valid floating point value for field '" +
+                               FieldName + "'");
       SetValue(TKVRValue::Text(v));  // keep the exact decimal text
       return;
     }
-    default: SetValue(TKVRValue::Text(v));
+    default:
+      SetValue(TKVRValue::Text(v));
   }
 }
 
@@ -217,15 +244,26 @@ void TDataSource::Notify(Event e, TField* field) {
   if (!Enabled) return;
   for (auto* l : std::vector<TDataLink*>(FLinks)) {
     switch (e) {
-      case Event::Active: l->ActiveChanged(); break;
-      case Event::DataSet: l->DataSetChanged(); break;
-      case Event::Editing: l->EditingChanged(); break;
-      case Event::Record: l->RecordChanged(field); break;
-      case Event::Scrolled: l->DataSetScrolled(); break;
+      case Event::Active:
+        l->ActiveChanged();
+        break;
+      case Event::DataSet:
+        l->DataSetChanged();
+        break;
+      case Event::Editing:
+        l->EditingChanged();
+        break;
+      case Event::Record:
+        l->RecordChanged(field);
+        break;
+      case Event::Scrolled:
+        l->DataSetScrolled();
+        break;
     }
   }
   if ((e == Event::Active || e == Event::Editing) && OnStateChange) OnStateChange(*this);
-  if ((e == Event::DataSet || e == Event::Record || e == Event::Scrolled) && OnDataChange) OnDataChange(*this, field);
+  if ((e == Event::DataSet || e == Event::Record || e == Event::Scrolled) && OnDataChange)
+    OnDataChange(*this, field);
 }
 
 // ---- filter expressions --------------------------------------------------
@@ -267,7 +305,11 @@ class TDataSet::FilterExpr {
     FPos += n;
     return true;
   }
-  NodeP Make(Op op) { auto n = std::make_unique<Node>(); n->op = op; return n; }
+  NodeP Make(Op op) {
+    auto n = std::make_unique<Node>();
+    n->op = op;
+    return n;
+  }
   NodeP ParseOr() {
     auto left = ParseAnd();
     while (Keyword("or")) {
@@ -309,13 +351,15 @@ class TDataSet::FilterExpr {
     bool negLike = false;
     std::size_t save = FPos;
     if (Keyword("not")) {
-      if (Keyword("like")) negLike = true;
+      if (Keyword("like"))
+        negLike = true;
       else if (Keyword("in")) {
         auto in = ParseIn(std::move(left));
         auto n = Make(Op::Not);
         n->kids.push_back(std::move(in));
         return n;
-      } else FPos = save;
+      } else
+        FPos = save;
     }
     if (negLike || Keyword("like")) {
       auto n = Make(Op::Like);
@@ -350,8 +394,14 @@ class TDataSet::FilterExpr {
     for (;;) {
       n->kids.push_back(ParsePrimary());
       SkipBlanks();
-      if (FPos < FText.size() && FText[FPos] == ',') { ++FPos; continue; }
-      if (FPos < FText.size() && FText[FPos] == ')') { ++FPos; break; }
+      if (FPos < FText.size() && FText[FPos] == ',') {
+        ++FPos;
+        continue;
+      }
+      if (FPos < FText.size() && FText[FPos] == ')') {
+        ++FPos;
+        break;
+      }
       Fail(") expected");
     }
     return n;
@@ -374,7 +424,11 @@ class TDataSet::FilterExpr {
       for (;;) {
         if (FPos >= FText.size()) Fail("unterminated text");
         if (FText[FPos] == c) {
-          if (FPos + 1 < FText.size() && FText[FPos + 1] == c) { v += c; FPos += 2; continue; }
+          if (FPos + 1 < FText.size() && FText[FPos + 1] == c) {
+            v += c;
+            FPos += 2;
+            continue;
+          }
           ++FPos;
           break;
         }
@@ -386,7 +440,9 @@ class TDataSet::FilterExpr {
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
       std::size_t b = FPos++;
-      while (FPos < FText.size() && (std::isdigit(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.')) ++FPos;
+      while (FPos < FText.size() &&
+             (std::isdigit(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.'))
+        ++FPos;
       double d;
       if (!ParseDouble(FText.substr(b, FPos - b), d)) Fail("bad number");
       auto n = Make(Op::Literal);
@@ -400,8 +456,9 @@ class TDataSet::FilterExpr {
       name = FText.substr(FPos + 1, e - FPos - 1);
       FPos = e + 1;
     } else {
-      while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' ||
-                                     static_cast<unsigned char>(FText[FPos]) >= 0x80))
+      while (FPos < FText.size() &&
+             (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' ||
+              static_cast<unsigned char>(FText[FPos]) >= 0x80))
         name += FText[FPos++];
     }
     if (name.empty()) Fail("operand expected");
@@ -425,12 +482,19 @@ class TDataSet::FilterExpr {
     return !v.s.empty();
   }
   static bool Numeric(const TKVRValue& v, double& d) {
-    if (v.kind == TKVRValue::Kind::Integer) { d = static_cast<double>(v.i); return true; }
-    if (v.kind == TKVRValue::Kind::Float) { d = v.f; return true; }
+    if (v.kind == TKVRValue::Kind::Integer) {
+      d = static_cast<double>(v.i);
+      return true;
+    }
+    if (v.kind == TKVRValue::Kind::Float) {
+      d = v.f;
+      return true;
+    }
     if (v.kind == TKVRValue::Kind::Text) return ParseDouble(v.s, d);
     return false;
   }
-  static bool LikeMatch(const std::string& s, std::size_t si, const std::string& p, std::size_t pi) {
+  static bool LikeMatch(const std::string& s, std::size_t si, const std::string& p,
+                        std::size_t pi) {
     while (pi < p.size()) {
       char pc = p[pi];
       if (pc == '%' || pc == '*') {
@@ -439,7 +503,9 @@ class TDataSet::FilterExpr {
         return false;
       }
       if (si >= s.size()) return false;
-      if (pc != '_' && pc != '?' && std::tolower(static_cast<unsigned char>(pc)) != std::tolower(static_cast<unsigned char>(s[si])))
+      if (pc != '_' && pc != '?' &&
+          std::tolower(static_cast<unsigned char>(pc)) !=
+              std::tolower(static_cast<unsigned char>(s[si])))
         return false;
       ++si;
       ++pi;
@@ -449,7 +515,8 @@ class TDataSet::FilterExpr {
   static int Compare(const TKVRValue& a, const TKVRValue& b, bool& prefixMatch) {
     double x, y;
     prefixMatch = false;
-    if ((a.kind != TKVRValue::Kind::Text || b.kind != TKVRValue::Kind::Text) && Numeric(a, x) && Numeric(b, y))
+    if ((a.kind != TKVRValue::Kind::Text || b.kind != TKVRValue::Kind::Text) && Numeric(a, x) &&
+        Numeric(b, y))
       return x < y ? -1 : (x > y ? 1 : 0);
     std::string l = Lower(a.AsString()), r = Lower(b.AsString());
     if (!r.empty() && r.back() == '*') {  // 'abc*' compares the beginning only
@@ -462,13 +529,20 @@ class TDataSet::FilterExpr {
   TKVRValue Eval(const Node& n, const Row& row) const {
     auto B = [](bool b) { return TKVRValue::Int(b ? 1 : 0); };
     switch (n.op) {
-      case Op::Or: return B(Truth(Eval(*n.kids[0], row)) || Truth(Eval(*n.kids[1], row)));
-      case Op::And: return B(Truth(Eval(*n.kids[0], row)) && Truth(Eval(*n.kids[1], row)));
-      case Op::Not: return B(!Truth(Eval(*n.kids[0], row)));
-      case Op::Field: return row[n.field];
-      case Op::Literal: return n.value;
-      case Op::IsNull: return B(Eval(*n.kids[0], row).IsNull());
-      case Op::IsNotNull: return B(!Eval(*n.kids[0], row).IsNull());
+      case Op::Or:
+        return B(Truth(Eval(*n.kids[0], row)) || Truth(Eval(*n.kids[1], row)));
+      case Op::And:
+        return B(Truth(Eval(*n.kids[0], row)) && Truth(Eval(*n.kids[1], row)));
+      case Op::Not:
+        return B(!Truth(Eval(*n.kids[0], row)));
+      case Op::Field:
+        return row[n.field];
+      case Op::Literal:
+        return n.value;
+      case Op::IsNull:
+        return B(Eval(*n.kids[0], row).IsNull());
+      case Op::IsNotNull:
+        return B(!Eval(*n.kids[0], row).IsNull());
       case Op::Like: {
         auto a = Eval(*n.kids[0], row), p = Eval(*n.kids[1], row);
         if (a.IsNull() || p.IsNull()) return B(false);
@@ -559,15 +633,21 @@ const std::vector<TKVRValue>& TDataSet::CurrentRow() const {
 void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;
-  for (auto& f : FFields) (f->FieldKind == TFieldKind::fkData ? data : extra).push_back(std::move(f));
+  for (auto& f : FFields)
+    (f->FieldKind == TFieldKind::fkData ? data : extra).push_back(std::move(f));
   FFields.clear();
   for (const auto& c : columns) {
     std::string name = c.Name;
-    for (int n = 1; std::any_of(FFields.begin(), FFields.end(), [&](auto& f) { return IEquals(f->FieldName, name); }); ++n)
+    for (int n = 1; std::any_of(FFields.begin(), FFields.end(),
+                                [&](auto& f) { return IEquals(f->FieldName, name); });
+         ++n)
       name = c.Name + "_" + std::to_string(n);
     std::unique_ptr<TField> f;
     for (auto& old : data)
-      if (old && IEquals(old->FieldName, name)) { f = std::move(old); break; }
+      if (old && IEquals(old->FieldName, name)) {
+        f = std::move(old);
+        break;
+      }
     if (!f) f = std::make_unique<TField>(*this, name, c.Type, c.Size, TFieldKind::fkData);
     f->DataType = c.Type;
     f->Size = c.Size;
@@ -588,8 +668,10 @@ void TDataSet::SetState(TDataSetState s) {
   bool editing = s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
   bool activeChange = (FState == TDataSetState::dsInactive) != (s == TDataSetState::dsInactive);
   FState = s;
-  if (activeChange) NotifySources(TDataSource::Event::Active);
-  else if (wasEditing != editing) NotifySources(TDataSource::Event::Editing);
+  if (activeChange)
+    NotifySources(TDataSource::Event::Active);
+  else if (wasEditing != editing)
+    NotifySources(TDataSource::Event::Editing);
 }
 
 void TDataSet::NotifySources(TDataSource::Event e, TField* f) {
@@ -602,7 +684,8 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::CheckActive() const {
-  if (!Active()) throw EKVRDatasetError(Name + ": Cannot perform this operation on a closed dataset");
+  if (!Active())
+    throw EKVRDatasetError(Name + ": Cannot perform this operation on a closed dataset");
 }
 
 void TDataSet::CheckBrowseMode() {
@@ -657,7 +740,8 @@ void TDataSet::SetFilter(const std::string& expression) {
   // Parse first: a bad expression leaves the old filter in force.
   std::shared_ptr<FilterExpr> parsed;
   std::string trimmed = expression;
-  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back()))) trimmed.pop_back();
+  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
+    trimmed.pop_back();
   if (!trimmed.empty()) parsed = std::make_shared<FilterExpr>(*this, trimmed);
   FFilterText = expression;
   FFilter = parsed;
@@ -681,8 +765,10 @@ void TDataSet::SetFiltered(bool on) {
 }
 
 void TDataSet::CalcCurrent() {
-  if (!OnCalcFields || FCalcRunning || FCur < 0 || FCur >= static_cast<int>(FVisible.size())) return;
-  bool any = std::any_of(FFields.begin(), FFields.end(), [](auto& f) { return f->FieldKind != TFieldKind::fkData; });
+  if (!OnCalcFields || FCalcRunning || FCur < 0 || FCur >= static_cast<int>(FVisible.size()))
+    return;
+  bool any = std::any_of(FFields.begin(), FFields.end(),
+                         [](auto& f) { return f->FieldKind != TFieldKind::fkData; });
   if (!any) return;
   TDataSetState saved = FState;
   FCalcRunning = true;
@@ -856,7 +942,8 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (FVisible.empty()) throw EKVRDatasetError(Name + ": Cannot perform this operation on an empty dataset");
+  if (FVisible.empty())
+    throw EKVRDatasetError(Name + ": Cannot perform this operation on an empty dataset");
   if (FState == TDataSetState::dsEdit) Cancel();
   if (BeforeDelete) BeforeDelete(*this);
   DoDeleteRecord(FRows[FVisible[FCur]]);
@@ -871,7 +958,8 @@ void TDataSet::Delete() {
   if (AfterScroll) AfterScroll(*this);
 }
 
-bool TDataSet::Locate(const std::string& keyFields, const std::vector<std::string>& values, TLocateOptions options) {
+bool TDataSet::Locate(const std::string& keyFields, const std::vector<std::string>& values,
+                      TLocateOptions options) {
   CheckBrowseMode();
   std::vector<TField*> fields;
   std::size_t b = 0;
@@ -935,7 +1023,10 @@ void TDataSet::ReopenKeepingPosition() {
   int pos = -1;
   if (key && !keyValue.empty())
     for (std::size_t p = 0; p < FVisible.size(); ++p)
-      if (FRows[FVisible[p]][key->FIndex].AsString() == keyValue) { pos = static_cast<int>(p); break; }
+      if (FRows[FVisible[p]][key->FIndex].AsString() == keyValue) {
+        pos = static_cast<int>(p);
+        break;
+      }
   MoveTo(pos >= 0 ? pos : recNo - 1);
   EnableControls();
   if (AfterScroll) AfterScroll(*this);
@@ -943,7 +1034,10 @@ void TDataSet::ReopenKeepingPosition() {
 
 // ---- in-memory table -----------------------------------------------------
 
-void TKVRMemTable::DoOpen(std::vector<Row>& rows) { rows = std::move(FKept); FKept.clear(); }
+void TKVRMemTable::DoOpen(std::vector<Row>& rows) {
+  rows = std::move(FKept);
+  FKept.clear();
+}
 
 void TKVRMemTable::EmptyTable() {
   FKept.clear();
@@ -983,7 +1077,11 @@ bool ReadIdent(const std::string& s, std::size_t& i, std::string& out) {
     ++i;
     while (i < s.size()) {
       if (s[i] == close) {
-        if (i + 1 < s.size() && s[i + 1] == close && close != ']') { out += close; i += 2; continue; }
+        if (i + 1 < s.size() && s[i + 1] == close && close != ']') {
+          out += close;
+          i += 2;
+          continue;
+        }
         ++i;
         return true;
       }
@@ -991,8 +1089,8 @@ bool ReadIdent(const std::string& s, std::size_t& i, std::string& out) {
     }
     return false;
   }
-  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '$' ||
-                          static_cast<unsigned char>(s[i]) >= 0x80))
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' ||
+                          s[i] == '$' || static_cast<unsigned char>(s[i]) >= 0x80))
     out += s[i++];
   return !out.empty();
 }
@@ -1006,19 +1104,33 @@ void SQLFirstFromTable(const std::string& sql, std::string& schema, std::string&
   std::size_t i = 0;
   while (i < sql.size()) {
     std::size_t j = SkipSpaceAndComments(sql, i);
-    if (j != i) { i = j; continue; }
+    if (j != i) {
+      i = j;
+      continue;
+    }
     char c = sql[i];
     if (c == '\'') {
       for (++i; i < sql.size(); ++i)
         if (sql[i] == '\'') {
-          if (i + 1 < sql.size() && sql[i + 1] == '\'') { ++i; continue; }
+          if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+            ++i;
+            continue;
+          }
           break;
         }
       ++i;
       continue;
     }
-    if (c == '(') { ++depth; ++i; continue; }
-    if (c == ')') { --depth; ++i; continue; }
+    if (c == '(') {
+      ++depth;
+      ++i;
+      continue;
+    }
+    if (c == ')') {
+      --depth;
+      ++i;
+      continue;
+    }
     if (c == '`' || c == '"' || c == '[') {
       std::string dummy;
       ReadIdent(sql, i, dummy);
@@ -1028,7 +1140,8 @@ void SQLFirstFromTable(const std::string& sql, std::string& schema, std::string&
       std::size_t start = i;
       std::string word;
       ReadIdent(sql, i, word);
-      bool boundary = start == 0 || !(std::isalnum(static_cast<unsigned char>(sql[start - 1])) || sql[start - 1] == '_');
+      bool boundary = start == 0 || !(std::isalnum(static_cast<unsigned char>(sql[start - 1])) ||
+                                      sql[start - 1] == '_');
       if (depth == 0 && boundary && IEquals(word, "from")) {
         std::size_t k = SkipSpaceAndComments(sql, i);
         std::string first, second;
@@ -1066,7 +1179,8 @@ void TKVRQuery::ExecSQL() {
 }
 
 void TKVRQuery::Refresh() {
-  if (!Active()) throw EKVRDatasetError(Name + ": Cannot perform this operation on a closed dataset");
+  if (!Active())
+    throw EKVRDatasetError(Name + ": Cannot perform this operation on a closed dataset");
   ReopenKeepingPosition();
 }
 
@@ -1094,7 +1208,8 @@ TKVRQuery::Target TKVRQuery::UpdateTarget() const {
 std::string TKVRQuery::QualifiedTarget(const Target& t) const {
   auto* drv = Connection ? Connection->Driver() : nullptr;
   if (!drv) throw EKVRDBError("EKVRDatasetError", Name + ": no connection");
-  return (t.Schema.empty() ? std::string() : drv->QuoteIdentifier(t.Schema) + ".") + drv->QuoteIdentifier(t.Table);
+  return (t.Schema.empty() ? std::string() : drv->QuoteIdentifier(t.Schema) + ".") +
+         drv->QuoteIdentifier(t.Table);
 }
 
 std::vector<int> TKVRQuery::TargetFields(const Target& t, int& keyIndex) const {
@@ -1108,7 +1223,8 @@ std::vector<int> TKVRQuery::TargetFields(const Target& t, int& keyIndex) const {
     if (f.FieldKind != TFieldKind::fkData) continue;
     if (anyOrigin) {
       if (!IEquals(f.OriginTable, t.Table)) continue;
-      if (!t.Schema.empty() && !f.OriginSchema.empty() && !IEquals(f.OriginSchema, t.Schema)) continue;
+      if (!t.Schema.empty() && !f.OriginSchema.empty() && !IEquals(f.OriginSchema, t.Schema))
+        continue;
     }
     const std::string& col = f.OriginColumn.empty() ? f.FieldName : f.OriginColumn;
     if (IEquals(col, KeyField)) {
@@ -1118,8 +1234,33 @@ std::vector<int> TKVRQuery::TargetFields(const Target& t, int& keyIndex) const {
     out.push_back(i);
   }
   if (keyIndex < 0)
-    throw EKVRDBError("EKVRDatasetError", Name + ": the update table " + t.Table + " has no " + KeyField + " field");
+    throw EKVRDBError("EKVRDatasetError",
+                      Name + ": the update table " + t.Table + " has no " + KeyField + " field");
   return out;
+}
+
+void TKVRQuery::WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params,
+                            const std::string& table, const std::string& key, const char* what) {
+  // Exactly one row, or nothing at all: a duplicated key rolls the write back.
+  TKVRDBDriver& drv = *Connection->Driver();
+  drv.BeginWrite();
+  std::int64_t n = 0;
+  try {
+    n = Connection->Execute(sql, params);
+  } catch (...) {
+    drv.RollbackWrite();
+    throw;
+  }
+  if (n != 1) {
+    drv.RollbackWrite();
+    throw EKVRDBError("EKVRDatasetError",
+                      Name + ": " +
+                          (n == 0 ? "no row of " + table + " has " + KeyField + " '" + key + "'"
+                                  : std::to_string(n) + " rows of " + table + " have " + KeyField +
+                                        " '" + key + "'") +
+                          "; the record was not " + what);
+  }
+  drv.CommitWrite();
 }
 
 void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRow) {
@@ -1159,11 +1300,7 @@ void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRo
     sql = "UPDATE " + QualifiedTarget(t) + " SET " + sets + " WHERE " + col(key) + "=?";
     params.push_back(oldRow[key]);
   }
-  std::int64_t n = Connection->Execute(sql, params);
-  if (n != 1)
-    throw EKVRDBError("EKVRDatasetError", Name + ": " + (n == 0 ? "no row of " + t.Table + " has " + KeyField + " '" + oldRow[key].AsString() + "'"
-                                                                : std::to_string(n) + " rows of " + t.Table + " were touched") +
-                                              "; the record was not saved");
+  WriteOneRow(sql, params, t.Table, oldRow[key].AsString(), "saved");
 }
 
 void TKVRQuery::DoDeleteRecord(const Row& row) {
@@ -1172,12 +1309,10 @@ void TKVRQuery::DoDeleteRecord(const Row& row) {
   TargetFields(t, key);
   const TField& kf = Field(key);
   std::string sql = "DELETE FROM " + QualifiedTarget(t) + " WHERE " +
-                    Connection->Driver()->QuoteIdentifier(kf.OriginColumn.empty() ? kf.FieldName : kf.OriginColumn) + "=?";
-  std::int64_t n = Connection->Execute(sql, {row[key]});
-  if (n != 1)
-    throw EKVRDBError("EKVRDatasetError", Name + ": " + (n == 0 ? "no row of " + t.Table + " has " + KeyField + " '" + row[key].AsString() + "'"
-                                                                : std::to_string(n) + " rows of " + t.Table + " were touched") +
-                                              "; the record was not deleted");
+                    Connection->Driver()->QuoteIdentifier(
+                        kf.OriginColumn.empty() ? kf.FieldName : kf.OriginColumn) +
+                    "=?";
+  WriteOneRow(sql, {row[key]}, t.Table, row[key].AsString(), "deleted");
 }
 
 }  // namespace kvr

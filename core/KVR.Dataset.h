@@ -127,7 +127,8 @@ class TDataSet {
   // Fields. Calculated and lookup fields are declared before opening and
   // survive reopening; data fields of a query come from its statement and
   // keep their objects across reopening, so bound controls stay valid.
-  TField& AddField(const std::string& name, TFieldType type, int size = 0, TFieldKind kind = TFieldKind::fkData);
+  TField& AddField(const std::string& name, TFieldType type, int size = 0,
+                   TFieldKind kind = TFieldKind::fkData);
   int FieldCount() const { return static_cast<int>(FFields.size()); }
   TField& Field(int i) const { return *FFields.at(i); }
   TField* FindField(const std::string& name) const;
@@ -156,7 +157,8 @@ class TDataSet {
   void Cancel();
   void Delete();
   virtual void Refresh();
-  bool Locate(const std::string& keyFields, const std::vector<std::string>& values, TLocateOptions options = {});
+  bool Locate(const std::string& keyFields, const std::vector<std::string>& values,
+              TLocateOptions options = {});
 
   // Filter expression over the fields ("Name = 'abc*' and Qty > 2", like,
   // is null, in), compared without regard to case.
@@ -268,6 +270,8 @@ class TKVRQuery : public TDataSet {
   Target UpdateTarget() const;
   std::string QualifiedTarget(const Target& t) const;
   std::vector<int> TargetFields(const Target& t, int& keyIndex) const;
+  void WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params,
+                   const std::string& table, const std::string& key, const char* what);
   std::string FSent;
   std::int64_t FRowsAffected = 0;
 };

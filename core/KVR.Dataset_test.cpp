@@ -1,6 +1,6 @@
-#include "core/KVR.Dataset.h"
-
 #include <gtest/gtest.h>
+
+#include "core/KVR.Dataset.h"
 
 namespace kvr {
 namespace {
@@ -80,8 +80,9 @@ TEST_F(MemTableTest, EventsInOrder) {
   t.Post();
   t.First();
   t.Delete();
-  const std::vector<std::string> want = {"OnNewRecord", "AfterInsert", "Change:Eva",   "BeforePost", "AfterPost",
-                                         "AfterScroll", "BeforeDelete", "AfterDelete", "AfterScroll"};
+  const std::vector<std::string> want = {"OnNewRecord",  "AfterInsert", "Change:Eva",
+                                         "BeforePost",   "AfterPost",   "AfterScroll",
+                                         "BeforeDelete", "AfterDelete", "AfterScroll"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(t.FieldByName("Id").AsString(), "b");
   // Scrolling while editing posts first.
@@ -89,7 +90,8 @@ TEST_F(MemTableTest, EventsInOrder) {
   t.Edit();
   t.FieldByName("Name").SetAsString("Bob");
   t.Next();
-  EXPECT_EQ(log, (std::vector<std::string>{"Change:Bob", "BeforePost", "AfterPost", "AfterScroll"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Change:Bob", "BeforePost", "AfterPost", "AfterScroll"}));
   // A failing before-post handler leaves the record in edit.
   t.BeforePost = [](TDataSet&) { throw EKVRDatasetError("refused"); };
   t.Edit();
@@ -106,7 +108,8 @@ TEST_F(MemTableTest, CalculatedFields) {
   m.OnCalcFields = [&](TDataSet& ds) {
     ++calls;
     ds.FieldByName("Double").SetAsInteger(ds.FieldByName("Qty").AsInteger() * 2);
-    EXPECT_THROW(ds.FieldByName("Qty").SetAsInteger(1), EKVRDatasetError);  // data fields are read-only here
+    EXPECT_THROW(ds.FieldByName("Qty").SetAsInteger(1),
+                 EKVRDatasetError);  // data fields are read-only here
   };
   m.Open();
   m.Append();
@@ -130,12 +133,14 @@ TEST_F(MemTableTest, FilterExpressions) {
     int count;
   };
   const std::vector<Case> cases = {
-      {"Name = 'ana'", 1},        {"Name = 'b*'", 2},           {"Name <> 'Ana'", 3},
-      {"Qty > 1", 2},             {"Qty >= 1 and Qty < 10", 2}, {"Qty = 0 or Name = 'Beto'", 2},
-      {"not (Qty > 1)", 2},       {"Name like '%e%'", 3},       {"Name not like 'B%'", 2},
-      {"Id in ('a','c','z')", 2}, {"Id not in ('a')", 3},       {"Name = 'O''Brien'", 1},
-      {"[Name] = \"BEA\"", 1},    {"Qty is null", 0},           {"Qty is not null", 4},
-      {"", 4},
+      {"Name = 'ana'", 1},          {"Name = 'b*'", 2},
+      {"Name <> 'Ana'", 3},         {"Qty > 1", 2},
+      {"Qty >= 1 and Qty < 10", 2}, {"Qty = 0 or Name = 'Beto'", 2},
+      {"not (Qty > 1)", 2},         {"Name like '%e%'", 3},
+      {"Name not like 'B%'", 2},    {"Id in ('a','c','z')", 2},
+      {"Id not in ('a')", 3},       {"Name = 'O''Brien'", 1},
+      {"[Name] = \"BEA\"", 1},      {"Qty is null", 0},
+      {"Qty is not null", 4},       {"", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -191,7 +196,9 @@ class RecordingLink : public TDataLink {
   void ActiveChanged() override { log.push_back("active"); }
   void DataSetChanged() override { log.push_back("changed"); }
   void EditingChanged() override { log.push_back(Editing() ? "editing" : "browsing"); }
-  void RecordChanged(TField* f) override { log.push_back("record:" + (f ? f->FieldName : std::string())); }
+  void RecordChanged(TField* f) override {
+    log.push_back("record:" + (f ? f->FieldName : std::string()));
+  }
   void DataSetScrolled() override { log.push_back("scrolled"); }
 };
 
@@ -209,7 +216,8 @@ TEST_F(MemTableTest, DataSourcesNotifyTheirLinks) {
     t.Edit();
     t.FieldByName("Name").SetAsString("Ann");
     t.Post();
-    EXPECT_EQ(link->log, (std::vector<std::string>{"scrolled", "editing", "record:Name", "browsing", "changed"}));
+    EXPECT_EQ(link->log, (std::vector<std::string>{"scrolled", "editing", "record:Name", "browsing",
+                                                   "changed"}));
     EXPECT_GT(dataChanges, 0);
     link->log.clear();
     t.DisableControls();
@@ -240,7 +248,8 @@ TEST(SQLFirstFromTable, FindsTheUpdateTable) {
   };
   const std::vector<Case> cases = {
       {"/*tag*/SELECT * FROM `ent1`.`items` WHERE 1=1", "ent1", "items"},
-      {"SELECT [a].*, (SELECT x FROM other) AS y FROM \"e\".\"items\" [a] JOIN \"e\".\"g\" ON 1=1", "e", "items"},
+      {"SELECT [a].*, (SELECT x FROM other) AS y FROM \"e\".\"items\" [a] JOIN \"e\".\"g\" ON 1=1",
+       "e", "items"},
       {"SELECT 'from x' AS t, b FROM items WHERE 1", "", "items"},
       {"select c from    db.tab", "db", "tab"},
       {"SELECT 1", "", ""},

@@ -1,9 +1,9 @@
 #include "core/KVR.Schema.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <cctype>
 #include <stdexcept>
 
 #include "core/KVR.AnsiText.h"
@@ -22,7 +22,8 @@ namespace {
 
 std::string ReadScript(const fs::path& file) {
   std::string bytes;
-  if (!ReadFileBytes(file.string(), bytes)) throw std::runtime_error("cannot read " + file.string());
+  if (!ReadFileBytes(file.string(), bytes))
+    throw std::runtime_error("cannot read " + file.string());
   return bytes;
 }
 
@@ -62,11 +63,13 @@ std::string AdaptForSQLite(const std::string& stmt) {
       i = e;
       continue;
     }
-    if (std::isalpha(static_cast<unsigned char>(c)) && (i == 0 || !std::isalnum(static_cast<unsigned char>(stmt[i - 1])))) {
+    if (std::isalpha(static_cast<unsigned char>(c)) &&
+        (i == 0 || !std::isalnum(static_cast<unsigned char>(stmt[i - 1])))) {
       std::size_t e = i;
       while (e < stmt.size() && std::isalpha(static_cast<unsigned char>(stmt[e]))) ++e;
       std::string word = UpperAscii(stmt.substr(i, e - i));
-      if (word == "VARCHAR" || word == "CHAR" || word == "TEXT" || word == "LONGTEXT" || word == "MEDIUMTEXT") {
+      if (word == "VARCHAR" || word == "CHAR" || word == "TEXT" || word == "LONGTEXT" ||
+          word == "MEDIUMTEXT") {
         if (e < stmt.size() && stmt[e] == '(') {
           std::size_t close = stmt.find(')', e);
           e = close == std::string::npos ? stmt.size() : close + 1;
@@ -100,21 +103,27 @@ void Run(TKVRDatabase0& db, const std::string& sql, const TKVRUserSesionParams& 
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
 }
 
-std::vector<std::string> Applied(TKVRDatabase0& db, const TKVRUserSesionParams& params, const std::string& macro) {
+std::vector<std::string> Applied(TKVRDatabase0& db, const TKVRUserSesionParams& params,
+                                 const std::string& macro) {
   TKVRQuery q("schema_version");
-  std::string status = db.OpenDatasetParams(&q, "SELECT [Id] FROM " + macro + ".[schema_version]", "", "", "schema", params);
+  std::string status = db.OpenDatasetParams(&q, "SELECT [Id] FROM " + macro + ".[schema_version]",
+                                            "", "", "schema", params);
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
   std::vector<std::string> out;
   for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("Id").AsString());
   return out;
 }
 
-void Record(TKVRDatabase0& db, const TKVRUserSesionParams& params, const std::string& macro, const std::string& id) {
-  Run(db, "INSERT INTO " + macro + ".[schema_version] ([Id],[Applied_DateTime]) VALUES ('" + SQLQuoteValue(id) + "', NOW())",
+void Record(TKVRDatabase0& db, const TKVRUserSesionParams& params, const std::string& macro,
+            const std::string& id) {
+  Run(db,
+      "INSERT INTO " + macro + ".[schema_version] ([Id],[Applied_DateTime]) VALUES ('" +
+          SQLQuoteValue(id) + "', NOW())",
       params);
 }
 
-void RunScript(TKVRDatabase0& db, const std::string& script, const TKVRUserSesionParams& params, bool ddl) {
+void RunScript(TKVRDatabase0& db, const std::string& script, const TKVRUserSesionParams& params,
+               bool ddl) {
   const bool sqlite = db.DBConnection()->ProviderName() == TKVRDBProviderName::KVRSQLite;
   for (std::string stmt : SplitSQLStatements(script)) {
     if (ddl) stmt = IfNotExists(stmt);
@@ -125,10 +134,12 @@ void RunScript(TKVRDatabase0& db, const std::string& script, const TKVRUserSesio
 
 void EnsureDatabase(TKVRDatabase0& db, const std::string& name, const std::string& macro,
                     const TKVRUserSesionParams& params) {
-  if (!IsSafeSQLIdentifier(name)) throw std::runtime_error("Error: invalid database name \"" + name + "\"");
+  if (!IsSafeSQLIdentifier(name))
+    throw std::runtime_error("Error: invalid database name \"" + name + "\"");
   if (!db.DBConnection()->Connected()) db.DBConnect();
   db.DBConnection()->Driver()->CreateDatabase(name);
-  std::string ddl = "CREATE TABLE IF NOT EXISTS " + macro + ".[schema_version] ([Id] VARCHAR(100) NOT NULL, "
+  std::string ddl = "CREATE TABLE IF NOT EXISTS " + macro +
+                    ".[schema_version] ([Id] VARCHAR(100) NOT NULL, "
                     "[Applied_DateTime] DATETIME, PRIMARY KEY ([Id]))";
   if (db.DBConnection()->ProviderName() == TKVRDBProviderName::KVRSQLite) ddl = AdaptForSQLite(ddl);
   Run(db, ddl, params);
@@ -182,7 +193,8 @@ std::vector<std::string> SplitSQLStatements(const std::string& script) {
   return out;
 }
 
-std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind, const std::string& databaseName,
+std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
+                                     const std::string& databaseName,
                                      const std::string& schemaDir) {
   const std::string macro = kind == TKVRSchemaKind::Global ? "*globaldatabase*" : "*database*";
   const TKVRUserSesionParams params = ParamsFor(kind, databaseName);
@@ -204,9 +216,10 @@ std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind, con
   return applied;
 }
 
-bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase, const std::string& entityDatabase,
-                  const std::string& schemaDir) {
-  if (!IsSafeSQLIdentifier(entityDatabase)) throw std::runtime_error("Error: invalid database name \"" + entityDatabase + "\"");
+bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
+                  const std::string& entityDatabase, const std::string& schemaDir) {
+  if (!IsSafeSQLIdentifier(entityDatabase))
+    throw std::runtime_error("Error: invalid database name \"" + entityDatabase + "\"");
   TKVRUserSesionParams params;
   params.GlobalDatabase = globalDatabase;
   params.EntityDatabase = entityDatabase;

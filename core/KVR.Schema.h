@@ -22,12 +22,12 @@ std::vector<std::string> SplitSQLStatements(const std::string& script);
 // <schemaDir>/global or <schemaDir>/entity (in name order) that its version
 // table does not list. Answers the files applied; raises with the failing
 // status text.
-std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind, const std::string& databaseName,
-                                     const std::string& schemaDir);
+std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
+                                     const std::string& databaseName, const std::string& schemaDir);
 
 // Loads db/demo once (recorded as "demo" in both version tables); the demo
 // tenant's database name is written into its `entities` row.
-bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase, const std::string& entityDatabase,
-                  const std::string& schemaDir);
+bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
+                  const std::string& entityDatabase, const std::string& schemaDir);
 
 }  // namespace kvr

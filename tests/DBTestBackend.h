@@ -5,13 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
@@ -27,18 +26,22 @@ inline std::string EnvOr(const char* name, const std::string& fallback = "") {
 inline bool TestOnMySQL() { return EnvOr("KVR_TEST_PROVIDER") == "MYSQL"; }
 
 // Answers false with the reason when the MariaDB run has no server.
-inline bool TestConnectionProperties(TKVRDBConnectionProperties& p, const TempDir& dir, std::string& why) {
+inline bool TestConnectionProperties(TKVRDBConnectionProperties& p, const TempDir& dir,
+                                     std::string& why) {
   if (!TestOnMySQL()) {
     p.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "", "", "", "", false);
     return true;
   }
   if (EnvOr("KVR_TEST_MARIADB_PORT").empty() && EnvOr("KVR_TEST_MARIADB_SOCKET").empty()) {
-    why = "no test MariaDB server: KVR_TEST_MARIADB_PORT is not set (run scripts/test, which starts one)";
+    why =
+        "no test MariaDB server: KVR_TEST_MARIADB_PORT is not set (run scripts/test, which starts "
+        "one)";
     return false;
   }
   p.Create(TKVRDBProviderName::KVRMySQL, EnvOr("KVR_TEST_MARIADB_HOST", "127.0.0.1"),
-           std::atoi(EnvOr("KVR_TEST_MARIADB_PORT", "0").c_str()), EnvOr("KVR_TEST_MARIADB_USER", "root"),
-           EnvOr("KVR_TEST_MARIADB_PASSWORD"), "", "", "", false);
+           std::atoi(EnvOr("KVR_TEST_MARIADB_PORT", "0").c_str()),
+           EnvOr("KVR_TEST_MARIADB_USER", "root"), EnvOr("KVR_TEST_MARIADB_PASSWORD"), "", "", "",
+           false);
   return true;
 }
 
@@ -62,7 +65,8 @@ class DBTest : public ::testing::Test {
   }
   void TearDown() override {
     if (TestOnMySQL() && db_.DBConnection()->Connected())
-      for (auto& name : created_) db_.DBConnection()->Execute("DROP DATABASE IF EXISTS `" + name + "`", {});
+      for (auto& name : created_)
+        db_.DBConnection()->Execute("DROP DATABASE IF EXISTS `" + name + "`", {});
   }
   std::string NewDatabase(const std::string& prefix) {
     std::string name = UniqueDatabaseName(prefix);
