@@ -16,8 +16,8 @@ namespace {
 
 using namespace web;
 
-struct TestUserSession : TIWUserSession {
-  explicit TestUserSession(TIWApplication& app) : TIWUserSession(app) {}
+struct TestUserSession : TIWUserSessionBase {
+  explicit TestUserSession(TIWApplication& app) : TIWUserSessionBase(app) {}
   TKVRUserSession KVR;
   TKVRIWFormsManager Forms;
   TKVRQuery datasetLogChanges{"datasetLogChanges"};
@@ -165,7 +165,7 @@ class TfrmTestItemsEdit : public TIWAppForm {
   TIWButton& btnBack;
 };
 
-class TestController : public TIWServerController {
+class TestController : public TIWServerControllerBase {
  public:
   explicit TestController(testing::EngineDB& db) : db_(db) {
     Settings.BindAddress = "127.0.0.1";
@@ -178,7 +178,8 @@ class TestController : public TIWServerController {
     auto& kvr = data->KVR;
     kvr.KVRDatabase().DBConnectionProperties = db_.session.KVRDatabase().DBConnectionProperties;
     if (!kvr.KVRDatabase().DBConnect()) throw std::runtime_error("no connection");
-    kvr.Params = db_.session.Params;
+    kvr.KVRServerController = &db_.server;
+    kvr.SetJWTToken(db_.token);
     data->datasetLogChanges.SQL = testing::kLogSQL;
     app.SetData(std::move(data));
   }
@@ -219,7 +220,7 @@ class BareForms : public ::testing::Test {
  protected:
   void SetUp() override {
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Group_Id],[Company]) VALUES "
-            "('i1','A1','Hammer',0,'A1','C1'),('i3','A3','Nail',10,'A1','C1'),('i4','A4','Other',0,NULL,'C2')");
+            "('i1','A1','Hammer',0,'A1','c1'),('i3','A3','Nail',10,'A1','c1'),('i4','A4','Other',0,NULL,'c2')");
     db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES ('A1','G1','Tools'),"
             "('B2','G2','Parts')");
     d.NewSession();
@@ -256,9 +257,9 @@ TEST_F(BareForms, ListOpenEditSaveWithLookupAndPicker) {
 
   d.Set("edtDescription", "Hammer XL");
   Fire("btnPost", "click");
-  EXPECT_EQ(Item("i1"), std::vector<std::string>{"A1|Hammer XL|A1|SI|C1"});  // the list's fixed field too
-  EXPECT_EQ(db.Log(), (std::vector<std::string>{"Edit|Description|Hammer|Hammer XL|frmTestItemsEdit|U1|C1",
-                                                "Edit|Type_Code||SI|frmTestItemsEdit|U1|C1"}));
+  EXPECT_EQ(Item("i1"), std::vector<std::string>{"A1|Hammer XL|A1|SI|c1"});  // the list's fixed field too
+  EXPECT_EQ(db.Log(), (std::vector<std::string>{"Edit|Description|Hammer|Hammer XL|frmTestItemsEdit|u1|c1",
+                                                "Edit|Type_Code||SI|frmTestItemsEdit|u1|c1"}));
 
   Fire("btnGroup", "click");
   ASSERT_EQ(Active(), "frmTestGroupsQuery");
@@ -272,7 +273,7 @@ TEST_F(BareForms, ListOpenEditSaveWithLookupAndPicker) {
   EXPECT_EQ(d.Get<TIWEdit>("edtGroupId").Value(), "B2");
   EXPECT_EQ(d.Get<TIWEdit>("edtGroupDescription").Value(), "Parts");
   Fire("btnPost", "click");
-  EXPECT_EQ(Item("i1"), std::vector<std::string>{"A1|Hammer XL|B2|SI|C1"});
+  EXPECT_EQ(Item("i1"), std::vector<std::string>{"A1|Hammer XL|B2|SI|c1"});
 
   Fire("btnBack", "click");
   ASSERT_EQ(Active(), "frmTestItemsQuery");
@@ -288,7 +289,7 @@ TEST_F(BareForms, NewRecordDeleteAndReadOnlyRecord) {
   d.Set("edtCode", "N9");
   d.Set("edtDescription", "Nuevo");
   Fire("btnPost", "click");
-  EXPECT_EQ(Item(id), std::vector<std::string>{"N9|Nuevo||SI|C1"});
+  EXPECT_EQ(Item(id), std::vector<std::string>{"N9|Nuevo||SI|c1"});
   Fire("btnBack", "click");
   EXPECT_EQ(d.Get<TIWGrid>("gridDataQuery").Source->RowCount(), 3u);
 
@@ -306,7 +307,7 @@ TEST_F(BareForms, NewRecordDeleteAndReadOnlyRecord) {
   Fire("gridDataQuery", "dblclick", "i3");
   d.Set("edtDescription", "changed");
   Fire("btnPost", "click");
-  EXPECT_EQ(Item("i3"), std::vector<std::string>{"A3|Nail|A1||C1"});
+  EXPECT_EQ(Item("i3"), std::vector<std::string>{"A3|Nail|A1||c1"});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
+#include "core/KVR.JWT.h"
+#include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
 #include "tests/TempDir.h"
 
@@ -22,15 +24,16 @@ class EngineDB {
     auto& db = session.KVRDatabase();
     db.DBConnectionProperties.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "", "", "", "", false);
     if (!db.DBConnect()) throw std::runtime_error("no SQLite connection");
+    session.KVRServerController = &server;
     CreateEntity("ent1");
-    session.Params.Create("", "ent1", "E1", "C1", "U1", "B1", "sp");
+    Login("ent1", "c1");
     log.SQL = kLogSQL;
     session.LogChangesDataset = &log;
   }
   void CreateEntity(const std::string& name) {
     session.KVRDatabase().DBConnection()->Driver()->CreateDatabase(name);
-    const std::string saved = session.Params.EntityDatabase;
-    session.Params.EntityDatabase = name;
+    const std::string savedDb = session.EntityDatabase(), savedCompany = session.CompanyId();
+    Login(name, "c1");
     Exec("CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Description] "
          "VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), [Group_Id] VARCHAR(10), "
          "[Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
@@ -39,7 +42,15 @@ class EngineDB {
     Exec("CREATE TABLE *database*.[log_updates] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
          "VARCHAR(10), [Form] VARCHAR(100), [Record] VARCHAR(10), [Field_Name] VARCHAR(100), [Old_Value] TEXT, "
          "[New_Value] TEXT, [DateTime] DATETIME, [Action_Type] VARCHAR(10), PRIMARY KEY ([Id]))");
-    session.Params.EntityDatabase = saved;
+    if (!savedDb.empty()) Login(savedDb, savedCompany);
+  }
+  // Signs the session in to a company of a tenant database, as the company
+  // choice does with the back end's token.
+  void Login(const std::string& database, const std::string& company) {
+    token = KVRJWTSignHS256("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
+                                "\",\"CompanyId\":\"" + company + "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\"}",
+                            "k");
+    if (!session.SetJWTToken(token)) throw std::runtime_error("token refused");
   }
   void Exec(const std::string& sql) {
     TKVRQuery q("exec");
@@ -64,7 +75,9 @@ class EngineDB {
   }
 
   TempDir dir;
+  TKVRServerController server;
   TKVRUserSession session;
+  std::string token;
   TKVRQuery log{"datasetLogChanges"};
 };
 

@@ -7,7 +7,7 @@
 
 #include "core/web/AppForm.h"
 #include "core/web/Application.h"
-#include "core/web/ServerController.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr::testing {
 
@@ -17,7 +17,7 @@ class BareForm : public web::TIWAppForm {
 };
 
 struct BareSession {
-  web::TIWServerController controller;
+  web::TIWServerControllerBase controller;
   std::unique_ptr<web::TIWApplication> app = std::make_unique<web::TIWApplication>(controller, "t1", "127.0.0.1");
   BareForm& Form(const std::string& name) { return app->CreateForm<BareForm>(name); }
 };

@@ -18,7 +18,7 @@ class FormEdit : public ::testing::Test {
     engine.SetMasterDataSource(&src);
     engine.MasterSQL.SetText("SELECT * FROM *database*.[items_test]\r\nWHERE [Id]='*currentid*'");
   }
-  void Row(const std::string& id, const std::string& status, const std::string& company = "C1") {
+  void Row(const std::string& id, const std::string& status, const std::string& company = "c1") {
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company],[Group_Id]) VALUES ('" + id +
             "','c" + id + "','d" + id + "'," + status + ",'" + company + "','A1')");
   }
@@ -67,11 +67,11 @@ TEST_F(FormEdit, PendingInsertBeforeStart) {
   EXPECT_EQ(events, (std::vector<std::string>{"start:0:" + id, "insert"}));
   ASSERT_EQ(dataset1.State(), TDataSetState::dsInsert);
   EXPECT_EQ(dataset1.FieldByName("Id").AsString(), id);
-  EXPECT_EQ(dataset1.FieldByName("Company").AsString(), "C1");
+  EXPECT_EQ(dataset1.FieldByName("Company").AsString(), "c1");
   dataset1.FieldByName("Code").SetAsString("N1");
   engine.Post();
   EXPECT_EQ(db.Rows("SELECT [Id],[Code],[Company] FROM *database*.[items_test]"),
-            (std::vector<std::string>{id + "|N1|C1"}));
+            (std::vector<std::string>{id + "|N1|c1"}));
   // After the start each insert draws its own id.
   engine.InsertRecord();
   const std::string second = engine.CurrentId;
@@ -81,11 +81,11 @@ TEST_F(FormEdit, PendingInsertBeforeStart) {
 }
 
 TEST_F(FormEdit, FilledCompanyAndIdAreKept) {
-  Row("x1", "0", "C9");
+  Row("x1", "0", "c9");
   engine.CurrentId = "x1";
   ASSERT_EQ(engine.Start(), "OK");
   dataset1.Edit();
-  EXPECT_EQ(dataset1.FieldByName("Company").AsString(), "C9");
+  EXPECT_EQ(dataset1.FieldByName("Company").AsString(), "c9");
   EXPECT_EQ(dataset1.FieldByName("Id").AsString(), "x1");
 }
 
@@ -111,7 +111,7 @@ TEST_F(FormEdit, FixedFields) {
   for (const auto& c : cases) {
     const std::string id = "f" + std::to_string(n++);
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Type_Code],[Company]) VALUES ('" + id + "'," +
-            (*c.stored ? "'" + std::string(c.stored) + "'" : std::string("NULL")) + ",'C1')");
+            (*c.stored ? "'" + std::string(c.stored) + "'" : std::string("NULL")) + ",'c1')");
     engine.CurrentId = id;
     engine.MasterFixFields.SetDelimitedText(c.fields);
     engine.MasterFixFieldsValues.SetDelimitedText(c.values);
@@ -221,7 +221,7 @@ TEST_F(FormEditLookup, LookupIdsAndCalculatedFields) {
   for (const auto& c : cases) {
     const std::string id = "k" + std::to_string(n++);
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Group_Id],[Code],[Group2_Id],[Company]) VALUES ('" + id +
-            "','" + SQLQuoteValue(c.group) + "','" + c.code + "','" + c.group2 + "','C1')");
+            "','" + SQLQuoteValue(c.group) + "','" + c.code + "','" + c.group2 + "','c1')");
     engine.CurrentId = id;
     engine.RefreshExtraDataset(0);
     ASSERT_EQ(engine.Start(), "OK");
@@ -272,10 +272,10 @@ TEST_F(FormEdit, ChangeLogNewEditDelete) {
   dataset1.FieldByName("Pass").SetAsString("hunter2");
   engine.Post();
   EXPECT_EQ(db.Log(), (std::vector<std::string>{
-                          "New|Code||N1|frmItemsTestEdit|U1|C1",
-                          "New|Company||C1|frmItemsTestEdit|U1|C1",
-                          "New|Id||" + id + "|frmItemsTestEdit|U1|C1",
-                          "New|Pass||***|frmItemsTestEdit|U1|C1",
+                          "New|Code||N1|frmItemsTestEdit|u1|c1",
+                          "New|Company||c1|frmItemsTestEdit|u1|c1",
+                          "New|Id||" + id + "|frmItemsTestEdit|u1|c1",
+                          "New|Pass||***|frmItemsTestEdit|u1|c1",
                       }));
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[log_updates] WHERE [Record]='" + id + "'"),
             std::vector<std::string>{"4"});
@@ -287,7 +287,7 @@ TEST_F(FormEdit, ChangeLogNewEditDelete) {
   dataset1.Edit();
   dataset1.FieldByName("Price").SetAsFloat(12.5);
   engine.Post();
-  EXPECT_EQ(db.Log(), (std::vector<std::string>{"Edit|Price||12.5|frmItemsTestEdit|U1|C1"}));
+  EXPECT_EQ(db.Log(), (std::vector<std::string>{"Edit|Price||12.5|frmItemsTestEdit|u1|c1"}));
   db.Exec("DELETE FROM *database*.[log_updates]");
 
   // Deleting while editing logs the stored values, not the unposted ones.
@@ -296,16 +296,16 @@ TEST_F(FormEdit, ChangeLogNewEditDelete) {
   engine.Delete();
   auto log = db.Log();
   EXPECT_EQ(log, (std::vector<std::string>{
-                     "Delete|Code|N1|*|frmItemsTestEdit|U1|C1",
-                     "Delete|Company|C1|*|frmItemsTestEdit|U1|C1",
-                     "Delete|Description||*|frmItemsTestEdit|U1|C1",
-                     "Delete|Group2_Id||*|frmItemsTestEdit|U1|C1",
-                     "Delete|Group_Id||*|frmItemsTestEdit|U1|C1",
-                     "Delete|Id|" + id + "|*|frmItemsTestEdit|U1|C1",
-                     "Delete|Pass|***|*|frmItemsTestEdit|U1|C1",
-                     "Delete|Price|12.5|*|frmItemsTestEdit|U1|C1",
-                     "Delete|Status||*|frmItemsTestEdit|U1|C1",
-                     "Delete|Type_Code||*|frmItemsTestEdit|U1|C1",
+                     "Delete|Code|N1|*|frmItemsTestEdit|u1|c1",
+                     "Delete|Company|c1|*|frmItemsTestEdit|u1|c1",
+                     "Delete|Description||*|frmItemsTestEdit|u1|c1",
+                     "Delete|Group2_Id||*|frmItemsTestEdit|u1|c1",
+                     "Delete|Group_Id||*|frmItemsTestEdit|u1|c1",
+                     "Delete|Id|" + id + "|*|frmItemsTestEdit|u1|c1",
+                     "Delete|Pass|***|*|frmItemsTestEdit|u1|c1",
+                     "Delete|Price|12.5|*|frmItemsTestEdit|u1|c1",
+                     "Delete|Status||*|frmItemsTestEdit|u1|c1",
+                     "Delete|Type_Code||*|frmItemsTestEdit|u1|c1",
                  }));
   EXPECT_TRUE(db.Rows("SELECT [Id] FROM *database*.[items_test]").empty());
 }
@@ -321,15 +321,14 @@ TEST_F(FormEdit, ChangeLogFollowsTheCompanyAndFailsWithThePost) {
   EXPECT_EQ(db.Log("\"ent1\"").size(), 1u);
 
   // After a change of company the log goes to the current entity database.
-  db.session.Params.EntityDatabase = "ent2";
-  db.session.Params.CompanyId = "C2";
-  db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Company]) VALUES ('c1','old','C2')");
+  db.Login("ent2", "c2");
+  db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Company]) VALUES ('c1','old','c2')");
   ASSERT_EQ(engine.Start(), "OK");
   dataset1.Edit();
   dataset1.FieldByName("Code").SetAsString("v2");
   engine.Post();
   EXPECT_EQ(db.Log("\"ent1\"").size(), 1u);
-  EXPECT_EQ(db.Log("\"ent2\""), (std::vector<std::string>{"Edit|Code|old|v2|frmItemsTestEdit|U1|C2"}));
+  EXPECT_EQ(db.Log("\"ent2\""), (std::vector<std::string>{"Edit|Code|old|v2|frmItemsTestEdit|u1|c2"}));
 
   // A log that cannot be written fails the post: neither the record nor a
   // log row is stored, and the edit stays open.

@@ -12,8 +12,8 @@ class FormQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company]) VALUES "
-            "('i1','A1','Hammer',0,'C1'),('i2','A2','O''Brien',0,'C1'),('i3','A3','Nail',10,'C1'),"
-            "('i4','A4','Other',0,'C2')");
+            "('i1','A1','Hammer',0,'c1'),('i2','A2','O''Brien',0,'c1'),('i3','A3','Nail',10,'c1'),"
+            "('i4','A4','Other',0,'c2')");
     db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Description]) VALUES ('A1','Tools'),('B2','Parts')");
     query.KVRUserSession = &db.session;
     src.SetDataSet(&list);
