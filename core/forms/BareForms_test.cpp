@@ -219,6 +219,7 @@ class TestController : public TIWServerControllerBase {
 class BareForms : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (db.Skip()) GTEST_SKIP() << db.why;
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Group_Id],[Company]) VALUES "
             "('i1','A1','Hammer',0,'A1','c1'),('i3','A3','Nail',10,'A1','c1'),('i4','A4','Other',0,NULL,'c2')");
     db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES ('A1','G1','Tools'),"

@@ -1,5 +1,6 @@
-// An SQLite entity database with a test table, a lookup table and the change
-// log, and a user session over it, for the engine and bare-form tests.
+// An entity database with a test table, a lookup table and the change log,
+// and a user session over it, for the engine and bare-form tests: on SQLite,
+// or on the test MariaDB server when KVR_TEST_PROVIDER=MYSQL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "core/KVR.JWT.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "tests/DBTestBackend.h"
 #include "tests/TempDir.h"
 
 namespace kvr::testing {
@@ -22,16 +24,31 @@ class EngineDB {
  public:
   EngineDB() {
     auto& db = session.KVRDatabase();
-    db.DBConnectionProperties.Create(TKVRDBProviderName::KVRSQLite, dir.Dir() + "data", 0, "", "", "", "", "", false);
-    if (!db.DBConnect()) throw std::runtime_error("no SQLite connection");
+    if (!TestConnectionProperties(db.DBConnectionProperties, dir, why)) return;
+    if (!db.DBConnect()) throw std::runtime_error("no database connection");
+    ok = true;
     session.KVRServerController = &server;
-    CreateEntity("ent1");
-    Login("ent1", "c1");
+    ent1 = UniqueDatabaseName("kvrent1");
+    ent2 = UniqueDatabaseName("kvrent2");
+    CreateEntity(ent1);
+    Login(ent1, "c1");
     log.SQL = kLogSQL;
     session.LogChangesDataset = &log;
   }
+  ~EngineDB() {
+    if (!TestOnMySQL() || !ok) return;
+    for (auto& name : created)
+      session.KVRDatabase().DBConnection()->Execute("DROP DATABASE IF EXISTS `" + name + "`", {});
+  }
+  // Skips the test when the MariaDB run has no server.
+  bool Skip() const {
+    if (ok) return false;
+    if (EnvOr("KVR_REQUIRE_MARIADB") == "1") ADD_FAILURE() << why;
+    return true;
+  }
   void CreateEntity(const std::string& name) {
     session.KVRDatabase().DBConnection()->Driver()->CreateDatabase(name);
+    created.push_back(name);
     const std::string savedDb = session.EntityDatabase(), savedCompany = session.CompanyId();
     Login(name, "c1");
     Exec("CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Description] "
@@ -69,7 +86,8 @@ class EngineDB {
     }
     return out;
   }
-  std::vector<std::string> Log(const std::string& db = "*database*") {
+  std::vector<std::string> Log(const std::string& name = "") {
+    const std::string db = name.empty() ? "*database*" : "[" + name + "]";
     return Rows("SELECT [Action_Type],[Field_Name],[Old_Value],[New_Value],[Form],[User_Id],[Company] FROM " + db +
                 ".[log_updates] ORDER BY [Action_Type],[Field_Name]");
   }
@@ -79,6 +97,10 @@ class EngineDB {
   TKVRUserSession session;
   std::string token;
   TKVRQuery log{"datasetLogChanges"};
+  bool ok = false;
+  std::string why;
+  std::string ent1, ent2;
+  std::vector<std::string> created;
 };
 
 }  // namespace kvr::testing

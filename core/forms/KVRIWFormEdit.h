@@ -82,6 +82,12 @@ class TExtraDatasetsItems {
   std::vector<std::unique_ptr<TExtraDatasetsItem>> FItems;
 };
 
+// Drop-down descriptors the engine keeps; nothing fills or reads them yet.
+struct TSelectDropDownItem {
+  TKVRStringList SQL, Filter, FilterCurRec;
+};
+using TSelectDropDownItems = std::vector<TSelectDropDownItem>;
+
 class TKVRMasterDataLink : public TDataLink {
  public:
   explicit TKVRMasterDataLink(TKVRIWFormEdit& engine) : FKVRFormEditMaster(engine) {}
@@ -186,6 +192,7 @@ class TKVRIWFormEdit {
   TKVRUserSession* FSession = nullptr;
   TKVRMasterDataLink FKVRFormEditMaster{*this};
   TKVRDetailDataLink FKVRFormEditDetail{*this};
+  TSelectDropDownItems FSelectDropDownItems;
   TLogDataRecord FLogOld, FLogNew;
   std::string FLogAction;
   bool FInTransaction = false;

@@ -12,6 +12,7 @@ using formedit::TKVRIWFormEdit;
 class FormEdit : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (db.Skip()) GTEST_SKIP() << db.why;
     db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Description],[Rate]) VALUES ('A1','Tools',1.5),('B2','Parts',2)");
     engine.SetKVRUserSession(&db.session);
     src.SetDataSet(&dataset1);
@@ -162,7 +163,8 @@ TEST_F(FormEdit, JoinedStatusAndSecondStart) {
   int starts = 0;
   ok.OnAfterStart = [&](TKVRIWFormEdit&) { ++starts; };
   EXPECT_EQ(ok.Start(), "OK");
-  EXPECT_EQ(e2.SQLSent(), "/*frmOk:extras0*/SELECT * FROM ent1.\"groups_test\" WHERE 1=1");
+  EXPECT_EQ(e2.SQLSent().rfind("/*frmOk:extras0*/SELECT * FROM ", 0), 0u) << e2.SQLSent();
+  EXPECT_NE(e2.SQLSent().find("groups_test"), std::string::npos);
   EXPECT_EQ(e2.RecordCount(), 2);
   db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Description]) VALUES ('C3','More')");
   EXPECT_EQ(ok.Start(), "OK");  // the extra dataset already started is skipped
@@ -187,6 +189,7 @@ class FormEditLookup : public FormEdit {
  protected:
   void SetUp() override {
     FormEdit::SetUp();
+    if (IsSkipped()) return;
     dataset1.AddField("Group_Description", TFieldType::ftString, 100, TFieldKind::fkCalculated);
     dataset1.AddField("Group_Rate", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
     dataset1.OnCalcFields = [this](TDataSet&) { engine.LookupFillCalculatedFields(); };
@@ -248,7 +251,7 @@ TEST_F(FormEdit, MacroCaseAndKeywords) {
   Row("m1", "0");
   engine.CurrentId = "m1";
   ASSERT_EQ(engine.Start(), "OK");
-  EXPECT_NE(extra.SQLSent().find("\"Id\"='A1' AND '*LOOKUPIDS*'<>'x'"), std::string::npos) << extra.SQLSent();
+  EXPECT_NE(extra.SQLSent().find("='A1' AND '*LOOKUPIDS*'<>'x'"), std::string::npos) << extra.SQLSent();
   EXPECT_EQ(extra.RecordCount(), 1);
   // A drop-down search re-opens the started item with the keywords quoted.
   EXPECT_EQ(engine.OpenExtraDatasetKeywords(0, "O'Brien", "1=1"), "OK");
@@ -311,24 +314,24 @@ TEST_F(FormEdit, ChangeLogNewEditDelete) {
 }
 
 TEST_F(FormEdit, ChangeLogFollowsTheCompanyAndFailsWithThePost) {
-  db.CreateEntity("ent2");
+  db.CreateEntity(db.ent2);
   Row("c1", "0");
   engine.CurrentId = "c1";
   ASSERT_EQ(engine.Start(), "OK");
   dataset1.Edit();
   dataset1.FieldByName("Code").SetAsString("v1");
   engine.Post();
-  EXPECT_EQ(db.Log("\"ent1\"").size(), 1u);
+  EXPECT_EQ(db.Log(db.ent1).size(), 1u);
 
   // After a change of company the log goes to the current entity database.
-  db.Login("ent2", "c2");
+  db.Login(db.ent2, "c2");
   db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Company]) VALUES ('c1','old','c2')");
   ASSERT_EQ(engine.Start(), "OK");
   dataset1.Edit();
   dataset1.FieldByName("Code").SetAsString("v2");
   engine.Post();
-  EXPECT_EQ(db.Log("\"ent1\"").size(), 1u);
-  EXPECT_EQ(db.Log("\"ent2\""), (std::vector<std::string>{"Edit|Code|old|v2|frmItemsTestEdit|u1|c2"}));
+  EXPECT_EQ(db.Log(db.ent1).size(), 1u);
+  EXPECT_EQ(db.Log(db.ent2), (std::vector<std::string>{"Edit|Code|old|v2|frmItemsTestEdit|u1|c2"}));
 
   // A log that cannot be written fails the post: neither the record nor a
   // log row is stored, and the edit stays open.

@@ -11,6 +11,7 @@ namespace {
 class FormQuery : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (db.Skip()) GTEST_SKIP() << db.why;
     db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company]) VALUES "
             "('i1','A1','Hammer',0,'c1'),('i2','A2','O''Brien',0,'c1'),('i3','A3','Nail',10,'c1'),"
             "('i4','A4','Other',0,'c2')");
@@ -113,6 +114,7 @@ class Picker : public FormQuery {
  protected:
   void SetUp() override {
     FormQuery::SetUp();
+    if (IsSkipped()) return;
     edit.SetKVRUserSession(&db.session);
     es.SetDataSet(&dataset1);
     edit.SetMasterDataSource(&es);
