@@ -18,7 +18,8 @@
 
 namespace kvr::testing {
 
-inline const char* kLogSQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
+inline const char* kLogSQL =
+    "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
 
 class EngineDB {
  public:
@@ -51,22 +52,32 @@ class EngineDB {
     created.push_back(name);
     const std::string savedDb = session.EntityDatabase(), savedCompany = session.CompanyId();
     Login(name, "c1");
-    Exec("CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Description] "
-         "VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), [Group_Id] VARCHAR(10), "
-         "[Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
-    Exec("CREATE TABLE *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(10), [Description] VARCHAR(100), "
-         "[Rate] DOUBLE, PRIMARY KEY ([Id]))");
-    Exec("CREATE TABLE *database*.[log_updates] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
-         "VARCHAR(10), [Form] VARCHAR(100), [Record] VARCHAR(10), [Field_Name] VARCHAR(100), [Old_Value] TEXT, "
-         "[New_Value] TEXT, [DateTime] DATETIME, [Action_Type] VARCHAR(10), PRIMARY KEY ([Id]))");
+    Exec(
+        "CREATE TABLE *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), "
+        "[Description] "
+        "VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), [Group_Id] "
+        "VARCHAR(10), "
+        "[Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
+    Exec(
+        "CREATE TABLE *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(10), "
+        "[Description] VARCHAR(100), "
+        "[Rate] DOUBLE, PRIMARY KEY ([Id]))");
+    Exec(
+        "CREATE TABLE *database*.[log_updates] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), "
+        "[User_Id] "
+        "VARCHAR(10), [Form] VARCHAR(100), [Record] VARCHAR(10), [Field_Name] VARCHAR(100), "
+        "[Old_Value] TEXT, "
+        "[New_Value] TEXT, [DateTime] DATETIME, [Action_Type] VARCHAR(10), PRIMARY KEY ([Id]))");
     if (!savedDb.empty()) Login(savedDb, savedCompany);
   }
   // Signs the session in to a company of a tenant database, as the company
   // choice does with the back end's token.
   void Login(const std::string& database, const std::string& company) {
-    token = KVRJWTSignHS256("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
-                                "\",\"CompanyId\":\"" + company + "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\"}",
-                            "k");
+    token = KVRJWTSignHS256(
+        "{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
+            "\",\"CompanyId\":\"" + company +
+            "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\"}",
+        "k");
     if (!session.SetJWTToken(token)) throw std::runtime_error("token refused");
   }
   void Exec(const std::string& sql) {
@@ -88,8 +99,10 @@ class EngineDB {
   }
   std::vector<std::string> Log(const std::string& name = "") {
     const std::string db = name.empty() ? "*database*" : "[" + name + "]";
-    return Rows("SELECT [Action_Type],[Field_Name],[Old_Value],[New_Value],[Form],[User_Id],[Company] FROM " + db +
-                ".[log_updates] ORDER BY [Action_Type],[Field_Name]");
+    return Rows(
+        "SELECT [Action_Type],[Field_Name],[Old_Value],[New_Value],[Form],[User_Id],[Company] "
+        "FROM " +
+        db + ".[log_updates] ORDER BY [Action_Type],[Field_Name]");
   }
 
   TempDir dir;

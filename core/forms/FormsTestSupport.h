@@ -18,7 +18,8 @@ class BareForm : public web::TIWAppForm {
 
 struct BareSession {
   web::TIWServerControllerBase controller;
-  std::unique_ptr<web::TIWApplication> app = std::make_unique<web::TIWApplication>(controller, "t1", "127.0.0.1");
+  std::unique_ptr<web::TIWApplication> app =
+      std::make_unique<web::TIWApplication>(controller, "t1", "127.0.0.1");
   BareForm& Form(const std::string& name) { return app->CreateForm<BareForm>(name); }
 };
 

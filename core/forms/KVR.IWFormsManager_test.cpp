@@ -1,8 +1,7 @@
-#include "core/forms/KVR.IWFormsManager.h"
-
 #include <gtest/gtest.h>
 
 #include "core/forms/FormsTestSupport.h"
+#include "core/forms/KVR.IWFormsManager.h"
 
 namespace kvr {
 namespace {

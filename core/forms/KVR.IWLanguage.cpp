@@ -35,7 +35,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
+    s.replace(p, from.size(), to);
 }
 
 // A strict decimal index; anything else skips the line.
@@ -53,8 +54,8 @@ void CheckSession(const TKVRUserSession* s) {
   if (!s) throw std::runtime_error("TKVRIWLanguage.KVRUserSession nil");
 }
 
-web::MenuItem* MenuPath(std::vector<web::MenuItem>& items, const std::vector<std::string>& parts, size_t from,
-                        size_t depth) {
+web::MenuItem* MenuPath(std::vector<web::MenuItem>& items, const std::vector<std::string>& parts,
+                        size_t from, size_t depth) {
   std::vector<web::MenuItem>* level = &items;
   web::MenuItem* item = nullptr;
   for (size_t d = 0; d < depth; ++d) {
@@ -101,7 +102,11 @@ void ApplyLine(web::TIWAppForm& form, const std::string& key, const std::string&
   }
   if (cls == "TIWMenu") {
     auto& menu = static_cast<web::TIWMenu&>(*comp);
-    size_t depth = prop == "Item" ? 1 : prop == "Item2" ? 2 : prop == "Item3" ? 3 : prop == "Item4" ? 4 : 0;
+    size_t depth = prop == "Item"    ? 1
+                   : prop == "Item2" ? 2
+                   : prop == "Item3" ? 3
+                   : prop == "Item4" ? 4
+                                     : 0;
     if (depth == 0 || parts.size() != 2 + depth) return;
     if (auto* item = MenuPath(menu.Item, parts, 2, depth)) item->Caption = value;
     return;
@@ -147,8 +152,8 @@ std::string TKVRIWLanguage::SectionFor(const std::string& name) const {
 
 void TKVRIWLanguage::ChangeLanguage(web::TIWAppForm& AForm) {
   CheckSession(KVRUserSession);
-  const TKVRMemIni& text =
-      (ParentMode == 2 || ParentMode == 3) ? KVRUserSession->LanguageGlobal() : KVRUserSession->Language();
+  const TKVRMemIni& text = (ParentMode == 2 || ParentMode == 3) ? KVRUserSession->LanguageGlobal()
+                                                                : KVRUserSession->Language();
   const std::string lines = text.ReadSectionValues(SectionFor(AForm.Name()));
   for (const auto& raw : Split(lines, '\n')) {
     std::string line = raw;
@@ -165,7 +170,8 @@ void TKVRIWLanguage::ChangeLanguage(web::TIWAppForm& AForm) {
   }
 }
 
-void TKVRIWLanguage::CreateLanguageFile(web::TIWAppForm& AForm, std::vector<std::string>& ALabelList) {
+void TKVRIWLanguage::CreateLanguageFile(web::TIWAppForm& AForm,
+                                        std::vector<std::string>& ALabelList) {
   CheckSession(KVRUserSession);
   TKVRMemIni ini;
   const std::string section = AForm.Name();
@@ -174,15 +180,19 @@ void TKVRIWLanguage::CreateLanguageFile(web::TIWAppForm& AForm, std::vector<std:
   };
   for (const auto& c : AForm.Components()) {
     if (c->Tag == 98) continue;
-    bool listed = ParentMode == 0 ? c->Tag != 99 : (ParentMode == 1 || ParentMode == 2) ? c->Tag == 99 : false;
+    bool listed = ParentMode == 0                        ? c->Tag != 99
+                  : (ParentMode == 1 || ParentMode == 2) ? c->Tag == 99
+                                                         : false;
     if (!listed) continue;
     const std::string cls = c->ClassName();
     const std::string& n = c->Name();
     if (cls == "TIWGrid") {
       auto& g = static_cast<const web::TIWGrid&>(*c);
-      for (size_t j = 0; j < g.Columns.size(); ++j) text(n + ".Columns." + std::to_string(j) + ".Caption", g.Columns[j].Caption);
+      for (size_t j = 0; j < g.Columns.size(); ++j)
+        text(n + ".Columns." + std::to_string(j) + ".Caption", g.Columns[j].Caption);
     } else if (cls == "TIWFileUpload") {
-      for (const char* p : {"Caption", "DragText", "Tip", "UploadButtonText"}) text(n + "." + p, c->GetText(p).value_or(""));
+      for (const char* p : {"Caption", "DragText", "Tip", "UploadButtonText"})
+        text(n + "." + p, c->GetText(p).value_or(""));
     } else if (cls == "TIWRadioGroup") {
       auto& rg = static_cast<const web::TIWRadioGroup&>(*c);
       for (size_t j = 0; j < rg.Columns.size(); ++j)

@@ -1,9 +1,8 @@
-#include "core/forms/KVR.IWLanguage.h"
-
 #include <gtest/gtest.h>
 
 #include "core/KVR.UserSession.h"
 #include "core/forms/FormsTestSupport.h"
+#include "core/forms/KVR.IWLanguage.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 
@@ -84,10 +83,14 @@ TEST(Language, SectionChoiceByMode) {
     const char* section;
   };
   const Case cases[] = {
-      {"frmItemsQuery", 0, "frmItemsQuery"},          {"frmItemsQuery", 1, "frmTemplateQuery_Parent"},
-      {"frmItemsEdit", 1, "frmTemplateEdit_Parent"},  {"frmLogin", 1, "frmTemplateEdit_Parent"},
-      {"frmItemsQuery", 2, "frmItemsQuery"},          {"frmItemsquery", 3, "frmTemplateQuery_Parent"},
-      {"frmItemsEdit", 3, "frmTemplateEdit_Parent"},  {"frmLogin", 3, "frmLogin"},
+      {"frmItemsQuery", 0, "frmItemsQuery"},
+      {"frmItemsQuery", 1, "frmTemplateQuery_Parent"},
+      {"frmItemsEdit", 1, "frmTemplateEdit_Parent"},
+      {"frmLogin", 1, "frmTemplateEdit_Parent"},
+      {"frmItemsQuery", 2, "frmItemsQuery"},
+      {"frmItemsquery", 3, "frmTemplateQuery_Parent"},
+      {"frmItemsEdit", 3, "frmTemplateEdit_Parent"},
+      {"frmLogin", 3, "frmLogin"},
       {"frmItemsQuery", 7, "frmItemsQuery"},
   };
   for (const auto& c : cases) {
@@ -122,13 +125,17 @@ TEST(Language, ListsTextsByTag) {
   lang.KVRUserSession = &t.session;
   std::vector<std::string> own;
   lang.CreateLanguageFile(t.f, own);
-  const std::vector<std::string> expected = {
-      "lblTitle.Caption=Título~",          "lblTitle.Hint=dos~~líneas",
-      "gridDataQuery.Columns.0.Caption=Código", "gridDataQuery.Columns.1.Caption=Descripción",
-      "mnuMain.Item.0=Archivo",            "mnuMain.Item2.0.0=Uno",
-      "mnuMain.Item2.0.1=",                "mnuMain.Item2.0.2=Tres",
-      "rgKind.Columns.0=Uno",              "rgKind.Columns.1=Dos",
-      ""};
+  const std::vector<std::string> expected = {"lblTitle.Caption=Título~",
+                                             "lblTitle.Hint=dos~~líneas",
+                                             "gridDataQuery.Columns.0.Caption=Código",
+                                             "gridDataQuery.Columns.1.Caption=Descripción",
+                                             "mnuMain.Item.0=Archivo",
+                                             "mnuMain.Item2.0.0=Uno",
+                                             "mnuMain.Item2.0.1=",
+                                             "mnuMain.Item2.0.2=Tres",
+                                             "rgKind.Columns.0=Uno",
+                                             "rgKind.Columns.1=Dos",
+                                             ""};
   EXPECT_EQ(own, expected);
 
   std::vector<std::string> parent;

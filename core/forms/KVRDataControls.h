@@ -16,7 +16,8 @@ namespace kvr {
 // its value.
 class TKVRDBFieldLink : public web::FieldLink {
  public:
-  TKVRDBFieldLink(TDataSource& source, std::string field) : FSource(source), FField(std::move(field)) {}
+  TKVRDBFieldLink(TDataSource& source, std::string field)
+      : FSource(source), FField(std::move(field)) {}
   std::string GetText() const override;
   void SetText(const std::string& value) override;
   bool ReadOnly() const override;
@@ -32,7 +33,8 @@ class TKVRDBFieldLink : public web::FieldLink {
 // through OnQuery, which re-opens the list with its own order and filter.
 class TKVRDatasetRowSource : public web::GridRowSource {
  public:
-  TKVRDatasetRowSource(TDataSet& dataset, std::string keyField) : FDataSet(dataset), FKey(std::move(keyField)) {}
+  TKVRDatasetRowSource(TDataSet& dataset, std::string keyField)
+      : FDataSet(dataset), FKey(std::move(keyField)) {}
   std::function<void(const web::GridQuery&)> OnQuery;
   void Reload();
   void ApplyQuery(const web::GridQuery& query) override;

@@ -8,7 +8,8 @@
 
 namespace kvr::buttonlistselect {
 
-TKVRIWButtonListSelect::TKVRIWButtonListSelect(web::TIWAppForm& owner, std::string name, web::Component* parent)
+TKVRIWButtonListSelect::TKVRIWButtonListSelect(web::TIWAppForm& owner, std::string name,
+                                               web::Component* parent)
     : web::TIWImageButton(owner, std::move(name), parent) {
   ImageFile = "files/search_24.gif";
   ImageFileHover = "files/search_24_h.gif";
@@ -26,7 +27,8 @@ bool PlainNumber(const std::string& v) {
 bool PlainFieldName(const std::string& f) {
   if (f.empty()) return false;
   for (char c : f)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '.'))
       return false;
   return true;
 }
@@ -38,7 +40,8 @@ std::string TKVRIWButtonListSelect::FilterCondition() const {
     throw std::invalid_argument("Error: campo de filtro no válido: " + FormQueryFilterField);
   if (FormQueryFilterValueType == TLinkDataType::ldtNumber) {
     if (!PlainNumber(FormQueryFilterValue))
-      throw std::invalid_argument("Error: el valor del filtro no es un número: " + FormQueryFilterValue);
+      throw std::invalid_argument("Error: el valor del filtro no es un número: " +
+                                  FormQueryFilterValue);
     return FormQueryFilterField + "=" + FormQueryFilterValue;
   }
   return FormQueryFilterField + "='" + SQLQuoteValue(FormQueryFilterValue) + "'";

@@ -13,7 +13,12 @@ namespace kvr {
 class TKVRUserSession;
 
 // What a list form offers.
-enum class TQueryFormMode { kvrEditForm = 0, kvrEditANDSelectForm = 1, kvrSelectForm = 2, krvBrowse = 3 };
+enum class TQueryFormMode {
+  kvrEditForm = 0,
+  kvrEditANDSelectForm = 1,
+  kvrSelectForm = 2,
+  krvBrowse = 3
+};
 enum class TLinkDataType { ldtString = 0, ldtNumber = 1 };
 }  // namespace kvr
 

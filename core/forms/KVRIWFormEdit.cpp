@@ -33,7 +33,8 @@ std::string Lower(std::string s) {
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   if (from.empty()) return;
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
+    s.replace(p, from.size(), to);
 }
 
 void ReplaceAllNoCase(std::string& s, const std::string& from, const std::string& to) {
@@ -41,7 +42,8 @@ void ReplaceAllNoCase(std::string& s, const std::string& from, const std::string
   std::string low = Lower(s);
   std::string out;
   size_t pos = 0;
-  for (size_t p; (p = low.find(f, pos)) != std::string::npos; pos = p + f.size()) out += s.substr(pos, p - pos) + to;
+  for (size_t p; (p = low.find(f, pos)) != std::string::npos; pos = p + f.size())
+    out += s.substr(pos, p - pos) + to;
   out += s.substr(pos);
   s = out;
 }
@@ -73,9 +75,12 @@ bool ParseNumber(const std::string& text, TKVRValue& out) {
 double StatusNumber(const TField& f) {
   const TKVRValue& v = f.Value();
   switch (v.kind) {
-    case TKVRValue::Kind::Null: return 0;
-    case TKVRValue::Kind::Integer: return static_cast<double>(v.i);
-    case TKVRValue::Kind::Float: return v.f;
+    case TKVRValue::Kind::Null:
+      return 0;
+    case TKVRValue::Kind::Integer:
+      return static_cast<double>(v.i);
+    case TKVRValue::Kind::Float:
+      return v.f;
     case TKVRValue::Kind::Text: {
       TKVRValue n;
       if (!ParseNumber(v.s, n)) return 0;
@@ -167,7 +172,9 @@ std::string TKVRIWFormEdit::Start() {
 std::string TKVRIWFormEdit::OpenDatasets() {
   if (!FSession) return "Error: TKVRIWFormEdit.KVRUserSession nil";
   std::string status;
-  if (auto* m = Master()) Join(status, FSession->OpenDataset(m, MasterSQL.Text(), MasterFilter.Text(), CurrentId, Tag(":master")));
+  if (auto* m = Master())
+    Join(status, FSession->OpenDataset(m, MasterSQL.Text(), MasterFilter.Text(), CurrentId,
+                                       Tag(":master")));
   for (int i = 0; i < ExtraDatasets.Count(); ++i) ExtraDatasets.Items(i).KVRUserSession = FSession;
   for (int i = 0; i < ExtraDatasets.Count(); ++i) Join(status, OpenExtraDataset(i));
   return status.empty() ? "OK" : status;
@@ -189,8 +196,10 @@ void TKVRIWFormEdit::InsertRecord() {
 bool TKVRIWFormEdit::FixedFieldEmpty(const TField& f) const { return BlankValue(f); }
 
 void TKVRIWFormEdit::SetFixedValue(TField& f, size_t i) {
-  const std::string value = i < MasterFixFieldsValues.Count() ? MasterFixFieldsValues[i] : std::string();
-  const std::string type = i < MasterFixFieldsValuesTypes.Count() ? MasterFixFieldsValuesTypes[i] : std::string();
+  const std::string value =
+      i < MasterFixFieldsValues.Count() ? MasterFixFieldsValues[i] : std::string();
+  const std::string type =
+      i < MasterFixFieldsValuesTypes.Count() ? MasterFixFieldsValuesTypes[i] : std::string();
   if (type == "#") {
     TKVRValue n;
     if (ParseNumber(value, n)) f.SetValue(n);
@@ -212,7 +221,8 @@ void TKVRIWFormEdit::PrepareMasterForEdit() {
     return;
   }
   FLogOld = LogDataRecordFromDataSet(m);
-  if (auto* c = m->FindField("Company"); c && BlankValue(*c) && FSession) c->SetAsString(FSession->CompanyId());
+  if (auto* c = m->FindField("Company"); c && BlankValue(*c) && FSession)
+    c->SetAsString(FSession->CompanyId());
   if (CurrentId.empty() && FSession) CurrentId = FSession->NewId10();
   if (auto* id = m->FindField("Id"); id && BlankValue(*id)) id->SetAsString(CurrentId);
   for (size_t i = 0; i < MasterFixFields.Count(); ++i) {
@@ -227,9 +237,14 @@ bool TKVRIWFormEdit::BeginTransaction() {
   if (!conn || !conn->Connected()) return false;
   const char* sql = nullptr;
   switch (conn->ProviderName()) {
-    case TKVRDBProviderName::KVRSQLite: sql = "BEGIN"; break;
-    case TKVRDBProviderName::KVRMySQL: sql = "START TRANSACTION"; break;
-    default: return false;  // the ODBC drivers run in autocommit
+    case TKVRDBProviderName::KVRSQLite:
+      sql = "BEGIN";
+      break;
+    case TKVRDBProviderName::KVRMySQL:
+      sql = "START TRANSACTION";
+      break;
+    default:
+      return false;  // the ODBC drivers run in autocommit
   }
   try {
     conn->Execute(sql, {});
@@ -300,7 +315,8 @@ void TKVRIWFormEdit::Delete() {
   auto* m = Master();
   if (Editing(m)) m->Cancel();
   if (!m || !m->Active() || m->RecordCount() == 0) return;
-  const bool tx = FSession && FSession->LogChangesDataset && m->RecordCount() > 0 && BeginTransaction();
+  const bool tx =
+      FSession && FSession->LogChangesDataset && m->RecordCount() > 0 && BeginTransaction();
   try {
     LogChangesBeforeDelete();
     m->Delete();
@@ -325,7 +341,8 @@ void TKVRIWFormEdit::CancelEditRecord() {
 // ---- extra datasets and lookups
 
 std::string TKVRIWFormEdit::ItemMasterId(const TExtraDatasetsItem& item) const {
-  if (item.MasterDataField.empty() || !item.MasterDatasource || !item.MasterDatasource->DataSet()) return {};
+  if (item.MasterDataField.empty() || !item.MasterDatasource || !item.MasterDatasource->DataSet())
+    return {};
   auto* ds = item.MasterDatasource->DataSet();
   if (!ds->Active()) return {};
   return ds->FieldByName(item.MasterDataField).AsString();
@@ -337,7 +354,8 @@ std::string TKVRIWFormEdit::OpenExtraDataset(int index) {
   std::string status;
   TDataSet* ds = item.Datasource ? item.Datasource->DataSet() : nullptr;
   if (ds && FSession) {
-    std::string sql, filter = item.FilterCurRec.Empty() ? item.Filter.Text() : item.FilterCurRec.Text();
+    std::string sql,
+        filter = item.FilterCurRec.Empty() ? item.Filter.Text() : item.FilterCurRec.Text();
     if (!item.LookupMasterFields.Empty()) {
       TDataSet* src = item.MasterDatasource ? item.MasterDatasource->DataSet() : Master();
       std::string list;
@@ -357,7 +375,8 @@ std::string TKVRIWFormEdit::OpenExtraDataset(int index) {
       ReplaceAllNoCase(filter, "*masterdataid*", Literal(ItemMasterId(item)));
       sql = item.SQL.Text();
     }
-    status = FSession->OpenDataset(ds, sql, filter, CurrentId, Tag(":extras") + std::to_string(index));
+    status =
+        FSession->OpenDataset(ds, sql, filter, CurrentId, Tag(":extras") + std::to_string(index));
   }
   item.FStarted = true;
   return status;
@@ -373,7 +392,8 @@ std::string TKVRIWFormEdit::OpenExtraDatasetKeywords(int index, const std::strin
     ReplaceAllNoCase(filter, "*masterdataid*", Literal(ItemMasterId(item)));
     ReplaceAllNoCase(filter, "*keywords*", Literal(AKeywords));
     ReplaceAllNoCase(filter, "*extrafilter*", Literal(AExtraFilter));
-    status = FSession->OpenDataset(ds, item.SQL.Text(), filter, CurrentId, Tag(":extras") + std::to_string(index));
+    status = FSession->OpenDataset(ds, item.SQL.Text(), filter, CurrentId,
+                                   Tag(":extras") + std::to_string(index));
   }
   item.FStarted = true;
   return status;
@@ -393,7 +413,7 @@ void TKVRIWFormEdit::RefreshExtraDatasetGroupNo(int AGrpNo) {
 }
 
 TKVRValue TKVRIWFormEdit::LookupValue(int ExtraDatasetItem, const std::string& LookupId,
-                                       const std::string& LookUpFieldResult) {
+                                      const std::string& LookUpFieldResult) {
   if (LookupId.empty()) return TKVRValue::Text("");
   auto& item = ExtraDatasets.Items(ExtraDatasetItem);
   if (!item.FStarted) OpenExtraDataset(ExtraDatasetItem);
@@ -401,7 +421,8 @@ TKVRValue TKVRIWFormEdit::LookupValue(int ExtraDatasetItem, const std::string& L
   if (ds && ds->Active()) {
     TLocateOptions opt;
     opt.CaseInsensitive = true;
-    if (ds->Locate(item.LookupResultKeyField, {LookupId}, opt)) return ds->FieldByName(LookUpFieldResult).Value();
+    if (ds->Locate(item.LookupResultKeyField, {LookupId}, opt))
+      return ds->FieldByName(LookUpFieldResult).Value();
   }
   return TKVRValue::Text("");
 }
@@ -414,11 +435,13 @@ std::string TKVRIWFormEdit::LookupFillCalculatedFields() {
 std::string TKVRIWFormEdit::LookupFillCalculatedField(int AExtradatasetNumber) {
   try {
     auto& item = ExtraDatasets.Items(AExtradatasetNumber);
-    if (Trim(item.LookupMasterFields.Text()).empty() || Trim(item.LookupMasterCalculatedFields.Text()).empty() ||
-        !item.Datasource || !item.Datasource->DataSet())
+    if (Trim(item.LookupMasterFields.Text()).empty() ||
+        Trim(item.LookupMasterCalculatedFields.Text()).empty() || !item.Datasource ||
+        !item.Datasource->DataSet())
       return "OK";
     for (size_t i = 0; i < item.LookupMasterFields.Count(); ++i) {
-      const std::string calc = i < item.LookupMasterCalculatedFields.Count() ? item.LookupMasterCalculatedFields[i] : "";
+      const std::string calc =
+          i < item.LookupMasterCalculatedFields.Count() ? item.LookupMasterCalculatedFields[i] : "";
       const std::string& masterField = item.LookupMasterFields[i];
       if (Trim(calc).empty() || Trim(masterField).empty()) continue;
       TDataSet* src = item.MasterDatasource ? item.MasterDatasource->DataSet() : Master();
@@ -426,8 +449,9 @@ std::string TKVRIWFormEdit::LookupFillCalculatedField(int AExtradatasetNumber) {
       if (src && src->Active()) key = src->FieldByName(masterField).AsString();
       // A shorter result list repeats its last field for the further positions.
       const std::string resultField = item.LookupResultFields.Empty() ? std::string("Description")
-                                      : i < item.LookupResultFields.Count() ? item.LookupResultFields[i]
-                                                                            : item.LookupResultFields.Lines.back();
+                                      : i < item.LookupResultFields.Count()
+                                          ? item.LookupResultFields[i]
+                                          : item.LookupResultFields.Lines.back();
       TKVRValue value = LookupValue(AExtradatasetNumber, key, resultField);
       TDataSet* target = nullptr;
       if (item.MasterDatasource) {
@@ -457,7 +481,10 @@ void TKVRIWFormEdit::LogChangesBeforePost() {
   if (!FSession || !FSession->LogChangesDataset) return;
   auto* m = Master();
   FLogNew = LogDataRecordFromDataSet(m);
-  FLogAction = !m ? "" : m->State() == TDataSetState::dsEdit ? "Edit" : m->State() == TDataSetState::dsInsert ? "New" : "";
+  FLogAction = !m                                      ? ""
+               : m->State() == TDataSetState::dsEdit   ? "Edit"
+               : m->State() == TDataSetState::dsInsert ? "New"
+                                                       : "";
 }
 
 void TKVRIWFormEdit::LogChangesBeforeDelete() {
@@ -469,7 +496,8 @@ void TKVRIWFormEdit::LogChangesBeforeDelete() {
   LogChangesAfterPost();
 }
 
-TLogChangesRecord TKVRIWFormEdit::LogChangesCompare(const TLogDataRecord& AOld, const TLogDataRecord& ANew) {
+TLogChangesRecord TKVRIWFormEdit::LogChangesCompare(const TLogDataRecord& AOld,
+                                                    const TLogDataRecord& ANew) {
   TLogChangesRecord out;
   for (size_t i = 0; i < AOld.size(); ++i) {
     std::string before = LogValueText(AOld[i].Value, AOld[i].DataType);
@@ -496,7 +524,8 @@ void TKVRIWFormEdit::LogChangesAfterPost() {
     return false;
   };
   auto blobSize = [](const TLogDataRecord& r, size_t i, const std::string& text) {
-    if (i >= r.size() || r[i].DataType != TFieldType::ftBlob || text.empty() || text == "*") return text;
+    if (i >= r.size() || r[i].DataType != TFieldType::ftBlob || text.empty() || text == "*")
+      return text;
     return "[" + std::to_string(r[i].Value.AsString().size()) + " bytes]";
   };
   for (const auto& c : changes) {

@@ -158,17 +158,20 @@ class TKVRIWFormEdit {
   void PrepareMasterForEdit();
 
   std::string OpenExtraDataset(int index);
-  std::string OpenExtraDatasetKeywords(int index, const std::string& AKeywords, const std::string& AExtraFilter);
+  std::string OpenExtraDatasetKeywords(int index, const std::string& AKeywords,
+                                       const std::string& AExtraFilter);
   void RefreshExtraDataset(int index);
   void RefreshExtraDatasetGroupNo(int AGrpNo);
-  TKVRValue LookupValue(int ExtraDatasetItem, const std::string& LookupId, const std::string& LookUpFieldResult);
+  TKVRValue LookupValue(int ExtraDatasetItem, const std::string& LookupId,
+                        const std::string& LookUpFieldResult);
   std::string LookupFillCalculatedFields();
   std::string LookupFillCalculatedField(int AExtradatasetNumber);
 
   void LogChangesBeforePost();
   void LogChangesAfterPost();
   void LogChangesBeforeDelete();
-  static TLogChangesRecord LogChangesCompare(const TLogDataRecord& AOld, const TLogDataRecord& ANew);
+  static TLogChangesRecord LogChangesCompare(const TLogDataRecord& AOld,
+                                             const TLogDataRecord& ANew);
 
   // Snapshots of the change log (read by tests and the base edit form).
   const TLogDataRecord& LogOldDataRecord() const { return FLogOld; }

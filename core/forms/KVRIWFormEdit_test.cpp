@@ -13,15 +13,19 @@ class FormEdit : public ::testing::Test {
  protected:
   void SetUp() override {
     if (db.Skip()) GTEST_SKIP() << db.why;
-    db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Description],[Rate]) VALUES ('A1','Tools',1.5),('B2','Parts',2)");
+    db.Exec(
+        "INSERT INTO *database*.[groups_test] ([Id],[Description],[Rate]) VALUES "
+        "('A1','Tools',1.5),('B2','Parts',2)");
     engine.SetKVRUserSession(&db.session);
     src.SetDataSet(&dataset1);
     engine.SetMasterDataSource(&src);
     engine.MasterSQL.SetText("SELECT * FROM *database*.[items_test]\r\nWHERE [Id]='*currentid*'");
   }
   void Row(const std::string& id, const std::string& status, const std::string& company = "c1") {
-    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company],[Group_Id]) VALUES ('" + id +
-            "','c" + id + "','d" + id + "'," + status + ",'" + company + "','A1')");
+    db.Exec(
+        "INSERT INTO *database*.[items_test] "
+        "([Id],[Code],[Description],[Status],[Company],[Group_Id]) VALUES ('" +
+        id + "','c" + id + "','d" + id + "'," + status + ",'" + company + "','A1')");
   }
   testing::EngineDB db;
   TKVRQuery dataset1{"dataset1"};
@@ -34,7 +38,8 @@ TEST_F(FormEdit, ReadOnlyRuleByStatus) {
     const char* status;
     bool editable;
   };
-  const Case cases[] = {{"NULL", true}, {"0", true}, {"9", true}, {"10", false}, {"11", false}, {"70", false}};
+  const Case cases[] = {{"NULL", true}, {"0", true},   {"9", true},
+                        {"10", false},  {"11", false}, {"70", false}};
   int n = 0;
   for (const auto& c : cases) {
     const std::string id = "r" + std::to_string(n++);
@@ -104,15 +109,16 @@ TEST_F(FormEdit, FixedFields) {
       {"Type_Code", "SI", "S", "FA", "FA", ""},
       {"Type_Code,Price", "SI,12.5", "S,#", "", "SI", "12.5"},
       {"Price", "abc", "#", "", "", ""},
-      {"Price,Type_Code", "7", "#", "", "", "7"},  // a missing value is an empty text
+      {"Price,Type_Code", "7", "#", "", "", "7"},            // a missing value is an empty text
       {"Price,Type_Code", "12.5,SI", "", "", "SI", "12.5"},  // without marks: text
       {"Nope,Type_Code", "x,SI", "S,S", "", "SI", ""},
   };
   int n = 0;
   for (const auto& c : cases) {
     const std::string id = "f" + std::to_string(n++);
-    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Type_Code],[Company]) VALUES ('" + id + "'," +
-            (*c.stored ? "'" + std::string(c.stored) + "'" : std::string("NULL")) + ",'c1')");
+    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Type_Code],[Company]) VALUES ('" + id +
+            "'," + (*c.stored ? "'" + std::string(c.stored) + "'" : std::string("NULL")) +
+            ",'c1')");
     engine.CurrentId = id;
     engine.MasterFixFields.SetDelimitedText(c.fields);
     engine.MasterFixFieldsValues.SetDelimitedText(c.values);
@@ -120,9 +126,11 @@ TEST_F(FormEdit, FixedFields) {
     ASSERT_EQ(engine.Start(), "OK");
     // Post puts a record in browse mode into edit to fill its fixed fields.
     engine.Post();
-    auto rows = db.Rows("SELECT [Type_Code],[Price] FROM *database*.[items_test] WHERE [Id]='" + id + "'");
+    auto rows =
+        db.Rows("SELECT [Type_Code],[Price] FROM *database*.[items_test] WHERE [Id]='" + id + "'");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], std::string(c.type_code) + "|" + c.price) << c.fields << " " << c.values << " " << c.types;
+    EXPECT_EQ(rows[0], std::string(c.type_code) + "|" + c.price)
+        << c.fields << " " << c.values << " " << c.types;
   }
 }
 
@@ -196,7 +204,8 @@ class FormEditLookup : public FormEdit {
     ls.SetDataSet(&lookup);
     auto& item = engine.ExtraDatasets.Add();
     item.Datasource = &ls;
-    item.SQL.SetText("SELECT * FROM *database*.[groups_test] WHERE [Id] IN (*lookupids*) AND *filter*");
+    item.SQL.SetText(
+        "SELECT * FROM *database*.[groups_test] WHERE [Id] IN (*lookupids*) AND *filter*");
     item.LookupMasterFields.SetText("Group_Id\nCode\nGroup2_Id\nGroup_Id");
     item.LookupMasterCalculatedFields.SetText("Group_Description\n\n\nGroup_Rate");
     item.LookupResultFields.SetText("Description\nDescription\nDescription\nRate");
@@ -223,14 +232,17 @@ TEST_F(FormEditLookup, LookupIdsAndCalculatedFields) {
   int n = 0;
   for (const auto& c : cases) {
     const std::string id = "k" + std::to_string(n++);
-    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Group_Id],[Code],[Group2_Id],[Company]) VALUES ('" + id +
-            "','" + SQLQuoteValue(c.group) + "','" + c.code + "','" + c.group2 + "','c1')");
+    db.Exec(
+        "INSERT INTO *database*.[items_test] ([Id],[Group_Id],[Code],[Group2_Id],[Company]) VALUES "
+        "('" +
+        id + "','" + SQLQuoteValue(c.group) + "','" + c.code + "','" + c.group2 + "','c1')");
     engine.CurrentId = id;
     engine.RefreshExtraDataset(0);
     ASSERT_EQ(engine.Start(), "OK");
     engine.RefreshExtraDataset(0);
     dataset1.Refresh();
-    EXPECT_NE(lookup.SQLSent().find("IN (" + std::string(c.ids) + ")"), std::string::npos) << lookup.SQLSent();
+    EXPECT_NE(lookup.SQLSent().find("IN (" + std::string(c.ids) + ")"), std::string::npos)
+        << lookup.SQLSent();
     EXPECT_EQ(dataset1.FieldByName("Group_Description").AsString(), c.description) << c.group;
     EXPECT_EQ(dataset1.FieldByName("Group_Rate").AsString(), c.rate) << c.group;
   }
@@ -246,19 +258,22 @@ TEST_F(FormEdit, MacroCaseAndKeywords) {
   item.MasterDatasource = &src;
   item.MasterDataField = "Group_Id";
   item.SQL.SetText("SELECT * FROM *database*.[groups_test] WHERE *filter*");
-  item.Filter.SetText("[Id]<>'*MasterDataId*' AND [Description] LIKE '%*keywords*%' AND '*LookupIds*'<>'x' AND *extrafilter*");
+  item.Filter.SetText(
+      "[Id]<>'*MasterDataId*' AND [Description] LIKE '%*keywords*%' AND '*LookupIds*'<>'x' AND "
+      "*extrafilter*");
   item.FilterCurRec.SetText("[Id]='*masterDATAid*' AND '*LOOKUPIDS*'<>'x'");
   Row("m1", "0");
   engine.CurrentId = "m1";
   ASSERT_EQ(engine.Start(), "OK");
-  EXPECT_NE(extra.SQLSent().find("='A1' AND '*LOOKUPIDS*'<>'x'"), std::string::npos) << extra.SQLSent();
+  EXPECT_NE(extra.SQLSent().find("='A1' AND '*LOOKUPIDS*'<>'x'"), std::string::npos)
+      << extra.SQLSent();
   EXPECT_EQ(extra.RecordCount(), 1);
   // A drop-down search re-opens the started item with the keywords quoted.
   EXPECT_EQ(engine.OpenExtraDatasetKeywords(0, "O'Brien", "1=1"), "OK");
   EXPECT_NE(extra.SQLSent().find("LIKE '%O''Brien%'"), std::string::npos) << extra.SQLSent();
   EXPECT_EQ(extra.RecordCount(), 0);
   EXPECT_EQ(engine.OpenExtraDatasetKeywords(0, "art", "1=1"), "OK");
-  EXPECT_EQ(extra.RecordCount(), 1);  // Parts
+  EXPECT_EQ(extra.RecordCount(), 1);          // Parts
   EXPECT_EQ(engine.OpenExtraDataset(0), "");  // started: nothing until a refresh
   EXPECT_EQ(extra.RecordCount(), 1);
   engine.RefreshExtraDataset(0);
@@ -340,9 +355,11 @@ TEST_F(FormEdit, ChangeLogFollowsTheCompanyAndFailsWithThePost) {
   dataset1.FieldByName("Code").SetAsString("v3");
   EXPECT_ANY_THROW(engine.Post());
   EXPECT_EQ(dataset1.State(), TDataSetState::dsEdit);
-  EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[items_test] WHERE [Id]='c1'"), std::vector<std::string>{"v2"});
+  EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[items_test] WHERE [Id]='c1'"),
+            std::vector<std::string>{"v2"});
   EXPECT_ANY_THROW(engine.Delete());
-  EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[items_test] WHERE [Id]='c1'"), std::vector<std::string>{"v2"});
+  EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[items_test] WHERE [Id]='c1'"),
+            std::vector<std::string>{"v2"});
 }
 
 TEST(FormEditText, ValueTexts) {
@@ -352,9 +369,12 @@ TEST(FormEditText, ValueTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {TKVRValue::Null(), TFieldType::ftString, ""},        {TKVRValue::Int(-7), TFieldType::ftInteger, "-7"},
-      {TKVRValue::Real(12.5), TFieldType::ftFloat, "12.5"}, {TKVRValue::Real(0.1), TFieldType::ftFloat, "0.1"},
-      {TKVRValue::Int(1), TFieldType::ftBoolean, "True"},   {TKVRValue::Int(0), TFieldType::ftBoolean, "False"},
+      {TKVRValue::Null(), TFieldType::ftString, ""},
+      {TKVRValue::Int(-7), TFieldType::ftInteger, "-7"},
+      {TKVRValue::Real(12.5), TFieldType::ftFloat, "12.5"},
+      {TKVRValue::Real(0.1), TFieldType::ftFloat, "0.1"},
+      {TKVRValue::Int(1), TFieldType::ftBoolean, "True"},
+      {TKVRValue::Int(0), TFieldType::ftBoolean, "False"},
       {TKVRValue::Text("2026-12-19 10:00:00"), TFieldType::ftDateTime, "2026-12-19 10:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(formedit::LogValueText(c.v, c.t), c.text);

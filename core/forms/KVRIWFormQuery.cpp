@@ -22,7 +22,8 @@ std::string Trim(const std::string& s) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
+    s.replace(p, from.size(), to);
 }
 
 void Join(std::string& status, const std::string& one) {
@@ -35,8 +36,8 @@ void Join(std::string& status, const std::string& one) {
 // qualified) each with an optional asc/desc. Anything else never reaches SQL.
 bool PlainOrderBy(const std::string& v) {
   for (char c : v) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-              c == ',' || c == ' ' || c == '[' || c == ']' || c == '`';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '.' || c == ',' || c == ' ' || c == '[' || c == ']' || c == '`';
     if (!ok) return false;
   }
   return true;
@@ -74,14 +75,16 @@ std::string TKVRIWFormQuery::BuildFilter() const {
   std::string x = Trim(FExtraFilter.Text());
   if (!x.empty()) x = "(" + x + ")";
   std::string filter = f.empty() ? x : x.empty() ? f : "(" + f + ") AND " + x;
-  const std::string p = QueryFastFilterValue.empty() ? "%" : "%" + SQLQuoteValue(QueryFastFilterValue) + "%";
+  const std::string p =
+      QueryFastFilterValue.empty() ? "%" : "%" + SQLQuoteValue(QueryFastFilterValue) + "%";
   ReplaceAll(filter, "*fastfilter*", p);
   return filter;
 }
 
 std::string TKVRIWFormQuery::BuildSQL() const {
   std::string sql = QuerySQL.Text();
-  const std::string p = QueryFastFilterValue.empty() ? "%" : "%" + SQLQuoteValue(QueryFastFilterValue) + "%";
+  const std::string p =
+      QueryFastFilterValue.empty() ? "%" : "%" + SQLQuoteValue(QueryFastFilterValue) + "%";
   ReplaceAll(sql, "*fastfilter*", p);
   if (!QueryFastOrderByValue.empty()) {
     if (!PlainOrderBy(QueryFastOrderByValue))
@@ -115,7 +118,8 @@ std::string TKVRIWFormQuery::OpenDatasets() {
       Join(status, e.what());
       return status;
     }
-    Join(status, KVRUserSession->OpenDataset(list, sql, BuildFilter(), CurrentId, FOwnerName + ":query"));
+    Join(status,
+         KVRUserSession->OpenDataset(list, sql, BuildFilter(), CurrentId, FOwnerName + ":query"));
     if (ExtraDatasets.Count() > 0 && list->Active()) list->Refresh();
   }
   return status.empty() ? "OK" : status;
@@ -174,7 +178,8 @@ void TKVRIWFormQuery::UnSelectRecord() {
     if (!IsEditing(target)) target->Edit();
     if (IsEditing(target)) {
       if (!b->DataField.empty()) target->FieldByName(b->DataField).Clear();
-      if (!b->DataFieldDescription.empty()) target->FieldByName(b->DataFieldDescription).SetAsString("");
+      if (!b->DataFieldDescription.empty())
+        target->FieldByName(b->DataFieldDescription).SetAsString("");
     }
   }
   b->SetFormQuery(nullptr);

@@ -22,7 +22,13 @@ namespace kvr::formquery {
 
 class TKVRIWFormQuery;
 
-enum class TFilterType { kvrFilterFix, kvrFilterList, kvrFilterString, kvrFilterInteger, kvrFilterDate };
+enum class TFilterType {
+  kvrFilterFix,
+  kvrFilterList,
+  kvrFilterString,
+  kvrFilterInteger,
+  kvrFilterDate
+};
 
 // Filter and sort descriptions a form declares for a filter panel; building
 // the list does not read them.

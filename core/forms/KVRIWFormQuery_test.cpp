@@ -12,15 +12,19 @@ class FormQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     if (db.Skip()) GTEST_SKIP() << db.why;
-    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company]) VALUES "
-            "('i1','A1','Hammer',0,'c1'),('i2','A2','O''Brien',0,'c1'),('i3','A3','Nail',10,'c1'),"
-            "('i4','A4','Other',0,'c2')");
-    db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Description]) VALUES ('A1','Tools'),('B2','Parts')");
+    db.Exec(
+        "INSERT INTO *database*.[items_test] ([Id],[Code],[Description],[Status],[Company]) VALUES "
+        "('i1','A1','Hammer',0,'c1'),('i2','A2','O''Brien',0,'c1'),('i3','A3','Nail',10,'c1'),"
+        "('i4','A4','Other',0,'c2')");
+    db.Exec(
+        "INSERT INTO *database*.[groups_test] ([Id],[Description]) VALUES "
+        "('A1','Tools'),('B2','Parts')");
     query.KVRUserSession = &db.session;
     src.SetDataSet(&list);
     query.SetQueryDataSource(&src);
     query.QuerySQL.SetText(
-        "SELECT * FROM *database*.[items_test] WHERE *filter* AND [Description] LIKE '*fastfilter*' ORDER BY *orderby* "
+        "SELECT * FROM *database*.[items_test] WHERE *filter* AND [Description] LIKE "
+        "'*fastfilter*' ORDER BY *orderby* "
         "*limit*");
     query.QueryFilter.SetText("[Company]='*company*'");
     query.QueryFastOrderByValue = "Id";
@@ -133,7 +137,10 @@ class Picker : public FormQuery {
     list.Locate("Id", {"B2"});
   }
   std::string Stored(const std::string& id) {
-    return db.Rows("SELECT [Group_Id],[Description] FROM *database*.[items_test] WHERE [Id]='" + id + "'").at(0);
+    return db
+        .Rows("SELECT [Group_Id],[Description] FROM *database*.[items_test] WHERE [Id]='" + id +
+              "'")
+        .at(0);
   }
   testing::BareSession s;
   testing::BareForm& form = s.Form("frmItemsTestEdit");
@@ -155,7 +162,7 @@ TEST_F(Picker, SelectAndUnselect) {
   const Case cases[] = {
       {"i1", "Group_Id", "Description", "B2|Parts", 1},
       {"i2", "Group_Id", "", "B2|O'Brien", 1},
-      {"i1", "", "Description", "|Parts", 0},  // Group_Id emptied before
+      {"i1", "", "Description", "|Parts", 0},         // Group_Id emptied before
       {"i3", "Group_Id", "Description", "|Nail", 0},  // status 10: nothing copied
   };
   for (const auto& c : cases) {
