@@ -56,6 +56,10 @@ class TfrmTestQuery : public TIWAppForm {
     KVRFormQuery.QueryFastOrderByValue = "Id";
     gridDataQuery.Columns = {{"Code", "Código"}, {"Description", "Descripción"}};
     gridDataQuery.Source = &rows;
+    btnOpen.Caption = "Abrir";
+    btnNew.Caption = "Nuevo";
+    btnSelect.Caption = "Elegir";
+    btnBack.Caption = "Regresar";
     gridDataQuery.OnDblClickRow = [this] {
       if (Locate()) KVRFormQuery.ShowEditForm();
     };
@@ -128,6 +132,9 @@ class TfrmTestItemsEdit : public TIWAppForm {
     edtDescription.DataField = &lnkDescription;
     edtGroupId.DataField = &lnkGroupId;
     edtGroupDescription.DataField = &lnkGroupDescription;
+    btnPost.Caption = "Guardar";
+    btnDelete.Caption = "Borrar";
+    btnBack.Caption = "Regresar";
     btnGroup.SetDataSource(&ds1);
     btnGroup.DataField = "Group_Id";
     btnGroup.OnClick = [this] {
