@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "core/KVR.CoreSettings.h"
 #include "core/KVR.IdManager.h"
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.Rest.h"
@@ -122,7 +123,9 @@ void TIWServerController::IWServerControllerBaseConfig() {
 }
 
 void TIWServerController::IWServerControllerBaseCreate() {
-  GKVRServerController = std::make_unique<TKVRServerController>(ReadIdStartPartSetting(server_ini_));
+  // The core's own settings (scrambler, ZIP caps, id start part) go first, before any session exists.
+  TKVRCoreSettings core = ApplyCoreSettings(server_ini_);
+  GKVRServerController = std::make_unique<TKVRServerController>(core.IdStartPart);
   {
     std::lock_guard<std::mutex> g(fatal_mutex_);
     GFatalError.clear();

@@ -342,6 +342,11 @@ void TIWMessageBox::CheckEvent(const std::string& e, const std::string& p) const
   if (!App().ConsumeConfirm(Name(), p)) throw EventRefused("Error: confirmación no solicitada");
 }
 void TIWMessageBox::FireEvent(const std::string& e, const std::string&) {
+  const OpenDialog* d = App().Dialog();
+  if (d && !d->Confirm && d->Component == Name()) {
+    App().CloseDialog();  // an alert's button only closes it
+    return;
+  }
   App().CloseDialog();
   if (e == "ok" && OnConfirm) OnConfirm();
   if (e == "cancel" && OnCancel) OnCancel();

@@ -98,6 +98,14 @@ TEST_F(Dispatch, ConfirmRunsOnlyForTheDialogTheServerOpened) {
   d.Fire("btnDelete", "click");
   ASSERT_EQ(d.Confirm(false).Status, 200);
   EXPECT_EQ(Demo().lblStatus.Caption, "Cancelado");
+  // An alert closes with its button and runs neither handler.
+  Demo().lblStatus.Caption.clear();
+  Demo().msgDelete.ShowMessage("Hecho");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_NE(d.Fire("msgDelete", "cancel").Status, 200);
+  ASSERT_EQ(d.Fire("msgDelete", "ok").Status, 200);
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  EXPECT_EQ(Demo().lblStatus.Caption, "");
 }
 
 TEST_F(Dispatch, RenderHandlerRunsWhenAFormBecomesActiveOnly) {

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
@@ -324,11 +325,20 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
     std::unique_lock<SessionLock> lk;
     if (!lock_session(lk)) return;
     if (rel == "$/event") {
-      if (req.getContentLength() > kMaxEventBody) return Send(resp, 413, "Error: solicitud demasiado grande", "text/plain; charset=utf-8");
+      // Read with a cap whatever the framing (a chunked body announces no length).
+      std::string body;
+      char buf[16384];
+      std::istream& in = req.stream();
+      while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        body.append(buf, static_cast<size_t>(in.gcount()));
+        if (static_cast<std::streamsize>(body.size()) > kMaxEventBody)
+          return Send(resp, 413, "Error: solicitud demasiado grande", "text/plain; charset=utf-8");
+      }
+      std::istringstream limited(body);
       Poco::Net::HTMLForm form;
       form.setFieldLimit(5000);
       try {
-        form.load(req, req.stream());
+        form.load(req, limited);
       } catch (const std::exception&) {
         return Send(resp, 400, "Error: solicitud no válida", "text/plain; charset=utf-8");
       }
@@ -348,6 +358,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
     UploadParts parts(*up, folder);
     Poco::Net::HTMLForm form;
     form.setFieldLimit(5000);
+    form.setValueLengthLimit(64 * 1024);  // the plain fields of an upload are short
     try {
       form.load(req, req.stream(), parts);
     } catch (const std::exception&) {

@@ -197,6 +197,10 @@ TEST_F(Http, DispatcherRefusesWhatWasNotOfferedAndEscapesData) {
   ASSERT_EQ(ok.Status, 200);
   EXPECT_NE(ok.Body.find("Borrado"), std::string::npos);
   EXPECT_EQ(b.Event("msgDelete", "ok", token).Status, 403);
+  // An oversized event body is refused before it is parsed.
+  Reply huge = b.Send("POST", "/Sarvik/FrontEnd/$/event", std::string(5 * 1024 * 1024, 'a'),
+                      "application/x-www-form-urlencoded");
+  EXPECT_EQ(huge.Status, 413);
   // Data with markup arrives as text.
   Reply page = b.Event("gridItems", "page", "4", {{"edtName", "<img src=x onerror=alert(1)>"}});
   ASSERT_EQ(page.Status, 200);
