@@ -185,8 +185,10 @@ TEST_F(DataLayerTest, QuotedValuesComeBackUnchanged) {
     if (v.find("\r\n") != std::string::npos) continue;  // statements travel as one line
     SCOPED_TRACE(v);
     TKVRQuery q("q");
-    ASSERT_EQ(db_.OpenDataset(&q, "SELECT *filter* AS V", "'" + SQLQuoteValue(v) + "'", "", "t"),
-              "OK");
+    std::string literal = "'";
+    literal += SQLQuoteValue(v);
+    literal += "'";
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT *filter* AS V", literal, "", "t"), "OK");
     EXPECT_EQ(q.FieldByName("V").AsString(), v);
     if (v.find('*') != std::string::npos) continue;  // a current id may carry SQLPreFix markers
     ASSERT_EQ(db_.OpenDataset(&q, "SELECT '*currentid*' AS V", "", v, "t"), "OK");

@@ -377,15 +377,19 @@ bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection,
 }
 
 bool TKVRDatabase0::DBConnect() {
-  FConnection->SetMonitor(DBConnectionProperties.MonitorActive, MonitorFileName.empty()
-                                                                    ? std::string("sqlmonitor.log")
-                                                                    : MonitorFileName);
+  FConnection->SetMonitor(
+      DBConnectionProperties.MonitorActive,
+      MonitorFileName.empty() ? ExecutableDirectory() + "sqlmonitor.log" : MonitorFileName);
   DatabaseParams.GlobalDatabase = DBConnectionProperties.GlobalDatabase;
   const bool ok = ConnectUniConnection(*FConnection, DBConnectionProperties);
   // Every session runs with the server's permissive mode, also after a
   // reconnect; strict mode would refuse the rows the forms write.
-  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL)
-    FConnection->Execute("SET sql_mode = ''", {});
+  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) try {
+      FConnection->Execute("SET sql_mode = ''", {});
+    } catch (const EKVRDBError& e) {
+      // A failure here does not fail the connect; the monitor keeps the reason.
+      FConnection->Trace(std::string("SET sql_mode failed: ") + e.what());
+    }
   return ok;
 }
 

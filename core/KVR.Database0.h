@@ -48,8 +48,8 @@ class TKVRDatabase0 {
   TKVRDBConnectionProperties DBConnectionProperties;
   TKVRDBConnection* DBConnection() const { return FConnection.get(); }
   int QueryLimitRows = 500;
-  // The statement monitor's file; empty writes "sqlmonitor.log" in the
-  // working directory.
+  // The statement monitor's file; empty writes "sqlmonitor.log" next to the
+  // executable.
   std::string MonitorFileName;
 
   TKVRUserSesionParams DatabaseParams;

@@ -734,6 +734,55 @@ void TDataSet::ApplyFilter() {
   bool on = FFiltered && FFilter;
   for (std::size_t i = 0; i < FRows.size(); ++i)
     if (!on || FFilter->Matches(FRows[i])) FVisible.push_back(static_cast<int>(i));
+  SortView();
+}
+
+void TDataSet::SortView() {
+  if (FIndexFields.empty()) return;
+  auto less = [&](int a, int b) {
+    for (int f : FIndexFields) {
+      const TKVRValue& x = FRows[a][f];
+      const TKVRValue& y = FRows[b][f];
+      if (x.IsNull() || y.IsNull()) {
+        if (x.IsNull() != y.IsNull()) return x.IsNull();
+        continue;
+      }
+      if (x.kind != TKVRValue::Kind::Text && y.kind != TKVRValue::Kind::Text) {
+        double dx = x.kind == TKVRValue::Kind::Integer ? static_cast<double>(x.i) : x.f;
+        double dy = y.kind == TKVRValue::Kind::Integer ? static_cast<double>(y.i) : y.f;
+        if (dx != dy) return dx < dy;
+        continue;
+      }
+      int c = Lower(x.AsString()).compare(Lower(y.AsString()));
+      if (c != 0) return c < 0;
+    }
+    return false;
+  };
+  std::stable_sort(FVisible.begin(), FVisible.end(), less);
+}
+
+void TDataSet::SetIndexFieldNames(const std::string& names) {
+  std::vector<int> fields;
+  std::size_t b = 0;
+  while (b <= names.size()) {
+    std::size_t e = names.find(';', b);
+    if (e == std::string::npos) e = names.size();
+    std::string name = names.substr(b, e - b);
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (!name.empty()) fields.push_back(FieldByName(name).FIndex);
+    b = e + 1;
+  }
+  FIndexText = names;
+  FIndexFields = std::move(fields);
+  if (Active()) {
+    CheckBrowseMode();
+    int row = FCur >= 0 && FCur < static_cast<int>(FVisible.size()) ? FVisible[FCur] : -1;
+    ApplyFilter();
+    auto it = std::find(FVisible.begin(), FVisible.end(), row);
+    MoveTo(it == FVisible.end() ? 0 : static_cast<int>(it - FVisible.begin()));
+    NotifySources(TDataSource::Event::DataSet);
+  }
 }
 
 void TDataSet::SetFilter(const std::string& expression) {
@@ -915,6 +964,11 @@ void TDataSet::Post() {
     FCur = pos;
   } else {
     FRows[FVisible[FCur]] = std::move(FBuffer);
+  }
+  if (!FIndexFields.empty()) {
+    int row = FVisible[FCur];
+    SortView();
+    FCur = static_cast<int>(std::find(FVisible.begin(), FVisible.end(), row) - FVisible.begin());
   }
   FBuffer.clear();
   FOldBuffer.clear();

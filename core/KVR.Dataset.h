@@ -167,6 +167,11 @@ class TDataSet {
   void SetFiltered(bool on);
   bool Filtered() const { return FFiltered; }
 
+  // View order by these fields (";"-separated, ascending, text without regard
+  // to case); empty keeps the order of the rows. A posted record takes its place.
+  void SetIndexFieldNames(const std::string& names);
+  const std::string& IndexFieldNames() const { return FIndexText; }
+
   void DisableControls() { ++FDisableCount; }
   void EnableControls();
   bool ControlsDisabled() const { return FDisableCount > 0; }
@@ -220,6 +225,9 @@ class TDataSet {
   TDataSetState FState = TDataSetState::dsInactive;
   bool FBof = true, FEof = true;
   std::string FFilterText;
+  std::string FIndexText;
+  std::vector<int> FIndexFields;
+  void SortView();
   bool FFiltered = false;
   std::shared_ptr<FilterExpr> FFilter;
   int FDisableCount = 0;

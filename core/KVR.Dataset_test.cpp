@@ -188,6 +188,30 @@ TEST_F(MemTableTest, LocateAndNavigation) {
   t.Cancel();
 }
 
+TEST_F(MemTableTest, IndexOrdersTheView) {
+  auto ids = [&] {
+    std::string out;
+    for (t.First(); !t.Eof(); t.Next()) out += t.FieldByName("Id").AsString();
+    return out;
+  };
+  ASSERT_TRUE(t.Locate("Id", {"c"}));
+  t.SetIndexFieldNames("Name");
+  EXPECT_EQ(t.FieldByName("Id").AsString(), "c");  // the current record stays current
+  EXPECT_EQ(ids(), "acbd");                        // Ana, bea, Beto, O'Brien
+  AddRow(t, "e", "Aaron", 3);
+  EXPECT_EQ(t.FieldByName("Id").AsString(), "e");
+  EXPECT_EQ(ids(), "eacbd");
+  t.SetIndexFieldNames("Qty;Id");
+  EXPECT_EQ(ids(), "daebc");
+  t.SetFilter("Qty > 1");
+  t.SetFiltered(true);
+  EXPECT_EQ(ids(), "ebc");
+  EXPECT_THROW(t.SetIndexFieldNames("Nope"), EKVRDatasetError);
+  t.SetIndexFieldNames("");
+  t.SetFiltered(false);
+  EXPECT_EQ(ids(), "abcde");
+}
+
 class RecordingLink : public TDataLink {
  public:
   std::vector<std::string> log;
