@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
@@ -263,6 +264,7 @@ std::string CleanCadenaOriginal(std::string chain) {
 
 std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante& Comprobante) {
   try {
+    if (!Comprobante) throw std::invalid_argument("no receipt was loaded");
     const TXMLNode& root = *Comprobante;
     std::string chain = "|";
     const int version =

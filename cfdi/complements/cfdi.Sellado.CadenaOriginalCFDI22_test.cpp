@@ -127,6 +127,27 @@ TEST(GetCadenaOriginalCFDI22, EmptyReceiptAndUnchangedDocument) {
   EXPECT_EQ(cfd.CFDPriv->XML(), before);
 }
 
+TEST(GetCadenaOriginalCFDI22, FailureGivesTheErrorTextAndIsLogged) {
+  std::string logged;
+  SetCadenaOriginalLogHandler([&](std::string_view m) { logged = m; });
+  std::string text = GetCadenaOriginalCFDI22(nullptr);
+  SetCadenaOriginalLogHandler(nullptr);
+  EXPECT_EQ(text, "**¡ERROR!** al generar la cadena no receipt was loaded");
+  EXPECT_EQ(logged, text);
+}
+
+// The CFD 2.2 fixtures are receipts the tax authority's schema accepts.
+TEST(GetCadenaOriginalCFDI22, Cfd22FixturesAreSchemaValid) {
+  const std::string dir = testing::XsltSourceDir() + "/tests/fixtures/cfdi";
+  for (const auto& f : FilesIn(dir, ".xml")) {
+    if (CfdiVersionOf(ReadTextFile(f)) != "2.2") continue;
+    SCOPED_TRACE(f);
+    std::string cmd = "xmllint --noout --nonet --schema " + testing::ShellQuote(dir + "/bundle-cfd22.xsd") +
+                      " " + testing::ShellQuote(f) + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+}
+
 TEST(CadenaOriginalComplementos, DispatchInDocumentOrder) {
   auto doc = kvr::xml::LoadXMLDocumentFromString(
       R"(<c xmlns:ine="urn:i" xmlns:implocal="urn:l" xmlns:tfd="urn:t"><tfd:TimbreFiscalDigital version="1.0"/>)"
