@@ -139,13 +139,16 @@ TEST(GetCadenaOriginalCFDI22, FailureGivesTheErrorTextAndIsLogged) {
 // The CFD 2.2 fixtures are receipts the tax authority's schema accepts.
 TEST(GetCadenaOriginalCFDI22, Cfd22FixturesAreSchemaValid) {
   const std::string dir = testing::XsltSourceDir() + "/tests/fixtures/cfdi";
+  int checked = 0;
   for (const auto& f : FilesIn(dir, ".xml")) {
     if (CfdiVersionOf(ReadTextFile(f)) != "2.2") continue;
+    ++checked;
     SCOPED_TRACE(f);
     std::string cmd = "xmllint --noout --nonet --schema " + testing::ShellQuote(dir + "/bundle-cfd22.xsd") +
                       " " + testing::ShellQuote(f) + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
+  EXPECT_GE(checked, 2);
 }
 
 TEST(CadenaOriginalComplementos, DispatchInDocumentOrder) {
