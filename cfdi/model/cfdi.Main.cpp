@@ -1,5 +1,6 @@
 #include "cfdi/model/cfdi.Main.h"
 
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <pugixml.hpp>
@@ -33,25 +34,40 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // pass gives what the replacements one after another would: a blank never
 // forms a new reference.
 std::string ReplaceLineBreaksAndTabs(std::string_view text) {
-  std::string s(text.size(), '\0');
-  char* o = s.data();
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    char c = *p;
-    if (c == '\r' || c == '\n' || c == '\t') {
-      *o++ = ' ';
-      ++p;
-    } else if (c == '&' && end - p >= 5 && p[1] == '#' && p[2] == 'x' && p[4] == ';' &&
-               (p[3] == '9' || p[3] == 'A' || p[3] == 'a' || p[3] == 'D' || p[3] == 'd')) {
-      *o++ = ' ';
-      p += 5;
-    } else {
-      *o++ = c;
-      ++p;
-    }
+  std::string s(text);
+  char* b = s.data();
+  char* end = b + s.size();
+  // Line breaks and tabs are rare in stored receipts: memchr finds them fast.
+  for (char c : {'\r', '\n', '\t'}) {
+    for (char* p = b;
+         (p = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
+      *p = ' ';
   }
-  s.resize(static_cast<std::size_t>(o - s.data()));
+  char* w = nullptr;  // write position once the text has started to shrink
+  char* from = b;
+  for (char* p = b;
+       (p = static_cast<char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))));) {
+    bool ref = end - p >= 5 && p[1] == '#' && p[2] == 'x' && p[4] == ';' &&
+               (p[3] == '9' || p[3] == 'A' || p[3] == 'a' || p[3] == 'D' || p[3] == 'd');
+    if (!ref) {
+      ++p;
+      continue;
+    }
+    if (!w)
+      w = p;
+    else {
+      std::memmove(w, from, static_cast<std::size_t>(p - from));
+      w += p - from;
+    }
+    *w++ = ' ';
+    p += 5;
+    from = p;
+  }
+  if (w) {
+    std::memmove(w, from, static_cast<std::size_t>(end - from));
+    w += end - from;
+    s.resize(static_cast<std::size_t>(w - b));
+  }
   return s;
 }
 
@@ -172,7 +188,7 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
     return false;
   }
   try {
-    auto doc = kvr::xml::LoadXMLDocumentFromString(text);
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
     bool ok = true;
     if (ver == "2.0" || ver == "2.2") {
       CFDPriv = b22::GetComprobante22(doc);
@@ -212,7 +228,7 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
-    auto doc = kvr::xml::LoadXMLDocumentFromString(text);
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;

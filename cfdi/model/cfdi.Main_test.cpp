@@ -191,6 +191,22 @@ TEST(CfdiLoaders, NormalisationOfLineBreaksAndPrefixes) {
   EXPECT_EQ(l32.CFDPriv->total(), "5");
 }
 
+TEST(CfdiLoaders, NormalizeXMLBlanksBreaksTabsAndTheirReferences) {
+  struct Case {
+    const char *text, *want;
+  } cases[] = {
+      {"a\r\nb\tc", "a  b c"},
+      {"&#x9;&#xA;&#xa;&#xD;&#xd;", "     "},
+      {"x&&#xA;y&#xB;&amp;&#xa", "x& y&#xB;&amp;&#xa"},
+      {"&#xA;", " "},
+      {"", ""},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(TCfdi33::NormalizeXML(k.text), k.want) << k.text;
+    EXPECT_EQ(TCfdi32::NormalizeXML(k.text), k.want) << k.text;
+  }
+}
+
 TEST(CfdiVersionOf, Cases) {
   struct Case {
     const char *text, *want;

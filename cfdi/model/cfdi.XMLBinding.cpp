@@ -297,6 +297,8 @@ struct TXMLDocument::Impl {
   bool Active = false;
   TXMLRootBinding Binding;
   std::uint64_t Generation = 0;
+  std::string Buffer;  // the text parsed in place, when the document owns it
+  void Load(std::string_view text, bool inPlace);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
@@ -313,10 +315,28 @@ IXMLDocument LoadXMLDocumentFromString(std::string_view text) {
   return doc;
 }
 
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text) {
+  auto doc = NewXMLDocument();
+  doc->LoadFromOwnedXML(std::move(text));
+  return doc;
+}
+
+void TXMLDocument::LoadFromOwnedXML(std::string&& text) {
+  Touch();
+  FImpl->Dom.reset();
+  FImpl->Buffer = std::move(text);
+  FImpl->Load(FImpl->Buffer, true);
+}
+
 void TXMLDocument::LoadFromXML(std::string_view text) {
   Touch();
   FImpl->Dom.reset();
-  FImpl->Active = false;
+  FImpl->Buffer.clear();
+  FImpl->Load(text, false);
+}
+
+void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
+  Active = false;
   if (text.size() > MaxXmlTextSize())
     throw EXMLParseError("Error: el XML excede el tamaño máximo permitido (" +
                          std::to_string(MaxXmlTextSize()) + " bytes)");
@@ -332,13 +352,15 @@ void TXMLDocument::LoadFromXML(std::string_view text) {
   // No DTD processing: the doctype is skipped, unknown entity references
   // stay literal text, nothing is ever fetched.
   auto result =
-      FImpl->Dom.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default,
+                                        pugi::encoding_auto)
+              : Dom.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   try {
     if (!result)
       throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
                            " (posición " + std::to_string(result.offset) + ")");
     int elements = 0;
-    for (auto c = FImpl->Dom.first_child(); c; c = c.next_sibling()) {
+    for (auto c = Dom.first_child(); c; c = c.next_sibling()) {
       if (c.type() == pugi::node_element) {
         ++elements;
         std::vector<std::string_view> scope;
@@ -352,10 +374,10 @@ void TXMLDocument::LoadFromXML(std::string_view text) {
       throw EXMLParseError(elements == 0 ? "Error: XML mal formado: no hay elemento raíz"
                                          : "Error: XML mal formado: más de un elemento raíz");
   } catch (...) {
-    FImpl->Dom.reset();
+    Dom.reset();
     throw;
   }
-  FImpl->Active = true;
+  Active = true;
 }
 
 void TXMLDocument::Activate() { FImpl->Active = true; }
@@ -547,17 +569,16 @@ void TXMLNode::SetText(const std::string& text) {
 }
 
 namespace {
-// First attribute whose qualified or local name is `name`.
+// First attribute whose qualified or local name is `name` (namespace
+// declarations aside).
 pugi::xml_attribute FindAttribute(const pugi::xml_node& n, std::string_view name) {
+  bool plain = name.find(':') == std::string_view::npos;
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     std::string_view an = a.name();
     if (an == name) return a;
-  }
-  if (name.find(':') == std::string_view::npos) {
-    for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-      std::string_view an = a.name();
-      if (LocalOf(an) == name && an.rfind("xmlns:", 0) != 0) return a;
-    }
+    if (plain && an.size() > name.size() && an[an.size() - name.size() - 1] == ':' &&
+        an.compare(an.size() - name.size(), name.size(), name) == 0 && an.rfind("xmlns:", 0) != 0)
+      return a;
   }
   return {};
 }

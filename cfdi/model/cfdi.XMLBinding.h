@@ -96,6 +96,8 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // Parses the text (safe for uploads: no DTD, no external entities, size
   // cap); replaces the DOM. Fails with EXMLParseError and leaves an empty DOM.
   void LoadFromXML(std::string_view text);
+  // The same, parsing the given buffer in place (the document keeps it).
+  void LoadFromOwnedXML(std::string&& text);
   // Makes an empty DOM when nothing was loaded.
   void Activate();
   bool Active() const;
@@ -129,6 +131,7 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
 IXMLDocument NewXMLDocument();
 // Parses the text into a new document (EXMLParseError on bad text).
 IXMLDocument LoadXMLDocumentFromString(std::string_view text);
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text);
 
 class TXMLNodeList {
  public:

@@ -1,0 +1,118 @@
+#pragma once
+// The small driver interface under TKVRDatabase0: one implementation per
+// client library (sqlite3, MariaDB Connector/C, unixODBC). Drivers speak
+// already expanded SQL; the macro dialect lives in TKVRDatabase0.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/KVR.Database0.h"
+
+namespace kvr {
+
+enum class TFieldType { ftUnknown, ftString, ftInteger, ftLargeint, ftFloat, ftBoolean, ftDate, ftDateTime, ftMemo, ftBlob };
+
+// One cell: null, a whole number, a float or text (text also carries blobs,
+// dates and decimals in the database's own text form, so nothing is rounded).
+struct TKVRValue {
+  enum class Kind : std::uint8_t { Null, Integer, Float, Text };
+  Kind kind = Kind::Null;
+  union {
+    std::int64_t i;
+    double f;
+  };
+  std::string s;
+
+  TKVRValue() : i(0) {}
+  static TKVRValue Null() { return TKVRValue(); }
+  static TKVRValue Int(std::int64_t v) { TKVRValue r; r.kind = Kind::Integer; r.i = v; return r; }
+  static TKVRValue Real(double v) { TKVRValue r; r.kind = Kind::Float; r.f = v; return r; }
+  static TKVRValue Text(std::string v) { TKVRValue r; r.kind = Kind::Text; r.s = std::move(v); return r; }
+  bool IsNull() const { return kind == Kind::Null; }
+  std::string AsString() const;
+  bool operator==(const TKVRValue& o) const;
+};
+
+struct TKVRDBColumn {
+  std::string Name;
+  TFieldType Type = TFieldType::ftString;
+  int Size = 0;
+  std::string BaseSchema;  // database the column comes from, when the driver knows it
+  std::string BaseTable;   // table the column comes from; empty for expressions
+  std::string BaseColumn;
+};
+
+struct TKVRDBResult {
+  std::vector<TKVRDBColumn> Columns;
+  std::vector<std::vector<TKVRValue>> Rows;
+};
+
+// A database error; ClassName goes into the status text after the dataset name.
+class EKVRDBError : public std::runtime_error {
+ public:
+  EKVRDBError(std::string className, const std::string& message, bool connectionLost = false)
+      : std::runtime_error(message), ClassName(std::move(className)), ConnectionLost(connectionLost) {}
+  std::string ClassName;
+  bool ConnectionLost;
+};
+
+class TKVRDBDriver {
+ public:
+  virtual ~TKVRDBDriver() = default;
+  virtual void Connect(const TKVRDBConnectionProperties& props, const std::string& password) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool Connected() const = 0;
+  // Runs a statement that returns rows; parameters are bound, never spliced.
+  virtual void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) = 0;
+  // Runs a statement without rows; answers the rows it matched (not only the
+  // rows whose values changed).
+  virtual std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params) = 0;
+  virtual std::string QuoteIdentifier(const std::string& name) const = 0;
+  // Creates a database (a schema; on SQLite a file in the data folder).
+  virtual void CreateDatabase(const std::string& name) = 0;
+  virtual std::string ClassName() const = 0;
+};
+
+std::unique_ptr<TKVRDBDriver> CreateSQLiteDriver();
+std::unique_ptr<TKVRDBDriver> CreateMySQLDriver();
+std::unique_ptr<TKVRDBDriver> CreateODBCDriver(TKVRDBProviderName provider);
+
+// Strict check for identifiers that come from tokens, rows or settings
+// (database names): letters, digits and underscore, 1 to 64, not starting with a digit.
+bool IsSafeSQLIdentifier(const std::string& name);
+
+// The session's connection: the driver of the configured provider, the
+// statement monitor and the password (kept only to mask it in every text).
+class TKVRDBConnection {
+ public:
+  TKVRDBConnection();
+  ~TKVRDBConnection();
+  TKVRDBProviderName ProviderName() const { return FProvider; }
+  bool Connected() const;
+  void Connect(const TKVRDBConnectionProperties& props, const std::string& password);
+  void Disconnect();
+  TKVRDBDriver* Driver() const { return FDriver.get(); }
+
+  void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out);
+  std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params);
+
+  // Statement monitor: one line per statement appended to a log file.
+  void SetMonitor(bool active, const std::string& fileName);
+  bool MonitorActive() const { return FMonitorActive; }
+  const std::string& MonitorFileName() const { return FMonitorFile; }
+  void Trace(const std::string& what);
+  // Removes the connection's password from a text bound for a status, log or monitor.
+  std::string MaskSecrets(const std::string& text) const;
+
+ private:
+  std::unique_ptr<TKVRDBDriver> FDriver;
+  TKVRDBProviderName FProvider = TKVRDBProviderName::KVRMySQL;
+  std::string FPassword;
+  bool FMonitorActive = false;
+  std::string FMonitorFile;
+};
+
+}  // namespace kvr
