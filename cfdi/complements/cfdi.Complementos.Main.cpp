@@ -1,5 +1,6 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
+#include "cfdi/complements/cfdi.Complementos.Nomina11.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
 
 namespace kvr::cfdi {
@@ -22,6 +23,12 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
     const std::string name = child->NodeName();
     if (Has(name, "Divisas")) result += CadenaOriginalDivisas(*child);
     if (Has(name, "INE")) result += CadenaOriginalINE11(*child);
+    if (Has(name, "Nomina")) {
+      const std::string xml = child->XML();
+      // Payroll 1.2 has no builder here yet and contributes nothing.
+      if (!Has(xml, "Version=\"1.2\"") && Has(xml, "Version=\"1.1\""))
+        result += CadenaOriginalNomina11(*child);
+    }
     if (Has(name, "ImpuestosLocales")) result += CadenaOriginalImpuestosLocales(*child);
     if (Has(name, "LeyendasFiscales")) result += CadenaOriginalLeyendasFiscales(*child);
   }

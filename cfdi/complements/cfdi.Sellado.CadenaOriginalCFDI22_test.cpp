@@ -23,7 +23,6 @@ using testing::ReadTextFile;
 // the complement's builder is not there yet, so it contributes nothing.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const std::map<std::string, std::string> known{
-      {"cfdv32-nomina.xml", "payroll 1.1 builder missing"},
   };
   return known;
 }
