@@ -1,6 +1,7 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
+#include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
 
 namespace kvr::cfdi {
@@ -25,8 +26,9 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
     if (Has(name, "INE")) result += CadenaOriginalINE11(*child);
     if (Has(name, "Nomina")) {
       const std::string xml = child->XML();
-      // Payroll 1.2 has no builder here yet and contributes nothing.
-      if (!Has(xml, "Version=\"1.2\"") && Has(xml, "Version=\"1.1\""))
+      if (Has(xml, "Version=\"1.2\""))
+        result += CadenaOriginalNomina12(*child);
+      else if (Has(xml, "Version=\"1.1\""))
         result += CadenaOriginalNomina11(*child);
     }
     if (Has(name, "ImpuestosLocales")) result += CadenaOriginalImpuestosLocales(*child);

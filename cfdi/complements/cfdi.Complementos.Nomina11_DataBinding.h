@@ -3,6 +3,7 @@
 // read; integers and the value reads fail on absent or empty attributes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
