@@ -1,6 +1,7 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
+#include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
@@ -68,7 +69,7 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
       else
         result += CadenaOriginalEcc10(*child);
     }
-    // Pagos has no builder here yet and contributes nothing.
+    if (Has(name, "Pagos")) result += CadenaOriginalPagos10(*child);
     if (Has(name, "notariospublicos")) result += CadenaOriginalNotariosPublicos(*child);
   }
   return result;

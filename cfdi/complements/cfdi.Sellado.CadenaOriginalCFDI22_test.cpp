@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 #include "cfdi/complements/cfdi.Complementos.Main.h"
+#include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/model/cfdi.Main.h"
@@ -19,10 +21,13 @@ namespace {
 using testing::FilesIn;
 using testing::ReadTextFile;
 
-// Receipts whose string differs from the stylesheet's for a known reason:
-// the complement's builder is not there yet, so it contributes nothing.
+// Receipts whose string differs from the master stylesheet's by a known
+// fragment: a complement the stylesheet has no template for, but that this
+// system builds (payments 1.0 under CFDI 3.2). The expected string is the
+// stylesheet's with that fragment before the closing mark.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const std::map<std::string, std::string> known{
+      {"cfdi32-pagos10.xml", "pago10:Pagos"},
   };
   return known;
 }
@@ -46,13 +51,24 @@ TEST(GetCadenaOriginalCFDI22, EveryReceiptMatchesItsMasterStylesheet) {
       std::string built = GetCadenaOriginalCFDI22(Load(xml));
       std::string expected = testing::MasterString(version, xml);
       if (KnownDifferences().count(name)) {
-        EXPECT_NE(built, expected) << "no longer differs: " << KnownDifferences().at(name);
+        auto doc = kvr::xml::LoadXMLDocumentFromString(xml);
+        pugi::xml_node found = testing::FindFirstByName(pugi::xml_node(doc->DocumentElement()->DOMNode()),
+                                                        KnownDifferences().at(name));
+        ASSERT_TRUE(found);
+        kvr::xml::TXMLNode complement(doc, found.internal_object());
+        std::string fragment = CleanCadenaOriginal(CadenaOriginalPagos10(complement));
+        ASSERT_FALSE(fragment.empty());
+        // Without a template the stylesheet copies the element's text nodes
+        // (here only white space) in place of the fragment.
+        std::string head = expected.substr(0, expected.size() - 2);
+        while (!head.empty() && std::isspace(static_cast<unsigned char>(head.back()))) head.pop_back();
+        EXPECT_EQ(built, head + fragment + "||");
       } else {
         EXPECT_EQ(built, expected);
       }
       ++compared;
     }
-  EXPECT_GE(compared, 7);
+  EXPECT_GE(compared, 10);
 }
 
 std::string Cfd22(const std::string& rootAttributes, const std::string& body) {
