@@ -197,11 +197,13 @@ std::string CadenaOriginalDetallista(const kvr::xml::TXMLNode& node) {
   pugi::xml_node root(node.DOMNode());
   std::string chain;
   Requerido(chain, node, "documentStructureVersion");
-  auto text = [](pugi::xml_node n) { return std::string(n.child_value()); };
-  for (auto n : AtPath(root, {"orderIdentification", "referenceIdentification"}))
-    chain += "|" + text(n);
+  auto add = [&](const char* value) {
+    chain += '|';
+    chain += value;
+  };
+  for (auto n : AtPath(root, {"orderIdentification", "referenceIdentification"})) add(n.child_value());
   for (auto n : AtPath(root, {"orderIdentification", "ReferenceDate"})) {
-    chain += "|" + text(n);
+    add(n.child_value());
     break;  // the stylesheet's value of a node set is its first node
   }
   // Required single values: the first node's text, an empty field when absent.
@@ -210,10 +212,10 @@ std::string CadenaOriginalDetallista(const kvr::xml::TXMLNode& node) {
                     std::initializer_list<std::string_view>{"seller", "alternatePartyIdentification"},
                     std::initializer_list<std::string_view>{"totalAmount", "Amount"}}) {
     auto found = AtPath(root, path);
-    chain += "|" + (found.empty() ? std::string() : text(found.front()));
+    add(found.empty() ? "" : found.front().child_value());
   }
-  for (auto n : AtPath(root, {"TotalAllowanceCharge", "specialServicesType"})) chain += "|" + text(n);
-  for (auto n : AtPath(root, {"TotalAllowanceCharge", "Amount"})) chain += "|" + text(n);
+  for (auto n : AtPath(root, {"TotalAllowanceCharge", "specialServicesType"})) add(n.child_value());
+  for (auto n : AtPath(root, {"TotalAllowanceCharge", "Amount"})) add(n.child_value());
   return chain;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "cfdi/complements/cfdi.Complementos.Main.h"
@@ -58,15 +59,34 @@ int VersionNumber(const std::string& text) {
 // 3.2) is built: only then does an absent required attribute count.
 thread_local bool tRequiredCounts = false;
 
+char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// As XmlAttrOrNotFound (the first ` name="`, the name in any ASCII case, the
+// value up to the next double quote), without copying the text per field.
+std::optional<std::string_view> FindAttr(std::string_view name, std::string_view text) {
+  const std::size_t n = name.size() + 3;  // blank, name, '=', '"'
+  for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
+       p = text.find(' ', p + 1)) {
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = UpperAsciiChar(text[p + 1 + i]) == UpperAsciiChar(name[i]);
+    if (!same || text[p + 1 + name.size()] != '=' || text[p + 2 + name.size()] != '"') continue;
+    auto q = text.find('"', p + n);
+    if (q == std::string_view::npos) return std::nullopt;
+    return text.substr(p + n, q - p - n);
+  }
+  return std::nullopt;
+}
+
 // One field of a start tag. A required attribute that is absent is an empty
 // field and an optional one adds nothing, as the stylesheets write them.
 void Field(std::string& chain, std::string_view tag, std::string_view name, bool required) {
-  std::string v = XmlAttrOrNotFound(name, tag);
-  if (v == kNotFound) {
+  auto v = FindAttr(name, tag);
+  if (!v) {
     if (required && tRequiredCounts) chain += '|';
     return;
   }
-  AddOriginalStringField(chain, v, true);
+  AddOriginalStringField(chain, *v, true);
 }
 
 struct FieldSpec {
@@ -225,18 +245,35 @@ void ReplaceWhileFound(std::string& s, std::string_view from, std::string_view t
   while (s.find(from) != std::string::npos) s = ReplaceAll(s, from, to);
 }
 
-// Replaces every occurrence of an ASCII text, matched without regard to case.
-std::string ReplaceAllCI(const std::string& s, std::string_view from, std::string_view to) {
-  std::string lower = LowerAscii(s), key = LowerAscii(from), out;
-  std::size_t pos = 0;
-  for (;;) {
-    auto hit = lower.find(key, pos);
-    if (hit == std::string::npos) break;
-    out.append(s, pos, hit - pos);
-    out += to;
-    pos = hit + key.size();
+bool StartsWithCI(std::string_view text, std::size_t at, std::string_view key) {
+  if (at + key.size() > text.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (UpperAsciiChar(text[at + i]) != UpperAsciiChar(key[i])) return false;
+  return true;
+}
+
+// The five predefined references decoded in one pass, names in any case.
+// Equal to replacing "&quot;", "&apos;", "&lt;", "&gt;" and last "&amp;" one
+// after the other: none of the first four yields a "&", and what "&amp;"
+// yields is not searched again, so a twice-escaped text keeps one level.
+std::string DecodePredefined(const std::string& s) {
+  if (s.find('&') == std::string::npos) return s;
+  static constexpr std::pair<std::string_view, char> refs[] = {
+      {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    bool replaced = false;
+    if (s[i] == '&')
+      for (const auto& [ref, ch] : refs)
+        if (StartsWithCI(s, i, ref)) {
+          out += ch;
+          i += ref.size();
+          replaced = true;
+          break;
+        }
+    if (!replaced) out += s[i++];
   }
-  out.append(s, pos, std::string::npos);
   return out;
 }
 
@@ -250,16 +287,12 @@ void SetCadenaOriginalLogHandler(std::function<void(std::string_view)> handler) 
 std::string CleanCadenaOriginal(std::string chain) {
   for (char& c : chain)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"}) chain = ReplaceAll(chain, ref, " ");
+  if (chain.find("&#x") != std::string::npos)
+    for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"}) chain = ReplaceAll(chain, ref, " ");
   ReplaceWhileFound(chain, " |", "|");
   ReplaceWhileFound(chain, "| ", "|");
   ReplaceWhileFound(chain, "  ", " ");
-  chain = ReplaceAllCI(chain, "&quot;", "\"");
-  chain = ReplaceAllCI(chain, "&apos;", "'");
-  chain = ReplaceAllCI(chain, "&lt;", "<");
-  chain = ReplaceAllCI(chain, "&gt;", ">");
-  chain = ReplaceAllCI(chain, "&amp;", "&");
-  return chain;
+  return DecodePredefined(chain);
 }
 
 std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante& Comprobante) {
