@@ -4,6 +4,7 @@
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
+#include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
 #include "cfdi/model/cfdi.XmlText.h"
 

@@ -126,21 +126,6 @@ std::string CadenaOriginalEcc11(const kvr::xml::TXMLNode& node) {
   return Apply(node, rules);
 }
 
-std::string CadenaOriginalEcc12(const kvr::xml::TXMLNode& node) {
-  static const Rules rules{
-      {"EstadoDeCuentaCombustible", {"Version", "TipoOperacion", "NumeroDeCuenta", "SubTotal", "Total"},
-       {"Conceptos"}},
-      {"Conceptos", {}, {"ConceptoEstadoDeCuentaCombustible"}},
-      {"ConceptoEstadoDeCuentaCombustible",
-       {"Identificador", "Fecha", "Rfc", "ClaveEstacion", "Cantidad", "TipoCombustible", "?Unidad",
-        "NombreCombustible", "FolioOperacion", "ValorUnitario", "Importe"},
-       {"Traslados"}},
-      {"Traslados", {}, {"Traslado"}},
-      {"Traslado", {"Impuesto", "TasaOCuota", "Importe"}, {}},
-  };
-  return Apply(node, rules);
-}
-
 std::string CadenaOriginalNotariosPublicos(const kvr::xml::TXMLNode& node) {
   static const Rules rules{
       {"NotariosPublicos",

@@ -18,7 +18,6 @@ std::string CadenaOriginalDonatarias(const kvr::xml::TXMLNode& node);
 std::string CadenaOriginalAerolineas(const kvr::xml::TXMLNode& node);
 std::string CadenaOriginalEcc10(const kvr::xml::TXMLNode& node);
 std::string CadenaOriginalEcc11(const kvr::xml::TXMLNode& node);
-std::string CadenaOriginalEcc12(const kvr::xml::TXMLNode& node);
 std::string CadenaOriginalNotariosPublicos(const kvr::xml::TXMLNode& node);
 // The retail complement: element texts; the buyer's and seller's fields are
 // empty when their elements are absent.

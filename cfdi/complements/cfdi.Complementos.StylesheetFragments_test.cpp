@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cfdi/complements/cfdi.Complementos.Main.h"
+#include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 
@@ -81,6 +82,27 @@ TEST(StylesheetFragments, SmallComplements) {
        R"(<detallista:detallista xmlns:detallista="http://www.sat.gob.mx/detallista" documentStructureVersion="AMC8.1"/>)"},
   };
   for (const auto& c : cases) ExpectSameAsStylesheet(c.xslt, c.builder, c.xml);
+}
+
+// Not in the CFDI 3.2 stylesheet: the fields the stylesheet calls required
+// are written only when not empty, some of them.
+TEST(Ecc12, FieldsWhenNotEmpty) {
+  auto fragment = [](const std::string& body, const std::string& attributes) {
+    auto doc = kvr::xml::LoadXMLDocumentFromString(
+        R"(<ecc12:EstadoDeCuentaCombustible xmlns:ecc12="urn:e12" )" + attributes + ">" + body +
+        "</ecc12:EstadoDeCuentaCombustible>");
+    std::string before = doc->XML();
+    std::string out = CadenaOriginalEcc12(*doc->DocumentElement());
+    EXPECT_EQ(doc->XML(), before);
+    return out;
+  };
+  EXPECT_EQ(fragment("", ""), "||||");
+  EXPECT_EQ(fragment(R"(<ecc12:Conceptos><ecc12:ConceptoEstadoDeCuentaCombustible Identificador="" Fecha="" Rfc="R" Cantidad="1" )"
+                     R"(NombreCombustible="N" ValorUnitario="1" Importe="1"><ecc12:Traslados><ecc12:Traslado Importe="0.16"/>)"
+                     R"(</ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos>)",
+                     R"(Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" Total="2")"),
+            "|1.2|T|1|2||R|1|N|1|1|0.16");
+  EXPECT_EQ(fragment("", R"(Version="1.2" TipoOperacion="A &amp; B")"), "|1.2|A & B||");
 }
 
 TEST(CadenaOriginalComplementos, RoutesByNameAndVersion) {

@@ -151,6 +151,23 @@ TEST(GetCadenaOriginalCFDI22, FailureGivesTheErrorTextAndIsLogged) {
   EXPECT_EQ(logged, text);
 }
 
+// A complement builder that cannot read its element raises; the whole string
+// is then the error text, with nothing of the partial chain.
+TEST(GetCadenaOriginalCFDI22, BuilderFailureReplacesTheWholeString) {
+  std::string logged;
+  SetCadenaOriginalLogHandler([&](std::string_view m) { logged = m; });
+  std::string xml = ReadTextFile(testing::XsltSourceDir() + "/tests/fixtures/cfdi/cfd22-minimal.xml");
+  xml = ReplaceAll(xml, "<Impuestos/>",
+                   R"(<Impuestos/><Complemento><x:NominaExtra xmlns:x="urn:x" Version="1.1"/></Complemento>)");
+  TCfdi22 cfd;
+  ASSERT_TRUE(cfd.LoadFromString(xml)) << cfd.LastError;
+  std::string text = GetCadenaOriginalCFDI22(cfd.CFDPriv);
+  SetCadenaOriginalLogHandler(nullptr);
+  EXPECT_EQ(text.rfind("**¡ERROR!** al generar la cadena ", 0), 0u) << text;
+  EXPECT_EQ(text.find("AAA010101AAA"), std::string::npos);
+  EXPECT_EQ(logged, text);
+}
+
 // The CFD 2.2 fixtures are receipts the tax authority's schema accepts.
 TEST(GetCadenaOriginalCFDI22, Cfd22FixturesAreSchemaValid) {
   const std::string dir = testing::XsltSourceDir() + "/tests/fixtures/cfdi";
