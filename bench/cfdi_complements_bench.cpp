@@ -61,6 +61,15 @@ void LoadOnly(benchmark::State& state) {
   state.SetLabel(c.file);
 }
 
+// The string alone, on a receipt loaded once.
+void StringOnly(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  kvr::cfdi::TCfdi32 cfdi;
+  cfdi.LoadFromString(Read(kSource + c.file));
+  for (auto _ : state) benchmark::DoNotOptimize(kvr::cfdi::GetCadenaOriginalCFDI22(cfdi.CFDPriv));
+  state.SetLabel(c.file);
+}
+
 void Libxslt(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   const std::string xml = Read(kSource + c.file);
@@ -92,6 +101,7 @@ void Libxslt(benchmark::State& state) {
 
 BENCHMARK(Own)->Arg(0)->Arg(1);
 BENCHMARK(LoadOnly)->Arg(0)->Arg(1);
+BENCHMARK(StringOnly)->Arg(0)->Arg(1);
 BENCHMARK(Libxslt)->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+
+#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "cfdi/complements/cfdi.Complementos.Main.h"
@@ -13,9 +15,7 @@
 namespace kvr::cfdi {
 namespace {
 
-using kvr::xml::IXMLNode;
 using kvr::xml::TXMLNode;
-using kvr::xml::TXMLNodeType;
 
 std::mutex gLogMutex;
 std::function<void(std::string_view)> gLogHandler;
@@ -61,32 +61,62 @@ thread_local bool tRequiredCounts = false;
 
 char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// As XmlAttrOrNotFound (the first ` name="`, the name in any ASCII case, the
-// value up to the next double quote), without copying the text per field.
-std::optional<std::string_view> FindAttr(std::string_view name, std::string_view text) {
-  const std::size_t n = name.size() + 3;  // blank, name, '=', '"'
-  for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
-       p = text.find(' ', p + 1)) {
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i)
-      same = UpperAsciiChar(text[p + 1 + i]) == UpperAsciiChar(name[i]);
-    if (!same || text[p + 1 + name.size()] != '=' || text[p + 2 + name.size()] != '"') continue;
-    auto q = text.find('"', p + n);
-    if (q == std::string_view::npos) return std::nullopt;
-    return text.substr(p + n, q - p - n);
-  }
-  return std::nullopt;
+bool SameAsciiCI(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
+  return true;
 }
 
-// One field of a start tag. A required attribute that is absent is an empty
-// field and an optional one adds nothing, as the stylesheets write them.
-void Field(std::string& chain, std::string_view tag, std::string_view name, bool required) {
-  auto v = FindAttr(name, tag);
-  if (!v) {
-    if (required && tRequiredCounts) chain += '|';
+std::string_view LocalOf(std::string_view name) {
+  auto colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string_view PrefixOf(std::string_view name) {
+  auto colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+// The value as the element's XML text writes it (escaped), which is what a
+// search of that text for ` name="` yields; the clean-up decodes it.
+void AppendAsWritten(std::string& out, std::string_view value) {
+  for (char ch : value) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\r': out += "&#xD;"; break;
+      case '\n': out += "&#xA;"; break;
+      case '\t': out += "&#x9;"; break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          static const char* hex = "0123456789ABCDEF";
+          out += "&#x";
+          if (static_cast<unsigned char>(ch) >= 16) out += hex[static_cast<unsigned char>(ch) >> 4];
+          out += hex[static_cast<unsigned char>(ch) & 15];
+          out += ';';
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+// One field of an element. The attribute is the first whose name matches in
+// any ASCII case, as a search of the start tag for ` name="` finds it. A
+// required attribute that is absent is an empty field and an optional one
+// adds nothing, as the stylesheets write them.
+void Field(std::string& chain, pugi::xml_node node, std::string_view name, bool required) {
+  for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
+    if (!SameAsciiCI(a.name(), name)) continue;
+    std::string value;
+    AppendAsWritten(value, a.value());
+    AddOriginalStringField(chain, value, true);
     return;
   }
-  AddOriginalStringField(chain, *v, true);
+  if (required && tRequiredCounts) chain += '|';
 }
 
 struct FieldSpec {
@@ -94,63 +124,53 @@ struct FieldSpec {
   bool required;
 };
 
-void Fields(std::string& chain, const TXMLNode& node, std::initializer_list<FieldSpec> specs) {
-  std::string tag = node.StartTagXML();
-  for (const auto& s : specs) Field(chain, tag, s.name, s.required);
+void Fields(std::string& chain, pugi::xml_node node, std::initializer_list<FieldSpec> specs) {
+  for (const auto& s : specs) Field(chain, node, s.name, s.required);
 }
 
-bool IsElement(const IXMLNode& n) { return n && n->NodeType() == TXMLNodeType::Element; }
-
-// Children are looked up without the binding's creation of absent nodes, so
-// the caller's document stays as it is.
-IXMLNode FirstChild(const TXMLNode& parent, std::string_view localName) {
-  auto children = parent.ChildNodes();
-  for (int i = 0; i < children.Count(); ++i) {
-    auto c = children[i];
-    if (IsElement(c) && c->LocalName() == localName) return c;
-  }
-  return nullptr;
+// Children are walked on the DOM itself, without the binding's creation of
+// absent nodes, so the caller's document stays as it is.
+pugi::xml_node FirstChild(pugi::xml_node parent, std::string_view localName) {
+  for (auto c : parent.children())
+    if (c.type() == pugi::node_element && LocalOf(c.name()) == localName) return c;
+  return {};
 }
 
 template <class F>
-void ForEachChild(const TXMLNode& parent, std::string_view localName, F f) {
-  auto children = parent.ChildNodes();
-  for (int i = 0; i < children.Count(); ++i) {
-    auto c = children[i];
-    if (IsElement(c) && (localName.empty() || c->LocalName() == localName)) f(*c);
-  }
+void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
+  for (auto c : parent.children())
+    if (c.type() == pugi::node_element && (localName.empty() || LocalOf(c.name()) == localName)) f(c);
 }
 
 template <class F>
-void ForEachDescendant(const TXMLNode& parent, std::string_view qualifiedOrLocal, bool byLocal,
-                       F f) {
-  ForEachChild(parent, "", [&](const TXMLNode& c) {
-    if ((byLocal ? c.LocalName() : c.NodeName()) == qualifiedOrLocal) f(c);
+void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal, F f) {
+  ForEachChild(parent, "", [&](pugi::xml_node c) {
+    if ((byLocal ? LocalOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
     ForEachDescendant(c, qualifiedOrLocal, byLocal, f);
   });
 }
 
-void FiscalAddress(std::string& chain, const TXMLNode& n) {
+void FiscalAddress(std::string& chain, pugi::xml_node n) {
   Fields(chain, n,
          {{"calle", true}, {"noExterior", false}, {"noInterior", false}, {"colonia", false},
           {"localidad", false}, {"referencia", false}, {"municipio", true}, {"estado", true},
           {"pais", true}, {"codigoPostal", true}});
 }
 
-void Address(std::string& chain, const TXMLNode& n) {
+void Address(std::string& chain, pugi::xml_node n) {
   Fields(chain, n,
          {{"calle", false}, {"noExterior", false}, {"noInterior", false}, {"colonia", false},
           {"localidad", false}, {"referencia", false}, {"municipio", false}, {"estado", false},
           {"pais", true}, {"codigoPostal", false}});
 }
 
-void Customs(std::string& chain, const TXMLNode& n) {
+void Customs(std::string& chain, pugi::xml_node n) {
   Fields(chain, n, {{"numero", true}, {"fecha", true}, {"aduana", false}});
 }
 
 // Concept complements that the receipt's stylesheet carries; others add nothing.
-void ConceptComplement(std::string& chain, const TXMLNode& c, int version) {
-  const std::string name = c.NodeName();
+void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
+  const std::string_view name = c.name();
   if (name == "iedu:instEducativas") {
     Fields(chain, c,
            {{"version", true}, {"nombreAlumno", true}, {"CURP", true}, {"nivelEducativo", true},
@@ -162,25 +182,25 @@ void ConceptComplement(std::string& chain, const TXMLNode& c, int version) {
     else
       Fields(chain, c, {{"version", true}, {"ClaveVehicular", true}});
     ForEachDescendant(c, "ventavehiculos:InformacionAduanera", false,
-                      [&](const TXMLNode& a) { Customs(chain, a); });
+                      [&](pugi::xml_node a) { Customs(chain, a); });
   } else if (name == "terceros:PorCuentadeTerceros") {
     Fields(chain, c, {{"version", true}, {"rfc", true}, {"nombre", false}});
     ForEachDescendant(c, "terceros:InformacionFiscalTercero", false,
-                      [&](const TXMLNode& a) { FiscalAddress(chain, a); });
+                      [&](pugi::xml_node a) { FiscalAddress(chain, a); });
     ForEachDescendant(c, "terceros:InformacionAduanera", false,
-                      [&](const TXMLNode& a) { Customs(chain, a); });
-    ForEachChild(c, "", [&](const TXMLNode& a) {
-      if (a.NodeName() == "terceros:CuentaPredial") Fields(chain, a, {{"numero", true}});
+                      [&](pugi::xml_node a) { Customs(chain, a); });
+    ForEachChild(c, "", [&](pugi::xml_node a) {
+      if (std::string_view(a.name()) == "terceros:CuentaPredial") Fields(chain, a, {{"numero", true}});
     });
-    ForEachDescendant(c, "terceros:Retenciones", false, [&](const TXMLNode& r) {
-      ForEachChild(r, "", [&](const TXMLNode& x) {
-        if (x.NodeName() == "terceros:Retencion")
+    ForEachDescendant(c, "terceros:Retenciones", false, [&](pugi::xml_node r) {
+      ForEachChild(r, "", [&](pugi::xml_node x) {
+        if (std::string_view(x.name()) == "terceros:Retencion")
           Fields(chain, x, {{"impuesto", true}, {"importe", true}});
       });
     });
-    ForEachDescendant(c, "terceros:Traslados", false, [&](const TXMLNode& t) {
-      ForEachChild(t, "", [&](const TXMLNode& x) {
-        if (x.NodeName() == "terceros:Traslado")
+    ForEachDescendant(c, "terceros:Traslados", false, [&](pugi::xml_node t) {
+      ForEachChild(t, "", [&](pugi::xml_node x) {
+        if (std::string_view(x.name()) == "terceros:Traslado")
           Fields(chain, x, {{"impuesto", true}, {"tasa", true}, {"importe", true}});
       });
     });
@@ -194,26 +214,27 @@ void ConceptComplement(std::string& chain, const TXMLNode& c, int version) {
   }
 }
 
-void Concept(std::string& chain, const TXMLNode& item, int version) {
+void Concept(std::string& chain, pugi::xml_node item, int version) {
   Fields(chain, item,
          {{"cantidad", true}, {"unidad", true}, {"noIdentificacion", false}, {"descripcion", true},
           {"valorUnitario", true}, {"importe", true}});
   // Customs entries at any depth (those of the parts too) in document order,
-  // then the property account, then the concept complements.
-  ForEachDescendant(item, "InformacionAduanera", true, [&](const TXMLNode& a) {
-    if (a.NamespaceURI() == item.NamespaceURI()) Customs(chain, a);
+  // then the property account, then the concept complements. Those of the
+  // concept complements carry their own prefix and are theirs.
+  const std::string_view prefix = PrefixOf(item.name());
+  ForEachDescendant(item, "InformacionAduanera", true, [&](pugi::xml_node a) {
+    if (PrefixOf(a.name()) == prefix) Customs(chain, a);
   });
-  if (auto cp = FirstChild(item, "CuentaPredial")) Fields(chain, *cp, {{"numero", true}});
+  if (auto cp = FirstChild(item, "CuentaPredial")) Fields(chain, cp, {{"numero", true}});
   if (auto cc = FirstChild(item, "ComplementoConcepto"))
-    ForEachChild(*cc, "", [&](const TXMLNode& c) { ConceptComplement(chain, c, version); });
+    ForEachChild(cc, "", [&](pugi::xml_node c) { ConceptComplement(chain, c, version); });
 }
 
-void Header(std::string& chain, const TXMLNode& root, int v) {
+void Header(std::string& chain, pugi::xml_node root, int v) {
   const bool v20 = v == 20000, v22 = v == 22000, v30 = v == 30000, v32 = v == 32000;
   const bool cfd = v20 || v22, cfdi = v30 || v32, late = v22 || v32;
-  std::string tag = root.StartTagXML();
   auto F = [&](bool when, std::string_view name, bool required) {
-    if (when) Field(chain, tag, name, required);
+    if (when) Field(chain, root, name, required);
   };
   const bool all = true;
   F(all, "version", true);
@@ -239,10 +260,6 @@ void Header(std::string& chain, const TXMLNode& root, int v) {
   F(late, "SerieFolioFiscalOrig", false);
   F(late, "FechaFolioFiscalOrig", false);
   F(late, "MontoFolioFiscalOrig", false);
-}
-
-void ReplaceWhileFound(std::string& s, std::string_view from, std::string_view to) {
-  while (s.find(from) != std::string::npos) s = ReplaceAll(s, from, to);
 }
 
 bool StartsWithCI(std::string_view text, std::size_t at, std::string_view key) {
@@ -289,53 +306,66 @@ std::string CleanCadenaOriginal(std::string chain) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   if (chain.find("&#x") != std::string::npos)
     for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"}) chain = ReplaceAll(chain, ref, " ");
-  ReplaceWhileFound(chain, " |", "|");
-  ReplaceWhileFound(chain, "| ", "|");
-  ReplaceWhileFound(chain, "  ", " ");
-  return DecodePredefined(chain);
+  // One pass for the repeated replacements of " |", "| " and two blanks: a
+  // run of blanks next to a "|" goes, any other run becomes one blank.
+  std::string out;
+  out.reserve(chain.size());
+  for (std::size_t i = 0; i < chain.size();) {
+    if (chain[i] != ' ') {
+      out += chain[i++];
+      continue;
+    }
+    std::size_t j = i;
+    while (j < chain.size() && chain[j] == ' ') ++j;
+    const bool nextToBar = (!out.empty() && out.back() == '|') || (j < chain.size() && chain[j] == '|');
+    if (!nextToBar) out += ' ';
+    i = j;
+  }
+  return DecodePredefined(out);
 }
 
 std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante& Comprobante) {
   try {
     if (!Comprobante) throw std::invalid_argument("no receipt was loaded");
-    const TXMLNode& root = *Comprobante;
+    const pugi::xml_node root(Comprobante->DOMNode());
     std::string chain = "|";
     const int version =
-        root.HasAttribute("version") ? VersionNumber(Comprobante->version()) : 0;
+        root.attribute("version") ? VersionNumber(Comprobante->version()) : 0;
     tRequiredCounts =
         version == 20000 || version == 22000 || version == 30000 || version == 32000;
     Header(chain, root, version);
     if (auto emisor = FirstChild(root, "Emisor")) {
-      Fields(chain, *emisor, {{"rfc", true}, {"nombre", false}});
-      if (auto d = FirstChild(*emisor, "DomicilioFiscal")) FiscalAddress(chain, *d);
-      if (auto e = FirstChild(*emisor, "ExpedidoEn")) Address(chain, *e);
-      ForEachChild(*emisor, "RegimenFiscal",
-                   [&](const TXMLNode& r) { Fields(chain, r, {{"Regimen", true}}); });
+      Fields(chain, emisor, {{"rfc", true}, {"nombre", false}});
+      if (auto d = FirstChild(emisor, "DomicilioFiscal")) FiscalAddress(chain, d);
+      if (auto e = FirstChild(emisor, "ExpedidoEn")) Address(chain, e);
+      ForEachChild(emisor, "RegimenFiscal",
+                   [&](pugi::xml_node r) { Fields(chain, r, {{"Regimen", true}}); });
     }
     if (auto receptor = FirstChild(root, "Receptor")) {
-      Fields(chain, *receptor, {{"rfc", true}, {"nombre", false}});
-      if (auto d = FirstChild(*receptor, "Domicilio"))
-        Address(chain, *d);
+      Fields(chain, receptor, {{"rfc", true}, {"nombre", false}});
+      if (auto d = FirstChild(receptor, "Domicilio"))
+        Address(chain, d);
       else if (tRequiredCounts && version < 30000)
         chain += '|';  // the 2.x stylesheets write the address even when absent: pais is required
     }
     if (auto conceptos = FirstChild(root, "Conceptos"))
-      ForEachChild(*conceptos, "Concepto",
-                   [&](const TXMLNode& c) { Concept(chain, c, version); });
+      ForEachChild(conceptos, "Concepto", [&](pugi::xml_node c) { Concept(chain, c, version); });
     if (auto impuestos = FirstChild(root, "Impuestos")) {
-      if (auto r = FirstChild(*impuestos, "Retenciones"))
-        ForEachChild(*r, "Retencion", [&](const TXMLNode& x) {
+      if (auto r = FirstChild(impuestos, "Retenciones"))
+        ForEachChild(r, "Retencion", [&](pugi::xml_node x) {
           Fields(chain, x, {{"impuesto", true}, {"importe", true}});
         });
-      Fields(chain, *impuestos, {{"totalImpuestosRetenidos", false}});
-      if (auto t = FirstChild(*impuestos, "Traslados"))
-        ForEachChild(*t, "Traslado", [&](const TXMLNode& x) {
+      Fields(chain, impuestos, {{"totalImpuestosRetenidos", false}});
+      if (auto t = FirstChild(impuestos, "Traslados"))
+        ForEachChild(t, "Traslado", [&](pugi::xml_node x) {
           Fields(chain, x, {{"impuesto", true}, {"tasa", true}, {"importe", true}});
         });
-      Fields(chain, *impuestos, {{"totalImpuestosTrasladados", false}});
+      Fields(chain, impuestos, {{"totalImpuestosTrasladados", false}});
     }
-    if (auto complemento = FirstChild(root, "Complemento"))
-      chain += CadenaOriginalComplementos(*complemento);
+    if (auto complemento = FirstChild(root, "Complemento")) {
+      const TXMLNode node(Comprobante->OwnerDocument(), complemento.internal_object());
+      chain += CadenaOriginalComplementos(node);
+    }
     AddOriginalStringField(chain, "|", false);
     return CleanCadenaOriginal(std::move(chain));
   } catch (const std::exception& e) {
