@@ -61,13 +61,6 @@ thread_local bool tRequiredCounts = false;
 
 char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameAsciiCI(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
-  return true;
-}
-
 std::string_view LocalOf(std::string_view name) {
   auto colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -108,12 +101,22 @@ void AppendAsWritten(std::string& out, std::string_view value) {
 // any ASCII case, as a search of the start tag for ` name="` finds it. A
 // required attribute that is absent is an empty field and an optional one
 // adds nothing, as the stylesheets write them.
+// The attribute's name is the given one in any ASCII case.
+bool NameIs(const char* attribute, std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (attribute[i] == '\0' || UpperAsciiChar(attribute[i]) != UpperAsciiChar(name[i])) return false;
+  return attribute[name.size()] == '\0';
+}
+
 void Field(std::string& chain, pugi::xml_node node, std::string_view name, bool required) {
   for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
-    if (!SameAsciiCI(a.name(), name)) continue;
-    std::string value;
-    AppendAsWritten(value, a.value());
-    AddOriginalStringField(chain, value, true);
+    if (!NameIs(a.name(), name)) continue;
+    // The field rule, without a copy of the value: the two marker texts
+    // read the same escaped or not.
+    const std::string_view value = a.value();
+    if (value == kNotFound) return;
+    chain += '|';
+    if (value != "@pipe@") AppendAsWritten(chain, value);
     return;
   }
   if (required && tRequiredCounts) chain += '|';
@@ -312,7 +315,10 @@ std::string CleanCadenaOriginal(std::string chain) {
   out.reserve(chain.size());
   for (std::size_t i = 0; i < chain.size();) {
     if (chain[i] != ' ') {
-      out += chain[i++];
+      auto blank = chain.find(' ', i);
+      if (blank == std::string::npos) blank = chain.size();
+      out.append(chain, i, blank - i);
+      i = blank;
       continue;
     }
     std::size_t j = i;
