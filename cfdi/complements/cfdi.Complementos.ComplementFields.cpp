@@ -30,6 +30,21 @@ void CollectDescendants(const kvr::xml::TXMLNode& node, std::string_view local,
 
 }  // namespace
 
+std::string AttrOrNotFound(std::string_view name, std::string_view text) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const std::size_t n = name.size() + 3;  // blank, name, '=', '"'
+  for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
+       p = text.find(' ', p + 1)) {
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = upper(text[p + 1 + i]) == upper(name[i]);
+    if (!same || text[p + 1 + name.size()] != '=' || text[p + 2 + name.size()] != '"') continue;
+    auto q = text.find('"', p + n);
+    if (q == std::string_view::npos) break;  // unterminated: not found, as the text reader says
+    return std::string(text.substr(p + n, q - p - n));
+  }
+  return "@NotFound@";
+}
+
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {
   chain += '|';
   if (auto a = FindAttribute(node, name)) chain += a.value();

@@ -31,6 +31,11 @@ struct TStylesheetRule {
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
                           const std::vector<TStylesheetRule>& rules);
 
+// What XmlAttrOrNotFound answers (the value after the first ` name="` of
+// the text, the name in any ASCII case; "@NotFound@" when absent), without
+// an upper-cased copy of the text per call.
+std::string AttrOrNotFound(std::string_view name, std::string_view text);
+
 // The first child element of that local name, or null.
 kvr::xml::IXMLNode FirstChildElement(const kvr::xml::TXMLNode& parent, std::string_view localName);
 

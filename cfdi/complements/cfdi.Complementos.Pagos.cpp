@@ -1,5 +1,6 @@
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
 
+#include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
 
@@ -17,7 +18,7 @@ std::string CadenaOriginalPagos10(const kvr::xml::TXMLNode& Node) {
   const std::string x = Node.XML();
   std::string chain, cadPago;
   auto field = [&](std::string_view name, std::string_view text) {
-    AddOriginalStringField(chain, XmlAttrOrNotFound(name, text), true);
+    AddOriginalStringField(chain, AttrOrNotFound(name, text), true);
   };
   const std::string pagos = XmlBetween("<pago10:Pagos", "/pago10:Pagos>", x);
   field("Version", pagos);
@@ -30,7 +31,7 @@ std::string CadenaOriginalPagos10(const kvr::xml::TXMLNode& Node) {
                    "RfcEmisorCtaOrd", "NomBancoOrdExt", "CtaOrdenante", "RfcEmisorCtaBen",
                    "CtaBeneficiario", "TipoCadPago", "CertPago"})
       field(a, p);
-    std::string c = XmlAttrOrNotFound("CadPago", p);
+    std::string c = AttrOrNotFound("CadPago", p);
     if (c != kNotFound && !c.empty())
       AddOriginalStringField(chain, "*BANXICO*", true);
     else

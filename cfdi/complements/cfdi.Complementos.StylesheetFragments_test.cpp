@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 #include "cfdi/complements/cfdi.Complementos.Main.h"
+#include "cfdi/model/cfdi.XmlText.h"
 #include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
@@ -103,6 +105,14 @@ TEST(Ecc12, FieldsWhenNotEmpty) {
                      R"(Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" Total="2")"),
             "|1.2|T|1|2||R|1|N|1|1|0.16");
   EXPECT_EQ(fragment("", R"(Version="1.2" TipoOperacion="A &amp; B")"), "|1.2|A & B||");
+}
+
+// The copy-free attribute read answers as the text reader of the model.
+TEST(ComplementFields, AttrOrNotFoundAsTheTextReader) {
+  for (const char* text : {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
+                           R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
+                           R"(<a b=" Version=&quot;3" Version="4">)", "", " ", R"( Version=")"})
+    EXPECT_EQ(AttrOrNotFound("Version", text), XmlAttrOrNotFound("Version", text)) << text;
 }
 
 TEST(CadenaOriginalComplementos, RoutesByNameAndVersion) {

@@ -1,5 +1,6 @@
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
 
+#include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
 
@@ -7,7 +8,7 @@ namespace kvr::cfdi {
 namespace {
 
 void Field(std::string& chain, std::string_view name, std::string_view text) {
-  AddOriginalStringField(chain, XmlAttrOrNotFound(name, text), true);
+  AddOriginalStringField(chain, AttrOrNotFound(name, text), true);
 }
 
 }  // namespace
