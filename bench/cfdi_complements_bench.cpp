@@ -2,7 +2,6 @@
 // included, against libxslt running the tax authority's master stylesheet
 // (compiled once, outside the timed loop; the document parse is timed).
 #include <benchmark/benchmark.h>
-
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
 #include <libxslt/transform.h>
@@ -75,8 +74,8 @@ void Libxslt(benchmark::State& state) {
   const std::string xml = Read(kSource + c.file);
   xmlInitializeCatalog();
   xmlLoadCatalog((kSat + "/catalog.xml").c_str());
-  xsltStylesheetPtr sheet = xsltParseStylesheetFile(
-      reinterpret_cast<const xmlChar*>((kSat + c.stylesheet).c_str()));
+  xsltStylesheetPtr sheet =
+      xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>((kSat + c.stylesheet).c_str()));
   if (!sheet) {
     state.SkipWithError("stylesheet did not compile");
     return;

@@ -41,10 +41,14 @@ class TXMLAerolineas_OtrosCargos : public kvr::xml::TXMLNodeCollection {
       : kvr::xml::TXMLNodeCollection(doc, node, "Cargo") {}
   std::string TotalCargos() { return GetAttributeText("TotalCargos"); }
   void SetTotalCargos(const std::string& v) { SetAttribute("TotalCargos", v); }
-  IXMLAerolineas_OtrosCargos_Cargo Cargo(int index) const { return ItemAs<TXMLAerolineas_OtrosCargos_Cargo>(index); }
+  IXMLAerolineas_OtrosCargos_Cargo Cargo(int index) const {
+    return ItemAs<TXMLAerolineas_OtrosCargos_Cargo>(index);
+  }
 
   IXMLAerolineas_OtrosCargos_Cargo Add() { return AddAs<TXMLAerolineas_OtrosCargos_Cargo>(); }
-  IXMLAerolineas_OtrosCargos_Cargo Insert(int index) { return InsertAs<TXMLAerolineas_OtrosCargos_Cargo>(index); }
+  IXMLAerolineas_OtrosCargos_Cargo Insert(int index) {
+    return InsertAs<TXMLAerolineas_OtrosCargos_Cargo>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"TotalCargos"};
     return names;
@@ -65,7 +69,9 @@ class TXMLAerolineas : public kvr::xml::TXMLNode {
   void SetVersion(const std::string& v) { SetAttribute("Version", v); }
   std::string TUA() { return GetAttributeText("TUA"); }
   void SetTUA(const std::string& v) { SetAttribute("TUA", v); }
-  IXMLAerolineas_OtrosCargos OtrosCargos() { return ChildElement<TXMLAerolineas_OtrosCargos>("OtrosCargos"); }
+  IXMLAerolineas_OtrosCargos OtrosCargos() {
+    return ChildElement<TXMLAerolineas_OtrosCargos>("OtrosCargos");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"Version", "TUA"};
     return names;

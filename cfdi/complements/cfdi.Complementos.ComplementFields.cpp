@@ -36,7 +36,8 @@ std::string AttrOrNotFound(std::string_view name, std::string_view text) {
   for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
        p = text.find(' ', p + 1)) {
     bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = upper(text[p + 1 + i]) == upper(name[i]);
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = upper(text[p + 1 + i]) == upper(name[i]);
     if (!same || text[p + 1 + name.size()] != '=' || text[p + 2 + name.size()] != '"') continue;
     auto q = text.find('"', p + n);
     if (q == std::string_view::npos) break;  // unterminated: not found, as the text reader says

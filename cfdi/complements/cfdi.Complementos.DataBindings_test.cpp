@@ -42,8 +42,9 @@ TEST(ComplementBindings, ForeignTrade11) {
   EXPECT_THROW(root->CertificadoOrigen(), EConvertError);
   root->SetSubdivision(1);
   EXPECT_EQ(root->Subdivision(), 1);
-  for (const char* other : {R"(<ComercioExterior/>)",
-                            R"(<cce:ComercioExterior xmlns:cce="http://www.sat.gob.mx/ComercioExterior"/>)"})
+  for (const char* other :
+       {R"(<ComercioExterior/>)",
+        R"(<cce:ComercioExterior xmlns:cce="http://www.sat.gob.mx/ComercioExterior"/>)"})
     EXPECT_THROW(GetComercioExterior11(LoadXMLDocumentFromString(other)), EIntfCastError) << other;
 }
 
@@ -80,9 +81,11 @@ TEST(ComplementBindings, FuelStatements) {
       R"(<ecc:ConceptoEstadoDeCuentaCombustible rfc="R"><ecc:Traslados><ecc:Traslado tasa="16"/></ecc:Traslados>)"
       R"(</ecc:ConceptoEstadoDeCuentaCombustible></ecc:Conceptos></ecc:EstadoDeCuentaCombustible>)"));
   EXPECT_EQ(v10->total(), "2");
-  EXPECT_EQ(v10->Conceptos()->ConceptoEstadoDeCuentaCombustible(0)->Traslados()->Traslado(0)->tasa(), "16");
-  auto v11 = ecc11_DataBinding::GetEstadoDeCuentaCombustible11(
-      LoadXMLDocumentFromString(R"(<ecc11:EstadoDeCuentaCombustible xmlns:ecc11="urn:x" Version="1.1"/>)"));
+  EXPECT_EQ(
+      v10->Conceptos()->ConceptoEstadoDeCuentaCombustible(0)->Traslados()->Traslado(0)->tasa(),
+      "16");
+  auto v11 = ecc11_DataBinding::GetEstadoDeCuentaCombustible11(LoadXMLDocumentFromString(
+      R"(<ecc11:EstadoDeCuentaCombustible xmlns:ecc11="urn:x" Version="1.1"/>)"));
   EXPECT_EQ(v11->Conceptos()->Count(), 0);
   auto list = v11->Conceptos();
   list->Add()->SetIdentificador("2");
@@ -107,7 +110,11 @@ TEST(ComplementBindings, RetentionComplements) {
   auto interest = LoadInteresesFromString(
       R"(<intereses:Intereses xmlns:intereses="http://www.sat.gob.mx/esquemas/retencionpago/1/intereses" Version="1.0" MontIntReal="5.00"/>)");
   EXPECT_EQ(interest->MontIntReal(), "5.00");
-  EXPECT_EQ(LoadInteresesFromString(R"(<i:Intereses xmlns:i="http://www.sat.gob.mx/esquemas/retencionpago/1/intereses"/>)")->Version(), "");
+  EXPECT_EQ(
+      LoadInteresesFromString(
+          R"(<i:Intereses xmlns:i="http://www.sat.gob.mx/esquemas/retencionpago/1/intereses"/>)")
+          ->Version(),
+      "");
   // Without its namespace declared the element is not the interest complement.
   EXPECT_THROW(LoadInteresesFromString(R"(<Intereses Version="1.0"/>)"), EIntfCastError);
 
@@ -118,9 +125,10 @@ TEST(ComplementBindings, RetentionComplements) {
       R"(<planesderetiro11:AportacionesODepositos MontAportODep="3"/></planesderetiro11:Planesderetiro>)");
   ASSERT_EQ(plans->Count(), 3);
   EXPECT_EQ(plans->AportacionesODepositos(2)->MontAportODep(), "3");
-  EXPECT_THROW(LoadPlanesderetiroFromString(
-                   R"(<p:Planesderetiro xmlns:p="http://www.sat.gob.mx/esquemas/retencionpago/1/planesderetiro11"/>)"),
-               EIntfCastError);
+  EXPECT_THROW(
+      LoadPlanesderetiroFromString(
+          R"(<p:Planesderetiro xmlns:p="http://www.sat.gob.mx/esquemas/retencionpago/1/planesderetiro11"/>)"),
+      EIntfCastError);
   auto empty = LoadPlanesderetiroFromString(
       R"(<planesderetiro11:Planesderetiro xmlns:planesderetiro11="urn:p"/>)");
   EXPECT_EQ(empty->Count(), 0);

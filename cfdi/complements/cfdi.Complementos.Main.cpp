@@ -1,11 +1,11 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
-#include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
+#include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
-#include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
+#include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/model/cfdi.XmlText.h"
 
 namespace kvr::cfdi {
@@ -18,7 +18,8 @@ bool Has(const std::string& text, std::string_view marker) {
 // The statement's version as written on its start tag under the prefix
 // "ecc11:" (1.0 statements written "ecc:" are found there too) or "ecc12:".
 std::string FuelStatementVersion(const std::string& xml) {
-  std::string tag = XmlBetween("<ecc11:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc11:"));
+  std::string tag =
+      XmlBetween("<ecc11:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc11:"));
   std::string version = XmlAttr("Version", tag);
   if (version.empty()) {
     tag = XmlBetween("<ecc12:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc12:"));

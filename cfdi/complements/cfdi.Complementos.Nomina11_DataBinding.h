@@ -47,7 +47,8 @@ class TXMLNomina_HorasExtras_HorasExtra : public kvr::xml::TXMLNode {
   std::string ImportePagado() { return GetAttributeText("ImportePagado"); }
   void SetImportePagado(const std::string& v) { SetAttribute("ImportePagado", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Dias", "TipoHoras", "HorasExtra", "ImportePagado"};
+    static const std::vector<std::string_view> names{"Dias", "TipoHoras", "HorasExtra",
+                                                     "ImportePagado"};
     return names;
   }
 };
@@ -56,10 +57,14 @@ class TXMLNomina_HorasExtras : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLNomina_HorasExtras(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "HorasExtra") {}
-  IXMLNomina_HorasExtras_HorasExtra HorasExtra(int index) const { return ItemAs<TXMLNomina_HorasExtras_HorasExtra>(index); }
+  IXMLNomina_HorasExtras_HorasExtra HorasExtra(int index) const {
+    return ItemAs<TXMLNomina_HorasExtras_HorasExtra>(index);
+  }
 
   IXMLNomina_HorasExtras_HorasExtra Add() { return AddAs<TXMLNomina_HorasExtras_HorasExtra>(); }
-  IXMLNomina_HorasExtras_HorasExtra Insert(int index) { return InsertAs<TXMLNomina_HorasExtras_HorasExtra>(index); }
+  IXMLNomina_HorasExtras_HorasExtra Insert(int index) {
+    return InsertAs<TXMLNomina_HorasExtras_HorasExtra>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -83,7 +88,8 @@ class TXMLNomina_Incapacidades_Incapacidad : public kvr::xml::TXMLNode {
   std::string Descuento() { return GetAttributeText("Descuento"); }
   void SetDescuento(const std::string& v) { SetAttribute("Descuento", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"DiasIncapacidad", "TipoIncapacidad", "Descuento"};
+    static const std::vector<std::string_view> names{"DiasIncapacidad", "TipoIncapacidad",
+                                                     "Descuento"};
     return names;
   }
 };
@@ -92,10 +98,16 @@ class TXMLNomina_Incapacidades : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLNomina_Incapacidades(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Incapacidad") {}
-  IXMLNomina_Incapacidades_Incapacidad Incapacidad(int index) const { return ItemAs<TXMLNomina_Incapacidades_Incapacidad>(index); }
+  IXMLNomina_Incapacidades_Incapacidad Incapacidad(int index) const {
+    return ItemAs<TXMLNomina_Incapacidades_Incapacidad>(index);
+  }
 
-  IXMLNomina_Incapacidades_Incapacidad Add() { return AddAs<TXMLNomina_Incapacidades_Incapacidad>(); }
-  IXMLNomina_Incapacidades_Incapacidad Insert(int index) { return InsertAs<TXMLNomina_Incapacidades_Incapacidad>(index); }
+  IXMLNomina_Incapacidades_Incapacidad Add() {
+    return AddAs<TXMLNomina_Incapacidades_Incapacidad>();
+  }
+  IXMLNomina_Incapacidades_Incapacidad Insert(int index) {
+    return InsertAs<TXMLNomina_Incapacidades_Incapacidad>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -128,7 +140,8 @@ class TXMLNomina_Deducciones_Deduccion : public kvr::xml::TXMLNode {
   std::string ImporteExento() { return GetAttributeText("ImporteExento"); }
   void SetImporteExento(const std::string& v) { SetAttribute("ImporteExento", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TipoDeduccion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"};
+    static const std::vector<std::string_view> names{"TipoDeduccion", "Clave", "Concepto",
+                                                     "ImporteGravado", "ImporteExento"};
     return names;
   }
 };
@@ -141,10 +154,14 @@ class TXMLNomina_Deducciones : public kvr::xml::TXMLNodeCollection {
   void SetTotalGravado(const std::string& v) { SetAttribute("TotalGravado", v); }
   std::string TotalExento() { return GetAttributeText("TotalExento"); }
   void SetTotalExento(const std::string& v) { SetAttribute("TotalExento", v); }
-  IXMLNomina_Deducciones_Deduccion Deduccion(int index) const { return ItemAs<TXMLNomina_Deducciones_Deduccion>(index); }
+  IXMLNomina_Deducciones_Deduccion Deduccion(int index) const {
+    return ItemAs<TXMLNomina_Deducciones_Deduccion>(index);
+  }
 
   IXMLNomina_Deducciones_Deduccion Add() { return AddAs<TXMLNomina_Deducciones_Deduccion>(); }
-  IXMLNomina_Deducciones_Deduccion Insert(int index) { return InsertAs<TXMLNomina_Deducciones_Deduccion>(index); }
+  IXMLNomina_Deducciones_Deduccion Insert(int index) {
+    return InsertAs<TXMLNomina_Deducciones_Deduccion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"TotalGravado", "TotalExento"};
     return names;
@@ -177,7 +194,8 @@ class TXMLNomina_Percepciones_Percepcion : public kvr::xml::TXMLNode {
   std::string ImporteExento() { return GetAttributeText("ImporteExento"); }
   void SetImporteExento(const std::string& v) { SetAttribute("ImporteExento", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TipoPercepcion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"};
+    static const std::vector<std::string_view> names{"TipoPercepcion", "Clave", "Concepto",
+                                                     "ImporteGravado", "ImporteExento"};
     return names;
   }
 };
@@ -190,10 +208,14 @@ class TXMLNomina_Percepciones : public kvr::xml::TXMLNodeCollection {
   void SetTotalGravado(const std::string& v) { SetAttribute("TotalGravado", v); }
   std::string TotalExento() { return GetAttributeText("TotalExento"); }
   void SetTotalExento(const std::string& v) { SetAttribute("TotalExento", v); }
-  IXMLNomina_Percepciones_Percepcion Percepcion(int index) const { return ItemAs<TXMLNomina_Percepciones_Percepcion>(index); }
+  IXMLNomina_Percepciones_Percepcion Percepcion(int index) const {
+    return ItemAs<TXMLNomina_Percepciones_Percepcion>(index);
+  }
 
   IXMLNomina_Percepciones_Percepcion Add() { return AddAs<TXMLNomina_Percepciones_Percepcion>(); }
-  IXMLNomina_Percepciones_Percepcion Insert(int index) { return InsertAs<TXMLNomina_Percepciones_Percepcion>(index); }
+  IXMLNomina_Percepciones_Percepcion Insert(int index) {
+    return InsertAs<TXMLNomina_Percepciones_Percepcion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"TotalGravado", "TotalExento"};
     return names;
@@ -263,13 +285,29 @@ class TXMLNomina : public kvr::xml::TXMLNode {
   int RiesgoPuesto() { return GetIntegerAttribute("RiesgoPuesto"); }
   void SetRiesgoPuesto(int v) { SetIntegerAttribute("RiesgoPuesto", v); }
   std::string SalarioDiarioIntegrado() { return GetAttributeText("SalarioDiarioIntegrado"); }
-  void SetSalarioDiarioIntegrado(const std::string& v) { SetAttribute("SalarioDiarioIntegrado", v); }
-  IXMLNomina_Percepciones Percepciones() { return ChildElement<TXMLNomina_Percepciones>("Percepciones"); }
-  IXMLNomina_Deducciones Deducciones() { return ChildElement<TXMLNomina_Deducciones>("Deducciones"); }
-  IXMLNomina_Incapacidades Incapacidades() { return ChildElement<TXMLNomina_Incapacidades>("Incapacidades"); }
-  IXMLNomina_HorasExtras HorasExtras() { return ChildElement<TXMLNomina_HorasExtras>("HorasExtras"); }
+  void SetSalarioDiarioIntegrado(const std::string& v) {
+    SetAttribute("SalarioDiarioIntegrado", v);
+  }
+  IXMLNomina_Percepciones Percepciones() {
+    return ChildElement<TXMLNomina_Percepciones>("Percepciones");
+  }
+  IXMLNomina_Deducciones Deducciones() {
+    return ChildElement<TXMLNomina_Deducciones>("Deducciones");
+  }
+  IXMLNomina_Incapacidades Incapacidades() {
+    return ChildElement<TXMLNomina_Incapacidades>("Incapacidades");
+  }
+  IXMLNomina_HorasExtras HorasExtras() {
+    return ChildElement<TXMLNomina_HorasExtras>("HorasExtras");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "RegistroPatronal", "NumEmpleado", "CURP", "TipoRegimen", "NumSeguridadSocial", "FechaPago", "FechaInicialPago", "FechaFinalPago", "NumDiasPagados", "Departamento", "CLABE", "Banco", "FechaInicioRelLaboral", "Antiguedad", "Puesto", "TipoContrato", "TipoJornada", "PeriodicidadPago", "SalarioBaseCotApor", "RiesgoPuesto", "SalarioDiarioIntegrado"};
+    static const std::vector<std::string_view> names{
+        "Version",        "RegistroPatronal",      "NumEmpleado",      "CURP",
+        "TipoRegimen",    "NumSeguridadSocial",    "FechaPago",        "FechaInicialPago",
+        "FechaFinalPago", "NumDiasPagados",        "Departamento",     "CLABE",
+        "Banco",          "FechaInicioRelLaboral", "Antiguedad",       "Puesto",
+        "TipoContrato",   "TipoJornada",           "PeriodicidadPago", "SalarioBaseCotApor",
+        "RiesgoPuesto",   "SalarioDiarioIntegrado"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

@@ -13,8 +13,8 @@ Nomina12_DataBinding::IXMLNomina LoadNomina12FromString(std::string_view XmlText
 std::string CadenaOriginalNomina12(const kvr::xml::TXMLNode& Node) {
   static const std::vector<TStylesheetRule> rules{
       {"Nomina",
-       {"Version", "TipoNomina", "FechaPago", "FechaInicialPago", "FechaFinalPago", "NumDiasPagados",
-        "?TotalPercepciones", "?TotalDeducciones", "?TotalOtrosPagos"},
+       {"Version", "TipoNomina", "FechaPago", "FechaInicialPago", "FechaFinalPago",
+        "NumDiasPagados", "?TotalPercepciones", "?TotalDeducciones", "?TotalOtrosPagos"},
        {"Emisor", "Receptor", "Percepciones", "Deducciones", "OtrosPagos", "Incapacidades"}},
       {"Emisor", {"?Curp", "?RegistroPatronal", "?RfcPatronOrigen"}, {"EntidadSNCF"}},
       {"EntidadSNCF", {"OrigenRecurso", "?MontoRecursoPropio"}, {}},

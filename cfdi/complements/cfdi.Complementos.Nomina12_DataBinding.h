@@ -30,19 +30,25 @@ using IXMLNomina_Receptor_SubContratacion = std::shared_ptr<TXMLNomina_Receptor_
 class TXMLNomina_Percepciones;
 using IXMLNomina_Percepciones = std::shared_ptr<TXMLNomina_Percepciones>;
 class TXMLNomina_Percepciones_PercepcionList;
-using IXMLNomina_Percepciones_PercepcionList = std::shared_ptr<TXMLNomina_Percepciones_PercepcionList>;
+using IXMLNomina_Percepciones_PercepcionList =
+    std::shared_ptr<TXMLNomina_Percepciones_PercepcionList>;
 class TXMLNomina_Percepciones_Percepcion;
 using IXMLNomina_Percepciones_Percepcion = std::shared_ptr<TXMLNomina_Percepciones_Percepcion>;
 class TXMLNomina_Percepciones_Percepcion_AccionesOTitulos;
-using IXMLNomina_Percepciones_Percepcion_AccionesOTitulos = std::shared_ptr<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>;
+using IXMLNomina_Percepciones_Percepcion_AccionesOTitulos =
+    std::shared_ptr<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>;
 class TXMLNomina_Percepciones_Percepcion_HorasExtraList;
-using IXMLNomina_Percepciones_Percepcion_HorasExtraList = std::shared_ptr<TXMLNomina_Percepciones_Percepcion_HorasExtraList>;
+using IXMLNomina_Percepciones_Percepcion_HorasExtraList =
+    std::shared_ptr<TXMLNomina_Percepciones_Percepcion_HorasExtraList>;
 class TXMLNomina_Percepciones_Percepcion_HorasExtra;
-using IXMLNomina_Percepciones_Percepcion_HorasExtra = std::shared_ptr<TXMLNomina_Percepciones_Percepcion_HorasExtra>;
+using IXMLNomina_Percepciones_Percepcion_HorasExtra =
+    std::shared_ptr<TXMLNomina_Percepciones_Percepcion_HorasExtra>;
 class TXMLNomina_Percepciones_JubilacionPensionRetiro;
-using IXMLNomina_Percepciones_JubilacionPensionRetiro = std::shared_ptr<TXMLNomina_Percepciones_JubilacionPensionRetiro>;
+using IXMLNomina_Percepciones_JubilacionPensionRetiro =
+    std::shared_ptr<TXMLNomina_Percepciones_JubilacionPensionRetiro>;
 class TXMLNomina_Percepciones_SeparacionIndemnizacion;
-using IXMLNomina_Percepciones_SeparacionIndemnizacion = std::shared_ptr<TXMLNomina_Percepciones_SeparacionIndemnizacion>;
+using IXMLNomina_Percepciones_SeparacionIndemnizacion =
+    std::shared_ptr<TXMLNomina_Percepciones_SeparacionIndemnizacion>;
 class TXMLNomina_Deducciones;
 using IXMLNomina_Deducciones = std::shared_ptr<TXMLNomina_Deducciones>;
 class TXMLNomina_Deducciones_Deduccion;
@@ -52,9 +58,11 @@ using IXMLNomina_OtrosPagos = std::shared_ptr<TXMLNomina_OtrosPagos>;
 class TXMLNomina_OtrosPagos_OtroPago;
 using IXMLNomina_OtrosPagos_OtroPago = std::shared_ptr<TXMLNomina_OtrosPagos_OtroPago>;
 class TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo;
-using IXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo = std::shared_ptr<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>;
+using IXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo =
+    std::shared_ptr<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>;
 class TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor;
-using IXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor = std::shared_ptr<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>;
+using IXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor =
+    std::shared_ptr<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>;
 class TXMLNomina_Incapacidades;
 using IXMLNomina_Incapacidades = std::shared_ptr<TXMLNomina_Incapacidades>;
 class TXMLNomina_Incapacidades_Incapacidad;
@@ -71,7 +79,8 @@ class TXMLNomina_Incapacidades_Incapacidad : public kvr::xml::TXMLNode {
   std::string ImporteMonetario() { return GetAttributeText("ImporteMonetario"); }
   void SetImporteMonetario(const std::string& v) { SetAttribute("ImporteMonetario", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"DiasIncapacidad", "TipoIncapacidad", "ImporteMonetario"};
+    static const std::vector<std::string_view> names{"DiasIncapacidad", "TipoIncapacidad",
+                                                     "ImporteMonetario"};
     return names;
   }
 };
@@ -80,10 +89,16 @@ class TXMLNomina_Incapacidades : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLNomina_Incapacidades(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "nomina12:Incapacidad") {}
-  IXMLNomina_Incapacidades_Incapacidad Incapacidad(int index) const { return ItemAs<TXMLNomina_Incapacidades_Incapacidad>(index); }
+  IXMLNomina_Incapacidades_Incapacidad Incapacidad(int index) const {
+    return ItemAs<TXMLNomina_Incapacidades_Incapacidad>(index);
+  }
 
-  IXMLNomina_Incapacidades_Incapacidad Add() { return AddAs<TXMLNomina_Incapacidades_Incapacidad>(); }
-  IXMLNomina_Incapacidades_Incapacidad Insert(int index) { return InsertAs<TXMLNomina_Incapacidades_Incapacidad>(index); }
+  IXMLNomina_Incapacidades_Incapacidad Add() {
+    return AddAs<TXMLNomina_Incapacidades_Incapacidad>();
+  }
+  IXMLNomina_Incapacidades_Incapacidad Insert(int index) {
+    return InsertAs<TXMLNomina_Incapacidades_Incapacidad>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -98,7 +113,8 @@ class TXMLNomina_Incapacidades : public kvr::xml::TXMLNodeCollection {
 
 class TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor(const IXMLDocument& doc,
+                                                          pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string SaldoAFavor() { return GetAttributeText("SaldoAFavor"); }
   void SetSaldoAFavor(const std::string& v) { SetAttribute("SaldoAFavor", v); }
@@ -114,7 +130,8 @@ class TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor : public kvr::xml:
 
 class TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo(const IXMLDocument& doc,
+                                                  pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string SubsidioCausado() { return GetAttributeText("SubsidioCausado"); }
   void SetSubsidioCausado(const std::string& v) { SetAttribute("SubsidioCausado", v); }
@@ -136,16 +153,25 @@ class TXMLNomina_OtrosPagos_OtroPago : public kvr::xml::TXMLNode {
   void SetConcepto(const std::string& v) { SetAttribute("Concepto", v); }
   std::string Importe() { return GetAttributeText("Importe"); }
   void SetImporte(const std::string& v) { SetAttribute("Importe", v); }
-  IXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo SubsidioAlEmpleo() { return ChildElement<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>("SubsidioAlEmpleo"); }
-  IXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor CompensacionSaldosAFavor() { return ChildElement<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>("CompensacionSaldosAFavor"); }
+  IXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo SubsidioAlEmpleo() {
+    return ChildElement<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>("SubsidioAlEmpleo");
+  }
+  IXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor CompensacionSaldosAFavor() {
+    return ChildElement<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>(
+        "CompensacionSaldosAFavor");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TipoOtroPago", "Clave", "Concepto", "Importe"};
+    static const std::vector<std::string_view> names{"TipoOtroPago", "Clave", "Concepto",
+                                                     "Importe"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"SubsidioAlEmpleo", &kvr::xml::MakeNode<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>, std::nullopt},
-        {"CompensacionSaldosAFavor", &kvr::xml::MakeNode<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>, std::nullopt},
+        {"SubsidioAlEmpleo", &kvr::xml::MakeNode<TXMLNomina_OtrosPagos_OtroPago_SubsidioAlEmpleo>,
+         std::nullopt},
+        {"CompensacionSaldosAFavor",
+         &kvr::xml::MakeNode<TXMLNomina_OtrosPagos_OtroPago_CompensacionSaldosAFavor>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -155,10 +181,14 @@ class TXMLNomina_OtrosPagos : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLNomina_OtrosPagos(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "nomina12:OtroPago") {}
-  IXMLNomina_OtrosPagos_OtroPago OtroPago(int index) const { return ItemAs<TXMLNomina_OtrosPagos_OtroPago>(index); }
+  IXMLNomina_OtrosPagos_OtroPago OtroPago(int index) const {
+    return ItemAs<TXMLNomina_OtrosPagos_OtroPago>(index);
+  }
 
   IXMLNomina_OtrosPagos_OtroPago Add() { return AddAs<TXMLNomina_OtrosPagos_OtroPago>(); }
-  IXMLNomina_OtrosPagos_OtroPago Insert(int index) { return InsertAs<TXMLNomina_OtrosPagos_OtroPago>(index); }
+  IXMLNomina_OtrosPagos_OtroPago Insert(int index) {
+    return InsertAs<TXMLNomina_OtrosPagos_OtroPago>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -184,7 +214,8 @@ class TXMLNomina_Deducciones_Deduccion : public kvr::xml::TXMLNode {
   std::string Importe() { return GetAttributeText("Importe"); }
   void SetImporte(const std::string& v) { SetAttribute("Importe", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TipoDeduccion", "Clave", "Concepto", "Importe"};
+    static const std::vector<std::string_view> names{"TipoDeduccion", "Clave", "Concepto",
+                                                     "Importe"};
     return names;
   }
 };
@@ -196,13 +227,20 @@ class TXMLNomina_Deducciones : public kvr::xml::TXMLNodeCollection {
   std::string TotalOtrasDeducciones() { return GetAttributeText("TotalOtrasDeducciones"); }
   void SetTotalOtrasDeducciones(const std::string& v) { SetAttribute("TotalOtrasDeducciones", v); }
   std::string TotalImpuestosRetenidos() { return GetAttributeText("TotalImpuestosRetenidos"); }
-  void SetTotalImpuestosRetenidos(const std::string& v) { SetAttribute("TotalImpuestosRetenidos", v); }
-  IXMLNomina_Deducciones_Deduccion Deduccion(int index) const { return ItemAs<TXMLNomina_Deducciones_Deduccion>(index); }
+  void SetTotalImpuestosRetenidos(const std::string& v) {
+    SetAttribute("TotalImpuestosRetenidos", v);
+  }
+  IXMLNomina_Deducciones_Deduccion Deduccion(int index) const {
+    return ItemAs<TXMLNomina_Deducciones_Deduccion>(index);
+  }
 
   IXMLNomina_Deducciones_Deduccion Add() { return AddAs<TXMLNomina_Deducciones_Deduccion>(); }
-  IXMLNomina_Deducciones_Deduccion Insert(int index) { return InsertAs<TXMLNomina_Deducciones_Deduccion>(index); }
+  IXMLNomina_Deducciones_Deduccion Insert(int index) {
+    return InsertAs<TXMLNomina_Deducciones_Deduccion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TotalOtrasDeducciones", "TotalImpuestosRetenidos"};
+    static const std::vector<std::string_view> names{"TotalOtrasDeducciones",
+                                                     "TotalImpuestosRetenidos"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
@@ -215,7 +253,8 @@ class TXMLNomina_Deducciones : public kvr::xml::TXMLNodeCollection {
 
 class TXMLNomina_Percepciones_SeparacionIndemnizacion : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_Percepciones_SeparacionIndemnizacion(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_Percepciones_SeparacionIndemnizacion(const IXMLDocument& doc,
+                                                  pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string TotalPagado() { return GetAttributeText("TotalPagado"); }
   void SetTotalPagado(const std::string& v) { SetAttribute("TotalPagado", v); }
@@ -228,14 +267,17 @@ class TXMLNomina_Percepciones_SeparacionIndemnizacion : public kvr::xml::TXMLNod
   std::string IngresoNoAcumulable() { return GetAttributeText("IngresoNoAcumulable"); }
   void SetIngresoNoAcumulable(const std::string& v) { SetAttribute("IngresoNoAcumulable", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TotalPagado", "NumAñosServicio", "UltimoSueldoMensOrd", "IngresoAcumulable", "IngresoNoAcumulable"};
+    static const std::vector<std::string_view> names{"TotalPagado", "NumAñosServicio",
+                                                     "UltimoSueldoMensOrd", "IngresoAcumulable",
+                                                     "IngresoNoAcumulable"};
     return names;
   }
 };
 
 class TXMLNomina_Percepciones_JubilacionPensionRetiro : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_Percepciones_JubilacionPensionRetiro(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_Percepciones_JubilacionPensionRetiro(const IXMLDocument& doc,
+                                                  pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string TotalUnaExhibicion() { return GetAttributeText("TotalUnaExhibicion"); }
   void SetTotalUnaExhibicion(const std::string& v) { SetAttribute("TotalUnaExhibicion", v); }
@@ -248,14 +290,17 @@ class TXMLNomina_Percepciones_JubilacionPensionRetiro : public kvr::xml::TXMLNod
   std::string IngresoNoAcumulable() { return GetAttributeText("IngresoNoAcumulable"); }
   void SetIngresoNoAcumulable(const std::string& v) { SetAttribute("IngresoNoAcumulable", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TotalUnaExhibicion", "TotalParcialidad", "MontoDiario", "IngresoAcumulable", "IngresoNoAcumulable"};
+    static const std::vector<std::string_view> names{"TotalUnaExhibicion", "TotalParcialidad",
+                                                     "MontoDiario", "IngresoAcumulable",
+                                                     "IngresoNoAcumulable"};
     return names;
   }
 };
 
 class TXMLNomina_Percepciones_Percepcion_HorasExtra : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_Percepciones_Percepcion_HorasExtra(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_Percepciones_Percepcion_HorasExtra(const IXMLDocument& doc,
+                                                pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   int Dias() { return GetIntegerAttribute("Dias"); }
   void SetDias(int v) { SetIntegerAttribute("Dias", v); }
@@ -266,26 +311,35 @@ class TXMLNomina_Percepciones_Percepcion_HorasExtra : public kvr::xml::TXMLNode 
   std::string ImportePagado() { return GetAttributeText("ImportePagado"); }
   void SetImportePagado(const std::string& v) { SetAttribute("ImportePagado", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Dias", "TipoHoras", "HorasExtra", "ImportePagado"};
+    static const std::vector<std::string_view> names{"Dias", "TipoHoras", "HorasExtra",
+                                                     "ImportePagado"};
     return names;
   }
 };
 
 class TXMLNomina_Percepciones_Percepcion_HorasExtraList : public kvr::xml::TXMLNodeCollection {
  public:
-  TXMLNomina_Percepciones_Percepcion_HorasExtraList(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_Percepciones_Percepcion_HorasExtraList(const IXMLDocument& doc,
+                                                    pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "HorasExtra") {}
-  IXMLNomina_Percepciones_Percepcion_HorasExtra Items(int index) const { return ItemAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>(index); }
+  IXMLNomina_Percepciones_Percepcion_HorasExtra Items(int index) const {
+    return ItemAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>(index);
+  }
 
-  IXMLNomina_Percepciones_Percepcion_HorasExtra Add() { return AddAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>(); }
-  IXMLNomina_Percepciones_Percepcion_HorasExtra Insert(int index) { return InsertAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>(index); }
+  IXMLNomina_Percepciones_Percepcion_HorasExtra Add() {
+    return AddAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>();
+  }
+  IXMLNomina_Percepciones_Percepcion_HorasExtra Insert(int index) {
+    return InsertAs<TXMLNomina_Percepciones_Percepcion_HorasExtra>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"HorasExtra", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_HorasExtra>, std::nullopt},
+        {"HorasExtra", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_HorasExtra>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -293,7 +347,8 @@ class TXMLNomina_Percepciones_Percepcion_HorasExtraList : public kvr::xml::TXMLN
 
 class TXMLNomina_Percepciones_Percepcion_AccionesOTitulos : public kvr::xml::TXMLNode {
  public:
-  TXMLNomina_Percepciones_Percepcion_AccionesOTitulos(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLNomina_Percepciones_Percepcion_AccionesOTitulos(const IXMLDocument& doc,
+                                                      pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string ValorMercado() { return GetAttributeText("ValorMercado"); }
   void SetValorMercado(const std::string& v) { SetAttribute("ValorMercado", v); }
@@ -309,7 +364,8 @@ class TXMLNomina_Percepciones_Percepcion : public kvr::xml::TXMLNode {
  public:
   TXMLNomina_Percepciones_Percepcion(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node),
-        FHorasExtra(std::make_shared<TXMLNomina_Percepciones_Percepcion_HorasExtraList>(doc, node)) {}
+        FHorasExtra(
+            std::make_shared<TXMLNomina_Percepciones_Percepcion_HorasExtraList>(doc, node)) {}
   std::string TipoPercepcion() { return GetAttributeText("TipoPercepcion"); }
   void SetTipoPercepcion(const std::string& v) { SetAttribute("TipoPercepcion", v); }
   std::string Clave() { return GetAttributeText("Clave"); }
@@ -320,16 +376,21 @@ class TXMLNomina_Percepciones_Percepcion : public kvr::xml::TXMLNode {
   void SetImporteGravado(const std::string& v) { SetAttribute("ImporteGravado", v); }
   std::string ImporteExento() { return GetAttributeText("ImporteExento"); }
   void SetImporteExento(const std::string& v) { SetAttribute("ImporteExento", v); }
-  IXMLNomina_Percepciones_Percepcion_AccionesOTitulos AccionesOTitulos() { return ChildElement<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>("AccionesOTitulos"); }
+  IXMLNomina_Percepciones_Percepcion_AccionesOTitulos AccionesOTitulos() {
+    return ChildElement<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>("AccionesOTitulos");
+  }
   IXMLNomina_Percepciones_Percepcion_HorasExtraList HorasExtra() const { return FHorasExtra; }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TipoPercepcion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"};
+    static const std::vector<std::string_view> names{"TipoPercepcion", "Clave", "Concepto",
+                                                     "ImporteGravado", "ImporteExento"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"AccionesOTitulos", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>, std::nullopt},
-        {"HorasExtra", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_HorasExtra>, std::nullopt},
+        {"AccionesOTitulos",
+         &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_AccionesOTitulos>, std::nullopt},
+        {"HorasExtra", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion_HorasExtra>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -342,10 +403,14 @@ class TXMLNomina_Percepciones_PercepcionList : public kvr::xml::TXMLNodeCollecti
  public:
   TXMLNomina_Percepciones_PercepcionList(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Percepcion") {}
-  IXMLNomina_Percepciones_Percepcion Items(int index) const { return ItemAs<TXMLNomina_Percepciones_Percepcion>(index); }
+  IXMLNomina_Percepciones_Percepcion Items(int index) const {
+    return ItemAs<TXMLNomina_Percepciones_Percepcion>(index);
+  }
 
   IXMLNomina_Percepciones_Percepcion Add() { return AddAs<TXMLNomina_Percepciones_Percepcion>(); }
-  IXMLNomina_Percepciones_Percepcion Insert(int index) { return InsertAs<TXMLNomina_Percepciones_Percepcion>(index); }
+  IXMLNomina_Percepciones_Percepcion Insert(int index) {
+    return InsertAs<TXMLNomina_Percepciones_Percepcion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -365,25 +430,41 @@ class TXMLNomina_Percepciones : public kvr::xml::TXMLNode {
         FPercepcion(std::make_shared<TXMLNomina_Percepciones_PercepcionList>(doc, node)) {}
   std::string TotalSueldos() { return GetAttributeText("TotalSueldos"); }
   void SetTotalSueldos(const std::string& v) { SetAttribute("TotalSueldos", v); }
-  std::string TotalSeparacionIndemnizacion() { return GetAttributeText("TotalSeparacionIndemnizacion"); }
-  void SetTotalSeparacionIndemnizacion(const std::string& v) { SetAttribute("TotalSeparacionIndemnizacion", v); }
-  std::string TotalJubilacionPensionRetiro() { return GetAttributeText("TotalJubilacionPensionRetiro"); }
-  void SetTotalJubilacionPensionRetiro(const std::string& v) { SetAttribute("TotalJubilacionPensionRetiro", v); }
+  std::string TotalSeparacionIndemnizacion() {
+    return GetAttributeText("TotalSeparacionIndemnizacion");
+  }
+  void SetTotalSeparacionIndemnizacion(const std::string& v) {
+    SetAttribute("TotalSeparacionIndemnizacion", v);
+  }
+  std::string TotalJubilacionPensionRetiro() {
+    return GetAttributeText("TotalJubilacionPensionRetiro");
+  }
+  void SetTotalJubilacionPensionRetiro(const std::string& v) {
+    SetAttribute("TotalJubilacionPensionRetiro", v);
+  }
   std::string TotalGravado() { return GetAttributeText("TotalGravado"); }
   void SetTotalGravado(const std::string& v) { SetAttribute("TotalGravado", v); }
   std::string TotalExento() { return GetAttributeText("TotalExento"); }
   void SetTotalExento(const std::string& v) { SetAttribute("TotalExento", v); }
-  IXMLNomina_Percepciones_JubilacionPensionRetiro JubilacionPensionRetiro() { return ChildElement<TXMLNomina_Percepciones_JubilacionPensionRetiro>("JubilacionPensionRetiro"); }
-  IXMLNomina_Percepciones_SeparacionIndemnizacion SeparacionIndemnizacion() { return ChildElement<TXMLNomina_Percepciones_SeparacionIndemnizacion>("SeparacionIndemnizacion"); }
+  IXMLNomina_Percepciones_JubilacionPensionRetiro JubilacionPensionRetiro() {
+    return ChildElement<TXMLNomina_Percepciones_JubilacionPensionRetiro>("JubilacionPensionRetiro");
+  }
+  IXMLNomina_Percepciones_SeparacionIndemnizacion SeparacionIndemnizacion() {
+    return ChildElement<TXMLNomina_Percepciones_SeparacionIndemnizacion>("SeparacionIndemnizacion");
+  }
   IXMLNomina_Percepciones_PercepcionList Percepcion() const { return FPercepcion; }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TotalSueldos", "TotalSeparacionIndemnizacion", "TotalJubilacionPensionRetiro", "TotalGravado", "TotalExento"};
+    static const std::vector<std::string_view> names{"TotalSueldos", "TotalSeparacionIndemnizacion",
+                                                     "TotalJubilacionPensionRetiro", "TotalGravado",
+                                                     "TotalExento"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"JubilacionPensionRetiro", &kvr::xml::MakeNode<TXMLNomina_Percepciones_JubilacionPensionRetiro>, std::nullopt},
-        {"SeparacionIndemnizacion", &kvr::xml::MakeNode<TXMLNomina_Percepciones_SeparacionIndemnizacion>, std::nullopt},
+        {"JubilacionPensionRetiro",
+         &kvr::xml::MakeNode<TXMLNomina_Percepciones_JubilacionPensionRetiro>, std::nullopt},
+        {"SeparacionIndemnizacion",
+         &kvr::xml::MakeNode<TXMLNomina_Percepciones_SeparacionIndemnizacion>, std::nullopt},
         {"Percepcion", &kvr::xml::MakeNode<TXMLNomina_Percepciones_Percepcion>, std::nullopt},
     };
     return registrations;
@@ -449,15 +530,38 @@ class TXMLNomina_Receptor : public kvr::xml::TXMLNodeCollection {
   std::string SalarioBaseCotApor() { return GetAttributeText("SalarioBaseCotApor"); }
   void SetSalarioBaseCotApor(const std::string& v) { SetAttribute("SalarioBaseCotApor", v); }
   std::string SalarioDiarioIntegrado() { return GetAttributeText("SalarioDiarioIntegrado"); }
-  void SetSalarioDiarioIntegrado(const std::string& v) { SetAttribute("SalarioDiarioIntegrado", v); }
+  void SetSalarioDiarioIntegrado(const std::string& v) {
+    SetAttribute("SalarioDiarioIntegrado", v);
+  }
   std::string ClaveEntFed() { return GetAttributeText("ClaveEntFed"); }
   void SetClaveEntFed(const std::string& v) { SetAttribute("ClaveEntFed", v); }
-  IXMLNomina_Receptor_SubContratacion SubContratacion(int index) const { return ItemAs<TXMLNomina_Receptor_SubContratacion>(index); }
+  IXMLNomina_Receptor_SubContratacion SubContratacion(int index) const {
+    return ItemAs<TXMLNomina_Receptor_SubContratacion>(index);
+  }
 
   IXMLNomina_Receptor_SubContratacion Add() { return AddAs<TXMLNomina_Receptor_SubContratacion>(); }
-  IXMLNomina_Receptor_SubContratacion Insert(int index) { return InsertAs<TXMLNomina_Receptor_SubContratacion>(index); }
+  IXMLNomina_Receptor_SubContratacion Insert(int index) {
+    return InsertAs<TXMLNomina_Receptor_SubContratacion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Curp", "NumSeguridadSocial", "FechaInicioRelLaboral", "Antigüedad", "TipoContrato", "Sindicalizado", "TipoJornada", "TipoRegimen", "NumEmpleado", "Departamento", "Puesto", "RiesgoPuesto", "PeriodicidadPago", "Banco", "CuentaBancaria", "SalarioBaseCotApor", "SalarioDiarioIntegrado", "ClaveEntFed"};
+    static const std::vector<std::string_view> names{"Curp",
+                                                     "NumSeguridadSocial",
+                                                     "FechaInicioRelLaboral",
+                                                     "Antigüedad",
+                                                     "TipoContrato",
+                                                     "Sindicalizado",
+                                                     "TipoJornada",
+                                                     "TipoRegimen",
+                                                     "NumEmpleado",
+                                                     "Departamento",
+                                                     "Puesto",
+                                                     "RiesgoPuesto",
+                                                     "PeriodicidadPago",
+                                                     "Banco",
+                                                     "CuentaBancaria",
+                                                     "SalarioBaseCotApor",
+                                                     "SalarioDiarioIntegrado",
+                                                     "ClaveEntFed"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
@@ -492,7 +596,9 @@ class TXMLNomina_Emisor : public kvr::xml::TXMLNode {
   void SetRegistroPatronal(const std::string& v) { SetAttribute("RegistroPatronal", v); }
   std::string RfcPatronOrigen() { return GetAttributeText("RfcPatronOrigen"); }
   void SetRfcPatronOrigen(const std::string& v) { SetAttribute("RfcPatronOrigen", v); }
-  IXMLNomina_Emisor_EntidadSNCF EntidadSNCF() { return ChildElement<TXMLNomina_Emisor_EntidadSNCF>("EntidadSNCF"); }
+  IXMLNomina_Emisor_EntidadSNCF EntidadSNCF() {
+    return ChildElement<TXMLNomina_Emisor_EntidadSNCF>("EntidadSNCF");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"Curp", "RegistroPatronal", "RfcPatronOrigen"};
     return names;
@@ -529,12 +635,21 @@ class TXMLNomina : public kvr::xml::TXMLNode {
   void SetTotalOtrosPagos(const std::string& v) { SetAttribute("TotalOtrosPagos", v); }
   IXMLNomina_Emisor Emisor() { return ChildElement<TXMLNomina_Emisor>("Emisor"); }
   IXMLNomina_Receptor Receptor() { return ChildElement<TXMLNomina_Receptor>("Receptor"); }
-  IXMLNomina_Percepciones Percepciones() { return ChildElement<TXMLNomina_Percepciones>("Percepciones"); }
-  IXMLNomina_Deducciones Deducciones() { return ChildElement<TXMLNomina_Deducciones>("Deducciones"); }
+  IXMLNomina_Percepciones Percepciones() {
+    return ChildElement<TXMLNomina_Percepciones>("Percepciones");
+  }
+  IXMLNomina_Deducciones Deducciones() {
+    return ChildElement<TXMLNomina_Deducciones>("Deducciones");
+  }
   IXMLNomina_OtrosPagos OtrosPagos() { return ChildElement<TXMLNomina_OtrosPagos>("OtrosPagos"); }
-  IXMLNomina_Incapacidades Incapacidades() { return ChildElement<TXMLNomina_Incapacidades>("Incapacidades"); }
+  IXMLNomina_Incapacidades Incapacidades() {
+    return ChildElement<TXMLNomina_Incapacidades>("Incapacidades");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "TipoNomina", "FechaPago", "FechaInicialPago", "FechaFinalPago", "NumDiasPagados", "TotalPercepciones", "TotalDeducciones", "TotalOtrosPagos"};
+    static const std::vector<std::string_view> names{
+        "Version",           "TipoNomina",       "FechaPago",
+        "FechaInicialPago",  "FechaFinalPago",   "NumDiasPagados",
+        "TotalPercepciones", "TotalDeducciones", "TotalOtrosPagos"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

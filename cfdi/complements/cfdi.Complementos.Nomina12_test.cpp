@@ -1,9 +1,8 @@
 // Payroll 1.2: the binding's reads and the fragment against the payroll 1.2
 // stylesheet through the wrapper.
-#include "cfdi/complements/cfdi.Complementos.Nomina12.h"
-
 #include <gtest/gtest.h>
 
+#include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 
@@ -27,15 +26,17 @@ TEST(Nomina12, FragmentEqualsTheStylesheet) {
     const char* name;
     std::string xml;
   } cases[] = {
-      {"full sample",
-       PayrollOf(testing::XsltReferenceDir() + "/samples/satcfdi/comprobante33/cfdv33-nomina12.xml")},
+      {"full sample", PayrollOf(testing::XsltReferenceDir() +
+                                "/samples/satcfdi/comprobante33/cfdv33-nomina12.xml")},
       {"minimal",
-       Payslip(R"(Version="1.2" TipoNomina="O" FechaPago="2016-10-15" FechaInicialPago="2016-10-01" FechaFinalPago="2016-10-15" NumDiasPagados="015")",
-               R"(<nomina12:Receptor Curp="C" TipoContrato="01" TipoRegimen="02" NumEmpleado="007" PeriodicidadPago="04" ClaveEntFed="AGU"/>)")},
+       Payslip(
+           R"(Version="1.2" TipoNomina="O" FechaPago="2016-10-15" FechaInicialPago="2016-10-01" FechaFinalPago="2016-10-15" NumDiasPagados="015")",
+           R"(<nomina12:Receptor Curp="C" TipoContrato="01" TipoRegimen="02" NumEmpleado="007" PeriodicidadPago="04" ClaveEntFed="AGU"/>)")},
       {"absent required and empty optional",
-       Payslip(R"(Version="1.2" TotalPercepciones="")",
-               R"(<nomina12:Percepciones><nomina12:Percepcion/></nomina12:Percepciones><nomina12:Incapacidades>)"
-               R"(<nomina12:Incapacidad DiasIncapacidad="1" TipoIncapacidad="01"/></nomina12:Incapacidades>)")},
+       Payslip(
+           R"(Version="1.2" TotalPercepciones="")",
+           R"(<nomina12:Percepciones><nomina12:Percepcion/></nomina12:Percepciones><nomina12:Incapacidades>)"
+           R"(<nomina12:Incapacidad DiasIncapacidad="1" TipoIncapacidad="01"/></nomina12:Incapacidades>)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,14 +49,15 @@ TEST(Nomina12, FragmentEqualsTheStylesheet) {
 }
 
 TEST(Nomina12, LeadingZerosStayAsWritten) {
-  auto doc = kvr::xml::LoadXMLDocumentFromString(
-      Payslip(R"(Version="1.2" TipoNomina="O" FechaPago="F" FechaInicialPago="I" FechaFinalPago="E" NumDiasPagados="015")", ""));
+  auto doc = kvr::xml::LoadXMLDocumentFromString(Payslip(
+      R"(Version="1.2" TipoNomina="O" FechaPago="F" FechaInicialPago="I" FechaFinalPago="E" NumDiasPagados="015")",
+      ""));
   EXPECT_EQ(CadenaOriginalNomina12(*doc->DocumentElement()), "|1.2|O|F|I|E|015");
 }
 
 TEST(Nomina12, BindingReads) {
-  auto nomina = LoadNomina12FromString(
-      PayrollOf(testing::XsltReferenceDir() + "/samples/satcfdi/comprobante33/cfdv33-nomina12.xml"));
+  auto nomina = LoadNomina12FromString(PayrollOf(
+      testing::XsltReferenceDir() + "/samples/satcfdi/comprobante33/cfdv33-nomina12.xml"));
   EXPECT_EQ(nomina->Receptor()->Antiguedad(), "P3Y2M23D");
   EXPECT_EQ(nomina->Receptor()->Count(), 2);
   EXPECT_EQ(nomina->Receptor()->SubContratacion(1)->RfcLabora(), "BBB010101AAA");
@@ -68,7 +70,8 @@ TEST(Nomina12, BindingReads) {
   EXPECT_EQ(nomina->Deducciones()->Count(), 2);
   EXPECT_EQ(nomina->Incapacidades()->Count(), nomina->Incapacidades()->Count());
 
-  auto bare = LoadNomina12FromString(Payslip(R"(Version="1.2")", "<nomina12:Receptor Banco=\"002\"/>"));
+  auto bare =
+      LoadNomina12FromString(Payslip(R"(Version="1.2")", "<nomina12:Receptor Banco=\"002\"/>"));
   EXPECT_EQ(bare->Receptor()->Banco(), "002");
   EXPECT_THROW(bare->Receptor()->CuentaBancaria(), kvr::xml::EConvertError);
   EXPECT_EQ(bare->Percepciones()->Percepcion()->Count(), 0);

@@ -1,17 +1,17 @@
 // Payments 1.0: the fragment read from the element's text (kept as this
 // system has always built it: the CFDI 3.2 stylesheet has no payments
 // template) and the binding's reads.
-#include "cfdi/complements/cfdi.Complementos.Pagos.h"
-
 #include <gtest/gtest.h>
+
+#include "cfdi/complements/cfdi.Complementos.Pagos.h"
 
 namespace kvr::cfdi {
 namespace {
 
 std::string Fragment(const std::string& body, const std::string& prefix = "pago10") {
-  auto doc = kvr::xml::LoadXMLDocumentFromString("<" + prefix + ":Pagos xmlns:" + prefix +
-                                                 "=\"http://www.sat.gob.mx/Pagos\" Version=\"1.0\">" +
-                                                 body + "</" + prefix + ":Pagos>");
+  auto doc = kvr::xml::LoadXMLDocumentFromString(
+      "<" + prefix + ":Pagos xmlns:" + prefix +
+      "=\"http://www.sat.gob.mx/Pagos\" Version=\"1.0\">" + body + "</" + prefix + ":Pagos>");
   return CadenaOriginalPagos10(*doc->DocumentElement());
 }
 
@@ -29,18 +29,22 @@ TEST(Pagos10, Fragments) {
   } cases[] = {
       {"one payment", "<pago10:Pago " + kPago + ">" + kDocto + "</pago10:Pago>",
        "|1.0|2019-01-10T12:00:00|03|MXN|100.00" + kDoctoFields},
-      {"empty attribute", "<pago10:Pago " + kPago + R"( NumOperacion="">)" + kDocto + "</pago10:Pago>",
+      {"empty attribute",
+       "<pago10:Pago " + kPago + R"( NumOperacion="">)" + kDocto + "</pago10:Pago>",
        "|1.0|2019-01-10T12:00:00|03|MXN|100.00|" + kDoctoFields},
       {"payment chain",
-       "<pago10:Pago " + kPago + R"( CertPago="C" CadPago="||a  |b| c||" SelloPago="S">)" + kDocto + "</pago10:Pago>",
-       "|1.0|2019-01-10T12:00:00|03|MXN|100.00|C|*BANXICO*|S" + kDoctoFields + "***CadenaPago***||a |b|c||"},
-      {"only the last chain is kept",
-       "<pago10:Pago " + kPago + R"( CadPago="X">)" + kDocto + "</pago10:Pago><pago10:Pago " + kPago + ">" + kDocto +
+       "<pago10:Pago " + kPago + R"( CertPago="C" CadPago="||a  |b| c||" SelloPago="S">)" + kDocto +
            "</pago10:Pago>",
-       "|1.0|2019-01-10T12:00:00|03|MXN|100.00|*BANXICO*" + kDoctoFields + "|2019-01-10T12:00:00|03|MXN|100.00" +
-           kDoctoFields},
+       "|1.0|2019-01-10T12:00:00|03|MXN|100.00|C|*BANXICO*|S" + kDoctoFields +
+           "***CadenaPago***||a |b|c||"},
+      {"only the last chain is kept",
+       "<pago10:Pago " + kPago + R"( CadPago="X">)" + kDocto + "</pago10:Pago><pago10:Pago " +
+           kPago + ">" + kDocto + "</pago10:Pago>",
+       "|1.0|2019-01-10T12:00:00|03|MXN|100.00|*BANXICO*" + kDoctoFields +
+           "|2019-01-10T12:00:00|03|MXN|100.00" + kDoctoFields},
       {"related documents with end tags",
-       "<pago10:Pago " + kPago + R"(><pago10:DoctoRelacionado IdDocumento="A1" MonedaDR="MXN" MetodoDePagoDR="PPD" NumParcialidad="1" ImpSaldoAnt="100.00" ImpPagado="100.00" ImpSaldoInsoluto="0.00"></pago10:DoctoRelacionado></pago10:Pago>)",
+       "<pago10:Pago " + kPago +
+           R"(><pago10:DoctoRelacionado IdDocumento="A1" MonedaDR="MXN" MetodoDePagoDR="PPD" NumParcialidad="1" ImpSaldoAnt="100.00" ImpPagado="100.00" ImpSaldoInsoluto="0.00"></pago10:DoctoRelacionado></pago10:Pago>)",
        "|1.0|2019-01-10T12:00:00|03|MXN|100.00" + kDoctoFields},
       {"taxes add nothing",
        "<pago10:Pago " + kPago + ">" + kDocto +
@@ -59,8 +63,8 @@ TEST(Pagos10, Fragments) {
 
 TEST(Pagos10, BindingReads) {
   auto pagos = LoadPagos10FromString(
-      R"(<pago10:Pagos xmlns:pago10="http://www.sat.gob.mx/Pagos" Version="1.0"><pago10:Pago Monto="1500.50">)" + kDocto +
-      R"(</pago10:Pago><pago10:Pago/></pago10:Pagos>)");
+      R"(<pago10:Pagos xmlns:pago10="http://www.sat.gob.mx/Pagos" Version="1.0"><pago10:Pago Monto="1500.50">)" +
+      kDocto + R"(</pago10:Pago><pago10:Pago/></pago10:Pagos>)");
   ASSERT_EQ(pagos->Count(), 2);
   EXPECT_EQ(pagos->Pago(0)->Monto(), "1500.50");
   EXPECT_EQ(pagos->Pago(0)->DoctoRelacionado()->Count(), 1);

@@ -15,13 +15,12 @@ std::string Apply(const kvr::xml::TXMLNode& node, const Rules& rules) {
   return chain;
 }
 
-const std::vector<std::string_view> kDomicilio{"Calle",     "?NumeroExterior", "?NumeroInterior",
-                                               "?Colonia",  "?Localidad",      "?Referencia",
-                                               "?Municipio", "Estado",         "Pais",
-                                               "CodigoPostal"};
+const std::vector<std::string_view> kDomicilio{
+    "Calle",       "?NumeroExterior", "?NumeroInterior", "?Colonia", "?Localidad",
+    "?Referencia", "?Municipio",      "Estado",          "Pais",     "CodigoPostal"};
 
-const std::vector<std::string_view> kMercancia{"NoIdentificacion", "?FraccionArancelaria",
-                                               "?CantidadAduana",  "?UnidadAduana",
+const std::vector<std::string_view> kMercancia{"NoIdentificacion",     "?FraccionArancelaria",
+                                               "?CantidadAduana",      "?UnidadAduana",
                                                "?ValorUnitarioAduana", "ValorDolares"};
 
 }  // namespace
@@ -98,7 +97,8 @@ std::string CadenaOriginalAerolineas(const kvr::xml::TXMLNode& node) {
 
 std::string CadenaOriginalEcc10(const kvr::xml::TXMLNode& node) {
   static const Rules rules{
-      {"EstadoDeCuentaCombustible", {"tipoOperacion", "numeroDeCuenta", "?subTotal", "total"},
+      {"EstadoDeCuentaCombustible",
+       {"tipoOperacion", "numeroDeCuenta", "?subTotal", "total"},
        {"Conceptos"}},
       {"Conceptos", {}, {"ConceptoEstadoDeCuentaCombustible"}},
       {"ConceptoEstadoDeCuentaCombustible",
@@ -113,7 +113,8 @@ std::string CadenaOriginalEcc10(const kvr::xml::TXMLNode& node) {
 
 std::string CadenaOriginalEcc11(const kvr::xml::TXMLNode& node) {
   static const Rules rules{
-      {"EstadoDeCuentaCombustible", {"Version", "TipoOperacion", "NumeroDeCuenta", "SubTotal", "Total"},
+      {"EstadoDeCuentaCombustible",
+       {"Version", "TipoOperacion", "NumeroDeCuenta", "SubTotal", "Total"},
        {"Conceptos"}},
       {"Conceptos", {}, {"ConceptoEstadoDeCuentaCombustible"}},
       {"ConceptoEstadoDeCuentaCombustible",
@@ -147,7 +148,9 @@ std::string CadenaOriginalNotariosPublicos(const kvr::xml::TXMLNode& node) {
        {"Nombre", "?ApellidoPaterno", "?ApellidoMaterno", "RFC", "?CURP", "Porcentaje"},
        {}},
       {"DatosAdquiriente", {"CoproSocConyugalE"}, {"DatosUnAdquiriente", "DatosAdquirientesCopSC"}},
-      {"DatosUnAdquiriente", {"Nombre", "?ApellidoPaterno", "?ApellidoMaterno", "RFC", "?CURP"}, {}},
+      {"DatosUnAdquiriente",
+       {"Nombre", "?ApellidoPaterno", "?ApellidoMaterno", "RFC", "?CURP"},
+       {}},
       {"DatosAdquirientesCopSC", {}, {"DatosAdquirienteCopSC"}},
       {"DatosAdquirienteCopSC",
        {"Nombre", "?ApellidoPaterno", "?ApellidoMaterno", "RFC", "?CURP", "Porcentaje"},
@@ -159,7 +162,8 @@ std::string CadenaOriginalNotariosPublicos(const kvr::xml::TXMLNode& node) {
 namespace {
 
 // Elements at a path of local names below the node, in document order.
-std::vector<pugi::xml_node> AtPath(pugi::xml_node from, std::initializer_list<std::string_view> path) {
+std::vector<pugi::xml_node> AtPath(pugi::xml_node from,
+                                   std::initializer_list<std::string_view> path) {
   std::vector<pugi::xml_node> level{from};
   for (auto step : path) {
     std::vector<pugi::xml_node> next;
@@ -186,16 +190,18 @@ std::string CadenaOriginalDetallista(const kvr::xml::TXMLNode& node) {
     chain += '|';
     chain += value;
   };
-  for (auto n : AtPath(root, {"orderIdentification", "referenceIdentification"})) add(n.child_value());
+  for (auto n : AtPath(root, {"orderIdentification", "referenceIdentification"}))
+    add(n.child_value());
   for (auto n : AtPath(root, {"orderIdentification", "ReferenceDate"})) {
     add(n.child_value());
     break;  // the stylesheet's value of a node set is its first node
   }
   // Required single values: the first node's text, an empty field when absent.
-  for (auto path : {std::initializer_list<std::string_view>{"buyer", "gln"},
-                    std::initializer_list<std::string_view>{"seller", "gln"},
-                    std::initializer_list<std::string_view>{"seller", "alternatePartyIdentification"},
-                    std::initializer_list<std::string_view>{"totalAmount", "Amount"}}) {
+  for (auto path :
+       {std::initializer_list<std::string_view>{"buyer", "gln"},
+        std::initializer_list<std::string_view>{"seller", "gln"},
+        std::initializer_list<std::string_view>{"seller", "alternatePartyIdentification"},
+        std::initializer_list<std::string_view>{"totalAmount", "Amount"}}) {
     auto found = AtPath(root, path);
     add(found.empty() ? "" : found.front().child_value());
   }

@@ -1,15 +1,14 @@
 // Each complement fragment equals its own stylesheet's output through the
 // wrapper, after the whole-chain clean-up; and the dispatcher's routing.
-#include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
-
 #include <gtest/gtest.h>
 
 #include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 #include "cfdi/complements/cfdi.Complementos.Main.h"
-#include "cfdi/model/cfdi.XmlText.h"
+#include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
 #include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
+#include "cfdi/model/cfdi.XmlText.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -33,7 +32,8 @@ void ExpectSameAsStylesheet(const char* xslt, Builder builder, const std::string
   SCOPED_TRACE(xslt);
   auto doc = kvr::xml::LoadXMLDocumentFromString(xml);
   std::string before = doc->XML();
-  EXPECT_EQ(CleanCadenaOriginal(builder(*doc->DocumentElement())), testing::ComplementString(xslt, xml));
+  EXPECT_EQ(CleanCadenaOriginal(builder(*doc->DocumentElement())),
+            testing::ComplementString(xslt, xml));
   EXPECT_EQ(doc->XML(), before);
 }
 
@@ -51,9 +51,11 @@ TEST(StylesheetFragments, ComplementsOfTheFixture) {
       {"notariospublicos/notariospublicos.xslt", &CadenaOriginalNotariosPublicos,
        "notariospublicos:NotariosPublicos"},
       {"donat/donat11.xslt", &CadenaOriginalDonatarias, "donat:Donatarias"},
-      {"ComercioExterior11/ComercioExterior11.xslt", &CadenaOriginalCCE11, "cce11:ComercioExterior"},
+      {"ComercioExterior11/ComercioExterior11.xslt", &CadenaOriginalCCE11,
+       "cce11:ComercioExterior"},
       {"detallista/detallista.xslt", &CadenaOriginalDetallista, "detallista:detallista"},
-      {"EstadoDeCuentaCombustible/ecc11.xslt", &CadenaOriginalEcc11, "ecc11:EstadoDeCuentaCombustible"},
+      {"EstadoDeCuentaCombustible/ecc11.xslt", &CadenaOriginalEcc11,
+       "ecc11:EstadoDeCuentaCombustible"},
   };
   for (const auto& c : cases) ExpectSameAsStylesheet(c.xslt, c.builder, Cut(Fixture(), c.element));
 }
@@ -99,19 +101,22 @@ TEST(Ecc12, FieldsWhenNotEmpty) {
     return out;
   };
   EXPECT_EQ(fragment("", ""), "||||");
-  EXPECT_EQ(fragment(R"(<ecc12:Conceptos><ecc12:ConceptoEstadoDeCuentaCombustible Identificador="" Fecha="" Rfc="R" Cantidad="1" )"
-                     R"(NombreCombustible="N" ValorUnitario="1" Importe="1"><ecc12:Traslados><ecc12:Traslado Importe="0.16"/>)"
-                     R"(</ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos>)",
-                     R"(Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" Total="2")"),
-            "|1.2|T|1|2||R|1|N|1|1|0.16");
+  EXPECT_EQ(
+      fragment(
+          R"(<ecc12:Conceptos><ecc12:ConceptoEstadoDeCuentaCombustible Identificador="" Fecha="" Rfc="R" Cantidad="1" )"
+          R"(NombreCombustible="N" ValorUnitario="1" Importe="1"><ecc12:Traslados><ecc12:Traslado Importe="0.16"/>)"
+          R"(</ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos>)",
+          R"(Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" Total="2")"),
+      "|1.2|T|1|2||R|1|N|1|1|0.16");
   EXPECT_EQ(fragment("", R"(Version="1.2" TipoOperacion="A &amp; B")"), "|1.2|A & B||");
 }
 
 // The copy-free attribute read answers as the text reader of the model.
 TEST(ComplementFields, AttrOrNotFoundAsTheTextReader) {
-  for (const char* text : {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
-                           R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
-                           R"(<a b=" Version=&quot;3" Version="4">)", "", " ", R"( Version=")"})
+  for (const char* text :
+       {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
+        R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
+        R"(<a b=" Version=&quot;3" Version="4">)", "", " ", R"( Version=")"})
     EXPECT_EQ(AttrOrNotFound("Version", text), XmlAttrOrNotFound("Version", text)) << text;
 }
 
@@ -123,18 +128,31 @@ TEST(CadenaOriginalComplementos, RoutesByNameAndVersion) {
     return CadenaOriginalComplementos(*doc->DocumentElement());
   };
   // Fuel statements: the version on an "ecc:"/"ecc11:" or "ecc12:" start tag decides.
-  EXPECT_EQ(fragment(R"(<ecc:EstadoDeCuentaCombustible tipoOperacion="T" numeroDeCuenta="1" total="2"/>)"), "|T|1|2");
-  EXPECT_EQ(fragment(R"(<ecc12:EstadoDeCuentaCombustible Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" SubTotal="1" Total="2"/>)"),
-            "|1.2|T|1|1|2");
-  EXPECT_EQ(fragment(R"(<ecc11:EstadoDeCuentaCombustible Version="1.1" TipoOperacion="T" NumeroDeCuenta="1" SubTotal="1" Total="2"/>)"),
-            "|1.1|T|1|1|2");
-  EXPECT_EQ(fragment(R"(<n:EstadoDeCuentaCombustible Version="1.2" tipoOperacion="T" numeroDeCuenta="1" total="2"/>)"), "|T|1|2");
+  EXPECT_EQ(
+      fragment(
+          R"(<ecc:EstadoDeCuentaCombustible tipoOperacion="T" numeroDeCuenta="1" total="2"/>)"),
+      "|T|1|2");
+  EXPECT_EQ(
+      fragment(
+          R"(<ecc12:EstadoDeCuentaCombustible Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" SubTotal="1" Total="2"/>)"),
+      "|1.2|T|1|1|2");
+  EXPECT_EQ(
+      fragment(
+          R"(<ecc11:EstadoDeCuentaCombustible Version="1.1" TipoOperacion="T" NumeroDeCuenta="1" SubTotal="1" Total="2"/>)"),
+      "|1.1|T|1|1|2");
+  EXPECT_EQ(
+      fragment(
+          R"(<n:EstadoDeCuentaCombustible Version="1.2" tipoOperacion="T" numeroDeCuenta="1" total="2"/>)"),
+      "|T|1|2");
   // Foreign trade and payroll without a known version add nothing.
   EXPECT_EQ(fragment(R"(<cce:ComercioExterior Version="2.0" TipoOperacion="2"/>)"), "");
   EXPECT_EQ(fragment(R"(<nomina:Nomina Version="1.0"/>)"), "");
   // Payroll 1.2 wins when the text carries both versions.
-  EXPECT_EQ(fragment(R"(<nomina12:Nomina Version="1.2" TipoNomina="O"><nomina12:Receptor Version="1.1"/></nomina12:Nomina>)").substr(0, 7),
-            "|1.2|O|");
+  EXPECT_EQ(
+      fragment(
+          R"(<nomina12:Nomina Version="1.2" TipoNomina="O"><nomina12:Receptor Version="1.1"/></nomina12:Nomina>)")
+          .substr(0, 7),
+      "|1.2|O|");
   // Notaries are found by their prefix only.
   EXPECT_EQ(fragment(R"(<NotariosPublicos Version="1.0"/>)"), "");
   EXPECT_EQ(fragment(R"(<notariospublicos:NotariosPublicos Version="1.0"/>)"), "|1.0");

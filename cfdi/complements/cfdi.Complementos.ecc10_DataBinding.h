@@ -17,17 +17,25 @@ using kvr::xml::IXMLDocument;
 class TXMLEstadoDeCuentaCombustible;
 using IXMLEstadoDeCuentaCombustible = std::shared_ptr<TXMLEstadoDeCuentaCombustible>;
 class TXMLEstadoDeCuentaCombustible_Conceptos;
-using IXMLEstadoDeCuentaCombustible_Conceptos = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos>;
+using IXMLEstadoDeCuentaCombustible_Conceptos =
+    std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible =
+    std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados =
+    std::shared_ptr<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado =
+    std::shared_ptr<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>;
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado : public kvr::xml::TXMLNode {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string impuesto() { return GetAttributeText("impuesto"); }
   void Setimpuesto(const std::string& v) { SetAttribute("impuesto", v); }
@@ -41,29 +49,50 @@ class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_
   }
 };
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados : public kvr::xml::TXMLNodeCollection {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados
+    : public kvr::xml::TXMLNodeCollection {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Traslado") {}
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Traslado(int index) const { return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Traslado(int index) const {
+    return ItemAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(
+        index);
+  }
 
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Add() { return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Insert(int index) { return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Add() {
+    return AddAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>();
+  }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Insert(int index) {
+    return InsertAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(
+        index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Traslado", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>, std::nullopt},
+        {"Traslado",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>,
+         std::nullopt},
     };
     return registrations;
   }
 };
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible : public kvr::xml::TXMLNode {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string identificador() { return GetAttributeText("identificador"); }
   void Setidentificador(const std::string& v) { SetAttribute("identificador", v); }
@@ -83,14 +112,23 @@ class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible 
   void SetvalorUnitario(const std::string& v) { SetAttribute("valorUnitario", v); }
   std::string importe() { return GetAttributeText("importe"); }
   void Setimporte(const std::string& v) { SetAttribute("importe", v); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados Traslados() { return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>("Traslados"); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados Traslados() {
+    return ChildElement<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>(
+        "Traslados");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"identificador", "fecha", "rfc", "claveEstacion", "cantidad", "nombreCombustible", "folioOperacion", "valorUnitario", "importe"};
+    static const std::vector<std::string_view> names{
+        "identificador",     "fecha",          "rfc",           "claveEstacion", "cantidad",
+        "nombreCombustible", "folioOperacion", "valorUnitario", "importe"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Traslados", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>, std::nullopt},
+        {"Traslados",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -100,17 +138,28 @@ class TXMLEstadoDeCuentaCombustible_Conceptos : public kvr::xml::TXMLNodeCollect
  public:
   TXMLEstadoDeCuentaCombustible_Conceptos(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "ConceptoEstadoDeCuentaCombustible") {}
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible ConceptoEstadoDeCuentaCombustible(int index) const { return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible
+  ConceptoEstadoDeCuentaCombustible(int index) const {
+    return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index);
+  }
 
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Add() { return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Insert(int index) { return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Add() {
+    return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>();
+  }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Insert(int index) {
+    return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(
+        index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"ConceptoEstadoDeCuentaCombustible", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>, std::nullopt},
+        {"ConceptoEstadoDeCuentaCombustible",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -128,9 +177,12 @@ class TXMLEstadoDeCuentaCombustible : public kvr::xml::TXMLNode {
   void SetsubTotal(const std::string& v) { SetAttribute("subTotal", v); }
   std::string total() { return GetAttributeText("total"); }
   void Settotal(const std::string& v) { SetAttribute("total", v); }
-  IXMLEstadoDeCuentaCombustible_Conceptos Conceptos() { return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos>("Conceptos"); }
+  IXMLEstadoDeCuentaCombustible_Conceptos Conceptos() {
+    return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos>("Conceptos");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"tipoOperacion", "numeroDeCuenta", "subTotal", "total"};
+    static const std::vector<std::string_view> names{"tipoOperacion", "numeroDeCuenta", "subTotal",
+                                                     "total"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

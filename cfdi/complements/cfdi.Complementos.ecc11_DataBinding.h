@@ -17,17 +17,25 @@ using kvr::xml::IXMLDocument;
 class TXMLEstadoDeCuentaCombustible;
 using IXMLEstadoDeCuentaCombustible = std::shared_ptr<TXMLEstadoDeCuentaCombustible>;
 class TXMLEstadoDeCuentaCombustible_Conceptos;
-using IXMLEstadoDeCuentaCombustible_Conceptos = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos>;
+using IXMLEstadoDeCuentaCombustible_Conceptos =
+    std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible =
+    std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados =
+    std::shared_ptr<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>;
 class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado;
-using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado = std::shared_ptr<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>;
+using IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado =
+    std::shared_ptr<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>;
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado : public kvr::xml::TXMLNode {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Impuesto() { return GetAttributeText("Impuesto"); }
   void SetImpuesto(const std::string& v) { SetAttribute("Impuesto", v); }
@@ -41,29 +49,50 @@ class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_
   }
 };
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados : public kvr::xml::TXMLNodeCollection {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados
+    : public kvr::xml::TXMLNodeCollection {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Traslado") {}
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Traslado(int index) const { return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Traslado(int index) const {
+    return ItemAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(
+        index);
+  }
 
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Add() { return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado Insert(int index) { return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Add() {
+    return AddAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>();
+  }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado
+  Insert(int index) {
+    return InsertAs<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>(
+        index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Traslado", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>, std::nullopt},
+        {"Traslado",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados_Traslado>,
+         std::nullopt},
     };
     return registrations;
   }
 };
 
-class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible : public kvr::xml::TXMLNode {
+class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible(
+      const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Identificador() { return GetAttributeText("Identificador"); }
   void SetIdentificador(const std::string& v) { SetAttribute("Identificador", v); }
@@ -89,14 +118,25 @@ class TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible 
   void SetValorUnitario(const std::string& v) { SetAttribute("ValorUnitario", v); }
   std::string Importe() { return GetAttributeText("Importe"); }
   void SetImporte(const std::string& v) { SetAttribute("Importe", v); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados Traslados() { return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>("Traslados"); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados Traslados() {
+    return ChildElement<
+        TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>(
+        "Traslados");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Identificador", "Fecha", "Rfc", "ClaveEstacion", "TAR", "Cantidad", "NoIdentificacion", "Unidad", "NombreCombustible", "FolioOperacion", "ValorUnitario", "Importe"};
+    static const std::vector<std::string_view> names{
+        "Identificador",    "Fecha",         "Rfc",
+        "ClaveEstacion",    "TAR",           "Cantidad",
+        "NoIdentificacion", "Unidad",        "NombreCombustible",
+        "FolioOperacion",   "ValorUnitario", "Importe"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Traslados", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>, std::nullopt},
+        {"Traslados",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible_Traslados>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -106,17 +146,28 @@ class TXMLEstadoDeCuentaCombustible_Conceptos : public kvr::xml::TXMLNodeCollect
  public:
   TXMLEstadoDeCuentaCombustible_Conceptos(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "ConceptoEstadoDeCuentaCombustible") {}
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible ConceptoEstadoDeCuentaCombustible(int index) const { return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible
+  ConceptoEstadoDeCuentaCombustible(int index) const {
+    return ItemAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index);
+  }
 
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Add() { return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(); }
-  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Insert(int index) { return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(index); }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Add() {
+    return AddAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>();
+  }
+  IXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible Insert(int index) {
+    return InsertAs<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>(
+        index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"ConceptoEstadoDeCuentaCombustible", &kvr::xml::MakeNode<TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>, std::nullopt},
+        {"ConceptoEstadoDeCuentaCombustible",
+         &kvr::xml::MakeNode<
+             TXMLEstadoDeCuentaCombustible_Conceptos_ConceptoEstadoDeCuentaCombustible>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -136,9 +187,12 @@ class TXMLEstadoDeCuentaCombustible : public kvr::xml::TXMLNode {
   void SetSubTotal(const std::string& v) { SetAttribute("SubTotal", v); }
   std::string Total() { return GetAttributeText("Total"); }
   void SetTotal(const std::string& v) { SetAttribute("Total", v); }
-  IXMLEstadoDeCuentaCombustible_Conceptos Conceptos() { return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos>("Conceptos"); }
+  IXMLEstadoDeCuentaCombustible_Conceptos Conceptos() {
+    return ChildElement<TXMLEstadoDeCuentaCombustible_Conceptos>("Conceptos");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "TipoOperacion", "NumeroDeCuenta", "SubTotal", "Total"};
+    static const std::vector<std::string_view> names{"Version", "TipoOperacion", "NumeroDeCuenta",
+                                                     "SubTotal", "Total"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

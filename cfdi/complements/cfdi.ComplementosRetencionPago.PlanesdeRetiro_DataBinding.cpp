@@ -4,7 +4,8 @@ namespace kvr::cfdi::PlanesdeRetiro_DataBinding {
 
 IXMLPlanesderetiro GetPlanesderetiro(const IXMLDocument& doc) {
   return kvr::xml::BindRoot<TXMLPlanesderetiro>(
-      doc, {"planesderetiro11:Planesderetiro", std::nullopt, kvr::xml::TXMLMatchRegime::Complement});
+      doc,
+      {"planesderetiro11:Planesderetiro", std::nullopt, kvr::xml::TXMLMatchRegime::Complement});
 }
 
 IXMLPlanesderetiro LoadPlanesderetiroFromString(std::string_view text) {

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -76,13 +75,27 @@ std::string_view PrefixOf(std::string_view name) {
 void AppendAsWritten(std::string& out, std::string_view value) {
   for (char ch : value) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#xD;"; break;
-      case '\n': out += "&#xA;"; break;
-      case '\t': out += "&#x9;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#xD;";
+        break;
+      case '\n':
+        out += "&#xA;";
+        break;
+      case '\t':
+        out += "&#x9;";
+        break;
       default:
         if (static_cast<unsigned char>(ch) < 0x20) {
           static const char* hex = "0123456789ABCDEF";
@@ -104,7 +117,8 @@ void AppendAsWritten(std::string& out, std::string_view value) {
 // The attribute's name is the given one in any ASCII case.
 bool NameIs(const char* attribute, std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (attribute[i] == '\0' || UpperAsciiChar(attribute[i]) != UpperAsciiChar(name[i])) return false;
+    if (attribute[i] == '\0' || UpperAsciiChar(attribute[i]) != UpperAsciiChar(name[i]))
+      return false;
   return attribute[name.size()] == '\0';
 }
 
@@ -142,11 +156,13 @@ pugi::xml_node FirstChild(pugi::xml_node parent, std::string_view localName) {
 template <class F>
 void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
   for (auto c : parent.children())
-    if (c.type() == pugi::node_element && (localName.empty() || LocalOf(c.name()) == localName)) f(c);
+    if (c.type() == pugi::node_element && (localName.empty() || LocalOf(c.name()) == localName))
+      f(c);
 }
 
 template <class F>
-void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal, F f) {
+void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal,
+                       F f) {
   ForEachChild(parent, "", [&](pugi::xml_node c) {
     if ((byLocal ? LocalOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
     ForEachDescendant(c, qualifiedOrLocal, byLocal, f);
@@ -155,16 +171,30 @@ void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal,
 
 void FiscalAddress(std::string& chain, pugi::xml_node n) {
   Fields(chain, n,
-         {{"calle", true}, {"noExterior", false}, {"noInterior", false}, {"colonia", false},
-          {"localidad", false}, {"referencia", false}, {"municipio", true}, {"estado", true},
-          {"pais", true}, {"codigoPostal", true}});
+         {{"calle", true},
+          {"noExterior", false},
+          {"noInterior", false},
+          {"colonia", false},
+          {"localidad", false},
+          {"referencia", false},
+          {"municipio", true},
+          {"estado", true},
+          {"pais", true},
+          {"codigoPostal", true}});
 }
 
 void Address(std::string& chain, pugi::xml_node n) {
   Fields(chain, n,
-         {{"calle", false}, {"noExterior", false}, {"noInterior", false}, {"colonia", false},
-          {"localidad", false}, {"referencia", false}, {"municipio", false}, {"estado", false},
-          {"pais", true}, {"codigoPostal", false}});
+         {{"calle", false},
+          {"noExterior", false},
+          {"noInterior", false},
+          {"colonia", false},
+          {"localidad", false},
+          {"referencia", false},
+          {"municipio", false},
+          {"estado", false},
+          {"pais", true},
+          {"codigoPostal", false}});
 }
 
 void Customs(std::string& chain, pugi::xml_node n) {
@@ -176,8 +206,12 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   const std::string_view name = c.name();
   if (name == "iedu:instEducativas") {
     Fields(chain, c,
-           {{"version", true}, {"nombreAlumno", true}, {"CURP", true}, {"nivelEducativo", true},
-            {"autRVOE", true}, {"rfcPago", false}});
+           {{"version", true},
+            {"nombreAlumno", true},
+            {"CURP", true},
+            {"nivelEducativo", true},
+            {"autRVOE", true},
+            {"rfcPago", false}});
   } else if (name == "ventavehiculos:VentaVehiculos") {
     // 2.x receipts take version 1.0 of the complement, which has no Niv.
     if (version >= 30000)
@@ -193,7 +227,8 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
     ForEachDescendant(c, "terceros:InformacionAduanera", false,
                       [&](pugi::xml_node a) { Customs(chain, a); });
     ForEachChild(c, "", [&](pugi::xml_node a) {
-      if (std::string_view(a.name()) == "terceros:CuentaPredial") Fields(chain, a, {{"numero", true}});
+      if (std::string_view(a.name()) == "terceros:CuentaPredial")
+        Fields(chain, a, {{"numero", true}});
     });
     ForEachDescendant(c, "terceros:Retenciones", false, [&](pugi::xml_node r) {
       ForEachChild(r, "", [&](pugi::xml_node x) {
@@ -219,8 +254,12 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
 
 void Concept(std::string& chain, pugi::xml_node item, int version) {
   Fields(chain, item,
-         {{"cantidad", true}, {"unidad", true}, {"noIdentificacion", false}, {"descripcion", true},
-          {"valorUnitario", true}, {"importe", true}});
+         {{"cantidad", true},
+          {"unidad", true},
+          {"noIdentificacion", false},
+          {"descripcion", true},
+          {"valorUnitario", true},
+          {"importe", true}});
   // Customs entries at any depth (those of the parts too) in document order,
   // then the property account, then the concept complements. Those of the
   // concept complements carry their own prefix and are theirs.
@@ -308,7 +347,8 @@ std::string CleanCadenaOriginal(std::string chain) {
   for (char& c : chain)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   if (chain.find("&#x") != std::string::npos)
-    for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"}) chain = ReplaceAll(chain, ref, " ");
+    for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"})
+      chain = ReplaceAll(chain, ref, " ");
   // One pass for the repeated replacements of " |", "| " and two blanks: a
   // run of blanks next to a "|" goes, any other run becomes one blank.
   std::string out;
@@ -323,7 +363,8 @@ std::string CleanCadenaOriginal(std::string chain) {
     }
     std::size_t j = i;
     while (j < chain.size() && chain[j] == ' ') ++j;
-    const bool nextToBar = (!out.empty() && out.back() == '|') || (j < chain.size() && chain[j] == '|');
+    const bool nextToBar =
+        (!out.empty() && out.back() == '|') || (j < chain.size() && chain[j] == '|');
     if (!nextToBar) out += ' ';
     i = j;
   }
@@ -335,17 +376,16 @@ std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante
     if (!Comprobante) throw std::invalid_argument("no receipt was loaded");
     const pugi::xml_node root(Comprobante->DOMNode());
     std::string chain = "|";
-    const int version =
-        root.attribute("version") ? VersionNumber(Comprobante->version()) : 0;
-    tRequiredCounts =
-        version == 20000 || version == 22000 || version == 30000 || version == 32000;
+    const int version = root.attribute("version") ? VersionNumber(Comprobante->version()) : 0;
+    tRequiredCounts = version == 20000 || version == 22000 || version == 30000 || version == 32000;
     Header(chain, root, version);
     if (auto emisor = FirstChild(root, "Emisor")) {
       Fields(chain, emisor, {{"rfc", true}, {"nombre", false}});
       if (auto d = FirstChild(emisor, "DomicilioFiscal")) FiscalAddress(chain, d);
       if (auto e = FirstChild(emisor, "ExpedidoEn")) Address(chain, e);
-      ForEachChild(emisor, "RegimenFiscal",
-                   [&](pugi::xml_node r) { Fields(chain, r, {{"Regimen", true}}); });
+      ForEachChild(emisor, "RegimenFiscal", [&](pugi::xml_node r) {
+        Fields(chain, r, {{"Regimen", true}});
+      });
     }
     if (auto receptor = FirstChild(root, "Receptor")) {
       Fields(chain, receptor, {{"rfc", true}, {"nombre", false}});

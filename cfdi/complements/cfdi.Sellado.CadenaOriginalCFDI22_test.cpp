@@ -1,8 +1,6 @@
 // Whole-receipt original strings of CFD 2.x / CFDI 3.2 against the tax
 // authority's master stylesheets over the fixture folders, and the complement
 // fragments against their own stylesheets through the wrapper.
-#include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +9,7 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
+#include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XmlText.h"
@@ -52,8 +51,8 @@ TEST(GetCadenaOriginalCFDI22, EveryReceiptMatchesItsMasterStylesheet) {
       std::string expected = testing::MasterString(version, xml);
       if (KnownDifferences().count(name)) {
         auto doc = kvr::xml::LoadXMLDocumentFromString(xml);
-        pugi::xml_node found = testing::FindFirstByName(pugi::xml_node(doc->DocumentElement()->DOMNode()),
-                                                        KnownDifferences().at(name));
+        pugi::xml_node found = testing::FindFirstByName(
+            pugi::xml_node(doc->DocumentElement()->DOMNode()), KnownDifferences().at(name));
         ASSERT_TRUE(found);
         kvr::xml::TXMLNode complement(doc, found.internal_object());
         std::string fragment = CleanCadenaOriginal(CadenaOriginalPagos10(complement));
@@ -61,7 +60,8 @@ TEST(GetCadenaOriginalCFDI22, EveryReceiptMatchesItsMasterStylesheet) {
         // Without a template the stylesheet copies the element's text nodes
         // (here only white space) in place of the fragment.
         std::string head = expected.substr(0, expected.size() - 2);
-        while (!head.empty() && std::isspace(static_cast<unsigned char>(head.back()))) head.pop_back();
+        while (!head.empty() && std::isspace(static_cast<unsigned char>(head.back())))
+          head.pop_back();
         EXPECT_EQ(built, head + fragment + "||");
       } else {
         EXPECT_EQ(built, expected);
@@ -116,7 +116,9 @@ TEST(GetCadenaOriginalCFDI22, FieldsAsTheStylesheetWritesThem) {
        R"(version="2.2" folio="1" fecha="F" noAprobacion="1" anoAprobacion="1" tipoDeComprobante="T" formaDePago="P" subTotal="1" descuento="" total="2" metodoDePago="M" LugarExpedicion="L")",
        R"(<Impuestos totalImpuestosRetenidos=""/>)"},
       {"line breaks, tabs, references and blanks",
-       "version=\"2.2\" folio=\" 1 \" fecha=\"a&#xA;b\" noAprobacion=\"x\ty\" anoAprobacion=\"1\" tipoDeComprobante=\"T &amp; U\" formaDePago=\"&lt;P&gt; &quot;q&quot;\" subTotal=\"1\" total=\"2\" metodoDePago=\"M   N\" LugarExpedicion=\"L\"",
+       "version=\"2.2\" folio=\" 1 \" fecha=\"a&#xA;b\" noAprobacion=\"x\ty\" anoAprobacion=\"1\" "
+       "tipoDeComprobante=\"T &amp; U\" formaDePago=\"&lt;P&gt; &quot;q&quot;\" subTotal=\"1\" "
+       "total=\"2\" metodoDePago=\"M   N\" LugarExpedicion=\"L\"",
        ""},
       {"absent required attribute is an empty field", R"(version="2.2")", R"(<Emisor/>)"},
   };
@@ -134,7 +136,8 @@ TEST(GetCadenaOriginalCFDI22, EmptyReceiptAndUnchangedDocument) {
   EXPECT_FALSE(empty.LoadFromString("not xml"));
   EXPECT_EQ(GetCadenaOriginalCFDI22(empty.CFDPriv), "|||");
 
-  std::string xml = ReadTextFile(testing::XsltSourceDir() + "/tests/fixtures/cfdi/cfd22-minimal.xml");
+  std::string xml =
+      ReadTextFile(testing::XsltSourceDir() + "/tests/fixtures/cfdi/cfd22-minimal.xml");
   TCfdi22 cfd;
   ASSERT_TRUE(cfd.LoadFromString(xml)) << cfd.LastError;
   std::string before = cfd.CFDPriv->XML();
@@ -156,9 +159,11 @@ TEST(GetCadenaOriginalCFDI22, FailureGivesTheErrorTextAndIsLogged) {
 TEST(GetCadenaOriginalCFDI22, BuilderFailureReplacesTheWholeString) {
   std::string logged;
   SetCadenaOriginalLogHandler([&](std::string_view m) { logged = m; });
-  std::string xml = ReadTextFile(testing::XsltSourceDir() + "/tests/fixtures/cfdi/cfd22-minimal.xml");
-  xml = ReplaceAll(xml, "<Impuestos/>",
-                   R"(<Impuestos/><Complemento><x:NominaExtra xmlns:x="urn:x" Version="1.1"/></Complemento>)");
+  std::string xml =
+      ReadTextFile(testing::XsltSourceDir() + "/tests/fixtures/cfdi/cfd22-minimal.xml");
+  xml = ReplaceAll(
+      xml, "<Impuestos/>",
+      R"(<Impuestos/><Complemento><x:NominaExtra xmlns:x="urn:x" Version="1.1"/></Complemento>)");
   TCfdi22 cfd;
   ASSERT_TRUE(cfd.LoadFromString(xml)) << cfd.LastError;
   std::string text = GetCadenaOriginalCFDI22(cfd.CFDPriv);
@@ -176,8 +181,9 @@ TEST(GetCadenaOriginalCFDI22, Cfd22FixturesAreSchemaValid) {
     if (CfdiVersionOf(ReadTextFile(f)) != "2.2") continue;
     ++checked;
     SCOPED_TRACE(f);
-    std::string cmd = "xmllint --noout --nonet --schema " + testing::ShellQuote(dir + "/bundle-cfd22.xsd") +
-                      " " + testing::ShellQuote(f) + " >/dev/null 2>&1";
+    std::string cmd = "xmllint --noout --nonet --schema " +
+                      testing::ShellQuote(dir + "/bundle-cfd22.xsd") + " " +
+                      testing::ShellQuote(f) + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
   EXPECT_GE(checked, 2);

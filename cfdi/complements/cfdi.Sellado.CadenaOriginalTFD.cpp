@@ -71,9 +71,12 @@ std::string DecodeXmlReferences(std::string_view text) {
       bool ok = !digits.empty();
       for (char d : digits) {
         int v = -1;
-        if (d >= '0' && d <= '9') v = d - '0';
-        else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-        else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+        if (d >= '0' && d <= '9')
+          v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+          v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+          v = d - 'A' + 10;
         if (v < 0 || cp > 0x10FFFF) {
           ok = false;
           break;
@@ -114,8 +117,8 @@ std::string CadenaOriginalTFD10(const cfdv22_32_DataBinding::IXMLComprobante& Co
       try {
         auto node = children[i];
         if (node->NodeName() != kStampName) continue;
-        static constexpr std::string_view names[] = {"version", "UUID", "FechaTimbrado",
-                                                     "selloCFD", "noCertificadoSAT"};
+        static constexpr std::string_view names[] = {"version", "UUID", "FechaTimbrado", "selloCFD",
+                                                     "noCertificadoSAT"};
         // Every field is required: an absent one is an empty field, as the
         // stamp stylesheet writes it. The last stamp wins.
         std::string s = "|";

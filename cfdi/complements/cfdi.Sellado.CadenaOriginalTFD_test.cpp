@@ -1,9 +1,8 @@
 // Stamp original strings against the tax authority's stamp stylesheets over
 // every receipt fixture with a stamp, and the edge cases the printouts meet.
-#include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
-
 #include <gtest/gtest.h>
 
+#include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/model/cfdi.Main.h"
 
@@ -21,7 +20,8 @@ std::vector<std::string> StampedReceipts() {
     for (const auto& f : FilesIn(dir, ".xml")) {
       std::string xml = ReadTextFile(f);
       if (xml.find("tfd:TimbreFiscalDigital") != std::string::npos &&
-          xml.find("Comprobante") != std::string::npos && xml.find("<retenciones:Retenciones") == std::string::npos)
+          xml.find("Comprobante") != std::string::npos &&
+          xml.find("<retenciones:Retenciones") == std::string::npos)
         out.push_back(f);
     }
   return out;
@@ -81,7 +81,8 @@ TEST(CadenaOriginalTFD, Version11Fields) {
        R"(Version="1.1" UUID="U" FechaTimbrado="F" RfcProvCertif="R" Leyenda="A &amp; B" SelloCFD="S" NoCertificadoSAT="N")",
        "||1.1|U|F|R|A & B|S|N||"},
       {"wrapped seal",
-       "Version=\"1.1\" UUID=\"U\" FechaTimbrado=\"F\" RfcProvCertif=\"R\" SelloCFD=\" ab&#xA;cd\tef  gh \" NoCertificadoSAT=\"N\"",
+       "Version=\"1.1\" UUID=\"U\" FechaTimbrado=\"F\" RfcProvCertif=\"R\" SelloCFD=\" "
+       "ab&#xA;cd\tef  gh \" NoCertificadoSAT=\"N\"",
        "||1.1|U|F|R|ab cd ef gh|N||"},
       // Required fields stay as empty ones, as the stylesheet writes them.
       {"missing attributes", R"(Version="1.1" UUID="U" NoCertificadoSAT="N")", "||1.1|U||||N||"},
@@ -97,12 +98,13 @@ TEST(CadenaOriginalTFD, Version11Fields) {
 TEST(CadenaOriginalTFD, StampNotFound) {
   // No stamp: 1.0 gives nothing, 1.1 its opening bar.
   TCfdi33 c33;
-  ASSERT_TRUE(c33.LoadFromString(Cfdi33WithStamp("Version=\"1.1\"").replace(
-      Cfdi33WithStamp("Version=\"1.1\"").find("tfd:TimbreFiscalDigital"), 23, "tfd:Otro")));
+  ASSERT_TRUE(c33.LoadFromString(
+      Cfdi33WithStamp("Version=\"1.1\"")
+          .replace(Cfdi33WithStamp("Version=\"1.1\"").find("tfd:TimbreFiscalDigital"), 23,
+                   "tfd:Otro")));
   EXPECT_EQ(CadenaOriginalTFD11(c33.CFDPriv), "|");
 
-  const std::string full =
-      R"(UUID="U" FechaTimbrado="F" selloCFD="S" noCertificadoSAT="N")";
+  const std::string full = R"(UUID="U" FechaTimbrado="F" selloCFD="S" noCertificadoSAT="N")";
   struct Case {
     const char* name;
     std::string complement;
@@ -122,7 +124,9 @@ TEST(CadenaOriginalTFD, StampNotFound) {
        "<tfd:TimbreFiscalDigital version=\"1.0\" " + full +
            "/><tfd:TimbreFiscalDigital version=\"1.0\" UUID=\"V\"/>",
        "||1.0|V|||||"},
-      {"resolved reference", "<tfd:TimbreFiscalDigital version=\"1.0\" UUID=\"A&amp;B\" FechaTimbrado=\"F\" selloCFD=\"S\" noCertificadoSAT=\"N\"/>",
+      {"resolved reference",
+       "<tfd:TimbreFiscalDigital version=\"1.0\" UUID=\"A&amp;B\" FechaTimbrado=\"F\" "
+       "selloCFD=\"S\" noCertificadoSAT=\"N\"/>",
        "||1.0|A&B|F|S|N||"},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 // through the folder's XML catalog). Test code only.
 #pragma once
 
-#include <pugixml.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kvr::cfdi::testing {
@@ -90,7 +90,8 @@ inline std::string RunXsltFile(const std::string& stylesheet, const std::string&
   std::size_t n;
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
   int rc = pclose(p);
-  if (rc != 0) throw std::runtime_error("xsltproc failed on " + documentPath + " with " + stylesheet);
+  if (rc != 0)
+    throw std::runtime_error("xsltproc failed on " + documentPath + " with " + stylesheet);
   return out;
 }
 
@@ -101,11 +102,16 @@ inline std::string RunXslt(const std::string& stylesheet, const std::string& xml
 
 // The master stylesheet of a receipt version ("2.0", "2.2", "3.0", "3.2", "3.3").
 inline std::string MasterStylesheet(const std::string& version) {
-  if (version == "2.0") return SatResource("sitio_internet/cfd/2/cadenaoriginal_2_0/cadenaoriginal_2_0.xslt");
-  if (version == "2.2") return SatResource("sitio_internet/cfd/2/cadenaoriginal_2_0/cadenaoriginal_2_2.xslt");
-  if (version == "3.0") return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_0/cadenaoriginal_3_0.xslt");
-  if (version == "3.2") return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt");
-  if (version == "3.3") return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt");
+  if (version == "2.0")
+    return SatResource("sitio_internet/cfd/2/cadenaoriginal_2_0/cadenaoriginal_2_0.xslt");
+  if (version == "2.2")
+    return SatResource("sitio_internet/cfd/2/cadenaoriginal_2_0/cadenaoriginal_2_2.xslt");
+  if (version == "3.0")
+    return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_0/cadenaoriginal_3_0.xslt");
+  if (version == "3.2")
+    return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt");
+  if (version == "3.3")
+    return SatResource("sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt");
   throw std::runtime_error("no master stylesheet for version " + version);
 }
 
@@ -166,7 +172,8 @@ inline std::string ComplementString(const std::string& complementStylesheet,
       "<xsl:output method=\"text\" encoding=\"UTF-8\" indent=\"no\"/>\n"
       "<xsl:include href=\"" +
       fileUri(SatResource("sitio_internet/cfd/2/cadenaoriginal_2_0/utilerias.xslt")) +
-      "\"/>\n<xsl:include href=\"" + fileUri(SatResource("sitio_internet/cfd/" + complementStylesheet)) +
+      "\"/>\n<xsl:include href=\"" +
+      fileUri(SatResource("sitio_internet/cfd/" + complementStylesheet)) +
       "\"/>\n<xsl:template match=\"/\"><xsl:apply-templates select=\"*\"/></xsl:template>\n"
       "</xsl:stylesheet>\n";
   TempFile xsl(wrapper, ".xslt");

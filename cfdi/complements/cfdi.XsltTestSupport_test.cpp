@@ -1,8 +1,8 @@
 // The stylesheet harness reproduces the reference folder's expected strings,
 // so the builders' tests compare against the tax authority's own output.
-#include "cfdi/complements/cfdi.XsltTestSupport.h"
-
 #include <gtest/gtest.h>
+
+#include "cfdi/complements/cfdi.XsltTestSupport.h"
 
 namespace kvr::cfdi::testing {
 namespace {
@@ -42,8 +42,7 @@ TEST(XsltHarness, WrapperRunsOneComplementStylesheet) {
 
 TEST(XsltHarness, CutOutStampKeepsInheritedNamespaces) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
-      R"(<a xmlns:tfd="urn:t" xmlns:x="urn:x"><b><tfd:T v="1"/></b></a>)"));
+  ASSERT_TRUE(doc.load_string(R"(<a xmlns:tfd="urn:t" xmlns:x="urn:x"><b><tfd:T v="1"/></b></a>)"));
   std::string cut = CutOutElement(FindFirstByName(doc, "tfd:T"));
   EXPECT_NE(cut.find(R"(xmlns:tfd="urn:t")"), std::string::npos);
   EXPECT_EQ(cut.find("<a"), std::string::npos);

@@ -24,17 +24,22 @@ using IXMLComercioExterior_Receptor = std::shared_ptr<TXMLComercioExterior_Recep
 class TXMLComercioExterior_Destinatario;
 using IXMLComercioExterior_Destinatario = std::shared_ptr<TXMLComercioExterior_Destinatario>;
 class TXMLComercioExterior_Destinatario_Domicilio;
-using IXMLComercioExterior_Destinatario_Domicilio = std::shared_ptr<TXMLComercioExterior_Destinatario_Domicilio>;
+using IXMLComercioExterior_Destinatario_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Destinatario_Domicilio>;
 class TXMLComercioExterior_Mercancias;
 using IXMLComercioExterior_Mercancias = std::shared_ptr<TXMLComercioExterior_Mercancias>;
 class TXMLComercioExterior_Mercancias_Mercancia;
-using IXMLComercioExterior_Mercancias_Mercancia = std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia>;
+using IXMLComercioExterior_Mercancias_Mercancia =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia>;
 class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas;
-using IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas = std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>;
+using IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>;
 
-class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas : public kvr::xml::TXMLNode {
+class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas(const IXMLDocument& doc,
+                                                                     pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Marca() { return GetAttributeText("Marca"); }
   void SetMarca(const std::string& v) { SetAttribute("Marca", v); }
@@ -66,17 +71,28 @@ class TXMLComercioExterior_Mercancias_Mercancia : public kvr::xml::TXMLNodeColle
   void SetValorUnitarioAduana(const std::string& v) { SetAttribute("ValorUnitarioAduana", v); }
   std::string ValorDolares() { return GetAttributeText("ValorDolares"); }
   void SetValorDolares(const std::string& v) { SetAttribute("ValorDolares", v); }
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas DescripcionesEspecificas(int index) const { return ItemAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas DescripcionesEspecificas(
+      int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
 
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Add() { return AddAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(); }
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Insert(int index) { return InsertAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"NoIdentificacion", "FraccionArancelaria", "CantidadAduana", "UnidadAduana", "ValorUnitarioAduana", "ValorDolares"};
+    static const std::vector<std::string_view> names{"NoIdentificacion",    "FraccionArancelaria",
+                                                     "CantidadAduana",      "UnidadAduana",
+                                                     "ValorUnitarioAduana", "ValorDolares"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"DescripcionesEspecificas", &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>, std::nullopt},
+        {"DescripcionesEspecificas",
+         &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -86,10 +102,16 @@ class TXMLComercioExterior_Mercancias : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLComercioExterior_Mercancias(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Mercancia") {}
-  IXMLComercioExterior_Mercancias_Mercancia Mercancia(int index) const { return ItemAs<TXMLComercioExterior_Mercancias_Mercancia>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia Mercancia(int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
 
-  IXMLComercioExterior_Mercancias_Mercancia Add() { return AddAs<TXMLComercioExterior_Mercancias_Mercancia>(); }
-  IXMLComercioExterior_Mercancias_Mercancia Insert(int index) { return InsertAs<TXMLComercioExterior_Mercancias_Mercancia>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -127,7 +149,9 @@ class TXMLComercioExterior_Destinatario_Domicilio : public kvr::xml::TXMLNode {
   std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
   void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Calle", "NumeroExterior", "NumeroInterior", "Colonia", "Localidad", "Referencia", "Municipio", "Estado", "Pais", "CodigoPostal"};
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
     return names;
   }
 };
@@ -144,14 +168,17 @@ class TXMLComercioExterior_Destinatario : public kvr::xml::TXMLNode {
   void SetCurp(const std::string& v) { SetAttribute("Curp", v); }
   std::string Nombre() { return GetAttributeText("Nombre"); }
   void SetNombre(const std::string& v) { SetAttribute("Nombre", v); }
-  IXMLComercioExterior_Destinatario_Domicilio Domicilio() { return ChildElement<TXMLComercioExterior_Destinatario_Domicilio>("Domicilio"); }
+  IXMLComercioExterior_Destinatario_Domicilio Domicilio() {
+    return ChildElement<TXMLComercioExterior_Destinatario_Domicilio>("Domicilio");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"NumRegIdTrib", "Rfc", "Curp", "Nombre"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario_Domicilio>, std::nullopt},
+        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario_Domicilio>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -198,7 +225,9 @@ class TXMLComercioExterior : public kvr::xml::TXMLNode {
   std::string NumCertificadoOrigen() { return GetAttributeText("NumCertificadoOrigen"); }
   void SetNumCertificadoOrigen(const std::string& v) { SetAttribute("NumCertificadoOrigen", v); }
   std::string NumeroExportadorConfiable() { return GetAttributeText("NumeroExportadorConfiable"); }
-  void SetNumeroExportadorConfiable(const std::string& v) { SetAttribute("NumeroExportadorConfiable", v); }
+  void SetNumeroExportadorConfiable(const std::string& v) {
+    SetAttribute("NumeroExportadorConfiable", v);
+  }
   std::string Incoterm() { return GetAttributeText("Incoterm"); }
   void SetIncoterm(const std::string& v) { SetAttribute("Incoterm", v); }
   int Subdivision() { return GetIntegerAttribute("Subdivision"); }
@@ -209,12 +238,30 @@ class TXMLComercioExterior : public kvr::xml::TXMLNode {
   void SetTipoCambioUSD(const std::string& v) { SetAttribute("TipoCambioUSD", v); }
   std::string TotalUSD() { return GetAttributeText("TotalUSD"); }
   void SetTotalUSD(const std::string& v) { SetAttribute("TotalUSD", v); }
-  IXMLComercioExterior_Emisor Emisor() { return ChildElement<TXMLComercioExterior_Emisor>("Emisor"); }
-  IXMLComercioExterior_Receptor Receptor() { return ChildElement<TXMLComercioExterior_Receptor>("Receptor"); }
-  IXMLComercioExterior_Destinatario Destinatario() { return ChildElement<TXMLComercioExterior_Destinatario>("Destinatario"); }
-  IXMLComercioExterior_Mercancias Mercancias() { return ChildElement<TXMLComercioExterior_Mercancias>("Mercancias"); }
+  IXMLComercioExterior_Emisor Emisor() {
+    return ChildElement<TXMLComercioExterior_Emisor>("Emisor");
+  }
+  IXMLComercioExterior_Receptor Receptor() {
+    return ChildElement<TXMLComercioExterior_Receptor>("Receptor");
+  }
+  IXMLComercioExterior_Destinatario Destinatario() {
+    return ChildElement<TXMLComercioExterior_Destinatario>("Destinatario");
+  }
+  IXMLComercioExterior_Mercancias Mercancias() {
+    return ChildElement<TXMLComercioExterior_Mercancias>("Mercancias");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "TipoOperacion", "ClaveDePedimento", "CertificadoOrigen", "NumCertificadoOrigen", "NumeroExportadorConfiable", "Incoterm", "Subdivision", "Observaciones", "TipoCambioUSD", "TotalUSD"};
+    static const std::vector<std::string_view> names{"Version",
+                                                     "TipoOperacion",
+                                                     "ClaveDePedimento",
+                                                     "CertificadoOrigen",
+                                                     "NumCertificadoOrigen",
+                                                     "NumeroExportadorConfiable",
+                                                     "Incoterm",
+                                                     "Subdivision",
+                                                     "Observaciones",
+                                                     "TipoCambioUSD",
+                                                     "TotalUSD"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

@@ -20,7 +20,8 @@ using IXMLComercioExterior = std::shared_ptr<TXMLComercioExterior>;
 class TXMLComercioExterior_Emisor;
 using IXMLComercioExterior_Emisor = std::shared_ptr<TXMLComercioExterior_Emisor>;
 class TXMLComercioExterior_Emisor_Domicilio;
-using IXMLComercioExterior_Emisor_Domicilio = std::shared_ptr<TXMLComercioExterior_Emisor_Domicilio>;
+using IXMLComercioExterior_Emisor_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Emisor_Domicilio>;
 class TXMLComercioExterior_Propietario;
 using IXMLComercioExterior_Propietario = std::shared_ptr<TXMLComercioExterior_Propietario>;
 class TXMLComercioExterior_PropietarioList;
@@ -28,23 +29,30 @@ using IXMLComercioExterior_PropietarioList = std::shared_ptr<TXMLComercioExterio
 class TXMLComercioExterior_Receptor;
 using IXMLComercioExterior_Receptor = std::shared_ptr<TXMLComercioExterior_Receptor>;
 class TXMLComercioExterior_Receptor_Domicilio;
-using IXMLComercioExterior_Receptor_Domicilio = std::shared_ptr<TXMLComercioExterior_Receptor_Domicilio>;
+using IXMLComercioExterior_Receptor_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Receptor_Domicilio>;
 class TXMLComercioExterior_Destinatario;
 using IXMLComercioExterior_Destinatario = std::shared_ptr<TXMLComercioExterior_Destinatario>;
 class TXMLComercioExterior_DestinatarioList;
-using IXMLComercioExterior_DestinatarioList = std::shared_ptr<TXMLComercioExterior_DestinatarioList>;
+using IXMLComercioExterior_DestinatarioList =
+    std::shared_ptr<TXMLComercioExterior_DestinatarioList>;
 class TXMLComercioExterior_Destinatario_Domicilio;
-using IXMLComercioExterior_Destinatario_Domicilio = std::shared_ptr<TXMLComercioExterior_Destinatario_Domicilio>;
+using IXMLComercioExterior_Destinatario_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Destinatario_Domicilio>;
 class TXMLComercioExterior_Mercancias;
 using IXMLComercioExterior_Mercancias = std::shared_ptr<TXMLComercioExterior_Mercancias>;
 class TXMLComercioExterior_Mercancias_Mercancia;
-using IXMLComercioExterior_Mercancias_Mercancia = std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia>;
+using IXMLComercioExterior_Mercancias_Mercancia =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia>;
 class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas;
-using IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas = std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>;
+using IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>;
 
-class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas : public kvr::xml::TXMLNode {
+class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas
+    : public kvr::xml::TXMLNode {
  public:
-  TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas(const IXMLDocument& doc,
+                                                                     pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Marca() { return GetAttributeText("Marca"); }
   void SetMarca(const std::string& v) { SetAttribute("Marca", v); }
@@ -76,17 +84,28 @@ class TXMLComercioExterior_Mercancias_Mercancia : public kvr::xml::TXMLNodeColle
   void SetValorUnitarioAduana(const std::string& v) { SetAttribute("ValorUnitarioAduana", v); }
   std::string ValorDolares() { return GetAttributeText("ValorDolares"); }
   void SetValorDolares(const std::string& v) { SetAttribute("ValorDolares", v); }
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas DescripcionesEspecificas(int index) const { return ItemAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas DescripcionesEspecificas(
+      int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
 
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Add() { return AddAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(); }
-  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Insert(int index) { return InsertAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"NoIdentificacion", "FraccionArancelaria", "CantidadAduana", "UnidadAduana", "ValorUnitarioAduana", "ValorDolares"};
+    static const std::vector<std::string_view> names{"NoIdentificacion",    "FraccionArancelaria",
+                                                     "CantidadAduana",      "UnidadAduana",
+                                                     "ValorUnitarioAduana", "ValorDolares"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"DescripcionesEspecificas", &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>, std::nullopt},
+        {"DescripcionesEspecificas",
+         &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -96,10 +115,16 @@ class TXMLComercioExterior_Mercancias : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLComercioExterior_Mercancias(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "cce11:Mercancia") {}
-  IXMLComercioExterior_Mercancias_Mercancia Mercancia(int index) const { return ItemAs<TXMLComercioExterior_Mercancias_Mercancia>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia Mercancia(int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
 
-  IXMLComercioExterior_Mercancias_Mercancia Add() { return AddAs<TXMLComercioExterior_Mercancias_Mercancia>(); }
-  IXMLComercioExterior_Mercancias_Mercancia Insert(int index) { return InsertAs<TXMLComercioExterior_Mercancias_Mercancia>(index); }
+  IXMLComercioExterior_Mercancias_Mercancia Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -137,7 +162,9 @@ class TXMLComercioExterior_Destinatario_Domicilio : public kvr::xml::TXMLNode {
   std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
   void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Calle", "NumeroExterior", "NumeroInterior", "Colonia", "Localidad", "Referencia", "Municipio", "Estado", "Pais", "CodigoPostal"};
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
     return names;
   }
 };
@@ -146,10 +173,14 @@ class TXMLComercioExterior_DestinatarioList : public kvr::xml::TXMLNodeCollectio
  public:
   TXMLComercioExterior_DestinatarioList(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Destinatario") {}
-  IXMLComercioExterior_Destinatario Items(int index) const { return ItemAs<TXMLComercioExterior_Destinatario>(index); }
+  IXMLComercioExterior_Destinatario Items(int index) const {
+    return ItemAs<TXMLComercioExterior_Destinatario>(index);
+  }
 
   IXMLComercioExterior_Destinatario Add() { return AddAs<TXMLComercioExterior_Destinatario>(); }
-  IXMLComercioExterior_Destinatario Insert(int index) { return InsertAs<TXMLComercioExterior_Destinatario>(index); }
+  IXMLComercioExterior_Destinatario Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Destinatario>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -170,17 +201,24 @@ class TXMLComercioExterior_Destinatario : public kvr::xml::TXMLNodeCollection {
   void SetNumRegIdTrib(const std::string& v) { SetAttribute("NumRegIdTrib", v); }
   std::string Nombre() { return GetAttributeText("Nombre"); }
   void SetNombre(const std::string& v) { SetAttribute("Nombre", v); }
-  IXMLComercioExterior_Destinatario_Domicilio Domicilio(int index) const { return ItemAs<TXMLComercioExterior_Destinatario_Domicilio>(index); }
+  IXMLComercioExterior_Destinatario_Domicilio Domicilio(int index) const {
+    return ItemAs<TXMLComercioExterior_Destinatario_Domicilio>(index);
+  }
 
-  IXMLComercioExterior_Destinatario_Domicilio Add() { return AddAs<TXMLComercioExterior_Destinatario_Domicilio>(); }
-  IXMLComercioExterior_Destinatario_Domicilio Insert(int index) { return InsertAs<TXMLComercioExterior_Destinatario_Domicilio>(index); }
+  IXMLComercioExterior_Destinatario_Domicilio Add() {
+    return AddAs<TXMLComercioExterior_Destinatario_Domicilio>();
+  }
+  IXMLComercioExterior_Destinatario_Domicilio Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Destinatario_Domicilio>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"NumRegIdTrib", "Nombre"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario_Domicilio>, std::nullopt},
+        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario_Domicilio>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -211,7 +249,9 @@ class TXMLComercioExterior_Receptor_Domicilio : public kvr::xml::TXMLNode {
   std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
   void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Calle", "NumeroExterior", "NumeroInterior", "Colonia", "Localidad", "Referencia", "Municipio", "Estado", "Pais", "CodigoPostal"};
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
     return names;
   }
 };
@@ -222,7 +262,9 @@ class TXMLComercioExterior_Receptor : public kvr::xml::TXMLNode {
       : kvr::xml::TXMLNode(doc, node) {}
   std::string NumRegIdTrib() { return GetAttributeText("NumRegIdTrib"); }
   void SetNumRegIdTrib(const std::string& v) { SetAttribute("NumRegIdTrib", v); }
-  IXMLComercioExterior_Receptor_Domicilio Domicilio() { return ChildElement<TXMLComercioExterior_Receptor_Domicilio>("Domicilio"); }
+  IXMLComercioExterior_Receptor_Domicilio Domicilio() {
+    return ChildElement<TXMLComercioExterior_Receptor_Domicilio>("Domicilio");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"NumRegIdTrib"};
     return names;
@@ -239,10 +281,14 @@ class TXMLComercioExterior_PropietarioList : public kvr::xml::TXMLNodeCollection
  public:
   TXMLComercioExterior_PropietarioList(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Propietario") {}
-  IXMLComercioExterior_Propietario Items(int index) const { return ItemAs<TXMLComercioExterior_Propietario>(index); }
+  IXMLComercioExterior_Propietario Items(int index) const {
+    return ItemAs<TXMLComercioExterior_Propietario>(index);
+  }
 
   IXMLComercioExterior_Propietario Add() { return AddAs<TXMLComercioExterior_Propietario>(); }
-  IXMLComercioExterior_Propietario Insert(int index) { return InsertAs<TXMLComercioExterior_Propietario>(index); }
+  IXMLComercioExterior_Propietario Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Propietario>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -294,7 +340,9 @@ class TXMLComercioExterior_Emisor_Domicilio : public kvr::xml::TXMLNode {
   std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
   void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Calle", "NumeroExterior", "NumeroInterior", "Colonia", "Localidad", "Referencia", "Municipio", "Estado", "Pais", "CodigoPostal"};
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
     return names;
   }
 };
@@ -305,7 +353,9 @@ class TXMLComercioExterior_Emisor : public kvr::xml::TXMLNode {
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Curp() { return GetAttributeText("Curp"); }
   void SetCurp(const std::string& v) { SetAttribute("Curp", v); }
-  IXMLComercioExterior_Emisor_Domicilio Domicilio() { return ChildElement<TXMLComercioExterior_Emisor_Domicilio>("Domicilio"); }
+  IXMLComercioExterior_Emisor_Domicilio Domicilio() {
+    return ChildElement<TXMLComercioExterior_Emisor_Domicilio>("Domicilio");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{"Curp"};
     return names;
@@ -337,7 +387,9 @@ class TXMLComercioExterior : public kvr::xml::TXMLNode {
   std::string NumCertificadoOrigen() { return GetAttributeText("NumCertificadoOrigen"); }
   void SetNumCertificadoOrigen(const std::string& v) { SetAttribute("NumCertificadoOrigen", v); }
   std::string NumeroExportadorConfiable() { return GetAttributeText("NumeroExportadorConfiable"); }
-  void SetNumeroExportadorConfiable(const std::string& v) { SetAttribute("NumeroExportadorConfiable", v); }
+  void SetNumeroExportadorConfiable(const std::string& v) {
+    SetAttribute("NumeroExportadorConfiable", v);
+  }
   std::string Incoterm() { return GetAttributeText("Incoterm"); }
   void SetIncoterm(const std::string& v) { SetAttribute("Incoterm", v); }
   int Subdivision() { return GetIntegerAttribute("Subdivision"); }
@@ -348,13 +400,30 @@ class TXMLComercioExterior : public kvr::xml::TXMLNode {
   void SetTipoCambioUSD(const std::string& v) { SetAttribute("TipoCambioUSD", v); }
   std::string TotalUSD() { return GetAttributeText("TotalUSD"); }
   void SetTotalUSD(const std::string& v) { SetAttribute("TotalUSD", v); }
-  IXMLComercioExterior_Emisor Emisor() { return ChildElement<TXMLComercioExterior_Emisor>("Emisor"); }
-  IXMLComercioExterior_Receptor Receptor() { return ChildElement<TXMLComercioExterior_Receptor>("Receptor"); }
-  IXMLComercioExterior_Mercancias Mercancias() { return ChildElement<TXMLComercioExterior_Mercancias>("Mercancias"); }
+  IXMLComercioExterior_Emisor Emisor() {
+    return ChildElement<TXMLComercioExterior_Emisor>("Emisor");
+  }
+  IXMLComercioExterior_Receptor Receptor() {
+    return ChildElement<TXMLComercioExterior_Receptor>("Receptor");
+  }
+  IXMLComercioExterior_Mercancias Mercancias() {
+    return ChildElement<TXMLComercioExterior_Mercancias>("Mercancias");
+  }
   IXMLComercioExterior_PropietarioList Propietario() const { return FPropietario; }
   IXMLComercioExterior_DestinatarioList Destinatario() const { return FDestinatario; }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "MotivoTraslado", "TipoOperacion", "ClaveDePedimento", "CertificadoOrigen", "NumCertificadoOrigen", "NumeroExportadorConfiable", "Incoterm", "Subdivision", "Observaciones", "TipoCambioUSD", "TotalUSD"};
+    static const std::vector<std::string_view> names{"Version",
+                                                     "MotivoTraslado",
+                                                     "TipoOperacion",
+                                                     "ClaveDePedimento",
+                                                     "CertificadoOrigen",
+                                                     "NumCertificadoOrigen",
+                                                     "NumeroExportadorConfiable",
+                                                     "Incoterm",
+                                                     "Subdivision",
+                                                     "Observaciones",
+                                                     "TipoCambioUSD",
+                                                     "TotalUSD"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {

@@ -36,7 +36,9 @@ class TXMLIntereses : public kvr::xml::TXMLNode {
   std::string Perdida() { return GetAttributeText("Perdida"); }
   void SetPerdida(const std::string& v) { SetAttribute("Perdida", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Version", "SistFinanciero", "RetiroAORESRetInt", "OperFinancDerivad", "MontIntNominal", "MontIntReal", "Perdida"};
+    static const std::vector<std::string_view> names{
+        "Version",     "SistFinanciero", "RetiroAORESRetInt", "OperFinancDerivad", "MontIntNominal",
+        "MontIntReal", "Perdida"};
     return names;
   }
 };

@@ -29,11 +29,13 @@ using IXMLPagos_Pago_Impuestos = std::shared_ptr<TXMLPagos_Pago_Impuestos>;
 class TXMLPagos_Pago_Impuestos_Retenciones;
 using IXMLPagos_Pago_Impuestos_Retenciones = std::shared_ptr<TXMLPagos_Pago_Impuestos_Retenciones>;
 class TXMLPagos_Pago_Impuestos_Retenciones_Retencion;
-using IXMLPagos_Pago_Impuestos_Retenciones_Retencion = std::shared_ptr<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>;
+using IXMLPagos_Pago_Impuestos_Retenciones_Retencion =
+    std::shared_ptr<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>;
 class TXMLPagos_Pago_Impuestos_Traslados;
 using IXMLPagos_Pago_Impuestos_Traslados = std::shared_ptr<TXMLPagos_Pago_Impuestos_Traslados>;
 class TXMLPagos_Pago_Impuestos_Traslados_Traslado;
-using IXMLPagos_Pago_Impuestos_Traslados_Traslado = std::shared_ptr<TXMLPagos_Pago_Impuestos_Traslados_Traslado>;
+using IXMLPagos_Pago_Impuestos_Traslados_Traslado =
+    std::shared_ptr<TXMLPagos_Pago_Impuestos_Traslados_Traslado>;
 
 class TXMLPagos_Pago_Impuestos_Traslados_Traslado : public kvr::xml::TXMLNode {
  public:
@@ -48,7 +50,8 @@ class TXMLPagos_Pago_Impuestos_Traslados_Traslado : public kvr::xml::TXMLNode {
   std::string Importe() { return GetAttributeText("Importe"); }
   void SetImporte(const std::string& v) { SetAttribute("Importe", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"Impuesto", "TipoFactor", "TasaOCuota", "Importe"};
+    static const std::vector<std::string_view> names{"Impuesto", "TipoFactor", "TasaOCuota",
+                                                     "Importe"};
     return names;
   }
 };
@@ -57,17 +60,24 @@ class TXMLPagos_Pago_Impuestos_Traslados : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLPagos_Pago_Impuestos_Traslados(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "pago10:Traslado") {}
-  IXMLPagos_Pago_Impuestos_Traslados_Traslado Traslado(int index) const { return ItemAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>(index); }
+  IXMLPagos_Pago_Impuestos_Traslados_Traslado Traslado(int index) const {
+    return ItemAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>(index);
+  }
 
-  IXMLPagos_Pago_Impuestos_Traslados_Traslado Add() { return AddAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>(); }
-  IXMLPagos_Pago_Impuestos_Traslados_Traslado Insert(int index) { return InsertAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>(index); }
+  IXMLPagos_Pago_Impuestos_Traslados_Traslado Add() {
+    return AddAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>();
+  }
+  IXMLPagos_Pago_Impuestos_Traslados_Traslado Insert(int index) {
+    return InsertAs<TXMLPagos_Pago_Impuestos_Traslados_Traslado>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Traslado", &kvr::xml::MakeNode<TXMLPagos_Pago_Impuestos_Traslados_Traslado>, std::nullopt},
+        {"Traslado", &kvr::xml::MakeNode<TXMLPagos_Pago_Impuestos_Traslados_Traslado>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -75,7 +85,8 @@ class TXMLPagos_Pago_Impuestos_Traslados : public kvr::xml::TXMLNodeCollection {
 
 class TXMLPagos_Pago_Impuestos_Retenciones_Retencion : public kvr::xml::TXMLNode {
  public:
-  TXMLPagos_Pago_Impuestos_Retenciones_Retencion(const IXMLDocument& doc, pugi::xml_node_struct* node)
+  TXMLPagos_Pago_Impuestos_Retenciones_Retencion(const IXMLDocument& doc,
+                                                 pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string Impuesto() { return GetAttributeText("Impuesto"); }
   void SetImpuesto(const std::string& v) { SetAttribute("Impuesto", v); }
@@ -91,17 +102,24 @@ class TXMLPagos_Pago_Impuestos_Retenciones : public kvr::xml::TXMLNodeCollection
  public:
   TXMLPagos_Pago_Impuestos_Retenciones(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "pago10:Retencion") {}
-  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Retencion(int index) const { return ItemAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>(index); }
+  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Retencion(int index) const {
+    return ItemAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>(index);
+  }
 
-  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Add() { return AddAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>(); }
-  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Insert(int index) { return InsertAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>(index); }
+  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Add() {
+    return AddAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>();
+  }
+  IXMLPagos_Pago_Impuestos_Retenciones_Retencion Insert(int index) {
+    return InsertAs<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
     static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
-        {"Retencion", &kvr::xml::MakeNode<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>, std::nullopt},
+        {"Retencion", &kvr::xml::MakeNode<TXMLPagos_Pago_Impuestos_Retenciones_Retencion>,
+         std::nullopt},
     };
     return registrations;
   }
@@ -112,13 +130,22 @@ class TXMLPagos_Pago_Impuestos : public kvr::xml::TXMLNode {
   TXMLPagos_Pago_Impuestos(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNode(doc, node) {}
   std::string TotalImpuestosRetenidos() { return GetAttributeText("TotalImpuestosRetenidos"); }
-  void SetTotalImpuestosRetenidos(const std::string& v) { SetAttribute("TotalImpuestosRetenidos", v); }
+  void SetTotalImpuestosRetenidos(const std::string& v) {
+    SetAttribute("TotalImpuestosRetenidos", v);
+  }
   std::string TotalImpuestosTrasladados() { return GetAttributeText("TotalImpuestosTrasladados"); }
-  void SetTotalImpuestosTrasladados(const std::string& v) { SetAttribute("TotalImpuestosTrasladados", v); }
-  IXMLPagos_Pago_Impuestos_Retenciones Retenciones() { return ChildElement<TXMLPagos_Pago_Impuestos_Retenciones>("Retenciones"); }
-  IXMLPagos_Pago_Impuestos_Traslados Traslados() { return ChildElement<TXMLPagos_Pago_Impuestos_Traslados>("Traslados"); }
+  void SetTotalImpuestosTrasladados(const std::string& v) {
+    SetAttribute("TotalImpuestosTrasladados", v);
+  }
+  IXMLPagos_Pago_Impuestos_Retenciones Retenciones() {
+    return ChildElement<TXMLPagos_Pago_Impuestos_Retenciones>("Retenciones");
+  }
+  IXMLPagos_Pago_Impuestos_Traslados Traslados() {
+    return ChildElement<TXMLPagos_Pago_Impuestos_Traslados>("Traslados");
+  }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"TotalImpuestosRetenidos", "TotalImpuestosTrasladados"};
+    static const std::vector<std::string_view> names{"TotalImpuestosRetenidos",
+                                                     "TotalImpuestosTrasladados"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
@@ -134,7 +161,9 @@ class TXMLPagos_Pago_ImpuestosList : public kvr::xml::TXMLNodeCollection {
  public:
   TXMLPagos_Pago_ImpuestosList(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "Impuestos") {}
-  IXMLPagos_Pago_Impuestos Items(int index) const { return ItemAs<TXMLPagos_Pago_Impuestos>(index); }
+  IXMLPagos_Pago_Impuestos Items(int index) const {
+    return ItemAs<TXMLPagos_Pago_Impuestos>(index);
+  }
 
   IXMLPagos_Pago_Impuestos Add() { return AddAs<TXMLPagos_Pago_Impuestos>(); }
   IXMLPagos_Pago_Impuestos Insert(int index) { return InsertAs<TXMLPagos_Pago_Impuestos>(index); }
@@ -175,7 +204,9 @@ class TXMLPagos_Pago_DoctoRelacionado : public kvr::xml::TXMLNode {
   std::string ImpSaldoInsoluto() { return GetAttributeText("ImpSaldoInsoluto"); }
   void SetImpSaldoInsoluto(const std::string& v) { SetAttribute("ImpSaldoInsoluto", v); }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"IdDocumento", "Serie", "Folio", "MonedaDR", "TipoCambioDR", "MetodoDePagoDR", "NumParcialidad", "ImpSaldoAnt", "ImpPagado", "ImpSaldoInsoluto"};
+    static const std::vector<std::string_view> names{
+        "IdDocumento",    "Serie",          "Folio",       "MonedaDR",  "TipoCambioDR",
+        "MetodoDePagoDR", "NumParcialidad", "ImpSaldoAnt", "ImpPagado", "ImpSaldoInsoluto"};
     return names;
   }
 };
@@ -184,10 +215,14 @@ class TXMLPagos_Pago_DoctoRelacionadoList : public kvr::xml::TXMLNodeCollection 
  public:
   TXMLPagos_Pago_DoctoRelacionadoList(const IXMLDocument& doc, pugi::xml_node_struct* node)
       : kvr::xml::TXMLNodeCollection(doc, node, "DoctoRelacionado") {}
-  IXMLPagos_Pago_DoctoRelacionado Items(int index) const { return ItemAs<TXMLPagos_Pago_DoctoRelacionado>(index); }
+  IXMLPagos_Pago_DoctoRelacionado Items(int index) const {
+    return ItemAs<TXMLPagos_Pago_DoctoRelacionado>(index);
+  }
 
   IXMLPagos_Pago_DoctoRelacionado Add() { return AddAs<TXMLPagos_Pago_DoctoRelacionado>(); }
-  IXMLPagos_Pago_DoctoRelacionado Insert(int index) { return InsertAs<TXMLPagos_Pago_DoctoRelacionado>(index); }
+  IXMLPagos_Pago_DoctoRelacionado Insert(int index) {
+    return InsertAs<TXMLPagos_Pago_DoctoRelacionado>(index);
+  }
   static const std::vector<std::string_view>& AttributeNames() {
     static const std::vector<std::string_view> names{};
     return names;
@@ -239,7 +274,10 @@ class TXMLPagos_Pago : public kvr::xml::TXMLNode {
   IXMLPagos_Pago_DoctoRelacionadoList DoctoRelacionado() const { return FDoctoRelacionado; }
   IXMLPagos_Pago_ImpuestosList Impuestos() const { return FImpuestos; }
   static const std::vector<std::string_view>& AttributeNames() {
-    static const std::vector<std::string_view> names{"FechaPago", "FormaDePagoP", "MonedaP", "TipoCambioP", "Monto", "NumOperacion", "RfcEmisorCtaOrd", "NomBancoOrdExt", "CtaOrdenante", "RfcEmisorCtaBen", "CtaBeneficiario", "TipoCadPago", "CertPago", "CadPago", "SelloPago"};
+    static const std::vector<std::string_view> names{
+        "FechaPago",       "FormaDePagoP",    "MonedaP",        "TipoCambioP",  "Monto",
+        "NumOperacion",    "RfcEmisorCtaOrd", "NomBancoOrdExt", "CtaOrdenante", "RfcEmisorCtaBen",
+        "CtaBeneficiario", "TipoCadPago",     "CertPago",       "CadPago",      "SelloPago"};
     return names;
   }
   const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
