@@ -32,6 +32,11 @@ const std::map<std::string, std::string>& KnownDifferences() {
 }
 
 cfdv22_32_DataBinding::IXMLComprobante Load(const std::string& xml) {
+  if (CfdiVersionOf(xml).rfind("2.", 0) == 0) {
+    TCfdi22 cfd;
+    EXPECT_TRUE(cfd.LoadFromString(xml)) << cfd.LastError;
+    return cfd.CFDPriv;
+  }
   TCfdi32 cfdi;
   EXPECT_TRUE(cfdi.LoadFromString(xml)) << cfdi.LastError;
   return cfdi.CFDPriv;
@@ -44,7 +49,7 @@ TEST(GetCadenaOriginalCFDI22, EveryReceiptMatchesItsMasterStylesheet) {
     for (const auto& f : FilesIn(dir, ".xml")) {
       std::string xml = ReadTextFile(f);
       std::string version = CfdiVersionOf(xml);
-      if (version != "2.2" && version != "3.2") continue;
+      if (version != "2.0" && version != "2.2" && version != "3.0" && version != "3.2") continue;
       std::string name = std::filesystem::path(f).filename().string();
       SCOPED_TRACE(f);
       std::string built = GetCadenaOriginalCFDI22(Load(xml));
@@ -68,7 +73,7 @@ TEST(GetCadenaOriginalCFDI22, EveryReceiptMatchesItsMasterStylesheet) {
       }
       ++compared;
     }
-  EXPECT_GE(compared, 10);
+  EXPECT_GE(compared, 12);
 }
 
 std::string Cfd22(const std::string& rootAttributes, const std::string& body) {
