@@ -1,0 +1,31 @@
+// Original strings of the stamp (TimbreFiscalDigital) that the printouts
+// show beside the stamp's seal: version 1.0 on CFDI 3.2, 1.1 on CFDI 3.3.
+// Neither function raises: a missing stamp or attribute gives a shorter text.
+#pragma once
+
+#include <string>
+
+#include "cfdi/model/cfdi.Standard.cfdv22_32_DataBinding.h"
+#include "cfdi/model/cfdi.Standard.cfdv33_DataBinding.h"
+
+namespace kvr::cfdi {
+
+// "||version|UUID|FechaTimbrado|selloCFD|noCertificadoSAT||" of the last
+// "tfd:TimbreFiscalDigital" under Complemento (an absent attribute is an
+// empty field, as in the stamp stylesheet); "" when there is none.
+std::string CadenaOriginalTFD10(const cfdv22_32_DataBinding::IXMLComprobante& Comprobante);
+
+// "||Version|UUID|FechaTimbrado|RfcProvCertif|[Leyenda|]SelloCFD|NoCertificadoSAT||"
+// per stamp under Complemento (absent required attributes as empty fields);
+// "|" when there is none.
+std::string CadenaOriginalTFD11(const cfdv33_DataBinding::IXMLComprobante& Comprobante);
+
+// Blanks around the separators and runs of blanks removed, line breaks and
+// tabs as blanks: what the stylesheets' whitespace normalisation leaves.
+std::string NormalizeOriginalString(std::string chain);
+
+// The XML text's character references resolved (the five named ones and
+// numeric ones): values as the stylesheet sees them.
+std::string DecodeXmlReferences(std::string_view text);
+
+}  // namespace kvr::cfdi

@@ -1,0 +1,450 @@
+// Binding of the foreign-trade complement 1.1 (cce11:ComercioExterior):
+// every value lives in the document; absent nodes are created on read, so
+// readers bind a private copy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cfdi/model/cfdi.XMLBinding.h"
+
+namespace kvr::cfdi::CCE11_DataBinding {
+
+using kvr::xml::IXMLDocument;
+
+class TXMLComercioExterior;
+using IXMLComercioExterior = std::shared_ptr<TXMLComercioExterior>;
+class TXMLComercioExterior_Emisor;
+using IXMLComercioExterior_Emisor = std::shared_ptr<TXMLComercioExterior_Emisor>;
+class TXMLComercioExterior_Emisor_Domicilio;
+using IXMLComercioExterior_Emisor_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Emisor_Domicilio>;
+class TXMLComercioExterior_Propietario;
+using IXMLComercioExterior_Propietario = std::shared_ptr<TXMLComercioExterior_Propietario>;
+class TXMLComercioExterior_PropietarioList;
+using IXMLComercioExterior_PropietarioList = std::shared_ptr<TXMLComercioExterior_PropietarioList>;
+class TXMLComercioExterior_Receptor;
+using IXMLComercioExterior_Receptor = std::shared_ptr<TXMLComercioExterior_Receptor>;
+class TXMLComercioExterior_Receptor_Domicilio;
+using IXMLComercioExterior_Receptor_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Receptor_Domicilio>;
+class TXMLComercioExterior_Destinatario;
+using IXMLComercioExterior_Destinatario = std::shared_ptr<TXMLComercioExterior_Destinatario>;
+class TXMLComercioExterior_DestinatarioList;
+using IXMLComercioExterior_DestinatarioList =
+    std::shared_ptr<TXMLComercioExterior_DestinatarioList>;
+class TXMLComercioExterior_Destinatario_Domicilio;
+using IXMLComercioExterior_Destinatario_Domicilio =
+    std::shared_ptr<TXMLComercioExterior_Destinatario_Domicilio>;
+class TXMLComercioExterior_Mercancias;
+using IXMLComercioExterior_Mercancias = std::shared_ptr<TXMLComercioExterior_Mercancias>;
+class TXMLComercioExterior_Mercancias_Mercancia;
+using IXMLComercioExterior_Mercancias_Mercancia =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia>;
+class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas;
+using IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas =
+    std::shared_ptr<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>;
+
+class TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas
+    : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas(const IXMLDocument& doc,
+                                                                     pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string Marca() { return GetAttributeText("Marca"); }
+  void SetMarca(const std::string& v) { SetAttribute("Marca", v); }
+  std::string Modelo() { return GetAttributeText("Modelo"); }
+  void SetModelo(const std::string& v) { SetAttribute("Modelo", v); }
+  std::string SubModelo() { return GetAttributeText("SubModelo"); }
+  void SetSubModelo(const std::string& v) { SetAttribute("SubModelo", v); }
+  std::string NumeroSerie() { return GetAttributeText("NumeroSerie"); }
+  void SetNumeroSerie(const std::string& v) { SetAttribute("NumeroSerie", v); }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"Marca", "Modelo", "SubModelo", "NumeroSerie"};
+    return names;
+  }
+};
+
+class TXMLComercioExterior_Mercancias_Mercancia : public kvr::xml::TXMLNodeCollection {
+ public:
+  TXMLComercioExterior_Mercancias_Mercancia(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNodeCollection(doc, node, "cce11:DescripcionesEspecificas") {}
+  std::string NoIdentificacion() { return GetAttributeText("NoIdentificacion"); }
+  void SetNoIdentificacion(const std::string& v) { SetAttribute("NoIdentificacion", v); }
+  std::string FraccionArancelaria() { return GetAttributeText("FraccionArancelaria"); }
+  void SetFraccionArancelaria(const std::string& v) { SetAttribute("FraccionArancelaria", v); }
+  std::string CantidadAduana() { return GetAttributeText("CantidadAduana"); }
+  void SetCantidadAduana(const std::string& v) { SetAttribute("CantidadAduana", v); }
+  std::string UnidadAduana() { return GetAttributeText("UnidadAduana"); }
+  void SetUnidadAduana(const std::string& v) { SetAttribute("UnidadAduana", v); }
+  std::string ValorUnitarioAduana() { return GetAttributeText("ValorUnitarioAduana"); }
+  void SetValorUnitarioAduana(const std::string& v) { SetAttribute("ValorUnitarioAduana", v); }
+  std::string ValorDolares() { return GetAttributeText("ValorDolares"); }
+  void SetValorDolares(const std::string& v) { SetAttribute("ValorDolares", v); }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas DescripcionesEspecificas(
+      int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
+
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>(index);
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"NoIdentificacion",    "FraccionArancelaria",
+                                                     "CantidadAduana",      "UnidadAduana",
+                                                     "ValorUnitarioAduana", "ValorDolares"};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"DescripcionesEspecificas",
+         &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia_DescripcionesEspecificas>,
+         std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_Mercancias : public kvr::xml::TXMLNodeCollection {
+ public:
+  TXMLComercioExterior_Mercancias(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNodeCollection(doc, node, "cce11:Mercancia") {}
+  IXMLComercioExterior_Mercancias_Mercancia Mercancia(int index) const {
+    return ItemAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
+
+  IXMLComercioExterior_Mercancias_Mercancia Add() {
+    return AddAs<TXMLComercioExterior_Mercancias_Mercancia>();
+  }
+  IXMLComercioExterior_Mercancias_Mercancia Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Mercancias_Mercancia>(index);
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Mercancia", &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias_Mercancia>, std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_Destinatario_Domicilio : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Destinatario_Domicilio(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string Calle() { return GetAttributeText("Calle"); }
+  void SetCalle(const std::string& v) { SetAttribute("Calle", v); }
+  std::string NumeroExterior() { return GetAttributeText("NumeroExterior"); }
+  void SetNumeroExterior(const std::string& v) { SetAttribute("NumeroExterior", v); }
+  std::string NumeroInterior() { return GetAttributeText("NumeroInterior"); }
+  void SetNumeroInterior(const std::string& v) { SetAttribute("NumeroInterior", v); }
+  std::string Colonia() { return GetAttributeText("Colonia"); }
+  void SetColonia(const std::string& v) { SetAttribute("Colonia", v); }
+  std::string Localidad() { return GetAttributeText("Localidad"); }
+  void SetLocalidad(const std::string& v) { SetAttribute("Localidad", v); }
+  std::string Referencia() { return GetAttributeText("Referencia"); }
+  void SetReferencia(const std::string& v) { SetAttribute("Referencia", v); }
+  std::string Municipio() { return GetAttributeText("Municipio"); }
+  void SetMunicipio(const std::string& v) { SetAttribute("Municipio", v); }
+  std::string Estado() { return GetAttributeText("Estado"); }
+  void SetEstado(const std::string& v) { SetAttribute("Estado", v); }
+  std::string Pais() { return GetAttributeText("Pais"); }
+  void SetPais(const std::string& v) { SetAttribute("Pais", v); }
+  std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
+  void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
+    return names;
+  }
+};
+
+class TXMLComercioExterior_DestinatarioList : public kvr::xml::TXMLNodeCollection {
+ public:
+  TXMLComercioExterior_DestinatarioList(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNodeCollection(doc, node, "Destinatario") {}
+  IXMLComercioExterior_Destinatario Items(int index) const {
+    return ItemAs<TXMLComercioExterior_Destinatario>(index);
+  }
+
+  IXMLComercioExterior_Destinatario Add() { return AddAs<TXMLComercioExterior_Destinatario>(); }
+  IXMLComercioExterior_Destinatario Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Destinatario>(index);
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Destinatario", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario>, std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_Destinatario : public kvr::xml::TXMLNodeCollection {
+ public:
+  TXMLComercioExterior_Destinatario(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNodeCollection(doc, node, "cce11:Domicilio") {}
+  std::string NumRegIdTrib() { return GetAttributeText("NumRegIdTrib"); }
+  void SetNumRegIdTrib(const std::string& v) { SetAttribute("NumRegIdTrib", v); }
+  std::string Nombre() { return GetAttributeText("Nombre"); }
+  void SetNombre(const std::string& v) { SetAttribute("Nombre", v); }
+  IXMLComercioExterior_Destinatario_Domicilio Domicilio(int index) const {
+    return ItemAs<TXMLComercioExterior_Destinatario_Domicilio>(index);
+  }
+
+  IXMLComercioExterior_Destinatario_Domicilio Add() {
+    return AddAs<TXMLComercioExterior_Destinatario_Domicilio>();
+  }
+  IXMLComercioExterior_Destinatario_Domicilio Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Destinatario_Domicilio>(index);
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"NumRegIdTrib", "Nombre"};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario_Domicilio>,
+         std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_Receptor_Domicilio : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Receptor_Domicilio(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string Calle() { return GetAttributeText("Calle"); }
+  void SetCalle(const std::string& v) { SetAttribute("Calle", v); }
+  std::string NumeroExterior() { return GetAttributeText("NumeroExterior"); }
+  void SetNumeroExterior(const std::string& v) { SetAttribute("NumeroExterior", v); }
+  std::string NumeroInterior() { return GetAttributeText("NumeroInterior"); }
+  void SetNumeroInterior(const std::string& v) { SetAttribute("NumeroInterior", v); }
+  std::string Colonia() { return GetAttributeText("Colonia"); }
+  void SetColonia(const std::string& v) { SetAttribute("Colonia", v); }
+  std::string Localidad() { return GetAttributeText("Localidad"); }
+  void SetLocalidad(const std::string& v) { SetAttribute("Localidad", v); }
+  std::string Referencia() { return GetAttributeText("Referencia"); }
+  void SetReferencia(const std::string& v) { SetAttribute("Referencia", v); }
+  std::string Municipio() { return GetAttributeText("Municipio"); }
+  void SetMunicipio(const std::string& v) { SetAttribute("Municipio", v); }
+  std::string Estado() { return GetAttributeText("Estado"); }
+  void SetEstado(const std::string& v) { SetAttribute("Estado", v); }
+  std::string Pais() { return GetAttributeText("Pais"); }
+  void SetPais(const std::string& v) { SetAttribute("Pais", v); }
+  std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
+  void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
+    return names;
+  }
+};
+
+class TXMLComercioExterior_Receptor : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Receptor(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string NumRegIdTrib() { return GetAttributeText("NumRegIdTrib"); }
+  void SetNumRegIdTrib(const std::string& v) { SetAttribute("NumRegIdTrib", v); }
+  IXMLComercioExterior_Receptor_Domicilio Domicilio() {
+    return ChildElement<TXMLComercioExterior_Receptor_Domicilio>("Domicilio");
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"NumRegIdTrib"};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Receptor_Domicilio>, std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_PropietarioList : public kvr::xml::TXMLNodeCollection {
+ public:
+  TXMLComercioExterior_PropietarioList(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNodeCollection(doc, node, "Propietario") {}
+  IXMLComercioExterior_Propietario Items(int index) const {
+    return ItemAs<TXMLComercioExterior_Propietario>(index);
+  }
+
+  IXMLComercioExterior_Propietario Add() { return AddAs<TXMLComercioExterior_Propietario>(); }
+  IXMLComercioExterior_Propietario Insert(int index) {
+    return InsertAs<TXMLComercioExterior_Propietario>(index);
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Propietario", &kvr::xml::MakeNode<TXMLComercioExterior_Propietario>, std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior_Propietario : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Propietario(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string NumRegIdTrib() { return GetAttributeText("NumRegIdTrib"); }
+  void SetNumRegIdTrib(const std::string& v) { SetAttribute("NumRegIdTrib", v); }
+  std::string ResidenciaFiscal() { return GetAttributeText("ResidenciaFiscal"); }
+  void SetResidenciaFiscal(const std::string& v) { SetAttribute("ResidenciaFiscal", v); }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"NumRegIdTrib", "ResidenciaFiscal"};
+    return names;
+  }
+};
+
+class TXMLComercioExterior_Emisor_Domicilio : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Emisor_Domicilio(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string Calle() { return GetAttributeText("Calle"); }
+  void SetCalle(const std::string& v) { SetAttribute("Calle", v); }
+  std::string NumeroExterior() { return GetAttributeText("NumeroExterior"); }
+  void SetNumeroExterior(const std::string& v) { SetAttribute("NumeroExterior", v); }
+  std::string NumeroInterior() { return GetAttributeText("NumeroInterior"); }
+  void SetNumeroInterior(const std::string& v) { SetAttribute("NumeroInterior", v); }
+  std::string Colonia() { return GetAttributeText("Colonia"); }
+  void SetColonia(const std::string& v) { SetAttribute("Colonia", v); }
+  std::string Localidad() { return GetAttributeText("Localidad"); }
+  void SetLocalidad(const std::string& v) { SetAttribute("Localidad", v); }
+  std::string Referencia() { return GetAttributeText("Referencia"); }
+  void SetReferencia(const std::string& v) { SetAttribute("Referencia", v); }
+  std::string Municipio() { return GetAttributeText("Municipio"); }
+  void SetMunicipio(const std::string& v) { SetAttribute("Municipio", v); }
+  std::string Estado() { return GetAttributeText("Estado"); }
+  void SetEstado(const std::string& v) { SetAttribute("Estado", v); }
+  std::string Pais() { return GetAttributeText("Pais"); }
+  void SetPais(const std::string& v) { SetAttribute("Pais", v); }
+  std::string CodigoPostal() { return GetAttributeText("CodigoPostal"); }
+  void SetCodigoPostal(const std::string& v) { SetAttribute("CodigoPostal", v); }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{
+        "Calle",      "NumeroExterior", "NumeroInterior", "Colonia", "Localidad",
+        "Referencia", "Municipio",      "Estado",         "Pais",    "CodigoPostal"};
+    return names;
+  }
+};
+
+class TXMLComercioExterior_Emisor : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior_Emisor(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node) {}
+  std::string Curp() { return GetAttributeText("Curp"); }
+  void SetCurp(const std::string& v) { SetAttribute("Curp", v); }
+  IXMLComercioExterior_Emisor_Domicilio Domicilio() {
+    return ChildElement<TXMLComercioExterior_Emisor_Domicilio>("Domicilio");
+  }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"Curp"};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Domicilio", &kvr::xml::MakeNode<TXMLComercioExterior_Emisor_Domicilio>, std::nullopt},
+    };
+    return registrations;
+  }
+};
+
+class TXMLComercioExterior : public kvr::xml::TXMLNode {
+ public:
+  TXMLComercioExterior(const IXMLDocument& doc, pugi::xml_node_struct* node)
+      : kvr::xml::TXMLNode(doc, node),
+        FPropietario(std::make_shared<TXMLComercioExterior_PropietarioList>(doc, node)),
+        FDestinatario(std::make_shared<TXMLComercioExterior_DestinatarioList>(doc, node)) {}
+  std::string Version() { return GetAttributeText("Version"); }
+  void SetVersion(const std::string& v) { SetAttribute("Version", v); }
+  std::string MotivoTraslado() { return GetAttributeText("MotivoTraslado"); }
+  void SetMotivoTraslado(const std::string& v) { SetAttribute("MotivoTraslado", v); }
+  std::string TipoOperacion() { return GetAttributeText("TipoOperacion"); }
+  void SetTipoOperacion(const std::string& v) { SetAttribute("TipoOperacion", v); }
+  std::string ClaveDePedimento() { return GetAttributeText("ClaveDePedimento"); }
+  void SetClaveDePedimento(const std::string& v) { SetAttribute("ClaveDePedimento", v); }
+  int CertificadoOrigen() { return GetIntegerAttribute("CertificadoOrigen"); }
+  void SetCertificadoOrigen(int v) { SetIntegerAttribute("CertificadoOrigen", v); }
+  std::string NumCertificadoOrigen() { return GetAttributeText("NumCertificadoOrigen"); }
+  void SetNumCertificadoOrigen(const std::string& v) { SetAttribute("NumCertificadoOrigen", v); }
+  std::string NumeroExportadorConfiable() { return GetAttributeText("NumeroExportadorConfiable"); }
+  void SetNumeroExportadorConfiable(const std::string& v) {
+    SetAttribute("NumeroExportadorConfiable", v);
+  }
+  std::string Incoterm() { return GetAttributeText("Incoterm"); }
+  void SetIncoterm(const std::string& v) { SetAttribute("Incoterm", v); }
+  int Subdivision() { return GetIntegerAttribute("Subdivision"); }
+  void SetSubdivision(int v) { SetIntegerAttribute("Subdivision", v); }
+  std::string Observaciones() { return GetAttributeText("Observaciones"); }
+  void SetObservaciones(const std::string& v) { SetAttribute("Observaciones", v); }
+  std::string TipoCambioUSD() { return GetAttributeText("TipoCambioUSD"); }
+  void SetTipoCambioUSD(const std::string& v) { SetAttribute("TipoCambioUSD", v); }
+  std::string TotalUSD() { return GetAttributeText("TotalUSD"); }
+  void SetTotalUSD(const std::string& v) { SetAttribute("TotalUSD", v); }
+  IXMLComercioExterior_Emisor Emisor() {
+    return ChildElement<TXMLComercioExterior_Emisor>("Emisor");
+  }
+  IXMLComercioExterior_Receptor Receptor() {
+    return ChildElement<TXMLComercioExterior_Receptor>("Receptor");
+  }
+  IXMLComercioExterior_Mercancias Mercancias() {
+    return ChildElement<TXMLComercioExterior_Mercancias>("Mercancias");
+  }
+  IXMLComercioExterior_PropietarioList Propietario() const { return FPropietario; }
+  IXMLComercioExterior_DestinatarioList Destinatario() const { return FDestinatario; }
+  static const std::vector<std::string_view>& AttributeNames() {
+    static const std::vector<std::string_view> names{"Version",
+                                                     "MotivoTraslado",
+                                                     "TipoOperacion",
+                                                     "ClaveDePedimento",
+                                                     "CertificadoOrigen",
+                                                     "NumCertificadoOrigen",
+                                                     "NumeroExportadorConfiable",
+                                                     "Incoterm",
+                                                     "Subdivision",
+                                                     "Observaciones",
+                                                     "TipoCambioUSD",
+                                                     "TotalUSD"};
+    return names;
+  }
+  const std::vector<kvr::xml::TXMLChildRegistration>& ChildRegistrations() const override {
+    static const std::vector<kvr::xml::TXMLChildRegistration> registrations{
+        {"Emisor", &kvr::xml::MakeNode<TXMLComercioExterior_Emisor>, std::nullopt},
+        {"Receptor", &kvr::xml::MakeNode<TXMLComercioExterior_Receptor>, std::nullopt},
+        {"Mercancias", &kvr::xml::MakeNode<TXMLComercioExterior_Mercancias>, std::nullopt},
+        {"Propietario", &kvr::xml::MakeNode<TXMLComercioExterior_Propietario>, std::nullopt},
+        {"Destinatario", &kvr::xml::MakeNode<TXMLComercioExterior_Destinatario>, std::nullopt},
+    };
+    return registrations;
+  }
+
+ private:
+  IXMLComercioExterior_PropietarioList FPropietario;
+  IXMLComercioExterior_DestinatarioList FDestinatario;
+};
+
+// The document element bound as "cce11:ComercioExterior" (by qualified or local name,
+// whatever its namespace); an empty document gets an empty root;
+// EIntfCastError for another root.
+IXMLComercioExterior GetComercioExterior11(const IXMLDocument& doc);
+
+}  // namespace kvr::cfdi::CCE11_DataBinding
