@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/report/FormulaEval.h"
 #include "core/report/FormulaRefs.h"
 #include "core/report/Pictures.h"
 #include "core/report/SheetRows.h"
@@ -380,6 +381,8 @@ const ReportTable* ReportData::Find(const std::string& name) const {
 
 void FillTemplate(Workbook& wb, const ReportData& data) {
   for (size_t s = 0; s < wb.sheets.size(); ++s) Filler(wb, int(s), data).Run();
+  // totals over the bands show their values in the printout, not the template's
+  RecalculateWorkbook(wb);
 }
 
 std::vector<uint8_t> FillTemplateXlsx(const std::vector<uint8_t>& templateXlsx, const ReportData& data) {

@@ -51,7 +51,7 @@ TEST(Template, InvoiceWithNestedBandsLandsWhereItMust) {
   ASSERT_TRUE(wb.FindName("Total"));
   EXPECT_EQ(wb.FindName("Total")->ref, "Factura!$C$10");
   EXPECT_EQ(*wb.PrintArea(0), (Range{0, 0, 12, 5}));
-  EXPECT_EQ(s.rowBreaks, std::vector<int>{11});
+  EXPECT_EQ(s.rowBreaks, std::vector<int>{12});
   EXPECT_FALSE(wb.FindName("__Lineas__"));  // band names do not stay in the report
   // the logo replaced at its anchor and size, stored as PNG; the empty one removed
   ASSERT_EQ(s.pictures.size(), 1u);

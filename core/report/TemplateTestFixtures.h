@@ -9,8 +9,8 @@
 
 namespace kvr::report::fixtures {
 
-constexpr int64_t kLogoWidthEmu = 1828800;  // 2 in
-constexpr int64_t kLogoHeightEmu = 914400;  // 1 in
+constexpr int64_t kLogoWidthEmu = 1371600;  // 1.5 in
+constexpr int64_t kLogoHeightEmu = 457200;  // 0.5 in
 
 // A 24-bit bitmap, all black: dark pixels mark where the picture landed.
 inline std::vector<uint8_t> BlackBmp(int w, int h) {
@@ -84,7 +84,7 @@ inline Workbook InvoiceTemplate() {
   s.SetString(8, 0, "<#Vacia.x>");
   s.SetString(9, 0, "<#Pagos.monto>");
   s.SetString(10, 0, "Fin");
-  s.rowBreaks.push_back(7);
+  s.rowBreaks.push_back(10);
   s.colWidths[1] = 24;
   s.colWidths[4] = 14;
   s.page.footer = "&CPágina &P de &N";
