@@ -56,16 +56,70 @@ bool ValueEquals(const FieldValue& a, const FieldValue& b) {
 
 using Context = std::vector<std::pair<const ReportTable*, size_t>>;
 
+// Swaps rows and columns of a sheet (cells, sizes, merges, pictures, breaks
+// and every reference to it), so that column bands run as row bands.
+void Transpose(Workbook& wb, int si) {
+  Sheet& sh = wb.sheets[size_t(si)];
+  if (!sh.rows.empty() && sh.rows.rbegin()->first >= kMaxCols)
+    throw WorkbookError("The sheet \"" + sh.name + "\" has too many rows for column bands");
+  std::map<int, Row> rows;
+  std::map<int, double> widths;
+  std::map<int, bool> hiddenCols;
+  for (auto& [r, row] : sh.rows) {
+    for (auto& [c, cell] : row.cells) rows[c].cells[r] = std::move(cell);
+    if (row.height) widths[r] = *row.height;
+    if (row.hidden) hiddenCols[r] = true;
+  }
+  for (auto& [c, w] : sh.colWidths) rows[c].height = w;
+  for (auto& [c, h] : sh.colHidden) rows[c].hidden = h;
+  sh.rows = std::move(rows);
+  sh.colWidths = std::move(widths);
+  sh.colHidden = std::move(hiddenCols);
+  std::swap(sh.defaultColWidth, sh.defaultRowHeight);
+  for (auto& m : sh.merges) m = {m.c1, m.r1, m.c2, m.r2};
+  for (auto& p : sh.pictures) { std::swap(p.row, p.col); std::swap(p.rowOffset, p.colOffset); std::swap(p.width, p.height); }
+  std::swap(sh.rowBreaks, sh.colBreaks);
+  RewriteSheetRefs(wb, si, [](FormulaRef& r) {
+    if (r.wholeRows) return false;
+    std::swap(r.r1, r.c1); std::swap(r.r2, r.c2);
+    std::swap(r.absR1, r.absC1); std::swap(r.absR2, r.absC2);
+    return true;
+  });
+}
+
 class Filler {
  public:
-  Filler(Workbook& wb, int sheet, const ReportData& data) : wb_(wb), si_(sheet), data_(data) {}
+  Filler(Workbook& wb, int sheet, const ReportData& data, bool columns = false)
+      : wb_(wb), si_(sheet), data_(data), columns_(columns) {}
+
+  bool HasColumnBands() {
+    for (auto& dn : wb_.names) {
+      std::string t;
+      bool c, d;
+      if (dn.name.size() > 1 && dn.name[0] == 'I' && ParseBandName(dn.name.substr(1), t, c, d) && OnThisSheet(dn)) return true;
+    }
+    return false;
+  }
 
   void Run() {
     std::vector<Band> bands = CollectBands();
     std::vector<Range> skip;
     for (auto& b : bands) skip.push_back(Span(b, 0, 0));
+    if (!columns_) {
+      // column bands fill their own cells in their own pass
+      for (auto& dn : wb_.names) {
+        std::string t, sheetName;
+        bool c, d;
+        Range area;
+        if (dn.name.size() > 1 && dn.name[0] == 'I' && ParseBandName(dn.name.substr(1), t, c, d) && OnThisSheet(dn) &&
+            ParseAreaRef(dn.ref, sheetName, area)) {
+          if (!c) { area.r1 = 0; area.r2 = kMaxRows - 1; }
+          skip.push_back(area);
+        }
+      }
+    }
     Context none;
-    FillCells(0, kMaxRows - 1, 0, kMaxCols - 1, skip, none);
+    if (!columns_) FillCells(0, kMaxRows - 1, 0, kMaxCols - 1, skip, none);
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.area.r1 > b.area.r1; });
     for (auto& b : bands) ProcessBand(b, 0, none);
     // the band names are template machinery, not part of the report
@@ -91,12 +145,20 @@ class Filler {
     return r;
   }
 
+  bool OnThisSheet(const DefinedName& dn) {
+    std::string sheetName;
+    Range area;
+    if (!ParseAreaRef(dn.ref, sheetName, area)) return false;
+    return sheetName.empty() ? dn.localSheet == si_ : SameName(sheetName, sh().name);
+  }
+
   std::vector<Band> CollectBands() {
     std::vector<Band> flat;
     for (auto& dn : wb_.names) {
       std::string table;
       bool cells, drop;
-      if (!ParseBandName(dn.name, table, cells, drop)) continue;
+      if (columns_ != (dn.name.size() > 1 && dn.name[0] == 'I')) continue;
+      if (!ParseBandName(columns_ ? dn.name.substr(1) : dn.name, table, cells, drop)) continue;
       std::string sheetName;
       Range area;
       if (!ParseAreaRef(dn.ref, sheetName, area)) continue;
@@ -351,6 +413,7 @@ class Filler {
   Workbook& wb_;
   int si_;
   const ReportData& data_;
+  bool columns_;
 };
 
 }  // namespace
@@ -380,7 +443,15 @@ const ReportTable* ReportData::Find(const std::string& name) const {
 }
 
 void FillTemplate(Workbook& wb, const ReportData& data) {
-  for (size_t s = 0; s < wb.sheets.size(); ++s) Filler(wb, int(s), data).Run();
+  for (size_t s = 0; s < wb.sheets.size(); ++s) {
+    Filler rows(wb, int(s), data);
+    rows.Run();
+    if (rows.HasColumnBands()) {
+      Transpose(wb, int(s));
+      Filler(wb, int(s), data, true).Run();
+      Transpose(wb, int(s));
+    }
+  }
   // totals over the bands show their values in the printout, not the template's
   RecalculateWorkbook(wb);
 }

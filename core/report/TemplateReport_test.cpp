@@ -100,6 +100,35 @@ TEST(Template, CellBandsMoveOnlyTheirColumnsAndXDropsTheSpareRow) {
   EXPECT_EQ(s.Find(4, 0)->formula, "SUM(A1:A3)");
 }
 
+TEST(Template, ColumnBandsGrowToTheRight) {
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  s.SetString(0, 0, "Mes");
+  s.SetString(0, 1, "<#Meses.nombre>");
+  s.SetString(1, 1, "<#Meses.monto>");
+  s.SetFormula(1, 2, "SUM(B2:B2)");
+  s.SetString(0, 2, "Total");
+  s.colWidths[1] = 12;
+  s.SetString(5, 0, "<#Meses.nombre>");  // outside the band: the first row
+  wb.names.push_back({"I__Meses__", -1, "H!$B$1:$B$2"});
+  ReportData d;
+  auto& t = d.AddTable("Meses", {{"nombre"}, {"monto", FieldType::Number}});
+  t.AddRow({FieldValue::Str("enero"), FieldValue::Num(10)});
+  t.AddRow({FieldValue::Str("febrero"), FieldValue::Num(20)});
+  t.AddRow({FieldValue::Str("marzo"), FieldValue::Num(30)});
+  FillTemplate(wb, d);
+  EXPECT_EQ(Text(s, 0, 1), "enero");
+  EXPECT_EQ(Text(s, 0, 3), "marzo");
+  EXPECT_EQ(s.Find(1, 2)->number, 20);
+  EXPECT_EQ(Text(s, 0, 4), "Total");
+  EXPECT_EQ(s.Find(1, 4)->formula, "SUM(B2:D2)");
+  EXPECT_EQ(s.Find(1, 4)->number, 60);
+  EXPECT_DOUBLE_EQ(s.ColWidth(3), 12);
+  EXPECT_EQ(Text(s, 5, 0), "enero");
+  EXPECT_TRUE(CheckXlsxPackage(WriteXlsx(wb)).empty());
+}
+
 TEST(Template, BadTemplatesAndData) {
   struct Case { const char* cell; const char* band; const char* message; } cases[] = {
       {"<#Nada.x>", nullptr, "names the table \"Nada\""},
