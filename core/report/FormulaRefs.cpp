@@ -41,8 +41,12 @@ bool ParsePart(const std::string& s, Part& p) {
 
 std::string Render(const Part& p, int row, int col, bool rowOnly) {
   std::string s;
-  if (!rowOnly) s += (p.absC ? "$" : "") + ColumnName(col);
-  s += (p.absR ? "$" : "") + std::to_string(row + 1);
+  if (!rowOnly) {
+    if (p.absC) s += '$';
+    s += ColumnName(col);
+  }
+  if (p.absR) s += '$';
+  s += std::to_string(row + 1);
   return s;
 }
 
@@ -118,12 +122,18 @@ std::string RewriteFormulaRefs(const std::string& f, const std::function<bool(Fo
     const Part& q = isArea ? p2 : p1;
     r.r2 = q.row; r.c2 = q.rowOnly ? 0 : q.col; r.absR2 = q.absR; r.absC2 = q.absC;
     bool alive = fn(r);
-    out += sheet.empty() ? "" : sheet + "!";
+    if (!sheet.empty()) {
+      out += sheet;
+      out += '!';
+    }
     if (!alive || r.r1 < 0 || r.r2 < 0 || r.r1 >= kMaxRows || r.r2 >= kMaxRows || r.c1 < 0 || r.c2 < 0 || r.c1 >= kMaxCols || r.c2 >= kMaxCols) {
       out += "#REF!";
     } else {
       out += Render(p1, r.r1, r.c1, r.wholeRows);
-      if (isArea) out += ":" + Render(p2, r.r2, r.c2, r.wholeRows);
+      if (isArea) {
+        out += ':';
+        out += Render(p2, r.r2, r.c2, r.wholeRows);
+      }
     }
     i = end;
   }

@@ -247,6 +247,7 @@ std::string FormatNumberSection(double v, const std::string& fmt) {
   bool group = ip.find(',') != std::string::npos;
   int minInt = int(std::count(ip.begin(), ip.end(), '0'));
   int decimals = int(std::count_if(fp.begin(), fp.end(), [](char c) { return c == '0' || c == '#' || c == '?'; }));
+  decimals = std::min(decimals, 30);
   int minDec = int(std::count(fp.begin(), fp.end(), '0'));
   bool neg = v < 0;
   double a = std::fabs(v);
@@ -259,7 +260,7 @@ std::string FormatNumberSection(double v, const std::string& fmt) {
     std::string ep = pattern.substr(epos + 1);
     bool plus = !ep.empty() && ep[0] == '+';
     int ed = int(std::count(ep.begin(), ep.end(), '0'));
-    std::snprintf(t, sizeof t, "%0*d", std::max(ed, 1), std::abs(e));
+    std::snprintf(t, sizeof t, "%0*d", std::clamp(ed, 1, 10), std::abs(e));
     expo = std::string("E") + (e < 0 ? "-" : (plus ? "+" : "")) + t;
   }
   char buf[400];
