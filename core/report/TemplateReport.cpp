@@ -121,7 +121,7 @@ class Filler {
     Context none;
     if (!columns_) FillCells(0, kMaxRows - 1, 0, kMaxCols - 1, skip, none);
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.area.r1 > b.area.r1; });
-    for (auto& b : bands) ProcessBand(b, 0, none);
+    for (auto& b : bands) ProcessTop(b);
     // the band names are template machinery, not part of the report
     std::vector<std::string> used;
     CollectNames(bands, used);
@@ -331,83 +331,121 @@ class Filler {
     }
   }
 
-  // Copies the band's template rows below it, once for every further row.
-  void CopyBand(const Band& b, int r1, int r2, int copies) {
-    const int h = r2 - r1 + 1;
-    const bool full = !b.cellsOnly;
-    const int c1 = full ? 0 : b.area.c1, c2 = full ? kMaxCols - 1 : b.area.c2;
-    Sheet& s = sh();
-    std::vector<Range> merges;
-    for (auto& m : s.merges)
-      if (m.r1 >= r1 && m.r2 <= r2 && m.c1 >= c1 && m.c2 <= c2) merges.push_back(m);
-    std::vector<Picture> pics;
-    for (auto& p : s.pictures)
-      if (p.row >= r1 && p.row <= r2 && p.col >= c1 && p.col <= c2) pics.push_back(p);
-    std::vector<std::pair<int, Row>> tmpl;
-    for (auto it = s.rows.lower_bound(r1); it != s.rows.end() && it->first <= r2; ++it) {
-      Row part;
-      part.height = it->second.height;
-      part.hidden = it->second.hidden;
-      for (auto ct = it->second.cells.lower_bound(c1); ct != it->second.cells.end() && ct->first <= c2; ++ct) part.cells.insert(*ct);
-      tmpl.emplace_back(it->first, std::move(part));
-    }
-    const std::string& own = s.name;
-    for (int k = 1; k < copies; ++k) {
-      const int d = k * h;
-      for (auto& [r, src] : tmpl) {
-        Row& dst = s.rows[r + d];
-        if (full) { dst.height = src.height; dst.hidden = src.hidden; }
-        for (auto& [c, cell] : src.cells) {
-          Cell& nc = dst.cells[c] = cell;
-          if (nc.formula.empty()) continue;
-          nc.formula = RewriteFormulaRefs(nc.formula, [&](FormulaRef& x) {
-            if (!x.sheet.empty() && !SameName(UnquoteSheet(x.sheet), own)) return true;
-            if (!full && (x.wholeRows || x.c1 < c1 || x.c2 > c2)) return true;
-            if (x.r1 >= r1 && x.r1 <= r2 && !x.absR1) x.r1 += d;
-            if (x.r2 >= r1 && x.r2 <= r2 && !x.absR2) x.r2 += d;
-            return true;
-          });
+  // One row of a filled band: which template row it copies, and for which
+  // rows of the tables of the bands around it.
+  struct OutRow {
+    int templateRow;
+    Context ctx;
+    std::vector<std::pair<const Band*, int>> path;  // band and copy, outermost first
+  };
+
+  void Expand(const Band& b, const Context& ctx, const std::vector<std::pair<const Band*, int>>& path, std::vector<OutRow>& out) {
+    std::vector<size_t> rows = MatchingRows(b.table, ctx);
+    std::vector<const Band*> kids;
+    for (auto& k : b.children) kids.push_back(&k);
+    std::sort(kids.begin(), kids.end(), [](const Band* x, const Band* y) { return x->area.r1 < y->area.r1; });
+    for (size_t k = 0; k < rows.size(); ++k) {
+      if (out.size() >= size_t(kMaxRows)) throw WorkbookError("The table \"" + b.table->name + "\" has too many rows for one sheet");
+      Context inner = ctx;
+      inner.emplace_back(b.table, rows[k]);
+      auto p = path;
+      p.emplace_back(&b, int(k));
+      size_t next = 0;
+      for (int r = b.area.r1; r <= b.area.r2;) {
+        while (next < kids.size() && kids[next]->area.r1 < r) ++next;
+        if (next < kids.size() && kids[next]->area.r1 == r) {
+          const Band& kid = *kids[next++];
+          Expand(kid, inner, p, out);
+          r = kid.area.r2 + 1 + (kid.dropNext ? 1 : 0);
+          continue;
         }
+        out.push_back({r, inner, p});
+        ++r;
       }
-      for (auto m : merges) { m.r1 += d; m.r2 += d; s.merges.push_back(m); }
-      for (auto p : pics) { p.row += d; s.pictures.push_back(std::move(p)); }
     }
   }
 
-  // Fills one band whose template area has moved by `shift` rows; returns how
-  // many rows the sheet grew (negative when it shrank).
-  int ProcessBand(const Band& b, int shift, const Context& ctx) {
-    const int r1 = b.area.r1 + shift, r2 = b.area.r2 + shift, h = r2 - r1 + 1;
-    const int c1 = b.cellsOnly ? b.area.c1 : 0, c2 = b.cellsOnly ? b.area.c2 : kMaxCols - 1;
-    std::vector<size_t> rows = MatchingRows(b.table, ctx);
-    if (rows.empty()) {
-      DeleteRows(wb_, si_, r1, h + (b.dropNext ? 1 : 0), c1, c2);
-      return -(h + (b.dropNext ? 1 : 0));
+  static bool Compatible(const std::vector<std::pair<const Band*, int>>& a, const std::vector<std::pair<const Band*, int>>& b) {
+    for (size_t l = 0; l < a.size() && l < b.size(); ++l) {
+      if (a[l].first != b[l].first) return true;  // sibling bands: nothing more in common
+      if (a[l].second != b[l].second) return false;
     }
-    const int n = int(rows.size());
-    if (long(n) * h >= kMaxRows) throw WorkbookError("The table \"" + b.table->name + "\" has too many rows for one sheet");
-    int total = 0;
-    if (n > 1) {
-      InsertRows(wb_, si_, r2 + 1, (n - 1) * h, c1, c2, r1);
-      CopyBand(b, r1, r2, n);
-      total = (n - 1) * h;
+    return true;
+  }
+
+  // Fills a top-level band: its rows are written once below the template,
+  // then the template rows go. Only two row moves per band, however deep
+  // the nesting, so the cost grows with the size of the report, not its square.
+  void ProcessTop(const Band& b) {
+    const int r1 = b.area.r1, r2 = b.area.r2, h = r2 - r1 + 1;
+    const bool full = !b.cellsOnly;
+    const int c1 = full ? 0 : b.area.c1, c2 = full ? kMaxCols - 1 : b.area.c2;
+    std::vector<OutRow> out;
+    Expand(b, {}, {}, out);
+    const int m = int(out.size());
+    if (r2 + 1 + m >= kMaxRows) throw WorkbookError("The table \"" + b.table->name + "\" has too many rows for one sheet");
+    InsertRows(wb_, si_, r2 + 1, m, c1, c2, r1);
+    Sheet& s = sh();
+    // the template, with its references outside the band already moved
+    std::map<int, Row> tmpl;
+    for (auto it = s.rows.lower_bound(r1); it != s.rows.end() && it->first <= r2; ++it) {
+      Row& part = tmpl[it->first];
+      part.height = it->second.height;
+      part.hidden = it->second.hidden;
+      for (auto ct = it->second.cells.lower_bound(c1); ct != it->second.cells.end() && ct->first <= c2; ++ct) part.cells.insert(*ct);
     }
-    std::vector<Band> kids = b.children;
-    std::sort(kids.begin(), kids.end(), [](const Band& x, const Band& y) { return x.area.r1 > y.area.r1; });
-    for (int k = n - 1; k >= 0; --k) {
-      Context inner = ctx;
-      inner.emplace_back(b.table, rows[size_t(k)]);
-      const int base = r1 + k * h;
-      std::vector<Range> skip;
-      for (auto& kid : kids) skip.push_back(Span(kid, shift + k * h, 0));
-      FillCells(base, base + h - 1, c1, c2, skip, inner);
-      for (auto& kid : kids) total += ProcessBand(kid, shift + k * h, inner);
+    std::vector<Range> merges;
+    for (auto& mg : s.merges)
+      if (mg.r1 >= r1 && mg.r2 <= r2 && mg.c1 >= c1 && mg.c2 <= c2) merges.push_back(mg);
+    std::vector<Picture> pics;
+    for (auto& p : s.pictures)
+      if (p.row >= r1 && p.row <= r2 && p.col >= c1 && p.col <= c2) pics.push_back(p);
+    std::map<int, std::vector<int>> byTemplate;  // template row -> output rows
+    for (int i = 0; i < m; ++i) byTemplate[out[size_t(i)].templateRow].push_back(i);
+    const std::string& own = s.name;
+    auto mapRows = [&](const OutRow& o, int a, int z, int& lo, int& hi) {
+      lo = kMaxRows; hi = -1;
+      for (auto it = byTemplate.lower_bound(a); it != byTemplate.end() && it->first <= z; ++it)
+        for (int i : it->second)
+          if (Compatible(o.path, out[size_t(i)].path)) { lo = std::min(lo, i); hi = std::max(hi, i); if (a == z) break; }
+      return hi >= 0;
+    };
+    for (int i = 0; i < m; ++i) {
+      const OutRow& o = out[size_t(i)];
+      const int dst = r2 + 1 + i;
+      auto src = tmpl.find(o.templateRow);
+      if (src == tmpl.end()) continue;
+      Row& row = s.rows[dst];
+      if (full) { row.height = src->second.height; row.hidden = src->second.hidden; }
+      for (auto& [c, cell] : src->second.cells) {
+        Cell& nc = row.cells[c] = cell;
+        if (nc.formula.empty()) continue;
+        nc.formula = RewriteFormulaRefs(nc.formula, [&](FormulaRef& x) {
+          if (!x.sheet.empty() && !SameName(UnquoteSheet(x.sheet), own)) return true;
+          if (!full && (x.wholeRows || x.c1 < c1 || x.c2 > c2)) return true;
+          bool in1 = x.r1 >= r1 && x.r1 <= r2, in2 = x.r2 >= r1 && x.r2 <= r2;
+          if (!in1 && !in2) return true;
+          int lo, hi;
+          if (!mapRows(o, in1 ? x.r1 : r1, in2 ? x.r2 : r2, lo, hi)) return false;
+          if (in1) x.r1 = r2 + 1 + lo;
+          if (in2) x.r2 = r2 + 1 + (x.area ? hi : lo);
+          return true;
+        });
+      }
+      for (auto& mg : merges) {
+        if (mg.r1 != o.templateRow) continue;
+        int span = mg.r2 - mg.r1;
+        bool whole = i + span < m;
+        for (int j = 1; whole && j <= span; ++j)
+          whole = out[size_t(i + j)].templateRow == mg.r1 + j && out[size_t(i + j)].path == o.path;
+        if (whole) s.merges.push_back({dst, mg.c1, dst + span, mg.c2});
+      }
+      for (auto& p : pics)
+        if (p.row == o.templateRow) { s.pictures.push_back(p); s.pictures.back().row = dst; }
+      FillCells(dst, dst, c1, c2, {}, o.ctx);
     }
-    if (b.dropNext) {
-      DeleteRows(wb_, si_, r2 + total + 1, 1, c1, c2);
-      total -= 1;
-    }
-    return total;
+    DeleteRows(wb_, si_, r1, h, c1, c2);
+    if (b.dropNext) DeleteRows(wb_, si_, r1 + m, 1, c1, c2);
   }
 
   Workbook& wb_;
