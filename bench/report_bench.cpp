@@ -21,9 +21,12 @@ ReportData ThousandLines() {
   for (auto& t : d.Tables()) {
     if (t.name == "Lineas") {
       t.rows.clear();
-      for (int i = 1; i <= 1000; ++i)
-        t.AddRow({FieldValue::Num(i), FieldValue::Str("Artículo " + std::to_string(i)), FieldValue::Num(i * 1.5),
+      for (int i = 1; i <= 1000; ++i) {
+        std::string name = "Artículo ";
+        name += std::to_string(i);
+        t.AddRow({FieldValue::Num(i), FieldValue::Str(name), FieldValue::Num(i * 1.5),
                   FieldValue::Str(i % 3 ? "" : "Nota larga que ocupa más de una línea en la columna de notas")});
+      }
     }
     if (t.name == "Detalles") t.rows.clear();
   }
@@ -57,6 +60,13 @@ void BM_Fill1000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Fill1000Lines)->Unit(benchmark::kMillisecond);
 
+void BM_Print1000Lines(benchmark::State& state) {
+  auto wb = ReadXlsx(FillTemplateXlsx(WriteXlsx(fixtures::InvoiceTemplate()), ThousandLines()));
+  auto pdf = (WorkDir() / "print-only.pdf").string();
+  for (auto _ : state) ExportActiveSheetToPdf(wb, pdf);
+}
+BENCHMARK(BM_Print1000Lines)->Unit(benchmark::kMillisecond);
+
 // Per workbook: LibreOffice converting 20 filled workbooks in one run, and
 // this layer filling and printing the same 20, measured side by side.
 void BM_AgainstLibreOffice20Workbooks(benchmark::State& state) {
@@ -70,16 +80,25 @@ void BM_AgainstLibreOffice20Workbooks(benchmark::State& state) {
   auto tmpl = WriteXlsx(fixtures::InvoiceTemplate());
   auto data = ThousandLines();
   auto filled = FillTemplateXlsx(tmpl, data);
-  for (int i = 0; i < 20; ++i) WriteFileBytes((dir / ("w" + std::to_string(i) + ".xlsx")).string(), filled);
-  std::string cmd = "cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" + dir.string() +
-                    "/profile --convert-to pdf --outdir pdf w*.xlsx >/dev/null 2>&1";
+  auto numbered = [&](const char* stem, int i, const char* ext) {
+    std::string n = stem;
+    n += std::to_string(i);
+    n += ext;
+    return (dir / n).string();
+  };
+  for (int i = 0; i < 20; ++i) WriteFileBytes(numbered("w", i, ".xlsx"), filled);
+  std::string cmd = "cd '";
+  cmd += dir.string();
+  cmd += "' && soffice --headless --norestore -env:UserInstallation=file://";
+  cmd += dir.string();
+  cmd += "/profile --convert-to pdf --outdir pdf w*.xlsx >/dev/null 2>&1";
   std::system(cmd.c_str());  // warm the profile once, outside the timing
   double lo = 0, ours = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     if (std::system(cmd.c_str()) != 0) { state.SkipWithError("LibreOffice failed"); return; }
     auto t1 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) FillAndPrint(tmpl, data, (dir / ("ours" + std::to_string(i) + ".pdf")).string());
+    for (int i = 0; i < 20; ++i) FillAndPrint(tmpl, data, numbered("ours", i, ".pdf"));
     auto t2 = std::chrono::steady_clock::now();
     lo += std::chrono::duration<double, std::milli>(t1 - t0).count() / 20;
     ours += std::chrono::duration<double, std::milli>(t2 - t1).count() / 20;

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -500,14 +501,9 @@ std::string Esc(const std::string& s) {
 std::string Num(double v) {
   if (!std::isfinite(v)) return "0";
   char b[40];
-  std::snprintf(b, sizeof b, "%.17g", v);
   // shortest text that reads back to the same double
-  for (int p = 1; p <= 17; ++p) {
-    char t[40];
-    std::snprintf(t, sizeof t, "%.*g", p, v);
-    if (std::strtod(t, nullptr) == v) return t;
-  }
-  return b;
+  auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
 }
 
 std::string Hex(uint32_t c) {
