@@ -1,6 +1,7 @@
 #include "core/report/PdfExport.h"
 
 #include <cairo.h>
+#include <jpeglib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -147,6 +148,54 @@ TEST(Pdf, PageSetupAndWrappedRows) {
   auto info = RunCommand("pdfinfo " + Quote(pdf)).out;
   EXPECT_NE(info.find("841.89 x 595.276"), std::string::npos) << info;
   EXPECT_THROW(ExportActiveSheetToPdf(wb, "/nonexistent-dir/x.pdf"), WorkbookError);
+}
+
+// A black JPEG made here with libjpeg.
+std::vector<uint8_t> BlackJpeg(int w, int h) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> line(size_t(w) * 3, 0);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
+}
+
+TEST(Pdf, JpegPicturesAndBrokenPictures) {
+  Workbook wb;
+  wb.AddSheet("H");
+  wb.sheets[0].SetString(0, 0, "con foto");
+  Picture p;
+  p.name = "foto";
+  p.format = "jpeg";
+  p.data = BlackJpeg(30, 30);
+  p.row = 2;
+  p.col = 1;
+  p.width = p.height = 914400;
+  wb.sheets[0].pictures.push_back(p);
+  p.data.resize(p.data.size() / 3);  // a truncated picture is left out, the page still prints
+  p.col = 4;
+  wb.sheets[0].pictures.push_back(p);
+  auto pdf = (ArtefactDir() / "jpeg.pdf").string();
+  EXPECT_EQ(ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf).pages, 1);
+  auto r = RunCommand("pdfimages -list " + Quote(pdf));
+  EXPECT_NE(r.out.find("jpeg"), std::string::npos) << r.out;  // embedded as the JPEG itself
 }
 
 TEST(Pdf, FontsResolveToInstalledFamilies) {
