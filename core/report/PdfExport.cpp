@@ -23,6 +23,9 @@ namespace kvr::report {
 namespace {
 
 constexpr double kPad = 1.5;  // points between a cell's edge and its text
+// A workbook that would print endlessly is refused rather than printed.
+constexpr int kMaxPages = 20000;
+constexpr size_t kMaxMergedCells = 2000000;
 
 struct CairoDeleter {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -201,9 +204,13 @@ class Painter {
     L.sheetIndex = si;
     L.sh = &wb_.sheets[size_t(si)];
     const Sheet& sh = *L.sh;
-    for (auto& m : sh.merges)
-      for (int r = m.r1; r <= m.r2 && r - m.r1 < 2000; ++r)
-        for (int c = m.c1; c <= m.c2 && c - m.c1 < 200; ++c) L.mergeAt[{r, c}] = &m;
+    size_t mergeCells = 0;
+    for (auto& m : sh.merges) {
+      mergeCells += size_t(m.r2 - m.r1 + 1) * size_t(m.c2 - m.c1 + 1);
+      if (mergeCells > kMaxMergedCells) throw WorkbookError("The sheet \"" + sh.name + "\" has too many merged cells to print");
+      for (int r = m.r1; r <= m.r2; ++r)
+        for (int c = m.c1; c <= m.c2; ++c) L.mergeAt[{r, c}] = &m;
+    }
     auto area = wb_.PrintArea(si);
     if (area) L.range = *area;
     else {
@@ -270,6 +277,8 @@ class Painter {
       }
       rowGroups.emplace_back(start, r - 1);
     }
+    if (double(colGroups.size()) * double(rowGroups.size()) > kMaxPages)
+      throw WorkbookError("The sheet \"" + sh.name + "\" would print on more than " + std::to_string(kMaxPages) + " pages");
     for (auto& cg : colGroups)
       for (auto& rg : rowGroups) L.pages.push_back({rg.first, rg.second, cg.first, cg.second});
     return L;

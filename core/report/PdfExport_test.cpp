@@ -148,6 +148,15 @@ TEST(Pdf, PageSetupAndWrappedRows) {
   auto info = RunCommand("pdfinfo " + Quote(pdf)).out;
   EXPECT_NE(info.find("841.89 x 595.276"), std::string::npos) << info;
   EXPECT_THROW(ExportActiveSheetToPdf(wb, "/nonexistent-dir/x.pdf"), WorkbookError);
+  // one cell in the far corner would mean millions of pages: refused
+  s.SetString(kMaxRows - 1, kMaxCols - 1, "lejos");
+  s.page.landscape = false;
+  try {
+    ExportActiveSheetToPdf(wb, pdf);
+    ADD_FAILURE() << "printed";
+  } catch (const WorkbookError& e) {
+    EXPECT_NE(std::string(e.what()).find("would print on more than"), std::string::npos) << e.what();
+  }
 }
 
 // A black JPEG made here with libjpeg.

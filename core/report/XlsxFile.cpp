@@ -356,6 +356,9 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
     for (auto c : Children(cols, "col")) {
       int mn = std::max(1, Attr(c, "min").as_int(1)), mx = std::min(kMaxCols, Attr(c, "max").as_int(mn));
       if (mx - mn > 256 && Attr(c, "width").as_double() == sh.defaultColWidth) continue;
+      // every column entry costs memory: it counts against the cell limit
+      cellCount += size_t(std::max(0, mx - mn + 1));
+      if (cellCount > lim.maxCells) throw WorkbookError("The workbook has more than " + std::to_string(lim.maxCells) + " cells");
       for (int i = mn; i <= mx && i - mn < kMaxCols; ++i) {
         if (Attr(c, "width")) sh.colWidths[i - 1] = Attr(c, "width").as_double();
         if (Attr(c, "hidden").as_bool()) sh.colHidden[i - 1] = true;
@@ -368,6 +371,7 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
     int r = Attr(row, "r") ? Attr(row, "r").as_int() - 1 : nextRow;
     if (r < 0 || r >= kMaxRows) throw WorkbookError("Row number out of range in " + part);
     nextRow = r + 1;
+    if (++cellCount > lim.maxCells) throw WorkbookError("The workbook has more than " + std::to_string(lim.maxCells) + " cells");
     Row& rr = sh.rows[r];
     if (Attr(row, "ht") && Attr(row, "customHeight").as_bool()) rr.height = std::clamp(Attr(row, "ht").as_double(), 0.0, 409.5);
     else if (Attr(row, "ht") && Attr(row, "ht").as_double() != sh.defaultRowHeight) rr.height = std::clamp(Attr(row, "ht").as_double(), 0.0, 409.5);
@@ -434,6 +438,7 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
     for (auto m : Children(mc, "mergeCell")) {
       std::string s;
       Range rg;
+      if (++cellCount > lim.maxCells) throw WorkbookError("The workbook has more than " + std::to_string(lim.maxCells) + " cells");
       if (ParseAreaRef(Attr(m, "ref").value(), s, rg)) sh.merges.push_back(rg);
     }
   }
