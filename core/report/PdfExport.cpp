@@ -195,6 +195,7 @@ class Painter {
     if (measureLayout_) g_object_unref(measureLayout_);
     cairo_destroy(measureCr_);
     for (auto& [k, d] : fonts_) pango_font_description_free(d);
+    for (auto& [k, f] : faces_) cairo_font_face_destroy(f);
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -425,6 +426,57 @@ class Painter {
     cairo_restore(cr);
   }
 
+  // One line of plain text straight through cairo, without shaping: the
+  // common cell of a report. False when the text needs the full layout
+  // (line breaks, decorations, glyphs the font lacks).
+  bool FastText(cairo_t* cr, const Cell& cell, const std::string& text, const CellStyle& xf, HAlign h, double indent,
+                double cellX, double cellY, double cellW, double cellH, double clipL, double clipR) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    if (f.underline || f.strike || text.find_first_of("\n\r\t") != std::string::npos) return false;
+    cairo_set_font_face(cr, FontFace(f));
+    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    cairo_glyph_t* glyphs = nullptr;
+    int ng = 0, nc = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+    if (cairo_scaled_font_text_to_glyphs(sf, 0, 0, text.c_str(), int(text.size()), &glyphs, &ng, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
+      return false;
+    bool ok = ng > 0;
+    for (int g = 0; g < ng && ok; ++g) ok = glyphs[g].index != 0;
+    if (ok) {
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(sf, glyphs, ng, &te);
+      cairo_font_extents_t fe;
+      cairo_scaled_font_extents(sf, &fe);
+      double w = te.x_advance, ht = fe.ascent + fe.descent;
+      double tx = cellX + kPad + indent;
+      if (h == HAlign::Right) tx = cellX + cellW - kPad - w - indent;
+      else if (h == HAlign::Center) tx = cellX + (cellW - w) / 2;
+      double ty = xf.vAlign == VAlign::Top ? cellY + kPad : xf.vAlign == VAlign::Center ? cellY + (cellH - ht) / 2 : cellY + cellH - kPad - ht;
+      for (int g = 0; g < ng; ++g) { glyphs[g].x += tx; glyphs[g].y += ty + fe.ascent; }
+      cairo_save(cr);
+      cairo_rectangle(cr, clipL, cellY, clipR - clipL, cellH);
+      cairo_clip(cr);
+      SetColor(cr, f.color);
+      cairo_show_text_glyphs(cr, text.c_str(), int(text.size()), glyphs, ng, clusters, nc, flags);
+      cairo_restore(cr);
+    }
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+    return ok;
+  }
+
+  cairo_font_face_t* FontFace(const Font& f) {
+    std::string key = f.name + (f.bold ? "|b" : "|") + (f.italic ? "i" : "");
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    cairo_font_face_t* face = cairo_toy_font_face_create(PdfFontFamily(f.name).c_str(), f.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                                         f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    faces_[key] = face;
+    return face;
+  }
+
   // Draws rows r1..r2, columns c1..c2 with the top of r1 at `top`.
   void DrawRegion(cairo_t* cr, const SheetLayout& L, int r1, int r2, int c1, int c2, double top) {
     const Sheet& sh = *L.sh;
@@ -474,6 +526,23 @@ class Painter {
       double indent = xf.indent * 7.5;
       double inner = i.w - 2 * kPad - indent;
       bool wrap = xf.wrap || h == HAlign::Justify;
+      if (!wrap) {
+        // left text may run over empty neighbours, as on screen; right text to the left
+        double clipL = i.x, clipR = i.x + i.w;
+        if (i.cell->type == CellType::String && h == HAlign::Left)
+          for (int c = i.c + 1; c <= c2 && c <= L.range.c2; ++c) {
+            const Cell* n = sh.Find(i.r, c);
+            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            clipR = L.X(c + 1);
+          }
+        if (i.cell->type == CellType::String && h == HAlign::Right)
+          for (int c = i.c - 1; c >= c1 && c >= L.range.c1; --c) {
+            const Cell* n = sh.Find(i.r, c);
+            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            clipL = L.X(c);
+          }
+        if (FastText(cr, *i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
+      }
       Prepare(lay, *i.cell, text, wrap ? inner : -1);
       if (wrap) pango_layout_set_alignment(lay, h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
       else pango_layout_set_alignment(lay, PANGO_ALIGN_LEFT);
@@ -550,6 +619,7 @@ class Painter {
   PangoLayout* layout_ = nullptr;
   cairo_t* layoutCr_ = nullptr;
   std::map<std::string, PangoFontDescription*> fonts_;
+  std::map<std::string, cairo_font_face_t*> faces_;
 };
 
 // cairo has no call for the page mode: an incremental update replaces the
