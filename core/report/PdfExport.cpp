@@ -716,4 +716,9 @@ PdfExportResult ExportVisibleSheetsToPdf(const Workbook& wb, const std::string& 
   return Export(wb, pdfPath, sheets, true);
 }
 
+PdfExportResult ExportWorkbookFileToPdf(const std::string& workbookPath, const std::string& pdfPath, bool allVisibleSheets) {
+  Workbook wb = ReadWorkbookFile(workbookPath);
+  return allVisibleSheets ? ExportVisibleSheetsToPdf(wb, pdfPath) : ExportActiveSheetToPdf(wb, pdfPath);
+}
+
 }  // namespace kvr::report

@@ -21,6 +21,10 @@ PdfExportResult ExportActiveSheetToPdf(const Workbook& wb, const std::string& pd
 // sheets, one outline entry per sheet, and the document opens on its outline.
 PdfExportResult ExportVisibleSheetsToPdf(const Workbook& wb, const std::string& pdfPath);
 
+// The same from an xlsx (or legacy xls) file on disk, as the printouts and
+// the report engine hand their workbooks over.
+PdfExportResult ExportWorkbookFileToPdf(const std::string& workbookPath, const std::string& pdfPath, bool allVisibleSheets);
+
 // Fonts of the workbook mapped to the ones installed here (Calibri -> Carlito,
 // Arial -> Liberation Sans, Times New Roman -> Liberation Serif, Courier New -> Liberation Mono).
 std::string PdfFontFamily(const std::string& workbookFont);

@@ -117,6 +117,11 @@ TEST(Pdf, AllVisibleSheetsRunOnWithOutline) {
   // the active sheet alone: one sheet's pages only
   wb.activeSheet = 1;
   EXPECT_EQ(ExportActiveSheetToPdf(wb, pdf).pages, 1);
+  // the same through a file named ".xls", as the printouts name it: xlsx content
+  auto xls = (ArtefactDir() / "printout.xls").string();
+  WriteXlsxFile(wb, xls);
+  EXPECT_EQ(ExportWorkbookFileToPdf(xls, pdf, false).pages, 1);
+  EXPECT_EQ(ExportWorkbookFileToPdf(xls, pdf, true).pages, 3);
 }
 
 TEST(Pdf, PageSetupAndWrappedRows) {
