@@ -212,6 +212,39 @@ TEST(Pdf, JpegPicturesAndBrokenPictures) {
   EXPECT_NE(r.out.find("jpeg"), std::string::npos) << r.out;  // embedded as the JPEG itself
 }
 
+// Top of a word on page one, in points, from pdftotext's boxes; -1 when absent.
+double WordTop(const std::string& pdf, const std::string& word) {
+  auto r = RunCommand("pdftotext -f 1 -l 1 -bbox " + Quote(pdf) + " -");
+  size_t p = r.out.find(">" + word + "<");
+  if (p == std::string::npos) return -1;
+  size_t y = r.out.rfind("yMin=\"", p);
+  return std::atof(r.out.c_str() + y + 6);
+}
+
+TEST(Pdf, RowsWithoutSetHeightGrowToFitWrappedText) {
+  auto make = [](bool wrap, bool fixed) {
+    Workbook wb;
+    wb.AddSheet("H");
+    CellStyle st;
+    st.wrap = wrap;
+    int x = wb.styles.AddXf(st);
+    wb.sheets[0].SetString(0, 0, "uno dos tres cuatro cinco seis siete ocho nueve diez once doce trece catorce", x);
+    wb.sheets[0].SetString(1, 0, "MARCA");
+    if (fixed) wb.sheets[0].rows[0].height = 15;
+    return wb;
+  };
+  auto pdf = (ArtefactDir() / "wrap.pdf").string();
+  ExportActiveSheetToPdf(make(false, false), pdf);
+  double plain = WordTop(pdf, "MARCA");
+  ExportActiveSheetToPdf(make(true, false), pdf);
+  double grown = WordTop(pdf, "MARCA");
+  ExportActiveSheetToPdf(make(true, true), pdf);
+  double fixed = WordTop(pdf, "MARCA");
+  ASSERT_GT(plain, 0);
+  EXPECT_GT(grown - plain, 4 * 12);  // five or more lines of 11-point text in a 64-pixel column
+  EXPECT_NEAR(fixed, plain, 0.5);    // a set height stays
+}
+
 TEST(Pdf, FontsResolveToInstalledFamilies) {
   EXPECT_EQ(PdfFontFamily("Calibri"), "Carlito");
   EXPECT_EQ(PdfFontFamily("Arial"), "Liberation Sans");
