@@ -144,22 +144,67 @@ std::map<std::string, std::string> ReadRels(PackageIn& pkg, const std::string& p
   return m;
 }
 
-uint32_t ReadColor(pugi::xml_node c, uint32_t def) {
+// Colours by theme index: the workbook's theme when it has one, else the
+// default office theme.
+using ThemeColors = std::vector<uint32_t>;
+
+ThemeColors DefaultTheme() {
+  return {0xFFFFFFFF, 0xFF000000, 0xFFE7E6E6, 0xFF44546A, 0xFF4472C4, 0xFFED7D31,
+          0xFFA5A5A5, 0xFFFFC000, 0xFF5B9BD5, 0xFF70AD47, 0xFF0563C1, 0xFF954F72};
+}
+
+ThemeColors ReadTheme(pugi::xml_node theme) {
+  ThemeColors t = DefaultTheme();
+  pugi::xml_node scheme = Child(Child(theme, "themeElements"), "clrScheme");
+  // file order dk1 lt1 dk2 lt2 accent1..6 hlink folHlink; index order swaps the first two pairs
+  static const char* names[] = {"lt1", "dk1", "lt2", "dk2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"};
+  for (size_t i = 0; i < 12; ++i) {
+    pugi::xml_node n = Child(scheme, names[i]);
+    if (auto srgb = Child(n, "srgbClr")) t[i] = 0xFF000000u | uint32_t(std::strtoul(Attr(srgb, "val").value(), nullptr, 16));
+    else if (auto sys = Child(n, "sysClr")) t[i] = 0xFF000000u | uint32_t(std::strtoul(Attr(sys, "lastClr").as_string(i == 0 ? "FFFFFF" : "000000"), nullptr, 16));
+  }
+  return t;
+}
+
+uint32_t Tinted(uint32_t argb, double tint) {
+  if (tint == 0) return argb;
+  tint = std::clamp(tint, -1.0, 1.0);
+  auto ch = [&](int shift) {
+    double c = (argb >> shift) & 0xFF;
+    c = tint < 0 ? c * (1 + tint) : c + (255 - c) * tint;
+    return uint32_t(std::lround(std::clamp(c, 0.0, 255.0))) << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+uint32_t ReadColor(pugi::xml_node c, uint32_t def, const ThemeColors& theme) {
   if (!c) return def;
+  double tint = Attr(c, "tint").as_double(0);
   std::string rgb = Attr(c, "rgb").value();
-  if (rgb.size() == 8) return uint32_t(std::strtoul(rgb.c_str(), nullptr, 16));
-  if (rgb.size() == 6) return 0xFF000000u | uint32_t(std::strtoul(rgb.c_str(), nullptr, 16));
+  if (rgb.size() == 8) return Tinted(0xFF000000u | uint32_t(std::strtoul(rgb.c_str(), nullptr, 16)), tint);
+  if (rgb.size() == 6) return Tinted(0xFF000000u | uint32_t(std::strtoul(rgb.c_str(), nullptr, 16)), tint);
   if (Attr(c, "indexed")) {
-    static const uint32_t idx[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF};
+    // the legacy 64-colour palette; 64 and 65 are the system's text and window colours
+    static const uint32_t pal[] = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+        0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+        0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+        0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+        0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+        0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
     int i = Attr(c, "indexed").as_int();
-    if (i >= 8 && i < 16) return idx[i - 8];
-    if (i < 8) return idx[i];
+    if (i >= 0 && i < 64) return Tinted(0xFF000000u | pal[i], tint);
+    if (i == 64) return 0xFF000000;
+    if (i == 65) return 0xFFFFFFFF;
+    return def;
   }
   if (Attr(c, "theme")) {
     int t = Attr(c, "theme").as_int();
-    if (t == 0) return 0xFFFFFFFF;  // background 1
-    if (t == 1) return 0xFF000000;  // text 1
+    if (t >= 0 && size_t(t) < theme.size()) return Tinted(theme[size_t(t)], tint);
   }
+  if (Attr(c, "auto")) return 0xFF000000;
   return def;
 }
 
@@ -178,7 +223,7 @@ VAlign ParseV(const std::string& s) {
   return VAlign::Bottom;
 }
 
-void ReadStyles(pugi::xml_node ss, Styles& st) {
+void ReadStyles(pugi::xml_node ss, Styles& st, const ThemeColors& theme) {
   if (auto nf = Child(ss, "numFmts"))
     for (auto f : Children(nf, "numFmt")) st.numFmts[Attr(f, "numFmtId").as_int()] = Attr(f, "formatCode").value();
   if (auto fonts = Child(ss, "fonts")) {
@@ -190,7 +235,7 @@ void ReadStyles(pugi::xml_node ss, Styles& st) {
       auto flag = [&](const char* nm) { auto n = Child(f, nm); return n && std::string(Attr(n, "val").as_string("1")) != "0" && std::string(Attr(n, "val").as_string("1")) != "false"; };
       x.bold = flag("b"); x.italic = flag("i"); x.strike = flag("strike");
       if (auto u = Child(f, "u")) x.underline = std::string(Attr(u, "val").as_string("single")) != "none";
-      x.color = ReadColor(Child(f, "color"), 0xFF000000);
+      x.color = ReadColor(Child(f, "color"), 0xFF000000, theme);
       st.fonts.push_back(x);
     }
     if (st.fonts.empty()) st.fonts.push_back(Font{});
@@ -203,7 +248,7 @@ void ReadStyles(pugi::xml_node ss, Styles& st) {
         std::string t = Attr(p, "patternType").value();
         if (!t.empty() && t != "none") {
           x.solid = true;
-          x.color = ReadColor(Child(p, "fgColor"), t == "solid" ? 0xFF000000 : 0xFFC0C0C0);
+          x.color = ReadColor(Child(p, "fgColor"), t == "solid" ? 0xFF000000 : 0xFFC0C0C0, theme);
         }
       }
       st.fills.push_back(x);
@@ -218,7 +263,7 @@ void ReadStyles(pugi::xml_node ss, Styles& st) {
         auto n = Child(b, nm);
         if (!n) return;
         s.style = Attr(n, "style").value();
-        s.color = ReadColor(Child(n, "color"), 0xFF000000);
+        s.color = ReadColor(Child(n, "color"), 0xFF000000, theme);
       };
       side("left", x.left); side("right", x.right); side("top", x.top); side("bottom", x.bottom);
       if (x.left.style.empty()) side("start", x.left);
@@ -775,7 +820,7 @@ Workbook ReadXlsx(const std::vector<uint8_t>& bytes, const ReadLimits& lim) {
   Parse(wd, pkg.Read(wbPart), wbPart);
   auto rels = ReadRels(pkg, wbPart);
   // shared strings and styles, found through the workbook's relationships
-  std::string sstPart, stylesPart;
+  std::string sstPart, stylesPart, themePart;
   {
     std::string rp = RelsPath(wbPart);
     if (pkg.Has(rp)) {
@@ -786,6 +831,7 @@ Workbook ReadXlsx(const std::vector<uint8_t>& bytes, const ReadLimits& lim) {
         std::string target = ResolveTarget(wbPart, r.attribute("Target").value());
         if (type.size() >= 13 && type.compare(type.size() - 13, 13, "sharedStrings") == 0) sstPart = target;
         if (type.size() >= 6 && type.compare(type.size() - 6, 6, "styles") == 0) stylesPart = target;
+        if (type.size() >= 6 && type.compare(type.size() - 6, 6, "/theme") == 0) themePart = target;
       }
     }
   }
@@ -798,10 +844,16 @@ Workbook ReadXlsx(const std::vector<uint8_t>& bytes, const ReadLimits& lim) {
       sst.push_back(UnescapeX(TextOf(si)));
     }
   }
+  ThemeColors theme = DefaultTheme();
+  if (!themePart.empty() && pkg.Has(themePart)) {
+    pugi::xml_document d;
+    Parse(d, pkg.Read(themePart), themePart);
+    theme = ReadTheme(d.first_child());
+  }
   if (!stylesPart.empty() && pkg.Has(stylesPart)) {
     pugi::xml_document d;
     Parse(d, pkg.Read(stylesPart), stylesPart);
-    ReadStyles(d.first_child(), wb.styles);
+    ReadStyles(d.first_child(), wb.styles, theme);
   }
   auto wroot = wd.first_child();
   std::vector<std::pair<std::string, std::string>> sheetParts;

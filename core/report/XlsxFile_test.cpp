@@ -111,6 +111,9 @@ TEST(Xlsx, ReadsWhatOpenpyxlWrites) {
       "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Uno'\n"
       "ws['A1'] = 'hola'; ws['B1'] = 3.25; ws['B1'].number_format = '0.0%'\n"
       "ws['A2'] = '=B1*2'; ws['C3'] = True; ws['A1'].font = Font(name='Arial', bold=True)\n"
+      "from openpyxl.styles import PatternFill\nfrom openpyxl.styles.colors import Color\n"
+      "ws['D4'] = 'tema'; ws['D4'].fill = PatternFill('solid', fgColor=Color(theme=4, tint=0.5))\n"
+      "ws['D5'] = 'indexado'; ws['D5'].fill = PatternFill('solid', fgColor=Color(indexed=22))\n"
       "ws.merge_cells('A5:C6'); ws.column_dimensions['A'].width = 21\n"
       "ws2 = wb.create_sheet('Dos'); ws2['A1'] = 'x'; wb.active = 1\n"
       "wb.defined_names.append(openpyxl.workbook.defined_name.DefinedName('Nombre', attr_text='Uno!$A$1:$B$2'))\n"
@@ -130,6 +133,10 @@ TEST(Xlsx, ReadsWhatOpenpyxlWrites) {
   ASSERT_EQ(s.merges.size(), 1u);
   EXPECT_EQ(s.merges[0], (Range{4, 0, 5, 2}));
   EXPECT_NEAR(s.ColWidth(0), 21, 0.01);
+  // theme colours with a tint, and the legacy palette: never the black of an unknown colour
+  uint32_t theme = wb.styles.fills[size_t(wb.styles.Xf(s.Find(3, 3)->style).fillId)].color;
+  EXPECT_EQ(theme, 0xFFA7C0DEu) << std::hex << theme;  // the theme openpyxl writes: accent 1 4F81BD, half-way to white
+  EXPECT_EQ(wb.styles.fills[size_t(wb.styles.Xf(s.Find(4, 3)->style).fillId)].color, 0xFFC0C0C0u);
   ASSERT_TRUE(wb.FindName("Nombre"));
   EXPECT_EQ(wb.FindName("Nombre")->ref, "Uno!$A$1:$B$2");
 }
