@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "core/report/Pictures.h"
 #include "core/report/XlsxFile.h"
@@ -196,6 +197,7 @@ class Painter {
     cairo_destroy(measureCr_);
     for (auto& [k, d] : fonts_) pango_font_description_free(d);
     for (auto& [k, f] : faces_) cairo_font_face_destroy(f);
+    for (auto& [k, l] : layouts_) g_object_unref(l);
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -467,6 +469,31 @@ class Painter {
     return ok;
   }
 
+  // Laid-out texts by content, font, width and alignment: reports repeat
+  // texts (units, notes, descriptions) and line breaking is the costly part.
+  PangoLayout* CachedLayout(cairo_t* cr, const Cell& cell, const std::string& text, double width, PangoAlignment align, bool justify) {
+    PangoLayout* base = PageLayout(cr);
+    const Font& f = wb_.styles.FontOf(cell.style);
+    std::string key = f.name + '\x1f' + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
+                      (f.strike ? "s" : "") + '\x1f' + std::to_string(int(width * 100)) + '\x1f' + std::to_string(int(align)) +
+                      (justify ? "j" : "") + '\x1f' + text;
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) {
+      pango_cairo_update_layout(cr, it->second);
+      return it->second;
+    }
+    if (layouts_.size() >= 4096) {
+      for (auto& [k, l] : layouts_) g_object_unref(l);
+      layouts_.clear();
+    }
+    PangoLayout* lay = pango_layout_new(pango_layout_get_context(base));
+    Prepare(lay, cell, text, width);
+    pango_layout_set_alignment(lay, align);
+    pango_layout_set_justify(lay, justify);
+    layouts_.emplace(std::move(key), lay);
+    return lay;
+  }
+
   cairo_font_face_t* FontFace(const Font& f) {
     std::string key = f.name + (f.bold ? "|b" : "|") + (f.italic ? "i" : "");
     auto it = faces_.find(key);
@@ -514,7 +541,6 @@ class Painter {
         cairo_fill(cr);
       }
     }
-    PangoLayout* lay = PageLayout(cr);
     for (auto& i : items) {
       if (i.cell->type == CellType::Empty) continue;
       std::string text = wb_.DisplayText(sh, i.r, i.c);
@@ -543,10 +569,8 @@ class Painter {
           }
         if (FastText(cr, *i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
       }
-      Prepare(lay, *i.cell, text, wrap ? inner : -1);
-      if (wrap) pango_layout_set_alignment(lay, h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
-      else pango_layout_set_alignment(lay, PANGO_ALIGN_LEFT);
-      pango_layout_set_justify(lay, h == HAlign::Justify);
+      PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+      PangoLayout* lay = CachedLayout(cr, *i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
       int tw, th;
       pango_layout_get_size(lay, &tw, &th);
       double w = tw / double(PANGO_SCALE), ht = th / double(PANGO_SCALE);
@@ -620,6 +644,7 @@ class Painter {
   cairo_t* layoutCr_ = nullptr;
   std::map<std::string, PangoFontDescription*> fonts_;
   std::map<std::string, cairo_font_face_t*> faces_;
+  std::unordered_map<std::string, PangoLayout*> layouts_;
 };
 
 // cairo has no call for the page mode: an incremental update replaces the
