@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ struct ZipCloser { void operator()(zip_t* z) const { if (z) zip_discard(z); } };
 class PackageIn {
  public:
   PackageIn(const std::vector<uint8_t>& bytes, const ReadLimits& lim) : lim_(lim) {
+    // libzip converts entry times through the time zone; load it once, before threads race for it
+    static const bool zoneLoaded = (tzset(), true);
+    (void)zoneLoaded;
     if (bytes.size() > lim.maxFileBytes)
       throw WorkbookError("The workbook is larger than the limit of " + std::to_string(lim.maxFileBytes) + " bytes");
     zip_error_t err;
