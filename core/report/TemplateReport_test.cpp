@@ -129,6 +129,40 @@ TEST(Template, ColumnBandsGrowToTheRight) {
   EXPECT_TRUE(CheckXlsxPackage(WriteXlsx(wb)).empty());
 }
 
+TEST(Template, PicturesInABandFollowTheirRow) {
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  s.SetString(0, 0, "<#Empleados.nombre>");
+  Picture p;
+  p.name = "<#Empleados.foto>";
+  p.format = "png";
+  p.row = 0;
+  p.col = 1;
+  p.width = p.height = 914400;
+  s.pictures.push_back(p);
+  s.SetString(1, 0, "pie");
+  wb.names.push_back({"__Empleados__", -1, "H!$A$1:$C$1"});
+  ReportData d;
+  auto& t = d.AddTable("Empleados", {{"nombre"}, {"foto", FieldType::Blob}});
+  t.AddRow({FieldValue::Str("Ana"), FieldValue::Bytes(fixtures::BlackBmp(4, 4))});
+  t.AddRow({FieldValue::Str("Luis"), FieldValue::Null()});
+  t.AddRow({FieldValue::Str("Eva"), FieldValue::Bytes(fixtures::BlackBmp(6, 3))});
+  FillTemplate(wb, d);
+  EXPECT_EQ(Text(s, 2, 0), "Eva");
+  EXPECT_EQ(Text(s, 3, 0), "pie");
+  ASSERT_EQ(s.pictures.size(), 2u);
+  std::vector<int> rows{s.pictures[0].row, s.pictures[1].row};
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<int>{0, 2}));
+  for (auto& pic : s.pictures) {
+    int w, h;
+    ASSERT_TRUE(PictureSize(pic.data, w, h));
+    EXPECT_EQ(w, pic.row == 0 ? 4 : 6);
+    EXPECT_EQ(pic.width, 914400);
+  }
+}
+
 TEST(Template, BadTemplatesAndData) {
   struct Case { const char* cell; const char* band; const char* message; } cases[] = {
       {"<#Nada.x>", nullptr, "names the table \"Nada\""},
