@@ -168,7 +168,7 @@ HeaderFooterParts ParseHeaderFooter(const std::string& code, int page, int pages
 
 // --- layout of one sheet
 
-struct PageSpec { int rowStart, rowEnd, colStart, colEnd; };
+struct PageArea { int rowStart, rowEnd, colStart, colEnd; };
 
 struct SheetLayout {
   int sheetIndex = 0;
@@ -178,7 +178,7 @@ struct SheetLayout {
   double scale = 1;
   double pageW = 612, pageH = 792;
   std::optional<std::pair<int, int>> titles;
-  std::vector<PageSpec> pages;
+  std::vector<PageArea> pages;
   std::map<std::pair<int, int>, const Range*> mergeAt;  // every cell of a merge -> the merge
   double X(int c) const { return x[size_t(c - range.c1)]; }
   double Y(int r) const { return y[size_t(r - range.r1)]; }
@@ -287,7 +287,7 @@ class Painter {
     return L;
   }
 
-  void DrawPage(cairo_t* cr, const SheetLayout& L, const PageSpec& p, int pageNo, int pages) {
+  void DrawPage(cairo_t* cr, const SheetLayout& L, const PageArea& p, int pageNo, int pages) {
     const PageSetup& ps = L.sh->page;
     double left = ps.marginLeft * 72, top = ps.marginTop * 72;
     bool repeat = L.titles && p.rowStart > L.titles->second;
