@@ -494,6 +494,52 @@ class Painter {
     return lay;
   }
 
+  // The lines pango broke, drawn straight through cairo as in FastText;
+  // false (nothing drawn) when a line needs pango's own drawing.
+  bool DrawLines(cairo_t* cr, PangoLayout* lay, const Cell& cell, const std::string& text, double tx, double ty) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    if (f.underline || f.strike) return false;
+    cairo_set_font_face(cr, FontFace(f));
+    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    struct Line { std::vector<cairo_glyph_t> glyphs; std::string text; };
+    std::vector<Line> lines;
+    PangoLayoutIter* it = pango_layout_get_iter(lay);
+    bool ok = true;
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(it, nullptr, &logical);
+      double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+      size_t start = size_t(std::max(0, line->start_index)), len = size_t(std::max(0, line->length));
+      if (start >= text.size()) continue;
+      std::string part = text.substr(start, std::min(len, text.size() - start));
+      while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\r')) part.pop_back();
+      if (part.empty()) continue;
+      cairo_glyph_t* g = nullptr;
+      int ng = 0;
+      if (cairo_scaled_font_text_to_glyphs(sf, tx + logical.x / double(PANGO_SCALE), ty + baseline, part.c_str(), int(part.size()), &g, &ng,
+                                           nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) { ok = false; break; }
+      for (int k = 0; k < ng && ok; ++k) ok = g[k].index != 0;
+      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part});
+      cairo_glyph_free(g);
+    } while (ok && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (!ok) return false;
+    for (auto& l : lines) {
+      cairo_glyph_t* g = nullptr;
+      int ng = 0, nc = 0;
+      cairo_text_cluster_t* clusters = nullptr;
+      cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+      double x0 = l.glyphs.empty() ? 0 : l.glyphs[0].x, y0 = l.glyphs.empty() ? 0 : l.glyphs[0].y;
+      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng, &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS)
+        cairo_show_text_glyphs(cr, l.text.c_str(), int(l.text.size()), g, ng, clusters, nc, flags);
+      cairo_glyph_free(g);
+      cairo_text_cluster_free(clusters);
+    }
+    return true;
+  }
+
   cairo_font_face_t* FontFace(const Font& f) {
     std::string key = f.name + (f.bold ? "|b" : "|") + (f.italic ? "i" : "");
     auto it = faces_.find(key);
@@ -603,8 +649,10 @@ class Painter {
       cairo_rectangle(cr, clipL, i.y, clipR - clipL, i.h);
       cairo_clip(cr);
       SetColor(cr, wb_.styles.FontOf(i.cell->style).color);
-      cairo_move_to(cr, tx, ty);
-      pango_cairo_show_layout(cr, lay);
+      if (!(wrap && h != HAlign::Justify && DrawLines(cr, lay, *i.cell, text, tx, ty))) {
+        cairo_move_to(cr, tx, ty);
+        pango_cairo_show_layout(cr, lay);
+      }
       cairo_restore(cr);
     }
     for (auto& i : items) {

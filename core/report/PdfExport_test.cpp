@@ -50,7 +50,7 @@ TEST(Pdf, FilledInvoicePrintsItsTextOnTheExpectedPages) {
   EXPECT_EQ(PdfPages(pdf), 2);
   std::string text = PdfText(pdf);
   for (const char* want : {"A-1001", "$1,160.00", "Total: $1,160.00 MXN", "Descripción", "Tornillo", "lote L-1", "lote L-9",
-                           "Rondana", "$700.00", "$1,400.00", "Suma", "Página 1 de 2", "Página 2 de 2", "Fin"})
+                           "Rondana", "Acero inoxidable de alta", "resistencia, grado 8", "$700.00", "$1,400.00", "Suma", "Página 1 de 2", "Página 2 de 2", "Fin"})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   EXPECT_EQ(text.find("<#"), std::string::npos);
   // "Fin" is on the second page
