@@ -166,6 +166,9 @@ std::string MakeHostile(const std::string& base, const std::string& kind) {
       "        continue\n"
       "    if kind == 'malformed' and item.filename == 'xl/styles.xml':\n"
       "        data = data[:len(data) // 2]\n"
+      "    if kind == 'laughs' and item.filename == 'xl/sharedStrings.xml':\n"
+      "        ents = '<!ENTITY l0 \"lol\">' + ''.join('<!ENTITY l%d \"%s\">' % (i, ('&l%d;' % (i - 1)) * 10) for i in range(1, 10))\n"
+      "        data = data.replace(b'<sst', ('<!DOCTYPE sst [' + ents + ']><sst').encode(), 1).replace(b'<t>', b'<t>&l9;', 1)\n"
       "    if kind == 'sstindex' and item.filename == 'xl/worksheets/sheet1.xml':\n"
       "        data = data.replace(b't=\"s\"><v>0</v>', b't=\"s\"><v>99999</v>', 1)\n"
       "    zout.writestr(item, data)\n"
@@ -202,6 +205,9 @@ TEST(Xlsx, HostileWorkbooksGetClearErrors) {
     // a 256 MiB part must not be held: the reader stops at its cap
     EXPECT_LT(MaxRssKb() - before, 400L * 1024) << c.kind;
   }
+  // entities are never expanded: the text keeps the reference as written
+  Workbook laughs = ReadXlsxFile(MakeHostile(base, "laughs"));
+  EXPECT_LT(laughs.sheets[0].Find(0, 0)->text.size(), 100u);
   std::vector<uint8_t> notZip{'h', 'o', 'l', 'a'};
   EXPECT_THROW(ReadXlsx(notZip), WorkbookError);
   EXPECT_FALSE(CheckXlsxPackage(notZip).empty());
