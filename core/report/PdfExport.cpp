@@ -305,7 +305,7 @@ class Painter {
     for (int which = 0; which < 2; ++which) {
       const std::string& code = which == 0 ? ps.header : ps.footer;
       if (code.empty()) continue;
-      HeaderFooterParts parts = ParseHeaderFooter(code, pageNo, pages, L.sh->name);
+      HeaderFooterParts parts = ParseHeaderFooter(ValidUtf8(code), pageNo, pages, L.sh->name);
       double yb = which == 0 ? ps.marginHeader * 72 : L.pageH - ps.marginFooter * 72;
       double l = ps.marginLeft * 72, r = L.pageW - ps.marginRight * 72;
       int align = 0;
@@ -403,7 +403,7 @@ class Painter {
         for (int cc = c; cc <= c2; ++cc) width += ColPoints(sh, cc);
         width -= 2 * kPad;
       }
-      Prepare(measureLayout_, cell, wb_.DisplayText(sh, r, c), width);
+      Prepare(measureLayout_, cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width);
       int tw, th;
       pango_layout_get_size(measureLayout_, &tw, &th);
       need = std::max(need, th / double(PANGO_SCALE) + 2 * kPad);
@@ -589,7 +589,7 @@ class Painter {
     }
     for (auto& i : items) {
       if (i.cell->type == CellType::Empty) continue;
-      std::string text = wb_.DisplayText(sh, i.r, i.c);
+      std::string text = ValidUtf8(wb_.DisplayText(sh, i.r, i.c));
       if (text.empty()) continue;
       const CellStyle& xf = wb_.styles.Xf(i.cell->style);
       HAlign h = xf.hAlign;

@@ -99,6 +99,7 @@ TEST(Pdf, AllVisibleSheetsRunOnWithOutline) {
   Workbook wb = FilledInvoice();
   wb.AddSheet("Resumen");
   wb.sheets[1].SetString(0, 0, "Hoja de resumen");
+  wb.sheets[1].SetString(1, 0, std::string("caf\xE9 sin UTF-8"));  // printed with a replacement mark, not dropped
   wb.sheets[1].page.header = "&L&A&RPágina &P de &N";
   wb.AddSheet("Oculta");
   wb.sheets[2].SetString(0, 0, "no se imprime");
@@ -110,6 +111,7 @@ TEST(Pdf, AllVisibleSheetsRunOnWithOutline) {
   std::string text = PdfText(pdf);
   EXPECT_NE(text.find("Página 3 de 3"), std::string::npos) << text;
   EXPECT_NE(text.find("Resumen"), std::string::npos);
+  EXPECT_NE(text.find("caf\uFFFD sin UTF-8"), std::string::npos) << text;
   EXPECT_EQ(text.find("no se imprime"), std::string::npos);
   std::string raw = FileText(pdf);
   EXPECT_NE(raw.find("/Outlines"), std::string::npos);

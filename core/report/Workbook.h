@@ -174,6 +174,9 @@ struct Workbook {
   std::string DisplayText(const Sheet& s, int r, int c) const;
 };
 
+// The text with every byte that is not well-formed UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(const std::string& text);
+
 // "A1" helpers.
 std::string ColumnName(int col);
 std::string CellName(int row, int col);

@@ -531,7 +531,9 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
 
 // ---------------------------------------------------------------- writing
 
-std::string Esc(const std::string& s) {
+std::string Esc(const std::string& raw) {
+  // text that is not UTF-8 (a single-byte code page slipping through) must not spoil the part
+  const std::string s = ValidUtf8(raw);
   std::string o;
   o.reserve(s.size() + 8);
   for (unsigned char c : s) {
