@@ -1,0 +1,797 @@
+#include "core/report/PdfExport.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <jpeglib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "core/report/Pictures.h"
+#include "core/report/XlsxFile.h"
+
+namespace kvr::report {
+
+namespace {
+
+constexpr double kPad = 1.5;  // points between a cell's edge and its text
+// A workbook that would print endlessly is refused rather than printed.
+constexpr int kMaxPages = 20000;
+constexpr size_t kMaxMergedCells = 2000000;
+
+struct CairoDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct GDeleter {
+  void operator()(PangoLayout* l) const { g_object_unref(l); }
+  void operator()(PangoContext* c) const { g_object_unref(c); }
+  void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
+
+double ColPoints(const Sheet& sh, int c) {
+  if (auto h = sh.colHidden.find(c); h != sh.colHidden.end() && h->second) return 0;
+  auto it = sh.colWidths.find(c);
+  double px = it != sh.colWidths.end() ? std::floor(it->second * 7 + 0.5) : std::floor(sh.defaultColWidth * 7 + 5 + 0.5);
+  return px * 0.75;
+}
+
+void PaperSize(int paper, double& w, double& h) {
+  switch (paper) {
+    case 5: w = 612; h = 1008; break;             // legal
+    case 9: w = 595.276; h = 841.89; break;       // A4
+    case 8: w = 841.89; h = 1190.55; break;       // A3
+    case 11: w = 419.53; h = 595.276; break;      // A5
+    default: w = 612; h = 792; break;             // letter
+  }
+}
+
+void SetColor(cairo_t* cr, uint32_t argb) {
+  cairo_set_source_rgb(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0);
+}
+
+// --- pictures
+
+cairo_status_t ReadFromVector(void* closure, unsigned char* data, unsigned int length) {
+  auto* src = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(closure);
+  if (src->second + length > src->first->size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, src->first->data() + src->second, length);
+  src->second += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+void JpegFail(j_common_ptr c) { longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+
+SurfacePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegFail;
+  cairo_surface_t* volatile surface = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    if (surface) cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  if (long(cinfo.image_width) * long(cinfo.image_height) > 40L * 1000 * 1000) { jpeg_destroy_decompress(&cinfo); return nullptr; }
+  jpeg_start_decompress(&cinfo);
+  int w = int(cinfo.output_width), h = int(cinfo.output_height);
+  surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  unsigned char* dst = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  std::vector<unsigned char> line(size_t(w) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    unsigned char* rows[1] = {line.data()};
+    int y = int(cinfo.output_scanline);
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    auto* px = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) px[x] = uint32_t(line[size_t(x) * 3]) << 16 | uint32_t(line[size_t(x) * 3 + 1]) << 8 | line[size_t(x) * 3 + 2];
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  cairo_surface_mark_dirty(surface);
+  return SurfacePtr(surface);
+}
+
+SurfacePtr DecodePicture(const std::vector<uint8_t>& raw) {
+  std::string fmt = PictureFormat(raw);
+  std::vector<uint8_t> bytes = fmt == "bmp" ? BmpToPng(raw) : raw;
+  if (fmt == "jpeg") {
+    SurfacePtr s = DecodeJpeg(bytes);
+    if (s) {
+      // the PDF carries the JPEG itself rather than re-encoded pixels
+      auto* copy = static_cast<unsigned char*>(g_memdup2(bytes.data(), bytes.size()));  // cairo frees it
+      cairo_surface_set_mime_data(s.get(), CAIRO_MIME_TYPE_JPEG, copy, bytes.size(), g_free, copy);
+    }
+    return s;
+  }
+  if (fmt != "png" && fmt != "bmp") return nullptr;
+  std::pair<const std::vector<uint8_t>*, size_t> src{&bytes, 0};
+  SurfacePtr s(cairo_image_surface_create_from_png_stream(ReadFromVector, &src));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return s;
+}
+
+// --- header and footer
+
+struct HeaderFooterParts { std::string left, center, right; };
+
+HeaderFooterParts ParseHeaderFooter(const std::string& code, int page, int pages, const std::string& sheet) {
+  HeaderFooterParts p;
+  std::string* cur = &p.center;
+  char date[32] = "", timebuf[32] = "";
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
+  std::strftime(timebuf, sizeof timebuf, "%H:%M", &tm);
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '&' || i + 1 >= code.size()) { *cur += code[i]; continue; }
+    char k = code[++i];
+    switch (k) {
+      case 'L': cur = &p.left; break;
+      case 'C': cur = &p.center; break;
+      case 'R': cur = &p.right; break;
+      case 'P': *cur += std::to_string(page); break;
+      case 'N': *cur += std::to_string(pages); break;
+      case 'D': *cur += date; break;
+      case 'T': *cur += timebuf; break;
+      case 'A': *cur += sheet; break;
+      case 'F': *cur += sheet; break;
+      case '&': *cur += '&'; break;
+      case '"': { size_t e = code.find('"', i + 1); i = e == std::string::npos ? code.size() : e; break; }
+      default:
+        if (std::isdigit((unsigned char)k)) { while (i + 1 < code.size() && std::isdigit((unsigned char)code[i + 1])) ++i; }
+        break;  // &B, &I, &U and other toggles: not drawn
+    }
+  }
+  return p;
+}
+
+// --- layout of one sheet
+
+struct PageArea { int rowStart, rowEnd, colStart, colEnd; };
+
+struct SheetLayout {
+  int sheetIndex = 0;
+  const Sheet* sh = nullptr;
+  Range range;
+  std::vector<double> x, y;  // cumulative from range start, size n+1
+  double scale = 1;
+  double pageW = 612, pageH = 792;
+  std::optional<std::pair<int, int>> titles;
+  std::vector<PageArea> pages;
+  std::map<std::pair<int, int>, const Range*> mergeAt;  // every cell of a merge -> the merge
+  double X(int c) const { return x[size_t(c - range.c1)]; }
+  double Y(int r) const { return y[size_t(r - range.r1)]; }
+};
+
+class Painter {
+ public:
+  explicit Painter(const Workbook& wb) : wb_(wb) {
+    measureSurface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    measureCr_ = cairo_create(measureSurface_.get());
+    measureLayout_ = NewLayout(measureCr_);
+  }
+  ~Painter() {
+    if (layout_) g_object_unref(layout_);
+    if (measureLayout_) g_object_unref(measureLayout_);
+    cairo_destroy(measureCr_);
+    for (auto& [k, d] : fonts_) pango_font_description_free(d);
+    for (auto& [k, f] : faces_) cairo_font_face_destroy(f);
+    for (auto& [k, l] : layouts_) g_object_unref(l);
+  }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  SheetLayout Layout(int si) {
+    SheetLayout L;
+    L.sheetIndex = si;
+    L.sh = &wb_.sheets[size_t(si)];
+    const Sheet& sh = *L.sh;
+    size_t mergeCells = 0;
+    for (auto& m : sh.merges) {
+      mergeCells += size_t(m.r2 - m.r1 + 1) * size_t(m.c2 - m.c1 + 1);
+      if (mergeCells > kMaxMergedCells) throw WorkbookError("The sheet \"" + sh.name + "\" has too many merged cells to print");
+      for (int r = m.r1; r <= m.r2; ++r)
+        for (int c = m.c1; c <= m.c2; ++c) L.mergeAt[{r, c}] = &m;
+    }
+    auto area = wb_.PrintArea(si);
+    if (area) L.range = *area;
+    else {
+      L.range = sh.UsedRange();
+      for (auto& p : sh.pictures) {  // pictures count as used
+        if (L.range.r2 < 0) L.range = {0, 0, 0, 0};
+        L.range.r2 = std::max(L.range.r2, p.row);
+        L.range.c2 = std::max(L.range.c2, p.col);
+      }
+    }
+    if (L.range.r2 < 0) return L;  // nothing to print
+    L.range.r2 = std::min(L.range.r2, kMaxRows - 1);
+    L.range.c2 = std::min(L.range.c2, kMaxCols - 1);
+    L.titles = wb_.PrintTitleRows(si);
+    const Range& R = L.range;
+    L.x.assign(size_t(R.c2 - R.c1 + 2), 0);
+    for (int c = R.c1; c <= R.c2; ++c) L.x[size_t(c - R.c1 + 1)] = L.x[size_t(c - R.c1)] + ColPoints(sh, c);
+    L.y.assign(size_t(R.r2 - R.r1 + 2), 0);
+    for (int r = R.r1; r <= R.r2; ++r) L.y[size_t(r - R.r1 + 1)] = L.y[size_t(r - R.r1)] + RowPoints(L, r);
+    // page, scale
+    const PageSetup& ps = sh.page;
+    PaperSize(ps.paperSize, L.pageW, L.pageH);
+    if (ps.landscape) std::swap(L.pageW, L.pageH);
+    double availW = L.pageW - (ps.marginLeft + ps.marginRight) * 72, availH = L.pageH - (ps.marginTop + ps.marginBottom) * 72;
+    availW = std::max(availW, 72.0);
+    availH = std::max(availH, 72.0);
+    L.scale = std::clamp(ps.scale, 10, 400) / 100.0;
+    if (ps.fitToPage) {
+      double s = 1;
+      if (ps.fitToWidth > 0) s = std::min(s, availW * ps.fitToWidth / std::max(L.x.back(), 1.0));
+      if (ps.fitToHeight > 0) s = std::min(s, availH * ps.fitToHeight / std::max(L.y.back(), 1.0));
+      L.scale = std::max(s, 0.1);
+    }
+    double w = availW / L.scale, h = availH / L.scale;
+    // columns across, rows down
+    std::vector<std::pair<int, int>> colGroups, rowGroups;
+    for (int c = R.c1; c <= R.c2;) {
+      int start = c;
+      double used = 0;
+      while (c <= R.c2) {
+        double cw = ColPoints(sh, c);
+        if (c > start && (used + cw > w + 0.01 || std::count(sh.colBreaks.begin(), sh.colBreaks.end(), c))) break;
+        used += cw;
+        ++c;
+      }
+      colGroups.emplace_back(start, c - 1);
+    }
+    double titleH = 0;
+    if (L.titles) {
+      L.titles->first = std::max(L.titles->first, R.r1);
+      L.titles->second = std::min(L.titles->second, R.r2);
+      if (L.titles->first > L.titles->second) L.titles.reset();
+      else titleH = L.Y(L.titles->second + 1) - L.Y(L.titles->first);
+    }
+    for (int r = R.r1; r <= R.r2;) {
+      int start = r;
+      bool repeat = L.titles && start > L.titles->second;
+      double used = repeat ? titleH : 0;
+      while (r <= R.r2) {
+        double rh = L.Y(r + 1) - L.Y(r);
+        if (r > start && (used + rh > h + 0.01 || std::count(sh.rowBreaks.begin(), sh.rowBreaks.end(), r))) break;
+        used += rh;
+        ++r;
+      }
+      rowGroups.emplace_back(start, r - 1);
+    }
+    if (double(colGroups.size()) * double(rowGroups.size()) > kMaxPages)
+      throw WorkbookError("The sheet \"" + sh.name + "\" would print on more than " + std::to_string(kMaxPages) + " pages");
+    for (auto& cg : colGroups)
+      for (auto& rg : rowGroups) L.pages.push_back({rg.first, rg.second, cg.first, cg.second});
+    return L;
+  }
+
+  void DrawPage(cairo_t* cr, const SheetLayout& L, const PageArea& p, int pageNo, int pages) {
+    const PageSetup& ps = L.sh->page;
+    double left = ps.marginLeft * 72, top = ps.marginTop * 72;
+    bool repeat = L.titles && p.rowStart > L.titles->second;
+    double titleH = repeat ? L.Y(L.titles->second + 1) - L.Y(L.titles->first) : 0;
+    double bodyW = L.X(p.colEnd + 1) - L.X(p.colStart), bodyH = L.Y(p.rowEnd + 1) - L.Y(p.rowStart);
+    if (ps.centerHorizontally) left += std::max(0.0, (L.pageW - (ps.marginLeft + ps.marginRight) * 72 - bodyW * L.scale) / 2);
+    if (ps.centerVertically) top += std::max(0.0, (L.pageH - (ps.marginTop + ps.marginBottom) * 72 - (bodyH + titleH) * L.scale) / 2);
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, L.scale, L.scale);
+    if (repeat) DrawRegion(cr, L, L.titles->first, L.titles->second, p.colStart, p.colEnd, 0);
+    DrawRegion(cr, L, p.rowStart, p.rowEnd, p.colStart, p.colEnd, titleH);
+    cairo_restore(cr);
+    // header and footer are not scaled with the sheet
+    for (int which = 0; which < 2; ++which) {
+      const std::string& code = which == 0 ? ps.header : ps.footer;
+      if (code.empty()) continue;
+      HeaderFooterParts parts = ParseHeaderFooter(ValidUtf8(code), pageNo, pages, L.sh->name);
+      double yb = which == 0 ? ps.marginHeader * 72 : L.pageH - ps.marginFooter * 72;
+      double l = ps.marginLeft * 72, r = L.pageW - ps.marginRight * 72;
+      int align = 0;
+      for (const std::string* t : {&parts.left, &parts.center, &parts.right}) {
+        if (!t->empty()) {
+          PangoLayout* lay = PageLayout(cr);
+          pango_layout_set_attributes(lay, nullptr);
+          pango_layout_set_font_description(lay, FontDesc(Font{}));
+          pango_layout_set_width(lay, -1);
+          pango_layout_set_text(lay, t->c_str(), -1);
+          int tw, th;
+          pango_layout_get_size(lay, &tw, &th);
+          double w = tw / double(PANGO_SCALE), h = th / double(PANGO_SCALE);
+          double xx = align == 0 ? l : align == 1 ? (l + r - w) / 2 : r - w;
+          double yy = which == 0 ? yb : yb - h;
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_move_to(cr, xx, yy);
+          pango_cairo_show_layout(cr, lay);
+        }
+        ++align;
+      }
+    }
+  }
+
+ private:
+  PangoLayout* NewLayout(cairo_t* cr) {
+    PangoContext* ctx = pango_cairo_create_context(cr);
+    pango_cairo_context_set_resolution(ctx, 72);  // font sizes in points = user units
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(ctx, fo);
+    cairo_font_options_destroy(fo);
+    PangoLayout* l = pango_layout_new(ctx);
+    g_object_unref(ctx);
+    return l;
+  }
+
+  PangoLayout* PageLayout(cairo_t* cr) {
+    if (!layout_ || layoutCr_ != cr) {
+      if (layout_) g_object_unref(layout_);
+      layout_ = NewLayout(cr);
+      layoutCr_ = cr;
+    }
+    pango_cairo_update_layout(cr, layout_);
+    return layout_;
+  }
+
+  PangoFontDescription* FontDesc(const Font& f) {
+    std::string key = f.name + "|" + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, PdfFontFamily(f.name).c_str());
+    pango_font_description_set_absolute_size(d, std::clamp(f.size, 1.0, 409.0) * PANGO_SCALE);
+    pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    fonts_[key] = d;
+    return d;
+  }
+
+  // Sets up the layout for a cell's text; width < 0 means no wrapping.
+  void Prepare(PangoLayout* lay, const Cell& cell, const std::string& text, double wrapWidth) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    pango_layout_set_font_description(lay, FontDesc(f));
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (f.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (f.strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(lay, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_width(lay, wrapWidth < 0 ? -1 : int(std::max(wrapWidth, 1.0) * PANGO_SCALE));
+    pango_layout_set_wrap(lay, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(lay, text.c_str(), int(text.size()));
+  }
+
+  double RowPoints(const SheetLayout& L, int r) {
+    const Sheet& sh = *L.sh;
+    auto it = sh.rows.find(r);
+    if (it == sh.rows.end()) return sh.defaultRowHeight;
+    if (it->second.hidden) return 0;
+    if (it->second.height) return *it->second.height;
+    // rows without a set height grow to fit their fonts and wrapped text
+    double need = sh.defaultRowHeight;
+    for (auto& [c, cell] : it->second.cells) {
+      if (cell.type == CellType::Empty) continue;
+      auto m = L.mergeAt.find({r, c});
+      if (m != L.mergeAt.end() && m->second->r2 > m->second->r1) continue;
+      const CellStyle& xf = wb_.styles.Xf(cell.style);
+      const Font& f = wb_.styles.FontOf(cell.style);
+      if (!xf.wrap && f.size <= 11.5) continue;
+      double width = -1;
+      if (xf.wrap) {
+        width = 0;
+        int c2 = m != L.mergeAt.end() ? m->second->c2 : c;
+        for (int cc = c; cc <= c2; ++cc) width += ColPoints(sh, cc);
+        width -= 2 * kPad;
+      }
+      Prepare(measureLayout_, cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width);
+      int tw, th;
+      pango_layout_get_size(measureLayout_, &tw, &th);
+      need = std::max(need, th / double(PANGO_SCALE) + 2 * kPad);
+    }
+    return std::min(need, 409.5);
+  }
+
+  void Edge(cairo_t* cr, const BorderSide& s, double x1, double y1, double x2, double y2) {
+    if (s.style.empty() || s.style == "none") return;
+    double w = 0.5;
+    if (s.style == "hair") w = 0.25;
+    else if (s.style.find("medium") != std::string::npos) w = 1.0;
+    else if (s.style == "thick" || s.style == "double") w = 1.5;
+    cairo_save(cr);
+    SetColor(cr, s.color);
+    cairo_set_line_width(cr, w);
+    if (s.style.find("dash") != std::string::npos) { double d[] = {3, 1.5}; cairo_set_dash(cr, d, 2, 0); }
+    else if (s.style == "dotted" || s.style == "hair") { double d[] = {0.75, 0.75}; cairo_set_dash(cr, d, 2, 0); }
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+
+  // One line of plain text straight through cairo, without shaping: the
+  // common cell of a report. False when the text needs the full layout
+  // (line breaks, decorations, glyphs the font lacks).
+  bool FastText(cairo_t* cr, const Cell& cell, const std::string& text, const CellStyle& xf, HAlign h, double indent,
+                double cellX, double cellY, double cellW, double cellH, double clipL, double clipR) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    if (f.underline || f.strike || text.find_first_of("\n\r\t") != std::string::npos) return false;
+    cairo_set_font_face(cr, FontFace(f));
+    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    cairo_glyph_t* glyphs = nullptr;
+    int ng = 0, nc = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+    if (cairo_scaled_font_text_to_glyphs(sf, 0, 0, text.c_str(), int(text.size()), &glyphs, &ng, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
+      return false;
+    bool ok = ng > 0;
+    for (int g = 0; g < ng && ok; ++g) ok = glyphs[g].index != 0;
+    if (ok) {
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(sf, glyphs, ng, &te);
+      cairo_font_extents_t fe;
+      cairo_scaled_font_extents(sf, &fe);
+      double w = te.x_advance, ht = fe.ascent + fe.descent;
+      double tx = cellX + kPad + indent;
+      if (h == HAlign::Right) tx = cellX + cellW - kPad - w - indent;
+      else if (h == HAlign::Center) tx = cellX + (cellW - w) / 2;
+      double ty = xf.vAlign == VAlign::Top ? cellY + kPad : xf.vAlign == VAlign::Center ? cellY + (cellH - ht) / 2 : cellY + cellH - kPad - ht;
+      for (int g = 0; g < ng; ++g) { glyphs[g].x += tx; glyphs[g].y += ty + fe.ascent; }
+      cairo_save(cr);
+      cairo_rectangle(cr, clipL, cellY, clipR - clipL, cellH);
+      cairo_clip(cr);
+      SetColor(cr, f.color);
+      cairo_show_text_glyphs(cr, text.c_str(), int(text.size()), glyphs, ng, clusters, nc, flags);
+      cairo_restore(cr);
+    }
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+    return ok;
+  }
+
+  // Laid-out texts by content, font, width and alignment: reports repeat
+  // texts (units, notes, descriptions) and line breaking is the costly part.
+  PangoLayout* CachedLayout(cairo_t* cr, const Cell& cell, const std::string& text, double width, PangoAlignment align, bool justify) {
+    PangoLayout* base = PageLayout(cr);
+    const Font& f = wb_.styles.FontOf(cell.style);
+    std::string key = f.name + '\x1f' + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
+                      (f.strike ? "s" : "") + '\x1f' + std::to_string(int(width * 100)) + '\x1f' + std::to_string(int(align)) +
+                      (justify ? "j" : "") + '\x1f' + text;
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) {
+      pango_cairo_update_layout(cr, it->second);
+      return it->second;
+    }
+    if (layouts_.size() >= 4096) {
+      for (auto& [k, l] : layouts_) g_object_unref(l);
+      layouts_.clear();
+    }
+    PangoLayout* lay = pango_layout_new(pango_layout_get_context(base));
+    Prepare(lay, cell, text, width);
+    pango_layout_set_alignment(lay, align);
+    pango_layout_set_justify(lay, justify);
+    layouts_.emplace(std::move(key), lay);
+    return lay;
+  }
+
+  // The lines pango broke, drawn straight through cairo as in FastText;
+  // false (nothing drawn) when a line needs pango's own drawing.
+  bool DrawLines(cairo_t* cr, PangoLayout* lay, const Cell& cell, const std::string& text, double tx, double ty) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    if (f.underline || f.strike) return false;
+    cairo_set_font_face(cr, FontFace(f));
+    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    struct Line { std::vector<cairo_glyph_t> glyphs; std::string text; };
+    std::vector<Line> lines;
+    PangoLayoutIter* it = pango_layout_get_iter(lay);
+    bool ok = true;
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(it, nullptr, &logical);
+      double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+      size_t start = size_t(std::max(0, line->start_index)), len = size_t(std::max(0, line->length));
+      if (start >= text.size()) continue;
+      std::string part = text.substr(start, std::min(len, text.size() - start));
+      while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\r')) part.pop_back();
+      if (part.empty()) continue;
+      cairo_glyph_t* g = nullptr;
+      int ng = 0;
+      if (cairo_scaled_font_text_to_glyphs(sf, tx + logical.x / double(PANGO_SCALE), ty + baseline, part.c_str(), int(part.size()), &g, &ng,
+                                           nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) { ok = false; break; }
+      for (int k = 0; k < ng && ok; ++k) ok = g[k].index != 0;
+      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part});
+      cairo_glyph_free(g);
+    } while (ok && pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (!ok) return false;
+    for (auto& l : lines) {
+      cairo_glyph_t* g = nullptr;
+      int ng = 0, nc = 0;
+      cairo_text_cluster_t* clusters = nullptr;
+      cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+      double x0 = l.glyphs.empty() ? 0 : l.glyphs[0].x, y0 = l.glyphs.empty() ? 0 : l.glyphs[0].y;
+      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng, &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS)
+        cairo_show_text_glyphs(cr, l.text.c_str(), int(l.text.size()), g, ng, clusters, nc, flags);
+      cairo_glyph_free(g);
+      cairo_text_cluster_free(clusters);
+    }
+    return true;
+  }
+
+  cairo_font_face_t* FontFace(const Font& f) {
+    std::string key = f.name + (f.bold ? "|b" : "|") + (f.italic ? "i" : "");
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    cairo_font_face_t* face = cairo_toy_font_face_create(PdfFontFamily(f.name).c_str(), f.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                                         f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    faces_[key] = face;
+    return face;
+  }
+
+  // Draws rows r1..r2, columns c1..c2 with the top of r1 at `top`.
+  void DrawRegion(cairo_t* cr, const SheetLayout& L, int r1, int r2, int c1, int c2, double top) {
+    const Sheet& sh = *L.sh;
+    double ox = -L.X(c1), oy = top - L.Y(r1);
+    double regionW = L.X(c2 + 1) - L.X(c1), regionH = L.Y(r2 + 1) - L.Y(r1);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, regionW, regionH);
+    cairo_clip(cr);
+    cairo_translate(cr, ox, oy);
+    struct Item { int r, c; double x, y, w, h; const Cell* cell; };
+    std::vector<Item> items;
+    std::vector<const Range*> drawnMerges;
+    for (auto it = sh.rows.lower_bound(r1); it != sh.rows.end() && it->first <= r2; ++it) {
+      for (auto ct = it->second.cells.lower_bound(c1); ct != it->second.cells.end() && ct->first <= c2; ++ct) {
+        int r = it->first, c = ct->first;
+        auto m = L.mergeAt.find({r, c});
+        if (m != L.mergeAt.end()) continue;  // merges below
+        items.push_back({r, c, L.X(c), L.Y(r), L.X(c + 1) - L.X(c), L.Y(r + 1) - L.Y(r), &ct->second});
+      }
+    }
+    for (auto& m : sh.merges) {
+      if (m.r2 < r1 || m.r1 > r2 || m.c2 < c1 || m.c1 > c2) continue;
+      if (m.r1 < L.range.r1 || m.c1 < L.range.c1) continue;
+      int mr2 = std::min(m.r2, L.range.r2), mc2 = std::min(m.c2, L.range.c2);
+      const Cell* cell = sh.Find(m.r1, m.c1);
+      static const Cell empty;
+      items.push_back({m.r1, m.c1, L.X(m.c1), L.Y(m.r1), L.X(mc2 + 1) - L.X(m.c1), L.Y(mr2 + 1) - L.Y(m.r1), cell ? cell : &empty});
+    }
+    // fills, then text, then borders over both
+    for (auto& i : items) {
+      const CellStyle& xf = wb_.styles.Xf(i.cell->style);
+      if (xf.fillId >= 2 && size_t(xf.fillId) < wb_.styles.fills.size() && wb_.styles.fills[size_t(xf.fillId)].solid) {
+        SetColor(cr, wb_.styles.fills[size_t(xf.fillId)].color);
+        cairo_rectangle(cr, i.x, i.y, i.w, i.h);
+        cairo_fill(cr);
+      }
+    }
+    for (auto& i : items) {
+      if (i.cell->type == CellType::Empty) continue;
+      std::string text = ValidUtf8(wb_.DisplayText(sh, i.r, i.c));
+      if (text.empty()) continue;
+      const CellStyle& xf = wb_.styles.Xf(i.cell->style);
+      HAlign h = xf.hAlign;
+      if (h == HAlign::General) h = i.cell->type == CellType::Number ? HAlign::Right : i.cell->type == CellType::String ? HAlign::Left : HAlign::Center;
+      if (h == HAlign::CenterContinuous) h = HAlign::Center;
+      double indent = xf.indent * 7.5;
+      double inner = i.w - 2 * kPad - indent;
+      bool wrap = xf.wrap || h == HAlign::Justify;
+      if (!wrap) {
+        // left text may run over empty neighbours, as on screen; right text to the left
+        double clipL = i.x, clipR = i.x + i.w;
+        if (i.cell->type == CellType::String && h == HAlign::Left)
+          for (int c = i.c + 1; c <= c2 && c <= L.range.c2; ++c) {
+            const Cell* n = sh.Find(i.r, c);
+            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            clipR = L.X(c + 1);
+          }
+        if (i.cell->type == CellType::String && h == HAlign::Right)
+          for (int c = i.c - 1; c >= c1 && c >= L.range.c1; --c) {
+            const Cell* n = sh.Find(i.r, c);
+            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            clipL = L.X(c);
+          }
+        if (FastText(cr, *i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
+      }
+      PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+      PangoLayout* lay = CachedLayout(cr, *i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
+      int tw, th;
+      pango_layout_get_size(lay, &tw, &th);
+      double w = tw / double(PANGO_SCALE), ht = th / double(PANGO_SCALE);
+      double tx = i.x + kPad;
+      if (!wrap) {
+        if (h == HAlign::Right) tx = i.x + i.w - kPad - w - indent;
+        else if (h == HAlign::Center) tx = i.x + (i.w - w) / 2;
+        else tx += indent;
+      } else tx += h == HAlign::Right ? 0 : indent;
+      double ty = xf.vAlign == VAlign::Top ? i.y + kPad : xf.vAlign == VAlign::Center ? i.y + (i.h - ht) / 2 : i.y + i.h - kPad - ht;
+      // left text may run over empty neighbours, as on screen; everything else stays in its cell
+      double clipL = i.x, clipR = i.x + i.w;
+      if (!wrap && h == HAlign::Left && i.cell->type == CellType::String && w > inner) {
+        for (int c = i.c + 1; c <= c2 + 1 && c <= L.range.c2; ++c) {
+          const Cell* n = sh.Find(i.r, c);
+          if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+          clipR = L.X(c + 1);
+          if (clipR - i.x - kPad >= w) break;
+        }
+      }
+      if (!wrap && h == HAlign::Right && i.cell->type == CellType::String && w > inner) {
+        for (int c = i.c - 1; c >= L.range.c1; --c) {
+          const Cell* n = sh.Find(i.r, c);
+          if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+          clipL = L.X(c);
+          if (i.x + i.w - clipL - kPad >= w) break;
+        }
+      }
+      cairo_save(cr);
+      cairo_rectangle(cr, clipL, i.y, clipR - clipL, i.h);
+      cairo_clip(cr);
+      SetColor(cr, wb_.styles.FontOf(i.cell->style).color);
+      if (!(wrap && h != HAlign::Justify && DrawLines(cr, lay, *i.cell, text, tx, ty))) {
+        cairo_move_to(cr, tx, ty);
+        pango_cairo_show_layout(cr, lay);
+      }
+      cairo_restore(cr);
+    }
+    for (auto& i : items) {
+      const CellStyle& xf = wb_.styles.Xf(i.cell->style);
+      if (xf.borderId <= 0 || size_t(xf.borderId) >= wb_.styles.borders.size()) continue;
+      const Border& b = wb_.styles.borders[size_t(xf.borderId)];
+      Edge(cr, b.top, i.x, i.y, i.x + i.w, i.y);
+      Edge(cr, b.bottom, i.x, i.y + i.h, i.x + i.w, i.y + i.h);
+      Edge(cr, b.left, i.x, i.y, i.x, i.y + i.h);
+      Edge(cr, b.right, i.x + i.w, i.y, i.x + i.w, i.y + i.h);
+    }
+    for (auto& p : sh.pictures) {
+      if (p.row < L.range.r1 || p.row > L.range.r2 || p.col < L.range.c1 || p.col > L.range.c2) continue;
+      double px = L.X(p.col) + p.colOffset / 12700.0, py = L.Y(p.row) + p.rowOffset / 12700.0;
+      double pw = p.width / 12700.0, ph = p.height / 12700.0;
+      if (px > L.X(c2 + 1) || px + pw < L.X(c1) || py > L.Y(r2 + 1) || py + ph < L.Y(r1) || pw <= 0 || ph <= 0) continue;
+      SurfacePtr img = DecodePicture(p.data);
+      if (!img) continue;  // an unreadable picture is left out rather than failing the printout
+      int iw = cairo_image_surface_get_width(img.get()), ih = cairo_image_surface_get_height(img.get());
+      if (iw <= 0 || ih <= 0) continue;
+      cairo_save(cr);
+      cairo_translate(cr, px, py);
+      cairo_scale(cr, pw / iw, ph / ih);
+      cairo_set_source_surface(cr, img.get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
+
+  const Workbook& wb_;
+  SurfacePtr measureSurface_;
+  cairo_t* measureCr_ = nullptr;
+  PangoLayout* measureLayout_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  cairo_t* layoutCr_ = nullptr;
+  std::map<std::string, PangoFontDescription*> fonts_;
+  std::map<std::string, cairo_font_face_t*> faces_;
+  std::unordered_map<std::string, PangoLayout*> layouts_;
+};
+
+// cairo has no call for the page mode: an incremental update replaces the
+// catalog with one that opens the outline pane (the original bytes stay).
+void OpenOnOutline(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadFileBytes(path, size_t(1) << 31);
+  std::string pdf(bytes.begin(), bytes.end());
+  size_t cat = pdf.rfind("/Type /Catalog");
+  size_t objStart = cat == std::string::npos ? cat : pdf.rfind(" 0 obj", cat);
+  size_t dictEnd = cat == std::string::npos ? cat : pdf.find(">>", cat);
+  size_t sx = pdf.rfind("startxref");
+  size_t tr = pdf.rfind("trailer");
+  if (objStart == std::string::npos || dictEnd == std::string::npos || sx == std::string::npos || tr == std::string::npos || tr > sx)
+    throw WorkbookError("Cannot set the outline view of " + path);
+  size_t numStart = pdf.rfind('\n', objStart);
+  numStart = numStart == std::string::npos ? 0 : numStart + 1;
+  std::string objNum = pdf.substr(numStart, objStart - numStart);
+  std::string dict = pdf.substr(cat, dictEnd - cat);
+  long prev = std::atol(pdf.c_str() + sx + 9);
+  std::string trailer = pdf.substr(tr + 7, sx - tr - 7);
+  size_t close = trailer.rfind(">>");
+  if (close == std::string::npos || objNum.empty()) throw WorkbookError("Cannot set the outline view of " + path);
+  trailer = trailer.substr(0, close) + "   /Prev " + std::to_string(prev) + "\n>>";
+  std::string update = "\n";
+  size_t objOffset = pdf.size() + update.size();
+  update += objNum + " 0 obj\n<< " + dict + "   /PageMode /UseOutlines\n>>\nendobj\n";
+  size_t xref = pdf.size() + update.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", objOffset);
+  update += "xref\n" + objNum + " 1\n" + entry + "trailer\n" + trailer + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << update;
+  if (!out.flush()) throw WorkbookError("Cannot write the PDF file " + path);
+}
+
+PdfExportResult Export(const Workbook& wb, const std::string& path, const std::vector<int>& sheets, bool outline) {
+  Painter painter(wb);
+  std::vector<SheetLayout> layouts;
+  int total = 0;
+  for (int si : sheets) {
+    layouts.push_back(painter.Layout(si));
+    total += int(layouts.back().pages.size());
+  }
+  SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 612, 792));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw WorkbookError("Cannot create the PDF file " + path);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Sarvik FrontEnd");
+  std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+  int page = 0;
+  for (auto& L : layouts) {
+    if (L.pages.empty()) continue;
+    for (size_t i = 0; i < L.pages.size(); ++i) {
+      ++page;
+      cairo_pdf_surface_set_size(surface.get(), L.pageW, L.pageH);
+      if (outline && i == 0) {
+        std::string dest = "page=" + std::to_string(page);
+        cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, L.sh->name.c_str(), dest.c_str(), cairo_pdf_outline_flags_t(0));
+      }
+      painter.DrawPage(cr.get(), L, L.pages[i], page, total);
+      cairo_show_page(cr.get());
+    }
+  }
+  if (page == 0) cairo_show_page(cr.get());  // a document has at least one page, even when blank
+  cr.reset();
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw WorkbookError(std::string("Cannot write the PDF file ") + path + ": " + cairo_status_to_string(cairo_surface_status(surface.get())));
+  surface.reset();
+  if (outline && page > 0) OpenOnOutline(path);
+  return {std::max(page, 1)};
+}
+
+}  // namespace
+
+std::string PdfFontFamily(const std::string& f) {
+  std::string l;
+  for (char c : f) l += char(std::tolower((unsigned char)c));
+  if (l == "calibri" || l == "calibri light" || l == "carlito") return "Carlito";
+  if (l == "arial" || l == "helvetica" || l == "arial narrow" || l == "tahoma" || l == "verdana" || l == "liberation sans") return "Liberation Sans";
+  if (l == "times new roman" || l == "times" || l == "cambria" || l == "georgia" || l == "liberation serif") return "Liberation Serif";
+  if (l == "courier new" || l == "courier" || l == "consolas" || l == "liberation mono") return "Liberation Mono";
+  return f.empty() ? "Carlito" : f;
+}
+
+PdfExportResult ExportActiveSheetToPdf(const Workbook& wb, const std::string& pdfPath) {
+  if (wb.sheets.empty()) throw WorkbookError("The workbook has no sheets to print");
+  int active = std::clamp(wb.activeSheet, 0, int(wb.sheets.size()) - 1);
+  return Export(wb, pdfPath, {active}, false);
+}
+
+PdfExportResult ExportVisibleSheetsToPdf(const Workbook& wb, const std::string& pdfPath) {
+  std::vector<int> sheets;
+  for (size_t i = 0; i < wb.sheets.size(); ++i) if (!wb.sheets[i].hidden) sheets.push_back(int(i));
+  if (sheets.empty()) throw WorkbookError("The workbook has no visible sheets to print");
+  return Export(wb, pdfPath, sheets, true);
+}
+
+PdfExportResult ExportWorkbookFileToPdf(const std::string& workbookPath, const std::string& pdfPath, bool allVisibleSheets) {
+  Workbook wb = ReadWorkbookFile(workbookPath);
+  return allVisibleSheets ? ExportVisibleSheetsToPdf(wb, pdfPath) : ExportActiveSheetToPdf(wb, pdfPath);
+}
+
+}  // namespace kvr::report

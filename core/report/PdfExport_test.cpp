@@ -1,0 +1,262 @@
+#include "core/report/PdfExport.h"
+
+#include <cairo.h>
+#include <jpeglib.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/report/ReportTestSupport.h"
+#include "core/report/TemplateTestFixtures.h"
+#include "core/report/XlsxFile.h"
+
+namespace kvr::report {
+namespace {
+
+using testing::ArtefactDir;
+using testing::Quote;
+using testing::RunCommand;
+
+std::string PdfText(const std::string& pdf) {
+  auto r = RunCommand("pdftotext -layout " + Quote(pdf) + " -");
+  EXPECT_EQ(r.status, 0) << r.out;
+  return r.out;
+}
+
+int PdfPages(const std::string& pdf) {
+  auto r = RunCommand("pdfinfo " + Quote(pdf));
+  size_t p = r.out.find("Pages:");
+  return p == std::string::npos ? -1 : std::atoi(r.out.c_str() + p + 6);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Workbook FilledInvoice() {
+  Workbook wb = fixtures::InvoiceTemplate();
+  FillTemplate(wb, fixtures::InvoiceData());
+  return ReadXlsx(WriteXlsx(wb));  // print what a stored report holds
+}
+
+TEST(Pdf, FilledInvoicePrintsItsTextOnTheExpectedPages) {
+  auto pdf = (ArtefactDir() / "invoice.pdf").string();
+  auto res = ExportActiveSheetToPdf(FilledInvoice(), pdf);
+  EXPECT_EQ(res.pages, 2);  // the manual break before "Fin"
+  EXPECT_EQ(PdfPages(pdf), 2);
+  std::string text = PdfText(pdf);
+  for (const char* want : {"A-1001", "$1,160.00", "Total: $1,160.00 MXN", "Descripción", "Tornillo", "lote L-1", "lote L-9",
+                           "Rondana", "Acero inoxidable de alta", "resistencia, grado 8", "$700.00", "$1,400.00", "Suma", "Página 1 de 2", "Página 2 de 2", "Fin"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_EQ(text.find("<#"), std::string::npos);
+  // "Fin" is on the second page
+  EXPECT_GT(text.find("Fin"), text.find('\f'));
+}
+
+TEST(Pdf, PictureLandsInItsRectangle) {
+  auto pdf = (ArtefactDir() / "invoice-picture.pdf").string();
+  ExportActiveSheetToPdf(FilledInvoice(), pdf);
+  auto base = (ArtefactDir() / "invoice-page").string();
+  auto r = RunCommand("pdftoppm -r 150 -f 1 -l 1 -png " + Quote(pdf) + " " + Quote(base));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string png = base + "-1.png";
+  cairo_surface_t* img = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS) << png;
+  int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img), stride = cairo_image_surface_get_stride(img);
+  const unsigned char* data = cairo_image_surface_get_data(img);
+  auto dark = [&](int x, int y) {
+    uint32_t p = *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
+    return ((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64;
+  };
+  // solid dark: a 9x9 block, which no glyph stroke at this resolution fills
+  int x1 = w, y1 = h, x2 = -1, y2 = -1;
+  for (int y = 4; y < h - 4; ++y)
+    for (int x = 4; x < w - 4; ++x) {
+      bool solid = true;
+      for (int dy = -4; dy <= 4 && solid; dy += 2)
+        for (int dx = -4; dx <= 4 && solid; dx += 2) solid = dark(x + dx, y + dy);
+      if (!solid) continue;
+      x1 = std::min(x1, x - 4); y1 = std::min(y1, y - 4); x2 = std::max(x2, x + 4); y2 = std::max(y2, y + 4);
+    }
+  cairo_surface_destroy(img);
+  ASSERT_GE(x2, 0) << "no picture on page one";
+  // Expected, in points: left margin 0.7 in + column A (64 px = 48 pt); top
+  // margin 0.75 in + rows 1..10 (15+15+18+15+15+18+18+15+15+15 = 159 pt);
+  // size 1.5 x 0.5 in. At 150 dpi one point is 150/72 px; 2 mm is 11.8 px.
+  const double k = 150.0 / 72, tol = 2 / 25.4 * 150;
+  const double ex1 = (50.4 + 48) * k, ey1 = (54 + 159) * k, ex2 = ex1 + 108 * k, ey2 = ey1 + 36 * k;
+  EXPECT_NEAR(x1, ex1, tol);
+  EXPECT_NEAR(y1, ey1, tol);
+  EXPECT_NEAR(x2, ex2, tol);
+  EXPECT_NEAR(y2, ey2, tol);
+}
+
+TEST(Pdf, AllVisibleSheetsRunOnWithOutline) {
+  Workbook wb = FilledInvoice();
+  wb.AddSheet("Resumen");
+  wb.sheets[1].SetString(0, 0, "Hoja de resumen");
+  wb.sheets[1].SetString(1, 0, std::string("caf\xE9 sin UTF-8"));  // printed with a replacement mark, not dropped
+  wb.sheets[1].page.header = "&L&A&RPágina &P de &N";
+  wb.AddSheet("Oculta");
+  wb.sheets[2].SetString(0, 0, "no se imprime");
+  wb.sheets[2].hidden = true;
+  auto pdf = (ArtefactDir() / "all-sheets.pdf").string();
+  auto res = ExportVisibleSheetsToPdf(wb, pdf);
+  EXPECT_EQ(res.pages, 3);
+  EXPECT_EQ(PdfPages(pdf), 3);
+  std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Página 3 de 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("Resumen"), std::string::npos);
+  EXPECT_NE(text.find("caf\uFFFD sin UTF-8"), std::string::npos) << text;
+  EXPECT_EQ(text.find("no se imprime"), std::string::npos);
+  std::string raw = FileText(pdf);
+  EXPECT_NE(raw.find("/Outlines"), std::string::npos);
+  EXPECT_NE(raw.find("/UseOutlines"), std::string::npos);
+  // the active sheet alone: one sheet's pages only
+  wb.activeSheet = 1;
+  EXPECT_EQ(ExportActiveSheetToPdf(wb, pdf).pages, 1);
+  // the same through a file named ".xls", as the printouts name it: xlsx content
+  auto xls = (ArtefactDir() / "printout.xls").string();
+  WriteXlsxFile(wb, xls);
+  EXPECT_EQ(ExportWorkbookFileToPdf(xls, pdf, false).pages, 1);
+  EXPECT_EQ(ExportWorkbookFileToPdf(xls, pdf, true).pages, 3);
+}
+
+TEST(Pdf, PageSetupAndWrappedRows) {
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  CellStyle wrap;
+  wrap.wrap = true;
+  int w = wb.styles.AddXf(wrap);
+  for (int r = 0; r < 200; ++r) s.SetString(r, 0, "fila " + std::to_string(r + 1));
+  s.SetString(0, 1, "Título repetido");
+  wb.names.push_back({"_xlnm.Print_Titles", 0, "H!$1:$1"});
+  s.SetString(1, 1, std::string(400, 'x') + " palabras largas que se parten en varias líneas", w);
+  auto pdf = (ArtefactDir() / "setup.pdf").string();
+  int plain = ExportActiveSheetToPdf(wb, pdf).pages;
+  EXPECT_GE(plain, 5);
+  std::string text = PdfText(pdf);
+  size_t count = 0;
+  for (size_t p = text.find("Título repetido"); p != std::string::npos; p = text.find("Título repetido", p + 1)) ++count;
+  EXPECT_EQ(count, size_t(plain));  // the title row on every page
+  s.page.fitToPage = true;
+  s.page.fitToWidth = 1;
+  s.page.fitToHeight = 1;
+  EXPECT_EQ(ExportActiveSheetToPdf(wb, pdf).pages, 1);
+  s.page.fitToPage = false;
+  s.page.landscape = true;
+  s.page.paperSize = 9;
+  ExportActiveSheetToPdf(wb, pdf);
+  auto info = RunCommand("pdfinfo " + Quote(pdf)).out;
+  EXPECT_NE(info.find("841.89 x 595.276"), std::string::npos) << info;
+  EXPECT_THROW(ExportActiveSheetToPdf(wb, "/nonexistent-dir/x.pdf"), WorkbookError);
+  // one cell in the far corner would mean millions of pages: refused
+  s.SetString(kMaxRows - 1, kMaxCols - 1, "lejos");
+  s.page.landscape = false;
+  try {
+    ExportActiveSheetToPdf(wb, pdf);
+    ADD_FAILURE() << "printed";
+  } catch (const WorkbookError& e) {
+    EXPECT_NE(std::string(e.what()).find("would print on more than"), std::string::npos) << e.what();
+  }
+}
+
+// A black JPEG made here with libjpeg.
+std::vector<uint8_t> BlackJpeg(int w, int h) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> line(size_t(w) * 3, 0);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
+}
+
+TEST(Pdf, JpegPicturesAndBrokenPictures) {
+  Workbook wb;
+  wb.AddSheet("H");
+  wb.sheets[0].SetString(0, 0, "con foto");
+  Picture p;
+  p.name = "foto";
+  p.format = "jpeg";
+  p.data = BlackJpeg(30, 30);
+  p.row = 2;
+  p.col = 1;
+  p.width = p.height = 914400;
+  wb.sheets[0].pictures.push_back(p);
+  p.data.resize(p.data.size() / 3);  // a truncated picture is left out, the page still prints
+  p.col = 4;
+  wb.sheets[0].pictures.push_back(p);
+  auto pdf = (ArtefactDir() / "jpeg.pdf").string();
+  EXPECT_EQ(ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf).pages, 1);
+  auto r = RunCommand("pdfimages -list " + Quote(pdf));
+  EXPECT_NE(r.out.find("jpeg"), std::string::npos) << r.out;  // embedded as the JPEG itself
+}
+
+// Top of a word on page one, in points, from pdftotext's boxes; -1 when absent.
+double WordTop(const std::string& pdf, const std::string& word) {
+  auto r = RunCommand("pdftotext -f 1 -l 1 -bbox " + Quote(pdf) + " -");
+  size_t p = r.out.find(">" + word + "<");
+  if (p == std::string::npos) return -1;
+  size_t y = r.out.rfind("yMin=\"", p);
+  return std::atof(r.out.c_str() + y + 6);
+}
+
+TEST(Pdf, RowsWithoutSetHeightGrowToFitWrappedText) {
+  auto make = [](bool wrap, bool fixed) {
+    Workbook wb;
+    wb.AddSheet("H");
+    CellStyle st;
+    st.wrap = wrap;
+    int x = wb.styles.AddXf(st);
+    wb.sheets[0].SetString(0, 0, "uno dos tres cuatro cinco seis siete ocho nueve diez once doce trece catorce", x);
+    wb.sheets[0].SetString(1, 0, "MARCA");
+    if (fixed) wb.sheets[0].rows[0].height = 15;
+    return wb;
+  };
+  auto pdf = (ArtefactDir() / "wrap.pdf").string();
+  ExportActiveSheetToPdf(make(false, false), pdf);
+  double plain = WordTop(pdf, "MARCA");
+  ExportActiveSheetToPdf(make(true, false), pdf);
+  double grown = WordTop(pdf, "MARCA");
+  ExportActiveSheetToPdf(make(true, true), pdf);
+  double fixed = WordTop(pdf, "MARCA");
+  ASSERT_GT(plain, 0);
+  EXPECT_GT(grown - plain, 4 * 12);  // five or more lines of 11-point text in a 64-pixel column
+  EXPECT_NEAR(fixed, plain, 0.5);    // a set height stays
+}
+
+TEST(Pdf, FontsResolveToInstalledFamilies) {
+  EXPECT_EQ(PdfFontFamily("Calibri"), "Carlito");
+  EXPECT_EQ(PdfFontFamily("Arial"), "Liberation Sans");
+  EXPECT_EQ(PdfFontFamily("Times New Roman"), "Liberation Serif");
+  EXPECT_EQ(PdfFontFamily("Courier New"), "Liberation Mono");
+  auto r = RunCommand("fc-match -f '%{family}' Carlito");
+  EXPECT_NE(r.out.find("Carlito"), std::string::npos) << r.out;
+  auto fonts = RunCommand("pdffonts " + Quote((ArtefactDir() / "invoice.pdf").string()));
+  EXPECT_NE(fonts.out.find("Carlito"), std::string::npos) << fonts.out;
+}
+
+}  // namespace
+}  // namespace kvr::report
