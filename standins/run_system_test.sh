@@ -25,7 +25,18 @@ start_and_check() {
   grep -q "Service.TokenCreate error" <<<"$page" && fail "the front end holds no system token"
   grep -q "Error: base de datos" <<<"$page" && fail "the session could not open its databases: $page"
   grep -q "Sarvik FrontEnd" <<<"$page" || fail "not the start page: $page"
+  # The served folder beside the program answers too.
+  curl -fsS -o /dev/null --max-time 10 "${KVR_FRONTEND_URL}assets/kvr.js" || fail "the browser assets are not served"
   grep -q '"Start"' "$KVR_STANDIN_DIR/logs/debug-log.jsonl" || fail "no Start record in the stand-in's log"
+  return 0
+}
+
+# Both programs end cleanly on their stop signal (no sanitizer report).
+check_clean_stop() {
+  run_stop
+  if grep -E "Sanitizer|runtime error:" "$KVR_RUN_DIR/frontend.out" "$KVR_STANDIN_DIR/standin.out"; then
+    fail "a program reported an error"
+  fi
   return 0
 }
 
@@ -36,11 +47,12 @@ pin=$(standin_value Security SystemMasterPIN)
 grep -qx "SystemMasterPIN=$pin" "$KVR_RUN_DIR/server.ini" || fail "server.ini lacks the stand-in's system PIN"
 grep -q "$pin" "$KVR_RUN_DIR/frontend.out" "$KVR_RUN_DIR/prepare.out" && fail "a PIN was printed"
 ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")
-run_stop
+check_clean_stop
 
 # Second start on the same folder: nothing made anew, nothing seeded twice.
 start_and_check
 [ -s "$KVR_RUN_DIR/prepare.out" ] && fail "the second start applied something: $(cat "$KVR_RUN_DIR/prepare.out")"
 [ "$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")" = "$ini_before" ] ||
   fail "the second start rewrote the configuration"
+check_clean_stop
 echo "OK"
