@@ -46,6 +46,15 @@ grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start d
 pin=$(standin_value Security SystemMasterPIN)
 grep -qx "SystemMasterPIN=$pin" "$KVR_RUN_DIR/server.ini" || fail "server.ini lacks the stand-in's system PIN"
 grep -q "$pin" "$KVR_RUN_DIR/frontend.out" "$KVR_RUN_DIR/prepare.out" && fail "a PIN was printed"
+# The printed demo password signs in on the seeded tenant and company.
+token_status() {
+  curl -sS -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+    -d "{\"TokenType\":\"UserFrontEnd\",\"MasterPIN\":\"$(standin_value Security UserMasterPIN)\",\"User\":\"$1\",\"Password\":\"$2\",\"EntityId\":\"$3\",\"CompanyId\":\"$4\"}" \
+    "$KVR_BACKEND_URL/Auth/AuthTokens/TokenCreate"
+}
+admin_password=$(standin_print_passwords | sed -n 's/^  admin: //p')
+[ "$(token_status admin "$admin_password" ent0000001 cmp0000001)" = 200 ] || fail "the demo admin cannot enter the demo company"
+[ "$(token_status admin "x$admin_password" "" "")" = 401 ] || fail "a wrong password was taken"
 ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")
 check_clean_stop
 
