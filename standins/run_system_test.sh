@@ -27,7 +27,9 @@ start_and_check() {
   grep -q "Sarvik FrontEnd" <<<"$page" || fail "not the start page: $page"
   # The served folder beside the program answers too.
   curl -fsS -o /dev/null --max-time 10 "${KVR_FRONTEND_URL}assets/kvr.js" || fail "the browser assets are not served"
-  grep -q '"Start"' "$KVR_STANDIN_DIR/logs/debug-log.jsonl" || fail "no Start record in the stand-in's log"
+  # One "Start" record per start of the front end.
+  [ "$(grep -c '"Notes":"Start"' "$KVR_STANDIN_DIR/logs/debug-log.jsonl")" = "$1" ] ||
+    fail "not $1 Start record(s) in the stand-in's log"
   return 0
 }
 
@@ -40,7 +42,7 @@ check_clean_stop() {
   return 0
 }
 
-start_and_check
+start_and_check 1
 grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start did not seed the demo data"
 [ "$(stat -c %a "$KVR_RUN_DIR/server.ini")" = 600 ] || fail "server.ini is readable by others"
 pin=$(standin_value Security SystemMasterPIN)
@@ -59,7 +61,7 @@ ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_fi
 check_clean_stop
 
 # Second start on the same folder: nothing made anew, nothing seeded twice.
-start_and_check
+start_and_check 2
 [ -s "$KVR_RUN_DIR/prepare.out" ] && fail "the second start applied something: $(cat "$KVR_RUN_DIR/prepare.out")"
 [ "$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")" = "$ini_before" ] ||
   fail "the second start rewrote the configuration"
