@@ -5,6 +5,7 @@
 # folder. Programs from the environment (KVR_FRONTEND_PROGRAM, ...).
 set -euo pipefail
 : "${KVR_SOURCE_DIR:?}"
+unset KVR_STANDIN_DIR KVR_DEMO_USERS
 export KVR_RUN_DIR
 KVR_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kvr_run_XXXXXX")
 # A port nothing listens on now; the front end takes any free one.
