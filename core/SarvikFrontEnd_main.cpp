@@ -1,17 +1,31 @@
-// The program: the server controller on server.ini beside the executable,
-// serving until SIGINT or SIGTERM.
+// The program: the server controller on server.ini beside the executable
+// (or in the folder of --config-dir, with db.ini beside it), serving until
+// SIGINT or SIGTERM.
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "core/ServerController.h"
 
-int main() {
+int main(int argc, char** argv) {
+  std::string serverIni;  // empty: next to the executable
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--config-dir") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+      serverIni = argv[++i];
+      if (serverIni.back() != '/') serverIni += '/';
+      serverIni += "server.ini";
+    } else {
+      std::cerr << "usage: SarvikFrontEnd [--config-dir DIR]   (DIR holds server.ini and db.ini)" << std::endl;
+      return 2;
+    }
+  }
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // every server thread inherits the mask
-  kvr::TIWServerController server;
+  kvr::TIWServerController server(serverIni);
   try {
     server.Start();
   } catch (const std::exception& e) {

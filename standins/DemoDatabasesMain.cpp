@@ -1,0 +1,49 @@
+// kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]:
+// creates the global database of db.ini and the demo tenant's database when
+// they are missing, applies the schema files they lack and loads the demo
+// data once. Safe to run on every start: what is recorded is not run again.
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/KVR.Database0.h"
+#include "core/KVR.Schema.h"
+
+int main(int argc, char** argv) {
+  std::string dbIni, entity, schemaDir = kvr::DefaultSchemaDirectory();
+  for (int i = 1; i < argc; ++i) {
+    std::string* target = nullptr;
+    if (std::strcmp(argv[i], "--db-ini") == 0) target = &dbIni;
+    else if (std::strcmp(argv[i], "--entity-database") == 0) target = &entity;
+    else if (std::strcmp(argv[i], "--schema-dir") == 0) target = &schemaDir;
+    if (!target || i + 1 >= argc) {
+      dbIni.clear();
+      break;
+    }
+    *target = argv[++i];
+  }
+  if (dbIni.empty() || entity.empty()) {
+    std::cerr << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]\n";
+    return 2;
+  }
+  try {
+    if (!std::filesystem::exists(dbIni)) throw std::runtime_error("db.ini not found: " + dbIni);
+    kvr::TKVRDatabase0 db;
+    db.DBConnectionProperties.LoadINIFileParams(dbIni);
+    const std::string global = db.DBConnectionProperties.GlobalDatabase;
+    if (global.empty()) throw std::runtime_error("db.ini names no global database ([GlobalDatabase] Database)");
+    db.DBConnect();
+    auto report = [](const char* what, const std::vector<std::string>& files) {
+      for (const auto& f : files) std::cout << "kvr_demo_databases: " << what << " " << f << "\n";
+    };
+    report(global.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Global, global, schemaDir));
+    report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
+    if (kvr::LoadDemoData(db, global, entity, schemaDir))
+      std::cout << "kvr_demo_databases: demo data loaded\n";
+  } catch (const std::exception& e) {
+    std::cerr << "kvr_demo_databases: " << e.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}

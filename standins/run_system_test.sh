@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Start-up of the whole system as scripts/run does it, in a temporary run
+# folder: databases, stand-in, front end; the start page must come from a
+# server that holds its system token, and a second start must reuse the run
+# folder. Programs from the environment (KVR_FRONTEND_PROGRAM, ...).
+set -euo pipefail
+: "${KVR_SOURCE_DIR:?}"
+unset KVR_STANDIN_DIR KVR_DEMO_USERS
+export KVR_RUN_DIR
+KVR_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kvr_run_XXXXXX")
+# A port nothing listens on now; the front end takes any free one.
+KVR_STANDIN_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+export KVR_STANDIN_PORT KVR_FRONTEND_PORT=0
+source "$KVR_SOURCE_DIR/scripts/lib/runfolder.sh"
+cleanup() { run_stop; rm -rf "$KVR_RUN_DIR"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_and_check() {
+  run_prepare > "$KVR_RUN_DIR/prepare.out"
+  run_start_standin
+  run_ensure_server_ini
+  run_start_frontend
+  local page
+  page=$(curl -fsS -L --max-time 10 "$KVR_FRONTEND_URL")
+  grep -q "Service.TokenCreate error" <<<"$page" && fail "the front end holds no system token"
+  grep -q "Error: base de datos" <<<"$page" && fail "the session could not open its databases: $page"
+  grep -q "Sarvik FrontEnd" <<<"$page" || fail "not the start page: $page"
+  # The served folder beside the program answers too.
+  curl -fsS -o /dev/null --max-time 10 "${KVR_FRONTEND_URL}assets/kvr.js" || fail "the browser assets are not served"
+  # One "Start" record per start of the front end.
+  [ "$(grep -c '"Notes":"Start"' "$KVR_STANDIN_DIR/logs/debug-log.jsonl")" = "$1" ] ||
+    fail "not $1 Start record(s) in the stand-in's log"
+  return 0
+}
+
+# Both programs end cleanly on their stop signal (no sanitizer report).
+check_clean_stop() {
+  run_stop
+  if grep -E "Sanitizer|runtime error:" "$KVR_RUN_DIR/frontend.out" "$KVR_STANDIN_DIR/standin.out"; then
+    fail "a program reported an error"
+  fi
+  return 0
+}
+
+start_and_check 1
+grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start did not seed the demo data"
+[ "$(stat -c %a "$KVR_RUN_DIR/server.ini")" = 600 ] || fail "server.ini is readable by others"
+pin=$(standin_value Security SystemMasterPIN)
+grep -qx "SystemMasterPIN=$pin" "$KVR_RUN_DIR/server.ini" || fail "server.ini lacks the stand-in's system PIN"
+grep -q "$pin" "$KVR_RUN_DIR/frontend.out" "$KVR_RUN_DIR/prepare.out" && fail "a PIN was printed"
+# The printed demo password signs in on the seeded tenant and company.
+token_status() {
+  curl -sS -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+    -d "{\"TokenType\":\"UserFrontEnd\",\"MasterPIN\":\"$(standin_value Security UserMasterPIN)\",\"User\":\"$1\",\"Password\":\"$2\",\"EntityId\":\"$3\",\"CompanyId\":\"$4\"}" \
+    "$KVR_BACKEND_URL/Auth/AuthTokens/TokenCreate"
+}
+admin_password=$(standin_print_passwords | sed -n 's/^  admin: //p')
+[ "$(token_status admin "$admin_password" ent0000001 cmp0000001)" = 200 ] || fail "the demo admin cannot enter the demo company"
+[ "$(token_status admin "x$admin_password" "" "")" = 401 ] || fail "a wrong password was taken"
+ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")
+check_clean_stop
+
+# Second start on the same folder: nothing made anew, nothing seeded twice.
+start_and_check 2
+[ -s "$KVR_RUN_DIR/prepare.out" ] && fail "the second start applied something: $(cat "$KVR_RUN_DIR/prepare.out")"
+[ "$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")" = "$ini_before" ] ||
+  fail "the second start rewrote the configuration"
+check_clean_stop
+echo "OK"
