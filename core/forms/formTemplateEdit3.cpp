@@ -1,0 +1,508 @@
+#include "core/forms/formTemplateEdit3.h"
+
+#include <cstdio>
+#include <typeinfo>
+
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.DateTime.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/KVR.IWLanguage.h"
+#include "core/functionsSarvik.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+std::string NowText() {
+  const TKVRDateTime t = TKVRDateTime::Now();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second);
+  return buf;
+}
+
+TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
+  auto& b = f.Add<TIWButton>(name);
+  b.Icon = icon;
+  b.Hint = hint;
+  b.Tag = 99;
+  return b;
+}
+
+}  // namespace
+
+TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
+    : TIWAppForm(app, std::move(name)),
+      KVRFormEdit(*this),
+      btnToolBarBack(ToolButton(*this, "btnToolBarBack", "arrow-left", "Regresa pantalla anterior")),
+      btnToolBarPost(ToolButton(*this, "btnToolBarPost", "save", "Guardar en la base de datos")),
+      btnToolBarRefresh(
+          ToolButton(*this, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro")),
+      btnToolBarDelete(ToolButton(*this, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos")),
+      btnToolBarCloneMainRecord(ToolButton(*this, "btnToolBarCloneMainRecord", "files", "Copia identica del registro")),
+      btnToolBarCancel(ToolButton(*this, "btnToolBarCancel", "x-octagon", "Cancelar la operación")),
+      btnToolBarFinish(ToolButton(*this, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación")),
+      btnToolBarApprove(ToolButton(*this, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro")),
+      btnToolBarReject(ToolButton(*this, "btnToolBarReject", "hand-thumbs-down", "Rechazar")),
+      btnToolBarReport(ToolButton(*this, "btnToolBarReport", "printer", "Reportes")),
+      regionSeparatorStatus(Add<TIWRegion>("regionSeparatorStatus")),
+      imaStatus(Add<TIWImage>("imaStatus", &regionSeparatorStatus)),
+      regionTitle(Add<TIWLabel>("regionTitle")),
+      btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
+      btnToolBarExtendedButtons{},
+      tabsPager(Add<TIWTabs>("tabsPager")),
+      tabComments(Add<TIWTabPage>("tabComments", &tabsPager)),
+      btnTemplateApprove(Add<TIWButton>("btnTemplateApprove", &tabComments)),
+      btnTemplateReject(Add<TIWButton>("btnTemplateReject", &tabComments)),
+      tabAttachments(Add<TIWTabPage>("tabAttachments", &tabsPager)),
+      tabAccessDeny(Add<TIWTabPage>("tabAccessDeny", &tabsPager)),
+      lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
+      regionBottom(Add<TIWLabel>("regionBottom")),
+      IWCGJQShowMessage(Add<TIWMessageBox>("IWCGJQShowMessage")),
+      IWCGJQShowMessageDelete(Add<TIWMessageBox>("IWCGJQShowMessageDelete")),
+      IWCGJQShowMessageApprove(Add<TIWMessageBox>("IWCGJQShowMessageApprove")),
+      IWCGJQShowMessageCancel(Add<TIWMessageBox>("IWCGJQShowMessageCancel")),
+      IWCGJQShowMessageClone(Add<TIWMessageBox>("IWCGJQShowMessageClone")),
+      IWCGJQShowMessageReject(Add<TIWMessageBox>("IWCGJQShowMessageReject")),
+      IWCGJQShowMessageFinish(Add<TIWMessageBox>("IWCGJQShowMessageFinish")),
+      JQNotificationNoty(Add<TIWNotification>("JQNotificationNoty")),
+      timerRestartApp(Add<TIWTimer>("timerRestartApp")) {
+  ds1.SetDataSet(&dataset1);
+  KVRFormEdit.SetMasterDataSource(&ds1);
+  imaStatus.ImageFile = "files/_grid_flag_blue.png";
+  regionTitle.Tag = 98;
+  regionBottom.Tag = 98;
+  btnToolBarExtended.Tag = 99;
+  static const char* const kExtended[6][3] = {
+      {"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
+      {"btnToolBarExtendedImportData", "upload", "Importar Datos"},
+      {"btnToolBarExtendedLogChanges", "clock-history", "Lista de Cambios"},
+      {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
+      {"btnToolBarExtendedLanguage", "translate", "Idioma"},
+      {"btnToolBarExtendedPopUp", "window", "PopUp"}};
+  for (int i = 0; i < 6; ++i) {
+    auto& b = Add<TIWButton>(kExtended[i][0], &btnToolBarExtended);
+    b.Icon = kExtended[i][1];
+    b.Hint = kExtended[i][2];
+    btnToolBarExtendedButtons[i] = &b;
+  }
+  tabComments.Caption = "Comentarios";
+  tabAttachments.Caption = "Documentos Anexos";
+  tabAttachments.Tag = 99;
+  tabAccessDeny.Caption = "Acceso Denegado";
+  tabAccessDeny.Tag = 99;
+  lblAccessDeny.Caption = "Acceso Denegado";
+  lblAccessDeny.Tag = 99;
+  btnTemplateApprove.Caption = "Aprobar";
+  btnTemplateReject.Caption = "Rechazar";
+  timerRestartApp.Interval = 1;
+  timerRestartApp.Enabled = false;
+  timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
+  auto confirm = [](TIWMessageBox& m, const char* text, const char* ok, const char* cancel) {
+    m.Text = text;
+    if (ok) m.OkCaption = ok;
+    if (cancel) m.CancelCaption = cancel;
+  };
+  confirm(IWCGJQShowMessageDelete, "¿Desea borrar el documento actual?", "Borrar", "Cancelar");
+  confirm(IWCGJQShowMessageApprove, "Desea Aprobar el documento!", "Aprobar", "Cancelar");
+  confirm(IWCGJQShowMessageReject, "Desea Rechazar el documento!", "Rechazar", "Cancelar");
+  confirm(IWCGJQShowMessageFinish, "Desea Terminar la edición y solicitar la aprobación!", "Aprobar", "Cancelar");
+  confirm(IWCGJQShowMessageCancel, "¿Desea cancelar el documento actual?", "Cancelar el documento",
+          "Regresar sin cancelar");
+  confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
+  btnToolBarPost.OnClick = [this] { btnToolBarPostJQButtonOptionsClick(); };
+  btnToolBarRefresh.OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
+  btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  btnToolBarDelete.OnClick = [this] { btnToolBarDeleteJQButtonOptionsClick(); };
+  btnToolBarCloneMainRecord.OnClick = [this] { btnToolBarCloneMainRecordJQButtonOptionsClick(); };
+  btnToolBarFinish.OnClick = [this] { btnToolBarFinishJQButtonOptionsClick(); };
+  btnToolBarApprove.OnClick = [this] { btnToolBarApproveJQButtonOptionsClick(); };
+  btnToolBarReject.OnClick = [this] { btnToolBarRejectJQButtonOptionsClick(); };
+  btnToolBarCancel.OnClick = [this] { btnToolBarCancelJQButtonOptionsClick(); };
+  // The answer of a confirmation counts only while its button is still offered
+  // (the record's status or the rights may have changed since it opened).
+  auto offered = [this](TIWButton& b, void (TfrmTemplateEdit3::*h)()) {
+    return [this, &b, h] {
+      if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
+      (this->*h)();
+    };
+  };
+  IWCGJQShowMessageDelete.OnConfirm =
+      offered(btnToolBarDelete, &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageFinish.OnConfirm =
+      offered(btnToolBarFinish, &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageApprove.OnConfirm =
+      offered(btnToolBarApprove, &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageReject.OnConfirm =
+      offered(btnToolBarReject, &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageCancel.OnConfirm =
+      offered(btnToolBarCancel, &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageApprove.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
+  IWCGJQShowMessageReject.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
+  IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
+  IWCGJQShowMessageDelete.OnCancel = [this] { IWCGJQShowMessageDeleteJQShowMessageOptionsCancel(); };
+  IWCGJQShowMessageCancel.OnCancel = [this] { IWCGJQShowMessageCancelJQShowMessageOptionsCancel(); };
+  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
+    KVRUserSession = &us->KVRUserSession();
+    FatalErrorText = &us->FatalError;
+  }
+}
+
+TfrmTemplateEdit3::~TfrmTemplateEdit3() = default;
+
+void TfrmTemplateEdit3::IWAppFormCreate() {
+  KVRFormEdit.SetKVRUserSession(KVRUserSession);
+  KVRLanguage = std::make_unique<TKVRIWLanguage>();
+  KVRLanguage->KVRUserSession = KVRUserSession;
+}
+
+bool TfrmTemplateEdit3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
+
+void TfrmTemplateEdit3::IWAppFormRender() {
+  if (!KVRLanguage) IWAppFormCreate();
+  try {
+    RenderSteps();
+  } catch (const std::exception& e) {
+    FatalFromException(e);
+  }
+}
+
+void TfrmTemplateEdit3::FatalFromException(const std::exception& e) {
+  const std::string text = "Form:" + Name() + " | " + typeid(e).name() + " | " + e.what();
+  if (FatalErrorText) *FatalErrorText = text;
+  timerRestartAppAsyncTimer();
+}
+
+void TfrmTemplateEdit3::RenderSteps() {
+  if (SecuritySelfName.empty()) SecuritySelfName = Name();
+  Permisions.clear();
+  if (KVRUserSession && !KVRUserSession->EntityDatabase().empty())
+    Permisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
+  const bool admin = IsAdministrator();
+  if (!admin && !HasLetter('A')) {
+    for (auto* page : tabsPager.Pages()) page->Enabled = false;
+    tabAccessDeny.Enabled = true;
+    tabAccessDeny.Visible = true;
+    const auto pages = tabsPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &tabAccessDeny) tabsPager.ActivePage = static_cast<int>(i);
+    for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
+                    &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
+      b->Enabled = false;
+    btnToolBarExtended.Enabled = false;
+    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    return;
+  }
+  tabAccessDeny.Visible = false;
+  if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormEdit.KVRUserSession=nil");
+  if (FatalErrorText && !FatalErrorText->empty() && !TurnOffFatalErrorRestart) {
+    timerRestartApp.Start();
+    return;
+  }
+  if (!KVRFormEdit.Started()) {
+    // A descendant's tabs first, then comments, then attachments.
+    const auto pages = tabsPager.Pages();
+    int active = -1, index = 0;
+    for (auto* p : pages) {
+      if (p != &tabComments && p != &tabAttachments && p != &tabAccessDeny && p->Tag == 1) active = index;
+      if (p != &tabComments && p != &tabAttachments && p != &tabAccessDeny) ++index;
+    }
+    if (active >= 0) tabsPager.ActivePage = active;
+    const std::string status = KVRFormEdit.Start();
+    if (status != "OK" && !TurnOffFatalErrorRestart) {
+      if (FatalErrorText) *FatalErrorText = status;
+      timerRestartApp.Start();
+      return;
+    }
+    std::string company = KVRUserSession->CompanyName();
+    regionBottom.Caption = "(" + KVRUserSession->EntityDatabase() + ") " + company.substr(0, 60);
+    KVRLanguage->ParentMode = 3;
+    KVRLanguage->ChangeLanguage(*this);
+    KVRLanguage->ParentMode = 2;
+    KVRLanguage->ChangeLanguage(*this);
+    KVRLanguage->ParentMode = 1;
+    KVRLanguage->ChangeLanguage(*this);
+    KVRLanguage->ParentMode = 0;
+    KVRLanguage->ChangeLanguage(*this);
+    DefaultApprovedStatus = 10;
+    DefaultCancelStatus = 75;
+  }
+  ButtonsSettings();
+  if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
+  if (RefreshAfterEditDetails) {
+    if (auto* d = KVRFormEdit.DetailDataSource(); d && d->DataSet()) d->DataSet()->Refresh();
+    RefreshAfterEditDetails = false;
+  }
+  if (!(dataset1.FindField("Id") && !KVRUserSession->CompanyId().empty())) tabAttachments.Enabled = false;
+  AlwaysEditMode();
+  if (!admin) {
+    if (!HasLetter('E')) btnToolBarPost.Enabled = false;
+    if (!HasLetter('D')) btnToolBarDelete.Enabled = false;
+    if (!HasLetter('F')) btnToolBarFinish.Enabled = false;
+    if (!HasLetter('V')) {
+      btnToolBarApprove.Enabled = false;
+      btnToolBarReject.Enabled = false;
+    }
+    if (!HasLetter('C')) btnToolBarCancel.Enabled = false;
+    if (!HasLetter('5') && !HasLetter('6')) {
+      btnTemplateApprove.Enabled = false;
+      btnTemplateReject.Enabled = false;
+    }
+  }
+}
+
+void TfrmTemplateEdit3::SetRecordReadOnly(bool on) {
+  FRecordReadOnly = on;
+  for (int i = 0; i < dataset1.FieldCount(); ++i)
+    if (dataset1.Field(i).FieldKind == TFieldKind::fkData) dataset1.Field(i).ReadOnly = on;
+}
+
+void TfrmTemplateEdit3::ButtonsSettings() {
+  if (!IsAdministrator())
+    for (int i = 3; i < 6; ++i) btnToolBarExtended.RemoveItem(*btnToolBarExtendedButtons[i]);
+  auto set = [this](bool post, bool del, bool fin, bool appr, bool rej, bool canc, bool clone) {
+    btnToolBarPost.Enabled = post;
+    btnToolBarDelete.Enabled = del;
+    btnToolBarFinish.Enabled = fin;
+    btnToolBarApprove.Enabled = appr;
+    btnToolBarReject.Enabled = rej;
+    btnToolBarCancel.Enabled = canc;
+    btnToolBarCloneMainRecord.Enabled = clone;
+  };
+  if (TField* f = dataset1.FindField("Status")) {
+    const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+    imaStatus.ImageFile = GetGridStatusIcon(s);
+    imaStatus.Visible = true;
+    regionSeparatorStatus.Visible = true;
+    const bool v = HasLetter('V') || HasLetter('*'), fl = HasLetter('F');
+    if ((s == 0 || s == 1 || s == 9) && v)
+      set(true, true, false, true, false, true, true);
+    else if ((s == 0 || s == 9) && fl)
+      set(true, true, true, false, false, true, true);
+    else if (s == 7 && v)
+      set(true, true, false, true, true, true, true);
+    else if (s == 0 || s == 9)
+      set(true, true, false, false, false, true, true);
+    else if (s >= 10 && s <= 19)
+      set(false, false, false, false, false, false, true);
+    else if (s == 75)
+      set(false, false, false, false, false, false, true);
+    else if (s >= 70 && s <= 74)
+      set(false, false, false, false, false, true, true);
+    else {
+      set(false, false, false, false, false, false, false);
+      imaStatus.Visible = false;
+      regionSeparatorStatus.Visible = false;
+    }
+    if ((s >= 10 && s <= 19) || (s >= 70 && s <= 75)) SetRecordReadOnly(true);
+  } else {
+    if (FRecordReadOnly) {
+      btnToolBarPost.Enabled = false;
+      btnToolBarDelete.Enabled = false;
+      btnToolBarCloneMainRecord.Enabled = true;
+    }
+    btnToolBarFinish.Enabled = false;
+    btnToolBarApprove.Enabled = false;
+    btnToolBarReject.Enabled = false;
+    btnToolBarCancel.Enabled = false;
+    imaStatus.Visible = false;
+    regionSeparatorStatus.Visible = false;
+  }
+  btnToolBarReport.Visible = true;
+}
+
+void TfrmTemplateEdit3::AlwaysEditMode() {
+  if (!dataset1.Active() || FRecordReadOnly) return;
+  if (dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert) return;
+  if (dataset1.IsEmpty()) return;
+  TField* f = dataset1.FindField("Status");
+  if (!f || f->IsNull() || f->AsInteger() < 10) dataset1.Edit();
+}
+
+// ---- record actions
+
+bool TfrmTemplateEdit3::StatusBelow10() const {
+  TField* f = dataset1.FindField("Status");
+  return !f || f->IsNull() || f->AsInteger() < 10;
+}
+
+void TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick() {
+  if (FRecordReadOnly || !StatusBelow10()) return;
+  KVRFormEdit.Post();
+  AlwaysEditMode();
+  App().Notify(NotifyKind::Success, "Guardado");
+}
+
+void TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick() {
+  KVRFormEdit.Refresh();
+  AlwaysEditMode();
+  App().Notify(NotifyKind::Success, "Refrescado");
+}
+
+void TfrmTemplateEdit3::CloseForm() {
+  if (FormsManager) FormsManager->IWFormDelete(Name());
+  Release();
+  if (FormsManager && FormsManager->IWFormLastForm() >= 0)
+    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm()) below->Show();
+}
+
+void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
+  const bool editing = dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
+  if (!FRecordReadOnly && StatusBelow10() && editing) {
+    // A failed save keeps the form open with its changes, so nothing is lost.
+    KVRFormEdit.Post();
+  }
+  CloseForm();
+}
+
+void TfrmTemplateEdit3::btnToolBarDeleteJQButtonOptionsClick() { IWCGJQShowMessageDelete.ShowConfirm(); }
+void TfrmTemplateEdit3::btnToolBarCloneMainRecordJQButtonOptionsClick() { IWCGJQShowMessageClone.ShowConfirm(); }
+void TfrmTemplateEdit3::btnToolBarFinishJQButtonOptionsClick() { IWCGJQShowMessageFinish.ShowConfirm(); }
+void TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick() { IWCGJQShowMessageApprove.ShowConfirm(); }
+void TfrmTemplateEdit3::btnToolBarRejectJQButtonOptionsClick() { IWCGJQShowMessageReject.ShowConfirm(); }
+void TfrmTemplateEdit3::btnToolBarCancelJQButtonOptionsClick() { IWCGJQShowMessageCancel.ShowConfirm(); }
+
+void TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsCancel() {
+  App().Notify(NotifyKind::Error, "Operacion cancelada");
+}
+void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsCancel() {
+  App().Notify(NotifyKind::Error, "Operacion cancelada");
+}
+void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsCancel() {
+  App().Notify(NotifyKind::Error, "Operacion cancelada");
+}
+
+void TfrmTemplateEdit3::dataset1BeforeDelete() {
+  if (dataset1.State() == TDataSetState::dsInsert) Release();
+}
+
+void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
+  if (dataset1.State() == TDataSetState::dsInsert) {
+    CloseForm();
+    return;
+  }
+  const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;
+  // The record and its attachments go together or not at all: one
+  // transaction around both (the engine's delete joins it).
+  TKVRDBConnection* cn = KVRUserSession->KVRDatabase().DBConnection();
+  const char* begin = nullptr;
+  if (cn && cn->Connected()) {
+    if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
+    if (cn->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
+  }
+  bool own = false;
+  if (begin) {
+    try {
+      cn->Execute(begin, {});
+      own = true;
+    } catch (const std::exception&) {
+      // a transaction of the caller is already open
+    }
+  }
+  try {
+    TKVRQuery att("AttachmentsDeleteLinks");
+    KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
+                                Name() + ":AttachmentsDeleteLinks");
+    if (att.Active())
+      while (!att.IsEmpty()) {
+        att.First();
+        att.Delete();
+      }
+    KVRFormEdit.Delete();
+    if (own) cn->Execute("COMMIT", {});
+  } catch (...) {
+    if (own) {
+      try {
+        cn->Execute("ROLLBACK", {});
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+  CloseForm();
+}
+
+bool TfrmTemplateEdit3::EditForWorkflow() {
+  if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert) {
+    if (FRecordReadOnly) SetRecordReadOnly(false);
+    if (!StatusBelow10()) {
+      // The engine keeps records at 10 or more out of edit state; the
+      // workflow itself (cancel of a processed document) may still change it.
+      KVRFormEdit.SetMasterDataSource(nullptr);
+      dataset1.Edit();
+      KVRFormEdit.SetMasterDataSource(&ds1);
+    } else {
+      dataset1.Edit();
+    }
+  }
+  return dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
+}
+
+void TfrmTemplateEdit3::Workflow(int status, const char* user, const char* when, const char* notice) {
+  if (!EditForWorkflow()) return;
+  dataset1.FieldByName("Status").SetAsInteger(status);
+  if (TField* f = dataset1.FindField(user)) f->SetAsString(KVRUserSession->UserId());
+  if (TField* f = dataset1.FindField(when)) f->SetAsString(NowText());
+  KVRFormEdit.Post();
+  dataset1.Refresh();
+  ButtonsSettings();
+  App().Notify(NotifyKind::Information, notice);
+}
+
+void TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm() {
+  if (!dataset1.FindField("Status")) return;
+  Workflow(7, "Finish_User_Id", "Finish_DateTime", "Terminado");
+}
+
+void TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
+  TField* f = dataset1.FindField("Status");
+  if (!f) return;
+  const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+  if (s != 0 && s != 1 && s != 7 && s != 9) return;
+  Workflow(DefaultApprovedStatus, "Approve_User_Id", "Approve_DateTime", "Aprobado");
+}
+
+void TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm() {
+  TField* f = dataset1.FindField("Status");
+  if (!f) return;
+  const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+  if (s != 0 && s != 1 && s != 7 && s != 9) return;
+  Workflow(8, "Approve_User_Id", "Approve_DateTime", "Rechazado");
+}
+
+void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
+  TField* f = dataset1.FindField("Status");
+  if (!f || !dataset1.FindField("Cancel_User_Id") || !dataset1.FindField("Cancel_DateTime")) return;
+  const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+  if (s == 15 || s == 75) return;
+  if (!EditForWorkflow()) return;
+  f->SetAsInteger(DefaultCancelStatus);
+  dataset1.FieldByName("Cancel_User_Id").SetAsString(KVRUserSession->UserId());
+  dataset1.FieldByName("Cancel_DateTime").SetAsString(NowText());
+  KVRFormEdit.Post();
+  KVRFormEdit.Refresh();
+  App().Notify(NotifyKind::Information, "Cancelado");
+}
+
+void TfrmTemplateEdit3::DeleteRecord(const std::string& Table, const std::string& RecordId) {
+  if (!KVRValidDatabaseName(Table)) return;
+  TKVRQuery q(Name());
+  KVRUserSession->OpenDataset(&q, "SELECT * FROM *database*.[" + Table + "] WHERE [Id]='" + SQLQuoteValue(RecordId) + "'",
+                              "", "", Name());
+  if (q.Active() && q.RecordCount() > 0) q.Delete();
+}
+
+void TfrmTemplateEdit3::timerRestartAppAsyncTimer() {
+  timerRestartApp.Stop();
+  IWCGJQShowMessage.ShowMessage(StatusTextForPage(FatalErrorText ? *FatalErrorText : std::string()));
+}
+
+}  // namespace kvr
