@@ -45,7 +45,6 @@ std::string Privilages(const Opener& open, const std::string& form, const std::s
 void GlAuxiliaries(const Opener& open, const std::string& id, const std::string& company,
                    const std::string& type, const std::string& auxiliary, const std::string& description) {
   TKVRQuery q("Update_gl_auxiliaries");
-  q.UpdateTable = "gl_auxiliaries";
   open(&q,
        "SELECT [Auxiliary], [Description], [Type], [Company], [Id] FROM *database*.[gl_auxiliaries] "
        "WHERE [Company]='" +
