@@ -68,7 +68,13 @@ class BaseEditTest : public ::testing::Test {
         "PRIMARY KEY ([Id]))");
     db.Exec(
         "CREATE TABLE *database*.[attachments] ([Id] VARCHAR(10) NOT NULL, [Link_Id] VARCHAR(10), "
-        "[File_Name] VARCHAR(250), [Company] VARCHAR(10), PRIMARY KEY ([Id]))");
+        "[Link_Source] VARCHAR(50), [File] LONGBLOB, [File_Name] VARCHAR(250), [File_Size] INT, "
+        "[File_Version] VARCHAR(50), [File_DateTime] DATETIME, [File_Type] VARCHAR(10), [Description] TEXT, "
+        "[Company] VARCHAR(10), PRIMARY KEY ([Id]))");
+    db.Exec(
+        "CREATE TABLE *database*.[comments] ([Id] VARCHAR(10) NOT NULL, [Link_Id] VARCHAR(10), "
+        "[Company] VARCHAR(10), [User_Id] VARCHAR(10), [DateTime] DATETIME, [Comment] TEXT, "
+        "[Comment_Type] VARCHAR(20), [Approve_Number] INT, PRIMARY KEY ([Id]))");
     db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g1','u',0)");
     db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g2','adm',1)");
     db.Exec(

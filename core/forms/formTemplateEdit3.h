@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/KVR.Dataset.h"
+#include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWFormEdit.h"
 #include "core/web/AppForm.h"
 
@@ -20,7 +21,10 @@ class TKVRUserSession;
 
 namespace web {
 class TIWButton;
+class TIWFileUpload;
+class TIWGrid;
 class TIWImage;
+class TIWMemo;
 class TIWLabel;
 class TIWMessageBox;
 class TIWNotification;
@@ -62,6 +66,17 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWButton& btnTemplateApprove;
   web::TIWButton& btnTemplateReject;
   web::TIWTabPage& tabAttachments;
+  web::TIWGrid& gridAttachments;
+  web::TIWFileUpload& btnAttachmentsUpload;
+  TKVRQuery datasetAttachments{"datasetAttachments"};
+  TDataSource dsAttachments{"dsAttachments"};
+  TKVRDatasetRowSource attachmentRows{datasetAttachments, "Id"};
+  web::TIWMemo& memComment;
+  web::TIWButton& btnCommentAdd;
+  web::TIWGrid& gridComments;
+  TKVRQuery datasetComments{"datasetComments"};
+  TDataSource dsComments{"dsComments"};
+  TKVRDatasetRowSource commentRows{datasetComments, "Id"};
   web::TIWTabPage& tabAccessDeny;
   web::TIWLabel& lblAccessDeny;
   web::TIWLabel& regionBottom;
@@ -72,6 +87,7 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWMessageBox& IWCGJQShowMessageClone;
   web::TIWMessageBox& IWCGJQShowMessageReject;
   web::TIWMessageBox& IWCGJQShowMessageFinish;
+  web::TIWMessageBox& IWCGJQShowMessageDeleteAttachment;
   web::TIWNotification& JQNotificationNoty;
   web::TIWTimer& timerRestartApp;
 
@@ -122,6 +138,16 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   virtual void dataset1BeforeDelete();
   void DeleteRecord(const std::string& Table, const std::string& RecordId);
 
+  // Attachments and comments of the shown record.
+  void OpenAttachmentsAndComments();
+  virtual void btnAttachmentsUploadJQFileUploadOptionsComplete();
+  virtual void gridAttachmentsJQGridCustomButtons0ClickButton();
+  virtual void gridAttachmentsJQGridNavDelFunc();
+  virtual void btnCommentAddJQButtonOptionsClick();
+  // The file an attachment row holds, as uploaded; false for an unknown kind
+  // or a damaged value.
+  static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+
   void ButtonsSettings();
   void AlwaysEditMode();
   // True while the record may not change (set by ButtonsSettings).
@@ -134,6 +160,8 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   void SetRecordReadOnly(bool on);
   void FatalFromException(const std::exception& e);
   bool StatusBelow10() const;
+  std::string RecordId() const;
+  bool AttachmentsLocked() const;
   bool EditForWorkflow();
   void Workflow(int status, const char* user, const char* when, const char* notice);
   void CloseForm();

@@ -6,6 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/KVR.Base64.h"
+#include "core/KVR.Streams.h"
+#include "core/KVR.Zip.h"
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/web/HeadlessDriver.h"
 
@@ -58,9 +66,13 @@ TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
       const bool readOnly = statuses[i] != "NULL" && std::stoi(statuses[i]) >= 10 && statuses[i] != "60" &&
                             statuses[i] != "99";
       EXPECT_EQ(f.RecordReadOnly(), readOnly) << k.name << ", status " << statuses[i];
-      if (readOnly) EXPECT_NE(f.dataset1.State(), TDataSetState::dsEdit) << k.name << ", status " << statuses[i];
+      if (readOnly) {
+        EXPECT_NE(f.dataset1.State(), TDataSetState::dsEdit) << k.name << ", status " << statuses[i];
+      }
       // A status that offers nothing also hides its icon.
-      if (k.want[i] == "0000000") EXPECT_FALSE(f.imaStatus.Visible) << k.name << ", status " << statuses[i];
+      if (k.want[i] == "0000000") {
+        EXPECT_FALSE(f.imaStatus.Visible) << k.name << ", status " << statuses[i];
+      }
       EXPECT_EQ(f.btnToolBarExtendedButtons[3]->Visible, k.userAdmin) << k.name;
       EXPECT_TRUE(f.btnToolBarExtendedButtons[2]->Visible);
     }
@@ -216,6 +228,136 @@ TEST_F(BaseEditTest, CancelAndDeleteWithAttachments) {
   EXPECT_EQ(StatusOf("k2"), "gone");
   EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"a3"});
   EXPECT_TRUE(g.Released());
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using testing::BaseEditTest;
+
+class AttachmentsTest : public BaseEditTest {
+ protected:
+  // A file as the web layer leaves an upload: under a name of its own.
+  UploadedFile Upload(const std::string& original, const std::string& bytes) {
+    const std::string path = db.dir.Dir() + "up" + std::to_string(++n_);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return {original, path, bytes.size()};
+  }
+  std::string Download(HeadlessDriver& d, const std::string& id, std::string& name) {
+    EXPECT_EQ(d.Fire("gridAttachments", "select", id).Status, 200);
+    auto a = d.Fire("gridAttachments", "btn", "download");
+    EXPECT_EQ(a.Status, 200) << a.Error;
+    if (a.Downloads.empty()) return {};
+    auto file = d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
+    if (!file) return {};
+    name = file->FileName;
+    return file->Content;
+  }
+  int n_ = 0;
+};
+
+std::string UnzipOnly(const std::string& zip, std::string* entry = nullptr) {
+  TKVRMemoryStream in(zip), out;
+  if (!UnzipFirstEntryRewind(in, out)) return "<not a zip>";
+  return out.Data();
+}
+
+TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
+  Letters("AEDC");
+  Record("a1", "0");
+  TestController c(db, fatal, "a1");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);  // the attachments tab
+  const std::string binary("PK\0\x01\xff binary", 12);
+  const std::string cfdi = "<?xml version=\"1.0\"?><cfdi:Comprobante Version=\"3.3\"/>";
+  auto up = d.Upload("btnAttachmentsUpload", {Upload("nota.bin", binary), Upload("factura.xml", cfdi)});
+  ASSERT_EQ(up.Status, 200) << up.Error;
+  auto rows = db.Rows("SELECT [File_Name],[File_Type],[Link_Id],[Company],[Id] FROM *database*.[attachments] ORDER BY [File_Name]");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "factura.xml|cfdi|a1|c1");
+  EXPECT_EQ(rows[1].substr(0, rows[1].rfind('|')), "nota.bin|std|a1|c1");
+  const std::string cfdiId = rows[0].substr(rows[0].rfind('|') + 1), stdId = rows[1].substr(rows[1].rfind('|') + 1);
+
+  std::string name;
+  EXPECT_EQ(UnzipOnly(Download(d, stdId, name)), binary);
+  EXPECT_EQ(name, "nota.bin.zip");
+  EXPECT_EQ(UnzipOnly(Download(d, cfdiId, name)), cfdi);
+  EXPECT_EQ(name, "factura.xml.zip");
+
+  // A "b64z" row written from outside downloads as the plain file.
+  std::string utf16;
+  for (char ch : EncodeBase64(binary)) utf16 += std::string{ch, '\0'};
+  uLongf len = compressBound(utf16.size());
+  std::string z(len, '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(utf16.data()), utf16.size()), Z_OK);
+  z.resize(len);
+  TKVRQuery ins("ins");
+  ASSERT_EQ(db.session.OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"), "OK");
+  ins.Append();
+  ins.FieldByName("Id").SetAsString("b64z1");
+  ins.FieldByName("Link_Id").SetAsString("a1");
+  ins.FieldByName("File").SetValue(TKVRValue::Text(z));
+  ins.FieldByName("File_Name").SetAsString("recibo.pdf");
+  ins.FieldByName("File_Type").SetAsString("b64z");
+  ins.FieldByName("Company").SetAsString("c1");
+  ins.Post();
+  d.Page();
+  EXPECT_EQ(Download(d, "b64z1", name), binary);
+  EXPECT_EQ(name, "recibo.pdf");
+
+  // Names that would be paths are refused and nothing is written outside.
+  for (const char* bad : {"../../etc/passwd", "..\\x.txt", "C:evil.txt", "sub/a.txt"}) {
+    auto r = d.Upload("btnAttachmentsUpload", {Upload(bad, "x")});
+    ASSERT_EQ(r.Status, 200) << bad;
+    ASSERT_FALSE(r.Notifications.empty()) << bad;
+    EXPECT_EQ(r.Notifications.back().Kind, NotifyKind::Error) << bad;
+  }
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"3"});
+  EXPECT_FALSE(std::filesystem::exists(db.dir.Dir() + "up3")) << "the upload's own copy is removed";
+}
+
+TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
+  Letters("AEDCV");
+  Record("a2", "10");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
+          "('x1','a2','x.pdf','std','c1')");
+  TestController c(db, fatal, "a2");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);
+  ASSERT_EQ(d.Fire("gridAttachments", "select", "x1").Status, 200);
+  EXPECT_NE(d.Fire("gridAttachments", "btn", "delete").Status, 200) << "an approved record keeps its files";
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"1"});
+
+  // Comments at any status, trimmed; an empty one writes nothing.
+  ASSERT_EQ(d.Fire("tabsPager", "select", "0").Status, 200);
+  d.Set("memComment", "   ");
+  ASSERT_EQ(d.Fire("btnCommentAdd", "click").Status, 200);
+  d.Set("memComment", "  revisado por contabilidad \n");
+  ASSERT_EQ(d.Fire("btnCommentAdd", "click").Status, 200);
+  EXPECT_EQ(db.Rows("SELECT [Comment],[User_Id],[Link_Id],[Company] FROM *database*.[comments]"),
+            std::vector<std::string>{"revisado por contabilidad|u1|a2|c1"});
+  EXPECT_EQ(static_cast<TfrmTemplateEdit3&>(*d.ActiveForm()).gridComments.Source->RowCount(), 1u);
+
+  Record("a3", "0");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
+          "('x3','a3','y.pdf','std','c1')");
+  TestController c3(db, fatal, "a3");
+  HeadlessDriver d3(c3);
+  d3.NewSession();
+  d3.Page();
+  ASSERT_EQ(d3.Fire("tabsPager", "select", "1").Status, 200);
+  ASSERT_EQ(d3.Fire("gridAttachments", "select", "x3").Status, 200);
+  ASSERT_EQ(d3.Fire("gridAttachments", "btn", "delete").Status, 200);
+  ASSERT_EQ(d3.Confirm(true).Status, 200);
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"x1"});
 }
 
 }  // namespace
