@@ -19,6 +19,7 @@
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/formLogChanges.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -110,6 +111,10 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
     b.Hint = kExtended[i][2];
     btnToolBarExtendedButtons[i] = &b;
   }
+  btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLogChangesClick(); };
+  // The import, security and language forms are not part of this module yet.
+  for (int i : {1, 3, 4})
+    btnToolBarExtendedButtons[i]->OnClick = [this] { App().Notify(NotifyKind::Information, "Módulo no disponible"); };
   tabComments.Caption = "Comentarios";
   tabAttachments.Caption = "Documentos Anexos";
   tabAttachments.Tag = 99;
@@ -745,6 +750,16 @@ void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
   c.Post();
   datasetComments.Refresh();
   commentRows.Reload();
+}
+
+void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
+  auto& f = App().CreateForm<TfrmLogChanges>();
+  f.KVRUserSession = KVRUserSession;
+  f.FatalErrorText = FatalErrorText;
+  f.FormsManager = FormsManager;
+  f.SetRecord(Name(), RecordId());
+  if (FormsManager) FormsManager->Push(f);
+  f.Show();
 }
 
 void TfrmTemplateEdit3::timerRestartAppAsyncTimer() {

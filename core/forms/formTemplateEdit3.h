@@ -144,6 +144,7 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   virtual void gridAttachmentsJQGridCustomButtons0ClickButton();
   virtual void gridAttachmentsJQGridNavDelFunc();
   virtual void btnCommentAddJQButtonOptionsClick();
+  virtual void btnToolBarExtendedLogChangesClick();
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);

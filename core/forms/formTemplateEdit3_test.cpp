@@ -15,6 +15,7 @@
 #include "core/KVR.Streams.h"
 #include "core/KVR.Zip.h"
 #include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/formLogChanges.h"
 #include "core/web/HeadlessDriver.h"
 
 namespace kvr {
@@ -151,8 +152,11 @@ class TestController : public TIWServerControllerBase {
     f.KVRUserSession = &db_.session;
     f.FatalErrorText = &fatal_;
     f.KVRFormEdit.CurrentId = id_;
+    f.FormsManager = &forms;
+    forms.Push(f);
     return &f;
   }
+  TKVRIWFormsManager forms;
 
  private:
   testing::EngineDB& db_;
@@ -358,6 +362,66 @@ TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   ASSERT_EQ(d3.Fire("gridAttachments", "btn", "delete").Status, 200);
   ASSERT_EQ(d3.Confirm(true).Status, 200);
   EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"x1"});
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
+  // The change list names the user from the global users table.
+  db.session.SetGlobalDatabase(db.ent1);
+  db.session.KVRDatabase().SetGlobaldatabase(db.ent1);
+  db.Exec("CREATE TABLE *database*.[users] ([Id] VARCHAR(10) NOT NULL, [User_Account] VARCHAR(50), "
+          "[email] VARCHAR(100), PRIMARY KEY ([Id]))");
+  db.Exec("INSERT INTO *database*.[users] ([Id],[User_Account],[email]) VALUES ('u1','ana','ana@x.mx')");
+  Letters("AED");
+  db.Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+          "('r9','g1','frmLogChanges','A')");
+  Record("h1", "0");
+  Record("h2", "0");
+  TestController c(db, fatal, "h1");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  auto& edit = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  edit.dataset1.FieldByName("Code").SetAsString("NUEVO-CODIGO");
+  ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  ASSERT_EQ(d.Fire("btnToolBarExtendedLogChanges", "click").Status, 200);
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
+  EXPECT_EQ(c.forms.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmLogChanges");
+  auto& list = static_cast<TfrmLogChanges&>(*d.ActiveForm());
+  ASSERT_TRUE(list.KVRFormQuery.Started()) << fatal;
+  ASSERT_EQ(list.dataset0.RecordCount(), 1) << list.dataset0.SQLSent();
+  EXPECT_EQ(list.dataset0.FieldByName("Action_Type").AsString(), "Edit");
+  EXPECT_EQ(list.dataset0.FieldByName("Field_Name").AsString(), "Code");
+  EXPECT_EQ(list.dataset0.FieldByName("New_Value").AsString(), "NUEVO-CODIGO");
+  EXPECT_EQ(list.dataset0.FieldByName("User_Account").AsString(), "ana");
+  EXPECT_FALSE(list.AddOffered());
+  EXPECT_FALSE(list.EditOffered());
+  ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
+
+  // A deleted record keeps its history; another record's rows never show.
+  auto& other = Open("h2");
+  other.IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
+  auto& log = s.app->CreateForm<TfrmLogChanges>();
+  log.KVRUserSession = &db.session;
+  log.FatalErrorText = &fatal;
+  log.SetRecord("frmTestCatalogueEdit", "h2");
+  log.IWAppFormRender();
+  ASSERT_TRUE(log.dataset0.Active()) << fatal;
+  ASSERT_GT(log.dataset0.RecordCount(), 0);
+  for (log.dataset0.First(); !log.dataset0.Eof(); log.dataset0.Next())
+    EXPECT_EQ(log.dataset0.FieldByName("Action_Type").AsString(), "Delete");
+  auto& forged = s.app->CreateForm<TfrmLogChanges>();
+  forged.KVRUserSession = &db.session;
+  forged.FatalErrorText = &fatal;
+  forged.SetRecord("frmTestCatalogueEdit", "h1' OR '1'='1");
+  forged.IWAppFormRender();
+  EXPECT_EQ(forged.dataset0.RecordCount(), 0);
 }
 
 }  // namespace
