@@ -12,6 +12,29 @@
 
 namespace kvr {
 
+class TKVRUserSession;
+
+// The rights letters of a user on a form, in the order A E I D F V C R X 0 1
+// 5 6, then "*" when one of the user's administrator groups holds the
+// company. Empty UserId or CompanyId take the session's. A failed read gives
+// no letters.
+std::string UserSecurityPrivilages(TKVRUserSession& Session, const std::string& FormName,
+                                   const std::string& UserId = "", const std::string& CompanyId = "");
+std::string UserSecurityPrivilages(TKVRDatabase0& Session, const std::string& FormName,
+                                   const std::string& UserId = "", const std::string& CompanyId = "");
+
+// The grid icon file of a document status; empty for a status without one.
+std::string GetGridStatusIcon(int Status);
+
+// Inserts or updates the ledger-auxiliary row of a catalogue record (same
+// Id). A failed post raises.
+void Update_gl_auxiliaries(TKVRUserSession& Session, const std::string& Id, const std::string& Company,
+                           const std::string& Type, const std::string& Auxiliary,
+                           const std::string& Description);
+void Update_gl_auxiliaries(TKVRDatabase0& Session, const std::string& Id, const std::string& Company,
+                           const std::string& Type, const std::string& Auxiliary,
+                           const std::string& Description);
+
 // "OK" when the issuer's tax id of the loaded CFDI is not on the SAT black
 // list, else "RFC: se encuentra en lista negra del SAT". A failed read counts
 // as no row.

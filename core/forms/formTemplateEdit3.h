@@ -1,0 +1,172 @@
+// The base of every edit form: the edit engine over dataset1, the toolbar of
+// record actions enabled by the record's Status and the user's rights
+// letters, the standard tabs, the confirmations and the fatal-error restart.
+// A business form derives from it, declares its SQL and controls, and
+// overrides the handlers it extends (calling the base where it keeps it).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/KVR.Dataset.h"
+#include "core/forms/KVRDataControls.h"
+#include "core/forms/KVRIWFormEdit.h"
+#include "core/web/AppForm.h"
+
+namespace kvr {
+
+class TKVRIWLanguage;
+class TKVRIWFormsManager;
+class TKVRUserSession;
+
+namespace web {
+class TIWButton;
+class TIWFileUpload;
+class TIWGrid;
+class TIWImage;
+class TIWMemo;
+class TIWLabel;
+class TIWMessageBox;
+class TIWNotification;
+class TIWRegion;
+class TIWTabPage;
+class TIWTabs;
+class TIWTimer;
+class TIWToolBar;
+}  // namespace web
+
+class TfrmTemplateEdit3 : public web::TIWAppForm {
+ public:
+  TfrmTemplateEdit3(web::TIWApplication& app, std::string name);
+  ~TfrmTemplateEdit3() override;
+
+  std::string ClassName() const override { return "TfrmTemplateEdit3"; }
+
+  TKVRQuery dataset1{"dataset1"};
+  TDataSource ds1{"ds1"};
+  TKVRIWFormEdit KVRFormEdit;
+
+  web::TIWButton& btnToolBarBack;
+  web::TIWButton& btnToolBarPost;
+  web::TIWButton& btnToolBarRefresh;
+  web::TIWButton& btnToolBarDelete;
+  web::TIWButton& btnToolBarCloneMainRecord;
+  web::TIWButton& btnToolBarCancel;
+  web::TIWButton& btnToolBarFinish;
+  web::TIWButton& btnToolBarApprove;
+  web::TIWButton& btnToolBarReject;
+  web::TIWButton& btnToolBarReport;
+  web::TIWRegion& regionSeparatorStatus;
+  web::TIWImage& imaStatus;
+  web::TIWLabel& regionTitle;
+  web::TIWToolBar& btnToolBarExtended;
+  web::TIWButton* btnToolBarExtendedButtons[6];
+  web::TIWTabs& tabsPager;
+  web::TIWTabPage& tabComments;
+  web::TIWButton& btnTemplateApprove;
+  web::TIWButton& btnTemplateReject;
+  web::TIWTabPage& tabAttachments;
+  web::TIWGrid& gridAttachments;
+  web::TIWFileUpload& btnAttachmentsUpload;
+  TKVRQuery datasetAttachments{"datasetAttachments"};
+  TDataSource dsAttachments{"dsAttachments"};
+  TKVRDatasetRowSource attachmentRows{datasetAttachments, "Id"};
+  web::TIWMemo& memComment;
+  web::TIWButton& btnCommentAdd;
+  web::TIWGrid& gridComments;
+  TKVRQuery datasetComments{"datasetComments"};
+  TDataSource dsComments{"dsComments"};
+  TKVRDatasetRowSource commentRows{datasetComments, "Id"};
+  web::TIWTabPage& tabAccessDeny;
+  web::TIWLabel& lblAccessDeny;
+  web::TIWLabel& regionBottom;
+  web::TIWMessageBox& IWCGJQShowMessage;
+  web::TIWMessageBox& IWCGJQShowMessageDelete;
+  web::TIWMessageBox& IWCGJQShowMessageApprove;
+  web::TIWMessageBox& IWCGJQShowMessageCancel;
+  web::TIWMessageBox& IWCGJQShowMessageClone;
+  web::TIWMessageBox& IWCGJQShowMessageReject;
+  web::TIWMessageBox& IWCGJQShowMessageFinish;
+  web::TIWMessageBox& IWCGJQShowMessageDeleteAttachment;
+  web::TIWNotification& JQNotificationNoty;
+  web::TIWTimer& timerRestartApp;
+
+  std::unique_ptr<TKVRIWLanguage> KVRLanguage;
+  // The session this form works in, and the browser session's fatal error
+  // text; taken from the browser session at creation.
+  TKVRUserSession* KVRUserSession = nullptr;
+  std::string* FatalErrorText = nullptr;
+  // The session's open-forms stack, when the session keeps one.
+  TKVRIWFormsManager* FormsManager = nullptr;
+
+  std::string SecuritySelfName;
+  std::string Permisions;
+  int DefaultApprovedStatus = 0;
+  int DefaultCancelStatus = 0;
+  bool TurnOffFatalErrorRestart = false;
+  bool RefreshAfterLanguage = false;
+  bool RefreshAfterEditDetails = false;
+  bool Cloning = false;
+  bool DeleteConfirmed = false, AutoClose = false, PreventBugDataset = false;
+
+  virtual void IWAppFormCreate();
+  void IWAppFormRender() override;
+  // Opens the restart page; the base shows the fatal text and the restart
+  // link (the error page of the application replaces it).
+  virtual void timerRestartAppAsyncTimer();
+
+  // Record actions. The toolbar's clicks only open the confirmations; a
+  // confirmation that arrives when its button is no longer offered is refused
+  // before these run, so they keep only their own preconditions.
+  virtual void btnToolBarPostJQButtonOptionsClick();
+  virtual void btnToolBarRefreshJQButtonOptionsClick();
+  virtual void btnToolBarBackJQButtonOptionsClick();
+  virtual void btnToolBarDeleteJQButtonOptionsClick();
+  virtual void btnToolBarCloneMainRecordJQButtonOptionsClick();
+  virtual void btnToolBarFinishJQButtonOptionsClick();
+  virtual void btnToolBarApproveJQButtonOptionsClick();
+  virtual void btnToolBarRejectJQButtonOptionsClick();
+  virtual void btnToolBarCancelJQButtonOptionsClick();
+  virtual void IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageFinishJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageRejectJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageCancelJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageApproveJQShowMessageOptionsCancel();
+  virtual void IWCGJQShowMessageDeleteJQShowMessageOptionsCancel();
+  virtual void IWCGJQShowMessageCancelJQShowMessageOptionsCancel();
+  virtual void dataset1BeforeDelete();
+  void DeleteRecord(const std::string& Table, const std::string& RecordId);
+
+  // Attachments and comments of the shown record.
+  void OpenAttachmentsAndComments();
+  virtual void btnAttachmentsUploadJQFileUploadOptionsComplete();
+  virtual void gridAttachmentsJQGridCustomButtons0ClickButton();
+  virtual void gridAttachmentsJQGridNavDelFunc();
+  virtual void btnCommentAddJQButtonOptionsClick();
+  virtual void btnToolBarExtendedLogChangesClick();
+  // The file an attachment row holds, as uploaded; false for an unknown kind
+  // or a damaged value.
+  static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+
+  void ButtonsSettings();
+  void AlwaysEditMode();
+  // True while the record may not change (set by ButtonsSettings).
+  bool RecordReadOnly() const { return FRecordReadOnly; }
+  bool IsAdministrator() const;
+  bool HasLetter(char letter) const { return Permisions.find(letter) != std::string::npos; }
+
+ private:
+  void RenderSteps();
+  void SetRecordReadOnly(bool on);
+  void FatalFromException(const std::exception& e);
+  bool StatusBelow10() const;
+  std::string RecordId() const;
+  bool AttachmentsLocked() const;
+  bool EditForWorkflow();
+  void Workflow(int status, const char* user, const char* when, const char* notice);
+  void CloseForm();
+  bool FRecordReadOnly = false;
+};
+
+}  // namespace kvr

@@ -1,0 +1,428 @@
+// The base edit form over a small catalogue with a Status: the toolbar by
+// status and rights letters, the access check, the workflow with its
+// confirmations (and a forged answer refused), delete with attachments and
+// the fatal start error.
+#include "core/forms/formTemplateEdit3.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/KVR.Base64.h"
+#include "core/KVR.Streams.h"
+#include "core/KVR.Zip.h"
+#include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/formLogChanges.h"
+#include "core/web/HeadlessDriver.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using testing::BaseEditTest;
+using testing::TfrmTestCatalogueEdit;
+
+TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
+  const std::vector<std::string> statuses = {"NULL", "0",  "1",  "7",  "8",  "9",  "10", "15",
+                                             "19",   "60", "70", "72", "74", "75", "99"};
+  // Save Delete Finish Approve Reject Cancel Clone, one entry per status above.
+  const std::vector<std::string> plain = {"1100011", "1100011", "0000000", "0000000", "0000000",
+                                          "1100011", "0000001", "0000001", "0000001", "0000000",
+                                          "0000011", "0000011", "0000011", "0000001", "0000000"};
+  std::vector<std::string> approver = plain;
+  approver[0] = approver[1] = approver[2] = approver[5] = "1101011";
+  approver[3] = "1101111";
+  // "*" offers approve in the table, but without the letter V the rights take it away again.
+  std::vector<std::string> star = plain;
+  star[0] = star[1] = star[2] = star[3] = star[5] = "1100011";
+  std::vector<std::string> finisher = plain;
+  finisher[0] = finisher[1] = finisher[5] = "1110011";
+  std::vector<std::string> finishOnly = {"0010001", "0010001", "0000000", "0000000", "0000000",
+                                         "0010001", "0000001", "0000001", "0000001", "0000000",
+                                         "0000001", "0000001", "0000001", "0000001", "0000000"};
+  struct Case {
+    std::string name, letters;
+    bool companyAdmin, userAdmin;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"letters AEDC", "AEDC", false, false, plain},
+      {"letters with V", "AEDCV", false, false, approver},
+      {"company administrator (*)", "AEDC", true, false, star},
+      {"company administrator (*) with V", "AEDCV", true, false, approver},
+      {"letters with F", "AEDCF", false, false, finisher},
+      {"only A and F", "AF", false, false, finishOnly},
+      {"administrator without letters", "", false, true, plain},
+  };
+  for (const auto& k : cases) {
+    Letters(k.letters, k.companyAdmin);
+    Administrator(k.userAdmin);
+    for (size_t i = 0; i < statuses.size(); ++i) {
+      const std::string id = "r" + std::to_string(i);
+      Record(id, statuses[i]);
+      auto& f = Open(id);
+      EXPECT_EQ(Toolbar(f), k.want[i]) << k.name << ", status " << statuses[i];
+      const bool readOnly = statuses[i] != "NULL" && std::stoi(statuses[i]) >= 10 && statuses[i] != "60" &&
+                            statuses[i] != "99";
+      EXPECT_EQ(f.RecordReadOnly(), readOnly) << k.name << ", status " << statuses[i];
+      if (readOnly) {
+        EXPECT_NE(f.dataset1.State(), TDataSetState::dsEdit) << k.name << ", status " << statuses[i];
+      }
+      // A status that offers nothing also hides its icon.
+      if (k.want[i] == "0000000") {
+        EXPECT_FALSE(f.imaStatus.Visible) << k.name << ", status " << statuses[i];
+      }
+      EXPECT_EQ(f.btnToolBarExtendedButtons[3]->Visible, k.userAdmin) << k.name;
+      EXPECT_TRUE(f.btnToolBarExtendedButtons[2]->Visible);
+    }
+  }
+  Administrator(false);
+  Letters("AEDCFV");
+  Record("p1", "0");
+  db.Exec("INSERT INTO *database*.[plain_test] ([Id],[Code],[Company]) VALUES ('p1','x','c1')");
+  auto& f = Open("p1", "plain_test");
+  EXPECT_EQ(Toolbar(f), "1100001") << "without Status: no workflow";
+  EXPECT_FALSE(f.imaStatus.Visible);
+  EXPECT_EQ(f.imaStatus.ImageFile, "files/_grid_flag_blue.png");
+}
+
+TEST_F(BaseEditTest, StatusIconAndTabs) {
+  Letters("AEDCV");
+  Record("i1", "7");
+  auto& f = Open("i1");
+  EXPECT_EQ(f.imaStatus.ImageFile, "files/_grid_status_edit_finish16.png");
+  EXPECT_TRUE(f.imaStatus.Visible);
+  EXPECT_FALSE(f.tabAccessDeny.Visible);
+  EXPECT_EQ(f.tabComments.Caption, "Comentarios");
+  EXPECT_EQ(f.tabAttachments.Caption, "Documentos Anexos");
+  EXPECT_EQ(f.btnToolBarPost.Hint, "Guardar en la base de datos");
+  EXPECT_EQ(f.DefaultApprovedStatus, 10);
+  EXPECT_EQ(f.DefaultCancelStatus, 75);
+  EXPECT_EQ(f.regionBottom.Caption.rfind("(" + db.ent1 + ") ", 0), 0u);
+}
+
+TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
+  Letters("EV");  // no A
+  Record("i1", "0");
+  auto& f = Open("i1");
+  EXPECT_FALSE(f.KVRFormEdit.Started());
+  EXPECT_FALSE(f.dataset1.Active());
+  EXPECT_TRUE(f.tabAccessDeny.Visible);
+  EXPECT_FALSE(f.tabComments.Enabled);
+  EXPECT_EQ(Toolbar(f), "0000000");
+  EXPECT_TRUE(f.btnToolBarBack.Enabled);
+  EXPECT_FALSE(f.btnToolBarExtended.Enabled);
+  ASSERT_NE(s.app->Dialog(), nullptr);
+  EXPECT_EQ(s.app->Dialog()->Text, "Acceso denegado");
+}
+
+TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
+  Letters("AE");
+  auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>("missing_table");
+  f.KVRUserSession = &db.session;
+  f.FatalErrorText = &fatal;
+  f.IWAppFormRender();
+  EXPECT_EQ(fatal.rfind("Error:", 0), 0u) << fatal;
+  // Every later base form of the session goes to the restart page.
+  Record("i1", "0");
+  auto& g = Open("i1");
+  EXPECT_FALSE(g.KVRFormEdit.Started());
+  auto& h = s.app->CreateForm<TfrmTestCatalogueEdit>();
+  h.KVRUserSession = &db.session;
+  h.FatalErrorText = &fatal;
+  h.TurnOffFatalErrorRestart = true;
+  h.KVRFormEdit.CurrentId = "i1";
+  h.IWAppFormRender();
+  EXPECT_TRUE(h.KVRFormEdit.Started());
+}
+
+// Through the dispatcher: the toolbar opens the confirmation, the answer
+// runs the workflow, and an answer for a button no longer offered is refused.
+class TestController : public TIWServerControllerBase {
+ public:
+  TestController(testing::EngineDB& db, std::string& fatal, std::string id) : db_(db), fatal_(fatal), id_(id) {
+    Settings.BindAddress = "127.0.0.1";
+    Settings.Port = 0;
+    Settings.SSLPort = 0;
+  }
+  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
+    auto& f = app.CreateForm<TfrmTestCatalogueEdit>();
+    f.KVRUserSession = &db_.session;
+    f.FatalErrorText = &fatal_;
+    f.KVRFormEdit.CurrentId = id_;
+    f.FormsManager = &forms;
+    forms.Push(f);
+    return &f;
+  }
+  TKVRIWFormsManager forms;
+
+ private:
+  testing::EngineDB& db_;
+  std::string& fatal_;
+  std::string id_;
+};
+
+TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
+  Letters("AEF");
+  Record("w1", "0");
+  TestController c(db, fatal, "w1");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  EXPECT_EQ(Toolbar(f), "1010001");
+
+  // Approve is not offered: its click and a forged confirmation are refused.
+  EXPECT_NE(d.Fire("btnToolBarApprove", "click").Status, 200);
+  EXPECT_NE(d.Fire("IWCGJQShowMessageApprove", "ok", "forged").Status, 200);
+  EXPECT_EQ(StatusOf("w1"), "0");
+
+  // Finish: refused once, then confirmed.
+  ASSERT_EQ(d.Fire("btnToolBarFinish", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Desea Terminar la edición y solicitar la aprobación!");
+  auto refused = d.Confirm(false);
+  ASSERT_EQ(refused.Status, 200);
+  ASSERT_EQ(refused.Notifications.size(), 1u);
+  EXPECT_EQ(refused.Notifications[0].Text, "Operacion cancelada");
+  EXPECT_EQ(StatusOf("w1"), "0");
+  ASSERT_EQ(d.Fire("btnToolBarFinish", "click").Status, 200);
+  auto done = d.Confirm(true);
+  ASSERT_EQ(done.Status, 200) << done.Error;
+  EXPECT_EQ(StatusOf("w1"), "7");
+  EXPECT_EQ(db.Rows("SELECT [Finish_User_Id] FROM *database*.[catalogue_test] WHERE [Id]='w1'"),
+            std::vector<std::string>{"u1"});
+  ASSERT_FALSE(done.Notifications.empty());
+  EXPECT_EQ(done.Notifications.back().Text, "Terminado");
+  EXPECT_EQ(Toolbar(f), "0000000") << "status 7 without V offers nothing";
+
+  // An approver approves; the record becomes read-only and save does nothing.
+  Letters("AEV");
+  d.Page();
+  EXPECT_EQ(Toolbar(f), "1001101") << "status 7 with V, without D and C";
+  ASSERT_EQ(d.Fire("btnToolBarApprove", "click").Status, 200);
+  auto approved = d.Confirm(true);
+  ASSERT_EQ(approved.Status, 200) << approved.Error;
+  EXPECT_EQ(StatusOf("w1"), "10");
+  EXPECT_EQ(approved.Notifications.back().Text, "Aprobado");
+  d.Page();
+  EXPECT_TRUE(f.RecordReadOnly());
+  EXPECT_EQ(Toolbar(f), "0000001");
+  EXPECT_NE(d.Fire("btnToolBarPost", "click").Status, 200);
+  f.btnToolBarPostJQButtonOptionsClick();  // a descendant's direct call keeps the status rule
+  EXPECT_EQ(StatusOf("w1"), "10");
+}
+
+TEST_F(BaseEditTest, CancelAndDeleteWithAttachments) {
+  Letters("AEDCV");
+  Record("k1", "72");
+  auto& f = Open("k1");
+  f.IWCGJQShowMessageCancelJQShowMessageOptionsConfirm();
+  EXPECT_EQ(StatusOf("k1"), "75");
+  f.IWCGJQShowMessageCancelJQShowMessageOptionsConfirm();  // 75 is refused by the handler
+  EXPECT_EQ(StatusOf("k1"), "75");
+
+  Record("k2", "0");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[Company]) VALUES "
+          "('a1','k2','x.pdf','c1'),('a2','k2','y.pdf','c1'),('a3','other','z.pdf','c1')");
+  auto& g = Open("k2");
+  g.IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
+  EXPECT_EQ(StatusOf("k2"), "gone");
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"a3"});
+  EXPECT_TRUE(g.Released());
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using testing::BaseEditTest;
+
+class AttachmentsTest : public BaseEditTest {
+ protected:
+  // A file as the web layer leaves an upload: under a name of its own.
+  UploadedFile Upload(const std::string& original, const std::string& bytes) {
+    const std::string path = db.dir.Dir() + "up" + std::to_string(++n_);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return {original, path, bytes.size()};
+  }
+  std::string Download(HeadlessDriver& d, const std::string& id, std::string& name) {
+    EXPECT_EQ(d.Fire("gridAttachments", "select", id).Status, 200);
+    auto a = d.Fire("gridAttachments", "btn", "download");
+    EXPECT_EQ(a.Status, 200) << a.Error;
+    if (a.Downloads.empty()) return {};
+    auto file = d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
+    if (!file) return {};
+    name = file->FileName;
+    return file->Content;
+  }
+  int n_ = 0;
+};
+
+std::string UnzipOnly(const std::string& zip, std::string* entry = nullptr) {
+  TKVRMemoryStream in(zip), out;
+  if (!UnzipFirstEntryRewind(in, out)) return "<not a zip>";
+  return out.Data();
+}
+
+TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
+  Letters("AEDC");
+  Record("a1", "0");
+  TestController c(db, fatal, "a1");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);  // the attachments tab
+  const std::string binary("PK\0\x01\xff binary", 12);
+  const std::string cfdi = "<?xml version=\"1.0\"?><cfdi:Comprobante Version=\"3.3\"/>";
+  auto up = d.Upload("btnAttachmentsUpload", {Upload("nota.bin", binary), Upload("factura.xml", cfdi)});
+  ASSERT_EQ(up.Status, 200) << up.Error;
+  auto rows = db.Rows("SELECT [File_Name],[File_Type],[Link_Id],[Company],[Id] FROM *database*.[attachments] ORDER BY [File_Name]");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "factura.xml|cfdi|a1|c1");
+  EXPECT_EQ(rows[1].substr(0, rows[1].rfind('|')), "nota.bin|std|a1|c1");
+  const std::string cfdiId = rows[0].substr(rows[0].rfind('|') + 1), stdId = rows[1].substr(rows[1].rfind('|') + 1);
+
+  std::string name;
+  EXPECT_EQ(UnzipOnly(Download(d, stdId, name)), binary);
+  EXPECT_EQ(name, "nota.bin.zip");
+  EXPECT_EQ(UnzipOnly(Download(d, cfdiId, name)), cfdi);
+  EXPECT_EQ(name, "factura.xml.zip");
+
+  // A "b64z" row written from outside downloads as the plain file.
+  std::string utf16;
+  for (char ch : EncodeBase64(binary)) utf16 += std::string{ch, '\0'};
+  uLongf len = compressBound(utf16.size());
+  std::string z(len, '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(utf16.data()), utf16.size()), Z_OK);
+  z.resize(len);
+  TKVRQuery ins("ins");
+  ASSERT_EQ(db.session.OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"), "OK");
+  ins.Append();
+  ins.FieldByName("Id").SetAsString("b64z1");
+  ins.FieldByName("Link_Id").SetAsString("a1");
+  ins.FieldByName("File").SetValue(TKVRValue::Text(z));
+  ins.FieldByName("File_Name").SetAsString("recibo.pdf");
+  ins.FieldByName("File_Type").SetAsString("b64z");
+  ins.FieldByName("Company").SetAsString("c1");
+  ins.Post();
+  d.Page();
+  EXPECT_EQ(Download(d, "b64z1", name), binary);
+  EXPECT_EQ(name, "recibo.pdf");
+
+  // Names that would be paths are refused and nothing is written outside.
+  for (const char* bad : {"../../etc/passwd", "..\\x.txt", "C:evil.txt", "sub/a.txt"}) {
+    auto r = d.Upload("btnAttachmentsUpload", {Upload(bad, "x")});
+    ASSERT_EQ(r.Status, 200) << bad;
+    ASSERT_FALSE(r.Notifications.empty()) << bad;
+    EXPECT_EQ(r.Notifications.back().Kind, NotifyKind::Error) << bad;
+  }
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"3"});
+  EXPECT_FALSE(std::filesystem::exists(db.dir.Dir() + "up3")) << "the upload's own copy is removed";
+}
+
+TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
+  Letters("AEDCV");
+  Record("a2", "10");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
+          "('x1','a2','x.pdf','std','c1')");
+  TestController c(db, fatal, "a2");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);
+  ASSERT_EQ(d.Fire("gridAttachments", "select", "x1").Status, 200);
+  EXPECT_NE(d.Fire("gridAttachments", "btn", "delete").Status, 200) << "an approved record keeps its files";
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"1"});
+
+  // Comments at any status, trimmed; an empty one writes nothing.
+  ASSERT_EQ(d.Fire("tabsPager", "select", "0").Status, 200);
+  d.Set("memComment", "   ");
+  ASSERT_EQ(d.Fire("btnCommentAdd", "click").Status, 200);
+  d.Set("memComment", "  revisado por contabilidad \n");
+  ASSERT_EQ(d.Fire("btnCommentAdd", "click").Status, 200);
+  EXPECT_EQ(db.Rows("SELECT [Comment],[User_Id],[Link_Id],[Company] FROM *database*.[comments]"),
+            std::vector<std::string>{"revisado por contabilidad|u1|a2|c1"});
+  EXPECT_EQ(static_cast<TfrmTemplateEdit3&>(*d.ActiveForm()).gridComments.Source->RowCount(), 1u);
+
+  Record("a3", "0");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
+          "('x3','a3','y.pdf','std','c1')");
+  TestController c3(db, fatal, "a3");
+  HeadlessDriver d3(c3);
+  d3.NewSession();
+  d3.Page();
+  ASSERT_EQ(d3.Fire("tabsPager", "select", "1").Status, 200);
+  ASSERT_EQ(d3.Fire("gridAttachments", "select", "x3").Status, 200);
+  ASSERT_EQ(d3.Fire("gridAttachments", "btn", "delete").Status, 200);
+  ASSERT_EQ(d3.Confirm(true).Status, 200);
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"x1"});
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
+  // The change list names the user from the global users table.
+  db.session.SetGlobalDatabase(db.ent1);
+  db.session.KVRDatabase().SetGlobaldatabase(db.ent1);
+  db.Exec("CREATE TABLE *database*.[users] ([Id] VARCHAR(10) NOT NULL, [User_Account] VARCHAR(50), "
+          "[email] VARCHAR(100), PRIMARY KEY ([Id]))");
+  db.Exec("INSERT INTO *database*.[users] ([Id],[User_Account],[email]) VALUES ('u1','ana','ana@x.mx')");
+  Letters("AED");
+  db.Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+          "('r9','g1','frmLogChanges','A')");
+  Record("h1", "0");
+  Record("h2", "0");
+  TestController c(db, fatal, "h1");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  auto& edit = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  edit.dataset1.FieldByName("Code").SetAsString("NUEVO-CODIGO");
+  ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  ASSERT_EQ(d.Fire("btnToolBarExtendedLogChanges", "click").Status, 200);
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
+  EXPECT_EQ(c.forms.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmLogChanges");
+  auto& list = static_cast<TfrmLogChanges&>(*d.ActiveForm());
+  ASSERT_TRUE(list.KVRFormQuery.Started()) << fatal;
+  ASSERT_EQ(list.dataset0.RecordCount(), 1) << list.dataset0.SQLSent();
+  EXPECT_EQ(list.dataset0.FieldByName("Action_Type").AsString(), "Edit");
+  EXPECT_EQ(list.dataset0.FieldByName("Field_Name").AsString(), "Code");
+  EXPECT_EQ(list.dataset0.FieldByName("New_Value").AsString(), "NUEVO-CODIGO");
+  EXPECT_EQ(list.dataset0.FieldByName("User_Account").AsString(), "ana");
+  EXPECT_FALSE(list.AddOffered());
+  EXPECT_FALSE(list.EditOffered());
+  ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
+
+  // A deleted record keeps its history; another record's rows never show.
+  auto& other = Open("h2");
+  other.IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
+  auto& log = s.app->CreateForm<TfrmLogChanges>();
+  log.KVRUserSession = &db.session;
+  log.FatalErrorText = &fatal;
+  log.SetRecord("frmTestCatalogueEdit", "h2");
+  log.IWAppFormRender();
+  ASSERT_TRUE(log.dataset0.Active()) << fatal;
+  ASSERT_GT(log.dataset0.RecordCount(), 0);
+  for (log.dataset0.First(); !log.dataset0.Eof(); log.dataset0.Next())
+    EXPECT_EQ(log.dataset0.FieldByName("Action_Type").AsString(), "Delete");
+  auto& forged = s.app->CreateForm<TfrmLogChanges>();
+  forged.KVRUserSession = &db.session;
+  forged.FatalErrorText = &fatal;
+  forged.SetRecord("frmTestCatalogueEdit", "h1' OR '1'='1");
+  forged.IWAppFormRender();
+  EXPECT_EQ(forged.dataset0.RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,108 @@
+// The base of every list form: the query engine over dataset0 shown in a
+// grid, with open, new, select, search, sort and export, rights letters and
+// the fatal-error restart. A business list derives from it, declares its SQL
+// and columns, and overrides KVRFormQueryBeforeShowEditForm to create its
+// edit form and hand it to AsignEditForm.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/KVR.Dataset.h"
+#include "core/forms/KVRDataControls.h"
+#include "core/forms/KVRIWFormQuery.h"
+#include "core/web/AppForm.h"
+
+namespace kvr {
+
+class TKVRIWLanguage;
+class TKVRIWFormsManager;
+class TKVRUserSession;
+class TfrmTemplateEdit3;
+
+namespace web {
+class TIWButton;
+class TIWGrid;
+class TIWLabel;
+class TIWMessageBox;
+class TIWNotification;
+class TIWTabPage;
+class TIWTabs;
+class TIWTimer;
+class TIWToolBar;
+}  // namespace web
+
+class TfrmTemplateQuery3 : public web::TIWAppForm {
+ public:
+  TfrmTemplateQuery3(web::TIWApplication& app, std::string name);
+  ~TfrmTemplateQuery3() override;
+  std::string ClassName() const override { return "TfrmTemplateQuery3"; }
+
+  TKVRQuery dataset0{"dataset0"};
+  TDataSource ds0{"ds0"};
+  TKVRIWFormQuery KVRFormQuery;
+  TKVRDatasetRowSource rows;
+
+  web::TIWTabs& tabPager;
+  web::TIWTabPage& tabDataGrid;
+  web::TIWGrid& gridDataQuery;
+  web::TIWTabPage& tabAccessDeny;
+  web::TIWLabel& lblAccessDeny;
+  web::TIWButton& btnToolBarBack;
+  web::TIWButton& btnToolBarReport;
+  web::TIWToolBar& btnToolBarExtended;
+  web::TIWButton* btnToolBarExtendedButtons[3];
+  web::TIWLabel& regionTitle;
+  web::TIWLabel& regionBottom;
+  web::TIWTimer& timerRestartApp;
+  web::TIWMessageBox& IWCGJQShowMessage;
+  web::TIWNotification& JQNotificationNoty;
+
+  std::unique_ptr<TKVRIWLanguage> KVRLanguage;
+  TKVRUserSession* KVRUserSession = nullptr;
+  std::string* FatalErrorText = nullptr;
+  TKVRIWFormsManager* FormsManager = nullptr;
+
+  std::string ExtraFilter;
+  std::string Report_SQL01, Report_SQL02, Report_SQL03;
+  bool RefreshAfterEdit = false;
+  bool RefreshAfterLanguage = false;
+  std::string SecuritySelfName;
+
+  virtual void IWAppFormCreate();
+  void IWAppFormRender() override;
+  virtual void timerRestartAppAsyncTimer();
+  virtual void KVRFormQueryBeforeShowEditForm() {}
+  virtual void KVRFormQueryAfterShowEditForm();
+  virtual void KVRFormQueryAfterShowEditFormInsert();
+  virtual void IWCGJQGrid1JQGridNavEditFunc();
+  virtual void gridDataQueryJQGridNavAddFunc();
+  virtual void gridDataQueryJQGridCustomButtonsSelect();
+  virtual void btnToolBarBackJQButtonOptionsClick();
+  virtual void btnToolBarExtendedPropertiesClick();
+
+  // Pushes an edit form (a TfrmTemplateEdit3) and links its engine; the
+  // after-show handlers show it.
+  void AsignEditForm(web::TIWAppForm& forma);
+  void OpenNewForm(web::TIWAppForm& Newform);
+  void AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
+
+  // The grid's search as one condition over the grid's own columns, values
+  // quoted; empty without rules.
+  std::string SearchCondition(const web::GridQuery& q) const;
+  const std::string& Permisions() const { return FPermisions; }
+  bool AddOffered() const { return FAdd; }
+  bool EditOffered() const { return FEdit; }
+  bool SelectOffered() const { return FSelect; }
+
+ private:
+  void RenderSteps();
+  void SetGridButtons();
+  bool LocateSelected();
+  bool IsAdministrator() const;
+  std::string FPermisions;
+  TfrmTemplateEdit3* FPendingEdit = nullptr;
+  bool FAdd = false, FEdit = false, FSelect = false;
+};
+
+}  // namespace kvr
