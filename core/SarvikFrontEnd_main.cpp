@@ -3,7 +3,9 @@
 #include <csignal>
 #include <iostream>
 
+#include "admin/KVRAccountsForms.h"
 #include "core/ServerController.h"
+#include "core/forms/formMain.h"
 
 int main() {
   sigset_t signals;
@@ -12,6 +14,8 @@ int main() {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // every server thread inherits the mask
   kvr::TIWServerController server;
+  kvr::InstallMainForm(server);
+  kvr::RegisterAccountsForms(server);
   try {
     server.Start();
   } catch (const std::exception& e) {

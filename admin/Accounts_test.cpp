@@ -1,0 +1,317 @@
+// The sign-in road driven headless against the back-end stand-in: login,
+// company choice, main menu, the menu dispatch, and the way back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "admin/KVRAccountsForms.h"
+#include "admin/KVRSessionSecret.h"
+#include "admin/formEntitiesQuerySelect.h"
+#include "core/KVR.IniTexts.h"
+#include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/formMain.h"
+#include "core/forms/formMainMenu.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "core/web/HeadlessDriver.h"
+#include "standins/StandinProcess.h"
+
+namespace kvr {
+namespace {
+
+using namespace standin_testing;
+using web::EventAnswer;
+
+const std::string kJuanPassword = "Secreto \"1\" \\ ok";
+
+class SignIn : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { backend = new StandinProcess(); }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+  void SetUp() override {
+    std::ofstream(backend->Dir() / "server.ini")
+        << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend->Host()
+        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
+        << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
+    server = std::make_unique<TIWServerController>((backend->Dir() / "server.ini").string());
+    server->TokenRenewInterval = 0;
+    InstallMainForm(*server);
+    RegisterAccountsForms(*server);
+    server->Start();
+    d = std::make_unique<web::HeadlessDriver>(*server);
+  }
+  void TearDown() override {
+    d.reset();
+    server->Stop();
+  }
+  std::string Active() const { return d->ActiveForm() ? d->ActiveForm()->Name() : std::string(); }
+  TIWUserSession& Data() const { return *dynamic_cast<TIWUserSession*>(d->App().Data()); }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    EventAnswer a = d->Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    return a;
+  }
+  // One step of the main form's routing.
+  void Route() {
+    ASSERT_EQ(Active(), "frmMain");
+    Fire("IWTimer1", "timer");
+  }
+  EventAnswer Login(const std::string& user, const std::string& pass) {
+    d->Set("ediLoginName", user);
+    d->Set("ediPass", pass);
+    return Fire("btnLogin", "click");
+  }
+  static std::string Texts(const EventAnswer& a) {
+    std::string out;
+    for (const auto& n : a.Notifications) out += (out.empty() ? "" : "|") + n.Text;
+    return out;
+  }
+  // Signs juan in and picks his company of the first tenant.
+  void ToMenu() {
+    d->NewSession();
+    d->Page();
+    Route();
+    Login("juan", kJuanPassword);
+    Route();
+    ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+    Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+    Fire("btnSelect", "click");
+    Route();
+    ASSERT_EQ(Active(), "frmMainMenu");
+  }
+
+  static StandinProcess* backend;
+  std::unique_ptr<TIWServerController> server;
+  std::unique_ptr<web::HeadlessDriver> d;
+};
+StandinProcess* SignIn::backend = nullptr;
+
+TEST_F(SignIn, DemoUserSignsInPicksTheDemoCompanyAndReachesTheMenu) {
+  d->NewSession();
+  d->Page();
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  Login("  admin ", "admin-demo-pass");  // the name is sent trimmed
+  ASSERT_EQ(Active(), "frmMain");
+  EXPECT_EQ(d->App().SessionTimeOut, 60);
+  EXPECT_FALSE(Data().PassEncrypt.empty());
+  EXPECT_EQ(Data().PassEncrypt.find("admin-demo-pass"), std::string::npos);  // sealed, not in the clear
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  auto& choice = dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm());
+  ASSERT_FALSE(choice.qryEntitiesCompanies().empty());
+  EXPECT_EQ(choice.qryEntitiesCompanies()[0].Full_Id, "ent0000001:cmp0000001");
+  Fire("gridDataQuery", "select", "ENT0000001:CMP0000001");  // looked up ignoring case
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  EXPECT_EQ(d->Get<web::TIWLabel>("regionBottom").Caption, "(ent_demo) Empresa Demo SA de CV");
+  EXPECT_NE(d->Page().find("Empresa Demo SA de CV"), std::string::npos);
+}
+
+TEST_F(SignIn, WrongPasswordAndBlankInputs) {
+  d->NewSession();
+  d->Page();
+  Route();
+  EventAnswer a = Login("juan", "secreto");
+  EXPECT_EQ(Texts(a), "Usuario/password no valido");
+  EXPECT_EQ(Active(), "frmLogin");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediLoginName").Text, "juan");  // the edits keep their text
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediPass").Text, "secreto");
+  a = Login("juan", "   ");  // nothing is sent for an all-blank password
+  EXPECT_TRUE(a.Notifications.empty());
+  EXPECT_EQ(Active(), "frmLogin");
+  // The same password with a trailing blank is another password: it travels as typed.
+  EXPECT_EQ(Texts(Login("juan", kJuanPassword + " ")), "Usuario/password no valido");
+  Login("juan", kJuanPassword);  // quotes and a backslash reach the back end unchanged
+  EXPECT_EQ(Active(), "frmMain");
+  EXPECT_EQ(Data().KVRUserSession().User(), "juan");
+}
+
+TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("juan", kJuanPassword);
+  Route();
+  auto& choice = dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm());
+  std::vector<std::string> ids;
+  for (const auto& r : choice.qryEntitiesCompanies()) ids.push_back(r.Full_Id + " " + r.Company_Name);
+  // ent_beta is off for the front end; "../ent_alpha" is no database name.
+  EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa Compañía \"Uno\"", "en1aaaaaaa:le3ccccccc Tres"}));
+  // A key not in the list.
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
+  choice.gridDataQuery->SelectedKey = "nope";
+  Fire("btnSelect", "click");
+  ASSERT_NE(d->App().Dialog(), nullptr);
+  EXPECT_EQ(d->App().Dialog()->Text, "No se encontro el registro");
+  d->App().CloseDialog();
+  // Back signs out: the next routing step shows the login.
+  Fire("btnToolBarBack", "click");
+  EXPECT_TRUE(Data().KVRUserSession().UserId().empty());
+  EXPECT_TRUE(Data().PassEncrypt.empty());
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");
+}
+
+TEST_F(SignIn, RoutingOrderFatalTextFirst) {
+  d->NewSession();
+  d->Page();
+  // A database the session could not reach blocks the routing on the memo.
+  Data().DatabaseError = "Error: base de datos: no hay";
+  Route();
+  EXPECT_EQ(Active(), "frmMain");
+  EXPECT_NE(d->Get<web::TIWEdit>("memoErrors").Text.find("Error: base de datos: no hay"), std::string::npos);
+  d->Page();
+  Route();  // each render adds one more line
+  const std::string memo = d->Get<web::TIWEdit>("memoErrors").Text;
+  EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 1);
+  Data().DatabaseError.clear();
+  d->Page();
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");
+}
+
+TEST_F(SignIn, CloseSessionLeadsToTheLoginAndLogoutEndsTheSession) {
+  ToMenu();
+  Fire("menuMain", "click", "CloseSession");
+  EXPECT_TRUE(Data().KVRUserSession().UserId().empty());
+  EXPECT_TRUE(Data().PassEncrypt.empty());
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");  // not the company choice
+  Login("juan", kJuanPassword);
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  EventAnswer a = Fire("menuMain", "click", "Logout");
+  EXPECT_TRUE(a.SessionEnded);
+  EXPECT_EQ(a.Redirect, "https://example.test/bye");
+}
+
+// A list form of another subsystem, as it registers itself with the menu.
+class TestListForm : public web::TIWAppForm {
+ public:
+  TestListForm(web::TIWApplication& app, TKVRMenuFormSettings s) : web::TIWAppForm(app, "frmTestList"), Settings(s) {}
+  TKVRMenuFormSettings Settings;
+};
+
+TEST_F(SignIn, MenuDispatch) {
+  ToMenu();
+  auto& menu = dynamic_cast<TfrmMainMenu&>(*d->ActiveForm());
+  RegisterMenuForm("TfrmPurchasesSalesQuery", [](web::TIWApplication& app, TfrmMainMenu&,
+                                                 const TKVRMenuFormSettings& s) -> web::TIWAppForm& {
+    return app.CreateForm<TestListForm>(s);
+  });
+  EventAnswer a = Fire("menuMain", "click", "frmPurchasesSalesQuerySI");
+  ASSERT_EQ(Active(), "frmTestList");
+  auto& list = dynamic_cast<TestListForm&>(*d->ActiveForm());
+  EXPECT_EQ(list.Settings.MasterFixField, "Type_Code");
+  EXPECT_EQ(list.Settings.MasterFixFieldValue, "SI");
+  EXPECT_EQ(list.Settings.QueryFilter.value_or("-"), "A.[Company]='*company*' AND A.[Type_Code]='SI'");
+  EXPECT_EQ(list.Settings.SecuritySelfName, "frmPurchasesSalesQuerySI");
+  EXPECT_EQ(Data().GKVRIWFormsManager.IWFormBreadCrumb(), "frmTestList");
+  UnregisterMenuForm("TfrmPurchasesSalesQuery");
+  list.Release();
+  d->Page();
+  menu.Show();
+
+  // A form of a subsystem not built yet: a notice, no form.
+  a = Fire("menuMain", "click", "frmSectorsQuery");
+  EXPECT_EQ(Texts(a), "Módulo no disponible");
+  EXPECT_EQ(Active(), "frmMainMenu");
+  // Keys are compared exactly; keys without a row do nothing.
+  EXPECT_EQ(menu.LaunchMenuKey("frmsectorsquery"), nullptr);
+  EXPECT_EQ(menu.LaunchMenuKey("ccc"), nullptr);
+  EXPECT_TRUE(d->App().PendingNotifications().empty());
+  // juan is no super user: the module is not on his page and its keys do nothing.
+  EXPECT_EQ(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  EXPECT_NE(d->Fire("menuMain", "click", "frmTemplateQuery_Parent").Status, 200);
+  for (const char* key : {"frmKVRStoreUsersQuery", "frmTemplateQuery_Parent", "MainMenuTranslate", "frmSATpaisQuery"}) {
+    EXPECT_EQ(menu.LaunchMenuKey(key), nullptr) << key;
+  }
+  EXPECT_TRUE(d->App().PendingNotifications().empty());
+  // A forged key that is no entry of the page is refused by the menu.
+  EXPECT_NE(d->Fire("menuMain", "click", "frmPayrollWageTypesQuery-Ded").Status, 200);
+  // Item paths: within the visible tree only.
+  ASSERT_NE(menu.MenuItemFromEventParams("menuMain=[2][0].OnClick"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[2][0].OnClick")->Name, "frmUserSettings");
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[2][9].OnClick"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[0][-1]"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[99999999999999999999]"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("nothing"), nullptr);
+  // The session menu shows the user's name once after many renders.
+  d->Page();
+  d->Page();
+  const std::string page = d->Page();
+  EXPECT_EQ(page.find("Sesión (Juan Pérez)"), page.rfind("Sesión (Juan Pérez)"));
+  EXPECT_NE(page.find("Sesión (Juan Pérez)"), std::string::npos);
+}
+
+TEST(MenuDispatchTable, RowsOfTheTypedLists) {
+  EXPECT_EQ(MenuDispatchTable().size(), 169u);
+  struct Case {
+    const char* key;
+    const char* cls;
+    const char* field;
+    const char* value;
+    const char* security;
+    bool super;
+  } cases[] = {
+      {"frmPurchasesSalesQueryPO", "TfrmPurchasesSalesQuery", "Type_Code", "PO", "frmPurchasesSalesQueryPO", false},
+      {"frmPaymentsQueryTrPa", "TfrmTreasuryQuery", "Type_Code", "TrPa", "frmTreasuryQueryTrPa", false},
+      {"frmEInvoiceRetIssued", "TfrmEInvoiceQuery", "", "", "frmEInvoiceQueryIssued", false},
+      {"frmEInvoiceRetRIssued", "TfrmEInvoiceQuery", "", "", "frmEInvoiceQueryReceived", false},
+      {"frmPayrollWageTypesQuery-Ded", "TfrmPayrollWageTypesQuery", "IDT", "D", "", false},
+      {"frmLegalEntityQuery", "TfrmLegalEntitiesQuery", "", "", "", false},
+      {"frmSectorsQuery", "TfrmSectorsQuery", "", "", "", false},
+      {"addon_Pelu_formFunctionOP", "TFunctRepOP", "", "", "", false},
+      {"frmTemplateQuery_Parent", "TfrmTemplateQuery_Parent", "", "", "", true},
+      {"MainMenuTranslate", "TfrmLanguageQuery", "", "", "", true},
+  };
+  for (const auto& c : cases) {
+    const TKVRMenuDispatchRow* r = FindMenuDispatchRow(c.key);
+    ASSERT_NE(r, nullptr) << c.key;
+    EXPECT_EQ(r->ClassName, c.cls) << c.key;
+    EXPECT_EQ(r->Settings.MasterFixField, c.field) << c.key;
+    EXPECT_EQ(r->Settings.MasterFixFieldValue, c.value) << c.key;
+    EXPECT_EQ(r->Settings.SecuritySelfName, c.security) << c.key;
+    EXPECT_EQ(r->SuperUserOnly, c.super) << c.key;
+  }
+  EXPECT_FALSE(FindMenuDispatchRow("frmPayrollWageTypesQuery")->Settings.QueryFilter.has_value());
+  EXPECT_EQ(FindMenuDispatchRow("frmPayrollWageTypesQuery-Inc")->Settings.QueryFilter.value_or(""), "[IDT]='I'");
+  for (const char* none : {"frmAccountsQuery", "frmActivitiesPlannerQuery", "ccc", "", "FRMSECTORSQUERY"})
+    EXPECT_EQ(FindMenuDispatchRow(none), nullptr) << none;
+}
+
+TEST(Accounts, ExtractErrorTextAndMessages) {
+  EXPECT_EQ(ExtractErrorText("Error Code: 401 Exception: x"), ": x");
+  EXPECT_EQ(ExtractErrorText("a\r\nb\rc"), "ab\rc");
+  EXPECT_EQ(ExtractErrorText("boom Exception"), "");
+  EXPECT_EQ(ExtractErrorText("Error Code: a Error Code: b"), " a Error Code: b");
+  EXPECT_EQ(ExtractErrorText("an exception"), "an exception");
+  EXPECT_FALSE(GetMessageText("sp", 18).empty());
+  EXPECT_FALSE(GetMessageText("en", 18).empty());
+  EXPECT_NE(GetMessageText("sp", 18), GetMessageText("en", 18));
+}
+
+TEST(Accounts, SessionSecretsAreSealed) {
+  const std::string sealed = SealSessionSecret("pa\"ss \\ word");
+  EXPECT_EQ(sealed.find("pa\"ss"), std::string::npos);
+  EXPECT_NE(SealSessionSecret("pa\"ss \\ word"), sealed);  // a fresh nonce each time
+  EXPECT_EQ(OpenSessionSecret(sealed), "pa\"ss \\ word");
+  std::string tampered = sealed;
+  tampered[14] ^= 1;
+  EXPECT_THROW(OpenSessionSecret(tampered), std::runtime_error);
+  EXPECT_THROW(OpenSessionSecret(""), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kvr
