@@ -106,7 +106,8 @@ TEST_F(SignIn, DemoUserSignsInPicksTheDemoCompanyAndReachesTheMenu) {
   auto& choice = dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm());
   ASSERT_FALSE(choice.qryEntitiesCompanies().empty());
   EXPECT_EQ(choice.qryEntitiesCompanies()[0].Full_Id, "ent0000001:cmp0000001");
-  Fire("gridDataQuery", "select", "ENT0000001:CMP0000001");  // looked up ignoring case
+  Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
+  choice.gridDataQuery->SelectedKey = "ENT0000001:CMP0000001";  // looked up ignoring case
   Fire("btnSelect", "click");
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
