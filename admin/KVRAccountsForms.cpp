@@ -11,27 +11,6 @@
 
 namespace kvr {
 
-std::string ExtractErrorText(const std::string& AMessage) {
-  std::string text;
-  text.reserve(AMessage.size());
-  for (size_t i = 0; i < AMessage.size(); ++i) {
-    if (AMessage[i] == '\r' && i + 1 < AMessage.size() && AMessage[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    text += AMessage[i];
-  }
-  for (const char* marker : {"Error Code:", "Exception"}) {
-    const size_t at = text.find(marker);
-    if (at != std::string::npos) text = text.substr(at + std::char_traits<char>::length(marker), 9999);
-  }
-  return text;
-}
-
-void ShowNotifyError(web::TIWNotification& ANoty, const std::string& AText) { ANoty.ShowError(AText); }
-void ShowNotifySuccess(web::TIWNotification& ANoty, const std::string& AText) { ANoty.ShowSuccess(AText); }
-void ShowNotifyInfo(web::TIWNotification& ANoty, const std::string& AText) { ANoty.ShowInfo(AText); }
-
 std::string LanguageOfChoice(const std::string& ASelected) { return ASelected == "1" ? "en" : "sp"; }
 
 void RegisterAccountsForms(TIWServerController& controller) {

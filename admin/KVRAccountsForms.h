@@ -4,19 +4,11 @@
 
 #include <string>
 
-namespace kvr::web {
-class TIWNotification;
-}
+#include "core/KVR.Notify.h"
 
 namespace kvr {
 
 class TIWServerController;
-
-// The short text of an error message to show the user.
-std::string ExtractErrorText(const std::string& AMessage);
-void ShowNotifyError(web::TIWNotification& ANoty, const std::string& AText);
-void ShowNotifySuccess(web::TIWNotification& ANoty, const std::string& AText);
-void ShowNotifyInfo(web::TIWNotification& ANoty, const std::string& AText);
 
 // "sp" for the first item of a language list, "en" for the second.
 std::string LanguageOfChoice(const std::string& ASelected);
