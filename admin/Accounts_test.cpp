@@ -2,11 +2,18 @@
 // company choice, main menu, the menu dispatch, and the way back.
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <ctime>
 #include <fstream>
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
 #include "admin/formEntitiesQuerySelect.h"
+#include "admin/formSecurityEntitiesAllow.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.JWT.h"
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.UserSession.h"
 #include "core/ServerController.h"
@@ -25,6 +32,31 @@ using namespace standin_testing;
 using web::EventAnswer;
 
 const std::string kJuanPassword = "Secreto \"1\" \\ ok";
+const std::string kShareKey = "share-key-for-the-tests-0123";
+
+// A compact token with the given algorithm name, HMAC-signed when it is one.
+std::string ShareToken(const std::string& alg, const std::string& claims, const std::string& key = kShareKey) {
+  const std::string input =
+      KVRBase64UrlEncode("{\"alg\":\"" + alg + "\",\"typ\":\"JWT\"}") + "." + KVRBase64UrlEncode(claims);
+  const EVP_MD* md = alg == "HS256" ? EVP_sha256() : alg == "HS384" ? EVP_sha384() : alg == "HS512" ? EVP_sha512() : nullptr;
+  std::string sig;
+  if (md != nullptr) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    HMAC(md, key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(input.data()),
+         input.size(), out, &n);
+    sig.assign(reinterpret_cast<char*>(out), n);
+  } else if (alg == "RS256") {
+    sig = std::string(256, 'x');
+  }
+  return input + "." + KVRBase64UrlEncode(sig);
+}
+
+std::string ShareClaims(const std::string& extra, bool type = true, const std::string& pin = "pin2",
+                        const std::string& entity = "en1aaaaaaa") {
+  return std::string("{") + (type ? "\"TokenType\":\"ShareAccessGroup\"," : "") + "\"EntityId\":\"" + entity +
+         "\",\"SecurityGroupId\":\"gr2bbbbbbb\",\"SecurityGroupPin\":\"" + pin + "\"" + extra + "}";
+}
 
 class SignIn : public ::testing::Test {
  protected:
@@ -37,6 +69,7 @@ class SignIn : public ::testing::Test {
     std::ofstream(backend->Dir() / "server.ini")
         << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend->Host()
         << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
+        << "\nShareAccessTokenKey=" << kShareKey
         << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
     server = std::make_unique<TIWServerController>((backend->Dir() / "server.ini").string());
     server->TokenRenewInterval = 0;
@@ -254,6 +287,120 @@ TEST_F(SignIn, MenuDispatch) {
   const std::string page = d->Page();
   EXPECT_EQ(page.find("Sesión (Juan Pérez)"), page.rfind("Sesión (Juan Pérez)"));
   EXPECT_NE(page.find("Sesión (Juan Pérez)"), std::string::npos);
+}
+
+TEST_F(SignIn, ShareAccessTokens) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  EXPECT_EQ(dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm()).qryEntitiesCompanies().size(), 1u);
+  Fire("btnNew", "click");
+  ASSERT_EQ(Active(), "frmSecurityEntitiesAllow");
+  auto& allow = dynamic_cast<TfrmSecurityEntitiesAllow&>(*d->ActiveForm());
+  const std::string exp = ",\"exp\":" + std::to_string(std::time(nullptr) + 3600);
+  const std::string good = ShareToken("HS256", ShareClaims(exp));
+  std::string tampered = good;
+  tampered.replace(tampered.find('.') + 1, 4, KVRBase64UrlEncode("{\"En").substr(0, 4));
+  struct Case {
+    const char* why;
+    std::string token;
+    const char* text;
+  } cases[] = {
+      {"not a token", "abc.def", "Token Invalido"},
+      {"RS256", ShareToken("RS256", ShareClaims(exp)), "Token Invalido"},
+      {"alg none", ShareToken("none", ShareClaims(exp)), "TokenSignature Invalido"},
+      {"another key", ShareToken("HS256", ShareClaims(exp), "another-key-of-enough-length"), "TokenSignature Invalido"},
+      {"tampered payload", tampered, "TokenSignature Invalido"},
+      {"no exp", ShareToken("HS256", ShareClaims("")), "Token Expirado"},
+      {"expired", ShareToken("HS256", ShareClaims(",\"exp\":1000")), "Token Expirado"},
+      {"wrong type", ShareToken("HS256", "{\"TokenType\":\"UserFrontEnd\"" + exp + "}"), "TokenType Invalido"},
+      {"wrong PIN", ShareToken("HS256", ShareClaims(exp, true, "pin1")), "Token GroupPIN Invalido"},
+      {"unknown tenant", ShareToken("HS256", ShareClaims(exp, true, "pin2", "enxxxxxxxx")), "Token GroupPIN Invalido"},
+      {"quote in the tenant", ShareToken("HS256", ShareClaims(exp, true, "pin2", "en1' OR '1")), "Token GroupPIN Invalido"},
+      {"HS384", ShareToken("HS384", ShareClaims(exp)), "Token Instalado Correctamente"},
+      {"HS512", ShareToken("HS512", ShareClaims(exp)), "Token Instalado Correctamente"},
+      {"no TokenType, right PIN", ShareToken("HS256", ShareClaims(exp, false)), "Token Instalado Correctamente"},
+      {"HS256 again, with blanks and line breaks", " \r\n" + good + "\n ", "Token Instalado Correctamente"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allow.InstallUserEntity(c.token), c.text) << c.why;
+  EXPECT_EQ(allow.InstallUserEntity(""), "");
+  // Installed several times: one membership row.
+  TKVRQuery q("rows");
+  Data().KVRUserSession().OpenDataset(
+      &q, "SELECT [Id] FROM [ent_alpha].[security_user_groups] WHERE [User_Id]='1a2b3c4d5e' AND [Group_Id]='gr2bbbbbbb'",
+      "", "", "t");
+  int rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
+  // Back to the company choice, which now lists the group's company too.
+  d->Set("memTokenAcces", good);
+  EXPECT_EQ(Texts(Fire("btnInstall", "click")), "Token Instalado Correctamente");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  d->Page();
+  EXPECT_EQ(dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm()).qryEntitiesCompanies().size(), 2u);
+}
+
+TEST_F(SignIn, AccountCreationAndRecoveryPages) {
+  d->NewSession("127.0.0.1", "LoginCreateAccount.html");
+  ASSERT_EQ(Active(), "frmLoginCreateAccount");
+  auto create = [&](const std::string& pass, const std::string& confirm, const std::string& lang = "0") {
+    d->Set("cboLanguage", lang);
+    d->Set("ediNewUser", " pedro ");
+    d->Set("ediNewEmail", "pedro@example.mx");
+    d->Set("ediNewPassword", pass);
+    d->Set("ediNewPasswordConfirm", confirm);
+    d->Set("ediFullName", "Pedro Páramo");
+    return Texts(Fire("btnCreateAccount", "click"));
+  };
+  const std::string pass = " p\"w\\1";  // a leading blank, a quote and a backslash
+  EXPECT_EQ(create(pass, pass + " "), GetMessageText("sp", 18));
+  EXPECT_EQ(create(pass, "p\"w\\1", "1"), GetMessageText("en", 18));  // compared as typed
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, " pedro ");           // the edits stay
+  const std::string ok = create(pass, pass);
+  EXPECT_FALSE(ok.empty());
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, "");
+  // The same account again: the back end's refusal is shown as an error.
+  d->Set("ediNewUser", "pedro");
+  d->Set("ediNewEmail", "pedro@example.mx");
+  d->Set("ediNewPassword", pass);
+  d->Set("ediNewPasswordConfirm", pass);
+  EventAnswer again = Fire("btnCreateAccount", "click");
+  ASSERT_EQ(again.Notifications.size(), 1u);
+  EXPECT_EQ(again.Notifications[0].Kind, web::NotifyKind::Error) << again.Notifications[0].Text;
+  // Back to the sign-in, and the new account signs in with its password as typed.
+  Fire("linkLogin", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  Login("pedro", pass);
+  ASSERT_EQ(Active(), "frmMain");
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  // No company at all: the entity access opens by itself, once.
+  Fire("timerAutoAddEntity", "timer");
+  ASSERT_EQ(Active(), "frmSecurityEntitiesAllow");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  EXPECT_NE(d->Fire("timerAutoAddEntity", "timer").Status, 200);
+
+  d->NewSession("127.0.0.1", "LoginPassRecovery.html");
+  ASSERT_EQ(Active(), "frmLoginPassRecovery");
+  d->Set("cboLanguage", "1");
+  d->Set("ediEmail", " nadie@example.mx ");
+  EventAnswer a = Fire("btnPassRecovery", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Error);
+  EXPECT_EQ(a.Notifications[0].Text, "Email no registrado");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, " nadie@example.mx ");
+  d->Set("cboLanguage", "1");
+  d->Set("ediEmail", "juan@example.mx");
+  a = Fire("btnPassRecovery", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success);
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "");
 }
 
 TEST(MenuDispatchTable, RowsOfTheTypedLists) {

@@ -4,6 +4,7 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
+#include "admin/formSecurityEntitiesAllow.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
@@ -56,8 +57,21 @@ TfrmEntitiesQuerySelect::TfrmEntitiesQuerySelect(web::TIWApplication& app)
   btnSelect->Icon = "check2";
   btnSelect->Css = "btn-primary";
   btnSelect->OnClick = [this] { gridDataQueryJQGridCustomButtonsSelect(); };
+  btnNew = &Add<web::TIWButton>("btnNew");
+  btnNew->Caption = "Agregar entidad";
+  btnNew->Icon = "plus-lg";
+  btnNew->OnClick = [this] { btnNewClick(); };
+  timerAutoAddEntity = &Add<web::TIWTimer>("timerAutoAddEntity");
+  timerAutoAddEntity->Interval = 1;
+  timerAutoAddEntity->Enabled = false;
+  timerAutoAddEntity->OnTimer = [this] {
+    timerAutoAddEntity->Stop();
+    btnNewClick();
+  };
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
   LoadEntitiesCompanies();
+  // A user without any company is taken to the entity access once.
+  if (FRows.empty()) timerAutoAddEntity->Start();
 }
 
 TfrmEntitiesQuerySelect::~TfrmEntitiesQuerySelect() = default;
@@ -140,6 +154,20 @@ void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& AR
   } catch (const std::exception& e) {
     ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
   }
+}
+
+void TfrmEntitiesQuerySelect::IWAppFormRender() {
+  if (RefreshAfterEdit) {
+    RefreshAfterEdit = false;
+    LoadEntitiesCompanies();
+  }
+}
+
+void TfrmEntitiesQuerySelect::btnNewClick() {
+  RefreshAfterEdit = true;
+  auto& form = App().CreateForm<TfrmSecurityEntitiesAllow>();
+  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.Push(form);
+  form.Show();
 }
 
 void TfrmEntitiesQuerySelect::btnToolBarBackJQButtonOptionsClick() {

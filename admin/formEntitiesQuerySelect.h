@@ -33,6 +33,12 @@ class TfrmEntitiesQuerySelect : public web::TIWAppForm {
   void LoadEntitiesCompanies();
   void gridDataQueryJQGridCustomButtonsSelect();
   void btnToolBarBackJQButtonOptionsClick();
+  // The grid's add: the entity-access form, pushed on the open-forms stack.
+  void btnNewClick();
+  void IWAppFormRender() override;
+  bool RefreshAfterEdit = false;
+  web::TIWTimer* timerAutoAddEntity = nullptr;
+  web::TIWButton* btnNew = nullptr;
   const std::vector<TKVREntityCompanyRow>& qryEntitiesCompanies() const { return FRows; }
 
   web::TIWGrid* gridDataQuery = nullptr;
