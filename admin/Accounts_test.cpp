@@ -7,9 +7,11 @@
 
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
+#include "admin/formEntitiesPinEdit.h"
 #include "admin/formEntitiesQuerySelect.h"
 #include "admin/formSecurityEntitiesAllow.h"
 #include "core/KVR.Dataset.h"
@@ -396,11 +398,80 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
   EXPECT_EQ(a.Notifications[0].Text, "Email no registrado");
   EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, " nadie@example.mx ");
   d->Set("cboLanguage", "1");
-  d->Set("ediEmail", "juan@example.mx");
+  d->Set("ediEmail", "pedro@example.mx");  // not juan: the back end gives him a new password
   a = Fire("btnPassRecovery", "click");
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success);
   EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "");
+}
+
+TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {
+  ToMenu();
+  const std::string sealed = Data().PassEncrypt;
+  Fire("menuMain", "click", "frmUserSettings");
+  ASSERT_EQ(Active(), "frmUserSettings");
+  d->Page();
+  EXPECT_EQ(d->Get<web::TIWEdit>("User_Account").Text, "juan");
+  EXPECT_EQ(d->Get<web::TIWEdit>("email").Text, "juan@example.mx");
+  auto change = [&](const std::string& old, const std::string& neu, const std::string& confirm) {
+    d->Set("cboLanguage", "sp");
+    d->Set("ediOldPassword", old);
+    d->Set("ediNewPassword", neu);
+    d->Set("ediNewPasswordConfirm", confirm);
+    return Fire("IWCGJQButton1", "click");
+  };
+  EXPECT_EQ(Texts(change(kJuanPassword, " nuevo", "nuevo")), GetMessageText("sp", 18));
+  EventAnswer a = change("not his", " nuevo", " nuevo");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Error);
+  a = change(kJuanPassword, " nuevo", " nuevo");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success) << a.Notifications[0].Text;
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewPassword").Text, "");
+  EXPECT_EQ(Data().PassEncrypt, sealed);  // the sign-in password the session holds stays
+  a = change(" nuevo", kJuanPassword, kJuanPassword);  // back, with the blank as typed
+  EXPECT_EQ(a.Notifications.at(0).Kind, web::NotifyKind::Success) << a.Notifications[0].Text;
+  // The language goes to his users row.
+  d->Set("cboLanguage", "en");
+  Fire("btnToolBarSave", "click");
+  TKVRQuery q("lang");
+  Data().KVRUserSession().OpenDataset(&q, "SELECT [Language_Code] FROM *globaldatabase*.[users] WHERE [User_Account]='juan'",
+                                      "", "", "t");
+  EXPECT_EQ(q.FieldByName("Language_Code").AsString(), "en");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]='sp' WHERE [User_Account]='juan'");
+  Fire("btnToolBarBack", "click");
+  EXPECT_EQ(Active(), "frmMainMenu");
+}
+
+TEST_F(SignIn, EntityPinOfTheTenant) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("admin", "admin-demo-pass");
+  Route();
+  Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  Fire("menuMain", "click", "frmEntitiesPinEdit");
+  ASSERT_EQ(Active(), "frmEntitiesPinEdit");
+  d->Page();
+  ASSERT_TRUE(Data().KVRUserSession().IsAdministrator() || Data().KVRUserSession().IsSuperUser());
+  EXPECT_EQ(d->Get<web::TIWEdit>("Id").Text, "ent0000001");
+  Fire("btnCreateNewPin", "click");
+  const std::string pin = d->Get<web::TIWEdit>("ediEntityPIN").Text;
+  ASSERT_EQ(pin.size(), 10u);
+  EXPECT_TRUE(KVRValidIdClaim(pin)) << pin;
+  d->Get<web::TIWEdit>("ediEntityPIN").Text.clear();
+  Fire("btnToolBarRefresh", "click");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEntityPIN").Text, pin);  // stored scrambled, read back
+  TKVRQuery q("pin");
+  Data().KVRUserSession().OpenDataset(&q, "SELECT [Entity_Pin] FROM *globaldatabase*.[entities] WHERE [Id]='ent0000001'",
+                                      "", "", "t");
+  EXPECT_NE(q.FieldByName("Entity_Pin").AsString(), pin);
+  std::set<std::string> pins;
+  for (int i = 0; i < 50; ++i) pins.insert(NewEntityPin());
+  EXPECT_EQ(pins.size(), 50u);
 }
 
 TEST(MenuDispatchTable, RowsOfTheTypedLists) {

@@ -1,11 +1,14 @@
 #include "admin/KVRAccountsForms.h"
 
+#include "admin/formEntitiesPinEdit.h"
 #include "admin/formEntitiesQuerySelect.h"
 #include "admin/formLogin.h"
 #include "admin/formLoginCreateAccount.h"
 #include "admin/formLoginPassRecovery.h"
+#include "admin/formUserSettings.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
+#include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 
@@ -27,6 +30,16 @@ void RegisterAccountsForms(TIWServerController& controller) {
   };
   controller.BindPageAddress("LoginCreateAccount.html", [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmLoginCreateAccount>();
+  });
+  RegisterMenuForm("TfrmUserSettings", [](web::TIWApplication& app, TfrmMainMenu& menu,
+                                          const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    auto& f = app.CreateForm<TfrmUserSettings>();
+    f.ParentForm = &menu;
+    return f;
+  });
+  RegisterMenuForm("TfrmEntitiesPinEdit", [](web::TIWApplication& app, TfrmMainMenu&,
+                                             const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmEntitiesPinEdit>();
   });
   controller.BindPageAddress("LoginPassRecovery.html", [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmLoginPassRecovery>();
