@@ -553,6 +553,7 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
     btn.Caption = b;
   }
   menuMain = &Add<web::TIWMenu>("menuMain");
+  menuMain->Css = "kvr-mainmenu";
   FullTree = MainMenuTree();
   menuMain->Item = FullTree;
   menuMain->OnClick = [this](const std::string& name) { menuMainItemLaunch(name); };
