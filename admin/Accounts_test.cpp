@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "admin/KVRAccountsForms.h"
@@ -472,6 +473,66 @@ TEST_F(SignIn, EntityPinOfTheTenant) {
   std::set<std::string> pins;
   for (int i = 0; i < 50; ++i) pins.insert(NewEntityPin());
   EXPECT_EQ(pins.size(), 50u);
+}
+
+// Every key of the dispatch, each with a form registered for its class: the
+// class it opens and the settings it hands over, or nothing for the
+// super-user keys of a plain user.
+void RunEveryKey(web::HeadlessDriver& d, bool superUser) {
+  auto& menu = dynamic_cast<TfrmMainMenu&>(*d.ActiveForm());
+  std::set<std::string> suKeys;
+  std::function<void(const std::vector<web::MenuItem>&, bool)> walk = [&](const auto& items, bool in) {
+    for (const auto& i : items) {
+      if (in && !i.Name.empty()) suKeys.insert(i.Name);
+      walk(i.Items, in || i.Name == "SUModule");
+    }
+  };
+  walk(MainMenuTree(), false);
+  EXPECT_EQ(suKeys.size(), 24u);
+  int opened = 0;
+  for (const auto& r : MenuDispatchTable()) {
+    if (r.Special == TKVRMenuDispatchRow::CloseSession || r.Special == TKVRMenuDispatchRow::Logout) continue;
+    std::string seen;
+    RegisterMenuForm(r.ClassName, [&seen, cls = r.ClassName](web::TIWApplication& app, TfrmMainMenu&,
+                                                             const TKVRMenuFormSettings& st) -> web::TIWAppForm& {
+      seen = cls;
+      return app.CreateForm<TestListForm>(st);
+    });
+    web::TIWAppForm* f = menu.LaunchMenuKey(r.Key);
+    UnregisterMenuForm(r.ClassName);
+    if (!superUser && (r.SuperUserOnly || suKeys.count(r.Key))) {
+      EXPECT_EQ(f, nullptr) << r.Key;
+      continue;
+    }
+    ASSERT_NE(f, nullptr) << r.Key;
+    ++opened;
+    EXPECT_EQ(seen, r.ClassName) << r.Key;
+    auto& list = dynamic_cast<TestListForm&>(*f);
+    EXPECT_EQ(list.Settings.MasterFixField, r.Settings.MasterFixField) << r.Key;
+    EXPECT_EQ(list.Settings.QueryFilter, r.Settings.QueryFilter) << r.Key;
+    EXPECT_EQ(list.Settings.SecuritySelfName, r.Settings.SecuritySelfName) << r.Key;
+    f->Release();
+    d.App().FreeReleasedForms();
+    menu.Show();
+  }
+  EXPECT_EQ(opened, superUser ? 167 : 167 - 24 + 1);  // "ccc" is in the module but has no row
+}
+
+TEST_F(SignIn, EveryDispatchKeyForAPlainAndASuperUser) {
+  ToMenu();
+  RunEveryKey(*d, false);
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  ASSERT_TRUE(Data().KVRUserSession().IsSuperUser());
+  EXPECT_NE(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  RunEveryKey(*d, true);
 }
 
 TEST(MenuDispatchTable, RowsOfTheTypedLists) {
