@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -181,6 +182,17 @@ TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
   for (const auto& r : choice.qryEntitiesCompanies()) ids.push_back(r.Full_Id + " " + r.Company_Name);
   // ent_beta is off for the front end; "../ent_alpha" is no database name.
   EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa Compañía \"Uno\"", "en1aaaaaaa:le3ccccccc Tres"}));
+  // The same company id in a second tenant is a row of its own.
+  TKVRQuery x("x");
+  Data().KVRUserSession().ExecuteQuery(&x, "UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=0 WHERE [Id]='en2bbbbbbb'");
+  choice.LoadEntitiesCompanies();
+  Data().KVRUserSession().ExecuteQuery(&x, "UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=1 WHERE [Id]='en2bbbbbbb'");
+  ids.clear();
+  for (const auto& r : choice.qryEntitiesCompanies()) ids.push_back(r.Full_Id + " " + std::to_string(r.Row));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa 0", "en1aaaaaaa:le3ccccccc 1",
+                                           "en2bbbbbbb:le1aaaaaaa 0", "en2bbbbbbb:le3ccccccc 1"}));
+  choice.LoadEntitiesCompanies();
   // A key not in the list.
   Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
   choice.gridDataQuery->SelectedKey = "nope";
@@ -194,6 +206,25 @@ TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
   EXPECT_TRUE(Data().PassEncrypt.empty());
   Route();
   EXPECT_EQ(Active(), "frmLogin");
+}
+
+TEST_F(SignIn, AUserWithoutLanguageDoesNotInheritThePreviousOne) {
+  d->NewSession();
+  d->Page();
+  auto& main = dynamic_cast<TfrmMain&>(*d->ActiveForm());
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  EXPECT_EQ(main.DefLang(), "en");
+  Fire("btnToolBarBack", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  TKVRQuery q("x");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]=NULL WHERE [User_Account]='juan'");
+  Login("juan", kJuanPassword);
+  Route();
+  EXPECT_EQ(main.DefLang(), "");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]='sp' WHERE [User_Account]='juan'");
 }
 
 TEST_F(SignIn, RoutingOrderFatalTextFirst) {
