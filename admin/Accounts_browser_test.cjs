@@ -64,6 +64,27 @@ async function main() {
 
     await page.click("a:has-text('Cambiar de Entidad')");
     await form("frmLogin");
+
+    // A new account, created on its own page, then used to sign in.
+    const page2 = await browser.newPage();
+    page2.on("pageerror", (e) => failed.push("page error: " + e.message));
+    await page2.goto(`http://127.0.0.1:${port}/Sarvik/FrontEnd/LoginCreateAccount.html`);
+    await page2.waitForSelector("#kvr-form[data-form='frmLoginCreateAccount']");
+    await page2.fill("#ediNewUser", "lucia");
+    await page2.fill("#ediNewEmail", "lucia@example.mx");
+    await page2.fill("#ediNewPassword", "Lucia-2026");
+    await page2.fill("#ediNewPasswordConfirm", "Lucia-2026");
+    await page2.fill("#ediFullName", "Lucía Méndez");
+    await page2.screenshot({ path: path.join(artifacts, "create-account.png"), fullPage: true });
+    await page2.click("#btnCreateAccount");
+    await page2.waitForSelector(".kvr-note[data-kind='success']");
+    await page2.click("#linkLogin");
+    await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
+    await page2.fill("#ediLoginName", "lucia");
+    await page2.fill("#ediPass", "Lucia-2026");
+    await page2.click("#btnLogin");
+    // No company yet: the entity access opens by itself.
+    await page2.waitForSelector("#kvr-form[data-form='frmSecurityEntitiesAllow']");
   } catch (e) {
     failed.push(e.stack || String(e));
   } finally {
