@@ -42,9 +42,6 @@ TfrmEntitiesQuerySelect::TfrmEntitiesQuerySelect(web::TIWApplication& app)
   btnToolBarBack->Caption = "Regresar";
   btnToolBarBack->Icon = "arrow-left";
   btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  auto& title = Add<web::TIWLabel>("lblTitle");
-  title.Caption = "Selecciona la Entidad";
-  title.Css = "h4 d-block my-3";
   gridDataQuery = &Add<web::TIWGrid>("gridDataQuery");
   gridDataQuery->Columns = {{"Company_Name", "Empresa"},
                             {"Trade_Name", "Nombre Comercial"},
