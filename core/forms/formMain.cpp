@@ -69,7 +69,9 @@ void TfrmMain::IWTimer1AsyncTimer() {
   // Without its database a session cannot route anywhere either.
   if (fatal.empty() && Session() != nullptr) fatal = Session()->DatabaseError;
   if (!fatal.empty()) {
-    memoErrors->Text += (memoErrors->Text.empty() ? "" : "\n") + NowText() + " " + fatal;
+    std::string& memo = memoErrors->Text;
+    if (!memo.empty()) memo += '\n';
+    memo.append(NowText()).append(" ").append(fatal);
     return;
   }
   memoErrors->Text.clear();
