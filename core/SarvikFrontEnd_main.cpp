@@ -6,7 +6,9 @@
 #include <iostream>
 #include <string>
 
+#include "admin/KVRAccountsForms.h"
 #include "core/ServerController.h"
+#include "core/forms/formMain.h"
 
 int main(int argc, char** argv) {
   std::string serverIni;  // empty: next to the executable
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // every server thread inherits the mask
   kvr::TIWServerController server(serverIni);
+  kvr::InstallMainForm(server);
+  kvr::RegisterAccountsForms(server);
   try {
     server.Start();
   } catch (const std::exception& e) {

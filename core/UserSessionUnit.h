@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/forms/KVR.IWFormsManager.h"
 #include "core/web/Application.h"
 
 namespace kvr {
@@ -24,7 +25,11 @@ class TIWUserSession : public web::TIWUserSessionBase {
   TKVRUserSession& KVRUserSession() const { return *GKVRUserSession; }
   std::string FatalError;
   double WorkingDateTime = 0;
+  // The password of the sign-in, sealed under the server's in-memory key
+  // (never in the clear, never stored); emptied at logout.
   std::string PassEncrypt;
+  // The session's open forms: the main menu pushes what it opens.
+  TKVRIWFormsManager GKVRIWFormsManager;
   // Why the session could not reach its database at creation; empty when it could.
   std::string DatabaseError;
   // Why the session holds no token; empty when it holds one.

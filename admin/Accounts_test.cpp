@@ -1,0 +1,628 @@
+// The sign-in road driven headless against the back-end stand-in: login,
+// company choice, main menu, the menu dispatch, and the way back.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "admin/KVRAccountsForms.h"
+#include "admin/KVRSessionSecret.h"
+#include "admin/formEntitiesPinEdit.h"
+#include "admin/formEntitiesQuerySelect.h"
+#include "admin/formSecurityEntitiesAllow.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.JWT.h"
+#include "core/KVR.IniTexts.h"
+#include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/formMain.h"
+#include "core/forms/formMainMenu.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "core/web/HeadlessDriver.h"
+#include "standins/StandinProcess.h"
+
+namespace kvr {
+namespace {
+
+using namespace standin_testing;
+using web::EventAnswer;
+
+const std::string kJuanPassword = "Secreto \"1\" \\ ok";
+const std::string kShareKey = "share-key-for-the-tests-0123";
+
+// A compact token with the given algorithm name, HMAC-signed when it is one.
+std::string ShareToken(const std::string& alg, const std::string& claims, const std::string& key = kShareKey) {
+  const std::string input =
+      KVRBase64UrlEncode("{\"alg\":\"" + alg + "\",\"typ\":\"JWT\"}") + "." + KVRBase64UrlEncode(claims);
+  const EVP_MD* md = alg == "HS256" ? EVP_sha256() : alg == "HS384" ? EVP_sha384() : alg == "HS512" ? EVP_sha512() : nullptr;
+  std::string sig;
+  if (md != nullptr) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    HMAC(md, key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(input.data()),
+         input.size(), out, &n);
+    sig.assign(reinterpret_cast<char*>(out), n);
+  } else if (alg == "RS256") {
+    sig = std::string(256, 'x');
+  }
+  return input + "." + KVRBase64UrlEncode(sig);
+}
+
+std::string ShareClaims(const std::string& extra, bool type = true, const std::string& pin = "pin2",
+                        const std::string& entity = "en1aaaaaaa") {
+  return std::string("{") + (type ? "\"TokenType\":\"ShareAccessGroup\"," : "") + "\"EntityId\":\"" + entity +
+         "\",\"SecurityGroupId\":\"gr2bbbbbbb\",\"SecurityGroupPin\":\"" + pin + "\"" + extra + "}";
+}
+
+class SignIn : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { backend = new StandinProcess(); }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+  void SetUp() override {
+    std::ofstream(backend->Dir() / "server.ini")
+        << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend->Host()
+        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
+        << "\nShareAccessTokenKey=" << kShareKey
+        << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
+    server = std::make_unique<TIWServerController>((backend->Dir() / "server.ini").string());
+    server->TokenRenewInterval = 0;
+    InstallMainForm(*server);
+    RegisterAccountsForms(*server);
+    server->Start();
+    d = std::make_unique<web::HeadlessDriver>(*server);
+  }
+  void TearDown() override {
+    d.reset();
+    server->Stop();
+  }
+  std::string Active() const { return d->ActiveForm() ? d->ActiveForm()->Name() : std::string(); }
+  TIWUserSession& Data() const { return *dynamic_cast<TIWUserSession*>(d->App().Data()); }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    EventAnswer a = d->Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    return a;
+  }
+  // One step of the main form's routing.
+  void Route() {
+    ASSERT_EQ(Active(), "frmMain");
+    Fire("IWTimer1", "timer");
+  }
+  EventAnswer Login(const std::string& user, const std::string& pass) {
+    d->Set("ediLoginName", user);
+    d->Set("ediPass", pass);
+    return Fire("btnLogin", "click");
+  }
+  static std::string Texts(const EventAnswer& a) {
+    std::string out;
+    for (const auto& n : a.Notifications) out += (out.empty() ? "" : "|") + n.Text;
+    return out;
+  }
+  // Signs juan in and picks his company of the first tenant.
+  void ToMenu() {
+    d->NewSession();
+    d->Page();
+    Route();
+    Login("juan", kJuanPassword);
+    Route();
+    ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+    Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+    Fire("btnSelect", "click");
+    Route();
+    ASSERT_EQ(Active(), "frmMainMenu");
+  }
+
+  static StandinProcess* backend;
+  std::unique_ptr<TIWServerController> server;
+  std::unique_ptr<web::HeadlessDriver> d;
+};
+StandinProcess* SignIn::backend = nullptr;
+
+TEST_F(SignIn, DemoUserSignsInPicksTheDemoCompanyAndReachesTheMenu) {
+  d->NewSession();
+  d->Page();
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  Login("  admin ", "admin-demo-pass");  // the name is sent trimmed
+  ASSERT_EQ(Active(), "frmMain");
+  EXPECT_EQ(d->App().SessionTimeOut, 60);
+  EXPECT_FALSE(Data().PassEncrypt.empty());
+  EXPECT_EQ(Data().PassEncrypt.find("admin-demo-pass"), std::string::npos);  // sealed, not in the clear
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  auto& choice = dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm());
+  ASSERT_FALSE(choice.qryEntitiesCompanies().empty());
+  EXPECT_EQ(choice.qryEntitiesCompanies()[0].Full_Id, "ent0000001:cmp0000001");
+  Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
+  choice.gridDataQuery->SelectedKey = "ENT0000001:CMP0000001";  // looked up ignoring case
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  EXPECT_EQ(d->Get<web::TIWLabel>("regionBottom").Caption, "(ent_demo) Empresa Demo SA de CV");
+  EXPECT_NE(d->Page().find("Empresa Demo SA de CV"), std::string::npos);
+}
+
+TEST_F(SignIn, WrongPasswordAndBlankInputs) {
+  d->NewSession();
+  d->Page();
+  Route();
+  EventAnswer a = Login("juan", "secreto");
+  EXPECT_EQ(Texts(a), "Usuario/password no valido");
+  EXPECT_EQ(Active(), "frmLogin");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediLoginName").Text, "juan");  // the edits keep their text
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediPass").Text, "secreto");
+  a = Login("juan", "   ");  // nothing is sent for an all-blank password
+  EXPECT_TRUE(a.Notifications.empty());
+  EXPECT_EQ(Active(), "frmLogin");
+  // The same password with a trailing blank is another password: it travels as typed.
+  EXPECT_EQ(Texts(Login("juan", kJuanPassword + " ")), "Usuario/password no valido");
+  Login("juan", kJuanPassword);  // quotes and a backslash reach the back end unchanged
+  EXPECT_EQ(Active(), "frmMain");
+  EXPECT_EQ(Data().KVRUserSession().User(), "juan");
+}
+
+TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("juan", kJuanPassword);
+  Route();
+  auto& choice = dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm());
+  std::vector<std::string> ids;
+  for (const auto& r : choice.qryEntitiesCompanies()) ids.push_back(r.Full_Id + " " + r.Company_Name);
+  // ent_beta is off for the front end; "../ent_alpha" is no database name.
+  EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa Compañía \"Uno\"", "en1aaaaaaa:le3ccccccc Tres"}));
+  // The same company id in a second tenant is a row of its own.
+  TKVRQuery x("x");
+  Data().KVRUserSession().ExecuteQuery(&x, "UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=0 WHERE [Id]='en2bbbbbbb'");
+  choice.LoadEntitiesCompanies();
+  Data().KVRUserSession().ExecuteQuery(&x, "UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=1 WHERE [Id]='en2bbbbbbb'");
+  ids.clear();
+  for (const auto& r : choice.qryEntitiesCompanies()) ids.push_back(r.Full_Id + " " + std::to_string(r.Row));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa 0", "en1aaaaaaa:le3ccccccc 1",
+                                           "en2bbbbbbb:le1aaaaaaa 0", "en2bbbbbbb:le3ccccccc 1"}));
+  choice.LoadEntitiesCompanies();
+  // A key not in the list.
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
+  choice.gridDataQuery->SelectedKey = "nope";
+  Fire("btnSelect", "click");
+  ASSERT_NE(d->App().Dialog(), nullptr);
+  EXPECT_EQ(d->App().Dialog()->Text, "No se encontro el registro");
+  d->App().CloseDialog();
+  // Back signs out: the next routing step shows the login.
+  Fire("btnToolBarBack", "click");
+  EXPECT_TRUE(Data().KVRUserSession().UserId().empty());
+  EXPECT_TRUE(Data().PassEncrypt.empty());
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");
+}
+
+TEST_F(SignIn, AUserWithoutLanguageDoesNotInheritThePreviousOne) {
+  d->NewSession();
+  d->Page();
+  auto& main = dynamic_cast<TfrmMain&>(*d->ActiveForm());
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  EXPECT_EQ(main.DefLang(), "en");
+  Fire("btnToolBarBack", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  TKVRQuery q("x");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]=NULL WHERE [User_Account]='juan'");
+  Login("juan", kJuanPassword);
+  Route();
+  EXPECT_EQ(main.DefLang(), "");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]='sp' WHERE [User_Account]='juan'");
+}
+
+TEST_F(SignIn, RoutingOrderFatalTextFirst) {
+  d->NewSession();
+  d->Page();
+  // A database the session could not reach blocks the routing on the memo.
+  Data().DatabaseError = "Error: base de datos: no hay";
+  Route();
+  EXPECT_EQ(Active(), "frmMain");
+  EXPECT_NE(d->Get<web::TIWEdit>("memoErrors").Text.find("Error: base de datos: no hay"), std::string::npos);
+  d->Page();
+  Route();  // each render adds one more line
+  const std::string memo = d->Get<web::TIWEdit>("memoErrors").Text;
+  EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 1);
+  Data().DatabaseError.clear();
+  d->Page();
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");
+}
+
+TEST_F(SignIn, CloseSessionLeadsToTheLoginAndLogoutEndsTheSession) {
+  ToMenu();
+  Fire("menuMain", "click", "CloseSession");
+  EXPECT_TRUE(Data().KVRUserSession().UserId().empty());
+  EXPECT_TRUE(Data().PassEncrypt.empty());
+  Route();
+  EXPECT_EQ(Active(), "frmLogin");  // not the company choice
+  Login("juan", kJuanPassword);
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  EventAnswer a = Fire("menuMain", "click", "Logout");
+  EXPECT_TRUE(a.SessionEnded);
+  EXPECT_EQ(a.Redirect, "https://example.test/bye");
+}
+
+// A list form of another subsystem, as it registers itself with the menu.
+class TestListForm : public web::TIWAppForm {
+ public:
+  TestListForm(web::TIWApplication& app, TKVRMenuFormSettings s) : web::TIWAppForm(app, "frmTestList"), Settings(s) {}
+  TKVRMenuFormSettings Settings;
+};
+
+TEST_F(SignIn, MenuDispatch) {
+  ToMenu();
+  auto& menu = dynamic_cast<TfrmMainMenu&>(*d->ActiveForm());
+  RegisterMenuForm("TfrmPurchasesSalesQuery", [](web::TIWApplication& app, TfrmMainMenu&,
+                                                 const TKVRMenuFormSettings& s) -> web::TIWAppForm& {
+    return app.CreateForm<TestListForm>(s);
+  });
+  EventAnswer a = Fire("menuMain", "click", "frmPurchasesSalesQuerySI");
+  ASSERT_EQ(Active(), "frmTestList");
+  auto& list = dynamic_cast<TestListForm&>(*d->ActiveForm());
+  EXPECT_EQ(list.Settings.MasterFixField, "Type_Code");
+  EXPECT_EQ(list.Settings.MasterFixFieldValue, "SI");
+  EXPECT_EQ(list.Settings.QueryFilter.value_or("-"), "A.[Company]='*company*' AND A.[Type_Code]='SI'");
+  EXPECT_EQ(list.Settings.SecuritySelfName, "frmPurchasesSalesQuerySI");
+  EXPECT_EQ(Data().GKVRIWFormsManager.IWFormBreadCrumb(), "frmTestList");
+  UnregisterMenuForm("TfrmPurchasesSalesQuery");
+  list.Release();
+  d->Page();
+  menu.Show();
+
+  // A form of a subsystem not built yet: a notice, no form.
+  a = Fire("menuMain", "click", "frmSectorsQuery");
+  EXPECT_EQ(Texts(a), "Módulo no disponible");
+  EXPECT_EQ(Active(), "frmMainMenu");
+  // Keys are compared exactly; keys without a row do nothing.
+  EXPECT_EQ(menu.LaunchMenuKey("frmsectorsquery"), nullptr);
+  EXPECT_EQ(menu.LaunchMenuKey("ccc"), nullptr);
+  EXPECT_TRUE(d->App().PendingNotifications().empty());
+  // juan is no super user: the module is not on his page and its keys do nothing.
+  EXPECT_EQ(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  EXPECT_NE(d->Fire("menuMain", "click", "frmTemplateQuery_Parent").Status, 200);
+  for (const char* key : {"frmKVRStoreUsersQuery", "frmTemplateQuery_Parent", "MainMenuTranslate", "frmSATpaisQuery"}) {
+    EXPECT_EQ(menu.LaunchMenuKey(key), nullptr) << key;
+  }
+  EXPECT_TRUE(d->App().PendingNotifications().empty());
+  // A forged key that is no entry of the page is refused by the menu.
+  EXPECT_NE(d->Fire("menuMain", "click", "frmPayrollWageTypesQuery-Ded").Status, 200);
+  // Item paths: within the visible tree only.
+  ASSERT_NE(menu.MenuItemFromEventParams("menuMain=[2][0].OnClick"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[2][0].OnClick")->Name, "frmUserSettings");
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[2][9].OnClick"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[0][-1]"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("menuMain=[99999999999999999999]"), nullptr);
+  EXPECT_EQ(menu.MenuItemFromEventParams("nothing"), nullptr);
+  // The session menu shows the user's name once after many renders.
+  d->Page();
+  d->Page();
+  const std::string page = d->Page();
+  EXPECT_EQ(page.find("Sesión (Juan Pérez)"), page.rfind("Sesión (Juan Pérez)"));
+  EXPECT_NE(page.find("Sesión (Juan Pérez)"), std::string::npos);
+}
+
+TEST_F(SignIn, ShareAccessTokens) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  EXPECT_EQ(dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm()).qryEntitiesCompanies().size(), 1u);
+  Fire("btnNew", "click");
+  ASSERT_EQ(Active(), "frmSecurityEntitiesAllow");
+  auto& allow = dynamic_cast<TfrmSecurityEntitiesAllow&>(*d->ActiveForm());
+  const std::string exp = ",\"exp\":" + std::to_string(std::time(nullptr) + 3600);
+  const std::string good = ShareToken("HS256", ShareClaims(exp));
+  std::string tampered = good;
+  tampered.replace(tampered.find('.') + 1, 4, KVRBase64UrlEncode("{\"En").substr(0, 4));
+  struct Case {
+    const char* why;
+    std::string token;
+    const char* text;
+  } cases[] = {
+      {"not a token", "abc.def", "Token Invalido"},
+      {"RS256", ShareToken("RS256", ShareClaims(exp)), "Token Invalido"},
+      {"alg none", ShareToken("none", ShareClaims(exp)), "TokenSignature Invalido"},
+      {"another key", ShareToken("HS256", ShareClaims(exp), "another-key-of-enough-length"), "TokenSignature Invalido"},
+      {"tampered payload", tampered, "TokenSignature Invalido"},
+      {"no exp", ShareToken("HS256", ShareClaims("")), "Token Expirado"},
+      {"expired", ShareToken("HS256", ShareClaims(",\"exp\":1000")), "Token Expirado"},
+      {"wrong type", ShareToken("HS256", "{\"TokenType\":\"UserFrontEnd\"" + exp + "}"), "TokenType Invalido"},
+      {"wrong PIN", ShareToken("HS256", ShareClaims(exp, true, "pin1")), "Token GroupPIN Invalido"},
+      {"unknown tenant", ShareToken("HS256", ShareClaims(exp, true, "pin2", "enxxxxxxxx")), "Token GroupPIN Invalido"},
+      {"quote in the tenant", ShareToken("HS256", ShareClaims(exp, true, "pin2", "en1' OR '1")), "Token GroupPIN Invalido"},
+      {"HS384", ShareToken("HS384", ShareClaims(exp)), "Token Instalado Correctamente"},
+      {"HS512", ShareToken("HS512", ShareClaims(exp)), "Token Instalado Correctamente"},
+      {"no TokenType, right PIN", ShareToken("HS256", ShareClaims(exp, false)), "Token Instalado Correctamente"},
+      {"HS256 again, with blanks and line breaks", " \r\n" + good + "\n ", "Token Instalado Correctamente"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allow.InstallUserEntity(c.token), c.text) << c.why;
+  EXPECT_EQ(allow.InstallUserEntity(""), "");
+  // Installed several times: one membership row.
+  TKVRQuery q("rows");
+  Data().KVRUserSession().OpenDataset(
+      &q, "SELECT [Id] FROM [ent_alpha].[security_user_groups] WHERE [User_Id]='1a2b3c4d5e' AND [Group_Id]='gr2bbbbbbb'",
+      "", "", "t");
+  int rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
+  // Back to the company choice, which now lists the group's company too.
+  d->Set("memTokenAcces", good);
+  EXPECT_EQ(Texts(Fire("btnInstall", "click")), "Token Instalado Correctamente");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  d->Page();
+  EXPECT_EQ(dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm()).qryEntitiesCompanies().size(), 2u);
+}
+
+TEST_F(SignIn, AccountCreationAndRecoveryPages) {
+  d->NewSession("127.0.0.1", "LoginCreateAccount.html");
+  ASSERT_EQ(Active(), "frmLoginCreateAccount");
+  auto create = [&](const std::string& pass, const std::string& confirm, const std::string& lang = "0") {
+    d->Set("cboLanguage", lang);
+    d->Set("ediNewUser", " pedro ");
+    d->Set("ediNewEmail", "pedro@example.mx");
+    d->Set("ediNewPassword", pass);
+    d->Set("ediNewPasswordConfirm", confirm);
+    d->Set("ediFullName", "Pedro Páramo");
+    return Texts(Fire("btnCreateAccount", "click"));
+  };
+  const std::string pass = " p\"w\\1";  // a leading blank, a quote and a backslash
+  EXPECT_EQ(create(pass, pass + " "), GetMessageText("sp", 18));
+  EXPECT_EQ(create(pass, "p\"w\\1", "1"), GetMessageText("en", 18));  // compared as typed
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, " pedro ");           // the edits stay
+  const std::string ok = create(pass, pass);
+  EXPECT_FALSE(ok.empty());
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, "");
+  // The same account again: the back end's refusal is shown as an error.
+  d->Set("ediNewUser", "pedro");
+  d->Set("ediNewEmail", "pedro@example.mx");
+  d->Set("ediNewPassword", pass);
+  d->Set("ediNewPasswordConfirm", pass);
+  EventAnswer again = Fire("btnCreateAccount", "click");
+  ASSERT_EQ(again.Notifications.size(), 1u);
+  EXPECT_EQ(again.Notifications[0].Kind, web::NotifyKind::Error) << again.Notifications[0].Text;
+  // Back to the sign-in, and the new account signs in with its password as typed.
+  Fire("linkLogin", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  Login("pedro", pass);
+  ASSERT_EQ(Active(), "frmMain");
+  Route();
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  // No company at all: the entity access opens by itself, once.
+  Fire("timerAutoAddEntity", "timer");
+  ASSERT_EQ(Active(), "frmSecurityEntitiesAllow");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
+  EXPECT_NE(d->Fire("timerAutoAddEntity", "timer").Status, 200);
+
+  d->NewSession("127.0.0.1", "LoginPassRecovery.html");
+  ASSERT_EQ(Active(), "frmLoginPassRecovery");
+  d->Set("cboLanguage", "1");
+  d->Set("ediEmail", " nadie@example.mx ");
+  EventAnswer a = Fire("btnPassRecovery", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Error);
+  EXPECT_EQ(a.Notifications[0].Text, "Email no registrado");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, " nadie@example.mx ");
+  d->Set("cboLanguage", "1");
+  d->Set("ediEmail", "pedro@example.mx");  // not juan: the back end gives him a new password
+  a = Fire("btnPassRecovery", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success);
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "");
+}
+
+TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {
+  ToMenu();
+  const std::string sealed = Data().PassEncrypt;
+  Fire("menuMain", "click", "frmUserSettings");
+  ASSERT_EQ(Active(), "frmUserSettings");
+  d->Page();
+  EXPECT_EQ(d->Get<web::TIWEdit>("User_Account").Text, "juan");
+  EXPECT_EQ(d->Get<web::TIWEdit>("email").Text, "juan@example.mx");
+  auto change = [&](const std::string& old, const std::string& neu, const std::string& confirm) {
+    d->Set("cboLanguage", "sp");
+    d->Set("ediOldPassword", old);
+    d->Set("ediNewPassword", neu);
+    d->Set("ediNewPasswordConfirm", confirm);
+    return Fire("IWCGJQButton1", "click");
+  };
+  EXPECT_EQ(Texts(change(kJuanPassword, " nuevo", "nuevo")), GetMessageText("sp", 18));
+  EventAnswer a = change("not his", " nuevo", " nuevo");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Error);
+  a = change(kJuanPassword, " nuevo", " nuevo");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success) << a.Notifications[0].Text;
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewPassword").Text, "");
+  EXPECT_EQ(Data().PassEncrypt, sealed);  // the sign-in password the session holds stays
+  a = change(" nuevo", kJuanPassword, kJuanPassword);  // back, with the blank as typed
+  EXPECT_EQ(a.Notifications.at(0).Kind, web::NotifyKind::Success) << a.Notifications[0].Text;
+  // The language goes to his users row.
+  d->Set("cboLanguage", "en");
+  Fire("btnToolBarSave", "click");
+  TKVRQuery q("lang");
+  Data().KVRUserSession().OpenDataset(&q, "SELECT [Language_Code] FROM *globaldatabase*.[users] WHERE [User_Account]='juan'",
+                                      "", "", "t");
+  EXPECT_EQ(q.FieldByName("Language_Code").AsString(), "en");
+  Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]='sp' WHERE [User_Account]='juan'");
+  Fire("btnToolBarBack", "click");
+  EXPECT_EQ(Active(), "frmMainMenu");
+}
+
+TEST_F(SignIn, EntityPinOfTheTenant) {
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("admin", "admin-demo-pass");
+  Route();
+  Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  Fire("menuMain", "click", "frmEntitiesPinEdit");
+  ASSERT_EQ(Active(), "frmEntitiesPinEdit");
+  d->Page();
+  ASSERT_TRUE(Data().KVRUserSession().IsAdministrator() || Data().KVRUserSession().IsSuperUser());
+  EXPECT_EQ(d->Get<web::TIWEdit>("Id").Text, "ent0000001");
+  Fire("btnCreateNewPin", "click");
+  const std::string pin = d->Get<web::TIWEdit>("ediEntityPIN").Text;
+  ASSERT_EQ(pin.size(), 10u);
+  EXPECT_TRUE(KVRValidIdClaim(pin)) << pin;
+  d->Get<web::TIWEdit>("ediEntityPIN").Text.clear();
+  Fire("btnToolBarRefresh", "click");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediEntityPIN").Text, pin);  // stored scrambled, read back
+  TKVRQuery q("pin");
+  Data().KVRUserSession().OpenDataset(&q, "SELECT [Entity_Pin] FROM *globaldatabase*.[entities] WHERE [Id]='ent0000001'",
+                                      "", "", "t");
+  EXPECT_NE(q.FieldByName("Entity_Pin").AsString(), pin);
+  std::set<std::string> pins;
+  for (int i = 0; i < 50; ++i) pins.insert(NewEntityPin());
+  EXPECT_EQ(pins.size(), 50u);
+}
+
+// Every key of the dispatch, each with a form registered for its class: the
+// class it opens and the settings it hands over, or nothing for the
+// super-user keys of a plain user.
+void RunEveryKey(web::HeadlessDriver& d, bool superUser) {
+  auto& menu = dynamic_cast<TfrmMainMenu&>(*d.ActiveForm());
+  std::set<std::string> suKeys;
+  std::function<void(const std::vector<web::MenuItem>&, bool)> walk = [&](const auto& items, bool in) {
+    for (const auto& i : items) {
+      if (in && !i.Name.empty()) suKeys.insert(i.Name);
+      walk(i.Items, in || i.Name == "SUModule");
+    }
+  };
+  walk(MainMenuTree(), false);
+  EXPECT_EQ(suKeys.size(), 24u);
+  int opened = 0;
+  for (const auto& r : MenuDispatchTable()) {
+    if (r.Special == TKVRMenuDispatchRow::CloseSession || r.Special == TKVRMenuDispatchRow::Logout) continue;
+    std::string seen;
+    RegisterMenuForm(r.ClassName, [&seen, cls = r.ClassName](web::TIWApplication& app, TfrmMainMenu&,
+                                                             const TKVRMenuFormSettings& st) -> web::TIWAppForm& {
+      seen = cls;
+      return app.CreateForm<TestListForm>(st);
+    });
+    web::TIWAppForm* f = menu.LaunchMenuKey(r.Key);
+    UnregisterMenuForm(r.ClassName);
+    if (!superUser && (r.SuperUserOnly || suKeys.count(r.Key))) {
+      EXPECT_EQ(f, nullptr) << r.Key;
+      continue;
+    }
+    ASSERT_NE(f, nullptr) << r.Key;
+    ++opened;
+    EXPECT_EQ(seen, r.ClassName) << r.Key;
+    auto& list = dynamic_cast<TestListForm&>(*f);
+    EXPECT_EQ(list.Settings.MasterFixField, r.Settings.MasterFixField) << r.Key;
+    EXPECT_EQ(list.Settings.QueryFilter, r.Settings.QueryFilter) << r.Key;
+    EXPECT_EQ(list.Settings.SecuritySelfName, r.Settings.SecuritySelfName) << r.Key;
+    f->Release();
+    d.App().FreeReleasedForms();
+    menu.Show();
+  }
+  EXPECT_EQ(opened, superUser ? 167 : 167 - 24 + 1);  // "ccc" is in the module but has no row
+}
+
+TEST_F(SignIn, EveryDispatchKeyForAPlainAndASuperUser) {
+  ToMenu();
+  RunEveryKey(*d, false);
+  d->NewSession();
+  d->Page();
+  Route();
+  Login("ana", "ana-pass");
+  Route();
+  Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+  Fire("btnSelect", "click");
+  Route();
+  ASSERT_EQ(Active(), "frmMainMenu");
+  ASSERT_TRUE(Data().KVRUserSession().IsSuperUser());
+  EXPECT_NE(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  RunEveryKey(*d, true);
+}
+
+TEST(MenuDispatchTable, RowsOfTheTypedLists) {
+  EXPECT_EQ(MenuDispatchTable().size(), 169u);
+  struct Case {
+    const char* key;
+    const char* cls;
+    const char* field;
+    const char* value;
+    const char* security;
+    bool super;
+  } cases[] = {
+      {"frmPurchasesSalesQueryPO", "TfrmPurchasesSalesQuery", "Type_Code", "PO", "frmPurchasesSalesQueryPO", false},
+      {"frmPaymentsQueryTrPa", "TfrmTreasuryQuery", "Type_Code", "TrPa", "frmTreasuryQueryTrPa", false},
+      {"frmEInvoiceRetIssued", "TfrmEInvoiceQuery", "", "", "frmEInvoiceQueryIssued", false},
+      {"frmEInvoiceRetRIssued", "TfrmEInvoiceQuery", "", "", "frmEInvoiceQueryReceived", false},
+      {"frmPayrollWageTypesQuery-Ded", "TfrmPayrollWageTypesQuery", "IDT", "D", "", false},
+      {"frmLegalEntityQuery", "TfrmLegalEntitiesQuery", "", "", "", false},
+      {"frmSectorsQuery", "TfrmSectorsQuery", "", "", "", false},
+      {"addon_Pelu_formFunctionOP", "TFunctRepOP", "", "", "", false},
+      {"frmTemplateQuery_Parent", "TfrmTemplateQuery_Parent", "", "", "", true},
+      {"MainMenuTranslate", "TfrmLanguageQuery", "", "", "", true},
+  };
+  for (const auto& c : cases) {
+    const TKVRMenuDispatchRow* r = FindMenuDispatchRow(c.key);
+    ASSERT_NE(r, nullptr) << c.key;
+    EXPECT_EQ(r->ClassName, c.cls) << c.key;
+    EXPECT_EQ(r->Settings.MasterFixField, c.field) << c.key;
+    EXPECT_EQ(r->Settings.MasterFixFieldValue, c.value) << c.key;
+    EXPECT_EQ(r->Settings.SecuritySelfName, c.security) << c.key;
+    EXPECT_EQ(r->SuperUserOnly, c.super) << c.key;
+  }
+  EXPECT_FALSE(FindMenuDispatchRow("frmPayrollWageTypesQuery")->Settings.QueryFilter.has_value());
+  EXPECT_EQ(FindMenuDispatchRow("frmPayrollWageTypesQuery-Inc")->Settings.QueryFilter.value_or(""), "[IDT]='I'");
+  for (const char* none : {"frmAccountsQuery", "frmActivitiesPlannerQuery", "ccc", "", "FRMSECTORSQUERY"})
+    EXPECT_EQ(FindMenuDispatchRow(none), nullptr) << none;
+}
+
+TEST(Accounts, ExtractErrorTextAndMessages) {
+  EXPECT_EQ(ExtractErrorText("Error Code: 401 Exception: x"), ": x");
+  EXPECT_EQ(ExtractErrorText("a\r\nb\rc"), "ab\rc");
+  EXPECT_EQ(ExtractErrorText("boom Exception"), "");
+  EXPECT_EQ(ExtractErrorText("Error Code: a Error Code: b"), " a Error Code: b");
+  EXPECT_EQ(ExtractErrorText("an exception"), "an exception");
+  EXPECT_FALSE(GetMessageText("sp", 18).empty());
+  EXPECT_FALSE(GetMessageText("en", 18).empty());
+  EXPECT_NE(GetMessageText("sp", 18), GetMessageText("en", 18));
+}
+
+TEST(Accounts, SessionSecretsAreSealed) {
+  const std::string sealed = SealSessionSecret("pa\"ss \\ word");
+  EXPECT_EQ(sealed.find("pa\"ss"), std::string::npos);
+  EXPECT_NE(SealSessionSecret("pa\"ss \\ word"), sealed);  // a fresh nonce each time
+  EXPECT_EQ(OpenSessionSecret(sealed), "pa\"ss \\ word");
+  std::string tampered = sealed;
+  tampered[14] ^= 1;
+  EXPECT_THROW(OpenSessionSecret(tampered), std::runtime_error);
+  EXPECT_THROW(OpenSessionSecret(""), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,21 @@
+// The accounts subsystem's forms and their entry points: the sign-in pages,
+// the company choice, and the registration of its menu forms.
+#pragma once
+
+#include <string>
+
+#include "core/KVR.Notify.h"
+
+namespace kvr {
+
+class TIWServerController;
+
+// "sp" for the first item of a language list, "en" for the second.
+std::string LanguageOfChoice(const std::string& ASelected);
+
+// Registers the login and company choice with the main form's routing, the
+// page addresses of account creation and recovery with `controller`, and
+// this subsystem's menu forms. Call once at program start.
+void RegisterAccountsForms(TIWServerController& controller);
+
+}  // namespace kvr

@@ -1,0 +1,127 @@
+#include "admin/formEntitiesPinEdit.h"
+
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+#include "admin/KVRAccountsForms.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.Scrambler.h"
+#include "core/KVR.UserSession.h"
+#include "core/UserSessionUnit.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string FieldText(TDataSet& q, const char* name) {
+  TField* f = q.FindField(name);
+  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+}
+
+const char* const kTenantRow = "SELECT * FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'  ";
+
+}  // namespace
+
+std::string NewEntityPin() {
+  static const std::string alphabet = "0123456789abcdefghijklmnopqrstuvxyz";  // the record-id alphabet
+  std::string pin;
+  while (pin.size() < 10) {
+    unsigned char b = 0;
+    if (RAND_bytes(&b, 1) != 1) throw std::runtime_error("Error: no hay fuente aleatoria");
+    if (b < 245) pin += alphabet[b % alphabet.size()];  // 245 = 7 * 35: no bias
+  }
+  return pin;
+}
+
+TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWAppForm(app, "frmEntitiesPinEdit") {
+  Title = "PIN de Seguridad";
+  auto& bar = Add<web::TIWToolBar>("btnToolBar");
+  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
+  btnToolBarBack->Caption = "Regresar";
+  btnToolBarBack->Icon = "arrow-left";
+  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", &bar);
+  btnToolBarRefresh->Caption = "Refrescar";
+  btnToolBarRefresh->Icon = "arrow-clockwise";
+  btnToolBarRefresh->OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
+  auto& box = Add<web::TIWGroupBox>("tabPIN");
+  box.HeaderCaption = "PIN de Seguridad";
+  Add<web::TIWLabel>("lblId", &box).Caption = "Entity Id:";
+  Id = &Add<web::TIWEdit>("Id", &box);
+  Id->ReadOnly = true;
+  Add<web::TIWLabel>("lblEntityPIN", &box).Caption = "Entity Pin:";
+  ediEntityPIN = &Add<web::TIWEdit>("ediEntityPIN", &box);
+  ediEntityPIN->ReadOnly = true;
+  Add<web::TIWLabel>("lblAllow", &box).Caption = "Allow users to access this entity";
+  btnCreateNewPin = &Add<web::TIWButton>("btnCreateNewPin", &box);
+  btnCreateNewPin->Caption = "Cambiar el PIN";
+  btnCreateNewPin->OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
+  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+}
+
+bool TfrmEntitiesPinEdit::MayManage() const {
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  return data != nullptr && (data->KVRUserSession().IsAdministrator() || data->KVRUserSession().IsSuperUser());
+}
+
+void TfrmEntitiesPinEdit::IWAppFormRender() {
+  if (!Started) {
+    Started = true;
+    ShowEntityPin();
+  }
+  btnCreateNewPin->Enabled = MayManage();
+}
+
+void TfrmEntitiesPinEdit::ShowEntityPin() {
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  // The PIN opens the tenant to anyone holding a token of it: only its
+  // administrators see it.
+  if (data == nullptr || !MayManage()) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  TKVRQuery q("qryEntitiesPin");
+  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
+  if (!q.Active() || q.IsEmpty()) return;
+  Id->Text = FieldText(q, "Id");
+  try {
+    ediEntityPIN->Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
+  } catch (const std::exception& e) {
+    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  }
+}
+
+void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  if (data == nullptr || !MayManage()) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  TKVRQuery q("qryEntitiesPin");
+  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
+  if (!q.Active() || q.IsEmpty()) return;
+  q.Close();
+  try {
+    const std::string pin = NewEntityPin();
+    TKVRQuery exec("qryEntitiesPinSave");
+    const std::string st = s.ExecuteQuery(
+        &exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=" +
+                   Quoted(ScrambleText(pin, ScramblerSettings().EntityPinKey)) + " WHERE [Id]=" + Quoted(s.EntityId()));
+    if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
+    ediEntityPIN->Text = pin;
+  } catch (const std::exception& e) {
+    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  }
+}
+
+void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() {
+  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
+  Release();
+}
+
+}  // namespace kvr

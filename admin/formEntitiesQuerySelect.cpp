@@ -1,0 +1,178 @@
+#include "admin/formEntitiesQuerySelect.h"
+
+#include <algorithm>
+
+#include "admin/KVRAccountsForms.h"
+#include "admin/KVRSessionSecret.h"
+#include "admin/formSecurityEntitiesAllow.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.Rest.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.UserSession.h"
+#include "core/UserSessionUnit.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+namespace {
+
+std::string FieldText(TDataSet& q, const char* name) {
+  TField* f = q.FindField(name);
+  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+TfrmEntitiesQuerySelect::TfrmEntitiesQuerySelect(web::TIWApplication& app)
+    : web::TIWAppForm(app, "frmEntitiesQuerySelect"),
+      FSource(std::make_unique<web::MemoryRowSource>(
+          std::vector<std::string>{"Entity", "Company_Name", "Entity_Full_Description", "Trade_Name",
+                                   "Database_Connection", "Id", "Id_Entity", "Row", "Full_Id"},
+          "Full_Id")) {
+  Title = "Selecciona la Entidad";
+  auto& bar = Add<web::TIWToolBar>("btnToolBar");
+  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
+  btnToolBarBack->Caption = "Regresar";
+  btnToolBarBack->Icon = "arrow-left";
+  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  gridDataQuery = &Add<web::TIWGrid>("gridDataQuery");
+  gridDataQuery->Columns = {{"Company_Name", "Empresa"},
+                            {"Trade_Name", "Nombre Comercial"},
+                            {"Database_Connection", "Base de datos"},
+                            {"Full_Id", "Id"}};
+  gridDataQuery->Source = FSource.get();
+  gridDataQuery->OnDblClickRow = [this] { gridDataQueryJQGridCustomButtonsSelect(); };
+  btnSelect = &Add<web::TIWButton>("btnSelect");
+  btnSelect->Caption = "Select";
+  btnSelect->Icon = "check2";
+  btnSelect->Css = "btn-primary";
+  btnSelect->OnClick = [this] { gridDataQueryJQGridCustomButtonsSelect(); };
+  btnNew = &Add<web::TIWButton>("btnNew");
+  btnNew->Caption = "Agregar entidad";
+  btnNew->Icon = "plus-lg";
+  btnNew->OnClick = [this] { btnNewClick(); };
+  timerAutoAddEntity = &Add<web::TIWTimer>("timerAutoAddEntity");
+  timerAutoAddEntity->Interval = 1;
+  timerAutoAddEntity->Enabled = false;
+  timerAutoAddEntity->OnTimer = [this] {
+    timerAutoAddEntity->Stop();
+    btnNewClick();
+  };
+  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+  LoadEntitiesCompanies();
+  // A user without any company is taken to the entity access once.
+  if (FRows.empty()) timerAutoAddEntity->Start();
+}
+
+TfrmEntitiesQuerySelect::~TfrmEntitiesQuerySelect() = default;
+
+void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
+  FRows.clear();
+  FSource->Clear();
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  if (data == nullptr) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  TKVRQuery tenants("qryEntities");
+  s.OpenDataset(&tenants,
+                "SELECT [Database_Connection], [Entity], [Id] FROM *globaldatabase*.[entities] WHERE "
+                "(([FrontEnd_InActive]=0) OR ([FrontEnd_InActive] IS NULL)) AND [Id] IN (SELECT [Entity_Id] FROM "
+                "*globaldatabase*.[user_entities] WHERE [User_Id]='*user*')",
+                "", "", "frmEntitiesSelect-01");
+  if (!tenants.Active()) return;
+  for (tenants.First(); !tenants.Eof(); tenants.Next()) {
+    const std::string database = FieldText(tenants, "Database_Connection");
+    // The name becomes part of the statement: only plain identifiers pass.
+    if (!KVRValidDatabaseName(database)) continue;
+    TKVRQuery companies("qryCompanies");
+    const std::string status = s.OpenDataset(
+        &companies,
+        "SELECT [legal_entities].[Name], [legal_entities].[Trade_Name], [legal_entities].[Id] FROM "
+        "*currentid*.[legal_entities] WHERE ( [Id] IN (SELECT [security_group_legal_entities].[Legal_Entity] FROM "
+        "*currentid*.[security_group_legal_entities] WHERE [security_group_legal_entities].[Group_Id] IN (SELECT "
+        "[security_user_groups].[Group_Id] FROM *currentid*.[security_user_groups] WHERE "
+        "[security_user_groups].[User_Id]='*user*')) )",
+        "", database, "frmEntitiesSelect-02");
+    if (status.rfind("OK", 0) != 0 || !companies.Active()) continue;
+    int row = 0;
+    for (companies.First(); !companies.Eof(); companies.Next()) {
+      TKVREntityCompanyRow r;
+      r.Entity = FieldText(tenants, "Entity");
+      r.Company_Name = FieldText(companies, "Name");
+      r.Entity_Full_Description = r.Entity + " (" + r.Company_Name + ")";
+      r.Trade_Name = FieldText(companies, "Trade_Name");
+      r.Database_Connection = database;
+      r.Id = FieldText(companies, "Id");
+      r.Id_Entity = FieldText(tenants, "Id");
+      r.Row = row++;
+      r.Full_Id = r.Id_Entity + ":" + r.Id;
+      FRows.push_back(std::move(r));
+    }
+  }
+  std::stable_sort(FRows.begin(), FRows.end(),
+                   [](const auto& a, const auto& b) { return a.Company_Name < b.Company_Name; });
+  for (const auto& r : FRows)
+    FSource->AddRow({r.Entity, r.Company_Name, r.Entity_Full_Description, r.Trade_Name, r.Database_Connection, r.Id,
+                     r.Id_Entity, std::to_string(r.Row), r.Full_Id});
+  gridDataQuery->Refresh();
+}
+
+void TfrmEntitiesQuerySelect::gridDataQueryJQGridCustomButtonsSelect() {
+  const std::string key = Lower(gridDataQuery->SelectedKey);
+  for (const auto& r : FRows) {
+    if (!key.empty() && Lower(r.Full_Id) == key) {
+      SelectEntityCompany(r);
+      return;
+    }
+  }
+  App().ShowMessage("gridDataQuery", "No se encontro el registro");
+}
+
+void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& ARow) {
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  if (data == nullptr) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  try {
+    std::string pass = OpenSessionSecret(data->PassEncrypt);
+    const std::string pin = s.KVRServerController ? s.KVRServerController->UserMasterPIN : std::string();
+    const std::string body = KVRTokenRequestBody("UserFrontEnd", pin, s.User(), pass, ARow.Id_Entity, ARow.Id);
+    WipeSessionSecret(pass);
+    const std::string reply = s.RestClient().Send(krmPost, "Auth/AuthTokens/TokenCreate", body, "value");
+    if (!s.SetJWTToken(reply)) throw std::runtime_error("Error: token no valido");
+    s.LoadDatabaseAndEntityConfigs();
+    App().SessionTimeOut = 60;
+    Release();
+  } catch (const std::exception& e) {
+    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  }
+}
+
+void TfrmEntitiesQuerySelect::IWAppFormRender() {
+  if (RefreshAfterEdit) {
+    RefreshAfterEdit = false;
+    LoadEntitiesCompanies();
+  }
+}
+
+void TfrmEntitiesQuerySelect::btnNewClick() {
+  RefreshAfterEdit = true;
+  auto& form = App().CreateForm<TfrmSecurityEntitiesAllow>();
+  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.Push(form);
+  form.Show();
+}
+
+void TfrmEntitiesQuerySelect::btnToolBarBackJQButtonOptionsClick() {
+  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) {
+    data->KVRUserSession().Logout();
+    WipeSessionSecret(data->PassEncrypt);
+  }
+  Release();
+}
+
+}  // namespace kvr

@@ -1,0 +1,111 @@
+#include "admin/formLogin.h"
+
+#include "admin/KVRAccountsForms.h"
+#include "admin/KVRSessionSecret.h"
+#include "core/KVR.Rest.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.UserSession.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/KVR.IWLanguage.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/ServerControllerBase.h"
+
+namespace kvr {
+
+namespace {
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+}  // namespace
+
+TfrmLogin::TfrmLogin(web::TIWApplication& app)
+    : web::TIWAppForm(app, "frmLogin"), LKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
+  Title = "Ingresar al sistema";
+  auto& card = Add<web::TIWRegion>("regionLogin");
+  card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
+  auto& logo = Add<web::TIWImage>("imgLogo", &card);
+  logo.ImageFile = "files/Logo-Sarvik-192x63.png";
+  logo.AltText = "Sarvik";
+  lblLogin = &Add<web::TIWLabel>("lblLogin", &card);
+  lblLogin->Caption = "Ingresar al sistema";
+  lblLogin->Css = "h4 d-block my-3";
+  auto& lblUser = Add<web::TIWLabel>("lblLoginName", &card);
+  lblUser.Caption = "Usuario";
+  ediLoginName = &Add<web::TIWEdit>("ediLoginName", &card);
+  ediLoginName->Hint = "Usuario";
+  ediLoginName->Placeholder = "usuario";
+  auto& lblPass = Add<web::TIWLabel>("lblPass", &card);
+  lblPass.Caption = "Password";
+  ediPass = &Add<web::TIWEdit>("ediPass", &card);
+  ediPass->Password = true;
+  ediPass->Placeholder = "password";
+  btnLogin = &Add<web::TIWButton>("btnLogin", &card);
+  btnLogin->Caption = "Ingresar";
+  btnLogin->Icon = "box-arrow-in-right";
+  btnLogin->Css = "btn-primary w-100 my-3";
+  btnLogin->OnClick = [this] { btnLoginJQButtonOptionsClick(); };
+  linkCreateAccount = &Add<web::TIWLabel>("linkCreateAccount", &card);
+  linkCreateAccount->Caption = "Crear nueva cuenta";
+  linkCreateAccount->Css = "link-primary d-block";
+  linkCreateAccount->OnClick = [this] { linkCreateAccountClick(); };
+  linkPasswordRecovery = &Add<web::TIWLabel>("linkPasswordRecovery", &card);
+  linkPasswordRecovery->Caption = "Recuperar password";
+  linkPasswordRecovery->Css = "link-primary d-block";
+  linkPasswordRecovery->OnClick = [this] { linkPasswordRecoveryClick(); };
+  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+}
+
+TfrmLogin::~TfrmLogin() = default;
+
+void TfrmLogin::IWAppFormRender() {
+  if (LStarted) return;
+  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) {
+    LKVRLanguage->KVRUserSession = &data->KVRUserSession();
+    LKVRLanguage->ParentMode = 2;
+    LKVRLanguage->ChangeLanguage(*this);
+  }
+  LStarted = true;
+}
+
+void TfrmLogin::CleanFields() {
+  ediLoginName->Text.clear();
+  ediPass->Text.clear();
+}
+
+void TfrmLogin::btnLoginJQButtonOptionsClick() {
+  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  if (data == nullptr) return;
+  const std::string user = Trimmed(ediLoginName->Text);
+  const std::string pass = ediPass->Text;
+  if (user.empty() || Trimmed(pass).empty()) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  try {
+    const std::string pin = s.KVRServerController ? s.KVRServerController->UserMasterPIN : std::string();
+    const std::string reply = s.RestClient().Send(
+        krmPost, "Auth/AuthTokens/TokenCreate", KVRTokenRequestBody("UserFrontEnd", pin, user, pass, "", ""), "value");
+    if (reply.find("Unauthorized") != std::string::npos) {
+      ShowNotifyError(*JQNotificationNoty, "Usuario/password no valido");
+      return;
+    }
+    if (!s.SetJWTToken(reply)) throw std::runtime_error("Error: token no valido");
+    WipeSessionSecret(data->PassEncrypt);
+    data->PassEncrypt = SealSessionSecret(pass);
+    CleanFields();
+    App().SessionTimeOut = 60;
+    Release();
+  } catch (const std::exception& e) {
+    CleanFields();
+    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  }
+}
+
+void TfrmLogin::linkCreateAccountClick() { App().GoToURL(App().Controller().Settings.URLBase + "LoginCreateAccount.html"); }
+
+void TfrmLogin::linkPasswordRecoveryClick() {
+  App().GoToURL(App().Controller().Settings.URLBase + "LoginPassRecovery.html");
+}
+
+}  // namespace kvr

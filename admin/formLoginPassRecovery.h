@@ -1,0 +1,36 @@
+// The page that asks the back end to mail a new password.
+#pragma once
+
+#include <string>
+
+#include "core/web/AppForm.h"
+
+namespace kvr::web {
+class TIWButton;
+class TIWComboBox;
+class TIWEdit;
+class TIWLabel;
+class TIWNotification;
+}  // namespace kvr::web
+
+namespace kvr {
+
+class TfrmLoginPassRecovery : public web::TIWAppForm {
+ public:
+  explicit TfrmLoginPassRecovery(web::TIWApplication& app);
+  std::string ClassName() const override { return "TfrmLoginPassRecovery"; }
+
+  void btnPassRecoveryJQButtonOptionsClick();
+  void linkLoginClick();
+
+  web::TIWComboBox* cboLanguage = nullptr;
+  web::TIWEdit* ediEmail = nullptr;
+  web::TIWButton* btnPassRecovery = nullptr;
+  web::TIWLabel* linkLogin = nullptr;
+  web::TIWNotification* JQNotificationNoty = nullptr;
+
+ private:
+  void CleanFields();
+};
+
+}  // namespace kvr

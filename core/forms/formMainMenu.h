@@ -1,0 +1,101 @@
+// The home page of a signed-in user with an open company: the module menu,
+// and the dispatch that turns a menu key into a form of a subsystem, pushed
+// on the session's open-forms stack with its fixed field, filter and
+// security name.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/web/AppForm.h"
+
+namespace kvr::web {
+class TIWLabel;
+class TIWMenu;
+class TIWNotification;
+class TIWToolBar;
+struct MenuItem;
+}  // namespace kvr::web
+
+namespace kvr {
+
+class TKVRIWLanguage;
+class TIWUserSession;
+
+// What a dispatch row sets on the form it opens (empty: not set).
+struct TKVRMenuFormSettings {
+  std::string MasterFixField;
+  std::string MasterFixFieldValue;
+  std::optional<std::string> QueryFilter;
+  std::string SecuritySelfName;
+};
+
+// One row of the dispatch: the key, the class it opens and its settings.
+struct TKVRMenuDispatchRow {
+  std::string Key;
+  std::string ClassName;
+  TKVRMenuFormSettings Settings;
+  bool SuperUserOnly = false;
+  bool OwnedByMenu = false;  // the form goes with the menu
+  enum Kind { Form, MainMenuTranslate, CloseSession, Logout, ExternalJournals } Special = Form;
+};
+
+class TfrmMainMenu;
+
+// Creates the form of a class, applies the row's settings to it, and
+// returns it; the menu pushes and shows it.
+using TKVRMenuFormFactory =
+    std::function<web::TIWAppForm&(web::TIWApplication&, TfrmMainMenu&, const TKVRMenuFormSettings&)>;
+
+// The subsystems register their forms by class name at program start.
+void RegisterMenuForm(const std::string& AClassName, TKVRMenuFormFactory AFactory);
+void UnregisterMenuForm(const std::string& AClassName);
+bool MenuFormRegistered(const std::string& AClassName);
+
+// The dispatch rows, in their fixed order.
+const std::vector<TKVRMenuDispatchRow>& MenuDispatchTable();
+// The row of a key compared exactly (case-sensitive); nullptr when none.
+const TKVRMenuDispatchRow* FindMenuDispatchRow(const std::string& AKey);
+
+// The menu tree of the form: top-level menus, their entries and submenus.
+// Title rows have no name; hidden entries are left out.
+std::vector<web::MenuItem> MainMenuTree();
+
+class TfrmMainMenu : public web::TIWAppForm {
+ public:
+  explicit TfrmMainMenu(web::TIWApplication& app);
+  ~TfrmMainMenu() override;
+  std::string ClassName() const override { return "TfrmMainMenu"; }
+
+  void IWAppFormRender() override;
+  void menuMainItemLaunch(const std::string& AItemName);
+  // The entry an event text "x=[i][j]...OnClick" names in the visible menu;
+  // nullptr for a path that leaves it.
+  const web::MenuItem* MenuItemFromEventParams(const std::string& AParam) const;
+  // The dispatch; answers the form it opened, if any.
+  web::TIWAppForm* LaunchMenuKey(const std::string& AKey);
+  void OpenNewForm(web::TIWAppForm& ANewform);
+
+  web::TIWMenu* menuMain = nullptr;
+  web::TIWLabel* regionBottom = nullptr;
+  web::TIWLabel* regionTitle = nullptr;
+  web::TIWToolBar* btnToolBarExtended = nullptr;
+  web::TIWNotification* JQNotificationNoty = nullptr;
+  bool RefreshAfterLanguage = false;
+
+  // The entity id of the customer whose journal import has its own form.
+  static std::string& DulveEntityId();
+
+ private:
+  TIWUserSession* Session() const;
+  void ApplyLanguage();
+  std::unique_ptr<TKVRIWLanguage> GKVRLanguage;
+  std::vector<web::MenuItem> FullTree;
+  bool Started = false;
+};
+
+}  // namespace kvr
