@@ -180,6 +180,27 @@ TEST(TKVRRestClient, MemberThatIsAnObjectFails) {
   EXPECT_THROW(client.Send(krmPost, "S", "", "value"), EKVRJSONValueError);
 }
 
+// The server's renewal runs on its timer thread: a reply it cannot use gives
+// no token and never an exception.
+TEST(KVRRenewSystemToken, UnusableRepliesGiveNoToken) {
+  FakeBackEnd backEnd;
+  TKVRRestClient client;
+  TKVRBackEndSettings settings;
+  settings.APIRestServer_uriFull = backEnd.Base();
+  settings.SystemMasterPIN = "pin";
+  backEnd.Answer(200, "OK", R"({"value":"tok"})");
+  ASSERT_TRUE(KVRRenewSystemToken(client, settings));
+  EXPECT_EQ(client.BearerToken(), "tok");
+  for (const char* body : {R"({"value":{"a":1}})", R"({"other":"x"})", "not json"}) {
+    backEnd.Answer(200, "OK", body);
+    EXPECT_NO_THROW(EXPECT_FALSE(KVRRenewSystemToken(client, settings))) << body;
+    EXPECT_EQ(client.BearerToken(), "") << body;
+  }
+  backEnd.Answer(401, "Unauthorized", R"({"value":"tok"})");
+  EXPECT_FALSE(KVRRenewSystemToken(client, settings));
+  EXPECT_EQ(client.BearerToken(), "");
+}
+
 TEST(TKVRRestClient, BodiesEscapeTheirValuesAndKeepTheOrder) {
   FakeBackEnd backEnd;
   backEnd.Answer(200, "OK", R"({"value":"new"})");

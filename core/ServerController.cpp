@@ -186,19 +186,12 @@ void TIWServerController::IWServerControllerBaseDestroy() {
 }
 
 void TIWServerController::RenewSystemToken() {
-  GKVRRestClient->SetHost(Ini(kSection, "APIRestServer_uriFull"));
-  std::string token;
-  try {
-    TKVRRestReply reply = GKVRRestClient->SendForReply(
-        krmPost, "Auth/AuthTokens/TokenCreate",
-        KVRTokenRequestBody("SystemFrontEnd", GKVRServerController ? GKVRServerController->SystemMasterPIN : "", "", "",
-                            "", ""),
-        "value");
-    if (reply.Status == 200) token = reply.Text;
-  } catch (const EKVRRestTransportError&) {
-  }
-  GKVRRestClient->SetBearerToken(token);
-  if (!token.empty()) {
+  // One renewal for the server and the tests: a token only from a good reply,
+  // none when the back end is silent or answers something else.
+  TKVRBackEndSettings backend;
+  backend.APIRestServer_uriFull = Ini(kSection, "APIRestServer_uriFull");
+  backend.SystemMasterPIN = GKVRServerController ? GKVRServerController->SystemMasterPIN : "";
+  if (KVRRenewSystemToken(*GKVRRestClient, backend)) {
     std::lock_guard<std::mutex> g(fatal_mutex_);
     GFatalError.clear();
   }
