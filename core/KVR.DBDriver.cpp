@@ -7,14 +7,12 @@
 
 namespace kvr {
 
-namespace {
-// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
-std::string Suffix(char sep, int port) {
+// sep + port, built without the literal-plus-temporary form that GCC 12 misreads.
+std::string PortSuffix(char sep, int port) {
   std::string s(1, sep);
   s += std::to_string(port);
   return s;
 }
-}  // namespace
 
 bool IsSafeSQLIdentifier(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -79,7 +77,7 @@ void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props,
       break;
   }
   Trace("Connect " + props.UserName + "@" + props.Server +
-        (props.Port ? Suffix(':', props.Port) : ""));
+        (props.Port ? PortSuffix(':', props.Port) : ""));
   try {
     FDriver->Connect(props, password);
   } catch (const EKVRDBError& e) {

@@ -127,6 +127,10 @@ std::unique_ptr<TKVRDBDriver> CreateODBCDriver(TKVRDBProviderName provider);
 // (database names): letters, digits and underscore, 1 to 64, not starting with a digit.
 bool IsSafeSQLIdentifier(const std::string& name);
 
+// sep + port ("," for SQL Server, ":" elsewhere), for server addresses in
+// connection strings and error texts.
+std::string PortSuffix(char sep, int port);
+
 // The session's connection: the driver of the configured provider, the
 // statement monitor and the password (kept only to mask it in every text).
 class TKVRDBConnection {

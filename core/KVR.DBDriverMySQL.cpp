@@ -10,15 +10,6 @@
 namespace kvr {
 
 namespace {
-// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
-std::string Suffix(char sep, int port) {
-  std::string s(1, sep);
-  s += std::to_string(port);
-  return s;
-}
-}  // namespace
-
-namespace {
 
 std::once_flag gLibraryInit;
 
@@ -83,7 +74,7 @@ class TMySQLDriver final : public TKVRDBDriver {
                             props.Database.empty() ? nullptr : props.Database.c_str(),
                             static_cast<unsigned>(props.Port), socket, CLIENT_FOUND_ROWS)) {
       std::string msg = "cannot connect to MySQL server " + props.Server +
-                        (props.Port ? Suffix(':', props.Port) : "") + ": " + mysql_error(FDb);
+                        (props.Port ? PortSuffix(':', props.Port) : "") + ": " + mysql_error(FDb);
       Disconnect();
       throw EKVRDBError("EMySQLError", msg, true);
     }

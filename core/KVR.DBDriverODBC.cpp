@@ -11,15 +11,6 @@
 namespace kvr {
 
 namespace {
-// ":" + port, built without the literal-plus-temporary form that GCC 12 misreads.
-std::string Suffix(char sep, int port) {
-  std::string s(1, sep);
-  s += std::to_string(port);
-  return s;
-}
-}  // namespace
-
-namespace {
 
 std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
   std::string out;
@@ -69,9 +60,9 @@ class TODBCDriver final : public TKVRDBDriver {
     std::string cs = "DRIVER=" + BraceValue(driver) + ";";
     if (FProvider == TKVRDBProviderName::KVRSQLServer)
       cs +=
-          "SERVER=" + BraceValue(props.Server + (props.Port ? Suffix(',', props.Port) : "")) + ";";
+          "SERVER=" + BraceValue(props.Server + (props.Port ? PortSuffix(',', props.Port) : "")) + ";";
     else
-      cs += "DBQ=" + BraceValue(props.Server + (props.Port ? Suffix(':', props.Port) : "")) + ";";
+      cs += "DBQ=" + BraceValue(props.Server + (props.Port ? PortSuffix(':', props.Port) : "")) + ";";
     cs += "UID=" + BraceValue(props.UserName) + ";PWD=" + BraceValue(password) + ";";
     SQLRETURN rc = SQLDriverConnect(FDbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS,
                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
