@@ -54,4 +54,50 @@ std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) co
   return {};
 }
 
+TIWCGDropDownDataLink::TIWCGDropDownDataLink(web::TIWAppForm& owner, std::string name, web::Component* parent)
+    : web::TIWComboBox(owner, std::move(name), parent) {
+  OnSearch = [this](const std::string& term) { Search(term); };
+}
+
+void TIWCGDropDownDataLink::SetDataField(TDataSource& source, const std::string& fieldName) {
+  FLink = std::make_unique<TKVRDBFieldLink>(source, fieldName);
+  FFieldName = fieldName;
+  DataField = FLink.get();
+}
+
+void TIWCGDropDownDataLink::Search(const std::string& term) {
+  std::string t = term;
+  if (OnFilterDataSet) OnFilterDataSet(*this, ListSource ? ListSource->DataSet() : nullptr, t);
+  LoadItems();
+}
+
+void TIWCGDropDownDataLink::LoadItems() {
+  Items.clear();
+  TDataSet* list = ListSource ? ListSource->DataSet() : nullptr;
+  if (list && list->Active() && list->FindField(KeyField)) {
+    TField* shown = list->FindField(ListField);
+    const int keep = list->RecNo();
+    for (list->First(); !list->Eof(); list->Next()) {
+      const std::string key = list->FieldByName(KeyField).AsString();
+      Items.emplace_back(key, shown ? shown->AsString() : key);
+    }
+    if (keep > 0) list->SetRecNo(keep);
+  }
+  const std::string current = Value();
+  if (!current.empty() && !Offers(current)) Items.insert(Items.begin(), web::ListItem(current, current));
+}
+
+void TIWCGDropDownDataLink::ValidatePosted(const web::PostedValues& v) const {
+  if (!ShownAndEnabled() || !v.Has(Name())) return;
+  const std::string posted = v.Get(Name());
+  if (posted == Value() || Offers(posted)) return;
+  throw web::EventRefused("Error: valor no válido para " + Name());
+}
+
+void TIWCGDropDownDataLink::Render(web::HtmlWriter& w) const {
+  // The choices follow the list's rows as they are when the page is drawn.
+  const_cast<TIWCGDropDownDataLink*>(this)->LoadItems();
+  web::TIWComboBox::Render(w);
+}
+
 }  // namespace kvr

@@ -1,6 +1,9 @@
 #pragma once
 // Glue between datasets and the web layer's controls: a field link for
-// data-aware inputs and a grid row source over a list dataset.
+// data-aware inputs, a grid row source over a list dataset and a searchable
+// drop-down bound to a field.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,37 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   std::string FKey;
   std::vector<std::string> FFields;
   std::vector<std::vector<std::string>> FRows;
+};
+
+// A drop-down bound to one field of a record (DataSource, FieldName) whose
+// choices are the rows of a list (ListSource: KeyField is written to the
+// field, ListField shown). A typed term goes to OnFilterDataSet, which
+// re-opens the list; the choices are then taken from the list again. The
+// field's current value is always offered, so a record keeps its value.
+class TIWCGDropDownDataLink : public web::TIWComboBox {
+ public:
+  using TEventFilterDataSet =
+      std::function<void(TIWCGDropDownDataLink& Sender, TDataSet* ADataSet, std::string& ATerm)>;
+  TIWCGDropDownDataLink(web::TIWAppForm& owner, std::string name, web::Component* parent);
+  std::string ClassName() const override { return "TIWCGDropDownDataLink"; }
+
+  void SetDataField(TDataSource& source, const std::string& fieldName);
+  const std::string& FieldName() const { return FFieldName; }
+  TDataSource* ListSource = nullptr;
+  std::string KeyField = "Id";
+  std::string ListField = "Description";
+  TEventFilterDataSet OnFilterDataSet;
+
+  // The choices from the list's rows, the current value first when the
+  // list does not hold it.
+  void LoadItems();
+  void ValidatePosted(const web::PostedValues& v) const override;
+  void Render(web::HtmlWriter& w) const override;
+
+ private:
+  void Search(const std::string& term);
+  std::unique_ptr<TKVRDBFieldLink> FLink;
+  std::string FFieldName;
 };
 
 }  // namespace kvr

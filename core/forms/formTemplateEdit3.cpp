@@ -214,6 +214,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
   }
+  BindLinks();
 }
 
 TfrmTemplateEdit3::~TfrmTemplateEdit3() = default;
@@ -294,6 +295,7 @@ void TfrmTemplateEdit3::RenderSteps() {
     KVRLanguage->ChangeLanguage(*this);
     DefaultApprovedStatus = 10;
     DefaultCancelStatus = 75;
+    LoadReportsList();
   }
   ButtonsSettings();
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);

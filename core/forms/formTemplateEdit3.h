@@ -18,6 +18,10 @@ namespace kvr {
 class TKVRIWLanguage;
 class TKVRIWFormsManager;
 class TKVRUserSession;
+class TfrmTemplateQuery3;
+namespace buttonlistselect {
+class TKVRIWButtonListSelect;
+}
 
 namespace web {
 class TIWButton;
@@ -155,6 +159,41 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   bool RecordReadOnly() const { return FRecordReadOnly; }
   bool IsAdministrator() const;
   bool HasLetter(char letter) const { return Permisions.find(letter) != std::string::npos; }
+
+  // ---- Links to other forms and the outside (formTemplateEdit3Links.cpp):
+  // the report list and report runs, the forms opened from this one, the
+  // drop-down searches and the master's calculated fields.
+
+  // Report list: "@@" + report id queues a run, "##" + process id downloads
+  // a finished run, ";;" opens the report request, "&&" loads the list again.
+  // Kept hidden by the base; filled all the same.
+  web::TIWComboBox& cboReports = Add<web::TIWComboBox>("cboReports");
+  virtual void btnToolBarReportJQButtonOptionsClick();
+  virtual void cboReportsJQComboBoxExOptionsSelect();
+  void OpenReportRequest();
+  void LoadReportsList();
+  void RequestReportRun();
+  void DownloadReportResult(const std::string& ProcessId);
+
+  // Forms opened from this one go on the session's open-forms stack.
+  void OpenNewForm(web::TIWAppForm& Newform, bool DisableSelectUnselect = false);
+  void AssignShowQueryAndSelectForm(buttonlistselect::TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
+  void AssignQueryCalendar(web::Component* /*Sender*/, web::TIWAppForm& /*forma*/) {}
+  // A detail row's editor: its fixed field is this record's id under the
+  // engine's DetailDataKeyField; a read-only record opens it read-only.
+  void ShowEditForm(TfrmTemplateEdit3& IWform, const std::string& ACurrId);
+  void ShowInsertForm(TfrmTemplateEdit3& IWform);
+
+  // The search of a TIWCGDropDownDataLink: a term re-opens the extra datasets
+  // that feed its list; ">>-" clears the bound field (needs the edit right
+  // and a record that may change).
+  virtual void KVRFormEditDropDawnDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
+                                                        std::string& ATerm);
+  void DropDownFilter(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm,
+                      const std::string& AExtraFilter);
+  virtual void dataset1CalcFields(TDataSet& DataSet);
+  // Binds the handlers above; run once by the constructor.
+  void BindLinks();
 
  private:
   void RenderSteps();

@@ -176,7 +176,9 @@ void TIWComboBox::Render(HtmlWriter& w) const {
       in_group = !group.empty();
       if (in_group) w.Open("optgroup").Attr("label", group);
     }
-    w.Open("option").Attr("value", item.Value).AttrIf(item.Value == v, "selected").Text(item.Text).Close();
+    w.Open("option").Attr("value", item.Value).AttrIf(item.Value == v, "selected");
+    if (!item.Icon.empty()) w.Attr("data-icon", item.Icon);
+    w.Text(item.Text).Close();
   }
   if (in_group) w.Close();
   w.Close().Close();

@@ -89,11 +89,12 @@ class TIWCheckBox : public Component {
 
 struct ListItem {
   ListItem() = default;
-  ListItem(std::string value, std::string text, std::string group = {})
-      : Value(std::move(value)), Text(std::move(text)), Group(std::move(group)) {}
+  ListItem(std::string value, std::string text, std::string group = {}, std::string icon = {})
+      : Value(std::move(value)), Text(std::move(text)), Group(std::move(group)), Icon(std::move(icon)) {}
   std::string Value;
   std::string Text;
   std::string Group;  // combo boxes show items of one group under one heading
+  std::string Icon;   // an image under files/ shown beside the item; empty: none
 };
 
 // A drop-down list. A posted value must be one of the offered items. With

@@ -1,0 +1,326 @@
+// The base edit form's links to other forms and to the outside: the report
+// list that queues report runs for the process server and downloads their
+// results, the forms opened from this one on the open-forms stack, the
+// drop-down searches and the master's calculated fields.
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+
+#include "core/KVR.Database0.h"
+#include "core/KVR.DateTime.h"
+#include "core/KVR.Notify.h"
+#include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
+#include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/formTemplateEdit3.h"
+#include "core/forms/formTemplateQuery3.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+const char* const kGroupRun = "Enviar Reporte";
+const char* const kGroupDownload = "Descargar (Hoy)";
+const char* const kGroupEditor = "Editor";
+const char* const kIconPrint = "files/print_16.png";
+const char* const kIconDownload = "files/_grid_download.png";
+
+std::string DateTimeText(const TKVRDateTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second);
+  return buf;
+}
+
+// "YYYY-MM-DD HH:MM:SS" as the database gives it, shown as HH:MM:SS.
+std::string RequestTimeCaption(const std::string& stored) {
+  TKVRDateTime t;
+  if (std::sscanf(stored.c_str(), "%d-%d-%d %d:%d:%d", &t.Year, &t.Month, &t.Day, &t.Hour, &t.Minute,
+                  &t.Second) < 6)
+    return stored;
+  return TimeToHHMMSS(t);
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string FirstChars(const std::string& text, size_t n) {
+  size_t i = 0, chars = 0;
+  while (i < text.size() && chars < n) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    ++chars;
+  }
+  return text.substr(0, i);
+}
+
+std::string ProcessIcon(const TField* status) {
+  const std::int64_t s = status && !status->IsNull() ? status->AsInteger() : 0;
+  if (s == 9) return "files/_grid_error.png";
+  if (s == 10 || s == 11) return "files/process_filled-16.png";
+  if (s == 70) return kIconDownload;
+  return {};
+}
+
+}  // namespace
+
+void TfrmTemplateEdit3::BindLinks() {
+  cboReports.Visible = false;
+  cboReports.AllowEmpty = false;
+  cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
+  btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
+  // The report request form is not part of this module yet.
+  btnToolBarReport.Enabled = false;
+  dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
+  KVRFormEdit.OnDropDawnDataLinkFilterDataSet = [this](TKVRIWFormEdit&, TDataSet* ds, const std::string& term) {
+    std::string t = term;
+    KVRFormEditDropDawnDataLinkFilterDataSet(nullptr, ds, t);
+  };
+}
+
+// ---- reports
+
+void TfrmTemplateEdit3::btnToolBarReportJQButtonOptionsClick() { OpenReportRequest(); }
+
+void TfrmTemplateEdit3::OpenReportRequest() {
+  if (!dataset1.FindField("Id") || RecordId().empty()) {
+    IWCGJQShowMessage.ShowMessage("No se encontro el id del registro");
+    return;
+  }
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmTemplateEdit3::LoadReportsList() {
+  if (!KVRUserSession || !dataset1.FindField("Id") || KVRUserSession->CompanyId().empty()) return;
+  const std::string form = SQLQuoteValue(Name());
+  TKVRQuery reports("reports");
+  KVRUserSession->OpenDataset(
+      &reports, "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] WHERE *filter*",
+      "[Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1", "", Name());
+  cboReports.Items.clear();
+  if (reports.Active())
+    for (reports.First(); !reports.Eof(); reports.Next()) {
+      std::string caption = reports.FieldByName("Title_Short").AsString();
+      if (caption.empty()) caption = FirstChars(reports.FieldByName("Title").AsString(), 15);
+      cboReports.Items.emplace_back("@@" + reports.FieldByName("Id").AsString(), caption, kGroupRun, kIconPrint);
+    }
+  TKVRQuery runs("process");
+  KVRUserSession->OpenDataset(
+      &runs,
+      "SELECT [Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],[Request_DateTime],[Id],[Status] "
+      "FROM *database*.[process] WHERE *filter* ORDER BY [Request_DateTime] DESC",
+      "[Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) AND [Process_Type]='Report' AND "
+      "[Parameters_0]='" + form + "' AND [Parameters_2]='*currentid*'",
+      TKVRDatabase0::SQLPreFix(RecordId()), Name());
+  if (runs.Active())
+    for (runs.First(); !runs.Eof(); runs.Next())
+      cboReports.Items.emplace_back("##" + runs.FieldByName("Id").AsString(),
+                                    RequestTimeCaption(runs.FieldByName("Request_DateTime").AsString()),
+                                    kGroupDownload, ProcessIcon(runs.FindField("Status")));
+  cboReports.Items.emplace_back(";;", "+Reportes", kGroupEditor, kIconPrint);
+  cboReports.Items.emplace_back("&&", "Actualizar Lista", kGroupEditor, "files/refresh16.png");
+  cboReports.Selected = ";;";
+}
+
+void TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect() {
+  const int index = cboReports.ItemIndex();
+  if (index >= 0) {
+    const ListItem item = cboReports.Items[static_cast<size_t>(index)];
+    const std::string kind = item.Value.substr(0, 2);
+    if (kind == "@@") {
+      RequestReportRun();
+    } else if (kind == "##") {
+      if (item.Icon == kIconDownload) DownloadReportResult(item.Value.substr(2, 10));
+    } else if (kind == "&&") {
+      LoadReportsList();
+    } else if (kind == ";;") {
+      OpenReportRequest();
+    }
+  }
+  if (cboReports.Items.size() >= 2) cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
+}
+
+void TfrmTemplateEdit3::RequestReportRun() {
+  const std::string reportId = cboReports.Selected.substr(0, 2) == "@@" ? cboReports.Selected.substr(2, 10) : "";
+  if (reportId.empty() || !KVRUserSession) return;
+  const std::string processId = KVRUserSession->NewId10();
+  TKVRQuery process("process");
+  const std::string status =
+      KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
+                                  processId, "InsertReport-Process");
+  if (status.rfind("OK", 0) != 0 || !process.Active()) {
+    // Without its process row a run would never be found again.
+    App().Notify(NotifyKind::Error, status);
+    return;
+  }
+  const std::string requested = DateTimeText(TKVRDateTime::Now());
+  process.Append();
+  process.FieldByName("Id").SetAsString(processId);
+  process.FieldByName("Process_Type").SetAsString("Report");
+  process.FieldByName("User_Id").SetAsString(KVRUserSession->UserId());
+  process.FieldByName("Parameters_0").SetAsString(Name());
+  process.FieldByName("Parameters_1").SetAsString(reportId);
+  process.FieldByName("Parameters_2").SetAsString(RecordId());
+  process.FieldByName("Parameters_3").SetAsString("");
+  process.FieldByName("Parameters_4").SetAsString(Name());
+  process.FieldByName("Parameters_5").SetAsString("");
+  process.FieldByName("Long_Parameters_0").SetAsString("");
+  process.FieldByName("Request_DateTime").SetAsString(requested);
+  process.FieldByName("Status").SetAsInteger(10);
+  process.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
+  process.Post();
+  TKVRQuery queue("reports");
+  if (KVRUserSession->OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';", "",
+                                  processId, "InsertReport-Process") == "OK") {
+    // The run stays requested when the queue row cannot be written.
+    try {
+      queue.Append();
+      queue.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+      queue.FieldByName("Entity_Database").SetAsString(KVRUserSession->EntityDatabase());
+      queue.FieldByName("Entity_Id").SetAsString(KVRUserSession->EntityId());
+      queue.FieldByName("DateTime_Request").SetAsString(requested);
+      queue.FieldByName("Priority").SetAsInteger(9);
+      queue.FieldByName("Process_Report_Id").SetAsString(processId);
+      queue.FieldByName("Status").SetAsInteger(10);
+      queue.Post();
+    } catch (const std::exception&) {
+      if (queue.State() == TDataSetState::dsInsert) queue.Cancel();
+    }
+  }
+  IWCGJQShowMessage.ShowMessage("La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+}
+
+void TfrmTemplateEdit3::DownloadReportResult(const std::string& ProcessId) {
+  if (!KVRUserSession) return;
+  // Sent from memory under a one-time address of this session: two sessions
+  // fetching the same run never share a file, and nothing stays behind.
+  try {
+    TKVRQuery process("process");
+    if (KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
+                                    ProcessId, "DownloadReport") != "OK")
+      return;
+    if (!process.Active() || process.IsEmpty()) return;
+    std::string archive = process.FieldByName("Delivery_File").AsString();
+    if (archive.empty()) return;
+    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
+  } catch (const std::exception&) {
+    // A failed download sends nothing.
+  }
+}
+
+// ---- other forms
+
+namespace {
+
+// A form opened from `from` works in the same session and on the same stack.
+template <class Form>
+void OpenFrom(TfrmTemplateEdit3& from, Form& to) {
+  if (from.FormsManager) from.FormsManager->Push(to);
+  to.FormsManager = from.FormsManager;
+  if (!to.KVRUserSession) to.KVRUserSession = from.KVRUserSession;
+  if (!to.FatalErrorText) to.FatalErrorText = from.FatalErrorText;
+}
+
+}  // namespace
+
+void TfrmTemplateEdit3::OpenNewForm(TIWAppForm& Newform, bool /*DisableSelectUnselect*/) {
+  if (FormsManager) FormsManager->Push(Newform);
+  Newform.Show();
+}
+
+void TfrmTemplateEdit3::AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma) {
+  OpenFrom(*this, forma);
+  forma.KVRFormQuery.LinkQueryListSelect = &Sender;
+  Sender.SetFormQuery(&forma);
+  forma.Show();
+}
+
+void TfrmTemplateEdit3::ShowInsertForm(TfrmTemplateEdit3& IWform) {
+  OpenFrom(*this, IWform);
+  IWform.KVRFormEdit.MasterFixFields.Lines = {KVRFormEdit.DetailDataKeyField};
+  IWform.KVRFormEdit.MasterFixFieldsValues.Lines = {RecordId()};
+  IWform.Show();
+  RefreshAfterEditDetails = true;
+  IWform.KVRFormEdit.InsertRecord();
+}
+
+void TfrmTemplateEdit3::ShowEditForm(TfrmTemplateEdit3& IWform, const std::string& ACurrId) {
+  OpenFrom(*this, IWform);
+  IWform.KVRFormEdit.MasterFixFields.Lines = {KVRFormEdit.DetailDataKeyField};
+  IWform.KVRFormEdit.MasterFixFieldsValues.Lines = {RecordId()};
+  if (FRecordReadOnly) {
+    // The detail's record is read-only from its start on (its fields exist
+    // only once its engine opened it).
+    if (IWform.KVRFormEdit.Started()) IWform.SetRecordReadOnly(true);
+    auto before = IWform.KVRFormEdit.OnAfterStart;
+    IWform.KVRFormEdit.OnAfterStart = [&IWform, before](TKVRIWFormEdit& e) {
+      if (before) before(e);
+      IWform.SetRecordReadOnly(true);
+    };
+  }
+  IWform.Show();
+  IWform.KVRFormEdit.CurrentId = ACurrId;
+  RefreshAfterEditDetails = true;
+}
+
+// ---- drop-downs and calculated fields
+
+namespace {
+
+// Calls `step` for every extra dataset that feeds the drop-down's list.
+template <class Step>
+void ForEachListDataset(TKVRIWFormEdit& engine, const TIWCGDropDownDataLink& dd, Step step) {
+  if (!dd.ListSource) return;
+  for (int i = 0; i < engine.ExtraDatasets.Count(); ++i) {
+    auto& item = engine.ExtraDatasets.Items(i);
+    if (!item.Datasource || item.Datasource->Name != dd.ListSource->Name) continue;
+    if (!dynamic_cast<TKVRQuery*>(item.Datasource->DataSet())) continue;
+    step(i, item);
+  }
+}
+
+bool Editing(const TDataSet& ds) {
+  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
+}
+
+}  // namespace
+
+void TfrmTemplateEdit3::DropDownFilter(Component* Sender, TDataSet* /*ADataSet*/, std::string& ATerm,
+                                       const std::string& AExtraFilter) {
+  auto* dd = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
+  if (!dd) return;
+  ForEachListDataset(KVRFormEdit, *dd, [&](int i, auto&) { KVRFormEdit.OpenExtraDatasetKeywords(i, ATerm, AExtraFilter); });
+}
+
+void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
+                                                                 std::string& ATerm) {
+  // No lookups on closed records.
+  if (dataset1.FindField("Id") && dataset1.FindField("Status") && !StatusBelow10()) return;
+  if (ATerm.rfind(">>", 0) != 0) {
+    DropDownFilter(Sender, ADataSet, ATerm, "");
+    return;
+  }
+  if (ATerm != ">>-") return;
+  auto* dd = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
+  if (!dd) return;
+  // Clearing posts the record: only for a record that may change, by a user
+  // who may edit it.
+  if (FRecordReadOnly || !(IsAdministrator() || HasLetter('E'))) throw EventRefused("Error: acción no disponible");
+  ForEachListDataset(KVRFormEdit, *dd, [&](int i, formedit::TExtraDatasetsItem& item) {
+    TDataSource* source = item.MasterDatasource ? item.MasterDatasource : KVRFormEdit.MasterDataSource();
+    TDataSet* master = source ? source->DataSet() : nullptr;
+    if (!master || !master->Active()) return;
+    if (!Editing(*master)) master->Edit();
+    if (!Editing(*master)) return;
+    if (TField* f = master->FindField(dd->FieldName())) f->SetAsString("");
+    master->Post();
+    KVRFormEdit.RefreshExtraDataset(i);
+  });
+}
+
+void TfrmTemplateEdit3::dataset1CalcFields(TDataSet& /*DataSet*/) { KVRFormEdit.LookupFillCalculatedFields(); }
+
+}  // namespace kvr
