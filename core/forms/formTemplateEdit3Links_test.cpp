@@ -168,6 +168,10 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
     return a;
   };
 
+  const std::string page = d.Page();
+  EXPECT_NE(page.find("<optgroup label=\"Descargar (Hoy)\">"), std::string::npos);
+  EXPECT_NE(page.find("data-icon=\"files/_grid_download.png\""), std::string::npos);
+
   // A run still in process or failed has nothing to download.
   for (const char* v : {"##waiting001", "##failed0001"}) EXPECT_TRUE(choose(v).Downloads.empty()) << v;
   auto done = choose("##finished01");
@@ -306,6 +310,7 @@ TEST_F(DropDownTest, TypedTermsReopenTheListClearEmptiesTheFieldAndClosedRecords
   } cases[] = {
       {"a term re-opens the list with it", "AE", "0", "abc", false, "g2", 2},
       {"a quote in the term stays inside its literal", "AE", "0", "O'Brien", false, "g2", 2},
+      {"a term cannot widen the list", "AE", "0", "' OR '1'='1", false, "g2", 1},
       {">>x does nothing", "AE", "0", ">>x", false, "g2", 1},
       {">>- empties the field", "AE", "0", ">>-", false, "", 0},
       {"a closed record ignores the term", "AE", "10", "abc", false, "g2", 1},
