@@ -83,7 +83,8 @@ function unzip(buf) {
     const nameLength = buf.readUInt16LE(p + 28), local = buf.readUInt32LE(p + 42);
     const start = local + 30 + buf.readUInt16LE(local + 26) + buf.readUInt16LE(local + 28);
     const raw = buf.subarray(start, start + size);
-    out.push({ name: buf.toString("utf8", p + 46, p + 46 + nameLength), data: method === 8 ? zlib.inflateRawSync(raw) : raw });
+    const name = buf.toString("utf8", p + 46, p + 46 + nameLength);
+    out.push({ name, data: method === 8 ? zlib.inflateRawSync(raw) : raw });
     p += 46 + nameLength + buf.readUInt16LE(p + 30) + buf.readUInt16LE(p + 32);
   }
   return out;
@@ -91,20 +92,23 @@ function unzip(buf) {
 
 // ---- Sort on two columns. A plain click on a header sorts by that column
 // alone, a second one turns its direction; Shift+click adds the column after
-// the sort items already there.
+// the sort items already there, and again turns its direction.
 async function stepSortTwoColumns(page) {
   const header = (caption) => page.locator("#gridDataQuery thead").getByText(caption);
+  await header("Código").click();
+  await waitRows(page, "gridDataQuery", ["e4", "e3", "e5", "e1", "e2"], "by code");
+  await header("Código").click();
+  await waitRows(page, "gridDataQuery", ["e2", "e1", "e5", "e3", "e4"], "by code descending");
   await header("Estatus").click();
   await page.waitForFunction(() => {
-    const s = [...document.querySelectorAll("#gridDataQuery tbody tr td:nth-child(2)")].map((td) => Number(td.textContent));
+    const cells = document.querySelectorAll("#gridDataQuery tbody tr td:nth-child(2)");
+    const s = [...cells].map((td) => Number(td.textContent));
     return s.length === 5 && s.every((v, i) => i === 0 || s[i - 1] <= v);
   });
   await header("Código").click({ modifiers: ["Shift"] });
-  await waitRows(page, "gridDataQuery", ["e3", "e5", "e1", "e4", "e2"], "by status, then code ascending");
+  await waitRows(page, "gridDataQuery", ["e3", "e5", "e1", "e4", "e2"], "by status, then code");
   await header("Código").click({ modifiers: ["Shift"] });
   await waitRows(page, "gridDataQuery", ["e1", "e5", "e3", "e2", "e4"], "by status, then code descending");
-  await header("Código").click();
-  await waitRows(page, "gridDataQuery", ["e4", "e3", "e5", "e1", "e2"], "by code alone");
 }
 
 // ---- Export to xlsx. The grid's "Descargar xlsx" button downloads the list
@@ -113,7 +117,7 @@ async function stepExport(page) {
   const caption = (await page.textContent("[id='tabPager.tab0']")).trim();
   const [download] = await Promise.all([
     page.waitForEvent("download"),
-    page.click("#gridDataQuery [title='Descargar xlsx']"),
+    page.click("button[title='Descargar xlsx']"),
   ]);
   assert.strictEqual(download.suggestedFilename(), caption + ".xlsx");
   const saved = path.join(artifacts, "baseforms-list.xlsx");
@@ -140,12 +144,12 @@ async function openRecord(page, key) {
   await form(page, "frmTestCatalogueEdit");
 }
 
-// Every icon-only button of the toolbars carries its hint.
-async function checkToolbarHints(page) {
+// Every icon-only button of the form's tool bars carries its hint.
+async function checkToolbarHints(page, atLeast) {
   const buttons = await page.$$eval("#kvr-form button.kvr-button", (bs) =>
     bs.filter((b) => b.querySelector("i.bi") && b.textContent.trim() === "")
       .map((b) => ({ id: b.id, title: (b.getAttribute("title") || "").trim() })));
-  assert.ok(buttons.length >= 10, "toolbar icon buttons: " + buttons.length);
+  assert.ok(buttons.length >= atLeast, "toolbar icon buttons: " + buttons.length);
   assert.deepStrictEqual(buttons.filter((b) => !b.title).map((b) => b.id), [], "icon buttons without a hint");
 }
 
@@ -171,11 +175,12 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const editor = await newPage();
   await editor.goto(base);
   await checkList(editor);
+  await checkToolbarHints(editor, 4);
   await step("sort2", () => stepSortTwoColumns(editor));
   await step("export", () => stepExport(editor));
   await shot(editor, "baseforms-list");
   await openRecord(editor, "e5");
-  await checkToolbarHints(editor);
+  await checkToolbarHints(editor, 13);
   await checkTabs(editor, failed);
   await waitStatusIcon(editor, "files/_grid_status_edit16.png");
   await showTab(editor, "General");
@@ -194,7 +199,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(approver, "frmTestCatalogueQuery");
   await openRecord(approver, "e5");
   await waitStatusIcon(approver, "files/_grid_status_edit_finish16.png");
-  await checkToolbarHints(approver);
+  await checkToolbarHints(approver, 13);
   await approver.click("#btnToolBarApprove");
   await confirm(approver, "Desea Aprobar el documento!");
   await note(approver, "Aprobado");
@@ -237,5 +242,6 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(approver, "frmTestCatalogueEdit");
 
   for (const page of [editor, approver]) assert.deepStrictEqual(await brokenImages(page), [], "broken images");
-  if (!failed.length) console.log("base forms browser test passed; screenshots in " + artifacts);
+  console.log(failed.length ? "base forms browser test: every step ran, with failures:"
+    : "base forms browser test passed; screenshots in " + artifacts);
 });

@@ -75,7 +75,8 @@ class EngineDB {
   void Login(const std::string& database, const std::string& company, const std::string& user = "ana",
              const std::string& userId = "u1") {
     token = KVRJWTSignHS256(
-        "{\"User\":\"" + user + "\",\"UserId\":\"" + userId + "\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
+        "{\"User\":\"" + user + "\",\"UserId\":\"" + userId +
+            "\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
             "\",\"CompanyId\":\"" + company +
             "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\"}",
         "k");
