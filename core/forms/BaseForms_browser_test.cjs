@@ -208,6 +208,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.strictEqual(await approver.inputValue("#edtCode"), "ESCRITORIO GRANDE");
   assert.strictEqual(await approver.isEditable("#edtCode"), false, "an approved record takes no typing");
   assert.ok(await approver.isDisabled("#btnToolBarPost"), "an approved record offers no save");
+  // A value forced into the field in the browser is not taken.
+  await approver.$eval("#edtCode", (el) => {
+    el.removeAttribute("readonly");
+    el.value = "FORZADO";
+  });
+  await showTab(approver, "Comentarios");
+  await showTab(approver, "General");
+  assert.strictEqual(await approver.inputValue("#edtCode"), "ESCRITORIO GRANDE");
   await shot(approver, "baseforms-edit");
 
   // A file attached to the approved record and downloaded back.
