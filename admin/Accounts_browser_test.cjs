@@ -1,104 +1,60 @@
 // The sign-in road in chromium: a wrong password, the right one, the company
 // list, the main menu with the company, and back to the login.
 "use strict";
-const { spawn, execFileSync } = require("child_process");
-const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
 
-const { chromium } = require(path.join(process.env.KVR_WEB_DIR, "node_modules", "playwright-core"));
-const artifacts = process.env.KVR_ARTIFACTS || path.join(process.cwd(), "artifacts");
-fs.mkdirSync(artifacts, { recursive: true });
+const { artifacts, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-function findChromium() {
-  if (process.env.KVR_CHROMIUM) return process.env.KVR_CHROMIUM;
-  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-}
+runBrowserTest(async ({ browser, base, failed }) => {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => failed.push("page error: " + e.message));
+  const form = (name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+  const shot = (name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn(process.env.KVR_SERVER, [process.env.KVR_WWW], { stdio: ["pipe", "pipe", "inherit"] });
-    let out = "";
-    proc.stdout.on("data", (d) => {
-      out += d.toString();
-      const m = out.match(/PORT (\d+)/);
-      if (m) resolve({ proc, port: Number(m[1]) });
-    });
-    proc.on("exit", (code) => reject(new Error("server ended with " + code)));
-    setTimeout(() => reject(new Error("server did not start")), 20000);
-  });
-}
+  await page.goto(base);
+  await form("frmLogin");
+  await shot("login");
+  await page.fill("#ediLoginName", "juan");
+  await page.fill("#ediPass", "wrong");
+  await page.click("#btnLogin");
+  await page.waitForSelector(".kvr-note[data-kind='error']");
+  assert.ok((await page.textContent("body")).includes("Usuario/password no valido"));
 
-async function main() {
-  const { proc, port } = await startServer();
-  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-  const browser = await chromium.launch({ executablePath: findChromium(), args, headless: true });
-  const failed = [];
-  try {
-    const page = await browser.newPage();
-    page.on("pageerror", (e) => failed.push("page error: " + e.message));
-    const form = (name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
-    const shot = (name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
+  await page.fill("#ediLoginName", "juan");
+  await page.fill("#ediPass", 'Secreto "1" \\ ok');
+  await page.click("#btnLogin");
+  await form("frmEntitiesQuerySelect");
+  await page.click("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa']");
+  await page.waitForSelector("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa'].table-active");
+  await shot("company-list");
+  await page.click("#btnSelect");
+  await form("frmMainMenu");
+  assert.ok((await page.textContent("#regionBottom")).includes('(ent_alpha) Compañía "Uno"'));
+  await shot("menu");
 
-    await page.goto(`http://127.0.0.1:${port}/Sarvik/FrontEnd/`);
-    await form("frmLogin");
-    await shot("login");
-    await page.fill("#ediLoginName", "juan");
-    await page.fill("#ediPass", "wrong");
-    await page.click("#btnLogin");
-    await page.waitForSelector(".kvr-note[data-kind='error']");
-    assert.ok((await page.textContent("body")).includes("Usuario/password no valido"));
+  await page.click("a:has-text('Cambiar de Entidad')");
+  await form("frmLogin");
 
-    await page.fill("#ediLoginName", "juan");
-    await page.fill("#ediPass", 'Secreto "1" \\ ok');
-    await page.click("#btnLogin");
-    await form("frmEntitiesQuerySelect");
-    await page.click("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa']");
-    await page.waitForSelector("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa'].table-active");
-    await shot("company-list");
-    await page.click("#btnSelect");
-    await form("frmMainMenu");
-    assert.ok((await page.textContent("#regionBottom")).includes('(ent_alpha) Compañía "Uno"'));
-    await shot("menu");
-
-    await page.click("a:has-text('Cambiar de Entidad')");
-    await form("frmLogin");
-
-    // A new account, created on its own page, then used to sign in.
-    const page2 = await browser.newPage();
-    page2.on("pageerror", (e) => failed.push("page error: " + e.message));
-    await page2.goto(`http://127.0.0.1:${port}/Sarvik/FrontEnd/LoginCreateAccount.html`);
-    await page2.waitForSelector("#kvr-form[data-form='frmLoginCreateAccount']");
-    await page2.fill("#ediNewUser", "lucia");
-    await page2.fill("#ediNewEmail", "lucia@example.mx");
-    await page2.fill("#ediNewPassword", "Lucia-2026");
-    await page2.fill("#ediNewPasswordConfirm", "Lucia-2026");
-    await page2.fill("#ediFullName", "Lucía Méndez");
-    await page2.screenshot({ path: path.join(artifacts, "create-account.png"), fullPage: true });
-    await page2.click("#btnCreateAccount");
-    await page2.waitForSelector(".kvr-note[data-kind='success']");
-    await page2.click("#linkLogin");
-    await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
-    await page2.fill("#ediLoginName", "lucia");
-    await page2.fill("#ediPass", "Lucia-2026");
-    await page2.click("#btnLogin");
-    // No company yet: the entity access opens by itself.
-    await page2.waitForSelector("#kvr-form[data-form='frmSecurityEntitiesAllow']");
-  } catch (e) {
-    failed.push(e.stack || String(e));
-  } finally {
-    await browser.close();
-    proc.stdin.end();
-  }
-  if (failed.length) {
-    console.error(failed.join("\n"));
-    process.exit(1);
-  }
-  console.log("ok");
-}
-
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
+  // A new account, created on its own page, then used to sign in.
+  const page2 = await browser.newPage();
+  page2.on("pageerror", (e) => failed.push("page error: " + e.message));
+  await page2.goto(base + "LoginCreateAccount.html");
+  await page2.waitForSelector("#kvr-form[data-form='frmLoginCreateAccount']");
+  await page2.fill("#ediNewUser", "lucia");
+  await page2.fill("#ediNewEmail", "lucia@example.mx");
+  await page2.fill("#ediNewPassword", "Lucia-2026");
+  await page2.fill("#ediNewPasswordConfirm", "Lucia-2026");
+  await page2.fill("#ediFullName", "Lucía Méndez");
+  await page2.screenshot({ path: path.join(artifacts, "create-account.png"), fullPage: true });
+  await page2.click("#btnCreateAccount");
+  await page2.waitForSelector(".kvr-note[data-kind='success']");
+  await page2.click("#linkLogin");
+  await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
+  await page2.fill("#ediLoginName", "lucia");
+  await page2.fill("#ediPass", "Lucia-2026");
+  await page2.click("#btnLogin");
+  // No company yet: the entity access opens by itself.
+  await page2.waitForSelector("#kvr-form[data-form='frmSecurityEntitiesAllow']");
+  if (!failed.length) console.log("ok");
 });

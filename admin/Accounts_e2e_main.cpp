@@ -2,13 +2,12 @@
 // its test databases and the front end on a free loopback port. Prints
 // "PORT <n>" once listening and stops when its standard input closes.
 #include <fstream>
-#include <iostream>
-#include <string>
 
 #include "admin/KVRAccountsForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "standins/StandinProcess.h"
+#include "tests/e2e/ServeForBrowserTest.h"
 
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
@@ -21,12 +20,5 @@ int main(int argc, char** argv) {
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
-  if (argc > 1) server.Settings.WwwDirectory = argv[1];
-  server.Start();
-  std::cout << "PORT " << server.BoundPort() << std::endl;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-  }
-  server.Stop();
-  return 0;
+  return kvr::testing::ServeUntilInputCloses(server, argc, argv);
 }

@@ -26,6 +26,7 @@ struct TestUserSession : TIWUserSessionBase {
   TKVRUserSession KVR;
   TKVRIWFormsManager Forms;
   TKVRQuery datasetLogChanges{"datasetLogChanges"};
+  std::string FatalError;  // the session's fatal error text, for the base forms
 };
 TestUserSession& Sess(TIWApplication& app) { return static_cast<TestUserSession&>(*app.Data()); }
 

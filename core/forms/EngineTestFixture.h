@@ -71,10 +71,12 @@ class EngineDB {
     if (!savedDb.empty()) Login(savedDb, savedCompany);
   }
   // Signs the session in to a company of a tenant database, as the company
-  // choice does with the back end's token.
-  void Login(const std::string& database, const std::string& company) {
+  // choice does with the back end's token; as "ana" (u1) unless told.
+  void Login(const std::string& database, const std::string& company, const std::string& user = "ana",
+             const std::string& userId = "u1") {
     token = KVRJWTSignHS256(
-        "{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
+        "{\"User\":\"" + user + "\",\"UserId\":\"" + userId +
+            "\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" + database +
             "\",\"CompanyId\":\"" + company +
             "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\"}",
         "k");

@@ -2,111 +2,71 @@
 // file and download it back, answer a confirmation, page the grid, run a
 // timer, take a screenshot; fails on any failed image or asset request.
 "use strict";
-const { spawn, execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
 
-const webDir = process.env.KVR_WEB_DIR;
-const { chromium } = require(path.join(webDir, "node_modules", "playwright-core"));
-const artifacts = process.env.KVR_ARTIFACTS || path.join(process.cwd(), "artifacts");
-fs.mkdirSync(artifacts, { recursive: true });
+const { artifacts, brokenImages, runBrowserTest } = require(path.join(__dirname, "support.cjs"));
 
-function findChromium() {
-  if (process.env.KVR_CHROMIUM) return process.env.KVR_CHROMIUM;
-  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn(process.env.KVR_SERVER, [process.env.KVR_WWW], { stdio: ["pipe", "pipe", "inherit"] });
-    let out = "";
-    proc.stdout.on("data", (d) => {
-      out += d.toString();
-      const m = out.match(/PORT (\d+)/);
-      if (m) resolve({ proc, port: Number(m[1]) });
-    });
-    proc.on("exit", (code) => reject(new Error("server ended with " + code)));
-    setTimeout(() => reject(new Error("server did not start")), 20000);
+runBrowserTest(async ({ browser, base, failed }) => {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  page.on("requestfailed", (r) => failed.push(r.url() + " " + (r.failure() || {}).errorText));
+  page.on("response", (r) => {
+    const t = r.request().resourceType();
+    if (r.status() >= 400 && ["image", "stylesheet", "script", "font"].includes(t)) failed.push(r.url() + " " + r.status());
   });
-}
+  page.on("pageerror", (e) => failed.push("page error: " + e.message));
 
-async function main() {
-  const { proc, port } = await startServer();
-  const base = `http://127.0.0.1:${port}/Sarvik/FrontEnd/`;
-  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
-  const browser = await chromium.launch({ executablePath: findChromium(), args, headless: true });
-  const failed = [];
-  try {
-    const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
-    const page = await context.newPage();
-    page.on("requestfailed", (r) => failed.push(r.url() + " " + (r.failure() || {}).errorText));
-    page.on("response", (r) => {
-      const t = r.request().resourceType();
-      if (r.status() >= 400 && ["image", "stylesheet", "script", "font"].includes(t)) failed.push(r.url() + " " + r.status());
-    });
-    page.on("pageerror", (e) => failed.push("page error: " + e.message));
+  await page.goto(base);
+  await page.waitForSelector("#kvr-form[data-form='frmDemo']");
 
-    await page.goto(base);
-    await page.waitForSelector("#kvr-form[data-form='frmDemo']");
+  // Type, click, see the update morphed in place.
+  await page.fill("#edtName", "Ana <b>");
+  const before = await page.$("#grpData");
+  await page.click("#btnGreet");
+  await page.waitForFunction(() => document.querySelector("#lblGreeting").textContent === "Hola, Ana <b>");
+  assert.ok(await before.evaluate((el) => el.isConnected), "the form was morphed, not replaced");
+  await page.waitForSelector(".kvr-note[data-kind='success']");
 
-    // Type, click, see the update morphed in place.
-    await page.fill("#edtName", "Ana <b>");
-    const before = await page.$("#grpData");
-    await page.click("#btnGreet");
-    await page.waitForFunction(() => document.querySelector("#lblGreeting").textContent === "Hola, Ana <b>");
-    assert.ok(await before.evaluate((el) => el.isConnected), "the form was morphed, not replaced");
-    await page.waitForSelector(".kvr-note[data-kind='success']");
+  // Upload a file, then download it back.
+  const content = "línea uno\nlínea dos\n";
+  await page.setInputFiles("[id='uplFile.$file']", { name: "nota.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
+  await page.waitForFunction(() => document.querySelector("#lblUpload").textContent === "Recibido: nota.txt");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownload")]);
+  assert.strictEqual(download.suggestedFilename(), "nota.txt");
+  const saved = path.join(artifacts, "downloaded.txt");
+  await download.saveAs(saved);
+  assert.strictEqual(fs.readFileSync(saved, "utf8"), content);
 
-    // Upload a file, then download it back.
-    const content = "línea uno\nlínea dos\n";
-    await page.setInputFiles("[id='uplFile.$file']", { name: "nota.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
-    await page.waitForFunction(() => document.querySelector("#lblUpload").textContent === "Recibido: nota.txt");
-    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownload")]);
-    assert.strictEqual(download.suggestedFilename(), "nota.txt");
-    const saved = path.join(artifacts, "downloaded.txt");
-    await download.saveAs(saved);
-    assert.strictEqual(fs.readFileSync(saved, "utf8"), content);
+  // A confirmation: cancel, then accept.
+  await page.click("#btnDelete");
+  await page.click("#kvr-dialog-cancel");
+  await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Cancelado");
+  assert.strictEqual(await page.$("#kvr-dialog-ok"), null, "the dialog closed");
+  await page.click("#btnDelete");
+  await page.click("#kvr-dialog-ok");
+  await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Borrado");
 
-    // A confirmation: cancel, then accept.
-    await page.click("#btnDelete");
-    await page.click("#kvr-dialog-cancel");
-    await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Cancelado");
-    assert.strictEqual(await page.$("#kvr-dialog-ok"), null, "the dialog closed");
-    await page.click("#btnDelete");
-    await page.click("#kvr-dialog-ok");
-    await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Borrado");
+  // The grid: next page, choose a row; markup in data stays text.
+  await page.click("#gridItems .kvr-pager button:has(.bi-chevron-double-right)");
+  await page.waitForSelector("#gridItems tr[data-key='idx']");
+  const cell = await page.textContent("#gridItems tr[data-key='idx'] td:nth-child(2)");
+  assert.strictEqual(cell, "<script>alert('x')</script>");
+  await page.click("#gridItems tr[data-key='id42']");
+  await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Fila id42");
 
-    // The grid: next page, choose a row; markup in data stays text.
-    await page.click("#gridItems .kvr-pager button:has(.bi-chevron-double-right)");
-    await page.waitForSelector("#gridItems tr[data-key='idx']");
-    const cell = await page.textContent("#gridItems tr[data-key='idx'] td:nth-child(2)");
-    assert.strictEqual(cell, "<script>alert('x')</script>");
-    await page.click("#gridItems tr[data-key='id42']");
-    await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Fila id42");
+  // A one-shot browser timer.
+  await page.click("#btnTimer");
+  await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Tic");
 
-    // A one-shot browser timer.
-    await page.click("#btnTimer");
-    await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Tic");
+  // A refused event shows an error, the page lives on.
+  await page.evaluate(() => document.querySelector("input[name='token']").value = "forged");
+  await page.click("#btnGreet");
+  await page.waitForSelector(".kvr-note[data-kind='error']");
 
-    // A refused event shows an error, the page lives on.
-    await page.evaluate(() => document.querySelector("input[name='token']").value = "forged");
-    await page.click("#btnGreet");
-    await page.waitForSelector(".kvr-note[data-kind='error']");
-
-    const broken = await page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
-    assert.deepStrictEqual(broken, [], "broken images");
-    await page.screenshot({ path: path.join(artifacts, "frmDemo.png"), fullPage: true });
-    assert.deepStrictEqual(failed, [], "failed requests");
-    console.log("browser test passed; screenshot in " + artifacts);
-  } finally {
-    await browser.close();
-    proc.stdin.end();
-  }
-}
-
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
+  assert.deepStrictEqual(await brokenImages(page), [], "broken images");
+  await page.screenshot({ path: path.join(artifacts, "frmDemo.png"), fullPage: true });
+  assert.deepStrictEqual(failed, [], "failed requests");
+  console.log("browser test passed; screenshot in " + artifacts);
 });

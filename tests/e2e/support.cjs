@@ -1,0 +1,86 @@
+// What the browser tests share: Debian's chromium through playwright-core
+// (pinned in web/), a test server started on a free port, the artifacts
+// folder, and a watch on the page's asset requests.
+"use strict";
+const { spawn, execFileSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+
+const { chromium } = require(path.join(process.env.KVR_WEB_DIR, "node_modules", "playwright-core"));
+const artifacts = process.env.KVR_ARTIFACTS || path.join(process.cwd(), "artifacts");
+fs.mkdirSync(artifacts, { recursive: true });
+
+function findChromium() {
+  if (process.env.KVR_CHROMIUM) return process.env.KVR_CHROMIUM;
+  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+}
+
+// Starts KVR_SERVER with the www folder; resolves once it prints its port.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const proc = spawn(process.env.KVR_SERVER, [process.env.KVR_WWW], { stdio: ["pipe", "pipe", "inherit"] });
+    let out = "";
+    const timer = setTimeout(() => reject(new Error("server did not start")), 20000);
+    proc.stdout.on("data", (d) => {
+      out += d.toString();
+      const m = out.match(/PORT (\d+)/);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ proc, port: Number(m[1]) });
+      }
+    });
+    proc.on("exit", (code) => reject(new Error("server ended with " + code)));
+  });
+}
+
+function launchBrowser() {
+  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+  return chromium.launch({ executablePath: findChromium(), args, headless: true });
+}
+
+// Records in `failed` every asset request (image, style sheet, script, font)
+// that fails or answers with an error, and every script error of the page.
+function watchAssets(page, failed) {
+  const assets = ["image", "stylesheet", "script", "font"];
+  page.on("requestfailed", (r) => {
+    if (assets.includes(r.resourceType())) failed.push(r.url() + " " + (r.failure() || {}).errorText);
+  });
+  page.on("response", (r) => {
+    if (r.status() >= 400 && assets.includes(r.request().resourceType())) failed.push(r.url() + " " + r.status());
+  });
+  page.on("pageerror", (e) => failed.push("page error: " + e.message));
+}
+
+// Images of the page that did not load.
+function brokenImages(page) {
+  return page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
+}
+
+// Runs a browser test: starts the server and chromium, hands them to `body`
+// with the list of failures it may add to, and ends the process with 1 when
+// the body threw or anything was recorded.
+async function runBrowserTest(body) {
+  const failed = [];
+  try {
+    const { proc, port } = await startServer();
+    try {
+      const browser = await launchBrowser();
+      try {
+        await body({ browser, port, base: `http://127.0.0.1:${port}/Sarvik/FrontEnd/`, failed });
+      } finally {
+        await browser.close();
+      }
+    } finally {
+      proc.stdin.end();
+    }
+  } catch (e) {
+    failed.push(e.stack || String(e));
+  }
+  if (failed.length) {
+    console.error(failed.join("\n"));
+    process.exit(1);
+  }
+}
+
+module.exports = { artifacts, watchAssets, brokenImages, runBrowserTest };
