@@ -43,7 +43,7 @@ std::string DateTimeText(double oleDate) {
   return buf;
 }
 
-// The entity id as part of a file name: letters and digits only.
+// A text as part of a file name: letters and digits only.
 std::string NamePart(const std::string& s) {
   std::string out;
   for (unsigned char c : s)
@@ -77,8 +77,9 @@ class TfrmCertificatesEdit::TUploadedFile {
       // The stored name is the web layer's; only its extension comes from the
       // browser's name, and only as letters and digits.
       const std::string source = FFiles[i];
-      const std::string target =
-          form.FUploadPath + entity + form.KVRUserSession->NewId10() + fs::path(source).extension().string();
+      const std::string ext = fs::path(source).extension().string();
+      const std::string target = form.FUploadPath + entity + form.KVRUserSession->NewId10() +
+                                 (ext.empty() ? std::string() : "." + NamePart(ext.substr(1)));
       FFiles.push_back(target);
       std::error_code ec;
       fs::remove(target, ec);

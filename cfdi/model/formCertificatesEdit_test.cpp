@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 #include "cfdi/model/formCertificatesQuery.h"
@@ -35,26 +35,16 @@ std::string Reference(const std::string& name) {
   return std::string(std::getenv("KVR_REFERENCE_DIR")) + "/certs/" + name;
 }
 
+// Sessions whose first form the test chooses.
 class TestController : public TIWServerControllerBase {
  public:
-  TestController(testing::EngineDB& db, std::string& fatal) : db_(db), fatal_(fatal) {
+  TestController() {
     Settings.BindAddress = "127.0.0.1";
     Settings.Port = 0;
     Settings.SSLPort = 0;
   }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    auto& f = app.CreateForm<TfrmCertificatesQuery>();
-    f.KVRUserSession = &db_.session;
-    f.FatalErrorText = &fatal_;
-    f.FormsManager = &forms;
-    forms.Push(f);
-    return &f;
-  }
-  TKVRIWFormsManager forms;
-
- private:
-  testing::EngineDB& db_;
-  std::string& fatal_;
+  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override { return &MainForm(app); }
+  std::function<TIWAppForm&(TIWApplication&)> MainForm;
 };
 
 class CertificatesTest : public ::testing::Test {
@@ -71,6 +61,14 @@ class CertificatesTest : public ::testing::Test {
     db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g1','u',0)");
     db.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m1','g1','u1')");
     Letters("AEI");
+    c.MainForm = [this](TIWApplication& app) -> TIWAppForm& {
+      auto& list = app.CreateForm<TfrmCertificatesQuery>();
+      list.KVRUserSession = &db.session;
+      list.FatalErrorText = &fatal;
+      list.FormsManager = &forms;
+      forms.Push(list);
+      return list;
+    };
   }
   void Letters(const std::string& letters) {
     db.Exec("DELETE FROM *database*.[security_group_forms]");
@@ -85,6 +83,16 @@ class CertificatesTest : public ::testing::Test {
     d.Page();
     EXPECT_EQ(d.Fire("gridDataQuery", "btn", "add").Status, 200);
     return Edit();
+  }
+  // A row opened directly by its id, as a lookup or a forged request would.
+  TfrmCertificatesEdit& OpenById(const std::string& id) {
+    auto& f = d.App().CreateForm<TfrmCertificatesEdit>();
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    f.KVRFormEdit.CurrentId = id;
+    f.Show();
+    d.Page();
+    return f;
   }
   TfrmCertificatesEdit& Edit() { return dynamic_cast<TfrmCertificatesEdit&>(*d.ActiveForm()); }
   // Files as the web layer leaves them: in the control's folder, under names
@@ -132,7 +140,8 @@ class CertificatesTest : public ::testing::Test {
 
   testing::EngineDB db;
   std::string fatal, entity, temp;
-  TestController c{db, fatal};
+  TestController c;
+  TKVRIWFormsManager forms;
   HeadlessDriver d{c};
   int n = 0;
 };
@@ -289,12 +298,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   EXPECT_TRUE(own.btnUploadPublic.Enabled);
 
   // A forged id of another company opens nothing and takes no upload.
-  auto& forged = d.App().CreateForm<TfrmCertificatesEdit>();
-  forged.KVRUserSession = &db.session;
-  forged.FatalErrorText = &fatal;
-  forged.KVRFormEdit.CurrentId = "alien";
-  forged.Show();
-  d.Page();
+  auto& forged = OpenById("alien");
   EXPECT_TRUE(forged.dataset1.IsEmpty());
   EXPECT_EQ(forged.ediPublicNumberCert.Text, "--");
   EXPECT_EQ(forged.RenderHtml().find("999"), std::string::npos);
@@ -304,12 +308,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
 
   // Without the letter E the form shows the row and offers no upload.
   Letters("A");
-  auto& viewer = d.App().CreateForm<TfrmCertificatesEdit>();
-  viewer.KVRUserSession = &db.session;
-  viewer.FatalErrorText = &fatal;
-  viewer.KVRFormEdit.CurrentId = "own2";
-  viewer.Show();
-  d.Page();
+  auto& viewer = OpenById("own2");
   EXPECT_EQ(viewer.ediPublicNumberCert.Text, "222");
   EXPECT_EQ(viewer.ediPrivateNumber.Text, "--");
   EXPECT_FALSE(viewer.btnUploadPublic.Enabled);
