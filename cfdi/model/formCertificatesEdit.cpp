@@ -36,10 +36,11 @@ std::string ErrorText(const std::exception& e) {
 // the nearest second.
 std::string DateTimeText(double oleDate) {
   constexpr std::int64_t kDaysTo2000 = 36526;  // 1899-12-30 to 2000-01-01
-  const auto t = TKVRDateTime::FromSecondsSince2000(std::llround(oleDate * 86400.0) - kDaysTo2000 * 86400);
+  const auto t =
+      TKVRDateTime::FromSecondsSince2000(std::llround(oleDate * 86400.0) - kDaysTo2000 * 86400);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
+                t.Minute, t.Second);
   return buf;
 }
 
@@ -52,7 +53,8 @@ std::string NamePart(const std::string& s) {
 }
 
 // An input with its label before it ("ediType" gets "lblType").
-TIWEdit& LabelledEdit(TIWAppForm& form, Component& parent, const std::string& name, const char* caption) {
+TIWEdit& LabelledEdit(TIWAppForm& form, Component& parent, const std::string& name,
+                      const char* caption) {
   form.Add<TIWLabel>("lbl" + name.substr(3), &parent).Caption = caption;
   return form.Add<TIWEdit>(name, &parent);
 }
@@ -115,13 +117,16 @@ TfrmCertificatesEdit::TfrmCertificatesEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmCertificatesEdit"),
       tabCertificate(Add<TIWTabPage>("tabCertificate", &tabsPager)),
       grpCertificate(Add<TIWGroupBox>("grpCertificate", &tabCertificate)),
-      ediPublicNumberCert(LabelledEdit(*this, grpCertificate, "ediPublicNumberCert", "Public .cer")),
-      ediPrivateNumberCer(LabelledEdit(*this, grpCertificate, "ediPrivateNumberCer", "Private .key")),
+      ediPublicNumberCert(
+          LabelledEdit(*this, grpCertificate, "ediPublicNumberCert", "Public .cer")),
+      ediPrivateNumberCer(
+          LabelledEdit(*this, grpCertificate, "ediPrivateNumberCer", "Private .key")),
       ediType(LabelledEdit(*this, grpCertificate, "ediType", "Type")),
       ediValidFrom(LabelledEdit(*this, grpCertificate, "ediValidFrom", "Valid From")),
       ediValidTo(LabelledEdit(*this, grpCertificate, "ediValidTo", "Valid To")),
       grpUploadPublic(Add<TIWGroupBox>("grpUploadPublic", &tabCertificate)),
-      ediPublicNumberUpload(LabelledEdit(*this, grpUploadPublic, "ediPublicNumberUpload", "Number")),
+      ediPublicNumberUpload(
+          LabelledEdit(*this, grpUploadPublic, "ediPublicNumberUpload", "Number")),
       btnUploadPublic(Add<TIWFileUpload>("btnUploadPublic", &grpUploadPublic)),
       grpUploadPrivate(Add<TIWGroupBox>("grpUploadPrivate", &tabCertificate)),
       ediPassword(LabelledEdit(*this, grpUploadPrivate, "ediPassword", "Password")),
@@ -142,8 +147,8 @@ TfrmCertificatesEdit::TfrmCertificatesEdit(TIWApplication& app)
   grpCertificate.HeaderCaption = "Certificado";
   grpUploadPublic.HeaderCaption = "Cargar certificado Publico (*.cer)";
   grpUploadPrivate.HeaderCaption = "Cargar certificado Privado (*.key)";
-  for (TIWEdit* e : {&ediPublicNumberCert, &ediPrivateNumberCer, &ediType, &ediValidFrom, &ediValidTo,
-                     &ediPublicNumberUpload, &ediPrivateNumber})
+  for (TIWEdit* e : {&ediPublicNumberCert, &ediPrivateNumberCer, &ediType, &ediValidFrom,
+                     &ediValidTo, &ediPublicNumberUpload, &ediPrivateNumber})
     e->ReadOnly = true;
   ediType.DataField = &lnkType;
   ediValidFrom.DataField = &lnkValidFrom;
@@ -187,16 +192,17 @@ void TfrmCertificatesEdit::NewUploadFolder() {
   fs::create_directories(base, ec);
   // A folder of its own per upload (mode 700), under a name no other
   // session or server process can have chosen.
-  std::string name =
-      base + "cer" + (KVRUserSession ? NamePart(KVRUserSession->EntityId()) : std::string()) + "-XXXXXX";
+  std::string name = base + "cer" +
+                     (KVRUserSession ? NamePart(KVRUserSession->EntityId()) : std::string()) +
+                     "-XXXXXX";
   if (mkdtemp(name.data()) != nullptr) FUploadPath = name + "/";
   btnUploadPublic.TargetFolder = FUploadPath;
   btnUploadPrivate.TargetFolder = FUploadPath;
 }
 
 bool TfrmCertificatesEdit::RecordOpen() const {
-  return dataset1.Active() && (dataset1.State() == TDataSetState::dsInsert || !dataset1.IsEmpty()) &&
-         !RecordReadOnly();
+  return dataset1.Active() &&
+         (dataset1.State() == TDataSetState::dsInsert || !dataset1.IsEmpty()) && !RecordReadOnly();
 }
 
 std::string TfrmCertificatesEdit::PostRecord() {
@@ -232,7 +238,8 @@ void TfrmCertificatesEdit::IWAppFormRender() {
   ShowNumbers();
   // The uploads are this form's save: they follow the rights and the
   // record's state as the save button would.
-  const bool mayChange = RecordOpen() && !FUploadPath.empty() && (IsAdministrator() || HasLetter('E'));
+  const bool mayChange =
+      RecordOpen() && !FUploadPath.empty() && (IsAdministrator() || HasLetter('E'));
   btnUploadPublic.Enabled = mayChange;
   btnUploadPrivate.Enabled = mayChange;
   btnToolBarPost.Enabled = false;
@@ -260,7 +267,8 @@ void TfrmCertificatesEdit::btnUploadPublicJQFileUploadOptionsComplete() {
       if (IsOK(status) && !cert.LoadFromFile(file.Target()))
         status = cert.LastError().empty() ? kCertErrorNotACertificate : cert.LastError();
       if (IsOK(status)) {
-        if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert)
+        if (dataset1.State() != TDataSetState::dsEdit &&
+            dataset1.State() != TDataSetState::dsInsert)
           dataset1.Edit();
         dataset1.FieldByName("Number").SetAsString(cert.NoCert());
         dataset1.FieldByName("Public_Base64").SetAsString(cert.CertificateBase64());
@@ -299,7 +307,8 @@ void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
     status = file.Status();
     if (IsOK(status) && !RecordOpen()) status = kNoRecord;
     try {
-      if (IsOK(status) && !key.LoadFromFile(file.Target(), password)) status = kCertErrorWrongPassword;
+      if (IsOK(status) && !key.LoadFromFile(file.Target(), password))
+        status = kCertErrorWrongPassword;
       WipeSecret(password);
       TCertificate509 cert;
       if (IsOK(status)) {
@@ -311,7 +320,8 @@ void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
         const auto keyNumber = ScramblerSettings().CertificateKey;
         const std::string privateBase64 = ScrambleText(key.PrivateBase64, keyNumber);
         const std::string privateXMLBase64 = ScrambleText(key.PrivateXMLBase64, keyNumber);
-        if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert)
+        if (dataset1.State() != TDataSetState::dsEdit &&
+            dataset1.State() != TDataSetState::dsInsert)
           dataset1.Edit();
         dataset1.FieldByName("Private_Base64").SetAsString(privateBase64);
         dataset1.FieldByName("Private_XML_Base64").SetAsString(privateXMLBase64);

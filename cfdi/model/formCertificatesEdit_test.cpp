@@ -43,7 +43,9 @@ class TestController : public TIWServerControllerBase {
     Settings.Port = 0;
     Settings.SSLPort = 0;
   }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override { return &MainForm(app); }
+  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
+    return &MainForm(app);
+  }
   std::function<TIWAppForm&(TIWApplication&)> MainForm;
 };
 
@@ -58,8 +60,12 @@ class CertificatesTest : public ::testing::Test {
     db.Login(entity, "c1");
     temp = db.dir.Dir() + "temp/";
     db.server.TempDirectory = temp;
-    db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g1','u',0)");
-    db.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m1','g1','u1')");
+    db.Exec(
+        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
+        "('g1','u',0)");
+    db.Exec(
+        "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
+        "('m1','g1','u1')");
     Letters("AEI");
     c.MainForm = [this](TIWApplication& app) -> TIWAppForm& {
       auto& list = app.CreateForm<TfrmCertificatesQuery>();
@@ -73,7 +79,8 @@ class CertificatesTest : public ::testing::Test {
   void Letters(const std::string& letters) {
     db.Exec("DELETE FROM *database*.[security_group_forms]");
     db.Exec(
-        "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+        "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) "
+        "VALUES "
         "('r1','g1','frmCertificatesQuery','" +
         letters + "'),('r2','g1','frmCertificatesEdit','" + letters + "')");
   }
@@ -103,7 +110,8 @@ class CertificatesTest : public ::testing::Test {
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
     std::vector<UploadedFile> files;
     for (const auto& name : fixtures) {
-      const std::string stored = folder + "up" + std::to_string(++n) + fs::path(name).extension().string();
+      const std::string stored =
+          folder + "up" + std::to_string(++n) + fs::path(name).extension().string();
       fs::copy_file(Reference(name), stored);
       files.push_back({name, stored, fs::file_size(stored)});
     }
@@ -121,12 +129,15 @@ class CertificatesTest : public ::testing::Test {
   }
   std::vector<std::string> Row(const std::string& id) {
     return db.Rows(
-        "SELECT [Number],[Type],[ValidFrom],[ValidTo],[Public_Base64],[Private_Base64],[Private_XML_Base64],"
+        "SELECT "
+        "[Number],[Type],[ValidFrom],[ValidTo],[Public_Base64],[Private_Base64],[Private_XML_"
+        "Base64],"
         "[Company] FROM *database*.[certificates] WHERE [Id]='" +
         id + "'");
   }
   std::string Column(const std::string& id, const std::string& column) {
-    auto r = db.Rows("SELECT [" + column + "] FROM *database*.[certificates] WHERE [Id]='" + id + "'");
+    auto r =
+        db.Rows("SELECT [" + column + "] FROM *database*.[certificates] WHERE [Id]='" + id + "'");
     return r.empty() ? "<no row>" : r[0];
   }
   // Certificate and key on the form's row; answers the row's id.
@@ -159,7 +170,8 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   d.Set("ediPassword", kPassword);
   ASSERT_EQ(Upload("btnUploadPrivate", {"EKU9003173C9.key"}).Status, 200);
   EXPECT_EQ(Alert(), "Error: El Certificado y la Llave no se corresponden");
-  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[certificates]"), std::vector<std::string>{"0"});
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[certificates]"),
+            std::vector<std::string>{"0"});
   EXPECT_EQ(f.ediPassword.Text, "");
 
   ASSERT_EQ(Upload("btnUploadPublic", {"EKU9003173C9.cer"}).Status, 200);
@@ -167,7 +179,8 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   const std::string id = f.dataset1.FieldByName("Id").AsString();
   TCertificate509 cert;
   ASSERT_TRUE(cert.LoadFromFile(Reference("EKU9003173C9.cer")));
-  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOwnNumber) + "||||" + cert.CertificateBase64() + "|||c1"});
+  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOwnNumber) + "||||" +
+                                              cert.CertificateBase64() + "|||c1"});
   EXPECT_EQ(f.ediPublicNumberCert.Text, kOwnNumber);
   EXPECT_EQ(f.ediPrivateNumber.Text, "--");
   EXPECT_EQ(f.ediPrivateNumberCer.Text, "--");
@@ -190,7 +203,8 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   EXPECT_EQ(UnscrambleText(storedKey, keyNumber), key.PrivateBase64);
   EXPECT_EQ(UnscrambleText(Column(id, "Private_XML_Base64"), keyNumber), key.PrivateXMLBase64);
   EXPECT_EQ(Column(id, "Type"), "CSD");
-  const auto from = TKVRDateTime::FromOleDate(cert.ValidFrom()), to = TKVRDateTime::FromOleDate(cert.ValidTo());
+  const auto from = TKVRDateTime::FromOleDate(cert.ValidFrom()),
+             to = TKVRDateTime::FromOleDate(cert.ValidTo());
   char want[32];
   std::snprintf(want, sizeof want, "%04d-%02d-%02d", from.Year, from.Month, from.Day);
   EXPECT_EQ(Column(id, "ValidFrom").substr(0, 10), want);
@@ -202,10 +216,14 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   // The password: not in the box, the page, any column or the change log;
   // the key columns reach the change log only as "***".
   EXPECT_EQ(f.ediPassword.Text, "");
+  d.Set("ediPassword", kPassword);  // typed, then sent along with another event
+  ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(f.tabsPager.ActivePage)).Status, 200);
   EXPECT_EQ(d.Page().find(kPassword), std::string::npos);
+  EXPECT_EQ(f.ediPassword.Text, "") << "every render empties the box";
   for (const auto& r : db.Rows("SELECT * FROM *database*.[certificates]"))
     EXPECT_EQ(r.find(kPassword), std::string::npos);
-  const auto log = db.Rows("SELECT [Field_Name],[Old_Value],[New_Value] FROM *database*.[log_updates]");
+  const auto log =
+      db.Rows("SELECT [Field_Name],[Old_Value],[New_Value] FROM *database*.[log_updates]");
   EXPECT_FALSE(log.empty());
   for (const auto& r : log) {
     EXPECT_EQ(r.find(kPassword), std::string::npos) << r;
@@ -226,7 +244,8 @@ TEST_F(CertificatesTest, ANewCertificateOverACompleteRowTakesNothingOfTheOldOne)
   EXPECT_EQ(Alert(), "");
   TCertificate509 other;
   ASSERT_TRUE(other.LoadFromFile(Reference("CSD09_AAA010101AAA.cer")));
-  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOtherNumber) + "||||" + other.CertificateBase64() + "|||c1"});
+  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOtherNumber) + "||||" +
+                                              other.CertificateBase64() + "|||c1"});
   EXPECT_EQ(f.ediPublicNumberCert.Text, kOtherNumber);
   EXPECT_EQ(f.ediPrivateNumber.Text, "--");
 
@@ -244,7 +263,9 @@ TEST_F(CertificatesTest, OnlyTheFirstFileIsReadAndNoneStaysOnDisk) {
     std::string alert, number;
   } cases[] = {
       {{"EKU9003173C9.cer", "EKU9003173C9.key"}, "", kOwnNumber},
-      {{"EKU9003173C9.key", "CSD09_AAA010101AAA.cer"}, "Error: El archivo no es un certificado válido", kOwnNumber},
+      {{"EKU9003173C9.key", "CSD09_AAA010101AAA.cer"},
+       "Error: El archivo no es un certificado válido",
+       kOwnNumber},
       {{"certificate-with-error.pem"}, "Error: El archivo no es un certificado válido", kOwnNumber},
       {{}, "Error: Abriendo archivo", kOwnNumber},
       {{"CSD09_AAA010101AAA.cer", "EKU9003173C9.cer"}, "", kOtherNumber},
@@ -261,7 +282,8 @@ TEST_F(CertificatesTest, OnlyTheFirstFileIsReadAndNoneStaysOnDisk) {
   // A file without extension is read as well.
   const std::string stored = f.UploadPath() + "noext";
   fs::copy_file(Reference("EKU9003173C9.cer"), stored);
-  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", stored, fs::file_size(stored)}}).Status, 200);
+  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", stored, fs::file_size(stored)}}).Status,
+            200);
   EXPECT_EQ(Column(id, "Number"), kOwnNumber);
   EXPECT_EQ(FilesUnder(temp), std::vector<std::string>{});
   // Leaving the form takes the empty folder of the next upload too.
@@ -274,8 +296,10 @@ TEST_F(CertificatesTest, OnlyTheFirstFileIsReadAndNoneStaysOnDisk) {
 
 TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEditRights) {
   db.Exec(
-      "INSERT INTO *database*.[certificates] ([Id],[Company],[Number],[Public_Base64],[Private_Base64]) VALUES "
-      "('own1','c1','111','pub1','key1'),('own2','c1','222','pub2',''),('alien','c2','999','pub9','key9')");
+      "INSERT INTO *database*.[certificates] "
+      "([Id],[Company],[Number],[Public_Base64],[Private_Base64]) VALUES "
+      "('own1','c1','111','pub1','key1'),('own2','c1','222','pub2',''),('alien','c2','999','pub9','"
+      "key9')");
   d.NewSession();
   d.Page();
   auto& list = dynamic_cast<TfrmCertificatesQuery&>(*d.ActiveForm());

@@ -11,7 +11,8 @@ namespace kvr {
 
 using namespace web;
 
-TfrmCertificatesQuery::TfrmCertificatesQuery(TIWApplication& app) : TfrmTemplateQuery3(app, "frmCertificatesQuery") {
+TfrmCertificatesQuery::TfrmCertificatesQuery(TIWApplication& app)
+    : TfrmTemplateQuery3(app, "frmCertificatesQuery") {
   KVRFormQuery.QuerySQL.SetText(
       "SELECT *limitmssql* [Number], [Type], [ValidFrom], [ValidTo], [Company], [Id]\r\n"
       "FROM *database*.[certificates]\r\n"
@@ -30,8 +31,11 @@ TfrmCertificatesQuery::TfrmCertificatesQuery(TIWApplication& app) : TfrmTemplate
   KVRFormQuery.OrderBy = {{"Number", "Number"}};
   KVRFormQuery.QueryFastOrderByValue = "[Number]";
   tabDataGrid.Caption = "Certificados";
-  gridDataQuery.Columns = {{"Number", "Number"}, {"Type", "Type", 100}, {"ValidFrom", "ValidFrom"},
-                           {"ValidTo", "ValidTo"}, {"Id", "Id", 80}};
+  gridDataQuery.Columns = {{"Number", "Number"},
+                           {"Type", "Type", 100},
+                           {"ValidFrom", "ValidFrom"},
+                           {"ValidTo", "ValidTo"},
+                           {"Id", "Id", 80}};
 }
 
 void TfrmCertificatesQuery::KVRFormQueryBeforeShowEditForm() {
@@ -41,14 +45,15 @@ void TfrmCertificatesQuery::KVRFormQueryBeforeShowEditForm() {
 
 void RegisterCertificatesForms() {
   // The menu row sets no fixed field, filter or security name of its own.
-  RegisterMenuForm("TfrmCertificatesQuery",
-                   [](TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> TIWAppForm& {
-                     auto& f = app.CreateForm<TfrmCertificatesQuery>();
-                     // The list and the form it opens leave through the session's stack.
-                     if (auto* data = dynamic_cast<TIWUserSession*>(app.Data()))
-                       f.FormsManager = &data->GKVRIWFormsManager;
-                     return f;
-                   });
+  RegisterMenuForm(
+      "TfrmCertificatesQuery",
+      [](TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> TIWAppForm& {
+        auto& f = app.CreateForm<TfrmCertificatesQuery>();
+        // The list and the form it opens leave through the session's stack.
+        if (auto* data = dynamic_cast<TIWUserSession*>(app.Data()))
+          f.FormsManager = &data->GKVRIWFormsManager;
+        return f;
+      });
 }
 
 }  // namespace kvr
