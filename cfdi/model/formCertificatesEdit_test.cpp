@@ -140,6 +140,13 @@ class CertificatesTest : public ::testing::Test {
         db.Rows("SELECT [" + column + "] FROM *database*.[certificates] WHERE [Id]='" + id + "'");
     return r.empty() ? "<no row>" : r[0];
   }
+  // The row of a certificate without key, kind or dates.
+  static std::vector<std::string> CertificateOnly(const std::string& file,
+                                                  const std::string& number) {
+    TCertificate509 cert;
+    EXPECT_TRUE(cert.LoadFromFile(Reference(file)));
+    return {number + "||||" + cert.CertificateBase64() + "|||c1"};
+  }
   // Certificate and key on the form's row; answers the row's id.
   std::string Complete(TfrmCertificatesEdit& f) {
     EXPECT_EQ(Upload("btnUploadPublic", {"EKU9003173C9.cer"}).Status, 200);
@@ -177,10 +184,7 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   ASSERT_EQ(Upload("btnUploadPublic", {"EKU9003173C9.cer"}).Status, 200);
   EXPECT_EQ(Alert(), "");
   const std::string id = f.dataset1.FieldByName("Id").AsString();
-  TCertificate509 cert;
-  ASSERT_TRUE(cert.LoadFromFile(Reference("EKU9003173C9.cer")));
-  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOwnNumber) + "||||" +
-                                              cert.CertificateBase64() + "|||c1"});
+  EXPECT_EQ(Row(id), CertificateOnly("EKU9003173C9.cer", kOwnNumber));
   EXPECT_EQ(f.ediPublicNumberCert.Text, kOwnNumber);
   EXPECT_EQ(f.ediPrivateNumber.Text, "--");
   EXPECT_EQ(f.ediPrivateNumberCer.Text, "--");
@@ -203,6 +207,8 @@ TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledK
   EXPECT_EQ(UnscrambleText(storedKey, keyNumber), key.PrivateBase64);
   EXPECT_EQ(UnscrambleText(Column(id, "Private_XML_Base64"), keyNumber), key.PrivateXMLBase64);
   EXPECT_EQ(Column(id, "Type"), "CSD");
+  TCertificate509 cert;
+  ASSERT_TRUE(cert.LoadFromFile(Reference("EKU9003173C9.cer")));
   const auto from = TKVRDateTime::FromOleDate(cert.ValidFrom()),
              to = TKVRDateTime::FromOleDate(cert.ValidTo());
   char want[32];
@@ -242,10 +248,7 @@ TEST_F(CertificatesTest, ANewCertificateOverACompleteRowTakesNothingOfTheOldOne)
 
   ASSERT_EQ(Upload("btnUploadPublic", {"CSD09_AAA010101AAA.cer"}).Status, 200);
   EXPECT_EQ(Alert(), "");
-  TCertificate509 other;
-  ASSERT_TRUE(other.LoadFromFile(Reference("CSD09_AAA010101AAA.cer")));
-  EXPECT_EQ(Row(id), std::vector<std::string>{std::string(kOtherNumber) + "||||" +
-                                              other.CertificateBase64() + "|||c1"});
+  EXPECT_EQ(Row(id), CertificateOnly("CSD09_AAA010101AAA.cer", kOtherNumber));
   EXPECT_EQ(f.ediPublicNumberCert.Text, kOtherNumber);
   EXPECT_EQ(f.ediPrivateNumber.Text, "--");
 
