@@ -7,6 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
+#include "cfdi/model/formCertificatesQuery.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterCertificatesForms();
   try {
     server.Start();
   } catch (const std::exception& e) {
