@@ -4,6 +4,13 @@
 // the fatal start error.
 #include "core/forms/formTemplateEdit3.h"
 
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -12,6 +19,7 @@
 #include <fstream>
 
 #include "core/KVR.Base64.h"
+#include "core/KVR.Rest.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.Zip.h"
 #include "core/ServerController.h"
@@ -692,6 +700,81 @@ TEST_F(BaseEditTest, FatalErrorsOpenTheRestartPage) {
   q.timerRestartAppAsyncTimer();
   ASSERT_EQ(s.app->ActiveForm()->Name(), "frmErrorRestart");
   EXPECT_EQ(static_cast<TfrmErrorRestart&>(*s.app->ActiveForm()).FatalErrorText, &fatal);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The back end's debug log as the form reaches it: every call it receives.
+class DebugLogReceiver {
+ public:
+  DebugLogReceiver()
+      : socket_(Poco::Net::SocketAddress("127.0.0.1", 0)),
+        server_(new Factory(calls_), socket_, new Poco::Net::HTTPServerParams) {
+    server_.start();
+  }
+  ~DebugLogReceiver() { server_.stopAll(true); }
+  std::string Host() const { return "http://127.0.0.1:" + std::to_string(socket_.address().port()); }
+  std::vector<std::string> Bodies() {
+    std::lock_guard<std::mutex> g(calls_->m);
+    return calls_->seen;
+  }
+
+ private:
+  struct Calls {
+    std::mutex m;
+    std::vector<std::string> seen;  // address and body
+  };
+  struct Factory : Poco::Net::HTTPRequestHandlerFactory {
+    explicit Factory(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
+    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+      struct Keep : Poco::Net::HTTPRequestHandler {
+        explicit Keep(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
+        void handleRequest(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPServerResponse& resp) override {
+          std::string body;
+          Poco::StreamCopier::copyToString(req.stream(), body);
+          {
+            std::lock_guard<std::mutex> g(calls->m);
+            calls->seen.push_back(req.getURI() + " " + body);
+          }
+          resp.send() << "{}";
+        }
+        std::shared_ptr<Calls> calls;
+      };
+      return new Keep(calls);
+    }
+    std::shared_ptr<Calls> calls;
+  };
+  std::shared_ptr<Calls> calls_ = std::make_shared<Calls>();
+  Poco::Net::ServerSocket socket_;
+  Poco::Net::HTTPServer server_;
+};
+
+TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
+  DebugLogReceiver backend;
+  db.session.RestClient().SetHost(backend.Host());
+  Letters("AE");
+  Record("i1", "0");
+  auto& f = Open("i1");
+  const std::string record =
+      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"t1\",\"ProcesId\":"
+      "\"frmTestCatalogueEdit.IWAppFormCreate\",\"LogType\":\"Message\",\"Notes\":\"EntityId:e1, "
+      "CompanyId:c1, UserId:u1\"}";
+  EXPECT_EQ(backend.Bodies(), std::vector<std::string>(2, record)) << "creation and first start";
+  f.IWAppFormRender();
+  EXPECT_EQ(backend.Bodies().size(), 2u) << "later renders post nothing";
+  // A failing render posts the record too; its text stays out of the log.
+  auto& g = s.app->CreateForm<TfrmTestCatalogueEdit>();
+  g.KVRUserSession = &db.session;
+  g.FatalErrorText = &fatal;
+  g.KVRFormEdit.CurrentId = "i1";
+  g.KVRFormEdit.OnAfterStart = [](TKVRIWFormEdit&) { throw std::runtime_error("boom"); };
+  g.IWAppFormRender();
+  EXPECT_EQ(backend.Bodies(), std::vector<std::string>(4, record));
+  EXPECT_EQ(fatal, "Form:frmTestCatalogueEdit | std::runtime_error | boom");
 }
 
 }  // namespace
