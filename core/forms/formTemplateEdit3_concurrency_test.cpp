@@ -19,12 +19,13 @@ using testing::BaseEditTest;
 TEST_F(BaseEditTest, TwoSessionsDownloadAttachmentsOfOneRecordInParallel) {
   Letters("AE");
   Record("r1", "0");
-  // Two files of the same name and size, different bytes.
-  std::string files[2];
+  // Two files of the same name and size, different bytes, stored as their archives.
+  std::string files[2], zips[2];
   for (int k = 0; k < 2; ++k) {
     for (int i = 0; i < 200000; ++i) files[k] += static_cast<char>((i * (k + 3)) % 251);
     TKVRMemoryStream src(files[k]), zip;
     ASSERT_TRUE(AddStreamToZip(src, "datos.bin", zip));
+    zips[k] = zip.Data();
     TKVRQuery ins("ins");
     ASSERT_EQ(db.session.OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"),
               "OK");
@@ -47,6 +48,7 @@ TEST_F(BaseEditTest, TwoSessionsDownloadAttachmentsOfOneRecordInParallel) {
 
   constexpr int kRounds = 15;
   std::vector<std::string> failures[2];
+  std::string last[2];
   std::latch start(2);
   auto browse = [&](int k) {
     testing::TestController c(*sessions[k], fatal, "r1");
@@ -59,14 +61,17 @@ TEST_F(BaseEditTest, TwoSessionsDownloadAttachmentsOfOneRecordInParallel) {
     start.arrive_and_wait();
     for (int i = 0; i < kRounds; ++i) {
       std::string name;
-      const std::string got = testing::UnzipOnly(testing::DownloadAttachment(d, "att" + std::to_string(k), name));
-      if (got != files[k] || name != "datos.bin.zip") failures[k].push_back("round " + std::to_string(i) + ": " + name);
+      last[k] = testing::DownloadAttachment(d, "att" + std::to_string(k), name);
+      if (last[k] != zips[k] || name != "datos.bin.zip") failures[k].push_back("round " + std::to_string(i) + ": " + name);
     }
   };
   std::thread a(browse, 0), b(browse, 1);
   a.join();
   b.join();
-  for (int k = 0; k < 2; ++k) EXPECT_TRUE(failures[k].empty()) << "session " << k << ": " << failures[k].front();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_TRUE(failures[k].empty()) << "session " << k << ": " << failures[k].front();
+    EXPECT_EQ(testing::UnzipOnly(last[k]), files[k]) << "session " << k;
+  }
 }
 
 }  // namespace
