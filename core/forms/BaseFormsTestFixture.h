@@ -159,12 +159,13 @@ class BaseEditTest : public ::testing::Test {
     db.Exec("INSERT INTO *database*.[catalogue_test] ([Id],[Code],[Status],[Company]) VALUES ('" + id + "','C-" + id +
             "'," + status + ",'c1')");
   }
-  // Signs in as an administrator (UserAdmin), or back as the plain user.
-  void Administrator(bool on) {
+  // Signs in as an administrator (UserAdmin), or back as the plain user;
+  // either of them may be a super user.
+  void Administrator(bool on, bool superUser = false) {
     const std::string token = KVRJWTSignHS256(
         std::string("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"") + db.ent1 +
             "\",\"CompanyId\":\"c1\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
-            (on ? "true" : "false") + "}",
+            (on ? "true" : "false") + ",\"UserSuperUser\":" + (superUser ? "true" : "false") + "}",
         "k");
     ASSERT_TRUE(db.session.SetJWTToken(token));
   }

@@ -588,6 +588,32 @@ TEST_F(BaseEditTest, DescendantTabsFirstAndReadOnlyMode) {
   }
 }
 
+// Controls left with a default name are pointed out to super users only.
+TEST_F(BaseEditTest, ComponentNameCheckForSuperUsers) {
+  Letters("AE");
+  Record("n1", "0");
+  struct Case {
+    std::vector<std::string> controls;
+    bool superUser;
+    std::string notice;
+  } cases[] = {{{"IWLabel1"}, true, "Error:IWLabel.name in form |"},
+               {{"IWLabel1", "IWRegion2"}, true, "Error:IWRegion.name in form |"},
+               {{"lblNamed"}, true, ""},
+               {{"IWLabel1"}, false, ""}};
+  for (const auto& k : cases) {
+    Administrator(false, k.superUser);
+    auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>();
+    for (const auto& name : k.controls) f.Add<TIWLabel>(name).Caption = "texto";
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    f.KVRFormEdit.CurrentId = "n1";
+    s.app->TakeNotifications();
+    f.IWAppFormRender();
+    const auto notes = s.app->TakeNotifications();
+    EXPECT_EQ(notes.empty() ? std::string() : notes.back().Text, k.notice) << k.controls.back();
+  }
+}
+
 TEST_F(BaseEditTest, ExtendedToolBarPropertiesAndImportRights) {
   Letters("AE");
   Record("p7", "7");
