@@ -45,7 +45,10 @@ void TfrmErrorRestart::IWAppFormRender() {
 }
 
 void TfrmErrorRestart::btnRefreshAppClick() {
-  App().TerminateAndRedirect(App().Controller().Settings.URLBase + "$/Start");
+  std::string base = App().Controller().Settings.URLBase;
+  if (base.empty() || base.back() != '/') base += '/';
+  // A new session starts there.
+  App().TerminateAndRedirect(base + "$/Start");
 }
 
 }  // namespace kvr
