@@ -27,15 +27,6 @@ constexpr const char* kSection = "SarvikFrontEnd";
 constexpr const char* kTokenFatal = "API Server - Service.TokenCreate error";
 std::atomic<TIWServerController*> g_controller{nullptr};
 
-std::string ClassNameOf(const std::exception& e) {
-  int status = 0;
-  const char* mangled = typeid(e).name();
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  return name;
-}
-
 // The page a session starts on until the main form takes over.
 class TfrmStart : public web::TIWAppForm {
  public:
@@ -47,6 +38,15 @@ class TfrmStart : public web::TIWAppForm {
   web::TIWLabel& lblMessage;
 };
 }  // namespace
+
+std::string ExceptionClassName(const std::exception& e) {
+  int status = 0;
+  const char* mangled = typeid(e).name();
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  return name;
+}
 
 int ParsePortSetting(const std::string& text, int fallback) {
   if (text.empty() || text.size() > 5) return fallback;
@@ -260,17 +260,29 @@ void TIWServerController::IWServerControllerBaseException(web::TIWApplication* s
   std::string sid = session ? session->AppID() : std::string();
   std::vector<std::string> report = {"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
                                      "Client: " + (session ? session->ClientAddress() : std::string()),
-                                     "Class: " + ClassNameOf(e), "Message: " + std::string(e.what())};
+                                     "Class: " + ExceptionClassName(e), "Message: " + std::string(e.what())};
+  WriteExceptionReport(report);
+  PostLog(sid, "IWServerControllerBaseException", ExceptionClassName(e), e.what());
+  IWServerControllerBaseLogException(report);
+}
+
+void TIWServerController::WriteExceptionReport(const std::vector<std::string>& lines) {
   try {
     std::filesystem::create_directories(ExceptionLogDirectory);
     std::ofstream out(ExceptionLogDirectory + "exception_" + std::to_string(std::time(nullptr)) + "_" +
                       web::RandomHex(4) + ".log");
-    for (const auto& line : report) out << line << "\n";
+    for (const auto& line : lines) out << line << "\n";
   } catch (const std::exception&) {
     // A full or read-only disk must not turn one error into two.
   }
-  PostLog(sid, "IWServerControllerBaseException", ClassNameOf(e), e.what());
-  IWServerControllerBaseLogException(report);
+}
+
+void TIWServerController::LogFatalError(web::TIWApplication* session, const std::string& text) {
+  const std::string sid = session ? session->AppID() : std::string();
+  WriteExceptionReport({"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
+                        "Client: " + (session ? session->ClientAddress() : std::string()), "Class: FatalError",
+                        "Message: " + text});
+  PostLog(sid, "FatalError", "Exception", text);
 }
 
 bool TIWServerController::IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo) {

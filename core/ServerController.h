@@ -57,6 +57,9 @@ class TIWServerController : public web::TIWServerControllerBase {
   void IWServerControllerBaseException(web::TIWApplication* session, const std::exception& e, bool& handled) override;
   // The exception logger's report lines; posted while a token is held.
   bool IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo);
+  // The fatal error text of a session, whole: a report file and, while a
+  // token is held, the back end's log.
+  void LogFatalError(web::TIWApplication* session, const std::string& text);
 
   // Exception reports: one file per exception under this folder (default
   // "ExceptionLogs/" beside server.ini); files older than 7 days are purged
@@ -66,6 +69,7 @@ class TIWServerController : public web::TIWServerControllerBase {
   void PurgeExceptionReports();
 
  private:
+  void WriteExceptionReport(const std::vector<std::string>& lines);
   void PostLog(const std::string& thread_id, const std::string& process_id, const std::string& log_type,
                const std::string& notes);
   std::string Ini(const char* section, const char* key, const char* def = "") const;
@@ -83,6 +87,9 @@ class TIWServerController : public web::TIWServerControllerBase {
 // thread serves (nullptr outside a request).
 TIWServerController* CurrentServerController();
 TIWUserSession* CurrentUserSession();
+
+// The class name of an exception as the logs and fatal texts show it.
+std::string ExceptionClassName(const std::exception& e);
 
 // A port of server.ini: a whole number from 0 to 65535, otherwise `fallback`.
 int ParsePortSetting(const std::string& text, int fallback);

@@ -271,6 +271,32 @@ TEST_F(ServerStart, IpGateRepliesAndBoundedWaits) {
   EXPECT_EQ(reports, 1u);
 }
 
+// A session's fatal error goes whole, statement included, to the report
+// files, and to the back end's log only while a token is held.
+TEST_F(ServerStart, FatalErrorOfASessionReportedWhole) {
+  auto c = Controller();
+  c->IWServerControllerBaseConfig();
+  c->IWServerControllerBaseCreate();
+  backend.Forget();
+  const std::string text = "Error:  dataset1 EMySQLError,no table SQL:SELECT * FROM t";
+  c->LogFatalError(nullptr, text);
+  auto logs = backend.Calls("Services/ServiceDebug/Log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].Body, "{\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"\",\"ProcesId\":\"FatalError\","
+                          "\"LogType\":\"Exception\",\"Notes\":\"" + text + "\"}");
+  backend.Reply("Auth/AuthTokens/TokenCreate", 401, "no");
+  c->RenewSystemToken();
+  c->LogFatalError(nullptr, text);
+  EXPECT_EQ(backend.Calls("Services/ServiceDebug/Log").size(), 1u) << "no token, no post";
+  size_t reports = 0;
+  for (const auto& e : fs::directory_iterator(dir / "ExceptionLogs")) {
+    std::ifstream in(e.path());
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    reports += all.find("Message: " + text) != std::string::npos;
+  }
+  EXPECT_EQ(reports, 2u);
+}
+
 std::string GetStartPage(int port, std::string* cookie = nullptr) {
   Poco::Net::HTTPClientSession s("127.0.0.1", static_cast<Poco::UInt16>(port));
   Poco::Net::HTTPRequest req("GET", "/Sarvik/FrontEnd/", Poco::Net::HTTPMessage::HTTP_1_1);

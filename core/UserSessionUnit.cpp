@@ -18,7 +18,10 @@ std::string SqlText(const std::string& s) {
 
 TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
                                const std::string& system_master_pin)
-    : TIWUserSessionBase(app), GKVRUserSession(std::make_unique<TKVRUserSession>()) {
+    : TIWUserSessionBase(app),
+      datasetLogChanges(std::make_unique<TKVRQuery>("datasetLogChanges")),
+      GKVRUserSession(std::make_unique<TKVRUserSession>()) {
+  datasetLogChanges->SQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
   GKVRUserSession->KVRServerController = &server;
   IWUserSessionBaseCreate(rest_host, system_master_pin);
 }

@@ -10,6 +10,7 @@
 
 namespace kvr {
 
+class TKVRQuery;
 class TKVRUserSession;
 class TKVRServerController;
 
@@ -34,6 +35,9 @@ class TIWUserSession : public web::TIWUserSessionBase {
   std::string DatabaseError;
   // Why the session holds no token; empty when it holds one.
   std::string TokenError;
+  // The change log's rows are appended through it (the edit forms hand it
+  // to the session); its statement selects no row.
+  std::unique_ptr<TKVRQuery> datasetLogChanges;
 
  private:
   void IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin);

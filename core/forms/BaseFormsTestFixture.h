@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/KVR.JWT.h"
+#include "core/KVR.Streams.h"
+#include "core/KVR.Zip.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/EngineTestFixture.h"
 #include "core/forms/FormsTestSupport.h"
@@ -12,10 +16,67 @@
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Controls.h"
+#include "core/web/HeadlessDriver.h"
 
 namespace kvr::testing {
 
 using namespace web;
+
+// Serves an edit form of the catalogue (on the open-forms stack) as the main
+// form of every session, over the given user session.
+class TestController : public TIWServerControllerBase {
+ public:
+  TestController(TKVRUserSession& session, std::string& fatal, std::string id)
+      : session_(session), fatal_(fatal), id_(std::move(id)) {
+    Settings.BindAddress = "127.0.0.1";
+    Settings.Port = 0;
+    Settings.SSLPort = 0;
+  }
+  TestController(EngineDB& db, std::string& fatal, std::string id) : TestController(db.session, fatal, id) {}
+  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
+    TfrmTemplateEdit3& f = Make ? Make(app) : app.CreateForm<TfrmTestCatalogueEdit>();
+    f.KVRUserSession = &session_;
+    f.FatalErrorText = &fatal_;
+    f.KVRFormEdit.CurrentId = id_;
+    f.FormsManager = &forms;
+    forms.Push(f);
+    return &f;
+  }
+  std::function<TfrmTemplateEdit3&(TIWApplication&)> Make;
+  TKVRIWFormsManager forms;
+
+ private:
+  TKVRUserSession& session_;
+  std::string& fatal_;
+  std::string id_;
+};
+
+// Selects an attachment on the grid and downloads it: its bytes and the name
+// the browser saves it under.
+inline std::string DownloadAttachment(HeadlessDriver& d, const std::string& id, std::string& name) {
+  EXPECT_EQ(d.Fire("gridAttachments", "select", id).Status, 200);
+  auto a = d.Fire("gridAttachments", "btn", "download");
+  EXPECT_EQ(a.Status, 200) << a.Error;
+  if (a.Downloads.empty()) return {};
+  auto file = d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
+  if (!file) return {};
+  name = file->FileName;
+  return file->Content;
+}
+
+inline std::string UnzipOnly(const std::string& zip) {
+  TKVRMemoryStream in(zip), out;
+  if (!UnzipFirstEntryRewind(in, out)) return "<not a zip>";
+  return out.Data();
+}
+
+// The index of a tab page, as the tab control's select event names it.
+inline std::string PageIndex(const TIWTabs& tabs, const Component& page) {
+  const auto pages = tabs.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &page) return std::to_string(i);
+  return "none";
+}
 
 class BaseEditTest : public ::testing::Test {
  protected:
@@ -45,12 +106,13 @@ class BaseEditTest : public ::testing::Test {
     db.Exec("INSERT INTO *database*.[catalogue_test] ([Id],[Code],[Status],[Company]) VALUES ('" + id + "','C-" + id +
             "'," + status + ",'c1')");
   }
-  // Signs in as an administrator (UserAdmin), or back as the plain user.
-  void Administrator(bool on) {
+  // Signs in as an administrator (UserAdmin), or back as the plain user;
+  // either of them may be a super user.
+  void Administrator(bool on, bool superUser = false) {
     const std::string token = KVRJWTSignHS256(
         std::string("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"") + db.ent1 +
             "\",\"CompanyId\":\"c1\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
-            (on ? "true" : "false") + "}",
+            (on ? "true" : "false") + ",\"UserSuperUser\":" + (superUser ? "true" : "false") + "}",
         "k");
     ASSERT_TRUE(db.session.SetJWTToken(token));
   }

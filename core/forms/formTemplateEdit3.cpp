@@ -1,7 +1,6 @@
 #include "core/forms/formTemplateEdit3.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 #include <zlib.h>
 
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "core/KVR.DBDriver.h"
+#include "core/KVR.Rest.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.Zip.h"
 #include "core/KVR.Base64.h"
@@ -19,6 +19,7 @@
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/formErrorRestart.h"
 #include "core/forms/formLogChanges.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/functionsSarvik.h"
@@ -39,6 +40,45 @@ std::string NowText() {
                 t.Second);
   return buf;
 }
+
+// A transaction of the form's own around writes that go together; inside a
+// transaction of the caller it does nothing, and without commit it rolls back.
+class TFormTransaction {
+ public:
+  explicit TFormTransaction(TKVRUserSession& s) : cn_(s.KVRDatabase().DBConnection()) {
+    const char* begin = nullptr;
+    if (cn_ && cn_->Connected()) {
+      if (cn_->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
+      if (cn_->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
+    }
+    if (!begin) return;
+    try {
+      cn_->Execute(begin, {});
+      own_ = true;
+    } catch (const std::exception&) {
+      // a transaction of the caller is already open
+    }
+  }
+  ~TFormTransaction() {
+    if (!own_) return;
+    try {
+      cn_->Execute("ROLLBACK", {});
+    } catch (const std::exception&) {
+      // the error being raised says more
+    }
+  }
+  TFormTransaction(const TFormTransaction&) = delete;
+  TFormTransaction& operator=(const TFormTransaction&) = delete;
+  void Commit() {
+    if (!own_) return;
+    own_ = false;
+    cn_->Execute("COMMIT", {});
+  }
+
+ private:
+  TKVRDBConnection* cn_;
+  bool own_ = false;
+};
 
 TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
   auto& b = f.Add<TIWButton>(name);
@@ -66,6 +106,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
       btnToolBarReport(ToolButton(*this, "btnToolBarReport", "printer", "Reportes")),
       regionSeparatorStatus(Add<TIWRegion>("regionSeparatorStatus")),
       imaStatus(Add<TIWImage>("imaStatus", &regionSeparatorStatus)),
+      imaModuleIcon(Add<TIWImage>("imaModuleIcon")),
       regionTitle(Add<TIWLabel>("regionTitle")),
       btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
       btnToolBarExtendedButtons{},
@@ -91,10 +132,13 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
       IWCGJQShowMessageFinish(Add<TIWMessageBox>("IWCGJQShowMessageFinish")),
       IWCGJQShowMessageDeleteAttachment(Add<TIWMessageBox>("IWCGJQShowMessageDeleteAttachment")),
       JQNotificationNoty(Add<TIWNotification>("JQNotificationNoty")),
-      timerRestartApp(Add<TIWTimer>("timerRestartApp")) {
+      timerRestartApp(Add<TIWTimer>("timerRestartApp")),
+      timerReload(Add<TIWTimer>("timerReload")) {
   ds1.SetDataSet(&dataset1);
   KVRFormEdit.SetMasterDataSource(&ds1);
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
+  imaModuleIcon.ImageFile = "files/_module_config.png";
+  imaModuleIcon.Visible = false;
   regionTitle.Tag = 98;
   regionBottom.Tag = 98;
   btnToolBarExtended.Tag = 99;
@@ -111,10 +155,12 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
     b.Hint = kExtended[i][2];
     btnToolBarExtendedButtons[i] = &b;
   }
+  btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
+  btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedImportDataClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLogChangesClick(); };
-  // The import, security and language forms are not part of this module yet.
-  for (int i : {1, 3, 4})
-    btnToolBarExtendedButtons[i]->OnClick = [this] { App().Notify(NotifyKind::Information, "Módulo no disponible"); };
+  btnToolBarExtendedButtons[3]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
+  btnToolBarExtendedButtons[4]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
+  btnToolBarExtendedButtons[5]->OnClick = [this] { btnToolBarExtendedIWCGJQToolBarButtons5Click(); };
   tabComments.Caption = "Comentarios";
   tabAttachments.Caption = "Documentos Anexos";
   tabAttachments.Tag = 99;
@@ -127,6 +173,8 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   timerRestartApp.Interval = 1;
   timerRestartApp.Enabled = false;
   timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
+  timerReload.Interval = 1;
+  timerReload.Enabled = false;
   dsAttachments.SetDataSet(&datasetAttachments);
   dsComments.SetDataSet(&datasetComments);
   gridAttachments.Tag = 99;
@@ -154,6 +202,8 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   gridComments.ShowSearch = false;
   gridComments.Columns = {{"DateTime", "FechaHora", 15}, {"Comment", "Comentario", 50}, {"Name", "Nombre", 20},
                           {"Id", "Id", 10}};
+  // Comments stay possible on a form made read-only.
+  memComment.Tag = 44;
   btnCommentAdd.Caption = "Agregar";
   btnCommentAdd.OnClick = [this] { btnCommentAddJQButtonOptionsClick(); };
   IWCGJQShowMessageDeleteAttachment.Text = "¿Desea borrar el archivo anexo?";
@@ -205,6 +255,8 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
       offered(btnToolBarReject, &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm);
   IWCGJQShowMessageCancel.OnConfirm =
       offered(btnToolBarCancel, &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm);
+  IWCGJQShowMessageClone.OnConfirm =
+      offered(btnToolBarCloneMainRecord, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm);
   IWCGJQShowMessageApprove.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageReject.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
@@ -217,13 +269,35 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   BindLinks();
 }
 
-TfrmTemplateEdit3::~TfrmTemplateEdit3() = default;
+TfrmTemplateEdit3::~TfrmTemplateEdit3() { IWAppFormDestroy(); }
 
 void TfrmTemplateEdit3::IWAppFormCreate() {
   KVRFormEdit.SetKVRUserSession(KVRUserSession);
   KVRLanguage = std::make_unique<TKVRIWLanguage>();
   KVRLanguage->KVRUserSession = KVRUserSession;
+  // The engine appends the change log through the browser session's dataset.
+  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data()); us && KVRUserSession == &us->KVRUserSession())
+    KVRUserSession->LogChangesDataset = us->datasetLogChanges.get();
+  PostDebugLog();
 }
+
+void TfrmTemplateEdit3::IWAppFormDestroy() { KVRLanguage.reset(); }
+
+void TfrmTemplateEdit3::PostDebugLog() {
+  if (!KVRUserSession || KVRUserSession->RestClient().Host().empty()) return;
+  const TKVRUserSession& s = *KVRUserSession;
+  const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
+  try {
+    s.RestClient().Send(krmPost, "Services/ServiceDebug/Log",
+                        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(),
+                                         Name() + ".IWAppFormCreate", "Message", notes),
+                        "");
+  } catch (const EKVRRestTransportError&) {
+    // The log is best effort: a silent back end must not stop the form.
+  }
+}
+
+void TfrmTemplateEdit3::imaCloseAsyncClick() { App().Terminate("Logout"); }
 
 bool TfrmTemplateEdit3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
 
@@ -237,7 +311,8 @@ void TfrmTemplateEdit3::IWAppFormRender() {
 }
 
 void TfrmTemplateEdit3::FatalFromException(const std::exception& e) {
-  const std::string text = "Form:" + Name() + " | " + typeid(e).name() + " | " + e.what();
+  PostDebugLog();
+  const std::string text = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
   if (FatalErrorText) *FatalErrorText = text;
   timerRestartAppAsyncTimer();
 }
@@ -269,33 +344,29 @@ void TfrmTemplateEdit3::RenderSteps() {
     return;
   }
   if (!KVRFormEdit.Started()) {
-    // A descendant's tabs first, then comments, then attachments.
+    // A descendant's tabs first, then comments, then attachments; a tab with
+    // Tag 1 starts active (the last one), else the first tab shown.
+    Component* active = nullptr;
+    tabsPager.MovePageToEnd(tabComments);
+    tabsPager.MovePageToEnd(tabAttachments);
     const auto pages = tabsPager.Pages();
-    int active = -1, index = 0;
-    for (auto* p : pages) {
-      if (p != &tabComments && p != &tabAttachments && p != &tabAccessDeny && p->Tag == 1) active = index;
-      if (p != &tabComments && p != &tabAttachments && p != &tabAccessDeny) ++index;
-    }
-    if (active >= 0) tabsPager.ActivePage = active;
+    for (auto* p : pages)
+      if (p->Tag == 1) active = p;
+    if (!active || !active->Visible)
+      for (auto* p : pages)
+        if (p->Visible) {
+          active = p;
+          break;
+        }
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == active) tabsPager.ActivePage = static_cast<int>(i);
     const std::string status = KVRFormEdit.Start();
     if (status != "OK" && !TurnOffFatalErrorRestart) {
       if (FatalErrorText) *FatalErrorText = status;
       timerRestartApp.Start();
       return;
     }
-    std::string company = KVRUserSession->CompanyName();
-    regionBottom.Caption = "(" + KVRUserSession->EntityDatabase() + ") " + company.substr(0, 60);
-    KVRLanguage->ParentMode = 3;
-    KVRLanguage->ChangeLanguage(*this);
-    KVRLanguage->ParentMode = 2;
-    KVRLanguage->ChangeLanguage(*this);
-    KVRLanguage->ParentMode = 1;
-    KVRLanguage->ChangeLanguage(*this);
-    KVRLanguage->ParentMode = 0;
-    KVRLanguage->ChangeLanguage(*this);
-    DefaultApprovedStatus = 10;
-    DefaultCancelStatus = 75;
-    LoadReportsList();
+    FirstStart();
   }
   ButtonsSettings();
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
@@ -303,6 +374,7 @@ void TfrmTemplateEdit3::RenderSteps() {
     if (auto* d = KVRFormEdit.DetailDataSource(); d && d->DataSet()) d->DataSet()->Refresh();
     RefreshAfterEditDetails = false;
   }
+  if (KVRUserSession->IsSuperUser()) CheckComponentNames();
   if (dataset1.FindField("Id") && !KVRUserSession->CompanyId().empty()) {
     OpenAttachmentsAndComments();
   } else {
@@ -322,6 +394,62 @@ void TfrmTemplateEdit3::RenderSteps() {
     if (!HasLetter('5') && !HasLetter('6')) {
       btnTemplateApprove.Enabled = false;
       btnTemplateReject.Enabled = false;
+    }
+  }
+}
+
+void TfrmTemplateEdit3::FirstStart() {
+  TKVRUserSession& s = *KVRUserSession;
+  regionBottom.Caption = "(" + s.EntityDatabase() + ") " + s.CompanyName().substr(0, 60);
+  // Uploads of the company wait in a folder of their own.
+  if (s.KVRServerController && !s.KVRServerController->TempDirectory.empty() && !s.EntityId().empty() &&
+      KVRValidIdClaim(s.EntityId())) {
+    std::string dir = s.KVRServerController->TempDirectory;
+    if (dir.back() != '/') dir += '/';
+    dir += s.EntityId() + "/";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) btnAttachmentsUpload.TargetFolder = dir;
+  }
+  // From the general to the specific: later passes override earlier ones.
+  for (int mode : {3, 2, 1, 0}) {
+    KVRLanguage->ParentMode = mode;
+    KVRLanguage->ChangeLanguage(*this);
+  }
+  DefaultApprovedStatus = 10;
+  DefaultCancelStatus = 75;
+  LoadReportsList();
+  for (const auto& c : Components())
+    if (auto* drop = dynamic_cast<TIWComboBox*>(c.get()); drop && drop->OnSearch) drop->AllowEmpty = true;
+  PostDebugLog();
+}
+
+// Controls that still carry a default name show up in the language list.
+void TfrmTemplateEdit3::CheckComponentNames() {
+  std::vector<std::string> list;
+  KVRLanguage->CreateLanguageFile(*this, list);
+  std::string finding;
+  for (const auto& line : list)
+    if (line.find("IWLabel") != std::string::npos) finding = "IWLabel.name in form |";
+  for (const auto& line : list)
+    if (line.find("IWRegion") != std::string::npos) finding = "IWRegion.name in form |";
+  if (!finding.empty()) App().Notify(NotifyKind::Information, "Error:" + finding);
+}
+
+void TfrmTemplateEdit3::ReadOnlyMode_ON() {
+  for (const auto& c : Components()) {
+    if (auto* memo = dynamic_cast<TIWMemo*>(c.get())) {
+      if (memo->Tag == 44 || memo->ReadOnly) continue;
+      memo->ReadOnly = true;
+      memo->Tag = 33;
+    } else if (auto* edit = dynamic_cast<TIWEdit*>(c.get())) {
+      if (edit->ReadOnly) continue;
+      edit->ReadOnly = true;
+      edit->Tag = 33;
+    } else if (auto* combo = dynamic_cast<TIWComboBox*>(c.get())) {
+      if (!combo->DataField || !combo->Enabled) continue;
+      combo->Enabled = false;
+      combo->Tag = 33;
     }
   }
 }
@@ -459,41 +587,17 @@ void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
   const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;
   // The record and its attachments go together or not at all: one
   // transaction around both (the engine's delete joins it).
-  TKVRDBConnection* cn = KVRUserSession->KVRDatabase().DBConnection();
-  const char* begin = nullptr;
-  if (cn && cn->Connected()) {
-    if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
-    if (cn->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
-  }
-  bool own = false;
-  if (begin) {
-    try {
-      cn->Execute(begin, {});
-      own = true;
-    } catch (const std::exception&) {
-      // a transaction of the caller is already open
+  TFormTransaction tx(*KVRUserSession);
+  TKVRQuery att("AttachmentsDeleteLinks");
+  KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
+                              Name() + ":AttachmentsDeleteLinks");
+  if (att.Active())
+    while (!att.IsEmpty()) {
+      att.First();
+      att.Delete();
     }
-  }
-  try {
-    TKVRQuery att("AttachmentsDeleteLinks");
-    KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
-                                Name() + ":AttachmentsDeleteLinks");
-    if (att.Active())
-      while (!att.IsEmpty()) {
-        att.First();
-        att.Delete();
-      }
-    KVRFormEdit.Delete();
-    if (own) cn->Execute("COMMIT", {});
-  } catch (...) {
-    if (own) {
-      try {
-        cn->Execute("ROLLBACK", {});
-      } catch (const std::exception&) {
-      }
-    }
-    throw;
-  }
+  KVRFormEdit.Delete();
+  tx.Commit();
   CloseForm();
 }
 
@@ -557,6 +661,161 @@ void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
   KVRFormEdit.Post();
   KVRFormEdit.Refresh();
   App().Notify(NotifyKind::Information, "Cancelado");
+}
+
+// ---- clone
+
+namespace {
+
+// The user and time columns of the status workflow: a copy starts
+// unfinished, unapproved and not cancelled.
+constexpr const char* kWorkflowStamps[] = {"Finish_User_Id", "Finish_DateTime",  "Approve_User_Id",
+                                           "Approve_DateTime", "Cancel_User_Id", "Cancel_DateTime"};
+
+// The blank writable fields of the target take the source's values, except
+// the workflow stamps, which keep what the new row holds. False when the two
+// share no field.
+bool CopyAsNewRecord(TDataSet& source, TDataSet& target) {
+  std::vector<std::pair<TField*, TKVRValue>> kept;
+  for (const char* name : kWorkflowStamps)
+    if (TField* f = target.FindField(name)) kept.emplace_back(f, f->Value());
+  const bool shared = TKVRDatabase0::CopyIntoBlankFields(source, target);
+  for (auto& [f, v] : kept) f->SetValue(v);
+  return shared;
+}
+
+void OpenForClone(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const std::string& filter,
+                  const std::string& id, const std::string& tag) {
+  const std::string status = s.OpenDataset(&q, sql, filter, id, tag);
+  if (status != "OK") throw std::runtime_error(FatalTextForPage(status));
+}
+
+}  // namespace
+
+void TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() {
+  Cloning = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{Cloning};
+  const std::string oldId = KVRFormEdit.CurrentId;
+  // Changes not yet saved are saved first where the record may change, as
+  // back does, so the copy holds what the user sees.
+  if (dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert) {
+    if (!FRecordReadOnly && StatusBelow10())
+      KVRFormEdit.Post();
+    else
+      KVRFormEdit.CancelEditRecord();
+  }
+  SetRecordReadOnly(false);
+  KVRFormEdit.InsertRecord();
+  KVRFormEdit.Post();
+  const std::string newId = KVRFormEdit.CurrentId;
+  try {
+    CopyCloneInto(oldId, newId);
+  } catch (...) {
+    // No half copy stays: the new record goes again and the form shows the original.
+    TKVRQuery gone("CloneUndo");
+    if (KVRUserSession->OpenDataset(&gone, KVRFormEdit.MasterSQL.Text(), KVRFormEdit.MasterFilter.Text(), newId,
+                                    Name() + ":Clone Record") == "OK" &&
+        !gone.IsEmpty())
+      gone.Delete();
+    KVRFormEdit.CurrentId = oldId;
+    KVRFormEdit.Start();
+    throw;
+  }
+  KVRFormEdit.CurrentId = newId;
+  Cloning = false;
+  KVRFormEdit.Start();
+  KVRFormEdit.Refresh();
+  AlwaysEditMode();
+  App().Notify(NotifyKind::Success, "Documento Clonado...");
+}
+
+void TfrmTemplateEdit3::CopyCloneInto(const std::string& oldId, const std::string& newId) {
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string tag = Name() + ":Clone Record";
+  TFormTransaction tx(s);
+  TKVRQuery source("CloneSource"), target("CloneTarget");
+  OpenForClone(s, source, KVRFormEdit.MasterSQL.Text(), KVRFormEdit.MasterFilter.Text(), oldId, tag);
+  OpenForClone(s, target, KVRFormEdit.MasterSQL.Text(), KVRFormEdit.MasterFilter.Text(), newId, tag);
+  if (!source.IsEmpty() && !target.IsEmpty()) {
+    target.Edit();
+    if (TField* f = target.FindField("Status")) f->SetAsInteger(0);
+    if (TField* f = target.FindField("Id")) f->SetAsString(newId);
+    if (CopyAsNewRecord(source, target))
+      target.Post();
+    else
+      target.Cancel();
+  }
+  CloneDetails(oldId, newId);
+  tx.Commit();
+}
+
+void TfrmTemplateEdit3::CloneDetails(const std::string& oldId, const std::string& newId) {
+  if (!KVRFormEdit.DetailDataSource() || KVRFormEdit.DetailDataKeyField.empty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string tag = Name() + ":Clone Record";
+  TKVRQuery source("CloneDetailSource"), target("CloneDetailTarget");
+  OpenForClone(s, source, KVRFormEdit.DetailDataSQLEdit.Text(), "", oldId, tag);
+  OpenForClone(s, target, KVRFormEdit.DetailDataSQLEdit.Text(), "", newId, tag);
+  for (source.First(); !source.Eof(); source.Next()) {
+    target.Append();
+    if (TField* f = target.FindField("Id")) f->SetAsString(s.NewId10());
+    if (TField* f = target.FindField("Status")) f->SetAsInteger(0);
+    target.FieldByName(KVRFormEdit.DetailDataKeyField).SetAsString(newId);
+    CopyAsNewRecord(source, target);
+    target.Post();
+  }
+}
+
+// ---- extended tool bar
+
+void TfrmTemplateEdit3::btnToolBarExtendedPropertiesClick() {
+  std::string text;
+  // Each part on its own: the alert shows what could be read.
+  auto add = [&text](auto&& part) {
+    try {
+      text += part();
+    } catch (const std::exception&) {
+    }
+  };
+  auto line = [this](const char* field, const char* label, bool asNumber) {
+    TField* f = dataset1.FindField(field);
+    if (!f) return std::string();
+    const std::string value = asNumber ? std::to_string(f->IsNull() ? 0 : f->AsInteger())
+                                       : (f->IsNull() ? std::string() : f->AsString());
+    return std::string(" | \n") + label + value;
+  };
+  add([this] { return "Id:" + RecordId(); });
+  add([&] { return line("Status", "Status:", true); });
+  add([&] { return line("Last_Status", "Last Status:", false); });
+  add([&] { return line("Cancel_User_Id", "Cancel_User_Id:", false); });
+  add([&] { return line("Cancel_DateTime", "Cancel_DateTime:", false); });
+  add([this] {
+    TDataSource* d = KVRFormEdit.DetailDataSource();
+    TDataSet* ds = d ? d->DataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->Eof()) return std::string();
+    return " | \nDetail Id:" + ds->FieldByName("Id").AsString();
+  });
+  IWCGJQShowMessage.ShowMessage(text);
+}
+
+void TfrmTemplateEdit3::btnToolBarExtendedImportDataClick() {
+  if (!IsAdministrator() && !HasLetter('I')) {
+    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    return;
+  }
+  // The import forms are not part of this module yet.
+  App().Notify(NotifyKind::Information, "Módulo no disponible");
+}
+
+// The security and language forms are not part of this module yet.
+void TfrmTemplateEdit3::btnToolBarExtendedSecurityClick() {
+  App().Notify(NotifyKind::Information, "Módulo no disponible");
+}
+void TfrmTemplateEdit3::btnToolBarExtendedLanguageClick() {
+  App().Notify(NotifyKind::Information, "Módulo no disponible");
 }
 
 void TfrmTemplateEdit3::DeleteRecord(const std::string& Table, const std::string& RecordId) {
@@ -766,7 +1025,7 @@ void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
 
 void TfrmTemplateEdit3::timerRestartAppAsyncTimer() {
   timerRestartApp.Stop();
-  IWCGJQShowMessage.ShowMessage(StatusTextForPage(FatalErrorText ? *FatalErrorText : std::string()));
+  TfrmErrorRestart::Open(App(), FatalErrorText);
 }
 
 }  // namespace kvr

@@ -62,6 +62,7 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWButton& btnToolBarReport;
   web::TIWRegion& regionSeparatorStatus;
   web::TIWImage& imaStatus;
+  web::TIWImage& imaModuleIcon;
   web::TIWLabel& regionTitle;
   web::TIWToolBar& btnToolBarExtended;
   web::TIWButton* btnToolBarExtendedButtons[6];
@@ -94,6 +95,7 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWMessageBox& IWCGJQShowMessageDeleteAttachment;
   web::TIWNotification& JQNotificationNoty;
   web::TIWTimer& timerRestartApp;
+  web::TIWTimer& timerReload;
 
   std::unique_ptr<TKVRIWLanguage> KVRLanguage;
   // The session this form works in, and the browser session's fatal error
@@ -115,9 +117,13 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
 
   virtual void IWAppFormCreate();
   void IWAppFormRender() override;
-  // Opens the restart page; the base shows the fatal text and the restart
-  // link (the error page of the application replaces it).
+  virtual void IWAppFormDestroy();
+  // Opens the restart page of the session's fatal error.
   virtual void timerRestartAppAsyncTimer();
+  // Ends the browser session ("Logout"); for descendants with a close image.
+  virtual void imaCloseAsyncClick();
+  // Posts the form's record to the back end's debug log (the reply is not read).
+  void PostDebugLog();
 
   // Record actions. The toolbar's clicks only open the confirmations; a
   // confirmation that arrives when its button is no longer offered is refused
@@ -136,6 +142,7 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   virtual void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
   virtual void IWCGJQShowMessageRejectJQShowMessageOptionsConfirm();
   virtual void IWCGJQShowMessageCancelJQShowMessageOptionsConfirm();
+  virtual void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm();
   virtual void IWCGJQShowMessageApproveJQShowMessageOptionsCancel();
   virtual void IWCGJQShowMessageDeleteJQShowMessageOptionsCancel();
   virtual void IWCGJQShowMessageCancelJQShowMessageOptionsCancel();
@@ -149,12 +156,24 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   virtual void gridAttachmentsJQGridNavDelFunc();
   virtual void btnCommentAddJQButtonOptionsClick();
   virtual void btnToolBarExtendedLogChangesClick();
+
+  // The extended tool bar.
+  virtual void btnToolBarExtendedPropertiesClick();
+  virtual void btnToolBarExtendedImportDataClick();
+  virtual void btnToolBarExtendedSecurityClick();
+  virtual void btnToolBarExtendedLanguageClick();
+  virtual void btnToolBarExtendedIWCGJQToolBarButtons5Click() {}
+  virtual void btnToolBarExtendedAttachemtsClick() {}
+  virtual void btnToolBarExtendedLayoutClick() {}
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
 
   void ButtonsSettings();
   void AlwaysEditMode();
+  // Every edit, memo (except Tag 44) and data-aware combo box of the form
+  // becomes read-only; each control so changed gets Tag 33.
+  void ReadOnlyMode_ON();
   // True while the record may not change (set by ButtonsSettings).
   bool RecordReadOnly() const { return FRecordReadOnly; }
   bool IsAdministrator() const;
@@ -205,6 +224,10 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   bool EditForWorkflow();
   void Workflow(int status, const char* user, const char* when, const char* notice);
   void CloseForm();
+  void FirstStart();
+  void CheckComponentNames();
+  void CloneDetails(const std::string& oldId, const std::string& newId);
+  void CopyCloneInto(const std::string& oldId, const std::string& newId);
   bool FRecordReadOnly = false;
 };
 

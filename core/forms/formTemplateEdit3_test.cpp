@@ -4,6 +4,13 @@
 // the fatal start error.
 #include "core/forms/formTemplateEdit3.h"
 
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -12,9 +19,12 @@
 #include <fstream>
 
 #include "core/KVR.Base64.h"
+#include "core/KVR.Rest.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.Zip.h"
+#include "core/ServerController.h"
 #include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/formErrorRestart.h"
 #include "core/forms/formLogChanges.h"
 #include "core/web/HeadlessDriver.h"
 
@@ -23,6 +33,8 @@ namespace {
 
 using namespace web;
 using testing::BaseEditTest;
+using testing::PageIndex;
+using testing::TestController;
 using testing::TfrmTestCatalogueEdit;
 
 TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
@@ -140,30 +152,6 @@ TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
 
 // Through the dispatcher: the toolbar opens the confirmation, the answer
 // runs the workflow, and an answer for a button no longer offered is refused.
-class TestController : public TIWServerControllerBase {
- public:
-  TestController(testing::EngineDB& db, std::string& fatal, std::string id) : db_(db), fatal_(fatal), id_(id) {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    auto& f = app.CreateForm<TfrmTestCatalogueEdit>();
-    f.KVRUserSession = &db_.session;
-    f.FatalErrorText = &fatal_;
-    f.KVRFormEdit.CurrentId = id_;
-    f.FormsManager = &forms;
-    forms.Push(f);
-    return &f;
-  }
-  TKVRIWFormsManager forms;
-
- private:
-  testing::EngineDB& db_;
-  std::string& fatal_;
-  std::string id_;
-};
-
 TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
   Letters("AEF");
   Record("w1", "0");
@@ -242,6 +230,9 @@ namespace {
 
 using namespace web;
 using testing::BaseEditTest;
+using testing::PageIndex;
+using testing::TestController;
+using testing::UnzipOnly;
 
 class AttachmentsTest : public BaseEditTest {
  protected:
@@ -252,23 +243,17 @@ class AttachmentsTest : public BaseEditTest {
     return {original, path, bytes.size()};
   }
   std::string Download(HeadlessDriver& d, const std::string& id, std::string& name) {
-    EXPECT_EQ(d.Fire("gridAttachments", "select", id).Status, 200);
-    auto a = d.Fire("gridAttachments", "btn", "download");
-    EXPECT_EQ(a.Status, 200) << a.Error;
-    if (a.Downloads.empty()) return {};
-    auto file = d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
-    if (!file) return {};
-    name = file->FileName;
-    return file->Content;
+    return testing::DownloadAttachment(d, id, name);
+  }
+  // Selects the attachments (or comments) tab of the active edit form.
+  void Tab(HeadlessDriver& d, bool attachments) {
+    auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+    ASSERT_EQ(d.Fire("tabsPager", "select", PageIndex(f.tabsPager, attachments ? f.tabAttachments : f.tabComments))
+                  .Status,
+              200);
   }
   int n_ = 0;
 };
-
-std::string UnzipOnly(const std::string& zip, std::string* entry = nullptr) {
-  TKVRMemoryStream in(zip), out;
-  if (!UnzipFirstEntryRewind(in, out)) return "<not a zip>";
-  return out.Data();
-}
 
 TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   Letters("AEDC");
@@ -277,7 +262,7 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   HeadlessDriver d(c);
   d.NewSession();
   d.Page();
-  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);  // the attachments tab
+  Tab(d, true);
   const std::string binary("PK\0\x01\xff binary", 12);
   const std::string cfdi = "<?xml version=\"1.0\"?><cfdi:Comprobante Version=\"3.3\"/>";
   auto up = d.Upload("btnAttachmentsUpload", {Upload("nota.bin", binary), Upload("factura.xml", cfdi)});
@@ -335,13 +320,13 @@ TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   HeadlessDriver d(c);
   d.NewSession();
   d.Page();
-  ASSERT_EQ(d.Fire("tabsPager", "select", "1").Status, 200);
+  Tab(d, true);
   ASSERT_EQ(d.Fire("gridAttachments", "select", "x1").Status, 200);
   EXPECT_NE(d.Fire("gridAttachments", "btn", "delete").Status, 200) << "an approved record keeps its files";
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"1"});
 
   // Comments at any status, trimmed; an empty one writes nothing.
-  ASSERT_EQ(d.Fire("tabsPager", "select", "0").Status, 200);
+  Tab(d, false);
   d.Set("memComment", "   ");
   ASSERT_EQ(d.Fire("btnCommentAdd", "click").Status, 200);
   d.Set("memComment", "  revisado por contabilidad \n");
@@ -357,7 +342,7 @@ TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   HeadlessDriver d3(c3);
   d3.NewSession();
   d3.Page();
-  ASSERT_EQ(d3.Fire("tabsPager", "select", "1").Status, 200);
+  Tab(d3, true);
   ASSERT_EQ(d3.Fire("gridAttachments", "select", "x3").Status, 200);
   ASSERT_EQ(d3.Fire("gridAttachments", "btn", "delete").Status, 200);
   ASSERT_EQ(d3.Confirm(true).Status, 200);
@@ -422,6 +407,400 @@ TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
   forged.SetRecord("frmTestCatalogueEdit", "h1' OR '1'='1");
   forged.IWAppFormRender();
   EXPECT_EQ(forged.dataset0.RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// A catalogue with lines: the detail the clone copies.
+class TfrmTestLinesEdit : public testing::TfrmTestCatalogueEdit {
+ public:
+  explicit TfrmTestLinesEdit(TIWApplication& app, std::string keyField = "Master_Id") : TfrmTestCatalogueEdit(app) {
+    dsLines.SetDataSet(&datasetLines);
+    KVRFormEdit.SetDetailDataSource(&dsLines);
+    KVRFormEdit.DetailDataKeyField = keyField;
+    KVRFormEdit.DetailDataSQLEdit.SetText("SELECT * FROM *database*.[lines_test] WHERE [Master_Id]='*currentid*'");
+  }
+  TKVRQuery datasetLines{"datasetLines"};
+  TDataSource dsLines{"dsLines"};
+};
+
+class CloneTest : public BaseEditTest {
+ protected:
+  void SetUp() override {
+    BaseEditTest::SetUp();
+    if (IsSkipped()) return;
+    db.Exec(
+        "CREATE TABLE *database*.[lines_test] ([Id] VARCHAR(10) NOT NULL, [Master_Id] VARCHAR(10), [Qty] INT, "
+        "[Status] INT, [Approve_User_Id] VARCHAR(10), PRIMARY KEY ([Id]))");
+    // An approved, once cancelled document with two lines.
+    db.Exec(
+        "INSERT INTO *database*.[catalogue_test] ([Id],[Code],[Status],[Finish_User_Id],[Finish_DateTime],"
+        "[Approve_User_Id],[Approve_DateTime],[Cancel_User_Id],[Cancel_DateTime],[Company]) VALUES "
+        "('src1','DOC-1',10,'u7','2026-01-02 03:04:05','u8','2026-01-03 03:04:05','u9','2026-01-04 03:04:05','c1')");
+    db.Exec(
+        "INSERT INTO *database*.[lines_test] ([Id],[Master_Id],[Qty],[Status],[Approve_User_Id]) VALUES "
+        "('l1','src1',3,10,'u8'),('l2','src1',5,10,'u8')");
+  }
+  std::string NewestOtherThan(const std::string& id) {
+    auto r = db.Rows("SELECT [Id] FROM *database*.[catalogue_test] WHERE [Id]<>'" + id + "'");
+    return r.size() == 1 ? r[0] : "none";
+  }
+};
+
+TEST_F(CloneTest, CopyStartsAsANewRecordWithNewIdsAndNoWorkflowStamps) {
+  Letters("AEDCV");
+  TestController c(db, fatal, "src1");
+  c.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmTestLinesEdit>(); };
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  ASSERT_EQ(Toolbar(f), "0000001") << "an approved record offers only the clone";
+  ASSERT_EQ(d.Fire("btnToolBarCloneMainRecord", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Desea Clonar el documento!");
+  auto done = d.Confirm(true);
+  ASSERT_EQ(done.Status, 200) << done.Error;
+  ASSERT_FALSE(done.Notifications.empty());
+  EXPECT_EQ(done.Notifications.back().Text, "Documento Clonado...");
+  EXPECT_EQ(done.Notifications.back().Kind, NotifyKind::Success);
+  EXPECT_FALSE(f.Cloning);
+
+  const std::string copy = NewestOtherThan("src1");
+  ASSERT_NE(copy, "none");
+  EXPECT_EQ(db.Rows("SELECT [Code],[Status],[Finish_User_Id],[Finish_DateTime],[Approve_User_Id],"
+                    "[Approve_DateTime],[Cancel_User_Id],[Cancel_DateTime],[Company] FROM *database*.[catalogue_test] "
+                    "WHERE [Id]='" + copy + "'"),
+            std::vector<std::string>{"DOC-1|0|||||||c1"});
+  // The lines: new ids, linked to the copy, back at 0 without the approver.
+  auto lines = db.Rows("SELECT [Qty],[Status],[Approve_User_Id],[Id] FROM *database*.[lines_test] WHERE "
+                       "[Master_Id]='" + copy + "' ORDER BY [Qty]");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].rfind('|')), "3|0|");
+  EXPECT_EQ(lines[1].substr(0, lines[1].rfind('|')), "5|0|");
+  EXPECT_NE(lines[0].substr(lines[0].rfind('|') + 1), "l1");
+  EXPECT_NE(lines[0].substr(lines[0].rfind('|') + 1), lines[1].substr(lines[1].rfind('|') + 1));
+  // The original is untouched and the form shows the copy, ready to edit.
+  EXPECT_EQ(db.Rows("SELECT [Status],[Approve_User_Id] FROM *database*.[catalogue_test] WHERE [Id]='src1'"),
+            std::vector<std::string>{"10|u8"});
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[lines_test] WHERE [Master_Id]='src1'"),
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(f.KVRFormEdit.CurrentId, copy);
+  EXPECT_EQ(f.dataset1.FieldByName("Id").AsString(), copy);
+  d.Page();
+  EXPECT_FALSE(f.RecordReadOnly());
+  EXPECT_EQ(f.dataset1.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(Toolbar(f), "1101011");
+}
+
+TEST_F(CloneTest, RefusedWhenNotOfferedAndNoHalfCopyOnFailure) {
+  Letters("AEDCV");
+  Record("s60", "60");  // a status that offers nothing
+  TestController c(db, fatal, "s60");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  EXPECT_NE(d.Fire("btnToolBarCloneMainRecord", "click").Status, 200);
+  EXPECT_NE(d.Fire("IWCGJQShowMessageClone", "ok", "forged").Status, 200);
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[catalogue_test]"), std::vector<std::string>{"2"});
+
+  // A line that cannot be linked: neither the copy nor any line stays.
+  TestController bad(db, fatal, "src1");
+  bad.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& {
+    return app.CreateForm<TfrmTestLinesEdit>("Missing_Column");
+  };
+  HeadlessDriver e(bad);
+  e.NewSession();
+  e.Page();
+  ASSERT_EQ(e.Fire("btnToolBarCloneMainRecord", "click").Status, 200);
+  auto failed = e.Confirm(true);
+  ASSERT_FALSE(failed.Notifications.empty());
+  EXPECT_EQ(failed.Notifications.back().Kind, NotifyKind::Error);
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[catalogue_test]"), std::vector<std::string>{"2"});
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[lines_test]"), std::vector<std::string>{"2"});
+  auto& f = static_cast<TfrmTemplateEdit3&>(*e.ActiveForm());
+  EXPECT_EQ(f.KVRFormEdit.CurrentId, "src1");
+  EXPECT_FALSE(f.Cloning);
+}
+
+// A form of its own with tabs and inputs, for the tab order and read-only mode.
+class TfrmTestTabsEdit : public testing::TfrmTestCatalogueEdit {
+ public:
+  TfrmTestTabsEdit(TIWApplication& app, bool tag1)
+      : TfrmTestCatalogueEdit(app),
+        tabGeneral(Add<TIWTabPage>("tabGeneral", &tabsPager)),
+        tabExtra(Add<TIWTabPage>("tabExtra", &tabsPager)),
+        edtCode(Add<TIWEdit>("edtCode", &tabGeneral)),
+        memNotes(Add<TIWMemo>("memNotes", &tabGeneral)),
+        memKept(Add<TIWMemo>("memKept", &tabGeneral)),
+        cboGroup(Add<TIWComboBox>("cboGroup", &tabGeneral)),
+        cboFree(Add<TIWComboBox>("cboFree", &tabGeneral)) {
+    if (tag1) tabExtra.Tag = 1;
+    memKept.Tag = 44;
+    cboGroup.DataField = &lnkCode;
+  }
+  TKVRDBFieldLink lnkCode{ds1, "Code"};
+  TIWTabPage& tabGeneral;
+  TIWTabPage& tabExtra;
+  TIWEdit& edtCode;
+  TIWMemo& memNotes;
+  TIWMemo& memKept;
+  TIWComboBox& cboGroup;
+  TIWComboBox& cboFree;
+};
+
+TEST_F(BaseEditTest, DescendantTabsFirstAndReadOnlyMode) {
+  Letters("AE");
+  Record("t1", "0");
+  for (bool tag1 : {false, true}) {
+    auto& f = s.app->CreateForm<TfrmTestTabsEdit>(tag1);
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    f.KVRFormEdit.CurrentId = "t1";
+    f.IWAppFormRender();
+    std::string order;
+    for (auto* p : f.tabsPager.Pages()) order += (order.empty() ? "" : ",") + p->Name();
+    EXPECT_EQ(order, "tabAccessDeny,tabGeneral,tabExtra,tabComments,tabAttachments");
+    const auto pages = f.tabsPager.Pages();
+    EXPECT_EQ(pages.at(static_cast<size_t>(f.tabsPager.ActivePage))->Name(), tag1 ? "tabExtra" : "tabGeneral");
+    f.IWAppFormRender();  // later renders keep the order
+    EXPECT_EQ(f.tabsPager.Pages().back(), &f.tabAttachments);
+  }
+  auto& f = static_cast<TfrmTestTabsEdit&>(*s.app->ActiveForm());
+  f.ReadOnlyMode_ON();
+  struct Case {
+    const char* what;
+    bool changed;
+    int tag;
+  } cases[] = {{"edtCode", true, 33}, {"memNotes", true, 33}, {"memKept", false, 44},
+               {"cboGroup", true, 33}, {"cboFree", false, 0}, {"memComment", false, 44}};
+  for (const auto& k : cases) {
+    auto* c = f.FindComponent(k.what);
+    ASSERT_NE(c, nullptr) << k.what;
+    bool locked = !c->Enabled;
+    if (auto* e = dynamic_cast<TIWEdit*>(c)) locked = e->ReadOnly;
+    EXPECT_EQ(locked, k.changed) << k.what;
+    EXPECT_EQ(c->Tag, k.tag) << k.what;
+  }
+}
+
+// Controls left with a default name are pointed out to super users only.
+TEST_F(BaseEditTest, ComponentNameCheckForSuperUsers) {
+  Letters("AE");
+  Record("n1", "0");
+  struct Case {
+    std::vector<std::string> controls;
+    bool superUser;
+    std::string notice;
+  } cases[] = {{{"IWLabel1"}, true, "Error:IWLabel.name in form |"},
+               {{"IWLabel1", "IWRegion2"}, true, "Error:IWRegion.name in form |"},
+               {{"lblNamed"}, true, ""},
+               {{"IWLabel1"}, false, ""}};
+  for (const auto& k : cases) {
+    Administrator(false, k.superUser);
+    auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>();
+    for (const auto& name : k.controls) f.Add<TIWLabel>(name).Caption = "texto";
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    f.KVRFormEdit.CurrentId = "n1";
+    s.app->TakeNotifications();
+    f.IWAppFormRender();
+    const auto notes = s.app->TakeNotifications();
+    EXPECT_EQ(notes.empty() ? std::string() : notes.back().Text, k.notice) << k.controls.back();
+  }
+}
+
+TEST_F(BaseEditTest, ExtendedToolBarPropertiesAndImportRights) {
+  Letters("AE");
+  Record("p7", "7");
+  db.Exec("UPDATE *database*.[catalogue_test] SET [Cancel_User_Id]='u5' WHERE [Id]='p7'");
+  TestController c(db, fatal, "p7");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("btnToolBarExtendedProperties", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Id:p7 | \nStatus:7 | \nCancel_User_Id:u5 | \nCancel_DateTime:");
+  d.App().CloseDialog();
+  // Import: "Acceso denegado" without the letter I.
+  ASSERT_EQ(d.Fire("btnToolBarExtendedImportData", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Acceso denegado");
+  d.App().CloseDialog();
+  Letters("AEI");
+  d.Page();
+  auto a = d.Fire("btnToolBarExtendedImportData", "click");
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
+  // Only administrators keep security, language and the pop-up.
+  EXPECT_NE(d.Fire("btnToolBarExtendedSecurity", "click").Status, 200);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The application's controller serving one edit form; its exception reports
+// land in the test's folder and no back end is asked for anything.
+class FatalController : public TIWServerController {
+ public:
+  FatalController(testing::EngineDB& db, std::function<TIWAppForm&(TIWApplication&)> make)
+      : TIWServerController(db.dir.Dir() + "server.ini") {
+    ExceptionLogDirectory = db.dir.Dir() + "ExceptionLogs/";
+    MainFormFactory = [make](TIWApplication& app) { return &make(app); };
+  }
+  void IWServerControllerBaseNewSession(TIWApplication&) override {}
+  std::string Reports() const {
+    std::string all;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ExceptionLogDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+      std::ifstream in(it->path());
+      all += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+  }
+};
+
+TEST_F(BaseEditTest, FatalErrorsOpenTheRestartPage) {
+  Letters("AE");
+  Record("i1", "0");
+  // A start that fails: the restart timer, then the page without the statement.
+  FatalController c(db, [this](TIWApplication& app) -> TIWAppForm& {
+    auto& f = app.CreateForm<TfrmTestCatalogueEdit>("missing_table");
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    return f;
+  });
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_NE(fatal.find(" SQL:"), std::string::npos) << fatal;
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
+  auto tick = d.Fire("timerRestartApp", "timer");
+  ASSERT_EQ(tick.Status, 200) << tick.Error;
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmErrorRestart");
+  auto& page = static_cast<TfrmErrorRestart&>(*d.ActiveForm());
+  EXPECT_EQ(page.lblError.Caption, "App connection error, please restart");
+  EXPECT_EQ(page.btnRefreshApp.Caption, "Refresh App");
+  EXPECT_EQ(page.lblErrorDetail.Caption, fatal.substr(0, fatal.find(" SQL:")));
+  EXPECT_EQ(tick.Html.find("SQL:"), std::string::npos);
+  // The whole text, statement included, only in the server's report.
+  EXPECT_NE(c.Reports().find("Message: " + fatal), std::string::npos) << c.Reports();
+  auto restart = d.Fire("btnRefreshApp", "click");
+  EXPECT_TRUE(restart.SessionEnded);
+  EXPECT_EQ(restart.Redirect, "/Sarvik/FrontEnd/$/Start");
+
+  // An exception in the render opens the page at once, restart turned off or not.
+  fatal.clear();
+  FatalController c2(db, [this](TIWApplication& app) -> TIWAppForm& {
+    auto& f = app.CreateForm<TfrmTestCatalogueEdit>();
+    f.KVRUserSession = &db.session;
+    f.FatalErrorText = &fatal;
+    f.KVRFormEdit.CurrentId = "i1";
+    f.TurnOffFatalErrorRestart = true;
+    f.KVRFormEdit.OnAfterStart = [](TKVRIWFormEdit&) { throw std::runtime_error("<b>boom</b> SQL:SELECT secret"); };
+    return f;
+  });
+  HeadlessDriver e(c2);
+  e.NewSession();
+  const std::string html = e.Page();
+  EXPECT_EQ(fatal, "Form:frmTestCatalogueEdit | std::runtime_error | <b>boom</b> SQL:SELECT secret");
+  ASSERT_EQ(e.ActiveForm()->Name(), "frmErrorRestart");
+  EXPECT_NE(html.find("&lt;b&gt;boom&lt;/b&gt;"), std::string::npos);
+  EXPECT_EQ(html.find("<b>boom"), std::string::npos);
+  EXPECT_EQ(html.find("secret"), std::string::npos);
+
+  // The list form's timer opens the same page.
+  auto& q = s.app->CreateForm<testing::TfrmTestCatalogueQuery>();
+  q.KVRUserSession = &db.session;
+  q.FatalErrorText = &fatal;
+  q.IWAppFormRender();
+  ASSERT_TRUE(q.timerRestartApp.Enabled);
+  q.timerRestartAppAsyncTimer();
+  ASSERT_EQ(s.app->ActiveForm()->Name(), "frmErrorRestart");
+  EXPECT_EQ(static_cast<TfrmErrorRestart&>(*s.app->ActiveForm()).FatalErrorText, &fatal);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The back end's debug log as the form reaches it: every call it receives.
+class DebugLogReceiver {
+ public:
+  DebugLogReceiver()
+      : socket_(Poco::Net::SocketAddress("127.0.0.1", 0)),
+        server_(new Factory(calls_), socket_, new Poco::Net::HTTPServerParams) {
+    server_.start();
+  }
+  ~DebugLogReceiver() { server_.stopAll(true); }
+  std::string Host() const { return "http://127.0.0.1:" + std::to_string(socket_.address().port()); }
+  std::vector<std::string> Bodies() {
+    std::lock_guard<std::mutex> g(calls_->m);
+    return calls_->seen;
+  }
+
+ private:
+  struct Calls {
+    std::mutex m;
+    std::vector<std::string> seen;  // address and body
+  };
+  struct Factory : Poco::Net::HTTPRequestHandlerFactory {
+    explicit Factory(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
+    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+      struct Keep : Poco::Net::HTTPRequestHandler {
+        explicit Keep(std::shared_ptr<Calls> c) : calls(std::move(c)) {}
+        void handleRequest(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPServerResponse& resp) override {
+          std::string body;
+          Poco::StreamCopier::copyToString(req.stream(), body);
+          {
+            std::lock_guard<std::mutex> g(calls->m);
+            calls->seen.push_back(req.getURI() + " " + body);
+          }
+          resp.send() << "{}";
+        }
+        std::shared_ptr<Calls> calls;
+      };
+      return new Keep(calls);
+    }
+    std::shared_ptr<Calls> calls;
+  };
+  std::shared_ptr<Calls> calls_ = std::make_shared<Calls>();
+  Poco::Net::ServerSocket socket_;
+  Poco::Net::HTTPServer server_;
+};
+
+TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
+  DebugLogReceiver backend;
+  db.session.RestClient().SetHost(backend.Host());
+  Letters("AE");
+  Record("i1", "0");
+  auto& f = Open("i1");
+  const std::string record =
+      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"t1\",\"ProcesId\":"
+      "\"frmTestCatalogueEdit.IWAppFormCreate\",\"LogType\":\"Message\",\"Notes\":\"EntityId:e1, "
+      "CompanyId:c1, UserId:u1\"}";
+  EXPECT_EQ(backend.Bodies(), std::vector<std::string>(2, record)) << "creation and first start";
+  f.IWAppFormRender();
+  EXPECT_EQ(backend.Bodies().size(), 2u) << "later renders post nothing";
+  // A failing render posts the record too; its text stays out of the log.
+  auto& g = s.app->CreateForm<TfrmTestCatalogueEdit>();
+  g.KVRUserSession = &db.session;
+  g.FatalErrorText = &fatal;
+  g.KVRFormEdit.CurrentId = "i1";
+  g.KVRFormEdit.OnAfterStart = [](TKVRIWFormEdit&) { throw std::runtime_error("boom"); };
+  g.IWAppFormRender();
+  EXPECT_EQ(backend.Bodies(), std::vector<std::string>(4, record));
+  EXPECT_EQ(fatal, "Form:frmTestCatalogueEdit | std::runtime_error | boom");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/formErrorRestart.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -317,7 +318,7 @@ void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
 
 void TfrmTemplateQuery3::timerRestartAppAsyncTimer() {
   timerRestartApp.Stop();
-  IWCGJQShowMessage.ShowMessage(StatusTextForPage(FatalErrorText ? *FatalErrorText : std::string()));
+  TfrmErrorRestart::Open(App(), FatalErrorText);
 }
 
 }  // namespace kvr

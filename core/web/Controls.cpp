@@ -283,10 +283,23 @@ std::optional<std::string> TIWTabPage::GetText(std::string_view p) const { retur
 bool TIWTabPage::SetText(std::string_view p, const std::string& v) { return SetIn<TIWTabPage>(*this, p, v, {{"Caption", &TIWTabPage::Caption}}); }
 
 std::vector<Component*> TIWTabs::Pages() const {
-  std::vector<Component*> out;
-  for (const auto& c : Owner().Components())
-    if (c->Parent() == this) out.push_back(c.get());
+  std::vector<Component*> out, last(moved_.size(), nullptr);
+  for (const auto& c : Owner().Components()) {
+    if (c->Parent() != this) continue;
+    auto it = std::find(moved_.begin(), moved_.end(), c.get());
+    if (it == moved_.end())
+      out.push_back(c.get());
+    else
+      last[static_cast<size_t>(it - moved_.begin())] = c.get();
+  }
+  for (auto* c : last)
+    if (c) out.push_back(c);
   return out;
+}
+void TIWTabs::MovePageToEnd(Component& page) {
+  if (page.Parent() != this) return;
+  moved_.erase(std::remove(moved_.begin(), moved_.end(), &page), moved_.end());
+  moved_.push_back(&page);
 }
 bool TIWTabs::ShowsChild(const Component& child) const {
   auto pages = Pages();

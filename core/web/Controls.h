@@ -211,12 +211,17 @@ class TIWTabs : public Component {
   std::string ClassName() const override { return "TIWTabs"; }
   int ActivePage = 0;
   Handler OnChange;
+  // Pages in creation order, except those moved to the end (in move order).
   std::vector<Component*> Pages() const;
+  void MovePageToEnd(Component& page);
   bool ShowsChild(const Component& child) const override;
   void CheckEvent(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override { return e == "select"; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
+
+ private:
+  std::vector<const Component*> moved_;
 };
 
 class TIWTabPage : public TIWRegion {
