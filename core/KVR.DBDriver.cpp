@@ -54,6 +54,31 @@ void TKVRDBDriver::RollbackWrite() noexcept {
   }
 }
 
+TKVRDBTransaction::TKVRDBTransaction(TKVRDBConnection* cn) : FConnection(cn) {
+  if (!cn || !cn->Connected() || cn->InTransaction()) return;
+  const char* begin = nullptr;
+  if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
+  if (cn->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
+  if (!begin) return;  // the ODBC drivers run in autocommit
+  cn->Execute(begin, {});
+  FOwn = true;
+}
+
+TKVRDBTransaction::~TKVRDBTransaction() {
+  if (!FOwn) return;
+  try {
+    FConnection->Execute("ROLLBACK", {});
+  } catch (const std::exception&) {
+    // The error being raised says more than a failed rollback.
+  }
+}
+
+void TKVRDBTransaction::Commit() {
+  if (!FOwn) return;
+  FOwn = false;
+  FConnection->Execute("COMMIT", {});
+}
+
 TKVRDBConnection::TKVRDBConnection() = default;
 TKVRDBConnection::~TKVRDBConnection() = default;
 

@@ -110,8 +110,10 @@ class TKVRDBDriver {
   void CommitWrite();
   void RollbackWrite() noexcept;
 
- protected:
+  // True while a transaction is open on the connection.
   virtual bool InTransaction() const { return false; }
+
+ protected:
   virtual bool SupportsTransactions() const { return true; }
   virtual std::string BeginSQL() const { return "BEGIN"; }
 
@@ -145,6 +147,7 @@ class TKVRDBConnection {
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out);
   std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params);
+  bool InTransaction() const { return FDriver && FDriver->InTransaction(); }
 
   // Statement monitor: one line per statement appended to a log file.
   void SetMonitor(bool active, const std::string& fileName);
@@ -160,6 +163,26 @@ class TKVRDBConnection {
   std::string FPassword;
   bool FMonitorActive = false;
   std::string FMonitorFile;
+};
+
+// A transaction around writes that go together. It opens one only when the
+// connection has none (on MySQL a second START TRANSACTION would commit the
+// caller's work) and the provider runs transactions here (SQLite, MySQL);
+// otherwise the writes join the caller's transaction or run as they come.
+// Without Commit it rolls back what it opened.
+class TKVRDBTransaction {
+ public:
+  explicit TKVRDBTransaction(TKVRDBConnection* cn);
+  ~TKVRDBTransaction();
+  TKVRDBTransaction(const TKVRDBTransaction&) = delete;
+  TKVRDBTransaction& operator=(const TKVRDBTransaction&) = delete;
+  // True when this scope opened the transaction.
+  bool Own() const { return FOwn; }
+  void Commit();
+
+ private:
+  TKVRDBConnection* FConnection;
+  bool FOwn = false;
 };
 
 }  // namespace kvr

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
+#include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.UserSession.h"
 #include "core/web/AppForm.h"
@@ -231,45 +233,6 @@ void TKVRIWFormEdit::PrepareMasterForEdit() {
   }
 }
 
-bool TKVRIWFormEdit::BeginTransaction() {
-  if (!FSession || FInTransaction) return false;
-  auto* conn = FSession->KVRDatabase().DBConnection();
-  if (!conn || !conn->Connected()) return false;
-  const char* sql = nullptr;
-  switch (conn->ProviderName()) {
-    case TKVRDBProviderName::KVRSQLite:
-      sql = "BEGIN";
-      break;
-    case TKVRDBProviderName::KVRMySQL:
-      sql = "START TRANSACTION";
-      break;
-    default:
-      return false;  // the ODBC drivers run in autocommit
-  }
-  try {
-    conn->Execute(sql, {});
-  } catch (const std::exception&) {
-    return false;  // a transaction of the caller is already open
-  }
-  FInTransaction = true;
-  return true;
-}
-
-void TKVRIWFormEdit::EndTransaction(bool commit) {
-  if (!FInTransaction) return;
-  FInTransaction = false;
-  auto* conn = FSession->KVRDatabase().DBConnection();
-  if (commit) {
-    conn->Execute("COMMIT", {});
-    return;
-  }
-  try {
-    conn->Execute("ROLLBACK", {});
-  } catch (const std::exception&) {
-    // The error being raised says more than a failed rollback.
-  }
-}
-
 void TKVRIWFormEdit::Post() {
   auto* m = Master();
   if (FKVRFormEditMaster.Active() && Modifiable(m)) {
@@ -285,16 +248,14 @@ void TKVRIWFormEdit::Post() {
   const bool posting = Editing(m);
   // With a transaction the log rows go first: a failed post then leaves
   // neither the record nor its log, and the record stays in edit.
-  if (posting && FSession && FSession->LogChangesDataset && BeginTransaction()) {
-    try {
+  if (posting && FSession && FSession->LogChangesDataset) {
+    TKVRDBTransaction tx(FSession->KVRDatabase().DBConnection());
+    if (tx.Own()) {
       LogChangesAfterPost();
       PostMaster();
-      EndTransaction(true);
-    } catch (...) {
-      EndTransaction(false);
-      throw;
+      tx.Commit();
+      return;
     }
-    return;
   }
   if (posting) PostMaster();
   LogChangesAfterPost();
@@ -315,16 +276,11 @@ void TKVRIWFormEdit::Delete() {
   auto* m = Master();
   if (Editing(m)) m->Cancel();
   if (!m || !m->Active() || m->RecordCount() == 0) return;
-  const bool tx =
-      FSession && FSession->LogChangesDataset && m->RecordCount() > 0 && BeginTransaction();
-  try {
-    LogChangesBeforeDelete();
-    m->Delete();
-    EndTransaction(true);
-  } catch (...) {
-    if (tx) EndTransaction(false);
-    throw;
-  }
+  std::optional<TKVRDBTransaction> tx;
+  if (FSession && FSession->LogChangesDataset) tx.emplace(FSession->KVRDatabase().DBConnection());
+  LogChangesBeforeDelete();
+  m->Delete();
+  if (tx) tx->Commit();
 }
 
 void TKVRIWFormEdit::Refresh() {

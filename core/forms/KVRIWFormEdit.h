@@ -184,9 +184,7 @@ class TKVRIWFormEdit {
   bool FixedFieldEmpty(const TField& f) const;
   std::string ItemMasterId(const TExtraDatasetsItem& item) const;
   std::string Tag(const char* what) const { return FOwnerName + what; }
-  bool BeginTransaction();
   void PostMaster();
-  void EndTransaction(bool commit);
   std::string LogText(const TLogDataEntry& e) const;
 
   std::string FOwnerName;
@@ -198,7 +196,6 @@ class TKVRIWFormEdit {
   TSelectDropDownItems FSelectDropDownItems;
   TLogDataRecord FLogOld, FLogNew;
   std::string FLogAction;
-  bool FInTransaction = false;
   bool FPosting = false;
 };
 

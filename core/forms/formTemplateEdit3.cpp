@@ -41,45 +41,6 @@ std::string NowText() {
   return buf;
 }
 
-// A transaction of the form's own around writes that go together; inside a
-// transaction of the caller it does nothing, and without commit it rolls back.
-class TFormTransaction {
- public:
-  explicit TFormTransaction(TKVRUserSession& s) : cn_(s.KVRDatabase().DBConnection()) {
-    const char* begin = nullptr;
-    if (cn_ && cn_->Connected()) {
-      if (cn_->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
-      if (cn_->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
-    }
-    if (!begin) return;
-    try {
-      cn_->Execute(begin, {});
-      own_ = true;
-    } catch (const std::exception&) {
-      // a transaction of the caller is already open
-    }
-  }
-  ~TFormTransaction() {
-    if (!own_) return;
-    try {
-      cn_->Execute("ROLLBACK", {});
-    } catch (const std::exception&) {
-      // the error being raised says more
-    }
-  }
-  TFormTransaction(const TFormTransaction&) = delete;
-  TFormTransaction& operator=(const TFormTransaction&) = delete;
-  void Commit() {
-    if (!own_) return;
-    own_ = false;
-    cn_->Execute("COMMIT", {});
-  }
-
- private:
-  TKVRDBConnection* cn_;
-  bool own_ = false;
-};
-
 TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
   auto& b = f.Add<TIWButton>(name);
   b.Icon = icon;
@@ -266,6 +227,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
   }
+  dataset1.BeforeDelete = [this](TDataSet&) { dataset1BeforeDelete(); };
   BindLinks();
 }
 
@@ -587,7 +549,7 @@ void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
   const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;
   // The record and its attachments go together or not at all: one
   // transaction around both (the engine's delete joins it).
-  TFormTransaction tx(*KVRUserSession);
+  TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
   TKVRQuery att("AttachmentsDeleteLinks");
   KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
                               Name() + ":AttachmentsDeleteLinks");
@@ -735,7 +697,7 @@ void TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() {
 void TfrmTemplateEdit3::CopyCloneInto(const std::string& oldId, const std::string& newId) {
   TKVRUserSession& s = *KVRUserSession;
   const std::string tag = Name() + ":Clone Record";
-  TFormTransaction tx(s);
+  TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   TKVRQuery source("CloneSource"), target("CloneTarget");
   OpenForClone(s, source, KVRFormEdit.MasterSQL.Text(), KVRFormEdit.MasterFilter.Text(), oldId, tag);
   OpenForClone(s, target, KVRFormEdit.MasterSQL.Text(), KVRFormEdit.MasterFilter.Text(), newId, tag);

@@ -222,6 +222,33 @@ TEST_F(BaseEditTest, CancelAndDeleteWithAttachments) {
   EXPECT_TRUE(g.Released());
 }
 
+// A record whose delete fails keeps its attachments, also when the change log
+// takes part (on MariaDB a transaction opened inside the form's own would
+// commit the attachments' removal on its way in).
+class TfrmUndeletableCatalogue : public testing::TfrmTestCatalogueEdit {
+ public:
+  using TfrmTestCatalogueEdit::TfrmTestCatalogueEdit;
+  void dataset1BeforeDelete() override { throw std::runtime_error("Error: borrado impedido"); }
+};
+
+TEST_F(BaseEditTest, FailedDeleteKeepsTheRecordAndItsAttachments) {
+  Letters("AED");
+  Record("k3", "0");
+  db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[Company]) VALUES "
+          "('a4','k3','x.pdf','c1'),('a5','k3','y.pdf','c1')");
+  TestController c(db, fatal, "k3");
+  c.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmUndeletableCatalogue>(); };
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("btnToolBarDelete", "click").Status, 200);
+  d.Confirm(true);
+  EXPECT_EQ(StatusOf("k3"), "0");
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] WHERE [Link_Id]='k3' ORDER BY [Id]"),
+            (std::vector<std::string>{"a4", "a5"}));
+  EXPECT_FALSE(db.session.KVRDatabase().DBConnection()->InTransaction()) << "no transaction left open";
+}
+
 }  // namespace
 }  // namespace kvr
 
