@@ -9,6 +9,7 @@
 #include "admin/KVRAccountsForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
+#include "core/forms/formTemplateQuery_Parent.h"
 
 int main(int argc, char** argv) {
   std::string serverIni;  // empty: next to the executable
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterTemplateQueryParentForm();
   try {
     server.Start();
   } catch (const std::exception& e) {

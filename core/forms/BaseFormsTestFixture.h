@@ -99,11 +99,12 @@ class BaseEditTest : public ::testing::Test {
             "'," + status + ",'c1')");
   }
   // Signs in as an administrator (UserAdmin), or back as the plain user.
-  void Administrator(bool on) {
+  void Administrator(bool on, const std::string& companyName = "") {
     const std::string token = KVRJWTSignHS256(
         std::string("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"") + db.ent1 +
-            "\",\"CompanyId\":\"c1\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
-            (on ? "true" : "false") + "}",
+            "\",\"CompanyId\":\"c1\",\"CompanyName\":\"" + companyName +
+            "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" + (on ? "true" : "false") +
+            "}",
         "k");
     ASSERT_TRUE(db.session.SetJWTToken(token));
   }

@@ -1,9 +1,15 @@
 #include "core/forms/formTemplateQuery3.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <typeinfo>
 
 #include "core/KVR.Database0.h"
+#include "core/KVR.Notify.h"
+#include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
@@ -63,9 +69,8 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
     btnToolBarExtendedButtons[i] = &b;
   }
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
-  auto unavailable = [this] { App().Notify(NotifyKind::Information, "Módulo no disponible"); };
-  btnToolBarExtendedButtons[1]->OnClick = unavailable;
-  btnToolBarExtendedButtons[2]->OnClick = unavailable;
+  btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
+  btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
   btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
   timerRestartApp.Interval = 1;
   timerRestartApp.Enabled = false;
@@ -76,22 +81,25 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
     if (b == "edit") IWCGJQGrid1JQGridNavEditFunc();
+    if (b == "refresh") ReopenList();
+    if (b == "download") gridDataQueryJQGridCustomButtonsDownload();
     if (b == "select") gridDataQueryJQGridCustomButtonsSelect();
   };
-  // Search and sort re-open the list with the engine's own filter and order.
+  SetGridButtons();
+  // The grid hands over its whole query on every search and sort: both go
+  // to the engine, then the list is opened once.
   rows.OnQuery = [this](const GridQuery& q) {
     if (!KVRFormQuery.Started()) return;
     ExtraFilter = SearchCondition(q);
     KVRFormQuery.SetExtraFilter(ExtraFilter);
-    if (!q.SortField.empty())
-      KVRFormQuery.QueryFastOrderByValue = "[" + q.SortField + "] " + (q.SortDescending ? "desc" : "asc");
-    KVRFormQuery.OpenDatasets();
-    if (dataset0.Active()) dataset0.First();
-    rows.Reload();
+    if (const std::string order = SortOrder(q.Sort); !order.empty()) KVRFormQuery.QueryFastOrderByValue = order;
+    ReopenList();
   };
   if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
+    // Lists the menu opens leave the session's stack by their back button.
+    FormsManager = &us->GKVRIWFormsManager;
   }
 }
 
@@ -105,14 +113,46 @@ void TfrmTemplateQuery3::IWAppFormCreate() {
 
 bool TfrmTemplateQuery3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
 
+const GridColumn* TfrmTemplateQuery3::GridColumnOf(const std::string& field) const {
+  // Only the grid's own columns, by plain field names, ever reach SQL.
+  if (field.empty() || field.find_first_of("[]'\"`") != std::string::npos) return nullptr;
+  for (const auto& c : gridDataQuery.Columns)
+    if (c.Field == field) return &c;
+  return nullptr;
+}
+
+std::string TfrmTemplateQuery3::SortOrder(const std::vector<GridSortItem>& items) const {
+  std::string out;
+  for (const auto& i : items) {
+    const GridColumn* c = GridColumnOf(i.Field);
+    if (!c || !c->Sortable) continue;
+    out += (out.empty() ? "[" : ", [") + i.Field + "] " + (i.Descending ? "desc" : "asc");
+  }
+  return out;
+}
+
+void TfrmTemplateQuery3::ReopenList() {
+  KVRFormQuery.OpenDatasets();
+  if (dataset0.Active()) dataset0.First();
+  rows.Reload();
+}
+
+void TfrmTemplateQuery3::gridDataQueryProviderSearchSQL(const GridQuery& q) {
+  ExtraFilter = SearchCondition(q);
+  KVRFormQuery.SetExtraFilter(ExtraFilter);
+  ReopenList();
+}
+
+void TfrmTemplateQuery3::gridDataQuerySort(const std::vector<GridSortItem>& items) {
+  if (const std::string order = SortOrder(items); !order.empty()) KVRFormQuery.QueryFastOrderByValue = order;
+  ReopenList();
+}
+
 std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
   std::string out;
   for (const auto& r : q.Rules) {
-    // Only the grid's own columns, by their field names.
-    bool known = false;
-    for (const auto& c : gridDataQuery.Columns)
-      if (c.Field == r.Field && c.Searchable) known = true;
-    if (!known || r.Field.find_first_of("[]'\"`") != std::string::npos) continue;
+    const GridColumn* c = GridColumnOf(r.Field);
+    if (!c || !c->Searchable) continue;
     const std::string col = "[" + r.Field + "]", v = SQLQuoteValue(r.Value);
     std::string cond;
     if (r.Op == "cn") cond = col + " LIKE '%" + v + "%'";
@@ -141,17 +181,33 @@ void TfrmTemplateQuery3::IWAppFormRender() {
 }
 
 void TfrmTemplateQuery3::SetGridButtons() {
-  gridDataQuery.Buttons.clear();
-  if (FAdd) gridDataQuery.Buttons.push_back({"add", "Agregar Registro", "plus"});
-  if (FEdit) gridDataQuery.Buttons.push_back({"edit", "Editar Registro", "pencil"});
-  if (FSelect) gridDataQuery.Buttons.push_back({"select", "Select", "check"});
+  auto& b = gridDataQuery.Buttons;
+  b.clear();
+  auto button = [&b](const char* name, const char* caption, const char* icon) {
+    b.push_back({name, caption, icon, caption});
+  };
+  auto separator = [&b](const char* name) { b.push_back({name, "", "", "", true}); };
+  // Navigator: a button switched off is not drawn.
+  if (FAdd) button("add", "Agregar Registro", "plus");
+  if (FEdit) button("edit", "Editar Registro", "pencil");
+  button("refresh", "Recargar Datos", "arrow-clockwise");
+  // Custom buttons; Deseleccionar is always a divider.
+  separator("sep1");
+  button("download", "Descargar xlsx", "file-earmark-excel");
+  separator("sep2");
+  if (FSelect)
+    button("select", "Select", "check");
+  else
+    separator("select");
+  separator("unselect");
 }
 
 void TfrmTemplateQuery3::RenderSteps() {
   if (SecuritySelfName.empty()) SecuritySelfName = Name();
   FPermisions.clear();
   const bool admin = IsAdministrator();
-  if (KVRUserSession && !KVRUserSession->EntityDatabase().empty()) {
+  if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
+  if (!KVRUserSession->EntityDatabase().empty()) {
     btnToolBarReport.Visible = true;
     FPermisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
     if (!admin && FPermisions.find('A') == std::string::npos) {
@@ -174,13 +230,21 @@ void TfrmTemplateQuery3::RenderSteps() {
     timerRestartApp.Start();
     return;
   }
-  if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
+  auto* picker = KVRFormQuery.LinkQueryListSelect;
   if (!KVRFormQuery.Started()) {
-    if (auto* b = KVRFormQuery.LinkQueryListSelect) {
-      KVRFormQuery.FormMode = b->FormQueryMode;
-      if (auto cond = b->FilterCondition(); !cond.empty()) {
+    if (picker) {
+      KVRFormQuery.FormMode = picker->FormQueryMode;
+      if (auto cond = picker->FilterCondition(); !cond.empty()) {
         const std::string old = KVRFormQuery.QueryFilter.Text();
         KVRFormQuery.QueryFilter.SetText(old.empty() ? cond : old + " AND " + cond);
+        // Records created from this list get the same value.
+        KVRFormQuery.MasterFixFields.Clear();
+        KVRFormQuery.MasterFixFields.Add(picker->FormQueryFilterField);
+        KVRFormQuery.MasterFixFieldsValues.Clear();
+        KVRFormQuery.MasterFixFieldsValues.Add(picker->FormQueryFilterValue);
+        KVRFormQuery.MasterFixFieldsValuesTypes.Clear();
+        KVRFormQuery.MasterFixFieldsValuesTypes.Add(
+            picker->FormQueryFilterValueType == TLinkDataType::ldtNumber ? "#" : "S");
       }
     }
     const std::string status = KVRFormQuery.Start();
@@ -192,6 +256,23 @@ void TfrmTemplateQuery3::RenderSteps() {
     rows.Reload();
     regionBottom.Caption =
         "(" + KVRUserSession->EntityDatabase() + ") " + KVRUserSession->CompanyName().substr(0, 60);
+    const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
+    TDataSet* target = picker && picker->DataSource() ? picker->DataSource()->DataSet() : nullptr;
+    switch (KVRFormQuery.FormMode) {
+      case TQueryFormMode::kvrEditForm:
+        FAdd = true, FEdit = hasRows, FSelect = false;
+        break;
+      case TQueryFormMode::kvrEditANDSelectForm:
+        FAdd = true, FEdit = hasRows, FSelect = target && target->Active() && hasRows;
+        break;
+      case TQueryFormMode::kvrSelectForm:
+        FAdd = false, FSelect = picker && picker->DataSource();
+        if (!hasRows) FEdit = false;
+        break;
+      case TQueryFormMode::krvBrowse:
+        FAdd = FEdit = FSelect = false;
+        break;
+    }
     for (int mode : {3, 2, 1, 0}) {
       KVRLanguage->ParentMode = mode;
       KVRLanguage->ChangeLanguage(*this);
@@ -202,23 +283,14 @@ void TfrmTemplateQuery3::RenderSteps() {
     KVRFormQuery.OpenDatasets();
     rows.Reload();
   }
-  const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
-  auto* picker = KVRFormQuery.LinkQueryListSelect;
-  switch (KVRFormQuery.FormMode) {
-    case TQueryFormMode::kvrEditForm:
-      FAdd = true, FEdit = hasRows, FSelect = false;
-      break;
-    case TQueryFormMode::kvrEditANDSelectForm:
-      FAdd = true, FEdit = hasRows, FSelect = picker && picker->DataSource() && hasRows;
-      break;
-    case TQueryFormMode::kvrSelectForm:
-      FAdd = false, FEdit = false, FSelect = picker && picker->DataSource();
-      break;
-    case TQueryFormMode::krvBrowse:
-      FAdd = FEdit = FSelect = false;
-      break;
-  }
   if (!admin) btnToolBarExtended.RemoveItem(*btnToolBarExtendedButtons[2]);
+  const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
+  const auto mode = KVRFormQuery.FormMode;
+  if (FEdit && !hasRows)
+    FEdit = false;
+  else if (!FEdit && hasRows &&
+           (mode == TQueryFormMode::kvrEditForm || mode == TQueryFormMode::kvrEditANDSelectForm))
+    FEdit = true;
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
   if (!admin) {
     if (FPermisions.find('I') == std::string::npos) FAdd = false;
@@ -229,7 +301,7 @@ void TfrmTemplateQuery3::RenderSteps() {
 
 bool TfrmTemplateQuery3::LocateSelected() {
   if (!gridDataQuery.SelectedKey.empty() && dataset0.Active() &&
-      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}))
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false}))
     return true;
   IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
   return false;
@@ -309,10 +381,53 @@ void TfrmTemplateQuery3::btnToolBarBackJQButtonOptionsClick() {
 void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
   std::string text = "Id:";
   if (dataset0.Active() && !dataset0.IsEmpty()) {
+    // The row the user chose in the grid, when there is one.
+    if (!gridDataQuery.SelectedKey.empty())
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false});
     if (TField* f = dataset0.FindField("Id")) text += f->AsString();
     if (TField* s = dataset0.FindField("Status")) text += " | Status:" + std::to_string(s->IsNull() ? 0 : s->AsInteger());
   }
   IWCGJQShowMessage.ShowMessage(text);
+}
+
+// The security and language forms belong to the administration.
+void TfrmTemplateQuery3::btnToolBarExtendedSecurityClick() {
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmTemplateQuery3::btnToolBarExtendedLanguageClick() {
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
+  if (!IsAdministrator() && FPermisions.find('X') == std::string::npos) {
+    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    return;
+  }
+  DownloadGridXlsx();
+}
+
+void TfrmTemplateQuery3::DownloadGridXlsx() {
+  if (!KVRUserSession || !dataset0.Active() || dataset0.IsEmpty()) return;
+  std::string dir = App().Controller().Settings.TempDirectory;
+  if (auto* server = dynamic_cast<TIWServerController*>(&App().Controller()))
+    if (!server->KVRServerController().TempDirectory.empty()) dir = server->KVRServerController().TempDirectory;
+  // A name of its own per export; the file goes once its bytes are taken,
+  // and the browser gets them from memory under this session's one-time
+  // address.
+  const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
+  std::string bytes;
+  try {
+    ExportGridToExcel(gridDataQuery, dataset0, path, KVRUserSession->CompanyName(), tabDataGrid.Caption);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  std::remove(path.c_str());
+  if (bytes.empty()) return;
+  App().SendContent(std::move(bytes), tabDataGrid.Caption + ".xlsx",
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
 void TfrmTemplateQuery3::timerRestartAppAsyncTimer() {

@@ -1,5 +1,5 @@
 // Drives the test form in chromium: type, click, see the update, upload a
-// file and download it back, answer a confirmation, page the grid, run a
+// file and download it back, answer a confirmation, page and sort the grid, run a
 // timer, take a screenshot; fails on any failed image or asset request.
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -85,6 +85,14 @@ async function main() {
     assert.strictEqual(cell, "<script>alert('x')</script>");
     await page.click("#gridItems tr[data-key='id42']");
     await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Fila id42");
+
+    // Sort: a header click sorts by that column alone, Shift+click adds the
+    // next column (and opens no window).
+    await page.click("#gridItems a.kvr-sort:has-text('Código')");
+    await page.waitForFunction(() => document.querySelector("#gridItems a.kvr-sort").textContent.includes("▲"));
+    await page.click("#gridItems a.kvr-sort:has-text('Descripción')", { modifiers: ["Shift"] });
+    await page.waitForFunction(() => document.querySelectorAll("#gridItems a.kvr-sort sup").length === 2);
+    assert.strictEqual(page.context().pages().length, 1, "Shift+click opened no window");
 
     // A one-shot browser timer.
     await page.click("#btnTimer");
