@@ -7,6 +7,7 @@
 
 #include "core/KVR.Database0.h"
 #include "core/KVR.Notify.h"
+#include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
 #include "core/ServerController.h"
@@ -109,6 +110,22 @@ void TfrmTemplateQuery3::IWAppFormCreate() {
   KVRFormQuery.KVRUserSession = KVRUserSession;
   KVRLanguage = std::make_unique<TKVRIWLanguage>();
   KVRLanguage->KVRUserSession = KVRUserSession;
+  PostDebugLog();
+}
+
+void TfrmTemplateQuery3::PostDebugLog() {
+  if (!KVRUserSession || KVRUserSession->RestClient().BearerToken().empty()) return;
+  const std::string notes = "EntityId:" + KVRUserSession->EntityId() +
+                            ", CompanyId:" + KVRUserSession->CompanyId() + ", UserId:" + KVRUserSession->UserId();
+  try {
+    KVRUserSession->RestClient().Send(
+        krmPost, "Services/ServiceDebug/Log",
+        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(), Name() + ".IWAppFormCreate", "Message",
+                         notes),
+        "");
+  } catch (const EKVRRestTransportError&) {
+    // The log is best effort; the list works without it.
+  }
 }
 
 bool TfrmTemplateQuery3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
@@ -175,6 +192,7 @@ void TfrmTemplateQuery3::IWAppFormRender() {
   try {
     RenderSteps();
   } catch (const std::exception& e) {
+    PostDebugLog();
     if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + typeid(e).name() + " | " + e.what();
     timerRestartAppAsyncTimer();
   }
@@ -277,6 +295,7 @@ void TfrmTemplateQuery3::RenderSteps() {
       KVRLanguage->ParentMode = mode;
       KVRLanguage->ChangeLanguage(*this);
     }
+    PostDebugLog();
   }
   if (RefreshAfterEdit) {
     RefreshAfterEdit = false;

@@ -120,6 +120,8 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
 
  private:
   void RenderSteps();
+  // The form's record in the back end's debug log; the reply is ignored.
+  void PostDebugLog();
   bool LocateSelected();
   void ReopenList();
   const web::GridColumn* GridColumnOf(const std::string& field) const;

@@ -80,6 +80,14 @@ struct GridColumn {
 };
 
 struct GridButton {
+  GridButton() = default;
+  GridButton(std::string name, std::string caption, std::string icon, std::string hint = {},
+             bool separator = false)
+      : Name(std::move(name)),
+        Caption(std::move(caption)),
+        Icon(std::move(icon)),
+        Hint(std::move(hint)),
+        Separator(separator) {}
   std::string Name;
   std::string Caption;
   std::string Icon;
