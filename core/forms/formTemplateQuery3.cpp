@@ -87,14 +87,16 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
     if (b == "select") gridDataQueryJQGridCustomButtonsSelect();
   };
   SetGridButtons();
-  // The grid hands over its whole query on every search and sort: both go
-  // to the engine, then the list is opened once.
+  // The grid hands over its whole query on every search and sort; a
+  // changed sort goes to the sort handler, anything else is a search.
   rows.OnQuery = [this](const GridQuery& q) {
     if (!KVRFormQuery.Started()) return;
-    ExtraFilter = SearchCondition(q);
-    KVRFormQuery.SetExtraFilter(ExtraFilter);
-    if (const std::string order = SortOrder(q.Sort); !order.empty()) KVRFormQuery.QueryFastOrderByValue = order;
-    ReopenList();
+    if (q.Sort != FGridSort) {
+      FGridSort = q.Sort;
+      gridDataQuerySort(q.Sort);
+    } else {
+      gridDataQueryProviderSearchSQL(q);
+    }
   };
   if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
     KVRUserSession = &us->KVRUserSession();

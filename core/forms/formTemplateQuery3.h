@@ -127,6 +127,7 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   const web::GridColumn* GridColumnOf(const std::string& field) const;
   std::string FPermisions;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
+  std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
 };
 
 }  // namespace kvr
