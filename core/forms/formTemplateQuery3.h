@@ -5,6 +5,7 @@
 // edit form and hand it to AsignEditForm.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class TfrmTemplateEdit3;
 
 namespace web {
 class TIWButton;
+class TIWComboBox;
 class TIWGrid;
 class TIWLabel;
 class TIWMessageBox;
@@ -51,6 +53,7 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   web::TIWLabel& lblAccessDeny;
   web::TIWButton& btnToolBarBack;
   web::TIWButton& btnToolBarReport;
+  web::TIWComboBox& cboReports;
   web::TIWToolBar& btnToolBarExtended;
   web::TIWButton* btnToolBarExtendedButtons[3];
   web::TIWLabel& regionTitle;
@@ -88,6 +91,19 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   virtual void btnToolBarExtendedPropertiesClick();
   virtual void btnToolBarExtendedSecurityClick();
   virtual void btnToolBarExtendedLanguageClick();
+  virtual void btnToolBarReportJQButtonOptionsClick() { OpenReportRequest(); }
+  virtual void cboReportsJQComboBoxExOptionsSelect();
+
+  // The report list: the form's quick reports, today's runs of this form,
+  // the xlsx of the list and the editor items.
+  void LoadReportsList();
+  // Queues a run of a report for the grid's chosen row.
+  void RequestReportRun(const std::string& ReportId);
+  // Sends the delivered archive of a finished run; silent on any failure.
+  void DownloadReportResult(const std::string& ProcessId);
+  void OpenReportRequest();
+  // The icon of a report list item ("files/..."), empty when it has none.
+  std::string ReportItemIcon(const std::string& value) const;
 
   // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
   // an empty list sends nothing.
@@ -128,6 +144,7 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   std::string FPermisions;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
   std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
+  std::map<std::string, std::string> FReportIcons;
 };
 
 }  // namespace kvr

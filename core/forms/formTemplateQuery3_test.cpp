@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "core/KVR.DateTime.h"
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/forms/formMainMenu.h"
 #include "core/forms/formTemplateQuery_Parent.h"
@@ -367,6 +369,92 @@ TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
   EXPECT_EQ(s.app->PendingNotifications()[0].Text, "Módulo no disponible");
   f.btnInsertClick();
   EXPECT_EQ(f.dataset0.RecordCount(), 0);
+}
+
+// The report list of a list: quick reports of the form, today's runs of
+// the form, the list as xlsx and the editor items; runs are queued for the
+// grid's chosen row with the list's search.
+TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
+  db.Exec(
+      "CREATE TABLE *database*.[reports] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [Title] "
+      "VARCHAR(250), [Title_Short] VARCHAR(100), [Form] VARCHAR(100), [FastDropdownReport] INT, "
+      "PRIMARY KEY ([Id]))");
+  db.Exec(
+      "CREATE TABLE *database*.[process] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
+      "VARCHAR(10), [Process_Type] VARCHAR(10), [Parameters_0] VARCHAR(100), [Parameters_1] VARCHAR(100), "
+      "[Parameters_2] VARCHAR(100), [Parameters_3] VARCHAR(100), [Parameters_4] VARCHAR(100), "
+      "[Parameters_5] VARCHAR(100), [Long_Parameters_0] TEXT, [Request_DateTime] DATETIME, [Status] INT, "
+      "[Delivery_File] LONGBLOB, PRIMARY KEY ([Id]))");
+  db.Exec(
+      "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
+      "VALUES ('rep0000001','c1','Listado completo de códigos','','frmTestCatalogueQuery',1),"
+      "('rep0000002','c1','Otro','Corto','frmTestCatalogueQuery',0)");
+  // Today's runs, the newest first; another list's run is not shown.
+  const TKVRDateTime now = TKVRDateTime::Now();
+  char today[16];
+  std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+  db.Exec(std::string("INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],"
+                      "[Parameters_2],[Request_DateTime],[Status],[Delivery_File]) VALUES "
+                      "('run0000010','c1','Report','frmTestCatalogueQuery','y','") +
+          today + " 00:00:01',10,NULL),('run0000070','c1','Report','frmTestCatalogueQuery','x','" + today +
+          " 00:00:02',70,'PK-zip'),('run0000099','c1','Report','frmOther','y','" + today + " 00:00:03',70,NULL)");
+  db.CreateEntity(db.ent2);
+  Record("r1", "0");
+  Start("AX");
+  db.session.KVRDatabase().SetGlobaldatabase(db.ent2);
+  db.Exec(
+      "CREATE TABLE *globaldatabase*.[reports] ([Id] VARCHAR(10) NOT NULL, [Entity_Database] VARCHAR(250), "
+      "[Entity_Id] VARCHAR(10), [DateTime_Request] DATETIME, [Priority] INT, [Process_Report_Id] "
+      "VARCHAR(10), [Status] INT, PRIMARY KEY ([Id]))");
+  auto& l = List();
+  std::string items;
+  for (const auto& i : l.cboReports.Items)
+    items += i.Value.substr(0, 2) + ":" + (i.Value[0] == '#' ? l.ReportItemIcon(i.Value) : i.Text) + "|";
+  EXPECT_EQ(items,
+            "@@:Listado complet|##:files/_grid_download.png|##:files/process_filled-16.png|!!:Listado a xlsx "
+            "|;;:+Reportes|&&:Actualizar Lista|");
+  EXPECT_EQ(l.cboReports.Selected, ";;");
+  EXPECT_FALSE(l.cboReports.Visible);
+
+  auto choose = [&](const std::string& value) {
+    l.cboReports.Selected = value;
+    l.cboReportsJQComboBoxExOptionsSelect();
+    EXPECT_EQ(l.cboReports.Selected, ";;") << value;
+    return d.Page();
+  };
+  struct Case {
+    std::string value;
+    bool download;
+  } cases[] = {{"##run0000070", true}, {"##run0000010", false}, {"!!", true}};
+  for (const auto& c : cases) {
+    choose(c.value);
+    auto downloads = d.App().TakeDownloadTriggers();
+    EXPECT_EQ(downloads.size(), c.download ? 1u : 0u) << c.value;
+  }
+  // A run needs a chosen row; then one process row and one queue row.
+  choose("@@rep0000001");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "No se seleccionó el renglon del registro");
+  d.App().CloseDialog();
+  l.ExtraFilter = "([Code] LIKE '%r%')";
+  l.gridDataQuery.SelectedKey = "r1";
+  choose("@@rep0000001");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text,
+            "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+  const auto queued = db.Rows(
+      "SELECT [Parameters_0],[Parameters_1],[Parameters_2],[Parameters_4],[Parameters_5],[Status],[User_Id],"
+      "[Company],[Id] FROM *database*.[process] WHERE [Parameters_1]='rep0000001'");
+  ASSERT_EQ(queued.size(), 1u);
+  const std::string pid = queued[0].substr(queued[0].rfind('|') + 1);
+  EXPECT_EQ(queued[0],
+            "frmTestCatalogueQuery|rep0000001|r1|frmTestCatalogueQuery|([Code] LIKE '%r%')|10|u1|c1|" + pid);
+  EXPECT_EQ(
+      db.Rows("SELECT [Entity_Id],[Priority],[Process_Report_Id],[Status] FROM *globaldatabase*.[reports]"),
+      std::vector<std::string>{"e1|9|" + pid + "|10"});
+  // The run is listed once the list is loaded again.
+  choose("&&");
+  EXPECT_EQ(l.cboReports.Items.size(), 7u);
 }
 
 }  // namespace
