@@ -1,5 +1,6 @@
 #include "core/forms/formTemplateQuery3.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Notify.h"
 #include "core/KVR.Rest.h"
+#include "core/KVR.Utils.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
 #include "core/ServerController.h"
@@ -459,12 +461,12 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
 
 namespace {
 
+// Now as the databases take a date and time: "2021-03-05 07:08:09".
 std::string NowText() {
   const TKVRDateTime t = TKVRDateTime::Now();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
-  return buf;
+  std::string date = DateToYMDPadded(t);
+  std::replace(date.begin(), date.end(), '/', '-');
+  return date + " " + TimeToHHMMSS(t);
 }
 
 // The first characters of a UTF-8 text, never cutting one in two.

@@ -452,6 +452,8 @@ TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
   EXPECT_EQ(
       db.Rows("SELECT [Entity_Id],[Priority],[Process_Report_Id],[Status] FROM *globaldatabase*.[reports]"),
       std::vector<std::string>{"e1|9|" + pid + "|10"});
+  EXPECT_EQ(db.Rows("SELECT [DateTime_Request] FROM *globaldatabase*.[reports]"),
+            db.Rows("SELECT [Request_DateTime] FROM *database*.[process] WHERE [Id]='" + pid + "'"));
   // The run is listed once the list is loaded again.
   choose("&&");
   EXPECT_EQ(l.cboReports.Items.size(), 7u);
