@@ -10,6 +10,7 @@
 #include "cfdi/model/formCertificatesQuery.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
+#include "core/forms/formTemplateQuery_Parent.h"
 
 int main(int argc, char** argv) {
   std::string serverIni;  // empty: next to the executable
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
   kvr::RegisterCertificatesForms();
+  kvr::RegisterTemplateQueryParentForm();
   try {
     server.Start();
   } catch (const std::exception& e) {

@@ -1,9 +1,16 @@
 #include "core/functionsSarvik.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "core/KVR.Dataset.h"
+#include "core/KVR.DateTime.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
+#include "core/report/Workbook.h"
+#include "core/report/XlsxFile.h"
+#include "core/web/Grid.h"
 
 namespace kvr {
 
@@ -134,6 +141,113 @@ std::unique_ptr<kvr::cfdi::TCfdi33> LoadCfdi33FromElectronicInvoice(TKVRDatabase
   if (query.Active() && query.RecordCount() > 0) xml = query.FieldByName("XML").AsString();
   cfdi->LoadFromString(xml);
   return cfdi;
+}
+
+namespace {
+
+// A date as the drivers hand it over ("2021-03-05" or "2021-03-05 10:20:30",
+// a "T" allowed between); false for anything else.
+bool ParseStoredDate(const std::string& text, TKVRDateTime& out) {
+  TKVRDateTime d;
+  char sep = 0;
+  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &d.Year, &d.Month, &d.Day, &sep, &d.Hour,
+                      &d.Minute, &d.Second);
+  if (n != 3 && n != 7) return false;
+  if (n == 7 && sep != ' ' && sep != 'T') return false;
+  out = d;
+  return d.IsValid();
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+void ExportGridToExcel(const web::TIWGrid& Grid, TDataSet& DataSet, const std::string& FileName,
+                       const std::string& Title1, const std::string& Title2) {
+  if (!DataSet.Active() || DataSet.IsEmpty()) return;
+  std::vector<TField*> fields;
+  for (const auto& c : Grid.Columns) fields.push_back(&DataSet.FieldByName(c.Field));
+
+  report::Workbook wb;
+  report::Styles& st = wb.styles;
+  report::Font titleFont;
+  titleFont.name = "Times New Roman";
+  titleFont.color = 0xFF000080;
+  report::CellStyle titleStyle;
+  titleStyle.fontId = st.AddFont(titleFont);
+  const int titleXf = st.AddXf(titleStyle);
+  report::Font headerFont = titleFont;
+  headerFont.color = 0xFFFFFFFF;
+  report::CellStyle headerStyle;
+  headerStyle.fontId = st.AddFont(headerFont);
+  headerStyle.fillId = st.AddFill(report::Fill{true, 0xFF1E63AE});
+  const int headerXf = st.AddXf(headerStyle);
+  // A date shown as a bare day number would mean nothing to the reader.
+  report::CellStyle dateStyle, dateTimeStyle;
+  dateStyle.numFmtId = st.AddNumFmt("yyyy/mm/dd");
+  dateTimeStyle.numFmtId = st.AddNumFmt("yyyy/mm/dd hh:mm:ss");
+  const int dateXf = st.AddXf(dateStyle), dateTimeXf = st.AddXf(dateTimeStyle);
+
+  report::Sheet& sheet = wb.AddSheet("Hoja1");
+  int row = 0;
+  for (const std::string* title : {&Title1, &Title2})
+    if (!title->empty()) sheet.SetString(row++, 0, *title, titleXf);
+  sheet.SetString(row++, 0, "Fecha: " + DateToYMDPadded(TKVRDateTime::Now()), titleXf);
+  for (size_t c = 0; c < Grid.Columns.size(); ++c)
+    sheet.SetString(row, static_cast<int>(c), Grid.Columns[c].Caption, headerXf);
+  ++row;
+
+  const int keep = DataSet.RecNo();
+  for (DataSet.First(); !DataSet.Eof(); DataSet.Next(), ++row) {
+    for (size_t c = 0; c < fields.size(); ++c) {
+      const TField& f = *fields[c];
+      const TKVRValue& v = f.Value();
+      const int col = static_cast<int>(c);
+      if (v.IsNull()) continue;
+      switch (f.DataType) {
+        case TFieldType::ftBlob:
+          break;
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftFloat: {
+          double n = 0;
+          if (v.kind == TKVRValue::Kind::Integer)
+            sheet.SetNumber(row, col, static_cast<double>(v.i));
+          else if (v.kind == TKVRValue::Kind::Float)
+            sheet.SetNumber(row, col, v.f);
+          else if (ParseNumber(v.s, n))
+            sheet.SetNumber(row, col, n);
+          else
+            sheet.SetString(row, col, v.AsString());
+          break;
+        }
+        case TFieldType::ftBoolean: {
+          report::Cell& cell = sheet.At(row, col);
+          cell.type = report::CellType::Boolean;
+          cell.number = f.AsBoolean() ? 1 : 0;
+          break;
+        }
+        case TFieldType::ftDate:
+        case TFieldType::ftDateTime: {
+          TKVRDateTime d;
+          if (ParseStoredDate(v.AsString(), d))
+            sheet.SetNumber(row, col, d.ToOleDate(), f.DataType == TFieldType::ftDate ? dateXf : dateTimeXf);
+          else
+            sheet.SetString(row, col, v.AsString());
+          break;
+        }
+        default:
+          sheet.SetString(row, col, v.AsString());
+      }
+    }
+  }
+  if (keep > 0) DataSet.SetRecNo(keep);
+  report::WriteXlsxFile(wb, FileName);
 }
 
 }  // namespace kvr

@@ -12,7 +12,11 @@
 
 namespace kvr {
 
+class TDataSet;
 class TKVRUserSession;
+namespace web {
+class TIWGrid;
+}
 
 // The rights letters of a user on a form, in the order A E I D F V C R X 0 1
 // 5 6, then "*" when one of the user's administrator groups holds the
@@ -44,5 +48,13 @@ std::string BlackList33(TKVRDatabase0& Session, const kvr::cfdi::TCfdi32& Cfdi);
 // whether or not the load succeeded; the caller owns it.
 std::unique_ptr<kvr::cfdi::TCfdi33> LoadCfdi33FromElectronicInvoice(TKVRDatabase0& Session,
                                                                     const std::string& Id);
+
+// Writes the rows of a grid's dataset to an xlsx file: the two titles (each
+// only when not empty) and "Fecha: " + today in the first rows, then the
+// grid's column captions and one row per record with typed values (blobs
+// left empty). A dataset without rows writes nothing; a column whose field
+// the dataset lacks, or a failed save, raises.
+void ExportGridToExcel(const web::TIWGrid& Grid, TDataSet& DataSet, const std::string& FileName,
+                       const std::string& Title1, const std::string& Title2);
 
 }  // namespace kvr

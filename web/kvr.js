@@ -39,6 +39,13 @@
       note("error", (x && x.responseText) || "Error de comunicación");
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
+    // Shift+click on a grid header adds the column to the sort instead of
+    // sorting by it alone.
+    body.addEventListener("htmx:configRequest", function (e) {
+      var t = e.detail.triggeringEvent, elt = e.detail.elt;
+      if (t && t.shiftKey && elt && elt.classList && elt.classList.contains("kvr-sort"))
+        e.detail.parameters.e = "sortadd";
+    });
     // Enter in an edit must not submit the page.
     body.addEventListener("submit", function (e) { e.preventDefault(); });
     // Image buttons show their hover picture.

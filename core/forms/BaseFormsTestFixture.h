@@ -107,12 +107,13 @@ class BaseEditTest : public ::testing::Test {
             "'," + status + ",'c1')");
   }
   // Signs in as an administrator (UserAdmin), or back as the plain user;
-  // either of them may be a super user.
-  void Administrator(bool on, bool superUser = false) {
+  // either of them may be a super user. The company name goes into the token.
+  void Administrator(bool on, bool superUser = false, const std::string& companyName = "") {
     const std::string token = KVRJWTSignHS256(
         std::string("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"") + db.ent1 +
-            "\",\"CompanyId\":\"c1\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
-            (on ? "true" : "false") + ",\"UserSuperUser\":" + (superUser ? "true" : "false") + "}",
+            "\",\"CompanyId\":\"c1\",\"CompanyName\":\"" + companyName +
+            "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" + (on ? "true" : "false") +
+            ",\"UserSuperUser\":" + (superUser ? "true" : "false") + "}",
         "k");
     ASSERT_TRUE(db.session.SetJWTToken(token));
   }

@@ -1,9 +1,19 @@
 #include "core/forms/formTemplateQuery3.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <typeinfo>
 
 #include "core/KVR.Database0.h"
+#include "core/KVR.DateTime.h"
+#include "core/KVR.Notify.h"
+#include "core/KVR.Rest.h"
+#include "core/KVR.Utils.h"
+#include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
@@ -29,6 +39,7 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
       lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
       btnToolBarBack(Add<TIWButton>("btnToolBarBack")),
       btnToolBarReport(Add<TIWButton>("btnToolBarReport")),
+      cboReports(Add<TIWComboBox>("cboReports")),
       btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
       btnToolBarExtendedButtons{},
       regionTitle(Add<TIWLabel>("regionTitle")),
@@ -52,8 +63,10 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   btnToolBarBack.Hint = "Regresa pantalla anterior";
   btnToolBarReport.Icon = "printer";
   btnToolBarReport.Hint = "Reportes";
-  // The report button waits for the report-request form.
-  btnToolBarReport.Enabled = false;
+  btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
+  cboReports.Visible = false;
+  cboReports.AllowEmpty = false;
+  cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
   static const char* const kExtended[3][3] = {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
                                               {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
                                               {"btnToolBarExtendedLanguage", "translate", "Idioma"}};
@@ -64,9 +77,8 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
     btnToolBarExtendedButtons[i] = &b;
   }
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
-  auto unavailable = [this] { App().Notify(NotifyKind::Information, "Módulo no disponible"); };
-  btnToolBarExtendedButtons[1]->OnClick = unavailable;
-  btnToolBarExtendedButtons[2]->OnClick = unavailable;
+  btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
+  btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
   btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
   timerRestartApp.Interval = 1;
   timerRestartApp.Enabled = false;
@@ -77,22 +89,27 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
     if (b == "edit") IWCGJQGrid1JQGridNavEditFunc();
+    if (b == "refresh") ReopenList();
+    if (b == "download") gridDataQueryJQGridCustomButtonsDownload();
     if (b == "select") gridDataQueryJQGridCustomButtonsSelect();
   };
-  // Search and sort re-open the list with the engine's own filter and order.
+  SetGridButtons();
+  // The grid hands over its whole query on every search and sort; a
+  // changed sort goes to the sort handler, anything else is a search.
   rows.OnQuery = [this](const GridQuery& q) {
     if (!KVRFormQuery.Started()) return;
-    ExtraFilter = SearchCondition(q);
-    KVRFormQuery.SetExtraFilter(ExtraFilter);
-    if (!q.SortField.empty())
-      KVRFormQuery.QueryFastOrderByValue = "[" + q.SortField + "] " + (q.SortDescending ? "desc" : "asc");
-    KVRFormQuery.OpenDatasets();
-    if (dataset0.Active()) dataset0.First();
-    rows.Reload();
+    if (q.Sort != FGridSort) {
+      FGridSort = q.Sort;
+      gridDataQuerySort(q.Sort);
+    } else {
+      gridDataQueryProviderSearchSQL(q);
+    }
   };
   if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
+    // Lists the menu opens leave the session's stack by their back button.
+    FormsManager = &us->GKVRIWFormsManager;
   }
 }
 
@@ -102,18 +119,66 @@ void TfrmTemplateQuery3::IWAppFormCreate() {
   KVRFormQuery.KVRUserSession = KVRUserSession;
   KVRLanguage = std::make_unique<TKVRIWLanguage>();
   KVRLanguage->KVRUserSession = KVRUserSession;
+  PostDebugLog();
+}
+
+void TfrmTemplateQuery3::PostDebugLog() {
+  if (!KVRUserSession || KVRUserSession->RestClient().BearerToken().empty()) return;
+  const std::string notes = "EntityId:" + KVRUserSession->EntityId() +
+                            ", CompanyId:" + KVRUserSession->CompanyId() + ", UserId:" + KVRUserSession->UserId();
+  try {
+    KVRUserSession->RestClient().Send(
+        krmPost, "Services/ServiceDebug/Log",
+        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(), Name() + ".IWAppFormCreate", "Message",
+                         notes),
+        "");
+  } catch (const EKVRRestTransportError&) {
+    // The log is best effort; the list works without it.
+  }
 }
 
 bool TfrmTemplateQuery3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
 
+const GridColumn* TfrmTemplateQuery3::GridColumnOf(const std::string& field) const {
+  // Only the grid's own columns, by plain field names, ever reach SQL.
+  if (field.empty() || field.find_first_of("[]'\"`") != std::string::npos) return nullptr;
+  for (const auto& c : gridDataQuery.Columns)
+    if (c.Field == field) return &c;
+  return nullptr;
+}
+
+std::string TfrmTemplateQuery3::SortOrder(const std::vector<GridSortItem>& items) const {
+  std::string out;
+  for (const auto& i : items) {
+    const GridColumn* c = GridColumnOf(i.Field);
+    if (!c || !c->Sortable) continue;
+    out += (out.empty() ? "[" : ", [") + i.Field + "] " + (i.Descending ? "desc" : "asc");
+  }
+  return out;
+}
+
+void TfrmTemplateQuery3::ReopenList() {
+  KVRFormQuery.OpenDatasets();
+  if (dataset0.Active()) dataset0.First();
+  rows.Reload();
+}
+
+void TfrmTemplateQuery3::gridDataQueryProviderSearchSQL(const GridQuery& q) {
+  ExtraFilter = SearchCondition(q);
+  KVRFormQuery.SetExtraFilter(ExtraFilter);
+  ReopenList();
+}
+
+void TfrmTemplateQuery3::gridDataQuerySort(const std::vector<GridSortItem>& items) {
+  if (const std::string order = SortOrder(items); !order.empty()) KVRFormQuery.QueryFastOrderByValue = order;
+  ReopenList();
+}
+
 std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
   std::string out;
   for (const auto& r : q.Rules) {
-    // Only the grid's own columns, by their field names.
-    bool known = false;
-    for (const auto& c : gridDataQuery.Columns)
-      if (c.Field == r.Field && c.Searchable) known = true;
-    if (!known || r.Field.find_first_of("[]'\"`") != std::string::npos) continue;
+    const GridColumn* c = GridColumnOf(r.Field);
+    if (!c || !c->Searchable) continue;
     const std::string col = "[" + r.Field + "]", v = SQLQuoteValue(r.Value);
     std::string cond;
     if (r.Op == "cn") cond = col + " LIKE '%" + v + "%'";
@@ -136,24 +201,42 @@ void TfrmTemplateQuery3::IWAppFormRender() {
   try {
     RenderSteps();
   } catch (const std::exception& e) {
+    PostDebugLog();
     if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + typeid(e).name() + " | " + e.what();
     timerRestartAppAsyncTimer();
   }
 }
 
 void TfrmTemplateQuery3::SetGridButtons() {
-  gridDataQuery.Buttons.clear();
-  if (FAdd) gridDataQuery.Buttons.push_back({"add", "Agregar Registro", "plus"});
-  if (FEdit) gridDataQuery.Buttons.push_back({"edit", "Editar Registro", "pencil"});
-  if (FSelect) gridDataQuery.Buttons.push_back({"select", "Select", "check"});
+  auto& b = gridDataQuery.Buttons;
+  b.clear();
+  auto button = [&b](const char* name, const char* caption, const char* icon) {
+    b.push_back({name, caption, icon, caption});
+  };
+  auto separator = [&b](const char* name) { b.push_back({name, "", "", "", true}); };
+  // Navigator: a button switched off is not drawn.
+  if (FAdd) button("add", "Agregar Registro", "plus");
+  if (FEdit) button("edit", "Editar Registro", "pencil");
+  button("refresh", "Recargar Datos", "arrow-clockwise");
+  // Custom buttons; Deseleccionar is always a divider.
+  separator("sep1");
+  button("download", "Descargar xlsx", "file-earmark-excel");
+  separator("sep2");
+  if (FSelect)
+    button("select", "Select", "check");
+  else
+    separator("select");
+  separator("unselect");
 }
 
 void TfrmTemplateQuery3::RenderSteps() {
   if (SecuritySelfName.empty()) SecuritySelfName = Name();
   FPermisions.clear();
   const bool admin = IsAdministrator();
-  if (KVRUserSession && !KVRUserSession->EntityDatabase().empty()) {
+  if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
+  if (!KVRUserSession->EntityDatabase().empty()) {
     btnToolBarReport.Visible = true;
+    cboReports.Visible = false;
     FPermisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
     if (!admin && FPermisions.find('A') == std::string::npos) {
       const auto pages = tabPager.Pages();
@@ -175,13 +258,21 @@ void TfrmTemplateQuery3::RenderSteps() {
     timerRestartApp.Start();
     return;
   }
-  if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
+  auto* picker = KVRFormQuery.LinkQueryListSelect;
   if (!KVRFormQuery.Started()) {
-    if (auto* b = KVRFormQuery.LinkQueryListSelect) {
-      KVRFormQuery.FormMode = b->FormQueryMode;
-      if (auto cond = b->FilterCondition(); !cond.empty()) {
+    if (picker) {
+      KVRFormQuery.FormMode = picker->FormQueryMode;
+      if (auto cond = picker->FilterCondition(); !cond.empty()) {
         const std::string old = KVRFormQuery.QueryFilter.Text();
         KVRFormQuery.QueryFilter.SetText(old.empty() ? cond : old + " AND " + cond);
+        // Records created from this list get the same value.
+        KVRFormQuery.MasterFixFields.Clear();
+        KVRFormQuery.MasterFixFields.Add(picker->FormQueryFilterField);
+        KVRFormQuery.MasterFixFieldsValues.Clear();
+        KVRFormQuery.MasterFixFieldsValues.Add(picker->FormQueryFilterValue);
+        KVRFormQuery.MasterFixFieldsValuesTypes.Clear();
+        KVRFormQuery.MasterFixFieldsValuesTypes.Add(
+            picker->FormQueryFilterValueType == TLinkDataType::ldtNumber ? "#" : "S");
       }
     }
     const std::string status = KVRFormQuery.Start();
@@ -191,35 +282,45 @@ void TfrmTemplateQuery3::RenderSteps() {
       return;
     }
     rows.Reload();
+    LoadReportsList();
     regionBottom.Caption =
         "(" + KVRUserSession->EntityDatabase() + ") " + KVRUserSession->CompanyName().substr(0, 60);
+    const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
+    TDataSet* target = picker && picker->DataSource() ? picker->DataSource()->DataSet() : nullptr;
+    switch (KVRFormQuery.FormMode) {
+      case TQueryFormMode::kvrEditForm:
+        FAdd = true, FEdit = hasRows, FSelect = false;
+        break;
+      case TQueryFormMode::kvrEditANDSelectForm:
+        FAdd = true, FEdit = hasRows, FSelect = target && target->Active() && hasRows;
+        break;
+      case TQueryFormMode::kvrSelectForm:
+        FAdd = false, FSelect = picker && picker->DataSource();
+        if (!hasRows) FEdit = false;
+        break;
+      case TQueryFormMode::krvBrowse:
+        FAdd = FEdit = FSelect = false;
+        break;
+    }
     for (int mode : {3, 2, 1, 0}) {
       KVRLanguage->ParentMode = mode;
       KVRLanguage->ChangeLanguage(*this);
     }
+    PostDebugLog();
   }
   if (RefreshAfterEdit) {
     RefreshAfterEdit = false;
     KVRFormQuery.OpenDatasets();
     rows.Reload();
   }
-  const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
-  auto* picker = KVRFormQuery.LinkQueryListSelect;
-  switch (KVRFormQuery.FormMode) {
-    case TQueryFormMode::kvrEditForm:
-      FAdd = true, FEdit = hasRows, FSelect = false;
-      break;
-    case TQueryFormMode::kvrEditANDSelectForm:
-      FAdd = true, FEdit = hasRows, FSelect = picker && picker->DataSource() && hasRows;
-      break;
-    case TQueryFormMode::kvrSelectForm:
-      FAdd = false, FEdit = false, FSelect = picker && picker->DataSource();
-      break;
-    case TQueryFormMode::krvBrowse:
-      FAdd = FEdit = FSelect = false;
-      break;
-  }
   if (!admin) btnToolBarExtended.RemoveItem(*btnToolBarExtendedButtons[2]);
+  const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
+  const auto mode = KVRFormQuery.FormMode;
+  if (FEdit && !hasRows)
+    FEdit = false;
+  else if (!FEdit && hasRows &&
+           (mode == TQueryFormMode::kvrEditForm || mode == TQueryFormMode::kvrEditANDSelectForm))
+    FEdit = true;
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
   if (!admin) {
     if (FPermisions.find('I') == std::string::npos) FAdd = false;
@@ -230,7 +331,7 @@ void TfrmTemplateQuery3::RenderSteps() {
 
 bool TfrmTemplateQuery3::LocateSelected() {
   if (!gridDataQuery.SelectedKey.empty() && dataset0.Active() &&
-      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}))
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false}))
     return true;
   IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
   return false;
@@ -310,10 +411,205 @@ void TfrmTemplateQuery3::btnToolBarBackJQButtonOptionsClick() {
 void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
   std::string text = "Id:";
   if (dataset0.Active() && !dataset0.IsEmpty()) {
+    // The row the user chose in the grid, when there is one.
+    if (!gridDataQuery.SelectedKey.empty())
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false});
     if (TField* f = dataset0.FindField("Id")) text += f->AsString();
     if (TField* s = dataset0.FindField("Status")) text += " | Status:" + std::to_string(s->IsNull() ? 0 : s->AsInteger());
   }
   IWCGJQShowMessage.ShowMessage(text);
+}
+
+// The security and language forms belong to the administration.
+void TfrmTemplateQuery3::btnToolBarExtendedSecurityClick() {
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmTemplateQuery3::btnToolBarExtendedLanguageClick() {
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
+  if (!IsAdministrator() && FPermisions.find('X') == std::string::npos) {
+    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    return;
+  }
+  DownloadGridXlsx();
+}
+
+void TfrmTemplateQuery3::DownloadGridXlsx() {
+  if (!KVRUserSession || !dataset0.Active() || dataset0.IsEmpty()) return;
+  std::string dir = App().Controller().Settings.TempDirectory;
+  if (auto* server = dynamic_cast<TIWServerController*>(&App().Controller()))
+    if (!server->KVRServerController().TempDirectory.empty()) dir = server->KVRServerController().TempDirectory;
+  // A name of its own per export; the file goes once its bytes are taken,
+  // and the browser gets them from memory under this session's one-time
+  // address.
+  const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
+  std::string bytes;
+  try {
+    ExportGridToExcel(gridDataQuery, dataset0, path, KVRUserSession->CompanyName(), tabDataGrid.Caption);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  std::remove(path.c_str());
+  if (bytes.empty()) return;
+  App().SendContent(std::move(bytes), tabDataGrid.Caption + ".xlsx",
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+}
+
+namespace {
+
+// Now as the databases take a date and time: "2021-03-05 07:08:09".
+std::string NowText() {
+  const TKVRDateTime t = TKVRDateTime::Now();
+  std::string date = DateToYMDPadded(t);
+  std::replace(date.begin(), date.end(), '/', '-');
+  return date + " " + TimeToHHMMSS(t);
+}
+
+// The first characters of a UTF-8 text, never cutting one in two.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; i < text.size() && n < count; ++n)
+    do ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
+  return text.substr(0, i);
+}
+
+const char* const kReportGroups[3] = {"Enviar Reporte", "Descargar (Hoy)", "Editor"};
+const char* const kIconDownload = "files/_grid_download.png";
+
+}  // namespace
+
+std::string TfrmTemplateQuery3::ReportItemIcon(const std::string& value) const {
+  auto it = FReportIcons.find(value);
+  return it == FReportIcons.end() ? std::string() : it->second;
+}
+
+void TfrmTemplateQuery3::LoadReportsList() {
+  if (!KVRUserSession || KVRUserSession->EntityDatabase().empty()) return;
+  cboReports.Items.clear();
+  FReportIcons.clear();
+  auto add = [this](std::string value, std::string text, int group, std::string icon) {
+    if (!icon.empty()) FReportIcons[value] = icon;
+    cboReports.Items.push_back({std::move(value), std::move(text), kReportGroups[group]});
+  };
+  const std::string form = SQLQuoteValue(Name());
+  TKVRQuery reports(Name());
+  KVRUserSession->OpenDataset(&reports,
+                              "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] "
+                              "WHERE [Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1",
+                              "", "", Name());
+  if (reports.Active())
+    for (reports.First(); !reports.Eof(); reports.Next()) {
+      std::string caption = reports.FieldByName("Title_Short").AsString();
+      if (caption.empty()) caption = FirstCharacters(reports.FieldByName("Title").AsString(), 15);
+      add("@@" + reports.FieldByName("Id").AsString(), caption, 0, "files/print_16.png");
+    }
+  // Today's runs of this list, whatever record they were asked for.
+  TKVRQuery runs(Name());
+  KVRUserSession->OpenDataset(&runs,
+                              "SELECT [Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],"
+                              "[Request_DateTime],[Id],[Status] FROM *database*.[process] "
+                              "WHERE [Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) "
+                              "AND [Process_Type]='Report' AND "
+                              "[Parameters_0]='" + form + "' ORDER BY [Request_DateTime] DESC",
+                              "", "", Name());
+  if (runs.Active())
+    for (runs.First(); !runs.Eof(); runs.Next()) {
+      const std::string when = runs.FieldByName("Request_DateTime").AsString();
+      const TField& st = runs.FieldByName("Status");
+      const int status = st.IsNull() ? 0 : static_cast<int>(st.AsInteger());
+      std::string icon;
+      if (status == 9) icon = "files/_grid_error.png";
+      if (status == 10 || status == 11) icon = "files/process_filled-16.png";
+      if (status == 70) icon = kIconDownload;
+      add("##" + runs.FieldByName("Id").AsString(), when.size() >= 19 ? when.substr(11, 8) : when, 1, icon);
+    }
+  add("!!", "Listado a xlsx ", 1, "files/grid16.png");
+  add(";;", "+Reportes", 2, "files/print_16.png");
+  add("&&", "Actualizar Lista", 2, "files/refresh16.png");
+  cboReports.Selected = ";;";
+}
+
+void TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect() {
+  const std::string value = cboReports.Selected;
+  const std::string kind = value.substr(0, 2);
+  if (kind == "@@") RequestReportRun(value.substr(2, 10));
+  if (kind == "##" && ReportItemIcon(value) == kIconDownload) DownloadReportResult(value.substr(2, 10));
+  if (kind == "&&") LoadReportsList();
+  if (kind == ";;") OpenReportRequest();
+  if (kind == "!!") gridDataQueryJQGridCustomButtonsDownload();
+  if (cboReports.Items.size() >= 2) cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
+}
+
+void TfrmTemplateQuery3::RequestReportRun(const std::string& ReportId) {
+  if (!LocateSelected() || !KVRUserSession) return;
+  const std::string id = KVRUserSession->NewId10();
+  const std::string now = NowText();
+  TKVRQuery process("InsertReport-Process");
+  KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "", id,
+                              "InsertReport-Process");
+  if (process.Active()) {
+    process.Append();
+    const std::pair<const char*, std::string> values[] = {
+        {"Id", id},
+        {"Process_Type", "Report"},
+        {"User_Id", KVRUserSession->UserId()},
+        {"Parameters_0", Name()},
+        {"Parameters_1", ReportId},
+        {"Parameters_2", gridDataQuery.SelectedKey},
+        {"Parameters_4", Name()},
+        {"Parameters_5", ExtraFilter},
+        {"Request_DateTime", now},
+        {"Company", KVRUserSession->CompanyId()},
+    };
+    for (const auto& [field, value] : values) process.FieldByName(field).SetAsString(value);
+    process.FieldByName("Status").SetAsInteger(10);
+    process.Post();
+    TKVRQuery queue("InsertReport-Process");
+    if (KVRUserSession->OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';",
+                                    "", id, "InsertReport-Process")
+            .rfind("OK", 0) == 0) {
+      queue.Append();
+      const std::pair<const char*, std::string> row[] = {
+          {"Id", KVRUserSession->NewId10()}, {"Entity_Database", KVRUserSession->EntityDatabase()},
+          {"Entity_Id", KVRUserSession->EntityId()}, {"DateTime_Request", now}, {"Process_Report_Id", id}};
+      for (const auto& [field, value] : row) queue.FieldByName(field).SetAsString(value);
+      queue.FieldByName("Priority").SetAsInteger(9);
+      queue.FieldByName("Status").SetAsInteger(10);
+      queue.Post();
+    }
+  }
+  IWCGJQShowMessage.ShowMessage(
+      "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+}
+
+void TfrmTemplateQuery3::DownloadReportResult(const std::string& ProcessId) {
+  if (!KVRUserSession) return;
+  try {
+    TKVRQuery process("DownloadReport");
+    if (KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
+                                    ProcessId, "DownloadReport")
+            .rfind("OK", 0) != 0 ||
+        process.IsEmpty())
+      return;
+    // Sent from memory under this session's one-time address.
+    std::string archive = process.FieldByName("Delivery_File").AsString();
+    if (archive.empty()) return;
+    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
+  } catch (const std::exception&) {
+    // A failed download says nothing.
+  }
+}
+
+void TfrmTemplateQuery3::OpenReportRequest() {
+  if (!LocateSelected()) return;
+  // The report request form belongs to the administration.
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
 }
 
 void TfrmTemplateQuery3::timerRestartAppAsyncTimer() {

@@ -5,8 +5,10 @@
 // edit form and hand it to AsignEditForm.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KVR.Dataset.h"
 #include "core/forms/KVRDataControls.h"
@@ -22,6 +24,7 @@ class TfrmTemplateEdit3;
 
 namespace web {
 class TIWButton;
+class TIWComboBox;
 class TIWGrid;
 class TIWLabel;
 class TIWMessageBox;
@@ -50,6 +53,7 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   web::TIWLabel& lblAccessDeny;
   web::TIWButton& btnToolBarBack;
   web::TIWButton& btnToolBarReport;
+  web::TIWComboBox& cboReports;
   web::TIWToolBar& btnToolBarExtended;
   web::TIWButton* btnToolBarExtendedButtons[3];
   web::TIWLabel& regionTitle;
@@ -78,8 +82,32 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   virtual void IWCGJQGrid1JQGridNavEditFunc();
   virtual void gridDataQueryJQGridNavAddFunc();
   virtual void gridDataQueryJQGridCustomButtonsSelect();
+  virtual void gridDataQueryJQGridCustomButtonsDownload();
+  // The search re-opens the list with its condition as the extra filter;
+  // the sort with the grid's sort items as the order (none: the last order).
+  virtual void gridDataQueryProviderSearchSQL(const web::GridQuery& q);
+  virtual void gridDataQuerySort(const std::vector<web::GridSortItem>& items);
   virtual void btnToolBarBackJQButtonOptionsClick();
   virtual void btnToolBarExtendedPropertiesClick();
+  virtual void btnToolBarExtendedSecurityClick();
+  virtual void btnToolBarExtendedLanguageClick();
+  virtual void btnToolBarReportJQButtonOptionsClick() { OpenReportRequest(); }
+  virtual void cboReportsJQComboBoxExOptionsSelect();
+
+  // The report list: the form's quick reports, today's runs of this form,
+  // the xlsx of the list and the editor items.
+  void LoadReportsList();
+  // Queues a run of a report for the grid's chosen row.
+  void RequestReportRun(const std::string& ReportId);
+  // Sends the delivered archive of a finished run; silent on any failure.
+  void DownloadReportResult(const std::string& ProcessId);
+  void OpenReportRequest();
+  // The icon of a report list item ("files/..."), empty when it has none.
+  std::string ReportItemIcon(const std::string& value) const;
+
+  // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
+  // an empty list sends nothing.
+  void DownloadGridXlsx();
 
   // Pushes an edit form (a TfrmTemplateEdit3) and links its engine; the
   // after-show handlers show it.
@@ -90,19 +118,33 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   // The grid's search as one condition over the grid's own columns, values
   // quoted; empty without rules.
   std::string SearchCondition(const web::GridQuery& q) const;
+  // The order of the sort items over the grid's own sortable columns,
+  // "[A] asc, [B] desc"; empty without a usable item.
+  std::string SortOrder(const std::vector<web::GridSortItem>& items) const;
   const std::string& Permisions() const { return FPermisions; }
   bool AddOffered() const { return FAdd; }
   bool EditOffered() const { return FEdit; }
   bool SelectOffered() const { return FSelect; }
 
+ protected:
+  // Draws the navigator and custom buttons from the switches below.
+  void SetGridButtons();
+  bool IsAdministrator() const;
+  // The navigator's add and edit and the custom Select, as the form
+  // resource has them until the first render decides.
+  bool FAdd = true, FEdit = true, FSelect = true;
+
  private:
   void RenderSteps();
-  void SetGridButtons();
+  // The form's record in the back end's debug log; the reply is ignored.
+  void PostDebugLog();
   bool LocateSelected();
-  bool IsAdministrator() const;
+  void ReopenList();
+  const web::GridColumn* GridColumnOf(const std::string& field) const;
   std::string FPermisions;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
-  bool FAdd = false, FEdit = false, FSelect = false;
+  std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
+  std::map<std::string, std::string> FReportIcons;
 };
 
 }  // namespace kvr

@@ -1,12 +1,20 @@
 // The base list form over the test catalogue, through the dispatcher: rights
 // on add and edit (forged clicks refused), open and back on the stack, a
-// new record with the list's fixed fields, and the search kept to the
-// grid's columns with quoted values.
+// new record with the list's fixed fields, the search and the sort kept to
+// the grid's columns, the xlsx export, the list as a record picker, and the
+// template list of the shared texts.
 #include "core/forms/formTemplateQuery3.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "core/KVR.DateTime.h"
 #include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/formMainMenu.h"
+#include "core/forms/formTemplateQuery_Parent.h"
+#include "core/report/XlsxFile.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 
@@ -22,6 +30,7 @@ class ListController : public TIWServerControllerBase {
     Settings.BindAddress = "127.0.0.1";
     Settings.Port = 0;
     Settings.SSLPort = 0;
+    Settings.TempDirectory = temp.Dir();
   }
   TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
     auto& f = app.CreateForm<testing::TfrmTestCatalogueQuery>();
@@ -35,6 +44,7 @@ class ListController : public TIWServerControllerBase {
   }
   TKVRIWFormsManager forms;
   std::string fatal;
+  testing::TempDir temp;
 
  private:
   testing::EngineDB& db_;
@@ -48,6 +58,17 @@ class BaseQueryTest : public BaseEditTest {
     d.Page();
   }
   TfrmTemplateQuery3& List() { return static_cast<TfrmTemplateQuery3&>(*d.ActiveForm()); }
+  std::vector<std::string> Codes() {
+    std::vector<std::string> out;
+    auto& g = List().gridDataQuery;
+    for (size_t r = 0; r < g.Source->RowCount(); ++r) out.push_back(g.Source->Value(r, "Code"));
+    return out;
+  }
+  // The file the last answer offered, if any.
+  std::optional<PreparedDownload> Download(const EventAnswer& a) {
+    if (a.Downloads.empty()) return std::nullopt;
+    return d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
+  }
   ListController c{db};
   HeadlessDriver d{c};
 };
@@ -126,6 +147,316 @@ TEST_F(BaseQueryTest, SearchStaysOnTheGridColumnsWithQuotedValues) {
   l.rows.ApplyQuery(q);
   EXPECT_EQ(l.dataset0.RecordCount(), 1);
   EXPECT_EQ(l.ExtraFilter, "([Code] LIKE '%q2%')");
+}
+
+TEST_F(BaseQueryTest, SortsByOneOrMoreGridColumnsAndKeepsTheLastOrder) {
+  Record("a1", "10");
+  Record("a2", "0");
+  Record("a3", "10");
+  Start("A");
+  auto& l = List();
+  ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Status").Status, 200);
+  EXPECT_EQ(l.KVRFormQuery.QueryFastOrderByValue, "[Status] asc");
+  EXPECT_EQ(Codes().front(), "C-a2");
+  // Shift+click adds Code, a second one turns it round; Status stays first.
+  ASSERT_EQ(d.Fire("gridDataQuery", "sortadd", "Code").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "sortadd", "Code").Status, 200);
+  EXPECT_EQ(l.KVRFormQuery.QueryFastOrderByValue, "[Status] asc, [Code] desc");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-a2", "C-a3", "C-a1"}));
+  const std::string page = d.Page();
+  EXPECT_NE(page.find("Estatus ▲<sup>1</sup>"), std::string::npos);
+  EXPECT_NE(page.find("Código ▼<sup>2</sup>"), std::string::npos);
+  // A plain click sorts by that column alone; again: the other way.
+  ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Code").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Code").Status, 200);
+  EXPECT_EQ(l.KVRFormQuery.QueryFastOrderByValue, "[Code] desc");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-a3", "C-a2", "C-a1"}));
+  // No sort items left: the list keeps its last order.
+  l.gridDataQuerySort({});
+  EXPECT_EQ(l.KVRFormQuery.QueryFastOrderByValue, "[Code] desc");
+  EXPECT_EQ(Codes().front(), "C-a3");
+  // Only the grid's own sortable columns reach the order.
+  EXPECT_NE(d.Fire("gridDataQuery", "sortadd", "Company").Status, 200);
+  l.gridDataQuery.Columns[1].Sortable = false;
+  struct Case {
+    std::vector<GridSortItem> items;
+    std::string order;
+  } cases[] = {
+      {{{"Code", false}, {"Company", true}}, "[Code] asc"},
+      {{{"Code] desc; DROP TABLE x; --", false}}, ""},
+      {{{"Status", true}}, ""},
+      {{{"", false}, {"Code", true}}, "[Code] desc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(l.SortOrder(c.items), c.order) << c.order;
+}
+
+TEST_F(BaseQueryTest, ExportsTheGridToXlsxOnlyWithTheExportRight) {
+  Record("x1", "10");
+  Record("x2", "0");
+  db.Exec("UPDATE *database*.[catalogue_test] SET [Code]=NULL, [Finish_DateTime]='2021-03-05 10:20:30' "
+          "WHERE [Id]='x2'");
+  Start("A");
+  auto a = d.Fire("gridDataQuery", "btn", "download");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Acceso denegado");
+  EXPECT_FALSE(Download(a));
+
+  d.App().CloseDialog();
+  Administrator(false, false, "Empresa Uno");
+  Letters("AX");
+  d.Page();
+  auto& l = List();
+  l.tabDataGrid.Caption = "Catálogo";
+  l.gridDataQuery.Columns.push_back({"Finish_DateTime", "Terminado"});
+  ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Code").Status, 200);
+  a = d.Fire("gridDataQuery", "btn", "download");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  auto file = Download(a);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->FileName, "Catálogo.xlsx");
+  EXPECT_TRUE(std::filesystem::is_empty(c.temp.Dir())) << "the written file is removed once taken";
+  const std::vector<uint8_t> bytes(file->Content.begin(), file->Content.end());
+  EXPECT_TRUE(report::CheckXlsxPackage(bytes).empty());
+  const report::Workbook wb = report::ReadXlsx(bytes);
+  ASSERT_EQ(wb.sheets.size(), 1u);
+  const report::Sheet& sh = wb.sheets[0];
+  auto text = [&](int r, int col) { return wb.DisplayText(sh, r, col); };
+  EXPECT_EQ(text(0, 0), "Empresa Uno");
+  EXPECT_EQ(text(1, 0), "Catálogo");
+  EXPECT_EQ(text(2, 0).rfind("Fecha: 20", 0), 0u) << text(2, 0);
+  EXPECT_EQ(text(2, 0).size(), std::string("Fecha: 2021/03/05").size());
+  EXPECT_EQ(wb.styles.FontOf(sh.Find(0, 0)->style).name, "Times New Roman");
+  EXPECT_EQ(wb.styles.FontOf(sh.Find(0, 0)->style).color, 0xFF000080u);
+  EXPECT_EQ(text(3, 0), "Código");
+  EXPECT_EQ(text(3, 1), "Estatus");
+  EXPECT_EQ(text(3, 2), "Terminado");
+  EXPECT_EQ(wb.styles.fills[wb.styles.Xf(sh.Find(3, 0)->style).fillId].color, 0xFF1E63AEu);
+  // The list's order (nulls first), typed values, an empty cell for null.
+  EXPECT_EQ(sh.Find(4, 0), nullptr);
+  ASSERT_NE(sh.Find(4, 1), nullptr);
+  EXPECT_EQ(sh.Find(4, 1)->type, report::CellType::Number);
+  EXPECT_EQ(sh.Find(4, 1)->number, 0);
+  ASSERT_NE(sh.Find(4, 2), nullptr);
+  EXPECT_EQ(sh.Find(4, 2)->type, report::CellType::Number);
+  EXPECT_EQ(text(4, 2), "2021/03/05 10:20:30");
+  EXPECT_EQ(text(5, 0), "C-x1");
+  EXPECT_EQ(sh.Find(5, 1)->number, 10);
+  EXPECT_EQ(sh.Find(5, 2), nullptr);
+  EXPECT_EQ(sh.UsedRange().r2, 5);
+  // Without a company name the titles move up a row.
+  Administrator(false);
+  auto plain = Download(d.Fire("gridDataQuery", "btn", "download"));
+  ASSERT_TRUE(plain);
+  const report::Workbook wb2 =
+      report::ReadXlsx(std::vector<uint8_t>(plain->Content.begin(), plain->Content.end()));
+  EXPECT_EQ(wb2.DisplayText(wb2.sheets[0], 0, 0), "Catálogo");
+  EXPECT_EQ(wb2.DisplayText(wb2.sheets[0], 2, 0), "Código");
+
+  // A column the list does not have, and an empty list: no file, no message.
+  l.gridDataQuery.Columns.push_back({"Nope", "No"});
+  a = d.Fire("gridDataQuery", "btn", "download");
+  EXPECT_FALSE(Download(a));
+  l.gridDataQuery.Columns.pop_back();
+  d.Set("gridDataQuery.$s.Code", "ninguno");
+  ASSERT_EQ(d.Fire("gridDataQuery", "search").Status, 200);
+  ASSERT_EQ(l.dataset0.RecordCount(), 0);
+  a = d.Fire("gridDataQuery", "btn", "download");
+  EXPECT_FALSE(Download(a));
+  EXPECT_TRUE(a.Notifications.empty());
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(c.temp.Dir()));
+}
+
+TEST_F(BaseQueryTest, ButtonsPropertiesAndModulesNotYetThere) {
+  Record("p1", "10");
+  Record("p2", "0");
+  Start("AEI");
+  const std::string page = d.Page();
+  EXPECT_NE(page.find("title=\"Descargar xlsx\""), std::string::npos);
+  EXPECT_EQ(page.find("Deseleccionar"), std::string::npos) << "unselect is only a divider";
+  EXPECT_EQ(page.find(">Select<"), std::string::npos) << "no picker: select is a divider";
+  EXPECT_NE(d.Fire("gridDataQuery", "btn", "select").Status, 200);
+  EXPECT_NE(d.Fire("gridDataQuery", "btn", "unselect").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "select", "p1").Status, 200);
+  ASSERT_EQ(d.Fire("btnToolBarExtendedProperties", "click").Status, 200);
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Id:p1 | Status:10");
+  d.App().CloseDialog();
+  auto a = d.Fire("btnToolBarExtendedSecurity", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
+  EXPECT_EQ(a.Notifications[0].Kind, NotifyKind::Information);
+  EXPECT_NE(d.Fire("btnToolBarExtendedLanguage", "click").Status, 200) << "administrators only";
+}
+
+// A list opened by a record picker of an edit form: the picker's mode and
+// filter, the filter value preset on new records, and select.
+TEST_F(BaseQueryTest, PickerFilterFixesNewRecordsAndSelectCopiesTheRow) {
+  Record("k1", "15");
+  Record("k2", "0");
+  Letters("AEI");
+  auto& edit = Open("k2");
+  auto& button = edit.Add<TKVRIWButtonListSelect>("btnPickStatus");
+  button.SetDataSource(&edit.ds1);
+  button.DataField = "Code";
+  button.FormQueryFieldKey = "Code";
+  button.FormQueryFieldDescription.clear();
+  struct Case {
+    TLinkDataType type;
+    std::string value, condition, types;
+  } cases[] = {
+      {TLinkDataType::ldtNumber, "15", "[Company]='*company*' AND Status=15", "#"},
+      {TLinkDataType::ldtString, "1'5", "[Company]='*company*' AND Status='1''5'", "S"},
+  };
+  for (const auto& c : cases) {
+    button.FormQueryFilterField = "Status";
+    button.FormQueryFilterValue = c.value;
+    button.FormQueryFilterValueType = c.type;
+    auto& list = s.app->CreateForm<testing::TfrmTestCatalogueQuery>();
+    list.KVRUserSession = &db.session;
+    list.FatalErrorText = &fatal;
+    list.KVRFormQuery.LinkQueryListSelect = &button;
+    button.SetFormQuery(&list);
+    list.IWAppFormRender();
+    EXPECT_EQ(fatal, "");
+    EXPECT_EQ(list.KVRFormQuery.QueryFilter.Text(), c.condition);
+    EXPECT_EQ(list.KVRFormQuery.MasterFixFields.DelimitedText(), "Status");
+    EXPECT_EQ(list.KVRFormQuery.MasterFixFieldsValues.DelimitedText(), c.value);
+    EXPECT_EQ(list.KVRFormQuery.MasterFixFieldsValuesTypes.DelimitedText(), c.types);
+    if (c.type == TLinkDataType::ldtNumber) {
+      EXPECT_EQ(list.dataset0.RecordCount(), 1);
+      EXPECT_TRUE(list.SelectOffered());
+      list.gridDataQuery.SelectedKey = "k1";
+      list.gridDataQueryJQGridCustomButtonsSelect();
+      EXPECT_EQ(edit.dataset1.FieldByName("Code").AsString(), "C-k1");
+    } else {
+      EXPECT_EQ(list.dataset0.RecordCount(), 0);
+      EXPECT_FALSE(list.SelectOffered()) << "no rows to choose";
+      list.Release();
+    }
+  }
+}
+
+TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
+  RegisterTemplateQueryParentForm();
+  EXPECT_TRUE(MenuFormRegistered("TfrmTemplateQuery_Parent"));
+  ASSERT_NE(FindMenuDispatchRow("frmTemplateQuery_Parent"), nullptr);
+  EXPECT_EQ(FindMenuDispatchRow("frmTemplateQuery_Parent")->ClassName, "TfrmTemplateQuery_Parent");
+  db.Exec(
+      "CREATE TABLE *database*.[config] ([Id] VARCHAR(10) NOT NULL, [Config_Values] TEXT, "
+      "PRIMARY KEY ([Id]))");
+  db.Exec("INSERT INTO *database*.[config] ([Id],[Config_Values]) VALUES ('abc','x')");
+  Administrator(true);
+  db.session.SetGlobalDatabase(db.ent1);
+  db.session.KVRDatabase().SetGlobaldatabase(db.ent1);
+  auto& f = s.app->CreateForm<TfrmTemplateQuery_Parent>();
+  f.KVRUserSession = &db.session;
+  f.FatalErrorText = &fatal;
+  f.IWAppFormRender();
+  EXPECT_EQ(fatal, "");
+  EXPECT_EQ(f.Name(), "frmTemplateQuery_Parent");
+  EXPECT_TRUE(f.dataset0.Active());
+  EXPECT_EQ(f.dataset0.RecordCount(), 0);
+  EXPECT_FALSE(f.AddOffered());
+  EXPECT_FALSE(f.EditOffered());
+  std::string buttons;
+  for (const auto& b : f.gridDataQuery.Buttons) buttons += (b.Separator ? "-" : "") + b.Name + " ";
+  EXPECT_EQ(buttons, "refresh -sep1 download -sep2 -select -unselect ");
+  f.btnToolBarExtendedButtons[2]->OnClick();
+  ASSERT_EQ(s.app->PendingNotifications().size(), 1u);
+  EXPECT_EQ(s.app->PendingNotifications()[0].Text, "Módulo no disponible");
+  f.btnInsertClick();
+  EXPECT_EQ(f.dataset0.RecordCount(), 0);
+}
+
+// The report list of a list: quick reports of the form, today's runs of
+// the form, the list as xlsx and the editor items; runs are queued for the
+// grid's chosen row with the list's search.
+TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
+  db.Exec(
+      "CREATE TABLE *database*.[reports] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [Title] "
+      "VARCHAR(250), [Title_Short] VARCHAR(100), [Form] VARCHAR(100), [FastDropdownReport] INT, "
+      "PRIMARY KEY ([Id]))");
+  db.Exec(
+      "CREATE TABLE *database*.[process] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
+      "VARCHAR(10), [Process_Type] VARCHAR(10), [Parameters_0] VARCHAR(100), [Parameters_1] VARCHAR(100), "
+      "[Parameters_2] VARCHAR(100), [Parameters_3] VARCHAR(100), [Parameters_4] VARCHAR(100), "
+      "[Parameters_5] VARCHAR(100), [Long_Parameters_0] TEXT, [Request_DateTime] DATETIME, [Status] INT, "
+      "[Delivery_File] LONGBLOB, PRIMARY KEY ([Id]))");
+  db.Exec(
+      "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
+      "VALUES ('rep0000001','c1','Listado completo de códigos','','frmTestCatalogueQuery',1),"
+      "('rep0000002','c1','Otro','Corto','frmTestCatalogueQuery',0)");
+  // Today's runs, the newest first; another list's run is not shown.
+  const TKVRDateTime now = TKVRDateTime::Now();
+  char today[16];
+  std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+  db.Exec(std::string("INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],"
+                      "[Parameters_2],[Request_DateTime],[Status],[Delivery_File]) VALUES "
+                      "('run0000010','c1','Report','frmTestCatalogueQuery','y','") +
+          today + " 00:00:01',10,NULL),('run0000070','c1','Report','frmTestCatalogueQuery','x','" + today +
+          " 00:00:02',70,'PK-zip'),('run0000099','c1','Report','frmOther','y','" + today + " 00:00:03',70,NULL)");
+  db.CreateEntity(db.ent2);
+  Record("r1", "0");
+  Start("AX");
+  db.session.KVRDatabase().SetGlobaldatabase(db.ent2);
+  db.Exec(
+      "CREATE TABLE *globaldatabase*.[reports] ([Id] VARCHAR(10) NOT NULL, [Entity_Database] VARCHAR(250), "
+      "[Entity_Id] VARCHAR(10), [DateTime_Request] DATETIME, [Priority] INT, [Process_Report_Id] "
+      "VARCHAR(10), [Status] INT, PRIMARY KEY ([Id]))");
+  auto& l = List();
+  std::string items;
+  for (const auto& i : l.cboReports.Items)
+    items += i.Value.substr(0, 2) + ":" + (i.Value[0] == '#' ? l.ReportItemIcon(i.Value) : i.Text) + "|";
+  EXPECT_EQ(items,
+            "@@:Listado complet|##:files/_grid_download.png|##:files/process_filled-16.png|!!:Listado a xlsx "
+            "|;;:+Reportes|&&:Actualizar Lista|");
+  EXPECT_EQ(l.cboReports.Selected, ";;");
+  EXPECT_FALSE(l.cboReports.Visible);
+
+  auto choose = [&](const std::string& value) {
+    l.cboReports.Selected = value;
+    l.cboReportsJQComboBoxExOptionsSelect();
+    EXPECT_EQ(l.cboReports.Selected, ";;") << value;
+    return d.Page();
+  };
+  struct Case {
+    std::string value;
+    bool download;
+  } cases[] = {{"##run0000070", true}, {"##run0000010", false}, {"!!", true}};
+  for (const auto& c : cases) {
+    choose(c.value);
+    auto downloads = d.App().TakeDownloadTriggers();
+    EXPECT_EQ(downloads.size(), c.download ? 1u : 0u) << c.value;
+  }
+  // A run needs a chosen row; then one process row and one queue row.
+  choose("@@rep0000001");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "No se seleccionó el renglon del registro");
+  d.App().CloseDialog();
+  l.ExtraFilter = "([Code] LIKE '%r%')";
+  l.gridDataQuery.SelectedKey = "r1";
+  choose("@@rep0000001");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text,
+            "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+  const auto queued = db.Rows(
+      "SELECT [Parameters_0],[Parameters_1],[Parameters_2],[Parameters_4],[Parameters_5],[Status],[User_Id],"
+      "[Company],[Id] FROM *database*.[process] WHERE [Parameters_1]='rep0000001'");
+  ASSERT_EQ(queued.size(), 1u);
+  const std::string pid = queued[0].substr(queued[0].rfind('|') + 1);
+  EXPECT_EQ(queued[0],
+            "frmTestCatalogueQuery|rep0000001|r1|frmTestCatalogueQuery|([Code] LIKE '%r%')|10|u1|c1|" + pid);
+  EXPECT_EQ(
+      db.Rows("SELECT [Entity_Id],[Priority],[Process_Report_Id],[Status] FROM *globaldatabase*.[reports]"),
+      std::vector<std::string>{"e1|9|" + pid + "|10"});
+  EXPECT_EQ(db.Rows("SELECT [DateTime_Request] FROM *globaldatabase*.[reports]"),
+            db.Rows("SELECT [Request_DateTime] FROM *database*.[process] WHERE [Id]='" + pid + "'"));
+  // The run is listed once the list is loaded again.
+  choose("&&");
+  EXPECT_EQ(l.cboReports.Items.size(), 7u);
 }
 
 }  // namespace

@@ -178,6 +178,34 @@ TEST_F(Dispatch, GridPagesSortsSearchesAndSelects) {
   EXPECT_EQ(Demo().lblStatus.Caption, "Botón refresh");
 }
 
+// Plain header clicks sort by one column; Shift+clicks ("sortadd") add
+// further ones in order, each turning round when added again.
+TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
+  auto& g = Demo().gridItems;
+  Demo().rows.AddRow({"dupA", "Z01", "Mismo"});
+  Demo().rows.AddRow({"dupB", "Z02", "Mismo"});
+  ASSERT_EQ(d.Fire("gridItems", "sort", "Description").Status, 200);
+  ASSERT_EQ(d.Fire("gridItems", "sortadd", "Code").Status, 200);
+  ASSERT_EQ(d.Fire("gridItems", "sortadd", "Code").Status, 200);
+  ASSERT_EQ(d.Fire("gridItems", "sortadd", "Description").Status, 200);
+  EXPECT_EQ(g.Query.Sort, (std::vector<GridSortItem>{{"Description", true}, {"Code", true}}));
+  EXPECT_EQ(g.Query.SortField, "Description");
+  EXPECT_TRUE(g.Query.SortDescending);
+  EXPECT_EQ(g.Source->RowKey(0), "dupB");
+  EXPECT_EQ(g.Source->RowKey(1), "dupA");
+  ASSERT_EQ(d.Fire("gridItems", "sort", "Code").Status, 200);
+  EXPECT_EQ(g.Query.Sort, (std::vector<GridSortItem>{{"Code", false}}));
+  EXPECT_EQ(g.Source->RowKey(0), "id1");
+  EXPECT_NE(d.Fire("gridItems", "sortadd", "Id").Status, 200);
+  // Buttons carry their hint; a divider takes no click.
+  g.Buttons.push_back({"sep", "", "", "", true});
+  g.Buttons.push_back({"xlsx", "Excel", "", "Descargar"});
+  const std::string page = d.Page();
+  EXPECT_NE(page.find("title=\"Descargar\""), std::string::npos);
+  EXPECT_NE(d.Fire("gridItems", "btn", "sep").Status, 200);
+  EXPECT_EQ(d.Fire("gridItems", "btn", "xlsx").Status, 200);
+}
+
 TEST_F(Dispatch, TimerTicksOnlyWhileStarted) {
   d.Fire("btnTimer", "click");
   auto a = d.Fire("tmrOnce", "timer");

@@ -57,10 +57,18 @@ void MemoryRowSource::ApplyQuery(const GridQuery& query) {
     }
     if (keep) view_.push_back(r);
   }
-  int sf = query.SortField.empty() ? -1 : FieldIndex(query.SortField);
-  if (sf >= 0)
+  std::vector<std::pair<int, bool>> keys;
+  if (query.Sort.empty() && !query.SortField.empty())
+    keys.push_back({FieldIndex(query.SortField), query.SortDescending});
+  for (const auto& item : query.Sort) keys.push_back({FieldIndex(item.Field), item.Descending});
+  std::erase_if(keys, [](const auto& k) { return k.first < 0; });
+  if (!keys.empty())
     std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {
-      return query.SortDescending ? rows_[b][sf] < rows_[a][sf] : rows_[a][sf] < rows_[b][sf];
+      for (const auto& [f, desc] : keys) {
+        const std::string &x = rows_[a][f], &y = rows_[b][f];
+        if (x != y) return desc ? y < x : x < y;
+      }
+      return false;
     });
 }
 
@@ -88,6 +96,26 @@ void TIWGrid::Refresh() {
   Page = std::min(Page, PageCount() - 1);
 }
 
+void TIWGrid::SortBy(const std::string& field, bool add) {
+  auto& items = Query.Sort;
+  // A query set up with only the single-column fields counts as that item.
+  if (items.empty() && !Query.SortField.empty()) items.push_back({Query.SortField, Query.SortDescending});
+  auto it = std::find_if(items.begin(), items.end(), [&](const GridSortItem& i) { return i.Field == field; });
+  if (add) {
+    if (it != items.end())
+      it->Descending = !it->Descending;
+    else
+      items.push_back({field, false});
+  } else {
+    const bool again = items.size() == 1 && it != items.end();
+    items = {{field, again ? !it->Descending : false}};
+  }
+  Query.SortField = items.front().Field;
+  Query.SortDescending = items.front().Descending;
+  Refresh();
+  if (OnQueryChange) OnQueryChange();
+}
+
 bool TIWGrid::KeyOnPage(const std::string& key) const {
   if (!Source || key.empty()) return false;
   size_t ps = std::max<size_t>(PageSize, 1);
@@ -110,32 +138,31 @@ void TIWGrid::ApplyPosted(const PostedValues& v) {
 }
 
 bool TIWGrid::HasHandler(const std::string& e) const {
-  return e == "page" || e == "sort" || e == "search" || (e == "select") || (e == "dblclick" && OnDblClickRow) ||
-         (e == "btn" && OnButtonClick);
+  return e == "page" || e == "sort" || e == "sortadd" || e == "search" || (e == "select") ||
+         (e == "dblclick" && OnDblClickRow) || (e == "btn" && OnButtonClick);
 }
 
 void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
   Component::CheckEvent(e, p);
   size_t n = 0;
   if (e == "page" && !(IsNumber(p, n) && n < PageCount())) Refuse(Name());
-  if (e == "sort") {
+  if (e == "sort" || e == "sortadd") {
     const GridColumn* c = Column(p);
     if (!c || !c->Sortable) Refuse(Name());
   }
   // Only a row the server showed on this page can be chosen.
   if ((e == "select" || e == "dblclick") && !KeyOnPage(p)) Refuse(Name());
-  if (e == "btn" && std::none_of(Buttons.begin(), Buttons.end(), [&](const GridButton& b) { return b.Name == p; }))
+  if (e == "btn" &&
+      std::none_of(Buttons.begin(), Buttons.end(),
+                   [&](const GridButton& b) { return b.Name == p && !b.Separator; }))
     Refuse(Name());
 }
 
 void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
   if (e == "page") {
     Page = std::stoul(p);
-  } else if (e == "sort") {
-    Query.SortDescending = Query.SortField == p ? !Query.SortDescending : false;
-    Query.SortField = p;
-    Refresh();
-    if (OnQueryChange) OnQueryChange();
+  } else if (e == "sort" || e == "sortadd") {
+    SortBy(p, e == "sortadd");
   } else if (e == "search") {
     Query.Rules = pending_rules_;
     Page = 0;
@@ -159,8 +186,13 @@ void TIWGrid::Render(HtmlWriter& w) const {
   if (!Buttons.empty()) {
     w.Open("div").Attr("class", "btn-toolbar gap-1 mb-1");
     for (const auto& b : Buttons) {
+      if (b.Separator) {
+        w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
+        continue;
+      }
       w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
           .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
+      if (!b.Hint.empty()) w.Attr("title", b.Hint);
       if (live) EventAttrs(w, "btn", b.Name);
       if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Close().Text(" ");
       w.Text(b.Caption).Close();
@@ -173,10 +205,17 @@ void TIWGrid::Render(HtmlWriter& w) const {
     w.Open("th").Attr("scope", "col");
     if (c.Width > 0) w.Attr("style", "width:" + std::to_string(c.Width) + "px");
     if (c.Sortable && live) {
+      // Shift+click: the browser script posts "sortadd" instead.
       w.Open("a").Attr("href", "#").Attr("class", "kvr-sort");
       EventAttrs(w, "sort", c.Field);
       w.Text(c.Caption);
-      if (Query.SortField == c.Field) w.Text(Query.SortDescending ? " ▼" : " ▲");
+      const auto& items = Query.Sort;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].Field != c.Field) continue;
+        w.Text(items[i].Descending ? " ▼" : " ▲");
+        if (items.size() > 1) w.Open("sup").Text(std::to_string(i + 1)).Close();
+      }
+      if (items.empty() && Query.SortField == c.Field) w.Text(Query.SortDescending ? " ▼" : " ▲");
       w.Close();
     } else {
       w.Text(c.Caption);

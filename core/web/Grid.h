@@ -17,8 +17,18 @@ struct GridSearchRule {
   std::string Value;
 };
 
+struct GridSortItem {
+  std::string Field;
+  bool Descending = false;
+  bool operator==(const GridSortItem&) const = default;
+};
+
 struct GridQuery {
-  std::string SortField;  // empty: the source's own order
+  // The sort items in their order; empty: the source's own order.
+  std::vector<GridSortItem> Sort;
+  // The first sort item, for sources that sort by one column (the grid
+  // keeps both in step).
+  std::string SortField;
   bool SortDescending = false;
   std::vector<GridSearchRule> Rules;
 };
@@ -70,9 +80,19 @@ struct GridColumn {
 };
 
 struct GridButton {
+  GridButton() = default;
+  GridButton(std::string name, std::string caption, std::string icon, std::string hint = {},
+             bool separator = false)
+      : Name(std::move(name)),
+        Caption(std::move(caption)),
+        Icon(std::move(icon)),
+        Hint(std::move(hint)),
+        Separator(separator) {}
   std::string Name;
   std::string Caption;
   std::string Icon;
+  std::string Hint;        // the button's title
+  bool Separator = false;  // drawn as a divider; takes no click
 };
 
 class TIWGrid : public Component {
@@ -104,6 +124,10 @@ class TIWGrid : public Component {
   bool HasHandler(const std::string& e) const override;
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
+  // A plain header click sorts by that column alone (again: the other way);
+  // a Shift+click ("sortadd") adds it after the others, or turns it round
+  // when it is already there.
+  void SortBy(const std::string& field, bool add);
 
  private:
   bool KeyOnPage(const std::string& key) const;

@@ -1,5 +1,5 @@
 // Drives the test form in chromium: type, click, see the update, upload a
-// file and download it back, answer a confirmation, page the grid, run a
+// file and download it back, answer a confirmation, page and sort the grid, run a
 // timer, take a screenshot; fails on any failed image or asset request.
 "use strict";
 const fs = require("fs");
@@ -59,6 +59,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // A one-shot browser timer.
   await page.click("#btnTimer");
   await page.waitForFunction(() => document.querySelector("#lblStatus").textContent === "Tic");
+
+  // Sort: a header click sorts by that column alone, Shift+click adds the
+  // next column (and opens no window).
+  await page.click("#gridItems a.kvr-sort:has-text('Código')");
+  await page.waitForFunction(() => document.querySelector("#gridItems a.kvr-sort").textContent.includes("▲"));
+  await page.click("#gridItems a.kvr-sort:has-text('Descripción')", { modifiers: ["Shift"] });
+  await page.waitForFunction(() => document.querySelectorAll("#gridItems a.kvr-sort sup").length === 2);
+  assert.strictEqual(page.context().pages().length, 1, "Shift+click opened no window");
 
   // A refused event shows an error, the page lives on.
   await page.evaluate(() => document.querySelector("input[name='token']").value = "forged");
