@@ -64,6 +64,9 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   btnToolBarReport.Icon = "printer";
   btnToolBarReport.Hint = "Reportes";
   btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
+  // The report request form is not part of the system yet: the button is
+  // shown but stays off, as on the edit form.
+  btnToolBarReport.Enabled = false;
   cboReports.Visible = false;
   cboReports.AllowEmpty = false;
   cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
