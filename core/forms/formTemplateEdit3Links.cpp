@@ -13,6 +13,7 @@
 #include "core/KVR.Utils.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/KVRReportRuns.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
@@ -21,51 +22,6 @@
 namespace kvr {
 
 using namespace web;
-
-namespace {
-
-const char* const kGroupRun = "Enviar Reporte";
-const char* const kGroupDownload = "Descargar (Hoy)";
-const char* const kGroupEditor = "Editor";
-const char* const kIconPrint = "files/print_16.png";
-const char* const kIconDownload = "files/_grid_download.png";
-
-std::string DateTimeText(const TKVRDateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
-  return buf;
-}
-
-// "YYYY-MM-DD HH:MM:SS" as the database gives it, shown as HH:MM:SS.
-std::string RequestTimeCaption(const std::string& stored) {
-  TKVRDateTime t;
-  if (std::sscanf(stored.c_str(), "%d-%d-%d %d:%d:%d", &t.Year, &t.Month, &t.Day, &t.Hour, &t.Minute,
-                  &t.Second) < 6)
-    return stored;
-  return TimeToHHMMSS(t);
-}
-
-// The first `n` characters of a UTF-8 text.
-std::string FirstChars(const std::string& text, size_t n) {
-  size_t i = 0, chars = 0;
-  while (i < text.size() && chars < n) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    ++chars;
-  }
-  return text.substr(0, i);
-}
-
-std::string ProcessIcon(const TField* status) {
-  const std::int64_t s = status && !status->IsNull() ? status->AsInteger() : 0;
-  if (s == 9) return "files/_grid_error.png";
-  if (s == 10 || s == 11) return "files/process_filled-16.png";
-  if (s == 70) return kIconDownload;
-  return {};
-}
-
-}  // namespace
 
 void TfrmTemplateEdit3::BindLinks() {
   cboReports.Visible = false;
@@ -95,33 +51,10 @@ void TfrmTemplateEdit3::OpenReportRequest() {
 
 void TfrmTemplateEdit3::LoadReportsList() {
   if (!KVRUserSession || !dataset1.FindField("Id") || KVRUserSession->CompanyId().empty()) return;
-  const std::string form = SQLQuoteValue(Name());
-  TKVRQuery reports("reports");
-  KVRUserSession->OpenDataset(
-      &reports, "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] WHERE *filter*",
-      "[Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1", "", Name());
   cboReports.Items.clear();
-  if (reports.Active())
-    for (reports.First(); !reports.Eof(); reports.Next()) {
-      std::string caption = reports.FieldByName("Title_Short").AsString();
-      if (caption.empty()) caption = FirstChars(reports.FieldByName("Title").AsString(), 15);
-      cboReports.Items.emplace_back("@@" + reports.FieldByName("Id").AsString(), caption, kGroupRun, kIconPrint);
-    }
-  TKVRQuery runs("process");
-  KVRUserSession->OpenDataset(
-      &runs,
-      "SELECT [Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],[Request_DateTime],[Id],[Status] "
-      "FROM *database*.[process] WHERE *filter* ORDER BY [Request_DateTime] DESC",
-      "[Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) AND [Process_Type]='Report' AND "
-      "[Parameters_0]='" + form + "' AND [Parameters_2]='*currentid*'",
-      TKVRDatabase0::SQLPreFix(RecordId()), Name());
-  if (runs.Active())
-    for (runs.First(); !runs.Eof(); runs.Next())
-      cboReports.Items.emplace_back("##" + runs.FieldByName("Id").AsString(),
-                                    RequestTimeCaption(runs.FieldByName("Request_DateTime").AsString()),
-                                    kGroupDownload, ProcessIcon(runs.FindField("Status")));
-  cboReports.Items.emplace_back(";;", "+Reportes", kGroupEditor, kIconPrint);
-  cboReports.Items.emplace_back("&&", "Actualizar Lista", kGroupEditor, "files/refresh16.png");
+  const std::string id = RecordId();
+  AppendReportItems(*KVRUserSession, Name(), &id, cboReports.Items);
+  AppendReportEditorItems(cboReports.Items);
   cboReports.Selected = ";;";
 }
 
@@ -133,7 +66,7 @@ void TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect() {
     if (kind == "@@") {
       RequestReportRun();
     } else if (kind == "##") {
-      if (item.Icon == kIconDownload) DownloadReportResult(item.Value.substr(2, 10));
+      if (item.Icon == kReportIconDownload) DownloadReportResult(item.Value.substr(2, 10));
     } else if (kind == "&&") {
       LoadReportsList();
     } else if (kind == ";;") {
@@ -146,49 +79,10 @@ void TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect() {
 void TfrmTemplateEdit3::RequestReportRun() {
   const std::string reportId = cboReports.Selected.substr(0, 2) == "@@" ? cboReports.Selected.substr(2, 10) : "";
   if (reportId.empty() || !KVRUserSession) return;
-  const std::string processId = KVRUserSession->NewId10();
-  TKVRQuery process("process");
-  const std::string status =
-      KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
-                                  processId, "InsertReport-Process");
-  if (status.rfind("OK", 0) != 0 || !process.Active()) {
-    // Without its process row a run would never be found again.
+  const std::string status = QueueReportRun(*KVRUserSession, Name(), {reportId, RecordId(), ""});
+  if (status != "OK") {
     App().Notify(NotifyKind::Error, status);
     return;
-  }
-  const std::string requested = DateTimeText(TKVRDateTime::Now());
-  process.Append();
-  process.FieldByName("Id").SetAsString(processId);
-  process.FieldByName("Process_Type").SetAsString("Report");
-  process.FieldByName("User_Id").SetAsString(KVRUserSession->UserId());
-  process.FieldByName("Parameters_0").SetAsString(Name());
-  process.FieldByName("Parameters_1").SetAsString(reportId);
-  process.FieldByName("Parameters_2").SetAsString(RecordId());
-  process.FieldByName("Parameters_3").SetAsString("");
-  process.FieldByName("Parameters_4").SetAsString(Name());
-  process.FieldByName("Parameters_5").SetAsString("");
-  process.FieldByName("Long_Parameters_0").SetAsString("");
-  process.FieldByName("Request_DateTime").SetAsString(requested);
-  process.FieldByName("Status").SetAsInteger(10);
-  process.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
-  process.Post();
-  TKVRQuery queue("reports");
-  if (KVRUserSession->OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';", "",
-                                  processId, "InsertReport-Process") == "OK") {
-    // The run stays requested when the queue row cannot be written.
-    try {
-      queue.Append();
-      queue.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-      queue.FieldByName("Entity_Database").SetAsString(KVRUserSession->EntityDatabase());
-      queue.FieldByName("Entity_Id").SetAsString(KVRUserSession->EntityId());
-      queue.FieldByName("DateTime_Request").SetAsString(requested);
-      queue.FieldByName("Priority").SetAsInteger(9);
-      queue.FieldByName("Process_Report_Id").SetAsString(processId);
-      queue.FieldByName("Status").SetAsInteger(10);
-      queue.Post();
-    } catch (const std::exception&) {
-      if (queue.State() == TDataSetState::dsInsert) queue.Cancel();
-    }
   }
   IWCGJQShowMessage.ShowMessage("La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
 }
@@ -197,18 +91,9 @@ void TfrmTemplateEdit3::DownloadReportResult(const std::string& ProcessId) {
   if (!KVRUserSession) return;
   // Sent from memory under a one-time address of this session: two sessions
   // fetching the same run never share a file, and nothing stays behind.
-  try {
-    TKVRQuery process("process");
-    if (KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
-                                    ProcessId, "DownloadReport") != "OK")
-      return;
-    if (!process.Active() || process.IsEmpty()) return;
-    std::string archive = process.FieldByName("Delivery_File").AsString();
-    if (archive.empty()) return;
+  std::string archive = ReportRunArchive(*KVRUserSession, ProcessId);
+  if (!archive.empty())
     App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
-  } catch (const std::exception&) {
-    // A failed download sends nothing.
-  }
 }
 
 // ---- other forms

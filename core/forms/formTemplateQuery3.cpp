@@ -17,6 +17,7 @@
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/KVRReportRuns.h"
 #include "core/forms/formErrorRestart.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/functionsSarvik.h"
@@ -465,84 +466,25 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
 
 namespace {
 
-// Now as the databases take a date and time: "2021-03-05 07:08:09".
-std::string NowText() {
-  const TKVRDateTime t = TKVRDateTime::Now();
-  std::string date = DateToYMDPadded(t);
-  std::replace(date.begin(), date.end(), '/', '-');
-  return date + " " + TimeToHHMMSS(t);
-}
-
-// The first characters of a UTF-8 text, never cutting one in two.
-std::string FirstCharacters(const std::string& text, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; i < text.size() && n < count; ++n)
-    do ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
-  return text.substr(0, i);
-}
-
-const char* const kReportGroups[3] = {"Enviar Reporte", "Descargar (Hoy)", "Editor"};
-const char* const kIconDownload = "files/_grid_download.png";
-
 }  // namespace
-
-std::string TfrmTemplateQuery3::ReportItemIcon(const std::string& value) const {
-  auto it = FReportIcons.find(value);
-  return it == FReportIcons.end() ? std::string() : it->second;
-}
 
 void TfrmTemplateQuery3::LoadReportsList() {
   if (!KVRUserSession || KVRUserSession->EntityDatabase().empty()) return;
   cboReports.Items.clear();
-  FReportIcons.clear();
-  auto add = [this](std::string value, std::string text, int group, std::string icon) {
-    if (!icon.empty()) FReportIcons[value] = icon;
-    cboReports.Items.push_back({std::move(value), std::move(text), kReportGroups[group]});
-  };
-  const std::string form = SQLQuoteValue(Name());
-  TKVRQuery reports(Name());
-  KVRUserSession->OpenDataset(&reports,
-                              "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] "
-                              "WHERE [Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1",
-                              "", "", Name());
-  if (reports.Active())
-    for (reports.First(); !reports.Eof(); reports.Next()) {
-      std::string caption = reports.FieldByName("Title_Short").AsString();
-      if (caption.empty()) caption = FirstCharacters(reports.FieldByName("Title").AsString(), 15);
-      add("@@" + reports.FieldByName("Id").AsString(), caption, 0, "files/print_16.png");
-    }
   // Today's runs of this list, whatever record they were asked for.
-  TKVRQuery runs(Name());
-  KVRUserSession->OpenDataset(&runs,
-                              "SELECT [Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],"
-                              "[Request_DateTime],[Id],[Status] FROM *database*.[process] "
-                              "WHERE [Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) "
-                              "AND [Process_Type]='Report' AND "
-                              "[Parameters_0]='" + form + "' ORDER BY [Request_DateTime] DESC",
-                              "", "", Name());
-  if (runs.Active())
-    for (runs.First(); !runs.Eof(); runs.Next()) {
-      const std::string when = runs.FieldByName("Request_DateTime").AsString();
-      const TField& st = runs.FieldByName("Status");
-      const int status = st.IsNull() ? 0 : static_cast<int>(st.AsInteger());
-      std::string icon;
-      if (status == 9) icon = "files/_grid_error.png";
-      if (status == 10 || status == 11) icon = "files/process_filled-16.png";
-      if (status == 70) icon = kIconDownload;
-      add("##" + runs.FieldByName("Id").AsString(), when.size() >= 19 ? when.substr(11, 8) : when, 1, icon);
-    }
-  add("!!", "Listado a xlsx ", 1, "files/grid16.png");
-  add(";;", "+Reportes", 2, "files/print_16.png");
-  add("&&", "Actualizar Lista", 2, "files/refresh16.png");
+  AppendReportItems(*KVRUserSession, Name(), nullptr, cboReports.Items);
+  cboReports.Items.emplace_back("!!", "Listado a xlsx ", kReportGroupDownload, "files/grid16.png");
+  AppendReportEditorItems(cboReports.Items);
   cboReports.Selected = ";;";
 }
 
 void TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect() {
+  const int index = cboReports.ItemIndex();
   const std::string value = cboReports.Selected;
   const std::string kind = value.substr(0, 2);
   if (kind == "@@") RequestReportRun(value.substr(2, 10));
-  if (kind == "##" && ReportItemIcon(value) == kIconDownload) DownloadReportResult(value.substr(2, 10));
+  if (kind == "##" && index >= 0 && cboReports.Items[static_cast<size_t>(index)].Icon == kReportIconDownload)
+    DownloadReportResult(value.substr(2, 10));
   if (kind == "&&") LoadReportsList();
   if (kind == ";;") OpenReportRequest();
   if (kind == "!!") gridDataQueryJQGridCustomButtonsDownload();
@@ -551,41 +493,11 @@ void TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect() {
 
 void TfrmTemplateQuery3::RequestReportRun(const std::string& ReportId) {
   if (!LocateSelected() || !KVRUserSession) return;
-  const std::string id = KVRUserSession->NewId10();
-  const std::string now = NowText();
-  TKVRQuery process("InsertReport-Process");
-  KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "", id,
-                              "InsertReport-Process");
-  if (process.Active()) {
-    process.Append();
-    const std::pair<const char*, std::string> values[] = {
-        {"Id", id},
-        {"Process_Type", "Report"},
-        {"User_Id", KVRUserSession->UserId()},
-        {"Parameters_0", Name()},
-        {"Parameters_1", ReportId},
-        {"Parameters_2", gridDataQuery.SelectedKey},
-        {"Parameters_4", Name()},
-        {"Parameters_5", ExtraFilter},
-        {"Request_DateTime", now},
-        {"Company", KVRUserSession->CompanyId()},
-    };
-    for (const auto& [field, value] : values) process.FieldByName(field).SetAsString(value);
-    process.FieldByName("Status").SetAsInteger(10);
-    process.Post();
-    TKVRQuery queue("InsertReport-Process");
-    if (KVRUserSession->OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';",
-                                    "", id, "InsertReport-Process")
-            .rfind("OK", 0) == 0) {
-      queue.Append();
-      const std::pair<const char*, std::string> row[] = {
-          {"Id", KVRUserSession->NewId10()}, {"Entity_Database", KVRUserSession->EntityDatabase()},
-          {"Entity_Id", KVRUserSession->EntityId()}, {"DateTime_Request", now}, {"Process_Report_Id", id}};
-      for (const auto& [field, value] : row) queue.FieldByName(field).SetAsString(value);
-      queue.FieldByName("Priority").SetAsInteger(9);
-      queue.FieldByName("Status").SetAsInteger(10);
-      queue.Post();
-    }
+  const std::string status =
+      QueueReportRun(*KVRUserSession, Name(), {ReportId, gridDataQuery.SelectedKey, ExtraFilter});
+  if (status != "OK") {
+    App().Notify(NotifyKind::Error, status);
+    return;
   }
   IWCGJQShowMessage.ShowMessage(
       "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
@@ -593,20 +505,10 @@ void TfrmTemplateQuery3::RequestReportRun(const std::string& ReportId) {
 
 void TfrmTemplateQuery3::DownloadReportResult(const std::string& ProcessId) {
   if (!KVRUserSession) return;
-  try {
-    TKVRQuery process("DownloadReport");
-    if (KVRUserSession->OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
-                                    ProcessId, "DownloadReport")
-            .rfind("OK", 0) != 0 ||
-        process.IsEmpty())
-      return;
-    // Sent from memory under this session's one-time address.
-    std::string archive = process.FieldByName("Delivery_File").AsString();
-    if (archive.empty()) return;
+  // Sent from memory under this session's one-time address.
+  std::string archive = ReportRunArchive(*KVRUserSession, ProcessId);
+  if (!archive.empty())
     App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
-  } catch (const std::exception&) {
-    // A failed download says nothing.
-  }
 }
 
 void TfrmTemplateQuery3::OpenReportRequest() {

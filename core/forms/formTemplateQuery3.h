@@ -5,7 +5,6 @@
 // edit form and hand it to AsignEditForm.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +101,6 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   // Sends the delivered archive of a finished run; silent on any failure.
   void DownloadReportResult(const std::string& ProcessId);
   void OpenReportRequest();
-  // The icon of a report list item ("files/..."), empty when it has none.
-  std::string ReportItemIcon(const std::string& value) const;
 
   // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
   // an empty list sends nothing.
@@ -144,7 +141,6 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   std::string FPermisions;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
   std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
-  std::map<std::string, std::string> FReportIcons;
 };
 
 }  // namespace kvr

@@ -409,7 +409,7 @@ TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
   auto& l = List();
   std::string items;
   for (const auto& i : l.cboReports.Items)
-    items += i.Value.substr(0, 2) + ":" + (i.Value[0] == '#' ? l.ReportItemIcon(i.Value) : i.Text) + "|";
+    items += i.Value.substr(0, 2) + ":" + (i.Value[0] == '#' ? i.Icon : i.Text) + "|";
   EXPECT_EQ(items,
             "@@:Listado complet|##:files/_grid_download.png|##:files/process_filled-16.png|!!:Listado a xlsx "
             "|;;:+Reportes|&&:Actualizar Lista|");
