@@ -163,6 +163,7 @@ TfrmCertificatesEdit::TfrmCertificatesEdit(TIWApplication& app)
     up->Multiple = true;
     up->MaxFiles = 10;
     up->Enabled = false;  // until the first render gives it a folder
+    up->FullPageCompletion = true;  // the page shows the new numbers
   }
   btnUploadPublic.OnComplete = [this] { btnUploadPublicJQFileUploadOptionsComplete(); };
   btnUploadPrivate.OnComplete = [this] { btnUploadPrivateJQFileUploadOptionsComplete(); };
@@ -287,7 +288,6 @@ void TfrmCertificatesEdit::btnUploadPublicJQFileUploadOptionsComplete() {
     }
   }
   if (!IsOK(status)) IWCGJQShowMessage.ShowMessage(status);
-  IWAppFormRender();  // the page shows the new numbers
 }
 
 void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
@@ -348,7 +348,6 @@ void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
     }
   }
   if (!IsOK(status)) IWCGJQShowMessage.ShowMessage(status);
-  IWAppFormRender();
 }
 
 }  // namespace kvr

@@ -206,7 +206,7 @@ void TfrmTemplateQuery3::IWAppFormRender() {
     RenderSteps();
   } catch (const std::exception& e) {
     PostDebugLog();
-    if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + typeid(e).name() + " | " + e.what();
+    if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
     timerRestartAppAsyncTimer();
   }
 }

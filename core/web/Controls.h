@@ -305,6 +305,9 @@ class TIWFileUpload : public Component {
   // Chooses the stored name of an upload (without folder); default: random.
   std::function<std::string(const std::string& original)> StoredName;
   Handler OnComplete;
+  // The completion is answered as a full page request: the form's render
+  // handler runs after OnComplete, so the page shows what the upload changed.
+  bool FullPageCompletion = false;
   std::vector<UploadedFile> UploadedFiles;
   std::vector<std::string> TextNames() const override { return {"Caption", "DragText", "Tip", "UploadButtonText"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;

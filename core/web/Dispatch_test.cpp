@@ -1,6 +1,8 @@
 // The event dispatcher, render rule, sessions and controls, driven headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/web/HeadlessDriver.h"
 #include "tests/e2e/DemoForms.h"
 
@@ -126,6 +128,25 @@ TEST_F(Dispatch, RenderHandlerRunsWhenAFormBecomesActiveOnly) {
   EXPECT_EQ(d.ActiveForm(), &demo);
   EXPECT_EQ(demo.RenderCount, 2);  // uncovered
   EXPECT_EQ(d.App().FormCount(), 1u);  // the released form is gone
+}
+
+// An upload answered as a full page request runs the render handler after
+// its completion; a plain one does not.
+TEST_F(Dispatch, FullPageUploadCompletionRendersTheForm) {
+  TfrmDemo& demo = Demo();
+  d.Page();
+  ASSERT_EQ(demo.RenderCount, 1);
+  auto file = [this](const char* name) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << "x";
+    return std::vector<UploadedFile>{{name, path, 1}};
+  };
+  ASSERT_EQ(d.Upload("uplFile", file("a.txt")).Status, 200);
+  EXPECT_EQ(demo.RenderCount, 1);
+  demo.uplFile.FullPageCompletion = true;
+  ASSERT_EQ(d.Upload("uplFile", file("b.txt")).Status, 200);
+  EXPECT_EQ(demo.RenderCount, 2);
+  EXPECT_EQ(demo.lblUpload.Caption, "Recibido: b.txt");
 }
 
 TEST_F(Dispatch, ReleasedFormIsNeverActiveNorShown) {

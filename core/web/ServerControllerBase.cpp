@@ -260,8 +260,10 @@ EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const P
   }
   for (const auto& comp : active->Components()) comp->ApplyPosted(v);
   up->UploadedFiles = std::move(files);
+  const bool fullPage = up->FullPageCompletion;
   try {
     if (up->OnComplete) up->OnComplete();
+    if (fullPage && app.ActiveForm() == active) active->IWAppFormRender();
   } catch (const std::exception& ex) {
     HandleException(&app, ex);
   }
