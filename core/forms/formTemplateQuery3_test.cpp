@@ -194,6 +194,12 @@ TEST_F(BaseQueryTest, DialogSearchJoinsItsRulesAndKeepsTheListFilter) {
   ASSERT_EQ(d.Fire("gridDataQuery", "searchreset").Status, 200);
   EXPECT_EQ(l.ExtraFilter, "");
   EXPECT_EQ(Codes(), (std::vector<std::string>{"C-s1", "C-s2", "O'Brien"}));
+  // An empty box of the tool bar is no rule: a row without a code stays.
+  db.Exec("UPDATE *database*.[catalogue_test] SET [Code]=NULL WHERE [Id]='s2'");
+  d.Set("gridDataQuery.$s.Code", "");
+  ASSERT_EQ(d.Fire("gridDataQuery", "search").Status, 200);
+  EXPECT_EQ(l.ExtraFilter, "");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-s1", "", "O'Brien"}));
 }
 
 TEST_F(BaseQueryTest, SortsByOneOrMoreGridColumnsAndKeepsTheLastOrder) {
