@@ -19,6 +19,22 @@
     setTimeout(function () { el.remove(); }, el.dataset.kind === "error" ? 10000 : 5000);
     el.addEventListener("click", function () { el.remove(); });
   }
+  // One rule row at least, and no more than the server takes.
+  function syncRules(dlg) {
+    var list = dlg.querySelector(".kvr-rules"), rows = list.querySelectorAll(".kvr-rule");
+    dlg.querySelector(".kvr-rule-add").disabled = rows.length >= Number(list.dataset.max);
+    rows.forEach(function (r) { r.querySelector(".kvr-rule-remove").disabled = rows.length < 2; });
+  }
+  // The group, then field,op,value of every rule, each part URI-encoded.
+  function searchRules(dlg) {
+    var parts = [dlg.querySelector(".kvr-rule-group").value];
+    dlg.querySelectorAll(".kvr-rules .kvr-rule").forEach(function (r) {
+      parts.push([".kvr-rule-field", ".kvr-rule-op", ".kvr-rule-value"].map(function (s) {
+        return encodeURIComponent(r.querySelector(s).value);
+      }).join(","));
+    });
+    return parts.join(";");
+  }
   function armAll() { document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm); }
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
@@ -40,11 +56,50 @@
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
     // Shift+click on a grid header adds the column to the sort instead of
-    // sorting by it alone.
+    // sorting by it alone. The search dialog's "Buscar" sends its rules.
     body.addEventListener("htmx:configRequest", function (e) {
       var t = e.detail.triggeringEvent, elt = e.detail.elt;
       if (t && t.shiftKey && elt && elt.classList && elt.classList.contains("kvr-sort"))
         e.detail.parameters.e = "sortadd";
+      if (elt && elt.hasAttribute && elt.hasAttribute("data-kvr-rules"))
+        e.detail.parameters.p = searchRules(elt.closest(".kvr-search"));
+    });
+    // The grids' search dialogs open, close and take rule rows in the
+    // browser; the answer to their search or reset draws them closed.
+    body.addEventListener("click", function (e) {
+      var t = e.target.closest &&
+        e.target.closest("[data-kvr-open], [data-kvr-close], .kvr-rule-add, .kvr-rule-remove");
+      if (!t || t.disabled) return;
+      if (t.hasAttribute("data-kvr-open")) {
+        var dlg = document.getElementById(t.getAttribute("data-kvr-open"));
+        if (!dlg) return;
+        dlg.classList.remove("d-none");
+        syncRules(dlg);
+        var v = dlg.querySelector(".kvr-rules .kvr-rule-value");
+        if (v) v.focus();
+        return;
+      }
+      var d = t.closest(".kvr-search");
+      if (t.hasAttribute("data-kvr-close")) {
+        d.classList.add("d-none");
+      } else if (t.classList.contains("kvr-rule-add")) {
+        var list = d.querySelector(".kvr-rules");
+        list.appendChild(d.querySelector("template.kvr-rule-template").content.cloneNode(true));
+        list.lastElementChild.querySelector(".kvr-rule-value").focus();
+      } else {
+        t.closest(".kvr-rule").remove();
+      }
+      syncRules(d);
+    });
+    body.addEventListener("keydown", function (e) {
+      var d = e.target.closest && e.target.closest(".kvr-search");
+      if (!d) return;
+      if (e.key === "Escape") {
+        d.classList.add("d-none");
+      } else if (e.key === "Enter" && e.target.classList.contains("kvr-rule-value")) {
+        e.preventDefault();
+        d.querySelector("[data-kvr-rules]").click();
+      }
     });
     // Enter in an edit must not submit the page.
     body.addEventListener("submit", function (e) { e.preventDefault(); });

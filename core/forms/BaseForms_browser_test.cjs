@@ -5,8 +5,9 @@
 // failed asset request, a hint on every toolbar icon button, the tabs in the
 // form's order and the status icon shown. Screenshots go to KVR_ARTIFACTS.
 //
-// KVR_E2E_SKIP names steps to leave out, comma-separated: "sort2" (the sort
-// on two columns) and "export" (the xlsx export).
+// KVR_E2E_SKIP names steps to leave out, comma-separated: "dialog" (the
+// search dialog), "sort2" (the sort on two columns) and "export" (the xlsx
+// export).
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -88,6 +89,42 @@ function unzip(buf) {
     p += 46 + nameLength + buf.readUInt16LE(p + 30) + buf.readUInt16LE(p + 32);
   }
   return out;
+}
+
+// ---- Search dialog. "Buscar Registros" opens it with one rule; a second
+// rule joined by OR widens the search; the company's filter still holds (the
+// other company's "MESA OTRA" stays out); "Limpiar" shows every row again.
+// The dialog closes after either.
+async function stepSearchDialog(page) {
+  const dlg = "[id='gridDataQuery.dlg']";
+  const rules = page.locator(`${dlg} .kvr-rules .kvr-rule`);
+  const open = async () => {
+    await page.click("button[title='Buscar Registros']");
+    await page.waitForSelector(dlg, { state: "visible" });
+  };
+  await open();
+  assert.strictEqual(await rules.count(), 1);
+  assert.strictEqual(await rules.nth(0).locator(".kvr-rule-op").inputValue(), "eq", "the dialog's default operator");
+  await rules.nth(0).locator(".kvr-rule-field").selectOption("Code");
+  await rules.nth(0).locator(".kvr-rule-op").selectOption("cn");
+  await rules.nth(0).locator(".kvr-rule-value").fill("mesa");
+  await page.click("[id='gridDataQuery.dlg.add']");
+  await page.click("[id='gridDataQuery.dlg.add']");
+  assert.strictEqual(await rules.count(), 3);
+  await rules.nth(2).locator(".kvr-rule-remove").click();
+  assert.strictEqual(await rules.count(), 2);
+  await rules.nth(1).locator(".kvr-rule-op").selectOption("bw");
+  await rules.nth(1).locator(".kvr-rule-value").fill("ban");
+  await page.selectOption("[id='gridDataQuery.dlg.group']", "OR");
+  await shot(page, "baseforms-search");
+  await page.click("[id='gridDataQuery.dlg.find']");
+  await page.waitForSelector(dlg, { state: "hidden" });
+  await waitRows(page, "gridDataQuery", ["e1", "e3"], "codes holding 'mesa' or beginning with 'ban'");
+  await open();
+  assert.strictEqual(await rules.count(), 2, "the dialog keeps its rules");
+  await page.click("[id='gridDataQuery.dlg.reset']");
+  await page.waitForSelector(dlg, { state: "hidden" });
+  await waitRows(page, "gridDataQuery", ["e1", "e2", "e3", "e4", "e5"], "the search reset");
 }
 
 // ---- Sort on two columns. A plain click on a header sorts by that column
@@ -176,6 +213,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await editor.goto(base);
   await checkList(editor);
   await checkToolbarHints(editor, 4);
+  await step("dialog", () => stepSearchDialog(editor));
   await step("sort2", () => stepSortTwoColumns(editor));
   await step("export", () => stepExport(editor));
   await shot(editor, "baseforms-list");

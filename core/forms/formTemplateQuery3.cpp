@@ -179,7 +179,9 @@ void TfrmTemplateQuery3::gridDataQuerySort(const std::vector<GridSortItem>& item
 }
 
 std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
+  const char* joint = q.GroupOp == GridGroupOp::Or ? " OR (" : " AND (";
   std::string out;
+  size_t n = 0;
   for (const auto& r : q.Rules) {
     const GridColumn* c = GridColumnOf(r.Field);
     if (!c || !c->Searchable) continue;
@@ -195,9 +197,11 @@ std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
     else if (r.Op == "gt") cond = col + ">'" + v + "'";
     else if (r.Op == "ge") cond = col + ">='" + v + "'";
     else continue;
-    out += (out.empty() ? "(" : " AND (") + cond + ")";
+    out += (out.empty() ? "(" : joint) + cond + ")";
+    ++n;
   }
-  return out;
+  // An OR group stays one condition next to the list's own filter.
+  return q.GroupOp == GridGroupOp::Or && n > 1 ? "(" + out + ")" : out;
 }
 
 void TfrmTemplateQuery3::IWAppFormRender() {
@@ -222,6 +226,10 @@ void TfrmTemplateQuery3::SetGridButtons() {
   if (FAdd) button("add", "Agregar Registro", "plus");
   if (FEdit) button("edit", "Editar Registro", "pencil");
   button("refresh", "Recargar Datos", "arrow-clockwise");
+  if (gridDataQuery.ShowSearch) {
+    button("search", "Buscar Registros", "search");
+    b.back().OpensSearch = true;
+  }
   // Custom buttons; Deseleccionar is always a divider.
   separator("sep1");
   button("download", "Descargar xlsx", "file-earmark-excel");

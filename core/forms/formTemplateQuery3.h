@@ -113,7 +113,8 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   void AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
 
   // The grid's search as one condition over the grid's own columns, values
-  // quoted; empty without rules.
+  // quoted, the rules joined by the query's AND or OR (an OR group in
+  // parentheses of its own); empty without rules.
   std::string SearchCondition(const web::GridQuery& q) const;
   // The order of the sort items over the grid's own sortable columns,
   // "[A] asc, [B] desc"; empty without a usable item.

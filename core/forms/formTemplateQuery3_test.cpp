@@ -1,8 +1,9 @@
 // The base list form over the test catalogue, through the dispatcher: rights
 // on add and edit (forged clicks refused), open and back on the stack, a
-// new record with the list's fixed fields, the search and the sort kept to
-// the grid's columns, the xlsx export, the list as a record picker, and the
-// template list of the shared texts.
+// new record with the list's fixed fields, the search (tool bar and dialog,
+// rules joined by AND or OR) and the sort kept to the grid's columns, the
+// xlsx export, the list as a record picker, and the template list of the
+// shared texts.
 #include "core/forms/formTemplateQuery3.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,58 @@ TEST_F(BaseQueryTest, SearchStaysOnTheGridColumnsWithQuotedValues) {
   EXPECT_EQ(l.ExtraFilter, "([Code] LIKE '%q2%')");
 }
 
+// The search dialog's rules: joined by AND or by OR, values quoted, and the
+// list's own filter (its company) holding over an OR group.
+TEST_F(BaseQueryTest, DialogSearchJoinsItsRulesAndKeepsTheListFilter) {
+  Record("s1", "0");
+  Record("s2", "10");
+  Record("s3", "0");
+  db.Exec("UPDATE *database*.[catalogue_test] SET [Code]='O''Brien' WHERE [Id]='s3'");
+  db.Exec("INSERT INTO *database*.[catalogue_test] ([Id],[Code],[Status],[Company]) VALUES ('o1','C-s1',10,'c2')");
+  Start("A");
+  auto& l = List();
+  const std::vector<GridSearchRule> quoted = {{"Code", "cn", "o'b"}, {"Status", "eq", "0"}};
+  struct Case {
+    GridGroupOp op;
+    std::vector<GridSearchRule> rules;
+    std::string condition;
+  } cases[] = {
+      {GridGroupOp::And, quoted, "([Code] LIKE '%o''b%') AND ([Status]='0')"},
+      {GridGroupOp::Or, quoted, "(([Code] LIKE '%o''b%') OR ([Status]='0'))"},
+      {GridGroupOp::Or,
+       {{"Code", "bw", "C-"}, {"Code", "ew", "s2"}, {"Status", "ge", "10"}},
+       "(([Code] LIKE 'C-%') OR ([Code] LIKE '%s2') OR ([Status]>='10'))"},
+      {GridGroupOp::Or, {{"Code", "ne", "x"}, {"Company", "eq", "c2"}}, "([Code]<>'x')"},
+      {GridGroupOp::Or, {}, ""},
+  };
+  for (const auto& c : cases) {
+    GridQuery q;
+    q.GroupOp = c.op;
+    q.Rules = c.rules;
+    EXPECT_EQ(l.SearchCondition(q), c.condition);
+  }
+
+  // Through the grid: the other company's row matches both rules and stays
+  // out; a quote in a value finds its row; a forged column changes nothing.
+  auto a = d.Fire("gridDataQuery", "searchrules", "OR;Code,eq,C-s1;Status,eq,10");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(l.ExtraFilter, "(([Code]='C-s1') OR ([Status]='10'))");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-s1", "C-s2"}));
+  ASSERT_EQ(d.Fire("gridDataQuery", "searchrules", "AND;Code,cn,o'b;Status,le,0").Status, 200);
+  EXPECT_EQ(Codes(), std::vector<std::string>{"O'Brien"});
+  EXPECT_EQ(d.Fire("gridDataQuery", "searchrules", "OR;Company,eq,c2").Status, 403);
+  EXPECT_EQ(Codes(), std::vector<std::string>{"O'Brien"});
+  ASSERT_EQ(d.Fire("gridDataQuery", "searchreset").Status, 200);
+  EXPECT_EQ(l.ExtraFilter, "");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-s1", "C-s2", "O'Brien"}));
+  // An empty box of the tool bar is no rule: a row without a code stays.
+  db.Exec("UPDATE *database*.[catalogue_test] SET [Code]=NULL WHERE [Id]='s2'");
+  d.Set("gridDataQuery.$s.Code", "");
+  ASSERT_EQ(d.Fire("gridDataQuery", "search").Status, 200);
+  EXPECT_EQ(l.ExtraFilter, "");
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"C-s1", "", "O'Brien"}));
+}
+
 TEST_F(BaseQueryTest, SortsByOneOrMoreGridColumnsAndKeepsTheLastOrder) {
   Record("a1", "10");
   Record("a2", "0");
@@ -274,6 +327,7 @@ TEST_F(BaseQueryTest, ButtonsPropertiesAndModulesNotYetThere) {
   Start("AEI");
   const std::string page = d.Page();
   EXPECT_NE(page.find("title=\"Descargar xlsx\""), std::string::npos);
+  EXPECT_NE(page.find("title=\"Buscar Registros\" data-kvr-open=\"gridDataQuery.dlg\""), std::string::npos);
   EXPECT_EQ(page.find("Deseleccionar"), std::string::npos) << "unselect is only a divider";
   EXPECT_EQ(page.find(">Select<"), std::string::npos) << "no picker: select is a divider";
   EXPECT_NE(d.Fire("gridDataQuery", "btn", "select").Status, 200);
@@ -363,7 +417,7 @@ TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
   EXPECT_FALSE(f.EditOffered());
   std::string buttons;
   for (const auto& b : f.gridDataQuery.Buttons) buttons += (b.Separator ? "-" : "") + b.Name + " ";
-  EXPECT_EQ(buttons, "refresh -sep1 download -sep2 -select -unselect ");
+  EXPECT_EQ(buttons, "refresh search -sep1 download -sep2 -select -unselect ");
   f.btnToolBarExtendedButtons[2]->OnClick();
   ASSERT_EQ(s.app->PendingNotifications().size(), 1u);
   EXPECT_EQ(s.app->PendingNotifications()[0].Text, "Módulo no disponible");

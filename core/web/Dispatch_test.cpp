@@ -227,6 +227,97 @@ TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
   EXPECT_EQ(d.Fire("gridItems", "btn", "xlsx").Status, 200);
 }
 
+// The search dialog sends all its rules in one event: the group, then
+// field,op,value per rule, each part URI-encoded. Anything the dialog could
+// not have sent is refused with nothing applied.
+TEST_F(Dispatch, GridSearchDialogJoinsRulesAndRefusesForgedOnes) {
+  auto& g = Demo().gridItems;
+  EXPECT_NE(d.Fire("gridItems", "searchrules", "AND;Code,eq,C05").Status, 200) << "no dialog offered yet";
+  g.Buttons.push_back({"search", "Buscar", "search", "Buscar Registros"});
+  g.Buttons.back().OpensSearch = true;
+  std::string page = d.Page();
+  EXPECT_NE(page.find("data-kvr-open=\"gridItems.dlg\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"gridItems.dlg\" class=\"kvr-backdrop kvr-search d-none\""), std::string::npos);
+  EXPECT_NE(page.find("<option value=\"eq\" selected>igual a</option>"), std::string::npos) << "default operator";
+  EXPECT_NE(d.Fire("gridItems", "btn", "search").Status, 200) << "the dialog opens in the browser";
+
+  // Code C05, or a description holding "ículo 4": 4, 40..45.
+  auto a = d.Fire("gridItems", "searchrules", "OR;Code,eq,c05;Description,cn,%C3%ADculo%204");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(g.Query.GroupOp, GridGroupOp::Or);
+  EXPECT_EQ(g.Query.Rules, (std::vector<GridSearchRule>{{"Code", "eq", "c05"}, {"Description", "cn", "ículo 4"}}));
+  EXPECT_EQ(g.Source->RowCount(), 8u);
+  EXPECT_NE(a.Html.find("value=\"ículo 4\""), std::string::npos) << "the dialog keeps its rules";
+  EXPECT_NE(a.Html.find("<option value=\"OR\" selected>"), std::string::npos);
+  EXPECT_EQ(a.Html.find("name=\"gridItems.$s.Description\" value=\"ículo 4\""), std::string::npos)
+      << "the tool bar shows no rule of the dialog";
+  ASSERT_EQ(d.Fire("gridItems", "searchrules", "AND;Description,cn,4;Code,lt,C20").Status, 200);
+  EXPECT_EQ(g.Source->RowCount(), 2u);  // 4, 14
+  const size_t filtered = g.Source->RowCount();
+
+  const std::string many = [] {
+    std::string p = "AND";
+    for (size_t i = 0; i <= TIWGrid::kMaxSearchRules; ++i) p += ";Code,cn,C";
+    return p;
+  }();
+  std::string longest;
+  for (size_t i = 0; i < TIWGrid::kMaxSearchValueChars; ++i) longest += "%C3%B1";
+  struct Case {
+    const char* what;
+    std::string p;
+  } refused[] = {
+      {"column not in the grid", "AND;Id,eq,id1"},
+      {"unknown operator", "AND;Code,like,C"},
+      {"unknown group", "XOR;Code,eq,C05"},
+      {"group in lower case", "or;Code,eq,C05"},
+      {"no rule", "OR"},
+      {"empty", ""},
+      {"empty rule", "AND;"},
+      {"rule without value", "AND;Code,eq"},
+      {"rule with a fourth part", "AND;Code,eq,C05,x"},
+      {"raw blank", "AND;Code,eq,C 05"},
+      {"broken escape", "AND;Code,eq,C%G5"},
+      {"cut escape", "AND;Code,eq,C%4"},
+      {"not UTF-8", "AND;Code,eq,%C3"},
+      {"control character", "AND;Code,eq,C%0005"},
+      {"more rules than offered", many},
+      {"value too long", "AND;Code,cn," + longest + "x"},
+  };
+  for (const auto& c : refused) {
+    auto r = d.Fire("gridItems", "searchrules", c.p);
+    EXPECT_EQ(r.Status, 403) << c.what;
+    EXPECT_EQ(r.Error.rfind("Error: ", 0), 0u) << c.what << ": " << r.Error;
+    EXPECT_EQ(g.Source->RowCount(), filtered) << c.what << ": a refused search applied";
+  }
+  // The most the dialog sends passes.
+  std::string most = "OR";
+  for (size_t i = 0; i < TIWGrid::kMaxSearchRules; ++i) most += ";Description,ne," + longest;
+  ASSERT_EQ(d.Fire("gridItems", "searchrules", most).Status, 200);
+  EXPECT_EQ(g.Source->RowCount(), 46u);
+  g.Columns[1].Searchable = false;
+  EXPECT_NE(d.Fire("gridItems", "searchrules", "AND;Description,cn,x").Status, 200) << "column not searchable";
+  g.Columns[1].Searchable = true;
+
+  // Reset clears every rule; a tool bar search joins its boxes by AND and
+  // leaves the empty ones out.
+  ASSERT_EQ(d.Fire("gridItems", "searchrules", "OR;Code,eq,C05;Code,eq,C06").Status, 200);
+  ASSERT_EQ(g.Source->RowCount(), 2u);
+  ASSERT_EQ(d.Fire("gridItems", "searchreset").Status, 200);
+  EXPECT_TRUE(g.Query.Rules.empty());
+  EXPECT_EQ(g.Query.GroupOp, GridGroupOp::And);
+  EXPECT_EQ(g.Source->RowCount(), 46u);
+  ASSERT_EQ(d.Fire("gridItems", "searchrules", "OR;Code,eq,C05;Code,eq,C06").Status, 200);
+  d.Set("gridItems.$s.Code", "");
+  d.Set("gridItems.$s.Description", "4");
+  ASSERT_EQ(d.Fire("gridItems", "search").Status, 200);
+  EXPECT_EQ(g.Query.GroupOp, GridGroupOp::And);
+  EXPECT_EQ(g.Query.Rules, (std::vector<GridSearchRule>{{"Description", "cn", "4"}}));
+  EXPECT_EQ(g.Source->RowCount(), 10u);  // 4, 14, 24, 34, 40..45
+  g.ShowSearch = false;
+  EXPECT_EQ(d.Page().find("gridItems.dlg"), std::string::npos);
+  EXPECT_NE(d.Fire("gridItems", "searchreset").Status, 200) << "no search offered";
+}
+
 TEST_F(Dispatch, TimerTicksOnlyWhileStarted) {
   d.Fire("btnTimer", "click");
   auto a = d.Fire("tmrOnce", "timer");

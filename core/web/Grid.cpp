@@ -1,7 +1,9 @@
 #include "core/web/Grid.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include "core/web/HtmlWriter.h"
 
@@ -20,7 +22,100 @@ bool IsNumber(const std::string& s, size_t& out) {
   return true;
 }
 void Refuse(const std::string& name) { throw EventRefused("Error: valor no válido para " + name); }
+
+bool Matches(const GridSearchRule& rule, const std::string& text) {
+  const std::string t = Lower(text), v = Lower(rule.Value);
+  const std::string& op = rule.Op;
+  if (op == "cn") return t.find(v) != std::string::npos;
+  if (op == "bw") return t.starts_with(v);
+  if (op == "ew") return t.ends_with(v);
+  if (op == "eq") return t == v;
+  if (op == "ne") return t != v;
+  if (op == "lt") return t < v;
+  if (op == "le") return t <= v;
+  if (op == "gt") return t > v;
+  if (op == "ge") return t >= v;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// One part as encodeURIComponent writes it; nullopt for anything else.
+std::optional<std::string> PercentDecode(std::string_view s) {
+  static constexpr std::string_view kPlain = "-_.!~*'()";
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '%') {
+      const int hi = i + 2 < s.size() ? HexDigit(s[i + 1]) : -1, lo = hi < 0 ? -1 : HexDigit(s[i + 2]);
+      if (lo < 0) return std::nullopt;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               kPlain.find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// The characters of well-formed UTF-8 text without control characters
+// (a tab passes); nullopt otherwise.
+std::optional<size_t> TextChars(std::string_view s) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++chars) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return std::nullopt;
+      ++i;
+      continue;
+    }
+    const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (n == 0 || c > 0xF4 || i + n > s.size()) return std::nullopt;
+    uint32_t cp = c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return std::nullopt;
+    i += n;
+  }
+  return chars;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  for (size_t from = 0;;) {
+    const size_t at = s.find(sep, from);
+    out.push_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return out;
+    from = at + 1;
+  }
+}
 }  // namespace
+
+const std::vector<GridSearchOperator>& GridSearchOperators() {
+  static const std::vector<GridSearchOperator> ops = {
+      {"cn", "contiene"}, {"bw", "empieza con"}, {"ew", "termina con"},
+      {"eq", "igual a"},  {"ne", "distinto de"}, {"lt", "menor que"},
+      {"le", "menor o igual a"}, {"gt", "mayor que"}, {"ge", "mayor o igual a"}};
+  return ops;
+}
+
+bool IsGridSearchOperator(std::string_view code) {
+  const auto& ops = GridSearchOperators();
+  return std::any_of(ops.begin(), ops.end(), [&](const GridSearchOperator& o) { return code == o.Code; });
+}
 
 MemoryRowSource::MemoryRowSource(std::vector<std::string> fields, std::string key_field)
     : fields_(std::move(fields)), key_index_(-1) {
@@ -48,13 +143,20 @@ void MemoryRowSource::Clear() {
 void MemoryRowSource::ApplyQuery(const GridQuery& query) {
   query_ = query;
   view_.clear();
+  const bool any = query.GroupOp == GridGroupOp::Or;
   for (size_t r = 0; r < rows_.size(); ++r) {
-    bool keep = true;
+    // Rules on fields the table does not have count for nothing.
+    bool keep = true, tested = false, matched = false;
     for (const auto& rule : query.Rules) {
       int f = FieldIndex(rule.Field);
-      if (f < 0 || rule.Value.empty()) continue;
-      if (Lower(rows_[r][f]).find(Lower(rule.Value)) == std::string::npos) keep = false;
+      if (f < 0) continue;
+      tested = true;
+      if (Matches(rule, rows_[r][f]))
+        matched = true;
+      else
+        keep = false;
     }
+    if (any && tested) keep = matched;
     if (keep) view_.push_back(r);
   }
   std::vector<std::pair<int, bool>> keys;
@@ -130,16 +232,60 @@ void TIWGrid::ValidatePosted(const PostedValues& v) const {}
 void TIWGrid::ApplyPosted(const PostedValues& v) {
   pending_rules_.clear();
   if (!ShownAndEnabled()) return;
+  // An empty box of the tool bar searches nothing.
   for (const auto& c : Columns) {
     if (!c.Searchable) continue;
     std::string name = Name() + ".$s." + c.Field;
-    if (v.Has(name)) pending_rules_.push_back({c.Field, "cn", v.Get(name)});
+    if (std::string value = v.Get(name); !value.empty()) pending_rules_.push_back({c.Field, "cn", value});
   }
+}
+
+bool TIWGrid::SearchDialogOffered() const {
+  return ShowSearch && std::any_of(Buttons.begin(), Buttons.end(), [](const GridButton& b) { return b.OpensSearch; }) &&
+         std::any_of(Columns.begin(), Columns.end(), [](const GridColumn& c) { return c.Searchable; });
 }
 
 bool TIWGrid::HasHandler(const std::string& e) const {
   return e == "page" || e == "sort" || e == "sortadd" || e == "search" || (e == "select") ||
-         (e == "dblclick" && OnDblClickRow) || (e == "btn" && OnButtonClick);
+         (e == "dblclick" && OnDblClickRow) || (e == "btn" && OnButtonClick) ||
+         ((e == "searchrules" || e == "searchreset") && SearchDialogOffered());
+}
+
+void TIWGrid::ParseSearchRules(std::string_view p, std::vector<GridSearchRule>& rules, GridGroupOp& op) const {
+  const auto parts = Split(p, ';');
+  if (parts[0] == "AND")
+    op = GridGroupOp::And;
+  else if (parts[0] == "OR")
+    op = GridGroupOp::Or;
+  else
+    Refuse(Name());
+  if (parts.size() < 2) Refuse(Name());
+  if (parts.size() - 1 > kMaxSearchRules)
+    throw EventRefused("Error: la búsqueda admite hasta " + std::to_string(kMaxSearchRules) + " reglas");
+  rules.clear();
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const auto items = Split(parts[i], ',');
+    if (items.size() != 3) Refuse(Name());
+    auto field = PercentDecode(items[0]), code = PercentDecode(items[1]), value = PercentDecode(items[2]);
+    if (!field || !code || !value) Refuse(Name());
+    const GridColumn* c = Column(*field);
+    if (!c || !c->Searchable || !IsGridSearchOperator(*code)) Refuse(Name());
+    const auto chars = TextChars(*value);
+    if (!chars) Refuse(Name());
+    if (*chars > kMaxSearchValueChars)
+      throw EventRefused("Error: el valor a buscar admite hasta " + std::to_string(kMaxSearchValueChars) +
+                         " caracteres");
+    rules.push_back({*field, *code, *value});
+  }
+}
+
+void TIWGrid::SetSearch(std::vector<GridSearchRule> rules, GridGroupOp op, bool from_dialog) {
+  Query.Rules = std::move(rules);
+  Query.GroupOp = op;
+  dialog_search_ = from_dialog;
+  Page = 0;
+  Refresh();
+  if (OnQueryChange) OnQueryChange();
 }
 
 void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
@@ -154,8 +300,13 @@ void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
   if ((e == "select" || e == "dblclick") && !KeyOnPage(p)) Refuse(Name());
   if (e == "btn" &&
       std::none_of(Buttons.begin(), Buttons.end(),
-                   [&](const GridButton& b) { return b.Name == p && !b.Separator; }))
+                   [&](const GridButton& b) { return b.Name == p && !b.Separator && !b.OpensSearch; }))
     Refuse(Name());
+  if (e == "searchrules") {
+    std::vector<GridSearchRule> rules;
+    GridGroupOp op;
+    ParseSearchRules(p, rules, op);
+  }
 }
 
 void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
@@ -164,10 +315,14 @@ void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
   } else if (e == "sort" || e == "sortadd") {
     SortBy(p, e == "sortadd");
   } else if (e == "search") {
-    Query.Rules = pending_rules_;
-    Page = 0;
-    Refresh();
-    if (OnQueryChange) OnQueryChange();
+    SetSearch(pending_rules_, GridGroupOp::And, false);
+  } else if (e == "searchrules") {
+    std::vector<GridSearchRule> rules;
+    GridGroupOp op = GridGroupOp::And;
+    ParseSearchRules(p, rules, op);
+    SetSearch(std::move(rules), op, true);
+  } else if (e == "searchreset") {
+    SetSearch({}, GridGroupOp::And, false);
   } else if (e == "select") {
     SelectedKey = p;
     if (OnSelectRow) OnSelectRow();
@@ -186,6 +341,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
   if (!Buttons.empty()) {
     w.Open("div").Attr("class", "btn-toolbar gap-1 mb-1");
     for (const auto& b : Buttons) {
+      if (b.OpensSearch && !ShowSearch) continue;
       if (b.Separator) {
         w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
         continue;
@@ -193,7 +349,10 @@ void TIWGrid::Render(HtmlWriter& w) const {
       w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
           .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
       if (!b.Hint.empty()) w.Attr("title", b.Hint);
-      if (live) EventAttrs(w, "btn", b.Name);
+      if (b.OpensSearch)
+        w.Attr("data-kvr-open", Name() + ".dlg");
+      else if (live)
+        EventAttrs(w, "btn", b.Name);
       if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Close().Text(" ");
       w.Text(b.Caption).Close();
     }
@@ -229,8 +388,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
       w.Open("th");
       if (c.Searchable) {
         std::string current;
-        for (const auto& r : Query.Rules)
-          if (r.Field == c.Field) current = r.Value;
+        if (!dialog_search_)
+          for (const auto& r : Query.Rules)
+            if (r.Field == c.Field) current = r.Value;
         w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm")
             .Attr("name", Name() + ".$s." + c.Field).Attr("value", current).Attr("aria-label", c.Caption);
         EventAttrs(w, "search", {}, "keyup[key=='Enter'], search");
@@ -277,7 +437,79 @@ void TIWGrid::Render(HtmlWriter& w) const {
   pager_button("chevron-right", Page + 1, Page + 1 < pages);
   pager_button("chevron-double-right", pages - 1, Page + 1 < pages);
   w.Close();
+  if (live && SearchDialogOffered()) RenderSearchDialog(w);
   w.Close();
+}
+
+void TIWGrid::RenderRuleRow(HtmlWriter& w, const GridSearchRule& rule) const {
+  w.Open("div").Attr("class", "kvr-rule d-flex gap-1 mb-1");
+  w.Open("select").Attr("class", "form-select form-select-sm kvr-rule-field").Attr("aria-label", "Columna");
+  for (const auto& c : Columns)
+    if (c.Searchable)
+      w.Open("option").Attr("value", c.Field).AttrIf(c.Field == rule.Field, "selected").Text(c.Caption).Close();
+  w.Close();
+  w.Open("select").Attr("class", "form-select form-select-sm kvr-rule-op").Attr("aria-label", "Operador");
+  for (const auto& o : GridSearchOperators())
+    w.Open("option").Attr("value", o.Code).AttrIf(rule.Op == o.Code, "selected").Text(o.Caption).Close();
+  w.Close();
+  w.Void("input").Attr("type", "text").Attr("class", "form-control form-control-sm kvr-rule-value")
+      .Attr("aria-label", "Valor").Attr("maxlength", std::to_string(kMaxSearchValueChars)).Attr("value", rule.Value);
+  w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary kvr-rule-remove")
+      .Attr("title", "Quitar regla").Attr("aria-label", "Quitar regla");
+  w.Open("i").Attr("class", "bi bi-dash-lg").Close().Close();
+  w.Close();
+}
+
+// Drawn closed; the browser opens it. The answer to either of its events
+// draws it closed again.
+void TIWGrid::RenderSearchDialog(HtmlWriter& w) const {
+  std::string title;
+  for (const auto& b : Buttons)
+    if (b.OpensSearch) title = b.Caption.empty() ? b.Hint : b.Caption;
+  const GridColumn* first = nullptr;
+  for (const auto& c : Columns)
+    if (c.Searchable && !first) first = &c;
+  if (!first) return;
+  const GridSearchRule blank{first->Field, "eq", ""};
+  const std::string id = Name() + ".dlg";
+  w.Open("div").Attr("id", id).Attr("class", "kvr-backdrop kvr-search d-none");
+  w.Open("div").Attr("class", "card shadow kvr-modal kvr-search-dialog").Attr("role", "dialog")
+      .Attr("aria-modal", "true").Attr("aria-labelledby", id + ".title");
+  w.Open("div").Attr("class", "card-header d-flex align-items-center");
+  w.Open("span").Attr("id", id + ".title").Text(title).Close();
+  w.Open("button").Attr("type", "button").Attr("class", "btn-close ms-auto").Attr("data-kvr-close", "")
+      .Attr("title", "Cerrar").Attr("aria-label", "Cerrar").Close();
+  w.Close();
+  w.Open("div").Attr("class", "card-body");
+  w.Open("div").Attr("class", "d-flex align-items-center gap-2 mb-2");
+  w.Open("label").Attr("for", id + ".group").Attr("class", "small").Text("Buscar registros que cumplan").Close();
+  w.Open("select").Attr("id", id + ".group").Attr("class", "form-select form-select-sm w-auto kvr-rule-group");
+  const bool any = dialog_search_ && Query.GroupOp == GridGroupOp::Or;
+  w.Open("option").Attr("value", "AND").AttrIf(!any, "selected").Text("todas las reglas (Y)").Close();
+  w.Open("option").Attr("value", "OR").AttrIf(any, "selected").Text("alguna de las reglas (O)").Close();
+  w.Close().Close();
+  w.Open("div").Attr("class", "kvr-rules").Attr("data-max", std::to_string(kMaxSearchRules));
+  if (dialog_search_ && !Query.Rules.empty())
+    for (const auto& r : Query.Rules) RenderRuleRow(w, r);
+  else
+    RenderRuleRow(w, blank);
+  w.Close();
+  w.Open("template").Attr("class", "kvr-rule-template");
+  RenderRuleRow(w, blank);
+  w.Close();
+  w.Open("button").Attr("type", "button").Attr("id", id + ".add")
+      .Attr("class", "btn btn-sm btn-outline-secondary kvr-rule-add");
+  w.Open("i").Attr("class", "bi bi-plus-lg").Close().Text(" Agregar regla").Close();
+  w.Close();  // card-body
+  w.Open("div").Attr("class", "card-footer text-end");
+  w.Open("button").Attr("type", "button").Attr("id", id + ".find").Attr("class", "btn btn-sm btn-primary")
+      .Attr("data-kvr-rules", "");
+  EventAttrs(w, "searchrules");
+  w.Open("i").Attr("class", "bi bi-search").Close().Text(" Buscar").Close();
+  w.Open("button").Attr("type", "button").Attr("id", id + ".reset").Attr("class", "btn btn-sm btn-secondary ms-1");
+  EventAttrs(w, "searchreset");
+  w.Open("i").Attr("class", "bi bi-arrow-counterclockwise").Close().Text(" Limpiar").Close();
+  w.Close().Close().Close();
 }
 
 }  // namespace kvr::web

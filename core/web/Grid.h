@@ -1,10 +1,12 @@
 // A grid over a row source: columns, one page of rows at a time, sort and
-// search handed to the source, a selected row, navigator and custom buttons.
+// search handed to the source (from the search tool bar or the search
+// dialog), a selected row, navigator and custom buttons.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/web/Component.h"
@@ -15,7 +17,20 @@ struct GridSearchRule {
   std::string Field;
   std::string Op = "cn";  // contains
   std::string Value;
+  bool operator==(const GridSearchRule&) const = default;
 };
+
+// The comparison operators of the search, by the codes the browser sends:
+// cn bw ew (contains, begins with, ends with), eq ne, lt le gt ge.
+struct GridSearchOperator {
+  const char* Code;
+  const char* Caption;
+};
+const std::vector<GridSearchOperator>& GridSearchOperators();
+bool IsGridSearchOperator(std::string_view code);
+
+// How the search rules join: every rule holds, or at least one.
+enum class GridGroupOp { And, Or };
 
 struct GridSortItem {
   std::string Field;
@@ -31,6 +46,9 @@ struct GridQuery {
   std::string SortField;
   bool SortDescending = false;
   std::vector<GridSearchRule> Rules;
+  // The search tool bar's rules always join with AND; the search dialog's
+  // as the user chose.
+  GridGroupOp GroupOp = GridGroupOp::And;
 };
 
 // What a grid reads its rows from; datasets adapt to it.
@@ -45,7 +63,7 @@ class GridRowSource {
 };
 
 // An in-memory table: rows of texts with a key field; sorts as text and
-// searches with "contains" ignoring ASCII case.
+// compares search values as text ignoring ASCII case.
 class MemoryRowSource : public GridRowSource {
  public:
   MemoryRowSource(std::vector<std::string> fields, std::string key_field);
@@ -93,6 +111,9 @@ struct GridButton {
   std::string Icon;
   std::string Hint;        // the button's title
   bool Separator = false;  // drawn as a divider; takes no click
+  // Opens the grid's search dialog in the browser; takes no click either.
+  // Not drawn while the grid offers no search.
+  bool OpensSearch = false;
 };
 
 class TIWGrid : public Component {
@@ -106,7 +127,19 @@ class TIWGrid : public Component {
   size_t Page = 0;  // from 0
   std::string SelectedKey;
   GridQuery Query;
+  // The search tool bar above the rows, and the search dialog when a button
+  // opens it.
   bool ShowSearch = true;
+
+  // The dialog's "Buscar" posts "searchrules" with every rule in one
+  // parameter: the group ("AND" or "OR"), then field,op,value for each rule,
+  // joined by ";", each part percent-encoded as encodeURIComponent does.
+  // Anything else is refused, and so are columns the search does not
+  // offer, unknown operators and more rules or longer values than these.
+  // "searchreset" clears the search.
+  static constexpr size_t kMaxSearchRules = 20;
+  static constexpr size_t kMaxSearchValueChars = 200;
+  bool SearchDialogOffered() const;
 
   Handler OnSelectRow;
   Handler OnDblClickRow;
@@ -131,7 +164,14 @@ class TIWGrid : public Component {
 
  private:
   bool KeyOnPage(const std::string& key) const;
+  // The dialog's parameter as a query's rules and group; throws EventRefused.
+  void ParseSearchRules(std::string_view p, std::vector<GridSearchRule>& rules, GridGroupOp& op) const;
+  void SetSearch(std::vector<GridSearchRule> rules, GridGroupOp op, bool from_dialog);
+  void RenderSearchDialog(HtmlWriter& w) const;
+  void RenderRuleRow(HtmlWriter& w, const GridSearchRule& rule) const;
   std::vector<GridSearchRule> pending_rules_;
+  // The search in force came from the dialog: the tool bar shows none of it.
+  bool dialog_search_ = false;
   const GridColumn* Column(const std::string& field) const;
 };
 
