@@ -410,7 +410,7 @@ void TIWFileUpload::Render(HtmlWriter& w) const {
   CommonAttrs(w, "kvr-upload");
   w.Open("label").Attr("class", "form-label").Attr("for", Name() + ".$file").Text(Caption).Close();
   w.Void("input").Attr("class", "form-control form-control-sm").Attr("type", "file").Attr("id", Name() + ".$file")
-      .Attr("name", "files").AttrIf(Multiple, "multiple").AttrIf(!ShownAndEnabled(), "disabled");
+      .Attr("name", UploadFieldName()).AttrIf(Multiple, "multiple").AttrIf(!ShownAndEnabled(), "disabled");
   if (!AllowedExtensions.empty()) {
     std::string accept;
     for (const auto& e : AllowedExtensions) accept += (accept.empty() ? "" : ",") + e;

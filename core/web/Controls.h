@@ -314,6 +314,9 @@ class TIWFileUpload : public Component {
   bool SetText(std::string_view prop, const std::string& value) override;
   bool HasHandler(const std::string& e) const override { return e == "upload"; }
   bool ExtensionAllowed(const std::string& original) const;
+  // The field name of this control's files in an upload. The page posts the
+  // whole form, other uploads' chosen files included; only these are read.
+  std::string UploadFieldName() const { return Name() + ".$file"; }
   void Render(HtmlWriter& w) const override;
 };
 

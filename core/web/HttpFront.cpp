@@ -126,7 +126,10 @@ class UploadParts : public Poco::Net::PartHandler {
     if (header.has("Content-Disposition")) Poco::Net::MessageHeader::splitParameters(header["Content-Disposition"], disp, params);
     std::string original = params.get("filename", "");
     char buf[65536];
-    if (!error_.empty() || original.empty()) {
+    // Files chosen in another upload control of the page come along with
+    // the form; they are not this upload's.
+    const bool ours = params.get("name", "") == up_.UploadFieldName();
+    if (!error_.empty() || original.empty() || !ours) {
       while (stream.read(buf, sizeof buf) || stream.gcount() > 0) {}
       return;
     }

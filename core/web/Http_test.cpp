@@ -85,14 +85,20 @@ class Browser {
     if (!p.empty()) values.push_back({"p", p});
     return Send("POST", "/Sarvik/FrontEnd/$/event", FormEncode(values), "application/x-www-form-urlencoded");
   }
-  Reply Upload(const std::vector<std::pair<std::string, std::string>>& files) {
+  // Files of the demo form's upload; `other` are files chosen in another
+  // upload control of the page, which the form posts along.
+  Reply Upload(const std::vector<std::pair<std::string, std::string>>& files,
+               const std::vector<std::pair<std::string, std::string>>& other = {}) {
     std::string b = "----kvrtestboundary";
     std::string body;
     for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"token", Token}, {"form", "frmDemo"}})
       body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + k + "\"\r\n\r\n" + v + "\r\n";
-    for (const auto& [name, content] : files)
-      body += "--" + b + "\r\nContent-Disposition: form-data; name=\"files\"; filename=\"" + name +
+    auto part = [&](const char* field, const std::string& name, const std::string& content) {
+      body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + field + "\"; filename=\"" + name +
               "\"\r\nContent-Type: text/plain\r\n\r\n" + content + "\r\n";
+    };
+    for (const auto& [name, content] : other) part("uplOther.$file", name, content);
+    for (const auto& [name, content] : files) part("uplFile.$file", name, content);
     body += "--" + b + "--\r\n";
     return Send("POST", "/Sarvik/FrontEnd/$/upload/uplFile", body, "multipart/form-data; boundary=" + b);
   }
@@ -262,6 +268,14 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   thief.Open();
   EXPECT_EQ(thief.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 404);
   EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 200);
+  // A file chosen in another upload of the page is posted along but neither
+  // read nor stored.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Reply mixed = b.Upload({{"mine.txt", "mine"}}, {{"theirs.key", "secret"}});
+  ASSERT_EQ(mixed.Status, 200) << mixed.Body;
+  EXPECT_NE(mixed.Body.find("Recibido: mine.txt<"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   // Limits: size, count; nothing stays behind.
   fs::remove_all(dir);
   fs::create_directories(dir);
