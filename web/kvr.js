@@ -55,6 +55,12 @@
       note("error", (x && x.responseText) || "Error de comunicación");
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
+    // A finished upload empties its chooser, so that the same file can be
+    // sent again (after a wrong password, say).
+    body.addEventListener("htmx:afterRequest", function (e) {
+      var elt = e.detail.elt;
+      if (elt && elt.type === "file") elt.value = "";
+    });
     // Shift+click on a grid header adds the column to the sort instead of
     // sorting by it alone. The search dialog's "Buscar" sends its rules.
     body.addEventListener("htmx:configRequest", function (e) {

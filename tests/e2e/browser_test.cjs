@@ -33,6 +33,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const content = "línea uno\nlínea dos\n";
   await page.setInputFiles("[id='uplFile.$file']", { name: "nota.txt", mimeType: "text/plain", buffer: Buffer.from(content) });
   await page.waitForFunction(() => document.querySelector("#lblUpload").textContent === "Recibido: nota.txt");
+  await page.waitForFunction(() => document.querySelector("[id='uplFile.$file']").files.length === 0);
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownload")]);
   assert.strictEqual(download.suggestedFilename(), "nota.txt");
   const saved = path.join(artifacts, "downloaded.txt");
