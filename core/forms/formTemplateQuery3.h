@@ -45,17 +45,19 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   TKVRIWFormQuery KVRFormQuery;
   TKVRDatasetRowSource rows;
 
-  web::TIWTabs& tabPager;
-  web::TIWTabPage& tabDataGrid;
-  web::TIWGrid& gridDataQuery;
-  web::TIWTabPage& tabAccessDeny;
-  web::TIWLabel& lblAccessDeny;
   web::TIWButton& btnToolBarBack;
   web::TIWButton& btnToolBarReport;
   web::TIWComboBox& cboReports;
   web::TIWToolBar& btnToolBarExtended;
   web::TIWButton* btnToolBarExtendedButtons[3];
   web::TIWLabel& regionTitle;
+  // The page shows the tool bar above the list: components draw in the
+  // order they are made.
+  web::TIWTabs& tabPager;
+  web::TIWTabPage& tabDataGrid;
+  web::TIWGrid& gridDataQuery;
+  web::TIWTabPage& tabAccessDeny;
+  web::TIWLabel& lblAccessDeny;
   web::TIWLabel& regionBottom;
   web::TIWTimer& timerRestartApp;
   web::TIWMessageBox& IWCGJQShowMessage;
