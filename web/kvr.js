@@ -107,6 +107,14 @@
         d.querySelector("[data-kvr-rules]").click();
       }
     });
+    // The page keeps an upload's file input across its renders, and the
+    // browser sends no change for the file it already holds: choosing again
+    // starts from an empty input, so the same file can be sent once more
+    // (a key after a wrong password).
+    body.addEventListener("click", function (e) {
+      var t = e.target;
+      if (t && t.type === "file" && t.closest && t.closest(".kvr-upload")) t.value = "";
+    });
     // Enter in an edit must not submit the page.
     body.addEventListener("submit", function (e) { e.preventDefault(); });
     // Image buttons show their hover picture.
