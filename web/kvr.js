@@ -55,8 +55,10 @@
       note("error", (x && x.responseText) || "Error de comunicación");
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
-    // A finished upload empties its chooser, so that the same file can be
-    // sent again (after a wrong password, say).
+    // A finished upload empties its chooser: the page keeps file inputs
+    // across its renders, and the browser sends no change for the file an
+    // input already holds, so the same file (a key after a wrong password)
+    // could not be sent again.
     body.addEventListener("htmx:afterRequest", function (e) {
       var elt = e.detail.elt;
       if (elt && elt.type === "file") elt.value = "";
@@ -106,14 +108,6 @@
         e.preventDefault();
         d.querySelector("[data-kvr-rules]").click();
       }
-    });
-    // The page keeps an upload's file input across its renders, and the
-    // browser sends no change for the file it already holds: choosing again
-    // starts from an empty input, so the same file can be sent once more
-    // (a key after a wrong password).
-    body.addEventListener("click", function (e) {
-      var t = e.target;
-      if (t && t.type === "file" && t.closest && t.closest(".kvr-upload")) t.value = "";
     });
     // Enter in an edit must not submit the page.
     body.addEventListener("submit", function (e) { e.preventDefault(); });
