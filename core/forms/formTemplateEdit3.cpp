@@ -84,6 +84,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
       tabAccessDeny(Add<TIWTabPage>("tabAccessDeny", &tabsPager)),
       lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
       regionBottom(Add<TIWLabel>("regionBottom")),
+      lblCorner(Add<TIWLabel>("lblCorner")),
       IWCGJQShowMessage(Add<TIWMessageBox>("IWCGJQShowMessage")),
       IWCGJQShowMessageDelete(Add<TIWMessageBox>("IWCGJQShowMessageDelete")),
       IWCGJQShowMessageApprove(Add<TIWMessageBox>("IWCGJQShowMessageApprove")),
@@ -100,8 +101,14 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
   imaModuleIcon.ImageFile = "files/_module_config.png";
   imaModuleIcon.Visible = false;
+  // One bar: the record buttons, the status icon and the title, the
+  // extended tool bar at the right end.
+  regionSeparatorStatus.Css = "kvr-bar-item";
+  regionTitle.Css = "kvr-bar-item";
+  btnToolBarExtended.Css = "kvr-bar-end";
   regionTitle.Tag = 98;
   regionBottom.Tag = 98;
+  lblCorner.Tag = 98;
   btnToolBarExtended.Tag = 99;
   static const char* const kExtended[6][3] = {
       {"btnToolBarExtendedProperties", "info-circle", "Propiedades"},

@@ -85,6 +85,10 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWTabPage& tabAccessDeny;
   web::TIWLabel& lblAccessDeny;
   web::TIWLabel& regionBottom;
+  web::TIWLabel& lblCorner;
+  // Spare datasets for descendants.
+  TKVRQuery datasetReportsExecute{"datasetReportsExecute"};
+  TKVRQuery datasetProcessBackend{"datasetProcessBackend"};
   web::TIWMessageBox& IWCGJQShowMessage;
   web::TIWMessageBox& IWCGJQShowMessageDelete;
   web::TIWMessageBox& IWCGJQShowMessageApprove;

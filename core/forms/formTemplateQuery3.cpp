@@ -62,6 +62,8 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   lblAccessDeny.Caption = "Acceso Denegado";
   btnToolBarBack.Icon = "arrow-left";
   btnToolBarBack.Hint = "Regresa pantalla anterior";
+  regionTitle.Css = "kvr-bar-item";
+  btnToolBarExtended.Css = "kvr-bar-end";
   btnToolBarReport.Icon = "printer";
   btnToolBarReport.Hint = "Reportes";
   btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
