@@ -56,6 +56,30 @@ function(kvr_add_test name)
   endif()
 endfunction()
 
+# kvr_add_browser_test(<name> SERVER <target> SOURCES ... SCRIPT <file.cjs>
+#                      [LIBS ...] [DEPENDS ...] [ENV ...])
+#   A test server program <target> and the playwright-core script that drives
+#   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
+#   build, and with a warning when node is missing.
+function(kvr_add_browser_test name)
+  cmake_parse_arguments(ARG "" "SERVER;SCRIPT" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
+    return()
+  endif()
+  add_executable(${ARG_SERVER} ${ARG_SOURCES})
+  target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+  add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  find_program(NODE node)
+  if(NOT NODE)
+    message(WARNING "node not found: browser test ${name} left out")
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT})
+  set(env "KVR_SERVER=$<TARGET_FILE:${ARG_SERVER}>" "KVR_WWW=${KVR_WWW_DIR}" "KVR_WEB_DIR=${PROJECT_SOURCE_DIR}/web"
+          "KVR_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/artifacts" "ASAN_OPTIONS=detect_leaks=1" ${ARG_ENV})
+  set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "${env}")
+endfunction()
+
 # kvr_add_bench(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program; sources live in bench/. Built only with
 #   KVR_BUILD_BENCH (the release preset), run by scripts/bench.
