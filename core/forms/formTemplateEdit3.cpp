@@ -388,8 +388,15 @@ void TfrmTemplateEdit3::FirstStart() {
   DefaultApprovedStatus = 10;
   DefaultCancelStatus = 75;
   LoadReportsList();
-  for (const auto& c : Components())
+  for (const auto& c : Components()) {
     if (auto* drop = dynamic_cast<TIWComboBox*>(c.get()); drop && drop->OnSearch) drop->AllowEmpty = true;
+    // Data-aware drop-downs without a search handler of their own search
+    // through the form's.
+    if (auto* dd = dynamic_cast<TIWCGDropDownDataLink*>(c.get()); dd && !dd->OnFilterDataSet)
+      dd->OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
+        KVRFormEditDropDawnDataLinkFilterDataSet(&s, ds, term);
+      };
+  }
   PostDebugLog();
 }
 

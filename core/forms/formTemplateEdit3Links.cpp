@@ -31,10 +31,6 @@ void TfrmTemplateEdit3::BindLinks() {
   // The report request form is not part of this module yet.
   btnToolBarReport.Enabled = false;
   dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
-  KVRFormEdit.OnDropDawnDataLinkFilterDataSet = [this](TKVRIWFormEdit&, TDataSet* ds, const std::string& term) {
-    std::string t = term;
-    KVRFormEditDropDawnDataLinkFilterDataSet(nullptr, ds, t);
-  };
 }
 
 // ---- reports

@@ -264,10 +264,8 @@ class TfrmDropDownEdit : public TfrmTestCatalogueEdit {
         "[Description] LIKE '%*keywords*%'");
     add(dsOther, "SELECT [Id] FROM *database*.[groups_test] WHERE *filter*", "[Code] LIKE '%*keywords*%'");
     ddwGroup.SetDataField(ds1, "Group_Id");
+    // The base form routes the drop-down's typed terms to its handler.
     ddwGroup.ListSource = &dsGroups;
-    ddwGroup.OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
-      KVRFormEditDropDawnDataLinkFilterDataSet(&s, ds, term);
-    };
   }
   TKVRQuery groups{"groups"}, other{"other"};
   TDataSource dsGroups{"dsGroups"}, dsOther{"dsOther"};
