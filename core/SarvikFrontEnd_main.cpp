@@ -7,7 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
-#include "cfdi/model/formCertificatesQuery.h"
+#include "cfdi/forms/formCertificatesQuery.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"

@@ -3,7 +3,7 @@
 // certificate's key, a wrong password, a file that is not a certificate),
 // a new certificate over a complete row, the files of every upload gone from
 // disk, the password kept nowhere, and one company's rows kept from another.
-#include "cfdi/model/formCertificatesEdit.h"
+#include "cfdi/forms/formCertificatesEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
-#include "cfdi/model/formCertificatesQuery.h"
+#include "cfdi/forms/formCertificatesQuery.h"
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Schema.h"
 #include "core/KVR.Scrambler.h"

@@ -5,8 +5,8 @@
 // standard input closes.
 #include <string>
 
-#include "cfdi/model/formCertificatesEdit.h"
-#include "cfdi/model/formCertificatesQuery.h"
+#include "cfdi/forms/formCertificatesEdit.h"
+#include "cfdi/forms/formCertificatesQuery.h"
 #include "core/KVR.Schema.h"
 #include "core/forms/BareTestForms.h"
 #include "tests/e2e/ServeForBrowserTest.h"

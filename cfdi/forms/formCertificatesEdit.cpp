@@ -1,4 +1,4 @@
-#include "cfdi/model/formCertificatesEdit.h"
+#include "cfdi/forms/formCertificatesEdit.h"
 
 #include <stdlib.h>
 

@@ -1,6 +1,6 @@
-#include "cfdi/model/formCertificatesQuery.h"
+#include "cfdi/forms/formCertificatesQuery.h"
 
-#include "cfdi/model/formCertificatesEdit.h"
+#include "cfdi/forms/formCertificatesEdit.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
