@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/web/AppShell.h"
 #include "core/web/Component.h"
 
 namespace kvr::web {
@@ -50,6 +51,8 @@ struct OpenDialog {
   std::string OkCaption;
   std::string CancelCaption;
   bool Confirm = false;
+  // The confirming button takes the focus (else the refusing one).
+  bool FocusOk = false;
   std::string Token;
 };
 
@@ -93,6 +96,13 @@ class TIWApplication {
   TIWUserSessionBase* Data() const { return user_session_.get(); }
   void SetData(std::unique_ptr<TIWUserSessionBase> data);
 
+  // The frame around the session's pages; none: each form stands alone.
+  std::unique_ptr<TIWAppShell> Shell;
+
+  // The form that a page address opened in this session, while it lives.
+  TIWAppForm* PageAddressForm(const std::string& path) const;
+  void SetPageAddressForm(const std::string& path, TIWAppForm* form);
+
   // Session time-out in minutes; the login raises it for a signed-in user.
   std::atomic<int> SessionTimeOut{3};
 
@@ -116,12 +126,14 @@ class TIWApplication {
   // Opens a confirmation; the answer reaches `component` only with the token
   // returned here, once.
   std::string ShowConfirm(std::string component, std::string text, std::string title, std::string ok_caption,
-                          std::string cancel_caption);
+                          std::string cancel_caption, bool focus_ok = false);
   // Checks and spends the token of the open confirmation of `component`.
   bool ConsumeConfirm(const std::string& component, const std::string& token);
   const OpenDialog* Dialog() const { return dialog_ ? &*dialog_ : nullptr; }
   void CloseDialog() { dialog_.reset(); }
-  // A download: returns the one-shot address under the URL base.
+  // A download: returns the one-shot address under the URL base. A
+  // workbook named ".xls" whose content is xlsx goes out as ".xlsx", so that
+  // spreadsheet programs open it without a warning.
   std::string SendFile(std::string path, std::string file_name, std::string content_type = {});
   std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
   std::optional<PreparedDownload> TakeDownload(const std::string& id);
@@ -157,6 +169,7 @@ class TIWApplication {
   std::string csrf_token_;
   std::unique_ptr<TIWUserSessionBase> user_session_;
   std::vector<std::unique_ptr<TIWAppForm>> forms_;  // bottom .. top; the top one not released is active
+  std::map<std::string, TIWAppForm*> page_address_forms_;
   std::vector<Notification> notifications_;
   std::optional<OpenDialog> dialog_;
   std::map<std::string, PreparedDownload> downloads_;

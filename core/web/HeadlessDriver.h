@@ -42,7 +42,8 @@ class HeadlessDriver {
   // Sends exactly these values (no token or form added).
   EventAnswer FireRaw(const PostedValues& values);
   EventAnswer Upload(const std::string& component, std::vector<UploadedFile> files);
-  std::string Page();
+  // The page of the URL base, or of an address under it.
+  std::string Page(const std::string& path = {});
 
  private:
   TIWServerControllerBase& c_;

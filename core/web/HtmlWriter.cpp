@@ -21,6 +21,51 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
+std::string JsonQuote(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char* hex = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// A byte that continues a character (10xxxxxx) starts none.
+static bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::string Utf8Prefix(std::string_view text, size_t chars) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (StartsCharacter(text[i]) && seen++ == chars) return std::string(text.substr(0, i));
+  return std::string(text);
+}
+
+size_t Utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += StartsCharacter(c);
+  return n;
+}
+
+std::string EventVals(std::string_view component, std::string_view event, std::string_view param) {
+  std::string vals = "{\"c\":" + JsonQuote(component) + ",\"e\":" + JsonQuote(event);
+  if (!param.empty()) vals += ",\"p\":" + JsonQuote(param);
+  return vals + "}";
+}
+
 namespace {
 bool ValidName(std::string_view n) {
   if (n.empty()) return false;
