@@ -149,9 +149,9 @@ async function stepSortTwoColumns(page) {
 }
 
 // ---- Export to xlsx. The grid's "Descargar xlsx" button downloads the list
-// under the caption of its tab.
+// under the caption of its tab, which is the page's title.
 async function stepExport(page) {
-  const caption = (await page.textContent("[id='tabPager.tab0']")).trim();
+  const caption = (await page.textContent("h1#regionTitle")).trim();
   const [download] = await Promise.all([
     page.waitForEvent("download"),
     page.click("button[title='Descargar xlsx']"),

@@ -21,6 +21,7 @@
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formErrorRestart.h"
 #include "core/forms/formLogChanges.h"
+#include "core/forms/formMain.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -101,10 +102,14 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
   imaModuleIcon.ImageFile = "files/_module_config.png";
   imaModuleIcon.Visible = false;
-  // One bar: the record buttons, the status icon and the title, the
-  // extended tool bar at the right end.
+  // One bar: the title with the extended tool bar at its right end, the
+  // record buttons and the status icon.
+  Css = "kvr-form-base kvr-form-edit";
+  btnToolBarBack.Css = "btn-outline-secondary kvr-back";
   regionSeparatorStatus.Css = "kvr-bar-item";
-  regionTitle.Css = "kvr-bar-item";
+  regionTitle.Css = "kvr-page-title";
+  regionTitle.HeadingLevel = 1;
+  regionBottom.Css = "kvr-footer";
   btnToolBarExtended.Css = "kvr-bar-end";
   regionTitle.Tag = 98;
   regionBottom.Tag = 98;
@@ -135,6 +140,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   tabAccessDeny.Caption = "Acceso Denegado";
   tabAccessDeny.Tag = 99;
   lblAccessDeny.Caption = "Acceso Denegado";
+  lblAccessDeny.Css = "alert alert-warning kvr-access-deny";
   lblAccessDeny.Tag = 99;
   btnTemplateApprove.Caption = "Aprobar";
   btnTemplateReject.Caption = "Rechazar";
@@ -196,6 +202,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageCancel, "¿Desea cancelar el documento actual?", "Cancelar el documento",
           "Regresar sin cancelar");
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
+  IWCGJQShowMessageClone.FocusOnConfirm = true;
   btnToolBarPost.OnClick = [this] { btnToolBarPostJQButtonOptionsClick(); };
   btnToolBarRefresh.OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
   btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
@@ -277,6 +284,16 @@ void TfrmTemplateEdit3::IWAppFormRender() {
   } catch (const std::exception& e) {
     FatalFromException(e);
   }
+  // A form that names no title of its own goes by its first tab.
+  if (regionTitle.Caption.empty()) regionTitle.Caption = PageTitle();
+}
+
+std::string TfrmTemplateEdit3::PageTitle() const {
+  if (!regionTitle.Caption.empty()) return regionTitle.Caption;
+  for (const auto* page : tabsPager.Pages())
+    if (page != &tabComments && page != &tabAttachments && page != &tabAccessDeny)
+      if (auto caption = page->GetText("Caption"); caption && !caption->empty()) return *caption;
+  return Title.empty() ? Name() : Title;
 }
 
 void TfrmTemplateEdit3::FatalFromException(const std::exception& e) {
@@ -292,7 +309,11 @@ void TfrmTemplateEdit3::RenderSteps() {
   if (KVRUserSession && !KVRUserSession->EntityDatabase().empty())
     Permisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
   const bool admin = IsAdministrator();
+  // The comment tab's approval buttons are for descendants that bind them.
+  btnTemplateApprove.Visible = bool(btnTemplateApprove.OnClick);
+  btnTemplateReject.Visible = bool(btnTemplateReject.OnClick);
   if (!admin && !HasLetter('A')) {
+    // The access-denied tab is the one message: no alert besides it.
     for (auto* page : tabsPager.Pages()) page->Enabled = false;
     tabAccessDeny.Enabled = true;
     tabAccessDeny.Visible = true;
@@ -303,7 +324,6 @@ void TfrmTemplateEdit3::RenderSteps() {
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;
     btnToolBarExtended.Enabled = false;
-    IWCGJQShowMessage.ShowMessage("Acceso denegado");
     return;
   }
   tabAccessDeny.Visible = false;
@@ -369,7 +389,7 @@ void TfrmTemplateEdit3::RenderSteps() {
 
 void TfrmTemplateEdit3::FirstStart() {
   TKVRUserSession& s = *KVRUserSession;
-  regionBottom.Caption = "(" + s.EntityDatabase() + ") " + s.CompanyName().substr(0, 60);
+  regionBottom.Caption = CompanyBarCaption(s);
   // Uploads of the company wait in a folder of their own.
   if (s.KVRServerController && !s.KVRServerController->TempDirectory.empty() && !s.EntityId().empty() &&
       KVRValidIdClaim(s.EntityId())) {
@@ -577,12 +597,14 @@ void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
   CloseForm();
 }
 
-bool TfrmTemplateEdit3::EditForWorkflow() {
+bool TfrmTemplateEdit3::EditForWorkflow(bool cancelOfProcessed) {
   if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert) {
-    if (FRecordReadOnly) SetRecordReadOnly(false);
-    if (!StatusBelow10()) {
-      // The engine keeps records at 10 or more out of edit state; the
-      // workflow itself (cancel of a processed document) may still change it.
+    if (!StatusBelow10() || FRecordReadOnly) {
+      // The engine keeps records at 10 or more out of edit state. Only the
+      // cancel of a processed document may still change such a record; the
+      // other steps of the workflow find it closed.
+      if (!cancelOfProcessed) return false;
+      if (FRecordReadOnly) SetRecordReadOnly(false);
       KVRFormEdit.SetMasterDataSource(nullptr);
       dataset1.Edit();
       KVRFormEdit.SetMasterDataSource(&ds1);
@@ -594,7 +616,7 @@ bool TfrmTemplateEdit3::EditForWorkflow() {
 }
 
 void TfrmTemplateEdit3::Workflow(int status, const char* user, const char* when, const char* notice) {
-  if (!EditForWorkflow()) return;
+  if (!EditForWorkflow(false)) return;
   dataset1.FieldByName("Status").SetAsInteger(status);
   if (TField* f = dataset1.FindField(user)) f->SetAsString(KVRUserSession->UserId());
   if (TField* f = dataset1.FindField(when)) f->SetAsString(NowText());
@@ -630,7 +652,7 @@ void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
   if (!f || !dataset1.FindField("Cancel_User_Id") || !dataset1.FindField("Cancel_DateTime")) return;
   const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
   if (s == 15 || s == 75) return;
-  if (!EditForWorkflow()) return;
+  if (!EditForWorkflow(true)) return;
   f->SetAsInteger(DefaultCancelStatus);
   dataset1.FieldByName("Cancel_User_Id").SetAsString(KVRUserSession->UserId());
   dataset1.FieldByName("Cancel_DateTime").SetAsString(NowText());

@@ -121,6 +121,8 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
 
   virtual void IWAppFormCreate();
   void IWAppFormRender() override;
+  // regionTitle's caption; without one, the caption of the form's first tab.
+  std::string PageTitle() const override;
   virtual void IWAppFormDestroy();
   // Opens the restart page of the session's fatal error.
   virtual void timerRestartAppAsyncTimer();
@@ -225,7 +227,10 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   bool StatusBelow10() const;
   std::string RecordId() const;
   bool AttachmentsLocked() const;
-  bool EditForWorkflow();
+  // Puts the record into edit state for a step of the workflow; a record
+  // the engine keeps closed (Status 10 or more, or read-only) opens only for
+  // the cancel of a processed document.
+  bool EditForWorkflow(bool cancelOfProcessed);
   void Workflow(int status, const char* user, const char* when, const char* notice);
   void CloseForm();
   void FirstStart();

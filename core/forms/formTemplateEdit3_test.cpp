@@ -126,8 +126,13 @@ TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
   EXPECT_EQ(Toolbar(f), "0000000");
   EXPECT_TRUE(f.btnToolBarBack.Enabled);
   EXPECT_FALSE(f.btnToolBarExtended.Enabled);
-  ASSERT_NE(s.app->Dialog(), nullptr);
-  EXPECT_EQ(s.app->Dialog()->Text, "Acceso denegado");
+  // One message: the access-denied page alone, no alert and no row of tabs.
+  EXPECT_EQ(s.app->Dialog(), nullptr);
+  const std::string html = f.RenderHtml();
+  EXPECT_EQ(html.find("nav-tabs"), std::string::npos);
+  const size_t at = html.find("Acceso Denegado");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(html.find("Acceso Denegado", at + 1), std::string::npos);
 }
 
 TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {

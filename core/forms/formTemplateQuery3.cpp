@@ -19,6 +19,7 @@
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/KVRReportRuns.h"
 #include "core/forms/formErrorRestart.h"
+#include "core/forms/formMain.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -62,10 +63,17 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   lblAccessDeny.Caption = "Acceso Denegado";
   btnToolBarBack.Icon = "arrow-left";
   btnToolBarBack.Hint = "Regresa pantalla anterior";
-  regionTitle.Css = "kvr-bar-item";
+  // The title with the extended tool bar at its right end, the buttons below.
+  Css = "kvr-form-base kvr-form-query";
+  regionTitle.Css = "kvr-page-title";
+  regionTitle.HeadingLevel = 1;
+  regionBottom.Css = "kvr-footer";
+  lblAccessDeny.Css = "alert alert-warning kvr-access-deny";
   btnToolBarExtended.Css = "kvr-bar-end";
+  btnToolBarBack.Css = "btn-outline-secondary kvr-back";
   btnToolBarReport.Icon = "printer";
   btnToolBarReport.Hint = "Reportes";
+  btnToolBarReport.Css = "btn-outline-primary kvr-bar-right";
   btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
   // The report request form is not part of the system yet: the button is
   // shown but stays off, as on the edit form.
@@ -89,8 +97,13 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   timerRestartApp.Interval = 1;
   timerRestartApp.Enabled = false;
   timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
+  // A double click (or Enter) on a row opens it, or chooses it in a list
+  // that only chooses.
   gridDataQuery.OnDblClickRow = [this] {
-    if (FEdit) IWCGJQGrid1JQGridNavEditFunc();
+    if (FEdit)
+      IWCGJQGrid1JQGridNavEditFunc();
+    else if (FSelect)
+      gridDataQueryJQGridCustomButtonsSelect();
   };
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
@@ -215,6 +228,13 @@ void TfrmTemplateQuery3::IWAppFormRender() {
     if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
     timerRestartAppAsyncTimer();
   }
+  // A list that names no title of its own goes by its data tab.
+  if (regionTitle.Caption.empty()) regionTitle.Caption = PageTitle();
+}
+
+std::string TfrmTemplateQuery3::PageTitle() const {
+  if (!regionTitle.Caption.empty()) return regionTitle.Caption;
+  return tabDataGrid.Caption.empty() ? Name() : tabDataGrid.Caption;
 }
 
 void TfrmTemplateQuery3::SetGridButtons() {
@@ -263,7 +283,7 @@ void TfrmTemplateQuery3::RenderSteps() {
       gridDataQuery.ShowSearch = false;
       SetGridButtons();
       btnToolBarExtended.Enabled = false;
-      IWCGJQShowMessage.ShowMessage("Acceso denegado");
+      // The access-denied tab is the one message: no alert besides it.
       return;
     }
   }
@@ -297,8 +317,7 @@ void TfrmTemplateQuery3::RenderSteps() {
     }
     rows.Reload();
     LoadReportsList();
-    regionBottom.Caption =
-        "(" + KVRUserSession->EntityDatabase() + ") " + KVRUserSession->CompanyName().substr(0, 60);
+    regionBottom.Caption = CompanyBarCaption(*KVRUserSession);
     const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
     TDataSet* target = picker && picker->DataSource() ? picker->DataSource()->DataSet() : nullptr;
     switch (KVRFormQuery.FormMode) {

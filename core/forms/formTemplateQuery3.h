@@ -76,6 +76,8 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
 
   virtual void IWAppFormCreate();
   void IWAppFormRender() override;
+  // regionTitle's caption; without one, the data tab's.
+  std::string PageTitle() const override;
   virtual void timerRestartAppAsyncTimer();
   virtual void KVRFormQueryBeforeShowEditForm() {}
   virtual void KVRFormQueryAfterShowEditForm();
