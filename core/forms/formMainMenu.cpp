@@ -452,7 +452,6 @@ Registry& Forms() {
 }
 
 const char* const kSuperUserModule = "SUModule";
-const char* const kDefaultCloseSessionURL = "https://www.sarvik.mx/";
 
 bool InTree(const std::vector<web::MenuItem>& items, const std::string& key) {
   for (const auto& i : items) {
@@ -564,7 +563,7 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
-TIWUserSession* TfrmMainMenu::Session() const { return dynamic_cast<TIWUserSession*>(App().Data()); }
+TIWUserSession* TfrmMainMenu::Session() const { return TIWUserSession::Of(App()); }
 
 void TfrmMainMenu::ApplyLanguage() {
   TIWUserSession* data = Session();
@@ -670,13 +669,7 @@ web::TIWAppForm* TfrmMainMenu::LaunchMenuKey(const std::string& AKey) {
       s.Logout();
       data->PassEncrypt.clear();
       data->GKVRIWFormsManager.IWFormItems.Clear();
-      std::string url;
-      if (auto* c = dynamic_cast<TIWServerController*>(&App().Controller())) {
-        url = c->Settings.CloseSessionURL;
-        if (url.empty()) url = App().Controller().Settings.URLBase;
-      }
-      if (url.empty()) url = kDefaultCloseSessionURL;
-      App().TerminateAndRedirect(url);
+      App().TerminateAndRedirect(data->Services().CloseSessionURL());
       return nullptr;
     }
     default:

@@ -230,9 +230,10 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageDelete.OnCancel = [this] { IWCGJQShowMessageDeleteJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageCancel.OnCancel = [this] { IWCGJQShowMessageCancelJQShowMessageOptionsCancel(); };
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
+  if (auto* us = TIWUserSession::Of(App())) {
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
+    FormsManager = &us->GKVRIWFormsManager;
   }
   dataset1.BeforeDelete = [this](TDataSet&) { dataset1BeforeDelete(); };
   BindLinks();
@@ -245,7 +246,7 @@ void TfrmTemplateEdit3::IWAppFormCreate() {
   KVRLanguage = std::make_unique<TKVRIWLanguage>();
   KVRLanguage->KVRUserSession = KVRUserSession;
   // The engine appends the change log through the browser session's dataset.
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data()); us && KVRUserSession == &us->KVRUserSession())
+  if (auto* us = TIWUserSession::Of(App()); us && KVRUserSession == &us->KVRUserSession())
     KVRUserSession->LogChangesDataset = us->datasetLogChanges.get();
   PostDebugLog();
 }

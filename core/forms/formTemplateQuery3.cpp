@@ -111,7 +111,7 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
       gridDataQueryProviderSearchSQL(q);
     }
   };
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
+  if (auto* us = TIWUserSession::Of(App())) {
     KVRUserSession = &us->KVRUserSession();
     FatalErrorText = &us->FatalError;
     // Lists the menu opens leave the session's stack by their back button.
@@ -454,8 +454,7 @@ void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
 void TfrmTemplateQuery3::DownloadGridXlsx() {
   if (!KVRUserSession || !dataset0.Active() || dataset0.IsEmpty()) return;
   std::string dir = App().Controller().Settings.TempDirectory;
-  if (auto* server = dynamic_cast<TIWServerController*>(&App().Controller()))
-    if (!server->KVRServerController().TempDirectory.empty()) dir = server->KVRServerController().TempDirectory;
+  if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
   // A name of its own per export; the file goes once its bytes are taken,
   // and the browser gets them from memory under this session's one-time
   // address.
