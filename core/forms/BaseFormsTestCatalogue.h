@@ -23,6 +23,12 @@ class TfrmTestCatalogueEdit : public TfrmTemplateEdit3 {
       : TfrmTemplateEdit3(app, "frmTestCatalogueEdit") {
     KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[" + table + "] WHERE [Id]='*currentid*'");
   }
+  // Test hooks: handlers the tests call directly, as a descendant would.
+  using TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick;
+  using TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect;
+  using TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::OpenReportRequest;
 };
 
 // The list of the catalogue; opens its edit form on the stack.
@@ -39,6 +45,12 @@ class TfrmTestCatalogueQuery : public TfrmTemplateQuery3 {
   }
   // The paired edit form; a list with a richer edit form creates that one.
   virtual TfrmTemplateEdit3& CreateEditForm() { return App().CreateForm<TfrmTestCatalogueEdit>(); }
+  // Test hooks: what the tests read and call directly, as a descendant would.
+  using TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect;
+  using TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsSelect;
+  using TfrmTemplateQuery3::gridDataQuerySort;
+  using TfrmTemplateQuery3::KVRUserSession;
+  using TfrmTemplateQuery3::timerRestartAppAsyncTimer;
 };
 
 // The catalogue's tables in the kit's company database.

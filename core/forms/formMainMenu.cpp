@@ -5,9 +5,9 @@
 
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
-#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 
@@ -489,6 +489,15 @@ static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) {
   std::lock_guard<std::mutex> g(Forms().m);
   auto it = Forms().forms.find(AClassName);
   return it == Forms().forms.end() ? TKVRMenuFormFactory() : it->second;
+}
+
+void ApplyMenuFormSettings(TfrmTemplateQuery3& AForm, const TKVRMenuFormSettings& ASettings) {
+  if (!ASettings.MasterFixField.empty()) {
+    AForm.KVRFormQuery.MasterFixFields.Add(ASettings.MasterFixField);
+    AForm.KVRFormQuery.MasterFixFieldsValues.Add(ASettings.MasterFixFieldValue);
+  }
+  if (ASettings.QueryFilter) AForm.KVRFormQuery.QueryFilter.SetText(*ASettings.QueryFilter);
+  if (!ASettings.SecuritySelfName.empty()) AForm.SecuritySelfName = ASettings.SecuritySelfName;
 }
 
 const std::vector<TKVRMenuDispatchRow>& MenuDispatchTable() { return kDispatch; }

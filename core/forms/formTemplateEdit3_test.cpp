@@ -154,7 +154,7 @@ TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
   HeadlessDriver d(db);
   d.NewSession();
   d.Page();
-  auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  auto& f = static_cast<TfrmTestCatalogueEdit&>(*d.ActiveForm());
   EXPECT_EQ(Toolbar(f), "1010001");
 
   // Approve is not offered: its click and a forged confirmation are refused.

@@ -42,7 +42,7 @@ class BaseQueryTest : public BaseEditTest {
     d.NewSession();
     d.Page();
   }
-  TfrmTemplateQuery3& List() { return static_cast<TfrmTemplateQuery3&>(*d.ActiveForm()); }
+  testing::TfrmTestCatalogueQuery& List() { return static_cast<testing::TfrmTestCatalogueQuery&>(*d.ActiveForm()); }
   std::vector<std::string> Codes() {
     std::vector<std::string> out;
     auto& g = List().gridDataQuery;
