@@ -5,12 +5,13 @@
 
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
-#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/formMain.h"
+#include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr {
 
@@ -453,7 +454,6 @@ Registry& Forms() {
 }
 
 const char* const kSuperUserModule = "SUModule";
-const char* const kDefaultCloseSessionURL = "https://www.sarvik.mx/";
 
 bool InTree(const std::vector<web::MenuItem>& items, const std::string& key) {
   for (const auto& i : items) {
@@ -491,6 +491,15 @@ static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) {
   std::lock_guard<std::mutex> g(Forms().m);
   auto it = Forms().forms.find(AClassName);
   return it == Forms().forms.end() ? TKVRMenuFormFactory() : it->second;
+}
+
+void ApplyMenuFormSettings(TfrmTemplateQuery3& AForm, const TKVRMenuFormSettings& ASettings) {
+  if (!ASettings.MasterFixField.empty()) {
+    AForm.KVRFormQuery.MasterFixFields.Add(ASettings.MasterFixField);
+    AForm.KVRFormQuery.MasterFixFieldsValues.Add(ASettings.MasterFixFieldValue);
+  }
+  if (ASettings.QueryFilter) AForm.KVRFormQuery.QueryFilter.SetText(*ASettings.QueryFilter);
+  if (!ASettings.SecuritySelfName.empty()) AForm.SecuritySelfName = ASettings.SecuritySelfName;
 }
 
 const std::vector<TKVRMenuDispatchRow>& MenuDispatchTable() { return kDispatch; }
@@ -601,7 +610,7 @@ void TfrmMainMenu::LoadTexts() {
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
-TIWUserSession* TfrmMainMenu::Session() const { return dynamic_cast<TIWUserSession*>(App().Data()); }
+TIWUserSession* TfrmMainMenu::Session() const { return TIWUserSession::Of(App()); }
 
 void TfrmMainMenu::ApplyLanguage() {
   TIWUserSession* data = Session();
@@ -688,17 +697,13 @@ void TfrmMainMenu::menuMainItemLaunch(const std::string& AItemName) {
 }
 
 void EndSessionToCloseAddress(web::TIWApplication& app) {
-  if (auto* data = dynamic_cast<TIWUserSession*>(app.Data())) {
+  std::string url = app.Controller().Settings.URLBase;
+  if (auto* data = TIWUserSession::Of(app)) {
     data->KVRUserSession().Logout();
     data->PassEncrypt.clear();
     data->GKVRIWFormsManager.IWFormItems.Clear();
+    url = data->Services().CloseSessionURL();
   }
-  std::string url;
-  if (auto* c = dynamic_cast<TIWServerController*>(&app.Controller())) {
-    url = c->Settings.CloseSessionURL;
-    if (url.empty()) url = app.Controller().Settings.URLBase;
-  }
-  if (url.empty()) url = kDefaultCloseSessionURL;
   app.TerminateAndRedirect(url);
 }
 
