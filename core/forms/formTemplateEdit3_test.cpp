@@ -222,6 +222,38 @@ TEST_F(BaseEditTest, CancelAndDeleteWithAttachments) {
   EXPECT_TRUE(g.Released());
 }
 
+TEST_F(BaseEditTest, OnlyTheCancelOfAProcessedDocumentOpensAClosedRecord) {
+  Letters("AEFVC");
+  // The steps as a descendant calls them, past the toolbar's offer: a record
+  // at 10 or more stays as it is, but for its cancel.
+  using Step = void (TfrmTestCatalogueEdit::*)();
+  struct Case {
+    const char* id;
+    const char* status;
+    Step step;
+    const char* after;
+  };
+  const std::vector<Case> cases = {
+      {"g1", "12", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "12"},
+      {"g2", "72", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "72"},
+      {"g3", "10", &TfrmTestCatalogueEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm, "10"},
+      {"g4", "15", &TfrmTestCatalogueEdit::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm, "15"},
+      {"g5", "72", &TfrmTestCatalogueEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm, "75"},
+      {"g6", "12", &TfrmTestCatalogueEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm, "75"},
+      {"g7", "0", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "7"},
+  };
+  for (const auto& c : cases) {
+    Record(c.id, c.status);
+    auto& f = Open(c.id);
+    (f.*c.step)();
+    EXPECT_EQ(StatusOf(c.id), c.after) << c.id << " at " << c.status;
+    if (std::string(c.after) == c.status)
+      EXPECT_TRUE(f.RecordReadOnly()) << c.id << ": the closed record stays closed";
+  }
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[catalogue_test] WHERE [Finish_User_Id] IS NOT NULL ORDER BY [Id]"),
+            std::vector<std::string>{"g7"});
+}
+
 // A record whose delete fails keeps its attachments, also when the change log
 // takes part (on MariaDB a transaction opened inside the form's own would
 // commit the attachments' removal on its way in).
