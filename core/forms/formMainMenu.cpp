@@ -601,11 +601,12 @@ void TfrmMainMenu::LoadTexts() {
   regionTitle->Caption = kMenuTitle;
   for (const char* b : kExtendedButtons)
     static_cast<web::TIWButton*>(FindComponent(std::string("btnToolBarExtended") + b))->Caption = b;
-  FullTree = MainMenuTree();
-  if (FullTree.size() > 2) FullTree[2].Caption += " (" + s.UserName() + ")";
-  menuMain->Item = FullTree;
+  menuMain->Item = MainMenuTree();
   ApplyLanguage();
   FullTree = menuMain->Item;  // keep the translated captions
+  // The user's name after the texts, so that a translated caption keeps it.
+  if (FullTree.size() > 2) FullTree[2].Caption += " (" + s.UserName() + ")";
+  menuMain->Item = FullTree;
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
