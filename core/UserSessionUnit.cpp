@@ -8,14 +8,6 @@
 
 namespace kvr {
 
-namespace {
-std::string SqlText(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-}  // namespace
-
 TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
                                const std::string& system_master_pin)
     : TIWUserSessionBase(app),
@@ -61,9 +53,8 @@ void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const
   TKVRQuery none("SqlMode");
   s.ExecuteQuery(&none, "SET sql_mode = ''");  // MySQL only; the others answer with an error status
   TKVRQuery lang("StartupLanguage");
-  std::string status = s.OpenDataset(
-      &lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=" + SqlText(server.DefaultLanguage), "",
-      "", "StartupLanguage");
+  std::string status = s.OpenDataset(&lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
+                                     "StartupLanguage", {server.DefaultLanguage});
   if (status.rfind("OK", 0) == 0 && !lang.IsEmpty()) {
     TField& f = lang.FieldByName("Language_Values");
     s.SetLanguageGlobal(f.IsNull() ? std::string() : f.AsString());
