@@ -155,6 +155,14 @@ TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
   EXPECT_EQ(StatusTextForPage("OK"), "OK");
 }
 
+TEST(TableNameCaseWarning, OnlyAServerThatComparesByCase) {
+  EXPECT_EQ(TableNameCaseWarning("db1:3306", "0"),
+            "Warning: the MySQL server db1:3306 compares table names by case "
+            "(lower_case_table_names=0); tables spelled in two cases are not found: set "
+            "lower_case_table_names=1");
+  for (const char* v : {"1", "2", "", "x"}) EXPECT_EQ(TableNameCaseWarning("db1", v), "") << v;
+}
+
 TEST(IsSafeSQLIdentifier, StrictPattern) {
   for (const char* ok : {"ent1", "kvr_global", "_x", "A9"})
     EXPECT_TRUE(IsSafeSQLIdentifier(ok)) << ok;
