@@ -11,14 +11,13 @@
 #include "core/KVR.Dataset.h"
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.JWT.h"
-#include "core/KVR.Schema.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/formMain.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
-#include "tests/DBTestBackend.h"
+#include "tests/SchemaDBTest.h"
 
 namespace kvr {
 namespace {
@@ -57,30 +56,21 @@ const char* const kNames[] = {
 };
 const char* const kOthers[] = {"ana", "x", "x'", "back", "o", "c1", "what"};
 
-class AccountNames : public testing::DBTest {
+class AccountNames : public testing::SchemaDBTest {
  protected:
   void SetUp() override {
-    DBTest::SetUp();
+    SchemaDBTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    global_ = NewDatabase("kvran_g");
-    entity_ = NewDatabase("kvran_e");
-    ApplySchema(db_, TKVRSchemaKind::Global, global_, DefaultSchemaDirectory());
-    ApplySchema(db_, TKVRSchemaKind::Entity, entity_, DefaultSchemaDirectory());
     std::ofstream(dir_.File("db.ini"))
         << "[DatabaseConnection]\nProvider=" << (MySQL() ? "MYSQL" : "SQLLITE")
         << "\nServer=" << props_.Server << "\nPort=" << props_.Port << "\nUser=" << props_.UserName
         << "\nPassword=" << props_.Password << "\n[GlobalDatabase]\nDatabase=" << global_ << "\n";
     server_.DatabaseServerParams = dir_.File("db.ini");
     server_.DefaultLanguage = "fr";
-    db_.SetGlobaldatabase(global_);
     for (const char* code : {"sp", "en", "fr"})
-      Run("INSERT INTO *globaldatabase*.[language] ([Id],[Language_Code],[Language_Values]) VALUES "
+      Exec("INSERT INTO *globaldatabase*.[language] ([Id],[Language_Code],[Language_Values]) VALUES "
           "(?,?,?)",
           {std::string("l") + code, code, std::string("[frmMain]\nCaption=") + code});
-  }
-  void Run(const std::string& sql, const TKVRSQLParams& values = {}) {
-    TKVRQuery q("exec");
-    ASSERT_EQ(db_.ExecuteQuery(&q, sql, values), "OK") << sql;
   }
   // Language code of every users row, by account.
   std::map<std::string, std::string> Languages() {
@@ -109,20 +99,19 @@ class AccountNames : public testing::DBTest {
     return out + "\"";
   }
 
-  std::string global_, entity_;
   TKVRServerController server_;
 };
 
 TEST_F(AccountNames, OnlyTheAccountsOwnRowIsReadAndChanged) {
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
-    Run("DELETE FROM *globaldatabase*.[users]");
-    Run("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[email],[Language_Code]) VALUES "
+    Exec("DELETE FROM *globaldatabase*.[users]");
+    Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[email],[Language_Code]) VALUES "
         "('u1',?,?,'en')",
         {name, std::string(name) + "@mail"});
     int n = 0;
     for (const char* other : kOthers)
-      Run("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[email],[Language_Code]) "
+      Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[email],[Language_Code]) "
           "VALUES (?,?,?,'fr')",
           {"o" + std::to_string(++n), other, std::string(other) + "@mail"});
 

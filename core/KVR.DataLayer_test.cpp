@@ -103,7 +103,6 @@ TEST_F(DataLayerTest, StatusTexts) {
   EXPECT_NE(st.find(" SQL:/*tag*/SELECT "), std::string::npos) << st;
   EXPECT_EQ(st.find("\r\n"), std::string::npos);
   EXPECT_FALSE(q.Active());
-  EXPECT_EQ(StatusTextForPage(st).find("SQL:"), std::string::npos);
 
   TKVRQuery x("qryExec");
   EXPECT_EQ(db_.ExecuteQuery(&x, "UPDATE *database*.[items] SET [Qty]=3 WHERE [Id]='i1'"), "OK");

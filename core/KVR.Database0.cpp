@@ -172,34 +172,6 @@ std::string JoinedStatusResult(const std::string& joined) {
   return joined.empty() ? std::string("OK") : joined;
 }
 
-std::string StatusTextForPage(const std::string& status) {
-  std::string cut = status.substr(0, status.find(" SQL:"));
-  std::string out;
-  out.reserve(cut.size());
-  for (char c : cut) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 TKVRDatabase0::TKVRDatabase0() : FConnection(std::make_unique<TKVRDBConnection>()) {}
 TKVRDatabase0::~TKVRDatabase0() = default;
 

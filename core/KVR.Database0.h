@@ -104,7 +104,4 @@ std::string TableNameCaseWarning(const std::string& server, const std::string& v
 void JoinStatusText(std::string& joined, const std::string& status);
 std::string JoinedStatusResult(const std::string& joined);
 
-// A status text fit for a page: cut before " SQL:" and HTML-escaped.
-std::string StatusTextForPage(const std::string& status);
-
 }  // namespace kvr

@@ -149,12 +149,6 @@ TEST(SQLPreFix, ReplacesInTheGivenOrder) {
   EXPECT_EQ(TKVRDatabase0::SQLPreFix("O'Brien"), "O'Brien");
 }
 
-TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
-  EXPECT_EQ(StatusTextForPage("Error:  q1 EMySQLError,<b>bad</b> & 'x' SQL:SELECT secret FROM t"),
-            "Error:  q1 EMySQLError,&lt;b&gt;bad&lt;/b&gt; &amp; &#39;x&#39;");
-  EXPECT_EQ(StatusTextForPage("OK"), "OK");
-}
-
 TEST(TableNameCaseWarning, OnlyAServerThatComparesByCase) {
   EXPECT_EQ(TableNameCaseWarning("db1:3306", "0"),
             "Warning: the MySQL server db1:3306 compares table names by case "
