@@ -28,6 +28,7 @@
 
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
+#include "core/web/Application.h"
 
 namespace kvr {
 
