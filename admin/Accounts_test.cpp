@@ -300,7 +300,7 @@ TEST_F(SignIn, MenuDispatch) {
   EXPECT_EQ(menu.LaunchMenuKey("ccc"), nullptr);
   EXPECT_TRUE(d->App().PendingNotifications().empty());
   // juan is no super user: the module is not on his page and its keys do nothing.
-  EXPECT_EQ(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  EXPECT_EQ(d->Page().find("frmKVRStoreUsersQuery"), std::string::npos);
   EXPECT_NE(d->Fire("menuMain", "click", "frmTemplateQuery_Parent").Status, 200);
   for (const char* key : {"frmKVRStoreUsersQuery", "frmTemplateQuery_Parent", "MainMenuTranslate", "frmSATpaisQuery"}) {
     EXPECT_EQ(menu.LaunchMenuKey(key), nullptr) << key;
@@ -562,7 +562,8 @@ TEST_F(SignIn, EveryDispatchKeyForAPlainAndASuperUser) {
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
   ASSERT_TRUE(Data().KVRUserSession().IsSuperUser());
-  EXPECT_NE(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  // Her module is on her page (in English: she reads the menu in her language).
+  EXPECT_NE(d->Page().find("frmKVRStoreUsersQuery"), std::string::npos);
   RunEveryKey(*d, true);
 }
 

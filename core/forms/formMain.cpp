@@ -1,6 +1,7 @@
 #include "core/forms/formMain.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Dataset.h"
@@ -19,6 +20,16 @@ namespace {
 std::string FieldText(TDataSet& q, const char* name) {
   TField* f = q.FindField(name);
   return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+}
+
+// The language text of a code in the global database or the company's;
+// nothing when the database has no row for it.
+std::optional<std::string> LanguageText(TKVRUserSession& s, const char* database, const std::string& code) {
+  TKVRQuery q("qryLanguage");
+  s.OpenDataset(&q, std::string("SELECT * FROM ") + database + ".[language] WHERE [Language_Code]=?", "", "",
+                "StartupLanguageEntity", {code});
+  if (!q.Active() || q.IsEmpty()) return std::nullopt;
+  return FieldText(q, "Language_Values");
 }
 
 std::string NowText() {
@@ -88,10 +99,7 @@ void TfrmMain::IWTimer1AsyncTimer() {
                   "StartupLanguageEntity", {s.User()});
     if (q.Active() && !q.IsEmpty()) LDefLang = FieldText(q, "Language_Code");
     q.Close();
-    s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
-                  "StartupLanguageEntity", {LDefLang});
-    if (q.Active() && !q.IsEmpty()) s.SetLanguageGlobal(FieldText(q, "Language_Values"));
-    q.Close();
+    if (auto text = LanguageText(s, "*globaldatabase*", LDefLang)) s.SetLanguageGlobal(*text);
     RefreshGlobalLanguage = false;
   }
   if (s.EntityDatabase().empty()) {
@@ -116,10 +124,7 @@ void TfrmMain::IWTimer1AsyncTimer() {
   if (RefreshEntityLanguage) {
     s.SetLanguage("");
     RefreshEntityLanguage = false;
-    s.OpenDataset(&q, "SELECT * FROM *database*.[language] WHERE [Language_Code]=?", "", "",
-                  "StartupLanguageEntity", {LDefLang});
-    if (q.Active() && !q.IsEmpty()) s.SetLanguage(FieldText(q, "Language_Values"));
-    q.Close();
+    if (auto text = LanguageText(s, "*database*", LDefLang)) s.SetLanguage(*text);
   }
   data->GKVRIWFormsManager.IWFormItems.Clear();
   App().CreateForm<TfrmMainMenu>().Show();
@@ -142,17 +147,9 @@ void ApplyUserLanguage(web::TIWApplication& app, const std::string& languageCode
   auto* data = dynamic_cast<TIWUserSession*>(app.Data());
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
-  TKVRQuery q("qryLanguage");
   // A code without texts leaves the forms' own (Spanish) texts.
-  s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=" + Quoted(languageCode), "", "",
-                "StartupLanguageEntity");
-  s.SetLanguageGlobal(q.Active() && !q.IsEmpty() ? FieldText(q, "Language_Values") : std::string());
-  q.Close();
-  if (!s.EntityDatabase().empty()) {
-    s.OpenDataset(&q, "SELECT * FROM *database*.[language] WHERE [Language_Code]=" + Quoted(languageCode), "", "",
-                  "StartupLanguageEntity");
-    s.SetLanguage(q.Active() && !q.IsEmpty() ? FieldText(q, "Language_Values") : std::string());
-  }
+  s.SetLanguageGlobal(LanguageText(s, "*globaldatabase*", languageCode).value_or(""));
+  if (!s.EntityDatabase().empty()) s.SetLanguage(LanguageText(s, "*database*", languageCode).value_or(""));
   if (auto* shell = TKVRSessionShell::Of(app)) ++shell->LanguageVersion;
 }
 
