@@ -9,6 +9,7 @@
 #include "core/KVR.Scrambler.h"
 #include "core/KVR.UserSession.h"
 #include "core/UserSessionUnit.h"
+#include "core/forms/KVRStringList.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 
@@ -36,85 +37,67 @@ std::string NewEntityPin() {
   return pin;
 }
 
-TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWAppForm(app, "frmEntitiesPinEdit") {
-  Title = "PIN de Seguridad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", &bar);
-  btnToolBarRefresh->Caption = "Refrescar";
-  btnToolBarRefresh->Icon = "arrow-clockwise";
-  btnToolBarRefresh->OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
-  auto& box = Add<web::TIWGroupBox>("tabPIN");
-  box.HeaderCaption = "PIN de Seguridad";
-  Add<web::TIWLabel>("lblId", &box).Caption = "Entity Id:";
-  Id = &Add<web::TIWEdit>("Id", &box);
-  Id->ReadOnly = true;
-  Add<web::TIWLabel>("lblEntityPIN", &box).Caption = "Entity Pin:";
-  ediEntityPIN = &Add<web::TIWEdit>("ediEntityPIN", &box);
-  ediEntityPIN->ReadOnly = true;
-  Add<web::TIWLabel>("lblAllow", &box).Caption = "Allow users to access this entity";
-  btnCreateNewPin = &Add<web::TIWButton>("btnCreateNewPin", &box);
-  btnCreateNewPin->Caption = "Cambiar el PIN";
-  btnCreateNewPin->OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
-  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app)
+    : TfrmTemplateEdit3(app, "frmEntitiesPinEdit"),
+      tabPIN(AddTab("tabPIN", "PIN de Seguridad", true)),
+      Id(BindText(tabPIN, "Id", "Id", "Entity Id:")),
+      ediEntityPIN(AddEdit(tabPIN, "ediEntityPIN", "Entity Pin:")),
+      lblAllow(Add<web::TIWLabel>("lblAllow", &tabPIN)),
+      btnCreateNewPin(Add<web::TIWButton>("btnCreateNewPin", &tabPIN)) {
+  // The session's tenant, and no other.
+  KVRFormEdit.MasterSQL.SetText(" SELECT * FROM *globaldatabase*.[entities] WHERE *filter*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='*entityid*'");
+  // The PIN opens the tenant: the change log keeps no copy of it.
+  KVRFormEdit.LogSecretFields = TKVRStringList({"Entity_Pin"});
+  ediEntityPIN.ReadOnly = true;
+  lblAllow.Caption = "Allow users to access this entity";
+  btnCreateNewPin.Caption = "Cambiar el PIN";
+  btnCreateNewPin.OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
 }
 
 bool TfrmEntitiesPinEdit::MayManage() const {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
-  return data != nullptr && (data->KVRUserSession().IsAdministrator() || data->KVRUserSession().IsSuperUser());
+  return KVRUserSession != nullptr && (KVRUserSession->IsAdministrator() || KVRUserSession->IsSuperUser());
 }
 
 void TfrmEntitiesPinEdit::IWAppFormRender() {
-  if (!Started) {
-    Started = true;
-    ShowEntityPin();
-  }
-  btnCreateNewPin->Enabled = MayManage();
+  if (!KVRFormEdit.Started()) ShowEntityPin();
+  TfrmTemplateEdit3::IWAppFormRender();
+  btnToolBarPost.Enabled = false;
+  btnToolBarDelete.Enabled = false;
+  btnCreateNewPin.Enabled = MayManage();
+}
+
+void TfrmEntitiesPinEdit::btnToolBarRefreshJQButtonOptionsClick() {
+  TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
+  ShowEntityPin();
 }
 
 void TfrmEntitiesPinEdit::ShowEntityPin() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
   // The PIN opens the tenant to anyone holding a token of it: only its
   // administrators see it.
-  if (data == nullptr || !MayManage()) return;
-  TKVRUserSession& s = data->KVRUserSession();
+  if (!KVRUserSession || !MayManage()) return;
+  TKVRUserSession& s = *KVRUserSession;
   TKVRQuery q("qryEntitiesPin");
   s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
   if (!q.Active() || q.IsEmpty()) return;
-  Id->Text = FieldText(q, "Id");
   try {
-    ediEntityPIN->Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
+    ediEntityPIN.Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
   } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+    ShowNotifyError(JQNotificationNoty, ExtractErrorText(e.what()));
   }
 }
 
 void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
-  if (data == nullptr || !MayManage()) return;
-  TKVRUserSession& s = data->KVRUserSession();
-  TKVRQuery q("qryEntitiesPin");
-  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  if (!q.Active() || q.IsEmpty()) return;
-  q.Close();
-  try {
-    const std::string pin = NewEntityPin();
-    TKVRQuery exec("qryEntitiesPinSave");
-    const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=? WHERE [Id]=?",
-                                          {ScrambleText(pin, ScramblerSettings().EntityPinKey), s.EntityId()});
-    if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-    ediEntityPIN->Text = pin;
-  } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  if (!KVRUserSession || !MayManage() || !dataset1.Active() || dataset1.IsEmpty()) return;
+  const std::string pin = NewEntityPin();
+  if (!EnsureEditing()) return;
+  dataset1.FieldByName("Entity_Pin").SetAsString(ScrambleText(pin, ScramblerSettings().EntityPinKey));
+  const std::string st = PostOrDrop();
+  if (st.rfind("OK", 0) != 0) {
+    ShowNotifyError(JQNotificationNoty, ExtractErrorText(st));
+    return;
   }
-}
-
-void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
+  ediEntityPIN.Text = pin;
 }
 
 }  // namespace kvr

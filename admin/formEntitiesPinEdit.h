@@ -1,15 +1,10 @@
-// The PIN of the session's tenant: shown, and renewed on request.
+// The PIN of the session's tenant: shown, and renewed on request, to the
+// tenant's administrators.
 #pragma once
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWEdit;
-class TIWNotification;
-}  // namespace kvr::web
+#include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {
 
@@ -17,27 +12,27 @@ namespace kvr {
 // random source.
 std::string NewEntityPin();
 
-class TfrmEntitiesPinEdit : public web::TIWAppForm {
+class TfrmEntitiesPinEdit : public TfrmTemplateEdit3 {
  public:
   explicit TfrmEntitiesPinEdit(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmEntitiesPinEdit"; }
 
   void IWAppFormRender() override;
   void btnCreateNewPinJQButtonOptionsClick();
-  void btnToolBarRefreshJQButtonOptionsClick() { ShowEntityPin(); }
-  void btnToolBarBackJQButtonOptionsClick();
 
-  web::TIWEdit* Id = nullptr;
-  web::TIWEdit* ediEntityPIN = nullptr;
-  web::TIWButton* btnCreateNewPin = nullptr;
-  web::TIWButton* btnToolBarRefresh = nullptr;
-  web::TIWButton* btnToolBarBack = nullptr;
-  web::TIWNotification* JQNotificationNoty = nullptr;
+  web::TIWTabPage& tabPIN;
+  web::TIWEdit& Id;
+  web::TIWEdit& ediEntityPIN;
+  web::TIWLabel& lblAllow;
+  web::TIWButton& btnCreateNewPin;
+
+ protected:
+  // The base refresh, then the PIN read again.
+  void btnToolBarRefreshJQButtonOptionsClick() override;
 
  private:
   void ShowEntityPin();
   bool MayManage() const;
-  bool Started = false;
 };
 
 }  // namespace kvr

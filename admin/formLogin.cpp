@@ -23,7 +23,7 @@ std::string Trimmed(const std::string& s) {
 
 TfrmLogin::TfrmLogin(web::TIWApplication& app)
     : web::TIWAppForm(app, "frmLogin"), LKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
-  Title = "Ingresar al sistema";
+  // One title: the card's heading.
   auto& card = Add<web::TIWRegion>("regionLogin");
   card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
   auto& logo = Add<web::TIWImage>("imgLogo", &card);
@@ -31,7 +31,8 @@ TfrmLogin::TfrmLogin(web::TIWApplication& app)
   logo.AltText = "Sarvik";
   lblLogin = &Add<web::TIWLabel>("lblLogin", &card);
   lblLogin->Caption = "Ingresar al sistema";
-  lblLogin->Css = "h4 d-block my-3";
+  lblLogin->HeadingLevel = 1;
+  lblLogin->Css = "kvr-title my-3";
   auto& lblUser = Add<web::TIWLabel>("lblLoginName", &card);
   lblUser.Caption = "Usuario";
   ediLoginName = &Add<web::TIWEdit>("ediLoginName", &card);
@@ -46,15 +47,17 @@ TfrmLogin::TfrmLogin(web::TIWApplication& app)
   btnLogin->Caption = "Ingresar";
   btnLogin->Icon = "box-arrow-in-right";
   btnLogin->Css = "btn-primary w-100 my-3";
+  btnLogin->Default = true;  // Enter in either edit signs in
   btnLogin->OnClick = [this] { btnLoginJQButtonOptionsClick(); };
-  linkCreateAccount = &Add<web::TIWLabel>("linkCreateAccount", &card);
+  // Real links: the browser goes to the page's address in this session.
+  linkCreateAccount = &Add<web::TIWLink>("linkCreateAccount", &card);
   linkCreateAccount->Caption = "Crear nueva cuenta";
   linkCreateAccount->Css = "link-primary d-block";
-  linkCreateAccount->OnClick = [this] { linkCreateAccountClick(); };
-  linkPasswordRecovery = &Add<web::TIWLabel>("linkPasswordRecovery", &card);
+  linkCreateAccount->URL = kCreateAccountPage;
+  linkPasswordRecovery = &Add<web::TIWLink>("linkPasswordRecovery", &card);
   linkPasswordRecovery->Caption = "Recuperar password";
   linkPasswordRecovery->Css = "link-primary d-block";
-  linkPasswordRecovery->OnClick = [this] { linkPasswordRecoveryClick(); };
+  linkPasswordRecovery->URL = kPassRecoveryPage;
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
 }
 
@@ -102,10 +105,8 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
   }
 }
 
-void TfrmLogin::linkCreateAccountClick() { App().GoToURL(App().Controller().Settings.URLBase + "LoginCreateAccount.html"); }
+void TfrmLogin::linkCreateAccountClick() { App().GoToURL(App().Controller().Settings.URLBase + kCreateAccountPage); }
 
-void TfrmLogin::linkPasswordRecoveryClick() {
-  App().GoToURL(App().Controller().Settings.URLBase + "LoginPassRecovery.html");
-}
+void TfrmLogin::linkPasswordRecoveryClick() { App().GoToURL(App().Controller().Settings.URLBase + kPassRecoveryPage); }
 
 }  // namespace kvr

@@ -11,6 +11,7 @@ namespace kvr::web {
 class TIWButton;
 class TIWEdit;
 class TIWLabel;
+class TIWLink;
 class TIWNotification;
 }  // namespace kvr::web
 
@@ -34,8 +35,9 @@ class TfrmLogin : public web::TIWAppForm {
   web::TIWEdit* ediPass = nullptr;
   web::TIWButton* btnLogin = nullptr;
   web::TIWLabel* lblLogin = nullptr;
-  web::TIWLabel* linkCreateAccount = nullptr;
-  web::TIWLabel* linkPasswordRecovery = nullptr;
+  // Links to the two pages' own addresses.
+  web::TIWLink* linkCreateAccount = nullptr;
+  web::TIWLink* linkPasswordRecovery = nullptr;
   web::TIWNotification* JQNotificationNoty = nullptr;
 
  private:

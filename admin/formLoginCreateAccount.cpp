@@ -30,13 +30,17 @@ web::TIWEdit& Field(web::TIWAppForm& f, web::Component& card, const char* name, 
 void ReturnToLogin(web::TIWAppForm& APage) {
   web::TIWApplication& app = APage.App();
   APage.Release();
-  // A session opened on the page's address has no main form below it yet.
-  if (web::TIWAppForm* main = app.Controller().IWServerControllerBaseGetMainForm(app)) main->Show();
+  // A session opened on the page's address has no main form below it yet;
+  // one that came from its sign-in goes back to what it showed.
+  if (!app.ActiveForm())
+    if (web::TIWAppForm* main = app.Controller().IWServerControllerBaseGetMainForm(app)) main->Show();
+  // The browser shows the start's address again, not the page's.
+  app.ReplaceAddress(app.Controller().Settings.URLBase);
 }
 
 TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
     : web::TIWAppForm(app, "frmLoginCreateAccount") {
-  Title = "Crear nueva cuenta";
+  // One title: the card's heading.
   auto& card = Add<web::TIWRegion>("regionCreateAccount");
   card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
   auto& logo = Add<web::TIWImage>("imgLogo", &card);
@@ -44,7 +48,8 @@ TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
   logo.AltText = "Sarvik";
   auto& head = Add<web::TIWLabel>("lblCreateAccount", &card);
   head.Caption = "Crear nueva cuenta";
-  head.Css = "h4 d-block my-3";
+  head.HeadingLevel = 1;
+  head.Css = "kvr-title my-3";
   Add<web::TIWLabel>("lblLanguage", &card).Caption = "Idioma";
   cboLanguage = &Add<web::TIWComboBox>("cboLanguage", &card);
   cboLanguage->Items = {{"0", "Español - Spanish"}, {"1", "Ingles - English"}};
@@ -60,6 +65,7 @@ TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
   btnCreateAccount = &Add<web::TIWButton>("btnCreateAccount", &card);
   btnCreateAccount->Caption = "Crear nueva cuenta";
   btnCreateAccount->Css = "btn-primary w-100 my-3";
+  btnCreateAccount->Default = true;
   btnCreateAccount->OnClick = [this] { btnCreateAccountJQButtonOptionsClick(); };
   linkLogin = &Add<web::TIWLabel>("linkLogin", &card);
   linkLogin->Caption = "Ingresar al sistema";
@@ -85,8 +91,9 @@ void TfrmLoginCreateAccount::btnCreateAccountJQButtonOptionsClick() {
                                                      {"Email", Trimmed(ediNewEmail->Text)}});
     TKVRRestReply reply =
         data->KVRUserSession().RestClient().SendForReply(krmPost, "Services/ServiceLogin/LoginUserCreate", body, "value");
+    // The back end's refusal shows its message, not its envelope.
     if (reply.Status != 200) {
-      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(reply.Text));
+      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
       return;
     }
     for (auto* e : {ediNewUser, ediNewEmail, ediNewPassword, ediNewPasswordConfirm, ediFullName}) e->Text.clear();

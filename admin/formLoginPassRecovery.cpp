@@ -12,7 +12,7 @@ namespace kvr {
 
 TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
     : web::TIWAppForm(app, "frmLoginPassRecovery") {
-  Title = "Recuperar su cuenta";
+  // One title: the card's heading.
   auto& card = Add<web::TIWRegion>("regionPassRecovery");
   card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
   auto& logo = Add<web::TIWImage>("imgLogo", &card);
@@ -20,7 +20,8 @@ TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
   logo.AltText = "Sarvik";
   auto& head = Add<web::TIWLabel>("lblPassRecovery", &card);
   head.Caption = "Recuperar su cuenta";
-  head.Css = "h4 d-block my-3";
+  head.HeadingLevel = 1;
+  head.Css = "kvr-title my-3";
   Add<web::TIWLabel>("lblLanguage", &card).Caption = "Idioma";
   cboLanguage = &Add<web::TIWComboBox>("cboLanguage", &card);
   cboLanguage->Items = {{"0", "Español - Spanish"}, {"1", "Ingles - English"}};
@@ -32,6 +33,7 @@ TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
   btnPassRecovery = &Add<web::TIWButton>("btnPassRecovery", &card);
   btnPassRecovery->Caption = "Recuperar cuenta";
   btnPassRecovery->Css = "btn-primary w-100 my-3";
+  btnPassRecovery->Default = true;
   btnPassRecovery->OnClick = [this] { btnPassRecoveryJQButtonOptionsClick(); };
   linkLogin = &Add<web::TIWLabel>("linkLogin", &card);
   linkLogin->Caption = "Ingresar al sistema";
@@ -58,7 +60,7 @@ void TfrmLoginPassRecovery::btnPassRecoveryJQButtonOptionsClick() {
       return;
     }
     if (reply.Status != 200) {
-      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(reply.Text));
+      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
       return;
     }
     CleanFields();

@@ -16,7 +16,7 @@
     d.setAttribute("data-kind", kind);
     d.textContent = text;
     area.appendChild(d);
-    arm(d);
+    armAll();
   }
   function arm(el) {
     if (el.dataset.armed) return;
@@ -24,7 +24,14 @@
     setTimeout(function () { el.remove(); }, el.dataset.kind === "error" ? 10000 : 5000);
     el.addEventListener("click", function () { el.remove(); });
   }
-  function armAll() { document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm); }
+  // The newest notices stay in sight; older ones make room rather than
+  // cover the page.
+  var MAX_NOTES = 3;
+  function armAll() {
+    var notes = document.querySelectorAll("#kvr-notify .kvr-note");
+    for (var i = 0; i < notes.length - MAX_NOTES; ++i) notes[i].remove();
+    document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm);
+  }
 
   // ---- search dialog of the grids
   // One rule row at least, and no more than the server takes.
@@ -45,9 +52,10 @@
   }
 
   // ---- busy state: the clicked control at once, the page after a moment
-  var pending = 0, busyTimer = null, queuedOpen = null;
+  var pending = 0, busyTimer = null, queuedOpen = null, queuedClick = null, inFlight = [];
   function busyStart(elt, xhr) {
     pending++;
+    inFlight.push(elt);
     if (elt && elt.classList) { elt.classList.add("kvr-busy-elt"); elt.setAttribute("aria-busy", "true"); }
     if (!busyTimer) busyTimer = setTimeout(function () { document.body.classList.add("kvr-busy-page"); }, BUSY_DELAY_MS);
     var done = false;
@@ -55,15 +63,20 @@
       if (done) return;
       done = true;
       pending = Math.max(0, pending - 1);
+      inFlight.splice(inFlight.indexOf(elt), 1);
       if (elt && elt.classList) { elt.classList.remove("kvr-busy-elt"); elt.removeAttribute("aria-busy"); }
       if (pending === 0) {
         clearTimeout(busyTimer);
         busyTimer = null;
         document.body.classList.remove("kvr-busy-page");
-        // A row opened while the page was busy opens now, if still there.
-        var id = queuedOpen;
-        queuedOpen = null;
-        if (id) setTimeout(function () { var tr = document.getElementById(id); if (tr) openRow(tr); }, 0);
+        // What was clicked while the page was busy goes now, after the
+        // answer settled, if it is still there to click.
+        var id = queuedOpen, next = queuedClick;
+        queuedOpen = queuedClick = null;
+        setTimeout(function () {
+          if (id) { var tr = document.getElementById(id); if (tr) openRow(tr); }
+          else if (next && next.isConnected && !next.disabled) next.click();
+        }, 30);
       }
     });
   }
@@ -136,6 +149,7 @@
       a.remove();
     });
     body.addEventListener("kvr-navigate", function (e) { window.location.assign(e.detail.value); });
+    body.addEventListener("kvr-address", function (e) { window.history.replaceState(null, "", e.detail.value); });
     body.addEventListener("htmx:responseError", function (e) {
       var x = e.detail.xhr;
       // A session that ended goes to its own page (the answer's redirect).
@@ -144,12 +158,17 @@
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
 
-    // A click while a request is under way is not sent: the page answers one
-    // thing at a time, and a second click on the same control would act twice.
+    // The page answers one click at a time: a second click on a control
+    // whose request is under way is dropped (it would act twice), a click on
+    // another control waits for the answer and goes after it.
     body.addEventListener("htmx:beforeRequest", function (e) {
       var t = e.detail.requestConfig && e.detail.requestConfig.triggeringEvent;
       var clicked = t && (t.type === "click" || t.type === "kvr-enter");
-      if (pending > 0 && clicked) { e.preventDefault(); return; }
+      if (pending > 0 && clicked) {
+        e.preventDefault();
+        if (inFlight.indexOf(e.detail.elt) < 0 && t.type === "click") queuedClick = e.detail.elt;
+        return;
+      }
       busyStart(e.detail.elt, e.detail.xhr);
     });
     // A finished upload empties its chooser: the page keeps file inputs

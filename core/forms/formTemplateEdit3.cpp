@@ -277,7 +277,10 @@ void TfrmTemplateEdit3::RenderSteps() {
   // The comment tab's approval buttons are for descendants that bind them.
   btnTemplateApprove.Visible = bool(btnTemplateApprove.OnClick);
   btnTemplateReject.Visible = bool(btnTemplateReject.OnClick);
-  if (!admin && !HasLetter('A')) {
+  // Rights are read only while a company is open; without one (the entity
+  // access of the company choice) the check is skipped.
+  const bool companyOpen = KVRUserSession && !KVRUserSession->EntityDatabase().empty();
+  if (!admin && companyOpen && !HasLetter('A')) {
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;

@@ -190,6 +190,8 @@ std::optional<PreparedDownload> TIWApplication::TakeDownload(const std::string& 
 }
 
 void TIWApplication::GoToURL(std::string url) { navigation_ = std::move(url); }
+void TIWApplication::ReplaceAddress(std::string url) { address_ = std::move(url); }
+std::string TIWApplication::TakeAddress() { return std::exchange(address_, {}); }
 
 void TIWApplication::Terminate(std::string message) {
   terminated_ = true;

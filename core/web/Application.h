@@ -138,6 +138,10 @@ class TIWApplication {
   std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
   std::optional<PreparedDownload> TakeDownload(const std::string& id);
   void GoToURL(std::string url);
+  // The address the browser shows for the page, without going anywhere (a
+  // page opened by its own address hands back to the start, say).
+  void ReplaceAddress(std::string url);
+  std::string TakeAddress();
   // Ends the session after this request with a message page, or with a
   // redirect to a configured address or to a path under the URL base.
   void Terminate(std::string message);
@@ -175,6 +179,7 @@ class TIWApplication {
   std::map<std::string, PreparedDownload> downloads_;
   std::vector<std::string> download_triggers_;
   std::string navigation_;
+  std::string address_;
   bool terminated_ = false;
   std::string terminate_message_;
   std::string redirect_url_;

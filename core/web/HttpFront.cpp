@@ -309,8 +309,11 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
 
   if (post && (rel == "$/event" || rel.rfind("$/upload/", 0) == 0)) {
     if (!app) {
-      // The session ended: the browser shows a page that says so.
+      // The session ended: the browser shows a page that says so. The
+      // connection closes with this answer, so that the event's body, never
+      // read, cannot be taken for the next request.
       resp.set("HX-Redirect", c.SessionEndedAddress());
+      resp.setKeepAlive(false);
       return Send(resp, 410, "Error: la sesión terminó", "text/plain; charset=utf-8");
     }
     std::unique_lock<SessionLock> lk;

@@ -421,6 +421,9 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
   if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav);
+  a.Address = app.TakeAddress();
+  if (!a.Address.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-address\":" + JsonQuote(a.Address);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }

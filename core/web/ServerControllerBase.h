@@ -59,6 +59,7 @@ struct EventAnswer {
   std::vector<Notification> Notifications;
   std::vector<std::string> Downloads;
   std::string Navigation;
+  std::string Address;  // the address the browser now shows, when it changes
 };
 
 using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;

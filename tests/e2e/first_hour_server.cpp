@@ -1,0 +1,40 @@
+// A new user's first hour, served for the browser test: the program's own
+// forms (sign-in, account pages, company choice, main menu, the certificate
+// store) over the back-end stand-in with the demo data (the demo company's
+// test certificate among them). GET "test/later" moves the server's clock
+// two hours on, as a pause would, so that the session ends. Prints
+// "PORT <n>" once listening and stops when its standard input closes.
+#include <atomic>
+#include <chrono>
+#include <fstream>
+
+#include "admin/KVRAccountsForms.h"
+#include "cfdi/forms/formCertificatesQuery.h"
+#include "core/ServerController.h"
+#include "core/forms/formMain.h"
+#include "core/forms/formTemplateQuery_Parent.h"
+#include "standins/StandinProcess.h"
+#include "tests/e2e/ServeForBrowserTest.h"
+
+int main(int argc, char** argv) {
+  using namespace kvr::standin_testing;
+  StandinProcess backend;
+  std::ofstream(backend.Dir() / "server.ini")
+      << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend.Host()
+      << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
+      << "\nCloseSessionURL=/Sarvik/FrontEnd/\n[Path]\nTempDir=" << (backend.Dir() / "temp").string() << "/\n";
+  std::filesystem::create_directories(backend.Dir() / "temp");
+  kvr::TIWServerController server((backend.Dir() / "server.ini").string());
+  server.TokenRenewInterval = 0;
+  std::atomic<int> later{0};
+  server.SetClock([&later] { return std::chrono::steady_clock::now() + std::chrono::hours(2 * later.load()); });
+  server.BindContentHandler("test/later", [&later] {
+    ++later;
+    return std::string("later");
+  });
+  kvr::InstallMainForm(server);
+  kvr::RegisterAccountsForms(server);
+  kvr::RegisterCertificatesForms();
+  kvr::RegisterTemplateQueryParentForm();
+  return kvr::testing::ServeUntilInputCloses(server, argc, argv);
+}
