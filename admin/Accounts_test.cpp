@@ -70,12 +70,9 @@ class SignIn : public ::testing::Test {
     backend = nullptr;
   }
   void SetUp() override {
-    std::ofstream(backend->Dir() / "server.ini")
-        << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend->Host()
-        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
-        << "\nShareAccessTokenKey=" << kShareKey
-        << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
-    server = std::make_unique<TIWServerController>((backend->Dir() / "server.ini").string());
+    server = std::make_unique<TIWServerController>(
+        backend->WriteServerIni("ShareAccessTokenKey=" + kShareKey + "\nCloseSessionURL=https://example.test/bye\n")
+            .string());
     server->TokenRenewInterval = 0;
     InstallMainForm(*server);
     RegisterAccountsForms(*server);

@@ -128,6 +128,16 @@ class StandinProcess {
   StandinProcess& operator=(const StandinProcess&) = delete;
 
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  // A front end's server.ini beside the stand-in's files: its address, the
+  // master PINs, free ports, the lines `extra` adds to [SarvikFrontEnd] and
+  // `tempDir` as the temporary folder. Answers its path.
+  fs::path WriteServerIni(const std::string& extra, const std::string& tempDir = "/tmp/") const {
+    const fs::path file = FDir / "server.ini";
+    std::ofstream(file) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << Host()
+                        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN << "\n"
+                        << extra << "[Path]\nTempDir=" << tempDir << "\n";
+    return file;
+  }
   fs::path LogDir() const { return FDir / "logs"; }
   fs::path Outbox() const { return FDir / "outbox"; }
   const fs::path& Dir() const { return FDir; }

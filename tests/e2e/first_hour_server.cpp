@@ -6,7 +6,7 @@
 // "PORT <n>" once listening and stops when its standard input closes.
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 
 #include "admin/KVRAccountsForms.h"
 #include "cfdi/forms/formCertificatesQuery.h"
@@ -19,12 +19,9 @@
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend;
-  std::ofstream(backend.Dir() / "server.ini")
-      << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend.Host()
-      << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
-      << "\nCloseSessionURL=/Sarvik/FrontEnd/\n[Path]\nTempDir=" << (backend.Dir() / "temp").string() << "/\n";
   std::filesystem::create_directories(backend.Dir() / "temp");
-  kvr::TIWServerController server((backend.Dir() / "server.ini").string());
+  kvr::TIWServerController server(
+      backend.WriteServerIni("CloseSessionURL=/Sarvik/FrontEnd/\n", (backend.Dir() / "temp").string() + "/").string());
   server.TokenRenewInterval = 0;
   std::atomic<int> later{0};
   server.SetClock([&later] { return std::chrono::steady_clock::now() + std::chrono::hours(2 * later.load()); });
