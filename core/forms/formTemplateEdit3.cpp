@@ -41,32 +41,19 @@ std::string NowText() {
   return buf;
 }
 
-TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
-  auto& b = f.Add<TIWButton>(name);
-  b.Icon = icon;
-  b.Hint = hint;
-  b.Tag = 99;
-  return b;
-}
-
-template <class T>
-T& Made(TIWAppForm& f, const char* name) {
-  return dynamic_cast<T&>(*f.FindComponent(name));
-}
-
 // The edit form's page around the shared parts: the record buttons after
 // back, the status icon before the title, the standard tabs as its body.
 const TKVRFormLayout& EditLayout() {
   static const TKVRFormLayout layout{
       [](TfrmTemplateBase& f) {
-        ToolButton(f, "btnToolBarPost", "save", "Guardar en la base de datos");
-        ToolButton(f, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro");
-        ToolButton(f, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos");
-        ToolButton(f, "btnToolBarCloneMainRecord", "files", "Copia identica del registro");
-        ToolButton(f, "btnToolBarCancel", "x-octagon", "Cancelar la operación");
-        ToolButton(f, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación");
-        ToolButton(f, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro");
-        ToolButton(f, "btnToolBarReject", "hand-thumbs-down", "Rechazar");
+        AddBarButton(f, "btnToolBarPost", "save", "Guardar en la base de datos");
+        AddBarButton(f, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro");
+        AddBarButton(f, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos");
+        AddBarButton(f, "btnToolBarCloneMainRecord", "files", "Copia identica del registro");
+        AddBarButton(f, "btnToolBarCancel", "x-octagon", "Cancelar la operación");
+        AddBarButton(f, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación");
+        AddBarButton(f, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro");
+        AddBarButton(f, "btnToolBarReject", "hand-thumbs-down", "Rechazar");
       },
       [](TfrmTemplateBase& f) {
         auto& region = f.Add<TIWRegion>("regionSeparatorStatus");
@@ -101,29 +88,29 @@ const TKVRFormLayout& EditLayout() {
 TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
     : TfrmTemplateBase(app, std::move(name), EditLayout()),
       KVRFormEdit(*this),
-      btnToolBarPost(Made<TIWButton>(*this, "btnToolBarPost")),
-      btnToolBarRefresh(Made<TIWButton>(*this, "btnToolBarRefresh")),
-      btnToolBarDelete(Made<TIWButton>(*this, "btnToolBarDelete")),
-      btnToolBarCloneMainRecord(Made<TIWButton>(*this, "btnToolBarCloneMainRecord")),
-      btnToolBarCancel(Made<TIWButton>(*this, "btnToolBarCancel")),
-      btnToolBarFinish(Made<TIWButton>(*this, "btnToolBarFinish")),
-      btnToolBarApprove(Made<TIWButton>(*this, "btnToolBarApprove")),
-      btnToolBarReject(Made<TIWButton>(*this, "btnToolBarReject")),
-      regionSeparatorStatus(Made<TIWRegion>(*this, "regionSeparatorStatus")),
-      imaStatus(Made<TIWImage>(*this, "imaStatus")),
-      imaModuleIcon(Made<TIWImage>(*this, "imaModuleIcon")),
-      tabsPager(Made<TIWTabs>(*this, "tabsPager")),
-      tabComments(Made<TIWTabPage>(*this, "tabComments")),
-      btnTemplateApprove(Made<TIWButton>(*this, "btnTemplateApprove")),
-      btnTemplateReject(Made<TIWButton>(*this, "btnTemplateReject")),
-      tabAttachments(Made<TIWTabPage>(*this, "tabAttachments")),
-      gridAttachments(Made<TIWGrid>(*this, "gridAttachments")),
-      btnAttachmentsUpload(Made<TIWFileUpload>(*this, "btnAttachmentsUpload")),
-      memComment(Made<TIWMemo>(*this, "memComment")),
-      btnCommentAdd(Made<TIWButton>(*this, "btnCommentAdd")),
-      gridComments(Made<TIWGrid>(*this, "gridComments")),
-      tabAccessDeny(Made<TIWTabPage>(*this, "tabAccessDeny")),
-      lblAccessDeny(Made<TIWLabel>(*this, "lblAccessDeny")),
+      btnToolBarPost(Made<TIWButton>("btnToolBarPost")),
+      btnToolBarRefresh(Made<TIWButton>("btnToolBarRefresh")),
+      btnToolBarDelete(Made<TIWButton>("btnToolBarDelete")),
+      btnToolBarCloneMainRecord(Made<TIWButton>("btnToolBarCloneMainRecord")),
+      btnToolBarCancel(Made<TIWButton>("btnToolBarCancel")),
+      btnToolBarFinish(Made<TIWButton>("btnToolBarFinish")),
+      btnToolBarApprove(Made<TIWButton>("btnToolBarApprove")),
+      btnToolBarReject(Made<TIWButton>("btnToolBarReject")),
+      regionSeparatorStatus(Made<TIWRegion>("regionSeparatorStatus")),
+      imaStatus(Made<TIWImage>("imaStatus")),
+      imaModuleIcon(Made<TIWImage>("imaModuleIcon")),
+      tabsPager(Made<TIWTabs>("tabsPager")),
+      tabComments(Made<TIWTabPage>("tabComments")),
+      btnTemplateApprove(Made<TIWButton>("btnTemplateApprove")),
+      btnTemplateReject(Made<TIWButton>("btnTemplateReject")),
+      tabAttachments(Made<TIWTabPage>("tabAttachments")),
+      gridAttachments(Made<TIWGrid>("gridAttachments")),
+      btnAttachmentsUpload(Made<TIWFileUpload>("btnAttachmentsUpload")),
+      memComment(Made<TIWMemo>("memComment")),
+      btnCommentAdd(Made<TIWButton>("btnCommentAdd")),
+      gridComments(Made<TIWGrid>("gridComments")),
+      tabAccessDeny(Made<TIWTabPage>("tabAccessDeny")),
+      lblAccessDeny(Made<TIWLabel>("lblAccessDeny")),
       lblCorner(Add<TIWLabel>("lblCorner")),
       timerReload(Add<TIWTimer>("timerReload")),
       IWCGJQShowMessageDelete(Add<TIWMessageBox>("IWCGJQShowMessageDelete")),
@@ -210,34 +197,38 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageCancel, "¿Desea cancelar el documento actual?", "Cancelar el documento",
           "Regresar sin cancelar");
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
-  btnToolBarPost.OnClick = [this] { btnToolBarPostJQButtonOptionsClick(); };
-  btnToolBarRefresh.OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
-  btnToolBarDelete.OnClick = [this] { btnToolBarDeleteJQButtonOptionsClick(); };
-  btnToolBarCloneMainRecord.OnClick = [this] { btnToolBarCloneMainRecordJQButtonOptionsClick(); };
-  btnToolBarFinish.OnClick = [this] { btnToolBarFinishJQButtonOptionsClick(); };
-  btnToolBarApprove.OnClick = [this] { btnToolBarApproveJQButtonOptionsClick(); };
-  btnToolBarReject.OnClick = [this] { btnToolBarRejectJQButtonOptionsClick(); };
-  btnToolBarCancel.OnClick = [this] { btnToolBarCancelJQButtonOptionsClick(); };
-  // The answer of a confirmation counts only while its button is still offered
-  // (the record's status or the rights may have changed since it opened).
-  auto offered = [this](TIWButton& b, void (TfrmTemplateEdit3::*h)()) {
-    return [this, &b, h] {
-      if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
-      (this->*h)();
-    };
+  using Handler = void (TfrmTemplateEdit3::*)();
+  const struct {
+    TIWButton& button;
+    Handler click;
+    TIWMessageBox* confirmation;
+    Handler confirm;
+  } actions[] = {
+      {btnToolBarPost, &TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick, nullptr, nullptr},
+      {btnToolBarRefresh, &TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick, nullptr, nullptr},
+      {btnToolBarDelete, &TfrmTemplateEdit3::btnToolBarDeleteJQButtonOptionsClick, &IWCGJQShowMessageDelete,
+       &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm},
+      {btnToolBarCloneMainRecord, &TfrmTemplateEdit3::btnToolBarCloneMainRecordJQButtonOptionsClick,
+       &IWCGJQShowMessageClone, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm},
+      {btnToolBarFinish, &TfrmTemplateEdit3::btnToolBarFinishJQButtonOptionsClick, &IWCGJQShowMessageFinish,
+       &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm},
+      {btnToolBarApprove, &TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick, &IWCGJQShowMessageApprove,
+       &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm},
+      {btnToolBarReject, &TfrmTemplateEdit3::btnToolBarRejectJQButtonOptionsClick, &IWCGJQShowMessageReject,
+       &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm},
+      {btnToolBarCancel, &TfrmTemplateEdit3::btnToolBarCancelJQButtonOptionsClick, &IWCGJQShowMessageCancel,
+       &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm},
   };
-  IWCGJQShowMessageDelete.OnConfirm =
-      offered(btnToolBarDelete, &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageFinish.OnConfirm =
-      offered(btnToolBarFinish, &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageApprove.OnConfirm =
-      offered(btnToolBarApprove, &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageReject.OnConfirm =
-      offered(btnToolBarReject, &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageCancel.OnConfirm =
-      offered(btnToolBarCancel, &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageClone.OnConfirm =
-      offered(btnToolBarCloneMainRecord, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm);
+  for (const auto& a : actions) {
+    a.button.OnClick = [this, h = a.click] { (this->*h)(); };
+    // The answer of a confirmation counts only while its button is still
+    // offered (the record's status or the rights may have changed since).
+    if (a.confirmation)
+      a.confirmation->OnConfirm = [this, &b = a.button, h = a.confirm] {
+        if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
+        (this->*h)();
+      };
+  }
   IWCGJQShowMessageApprove.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageReject.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
