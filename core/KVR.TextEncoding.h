@@ -4,12 +4,16 @@
 // nlohmann-json and RFC 3986 percent-encoding. A deliberate variant is a
 // named mode here; the original strings of the CFDI keep the bytes of the
 // serializer they reproduce (the Text and Attribute modes write those bytes).
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kvr {
+
+// A code point (up to U+10FFFF) appended as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t cp);
 
 // HTML text and attribute values (one form serves both): & < > " ' as
 // entities; NUL, never legal in HTML, is dropped.
