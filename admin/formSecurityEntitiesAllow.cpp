@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/formAccountsPage.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.JWT.h"
 #include "core/KVR.ServerController.h"
@@ -18,11 +19,6 @@ namespace kvr {
 namespace {
 
 constexpr size_t kMinShareKeyLength = 16;
-
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
 
 bool SameSecret(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -85,9 +81,7 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   if (!KVRUserSession) return {};
   if (AToken.empty()) return {};
   TKVRUserSession& s = *KVRUserSession;
-  const size_t b = AToken.find_first_not_of(" \t\r\n");
-  const std::string token = b == std::string::npos ? std::string()
-                                                   : AToken.substr(b, AToken.find_last_not_of(" \t\r\n") - b + 1);
+  const std::string token = Trimmed(AToken);
   auto fail = [this](const char* text) {
     ShowNotifyError(IWCGJQNotification1, text);
     return std::string(text);

@@ -17,11 +17,6 @@ namespace kvr {
 
 namespace {
 
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 // The language text of a code in the global database or the company's;
 // nothing when the database has no row for it.
 std::optional<std::string> LanguageText(TKVRUserSession& s, const char* database, const std::string& code) {

@@ -6,19 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/KVR.TextEncoding.h"
+
 namespace kvr::web {
 
-std::string HtmlEscape(std::string_view text);
-// A JSON string literal (quotes included) of UTF-8 text, for the event
-// values and trigger headers the browser script reads.
-std::string JsonQuote(std::string_view text);
+using kvr::HtmlEscape;
+using kvr::JsonQuote;
+using kvr::TJsonMode;
 // The hx-vals of an element that posts `event` of `component` (with its
 // parameter when one is given).
+std::string EventVals(std::string_view component, std::string_view event, std::string_view param = {});
 // The first `chars` characters of UTF-8 text: never a letter cut in two.
 std::string Utf8Prefix(std::string_view text, size_t chars);
 // The number of characters of UTF-8 text.
 size_t Utf8Length(std::string_view text);
-std::string EventVals(std::string_view component, std::string_view event, std::string_view param = {});
 
 class HtmlWriter {
  public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HtmlWriter.h"
@@ -417,13 +418,15 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string triggers;
   auto downloads = app.TakeDownloadTriggers();
   a.Downloads = downloads;
-  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonQuote(downloads.back());
+  // Header values: ASCII only, whatever the addresses hold.
+  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonQuote(downloads.back(), TJsonMode::Ascii);
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
-  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav);
+  if (!nav.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
   a.Address = app.TakeAddress();
   if (!a.Address.empty())
-    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-address\":" + JsonQuote(a.Address);
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-address\":" + JsonQuote(a.Address, TJsonMode::Ascii);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }

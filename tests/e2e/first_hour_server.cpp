@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "admin/KVRAccountsForms.h"
-#include "cfdi/forms/formCertificatesQuery.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   });
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
-  kvr::RegisterCertificatesForms();
+  kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   return kvr::testing::ServeUntilInputCloses(server, argc, argv);
 }
