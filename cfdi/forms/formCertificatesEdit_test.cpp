@@ -8,18 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 #include "cfdi/forms/formCertificatesQuery.h"
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Schema.h"
 #include "core/KVR.Scrambler.h"
-#include "core/forms/EngineTestFixture.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
 namespace {
@@ -35,55 +34,20 @@ std::string Reference(const std::string& name) {
   return std::string(std::getenv("KVR_REFERENCE_DIR")) + "/certs/" + name;
 }
 
-// Sessions whose first form the test chooses.
-class TestController : public TIWServerControllerBase {
- public:
-  TestController() {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    return &MainForm(app);
-  }
-  std::function<TIWAppForm&(TIWApplication&)> MainForm;
-};
-
 class CertificatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (db.Skip()) GTEST_SKIP() << db.why;
-    entity = testing::UniqueDatabaseName("kvrcerts");
-    db.created.push_back(entity);
-    ApplySchema(db.session.KVRDatabase(), TKVRSchemaKind::Entity, entity,
-                std::string(std::getenv("KVR_SOURCE_DIR")) + "/db");
-    db.Login(entity, "c1");
-    temp = db.dir.Dir() + "temp/";
-    db.server.TempDirectory = temp;
-    db.Exec(
-        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
-        "('g1','u',0)");
-    db.Exec(
-        "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
-        "('m1','g1','u1')");
+    if (db.Skip()) GTEST_SKIP() << db.Why();
+    temp = db.Server.TempDirectory;
     Letters("AEI");
-    c.MainForm = [this](TIWApplication& app) -> TIWAppForm& {
-      auto& list = app.CreateForm<TfrmCertificatesQuery>();
-      list.KVRUserSession = &db.session;
-      list.FatalErrorText = &fatal;
-      list.FormsManager = &forms;
-      forms.Push(list);
-      return list;
-    };
+    db.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmCertificatesQuery>(); };
   }
   void Letters(const std::string& letters) {
-    db.Exec("DELETE FROM *database*.[security_group_forms]");
-    db.Exec(
-        "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) "
-        "VALUES "
-        "('r1','g1','frmCertificatesQuery','" +
-        letters + "'),('r2','g1','frmCertificatesEdit','" + letters + "')");
+    db.Letters("frmCertificatesQuery", letters);
+    db.Letters("frmCertificatesEdit", letters);
   }
+  // The fatal text of the driver's session.
+  const std::string& Fatal() { return db.Data(d.App()).FatalError; }
   // The list of the session's company, and a new row opened from it.
   TfrmCertificatesEdit& OpenNew() {
     d.NewSession();
@@ -94,8 +58,6 @@ class CertificatesTest : public ::testing::Test {
   // A row opened directly by its id, as a lookup or a forged request would.
   TfrmCertificatesEdit& OpenById(const std::string& id) {
     auto& f = d.App().CreateForm<TfrmCertificatesEdit>();
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     f.KVRFormEdit.CurrentId = id;
     f.Show();
     d.Page();
@@ -156,17 +118,15 @@ class CertificatesTest : public ::testing::Test {
     return f.dataset1.FieldByName("Id").AsString();
   }
 
-  testing::EngineDB db;
-  std::string fatal, entity, temp;
-  TestController c;
-  TKVRIWFormsManager forms;
-  HeadlessDriver d{c};
+  testkit::TFormsTestKit db;
+  std::string temp;
+  HeadlessDriver d{db};
   int n = 0;
 };
 
 TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledKey) {
   auto& f = OpenNew();
-  ASSERT_TRUE(f.KVRFormEdit.Started()) << fatal;
+  ASSERT_TRUE(f.KVRFormEdit.Started()) << Fatal();
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCertificate);
   EXPECT_EQ(f.ediPublicNumberCert.Text, "--");
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
@@ -306,7 +266,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   d.NewSession();
   d.Page();
   auto& list = dynamic_cast<TfrmCertificatesQuery&>(*d.ActiveForm());
-  ASSERT_TRUE(list.KVRFormQuery.Started()) << fatal;
+  ASSERT_TRUE(list.KVRFormQuery.Started()) << Fatal();
   EXPECT_EQ(list.tabDataGrid.Caption, "Certificados");
   std::vector<std::string> listed;
   for (list.dataset0.First(); !list.dataset0.Eof(); list.dataset0.Next())

@@ -48,11 +48,7 @@ void RegisterCertificatesForms() {
   RegisterMenuForm(
       "TfrmCertificatesQuery",
       [](TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> TIWAppForm& {
-        auto& f = app.CreateForm<TfrmCertificatesQuery>();
-        // The list and the form it opens leave through the session's stack.
-        if (auto* data = dynamic_cast<TIWUserSession*>(app.Data()))
-          f.FormsManager = &data->GKVRIWFormsManager;
-        return f;
+        return app.CreateForm<TfrmCertificatesQuery>();
       });
 }
 

@@ -58,14 +58,13 @@ TfrmMain::TfrmMain(web::TIWApplication& app) : web::TIWAppForm(app, "frmMain") {
   IWTimer1->OnTimer = [this] { IWTimer1AsyncTimer(); };
 }
 
-TIWUserSession* TfrmMain::Session() const { return dynamic_cast<TIWUserSession*>(App().Data()); }
+TIWUserSession* TfrmMain::Session() const { return TIWUserSession::Of(App()); }
 
 void TfrmMain::IWAppFormRender() { IWTimer1->Start(); }
 
 void TfrmMain::IWTimer1AsyncTimer() {
   IWTimer1->Stop();
-  auto* controller = dynamic_cast<TIWServerController*>(&App().Controller());
-  std::string fatal = controller ? controller->FatalError() : std::string();
+  std::string fatal = Session() ? Session()->Services().ServerFatalError() : std::string();
   // Without its database a session cannot route anywhere either.
   if (fatal.empty() && Session() != nullptr) fatal = Session()->DatabaseError;
   if (!fatal.empty()) {

@@ -49,80 +49,97 @@ TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const c
   return b;
 }
 
+template <class T>
+T& Made(TIWAppForm& f, const char* name) {
+  return dynamic_cast<T&>(*f.FindComponent(name));
+}
+
+// The edit form's page around the shared parts: the record buttons after
+// back, the status icon before the title, the standard tabs as its body.
+const TKVRFormLayout& EditLayout() {
+  static const TKVRFormLayout layout{
+      [](TfrmTemplateBase& f) {
+        ToolButton(f, "btnToolBarPost", "save", "Guardar en la base de datos");
+        ToolButton(f, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro");
+        ToolButton(f, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos");
+        ToolButton(f, "btnToolBarCloneMainRecord", "files", "Copia identica del registro");
+        ToolButton(f, "btnToolBarCancel", "x-octagon", "Cancelar la operación");
+        ToolButton(f, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación");
+        ToolButton(f, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro");
+        ToolButton(f, "btnToolBarReject", "hand-thumbs-down", "Rechazar");
+      },
+      [](TfrmTemplateBase& f) {
+        auto& region = f.Add<TIWRegion>("regionSeparatorStatus");
+        f.Add<TIWImage>("imaStatus", &region);
+        f.Add<TIWImage>("imaModuleIcon");
+      },
+      [](TfrmTemplateBase& f) {
+        auto& tabs = f.Add<TIWTabs>("tabsPager");
+        auto& comments = f.Add<TIWTabPage>("tabComments", &tabs);
+        f.Add<TIWButton>("btnTemplateApprove", &comments);
+        f.Add<TIWButton>("btnTemplateReject", &comments);
+        auto& attachments = f.Add<TIWTabPage>("tabAttachments", &tabs);
+        f.Add<TIWGrid>("gridAttachments", &attachments);
+        f.Add<TIWFileUpload>("btnAttachmentsUpload", &attachments);
+        f.Add<TIWMemo>("memComment", &comments);
+        f.Add<TIWButton>("btnCommentAdd", &comments);
+        f.Add<TIWGrid>("gridComments", &comments);
+        auto& deny = f.Add<TIWTabPage>("tabAccessDeny", &tabs);
+        f.Add<TIWLabel>("lblAccessDeny", &deny);
+      },
+      {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
+       {"btnToolBarExtendedImportData", "upload", "Importar Datos"},
+       {"btnToolBarExtendedLogChanges", "clock-history", "Lista de Cambios"},
+       {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
+       {"btnToolBarExtendedLanguage", "translate", "Idioma"},
+       {"btnToolBarExtendedPopUp", "window", "PopUp"}}};
+  return layout;
+}
+
 }  // namespace
 
 TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
-    : TIWAppForm(app, std::move(name)),
+    : TfrmTemplateBase(app, std::move(name), EditLayout()),
       KVRFormEdit(*this),
-      btnToolBarBack(ToolButton(*this, "btnToolBarBack", "arrow-left", "Regresa pantalla anterior")),
-      btnToolBarPost(ToolButton(*this, "btnToolBarPost", "save", "Guardar en la base de datos")),
-      btnToolBarRefresh(
-          ToolButton(*this, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro")),
-      btnToolBarDelete(ToolButton(*this, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos")),
-      btnToolBarCloneMainRecord(ToolButton(*this, "btnToolBarCloneMainRecord", "files", "Copia identica del registro")),
-      btnToolBarCancel(ToolButton(*this, "btnToolBarCancel", "x-octagon", "Cancelar la operación")),
-      btnToolBarFinish(ToolButton(*this, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación")),
-      btnToolBarApprove(ToolButton(*this, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro")),
-      btnToolBarReject(ToolButton(*this, "btnToolBarReject", "hand-thumbs-down", "Rechazar")),
-      btnToolBarReport(ToolButton(*this, "btnToolBarReport", "printer", "Reportes")),
-      regionSeparatorStatus(Add<TIWRegion>("regionSeparatorStatus")),
-      imaStatus(Add<TIWImage>("imaStatus", &regionSeparatorStatus)),
-      imaModuleIcon(Add<TIWImage>("imaModuleIcon")),
-      regionTitle(Add<TIWLabel>("regionTitle")),
-      btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
-      btnToolBarExtendedButtons{},
-      tabsPager(Add<TIWTabs>("tabsPager")),
-      tabComments(Add<TIWTabPage>("tabComments", &tabsPager)),
-      btnTemplateApprove(Add<TIWButton>("btnTemplateApprove", &tabComments)),
-      btnTemplateReject(Add<TIWButton>("btnTemplateReject", &tabComments)),
-      tabAttachments(Add<TIWTabPage>("tabAttachments", &tabsPager)),
-      gridAttachments(Add<TIWGrid>("gridAttachments", &tabAttachments)),
-      btnAttachmentsUpload(Add<TIWFileUpload>("btnAttachmentsUpload", &tabAttachments)),
-      memComment(Add<TIWMemo>("memComment", &tabComments)),
-      btnCommentAdd(Add<TIWButton>("btnCommentAdd", &tabComments)),
-      gridComments(Add<TIWGrid>("gridComments", &tabComments)),
-      tabAccessDeny(Add<TIWTabPage>("tabAccessDeny", &tabsPager)),
-      lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
-      regionBottom(Add<TIWLabel>("regionBottom")),
+      btnToolBarPost(Made<TIWButton>(*this, "btnToolBarPost")),
+      btnToolBarRefresh(Made<TIWButton>(*this, "btnToolBarRefresh")),
+      btnToolBarDelete(Made<TIWButton>(*this, "btnToolBarDelete")),
+      btnToolBarCloneMainRecord(Made<TIWButton>(*this, "btnToolBarCloneMainRecord")),
+      btnToolBarCancel(Made<TIWButton>(*this, "btnToolBarCancel")),
+      btnToolBarFinish(Made<TIWButton>(*this, "btnToolBarFinish")),
+      btnToolBarApprove(Made<TIWButton>(*this, "btnToolBarApprove")),
+      btnToolBarReject(Made<TIWButton>(*this, "btnToolBarReject")),
+      regionSeparatorStatus(Made<TIWRegion>(*this, "regionSeparatorStatus")),
+      imaStatus(Made<TIWImage>(*this, "imaStatus")),
+      imaModuleIcon(Made<TIWImage>(*this, "imaModuleIcon")),
+      tabsPager(Made<TIWTabs>(*this, "tabsPager")),
+      tabComments(Made<TIWTabPage>(*this, "tabComments")),
+      btnTemplateApprove(Made<TIWButton>(*this, "btnTemplateApprove")),
+      btnTemplateReject(Made<TIWButton>(*this, "btnTemplateReject")),
+      tabAttachments(Made<TIWTabPage>(*this, "tabAttachments")),
+      gridAttachments(Made<TIWGrid>(*this, "gridAttachments")),
+      btnAttachmentsUpload(Made<TIWFileUpload>(*this, "btnAttachmentsUpload")),
+      memComment(Made<TIWMemo>(*this, "memComment")),
+      btnCommentAdd(Made<TIWButton>(*this, "btnCommentAdd")),
+      gridComments(Made<TIWGrid>(*this, "gridComments")),
+      tabAccessDeny(Made<TIWTabPage>(*this, "tabAccessDeny")),
+      lblAccessDeny(Made<TIWLabel>(*this, "lblAccessDeny")),
       lblCorner(Add<TIWLabel>("lblCorner")),
-      IWCGJQShowMessage(Add<TIWMessageBox>("IWCGJQShowMessage")),
+      timerReload(Add<TIWTimer>("timerReload")),
       IWCGJQShowMessageDelete(Add<TIWMessageBox>("IWCGJQShowMessageDelete")),
       IWCGJQShowMessageApprove(Add<TIWMessageBox>("IWCGJQShowMessageApprove")),
       IWCGJQShowMessageCancel(Add<TIWMessageBox>("IWCGJQShowMessageCancel")),
       IWCGJQShowMessageClone(Add<TIWMessageBox>("IWCGJQShowMessageClone")),
       IWCGJQShowMessageReject(Add<TIWMessageBox>("IWCGJQShowMessageReject")),
       IWCGJQShowMessageFinish(Add<TIWMessageBox>("IWCGJQShowMessageFinish")),
-      IWCGJQShowMessageDeleteAttachment(Add<TIWMessageBox>("IWCGJQShowMessageDeleteAttachment")),
-      JQNotificationNoty(Add<TIWNotification>("JQNotificationNoty")),
-      timerRestartApp(Add<TIWTimer>("timerRestartApp")),
-      timerReload(Add<TIWTimer>("timerReload")) {
+      IWCGJQShowMessageDeleteAttachment(Add<TIWMessageBox>("IWCGJQShowMessageDeleteAttachment")) {
   ds1.SetDataSet(&dataset1);
   KVRFormEdit.SetMasterDataSource(&ds1);
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
   imaModuleIcon.ImageFile = "files/_module_config.png";
   imaModuleIcon.Visible = false;
-  // One bar: the record buttons, the status icon and the title, the
-  // extended tool bar at the right end.
   regionSeparatorStatus.Css = "kvr-bar-item";
-  regionTitle.Css = "kvr-bar-item";
-  btnToolBarExtended.Css = "kvr-bar-end";
-  regionTitle.Tag = 98;
-  regionBottom.Tag = 98;
   lblCorner.Tag = 98;
-  btnToolBarExtended.Tag = 99;
-  static const char* const kExtended[6][3] = {
-      {"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
-      {"btnToolBarExtendedImportData", "upload", "Importar Datos"},
-      {"btnToolBarExtendedLogChanges", "clock-history", "Lista de Cambios"},
-      {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
-      {"btnToolBarExtendedLanguage", "translate", "Idioma"},
-      {"btnToolBarExtendedPopUp", "window", "PopUp"}};
-  for (int i = 0; i < 6; ++i) {
-    auto& b = Add<TIWButton>(kExtended[i][0], &btnToolBarExtended);
-    b.Icon = kExtended[i][1];
-    b.Hint = kExtended[i][2];
-    btnToolBarExtendedButtons[i] = &b;
-  }
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
   btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedImportDataClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLogChangesClick(); };
@@ -138,9 +155,6 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   lblAccessDeny.Tag = 99;
   btnTemplateApprove.Caption = "Aprobar";
   btnTemplateReject.Caption = "Rechazar";
-  timerRestartApp.Interval = 1;
-  timerRestartApp.Enabled = false;
-  timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
   timerReload.Interval = 1;
   timerReload.Enabled = false;
   dsAttachments.SetDataSet(&datasetAttachments);
@@ -198,7 +212,6 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
   btnToolBarPost.OnClick = [this] { btnToolBarPostJQButtonOptionsClick(); };
   btnToolBarRefresh.OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
-  btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
   btnToolBarDelete.OnClick = [this] { btnToolBarDeleteJQButtonOptionsClick(); };
   btnToolBarCloneMainRecord.OnClick = [this] { btnToolBarCloneMainRecordJQButtonOptionsClick(); };
   btnToolBarFinish.OnClick = [this] { btnToolBarFinishJQButtonOptionsClick(); };
@@ -230,88 +243,37 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageDelete.OnCancel = [this] { IWCGJQShowMessageDeleteJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageCancel.OnCancel = [this] { IWCGJQShowMessageCancelJQShowMessageOptionsCancel(); };
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
-    KVRUserSession = &us->KVRUserSession();
-    FatalErrorText = &us->FatalError;
-  }
   dataset1.BeforeDelete = [this](TDataSet&) { dataset1BeforeDelete(); };
-  BindLinks();
+  dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
 }
 
 TfrmTemplateEdit3::~TfrmTemplateEdit3() { IWAppFormDestroy(); }
 
 void TfrmTemplateEdit3::IWAppFormCreate() {
   KVRFormEdit.SetKVRUserSession(KVRUserSession);
-  KVRLanguage = std::make_unique<TKVRIWLanguage>();
-  KVRLanguage->KVRUserSession = KVRUserSession;
   // The engine appends the change log through the browser session's dataset.
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data()); us && KVRUserSession == &us->KVRUserSession())
+  if (auto* us = TIWUserSession::Of(App()); us && KVRUserSession == &us->KVRUserSession())
     KVRUserSession->LogChangesDataset = us->datasetLogChanges.get();
-  PostDebugLog();
+  TfrmTemplateBase::IWAppFormCreate();
 }
 
 void TfrmTemplateEdit3::IWAppFormDestroy() { KVRLanguage.reset(); }
 
-void TfrmTemplateEdit3::PostDebugLog() {
-  if (!KVRUserSession || KVRUserSession->RestClient().Host().empty()) return;
-  const TKVRUserSession& s = *KVRUserSession;
-  const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
-  try {
-    s.RestClient().Send(krmPost, "Services/ServiceDebug/Log",
-                        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(),
-                                         Name() + ".IWAppFormCreate", "Message", notes),
-                        "");
-  } catch (const EKVRRestTransportError&) {
-    // The log is best effort: a silent back end must not stop the form.
-  }
-}
-
 void TfrmTemplateEdit3::imaCloseAsyncClick() { App().Terminate("Logout"); }
 
-bool TfrmTemplateEdit3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
-
-void TfrmTemplateEdit3::IWAppFormRender() {
-  if (!KVRLanguage) IWAppFormCreate();
-  try {
-    RenderSteps();
-  } catch (const std::exception& e) {
-    FatalFromException(e);
-  }
-}
-
-void TfrmTemplateEdit3::FatalFromException(const std::exception& e) {
-  PostDebugLog();
-  const std::string text = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
-  if (FatalErrorText) *FatalErrorText = text;
-  timerRestartAppAsyncTimer();
-}
-
 void TfrmTemplateEdit3::RenderSteps() {
-  if (SecuritySelfName.empty()) SecuritySelfName = Name();
-  Permisions.clear();
-  if (KVRUserSession && !KVRUserSession->EntityDatabase().empty())
-    Permisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
+  ReadPermisions();
   const bool admin = IsAdministrator();
   if (!admin && !HasLetter('A')) {
-    for (auto* page : tabsPager.Pages()) page->Enabled = false;
-    tabAccessDeny.Enabled = true;
-    tabAccessDeny.Visible = true;
-    const auto pages = tabsPager.Pages();
-    for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == &tabAccessDeny) tabsPager.ActivePage = static_cast<int>(i);
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;
-    btnToolBarExtended.Enabled = false;
-    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    DenyAccess(tabsPager, tabAccessDeny);
     return;
   }
   tabAccessDeny.Visible = false;
   if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormEdit.KVRUserSession=nil");
-  if (FatalErrorText && !FatalErrorText->empty() && !TurnOffFatalErrorRestart) {
-    timerRestartApp.Start();
-    return;
-  }
+  if (!TurnOffFatalErrorRestart && RestartPending()) return;
   if (!KVRFormEdit.Started()) {
     // A descendant's tabs first, then comments, then attachments; a tab with
     // Tag 1 starts active (the last one), else the first tab shown.
@@ -331,8 +293,7 @@ void TfrmTemplateEdit3::RenderSteps() {
       if (pages[i] == active) tabsPager.ActivePage = static_cast<int>(i);
     const std::string status = KVRFormEdit.Start();
     if (status != "OK" && !TurnOffFatalErrorRestart) {
-      if (FatalErrorText) *FatalErrorText = status;
-      timerRestartApp.Start();
+      FailStart(status);
       return;
     }
     FirstStart();
@@ -369,7 +330,7 @@ void TfrmTemplateEdit3::RenderSteps() {
 
 void TfrmTemplateEdit3::FirstStart() {
   TKVRUserSession& s = *KVRUserSession;
-  regionBottom.Caption = "(" + s.EntityDatabase() + ") " + s.CompanyName().substr(0, 60);
+  ShowCompany();
   // Uploads of the company wait in a folder of their own.
   if (s.KVRServerController && !s.KVRServerController->TempDirectory.empty() && !s.EntityId().empty() &&
       KVRValidIdClaim(s.EntityId())) {
@@ -380,11 +341,7 @@ void TfrmTemplateEdit3::FirstStart() {
     std::filesystem::create_directories(dir, ec);
     if (!ec) btnAttachmentsUpload.TargetFolder = dir;
   }
-  // From the general to the specific: later passes override earlier ones.
-  for (int mode : {3, 2, 1, 0}) {
-    KVRLanguage->ParentMode = mode;
-    KVRLanguage->ChangeLanguage(*this);
-  }
+  ApplyLanguage();
   DefaultApprovedStatus = 10;
   DefaultCancelStatus = 75;
   LoadReportsList();
@@ -516,13 +473,6 @@ void TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick() {
   KVRFormEdit.Refresh();
   AlwaysEditMode();
   App().Notify(NotifyKind::Success, "Refrescado");
-}
-
-void TfrmTemplateEdit3::CloseForm() {
-  if (FormsManager) FormsManager->IWFormDelete(Name());
-  Release();
-  if (FormsManager && FormsManager->IWFormLastForm() >= 0)
-    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm()) below->Show();
 }
 
 void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
@@ -782,17 +732,15 @@ void TfrmTemplateEdit3::btnToolBarExtendedImportDataClick() {
     IWCGJQShowMessage.ShowMessage("Acceso denegado");
     return;
   }
-  // The import forms are not part of this module yet.
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
+  auto* f = OpenRegisteredForm("TfrmImportDataFilesQuery");
+  auto* list = dynamic_cast<TfrmTemplateQuery3*>(f);
+  if (!list) return;
+  // The imports of this form, and new ones for it.
+  list->KVRFormQuery.MasterFixFields.SetDelimitedText("Form");
+  list->KVRFormQuery.MasterFixFieldsValues.SetDelimitedText(Name());
+  list->KVRFormQuery.QueryFilter.SetText("Form='" + SQLQuoteValue(Name()) + "'");
 }
 
-// The security and language forms are not part of this module yet.
-void TfrmTemplateEdit3::btnToolBarExtendedSecurityClick() {
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
-}
-void TfrmTemplateEdit3::btnToolBarExtendedLanguageClick() {
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
-}
 
 void TfrmTemplateEdit3::DeleteRecord(const std::string& Table, const std::string& RecordId) {
   if (!KVRValidDatabaseName(Table)) return;
@@ -991,17 +939,8 @@ void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
 
 void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
   auto& f = App().CreateForm<TfrmLogChanges>();
-  f.KVRUserSession = KVRUserSession;
-  f.FatalErrorText = FatalErrorText;
-  f.FormsManager = FormsManager;
   f.SetRecord(Name(), RecordId());
-  if (FormsManager) FormsManager->Push(f);
-  f.Show();
-}
-
-void TfrmTemplateEdit3::timerRestartAppAsyncTimer() {
-  timerRestartApp.Stop();
-  TfrmErrorRestart::Open(App(), FatalErrorText);
+  OpenNewForm(f);
 }
 
 }  // namespace kvr

@@ -1,0 +1,142 @@
+// The kit of the base edit form: tabs, groups, the field bindings that own
+// their links, and the record helpers of handlers that change the record
+// themselves.
+#include <stdexcept>
+
+#include "core/forms/formTemplateEdit3.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+std::string ErrorText(const std::exception& e) {
+  const std::string what = e.what();
+  return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+}
+
+}  // namespace
+
+TIWTabPage& TfrmTemplateEdit3::AddTab(const std::string& name, const std::string& caption, bool opensFirst) {
+  auto& tab = Add<TIWTabPage>(name, &tabsPager);
+  tab.Caption = caption;
+  if (opensFirst) tab.Tag = 1;
+  return tab;
+}
+
+TIWGroupBox& TfrmTemplateEdit3::AddGroup(Component& parent, const std::string& name, const std::string& caption) {
+  auto& group = Add<TIWGroupBox>(name, &parent);
+  group.HeaderCaption = caption;
+  return group;
+}
+
+void TfrmTemplateEdit3::Own(std::unique_ptr<FieldLink> link) { FLinks.push_back(std::move(link)); }
+
+template <class T>
+T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const std::string& caption) {
+  // "ediType" gets "lblType": the control's name without its prefix.
+  const std::string label = name.size() > 3 ? "lbl" + name.substr(3) : "lbl" + name;
+  Add<TIWLabel>(label, &parent).Caption = caption;
+  return Add<T>(name, &parent);
+}
+
+TIWEdit& TfrmTemplateEdit3::BindEdit(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& e = Labelled<TIWDBEdit>(parent, name, caption);
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  e.DataField = link.get();
+  Own(std::move(link));
+  return e;
+}
+
+TIWMemo& TfrmTemplateEdit3::BindMemo(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& m = Labelled<TIWMemo>(parent, name, caption);
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  m.DataField = link.get();
+  Own(std::move(link));
+  return m;
+}
+
+TIWCheckBox& TfrmTemplateEdit3::BindCheckBox(Component& parent, const std::string& name, const std::string& field,
+                                             const std::string& caption) {
+  auto& c = Add<TIWDBCheckBox>(name, &parent);
+  c.Caption = caption;
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  c.DataField = link.get();
+  Own(std::move(link));
+  return c;
+}
+
+TIWComboBox& TfrmTemplateEdit3::BindCombo(Component& parent, const std::string& name, const std::string& field,
+                                          const std::string& caption, std::vector<ListItem> items) {
+  auto& c = Labelled<TIWComboBox>(parent, name, caption);
+  c.Items = std::move(items);
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  c.DataField = link.get();
+  Own(std::move(link));
+  return c;
+}
+
+TIWCGDropDownDataLink& TfrmTemplateEdit3::BindDropDown(Component& parent, const std::string& name,
+                                                       const std::string& field, const std::string& caption,
+                                                       TDataSource& list, const std::string& keyField,
+                                                       const std::string& listField) {
+  auto& d = Labelled<TIWCGDropDownDataLink>(parent, name, caption);
+  d.SetDataField(ds1, field);
+  d.ListSource = &list;
+  d.KeyField = keyField;
+  d.ListField = listField;
+  return d;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindDate(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+  e.Kind = TKVRDBEditKind::Date;
+  e.Placeholder = "aaaa-mm-dd";
+  return e;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& name, const std::string& field,
+                                       const std::string& caption) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+  e.Kind = TKVRDBEditKind::Number;
+  return e;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& e = BindEdit(parent, name, field, caption);
+  e.ReadOnly = true;
+  return e;
+}
+
+bool TfrmTemplateEdit3::EnsureEditing() {
+  if (!dataset1.Active() || FRecordReadOnly) return false;
+  auto editing = [this] {
+    return dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
+  };
+  if (!editing()) dataset1.Edit();
+  return editing();
+}
+
+std::string TfrmTemplateEdit3::PostOrDrop() {
+  try {
+    KVRFormEdit.Post();
+  } catch (const std::exception& e) {
+    // What did not reach the table does not stay in the record either; a
+    // row still being inserted keeps what was typed, for the next try.
+    if (dataset1.State() == TDataSetState::dsEdit) {
+      dataset1.Cancel();
+      AlwaysEditMode();
+    }
+    return ErrorText(e);
+  }
+  AlwaysEditMode();
+  return "OK";
+}
+
+}  // namespace kvr
