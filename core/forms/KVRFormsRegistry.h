@@ -10,9 +10,10 @@
 #include <functional>
 #include <string>
 
+#include "core/web/Application.h"
+
 namespace kvr::web {
 class TIWAppForm;
-class TIWApplication;
 }  // namespace kvr::web
 
 namespace kvr {
