@@ -16,12 +16,6 @@ namespace kvr {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string FieldText(TDataSet& q, const char* name) {
   TField* f = q.FindField(name);
   return f == nullptr || f->IsNull() ? std::string() : f->AsString();
@@ -109,9 +103,8 @@ void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
   try {
     const std::string pin = NewEntityPin();
     TKVRQuery exec("qryEntitiesPinSave");
-    const std::string st = s.ExecuteQuery(
-        &exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=" +
-                   Quoted(ScrambleText(pin, ScramblerSettings().EntityPinKey)) + " WHERE [Id]=" + Quoted(s.EntityId()));
+    const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=? WHERE [Id]=?",
+                                          {ScrambleText(pin, ScramblerSettings().EntityPinKey), s.EntityId()});
     if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     ediEntityPIN->Text = pin;
   } catch (const std::exception& e) {

@@ -19,12 +19,6 @@ namespace {
 
 constexpr size_t kMinShareKeyLength = 16;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string FieldText(TDataSet& q, const char* name) {
   TField* f = q.FindField(name);
   return f == nullptr || f->IsNull() ? std::string() : f->AsString();
@@ -106,9 +100,8 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
     return fail("Token GroupPIN Invalido");
   TKVRQuery q("qryEntitiesEdit");
   s.OpenDataset(&q,
-                "SELECT [Id], [Entity_Pin], [Database_Connection] FROM *globaldatabase*.[entities] WHERE [Id]=" +
-                    Quoted(entityId),
-                "", "", "frmEntitiesEdit");
+                "SELECT [Id], [Entity_Pin], [Database_Connection] FROM *globaldatabase*.[entities] WHERE [Id]=?", "", "",
+                "frmEntitiesEdit", {entityId});
   if (!q.Active() || q.IsEmpty()) return fail("Token GroupPIN Invalido");
   const std::string database = FieldText(q, "Database_Connection");
   q.Close();
@@ -116,9 +109,8 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   if (!KVRValidDatabaseName(database)) return fail("Token GroupPIN Invalido");
   const std::string tenant = "[" + database + "]";
   s.OpenDataset(&q,
-                "SELECT [Group_Name],[Administrator],[Group_Pin],[Id] FROM " + tenant +
-                    ".[security_groups] WHERE [Id]=" + Quoted(groupId),
-                "", "", "frmEntitiesEdit");
+                "SELECT [Group_Name],[Administrator],[Group_Pin],[Id] FROM " + tenant + ".[security_groups] WHERE [Id]=?",
+                "", "", "frmEntitiesEdit", {groupId});
   if (!q.Active() || q.IsEmpty() || !SameSecret(FieldText(q, "Group_Pin"), jwt.ClaimText("SecurityGroupPin")))
     return fail("Token GroupPIN Invalido");
   q.Close();
@@ -126,28 +118,28 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   const std::string userId = s.UserId();
   try {
     s.OpenDataset(&q,
-                  "SELECT [User_Id], [Entity_Id], [Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]=" +
-                      Quoted(userId) + " AND [Entity_Id]=" + Quoted(entityId),
-                  "", "", "frmEntitiesEdit");
+                  "SELECT [User_Id], [Entity_Id], [Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]=? AND "
+                  "[Entity_Id]=?",
+                  "", "", "frmEntitiesEdit", {userId, entityId});
     const bool hasEntity = q.Active() && !q.IsEmpty();
     q.Close();
     TKVRQuery exec("qryEntitiesExec");
     if (!hasEntity) {
-      const std::string st = s.ExecuteQuery(
-          &exec, "INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES (" +
-                     Quoted(s.NewId10()) + "," + Quoted(userId) + "," + Quoted(entityId) + ")");
+      const std::string st =
+          s.ExecuteQuery(&exec, "INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES (?,?,?)",
+                         {s.NewId10(), userId, entityId});
       if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     }
     s.OpenDataset(&q,
-                  "SELECT [Id], [Group_Id], [User_Id] FROM " + tenant + ".[security_user_groups] WHERE [User_Id]=" +
-                      Quoted(userId) + " AND [Group_Id]=" + Quoted(groupId),
-                  "", "", "frmEntitiesEdit");
+                  "SELECT [Id], [Group_Id], [User_Id] FROM " + tenant +
+                      ".[security_user_groups] WHERE [User_Id]=? AND [Group_Id]=?",
+                  "", "", "frmEntitiesEdit", {userId, groupId});
     const bool hasGroup = q.Active() && !q.IsEmpty();
     q.Close();
     if (!hasGroup) {
       const std::string st =
-          s.ExecuteQuery(&exec, "INSERT INTO " + tenant + ".[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" +
-                                    Quoted(s.NewId10()) + "," + Quoted(groupId) + "," + Quoted(userId) + ")");
+          s.ExecuteQuery(&exec, "INSERT INTO " + tenant + ".[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (?,?,?)",
+                         {s.NewId10(), groupId, userId});
       if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     }
   } catch (const std::exception& e) {

@@ -13,12 +13,6 @@ namespace kvr {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string FieldText(TDataSet& q, const char* name) {
   TField* f = q.FindField(name);
   return f == nullptr || f->IsNull() ? std::string() : f->AsString();
@@ -77,9 +71,8 @@ void TfrmUserSettings::LoadUser() {
   TKVRQuery q("qryUser");
   s.OpenDataset(&q,
                 "SELECT [User_Account],[Name],[email],[Language_Code],[Activated],[Last_Access],[Id] FROM "
-                "*globaldatabase*.[users] WHERE [User_Account]=" +
-                    Quoted(s.User()),
-                "", "", "frmUserSettings");
+                "*globaldatabase*.[users] WHERE [User_Account]=?",
+                "", "", "frmUserSettings", {s.User()});
   if (!q.Active() || q.IsEmpty()) return;
   User_Account->Text = FieldText(q, "User_Account");
   Name_->Text = FieldText(q, "Name");
@@ -99,8 +92,8 @@ void TfrmUserSettings::btnToolBarSaveClick() {
   TKVRUserSession& s = data->KVRUserSession();
   const std::string lang = cboLanguage->Selected == "en" ? "en" : "sp";
   TKVRQuery exec("qryUserSave");
-  const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[users] SET [Language_Code]=" + Quoted(lang) +
-                                                   " WHERE [User_Account]=" + Quoted(s.User()));
+  const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[users] SET [Language_Code]=? WHERE [User_Account]=?",
+                                        {lang, s.User()});
   if (st.rfind("OK", 0) != 0)
     ShowNotifyError(*JQNotificationNoty, ExtractErrorText(st));
   else

@@ -15,6 +15,13 @@ if(KVR_TSAN)
   target_compile_options(kvr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kvr_options INTERFACE -fsanitize=thread)
 endif()
+# The fuzz build (clang; scripts/fuzz): every library instrumented for
+# libFuzzer, with the address and undefined-behaviour sanitizers.
+if(KVR_FUZZ)
+  target_compile_options(kvr_options INTERFACE -O1 -g
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(kvr_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 if(KVR_BUILD_TESTS)
   enable_testing()
@@ -24,12 +31,58 @@ if(KVR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# Every target of the project is recorded by kind, so that the layers test
+# can read which library each file belongs to and what it links
+# (kvr_write_target_manifest, at the end of the root CMakeLists.txt).
+function(kvr_record_target name kind)
+  set_property(GLOBAL APPEND PROPERTY KVR_TARGETS "${kind}:${name}")
+endfunction()
+
 # kvr_add_library(<name> SOURCES ... [LIBS ...])
-#   A subsystem library; links kvr_options so every target shares the flags.
+#   A library of one layer (core/README.md); links kvr_options so every target
+#   shares the flags. Headers may be listed with the sources.
 function(kvr_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC kvr_options ${ARG_LIBS})
+  kvr_record_target(${name} library)
+endfunction()
+
+# kvr_add_program(<name> SOURCES ... [LIBS ...])
+#   A program: the product on top of every layer, or a stand-in.
+function(kvr_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS})
+  kvr_record_target(${name} program)
+endfunction()
+
+# kvr_add_fuzz(<name> SOURCES ... [LIBS ...])
+#   A libFuzzer target, built only in the fuzz build (KVR_FUZZ, clang).
+function(kvr_add_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT KVR_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  kvr_record_target(${name} test)
+endfunction()
+
+# Writes <build>/kvr_targets.txt: one line per recorded target, tab-separated:
+# kind, name, source folder, sources and linked libraries (";"-lists).
+function(kvr_write_target_manifest)
+  get_property(targets GLOBAL PROPERTY KVR_TARGETS)
+  set(content "")
+  foreach(entry IN LISTS targets)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 kind)
+    list(GET parts 1 t)
+    string(APPEND content "${kind}\t${t}\t$<TARGET_PROPERTY:${t},SOURCE_DIR>\t"
+      "$<TARGET_PROPERTY:${t},SOURCES>\t$<TARGET_PROPERTY:${t},LINK_LIBRARIES>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/kvr_targets.txt CONTENT "${content}")
 endfunction()
 
 # kvr_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
@@ -47,6 +100,7 @@ function(kvr_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  kvr_record_target(${name} test)
   add_test(NAME ${name} COMMAND ${name})
   set(env "KVR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "KVR_BINARY_DIR=${PROJECT_BINARY_DIR}"
           "KVR_REFERENCE_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/cfdi-reference" ${ARG_ENV})
@@ -68,6 +122,7 @@ function(kvr_add_browser_test name)
   endif()
   add_executable(${ARG_SERVER} ${ARG_SOURCES})
   target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+  kvr_record_target(${ARG_SERVER} test)
   add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
   find_program(NODE node)
   if(NOT NODE)
@@ -90,5 +145,6 @@ function(kvr_add_bench name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} benchmark::benchmark)
+  kvr_record_target(${name} test)
   set_property(GLOBAL APPEND PROPERTY KVR_BENCHES ${name})
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/web/AppForm.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
+#include "core/web/HtmlWriter.h"
 
 namespace kvr {
 
@@ -53,6 +54,10 @@ std::string ExtractErrorText(const std::string& Message) {
   CutAfter(s, "Error Code:");
   CutAfter(s, "Exception");
   return s;
+}
+
+std::string StatusTextForPage(const std::string& status) {
+  return web::HtmlEscape(status.substr(0, status.find(" SQL:")));
 }
 
 }  // namespace kvr

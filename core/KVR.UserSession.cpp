@@ -70,14 +70,15 @@ void TKVRUserSession::CopyParamsToDatabase() {
 }
 
 std::string TKVRUserSession::OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                                         const std::string& CurrentId, const std::string& Reference) {
+                                         const std::string& CurrentId, const std::string& Reference,
+                                         const TKVRSQLParams& Values) {
   CopyParamsToDatabase();
-  return FKVRDatabase->OpenDataset(Dataset, SQL, Filter, CurrentId, Reference);
+  return FKVRDatabase->OpenDataset(Dataset, SQL, Filter, CurrentId, Reference, Values);
 }
 
-std::string TKVRUserSession::ExecuteQuery(TDataSet* Dataset, const std::string& SQL) {
+std::string TKVRUserSession::ExecuteQuery(TDataSet* Dataset, const std::string& SQL, const TKVRSQLParams& Values) {
   CopyParamsToDatabase();
-  return FKVRDatabase->ExecuteQuery(Dataset, SQL);
+  return FKVRDatabase->ExecuteQuery(Dataset, SQL, Values);
 }
 
 std::string TKVRUserSession::NewId10() {

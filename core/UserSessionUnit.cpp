@@ -90,9 +90,8 @@ void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const
   TKVRQuery none("SqlMode");
   s.ExecuteQuery(&none, "SET sql_mode = ''");  // MySQL only; the others answer with an error status
   TKVRQuery lang("StartupLanguage");
-  std::string status = s.OpenDataset(
-      &lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]='" + SQLQuoteValue(server.DefaultLanguage) + "'", "",
-      "", "StartupLanguage");
+  std::string status = s.OpenDataset(&lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
+                                     "StartupLanguage", {server.DefaultLanguage});
   if (status.rfind("OK", 0) == 0 && !lang.IsEmpty()) {
     TField& f = lang.FieldByName("Language_Values");
     s.SetLanguageGlobal(f.IsNull() ? std::string() : f.AsString());

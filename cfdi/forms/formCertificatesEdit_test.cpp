@@ -64,31 +64,17 @@ class CertificatesTest : public ::testing::Test {
     return f;
   }
   TfrmCertificatesEdit& Edit() { return dynamic_cast<TfrmCertificatesEdit&>(*d.ActiveForm()); }
-  // Files as the web layer leaves them: in the control's folder, under names
-  // of the server's choosing with the browser's extension.
+  // Fixture files sent as a browser sends them; the web layer stores them
+  // for the upload and removes them afterwards.
   EventAnswer Upload(const std::string& control, const std::vector<std::string>& fixtures) {
     d.App().CloseDialog();
-    const std::string folder = Edit().UploadPath();
-    EXPECT_TRUE(fs::is_directory(folder)) << folder;
     std::vector<UploadedFile> files;
-    for (const auto& name : fixtures) {
-      const std::string stored =
-          folder + "up" + std::to_string(++n) + fs::path(name).extension().string();
-      fs::copy_file(Reference(name), stored);
-      files.push_back({name, stored, fs::file_size(stored)});
-    }
+    for (const auto& name : fixtures) files.push_back({name, Reference(name), fs::file_size(Reference(name))});
     auto a = d.Upload(control, files);
-    EXPECT_FALSE(fs::exists(folder)) << "the upload's folder goes with its files";
-    EXPECT_EQ(FilesUnder(temp), std::vector<std::string>{}) << "no uploaded file stays on disk";
+    EXPECT_TRUE(fs::is_empty(temp)) << "no uploaded file or folder stays on disk";
     return a;
   }
   std::string Alert() const { return d.App().Dialog() ? d.App().Dialog()->Text : std::string(); }
-  static std::vector<std::string> FilesUnder(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-      if (!e.is_directory()) out.push_back(e.path().string());
-    return out;
-  }
   std::vector<std::string> Row(const std::string& id) {
     return db.Rows(
         "SELECT "
@@ -121,7 +107,6 @@ class CertificatesTest : public ::testing::Test {
   testkit::TFormsTestKit db;
   std::string temp;
   HeadlessDriver d{db};
-  int n = 0;
 };
 
 TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledKey) {
@@ -243,18 +228,15 @@ TEST_F(CertificatesTest, OnlyTheFirstFileIsReadAndNoneStaysOnDisk) {
     EXPECT_EQ(Column(id, "Number"), k.number) << label;
   }
   // A file without extension is read as well.
-  const std::string stored = f.UploadPath() + "noext";
-  fs::copy_file(Reference("EKU9003173C9.cer"), stored);
-  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", stored, fs::file_size(stored)}}).Status,
+  const std::string source = db.TempDir() + "noext";
+  fs::copy_file(Reference("EKU9003173C9.cer"), source);
+  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", source, fs::file_size(source)}}).Status,
             200);
   EXPECT_EQ(Column(id, "Number"), kOwnNumber);
-  EXPECT_EQ(FilesUnder(temp), std::vector<std::string>{});
-  // Leaving the form takes the empty folder of the next upload too.
-  const std::string next = f.UploadPath();
-  ASSERT_TRUE(fs::is_directory(next));
+  EXPECT_TRUE(fs::is_empty(temp));
   ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
   EXPECT_NE(dynamic_cast<TfrmCertificatesEdit*>(d.ActiveForm()), &f);
-  EXPECT_FALSE(fs::exists(next));
+  EXPECT_TRUE(fs::is_empty(temp));
 }
 
 TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEditRights) {

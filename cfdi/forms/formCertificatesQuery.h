@@ -4,20 +4,23 @@
 
 #include <string>
 
-#include "core/forms/formTemplateQuery3.h"
+#include "cfdi/forms/formCertificatesEdit.h"
+#include "core/forms/KVRCatalogue.h"
 
 namespace kvr {
 
-class TfrmCertificatesQuery : public TfrmTemplateQuery3 {
- public:
-  explicit TfrmCertificatesQuery(web::TIWApplication& app);
-  std::string ClassName() const override { return "TfrmCertificatesQuery"; }
+// The list of the certificates table; its edit statements serve the form.
+extern const TKVRCatalogueDescriptor kCertificatesCatalogue;
 
-  void KVRFormQueryBeforeShowEditForm() override;
+class TfrmCertificatesQuery : public TfrmCatalogueQueryOf<TfrmCertificatesEdit> {
+ public:
+  explicit TfrmCertificatesQuery(web::TIWApplication& app)
+      : TfrmCatalogueQueryOf(app, "frmCertificatesQuery", kCertificatesCatalogue) {}
+  std::string ClassName() const override { return "TfrmCertificatesQuery"; }
 };
 
-// Registers the certificate list with the main menu. Call once at program
-// start.
+// Offers the certificate list to the main menu and to pickers. Call once at
+// program start.
 void RegisterCertificatesForms();
 
 }  // namespace kvr

@@ -331,16 +331,9 @@ void TfrmTemplateEdit3::RenderSteps() {
 void TfrmTemplateEdit3::FirstStart() {
   TKVRUserSession& s = *KVRUserSession;
   ShowCompany();
-  // Uploads of the company wait in a folder of their own.
-  if (s.KVRServerController && !s.KVRServerController->TempDirectory.empty() && !s.EntityId().empty() &&
-      KVRValidIdClaim(s.EntityId())) {
-    std::string dir = s.KVRServerController->TempDirectory;
-    if (dir.back() != '/') dir += '/';
-    dir += s.EntityId() + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) btnAttachmentsUpload.TargetFolder = dir;
-  }
+  // The company's uploads get their folders under one of its own.
+  if (auto* us = TIWUserSession::Of(App()); us && !s.EntityId().empty() && KVRValidIdClaim(s.EntityId()))
+    btnAttachmentsUpload.TargetFolder = us->Services().TemporaryDirectory() + s.EntityId() + "/";
   ApplyLanguage();
   DefaultApprovedStatus = 10;
   DefaultCancelStatus = 75;
@@ -824,9 +817,14 @@ void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
 void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
   std::vector<std::string> refused;
   for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
-    // The stored copy has a name of the server's choosing; the browser's
-    // name is only kept as the row's file name, never used as a path.
+    // The stored copy has a name of the server's choosing and goes after
+    // this handler; the browser's name is only kept as the row's file name,
+    // never used as a path.
     const std::string name = up.OriginalName;
+    if (!PlainFileName(name)) {
+      refused.push_back(name);
+      continue;
+    }
     std::string bytes;
     {
       std::ifstream in(up.StoredPath, std::ios::binary);
@@ -834,17 +832,10 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
       ss << in.rdbuf();
       bytes = ss.str();
     }
-    std::error_code ec;
-    if (!PlainFileName(name)) {
-      refused.push_back(name);
-      std::filesystem::remove(up.StoredPath, ec);
-      continue;
-    }
     const std::string kind = bytes.find("<cfdi:Comprobante") != std::string::npos ? "cfdi" : "std";
     TKVRMemoryStream src(bytes), zip;
     if (!AddStreamToZip(src, name, zip)) {
       refused.push_back(name);
-      std::filesystem::remove(up.StoredPath, ec);
       continue;
     }
     datasetAttachments.Append();
@@ -858,9 +849,7 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
     datasetAttachments.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
     datasetAttachments.FieldByName("Link_Id").SetAsString(RecordId());
     datasetAttachments.Post();
-    std::filesystem::remove(up.StoredPath, ec);
   }
-  btnAttachmentsUpload.UploadedFiles.clear();
   datasetAttachments.Refresh();
   attachmentRows.Reload();
   if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());

@@ -173,6 +173,8 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // Shown, never typed into.
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
                          const std::string& caption);
+  // A labelled edit bound to no field, for what a form computes or asks.
+  web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.
@@ -181,6 +183,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // or the error text, and then the changes that did not reach the table
   // are dropped again, so that the form shows what is stored.
   std::string PostOrDrop();
+  // Drops what did not reach the table (a row being inserted keeps what was
+  // typed, for the next try) and answers `e` as an error text.
+  std::string DropChanges(const std::exception& e);
 
   // ---- Handlers a descendant may extend (calling these) or replace.
   void IWAppFormCreate() override;

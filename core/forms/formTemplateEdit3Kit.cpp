@@ -10,15 +10,6 @@ namespace kvr {
 
 using namespace web;
 
-namespace {
-
-std::string ErrorText(const std::exception& e) {
-  const std::string what = e.what();
-  return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-}
-
-}  // namespace
-
 TIWTabPage& TfrmTemplateEdit3::AddTab(const std::string& name, const std::string& caption, bool opensFirst) {
   auto& tab = Add<TIWTabPage>(name, &tabsPager);
   tab.Caption = caption;
@@ -114,6 +105,10 @@ TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name,
   return e;
 }
 
+TIWEdit& TfrmTemplateEdit3::AddEdit(Component& parent, const std::string& name, const std::string& caption) {
+  return Labelled<TIWEdit>(parent, name, caption);
+}
+
 bool TfrmTemplateEdit3::EnsureEditing() {
   if (!dataset1.Active() || FRecordReadOnly) return false;
   auto editing = [this] {
@@ -127,16 +122,19 @@ std::string TfrmTemplateEdit3::PostOrDrop() {
   try {
     KVRFormEdit.Post();
   } catch (const std::exception& e) {
-    // What did not reach the table does not stay in the record either; a
-    // row still being inserted keeps what was typed, for the next try.
-    if (dataset1.State() == TDataSetState::dsEdit) {
-      dataset1.Cancel();
-      AlwaysEditMode();
-    }
-    return ErrorText(e);
+    return DropChanges(e);
   }
   AlwaysEditMode();
   return "OK";
+}
+
+std::string TfrmTemplateEdit3::DropChanges(const std::exception& e) {
+  if (dataset1.State() == TDataSetState::dsEdit) {
+    dataset1.Cancel();
+    AlwaysEditMode();
+  }
+  const std::string what = e.what();
+  return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
 }
 
 }  // namespace kvr

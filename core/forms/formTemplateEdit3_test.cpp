@@ -257,7 +257,7 @@ using testing::UnzipOnly;
 
 class AttachmentsTest : public BaseEditTest {
  protected:
-  // A file as the web layer leaves an upload: under a name of its own.
+  // A file the browser sends: its name and its bytes (from a file of the test's).
   UploadedFile Upload(const std::string& original, const std::string& bytes) {
     const std::string path = db.TempDir() + "up" + std::to_string(++n_);
     std::ofstream(path, std::ios::binary) << bytes;
@@ -329,7 +329,10 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
     EXPECT_EQ(r.Notifications.back().Kind, NotifyKind::Error) << bad;
   }
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"3"});
-  EXPECT_FALSE(std::filesystem::exists(db.TempDir() + "up3")) << "the upload's own copy is removed";
+  // The uploads' copies went with their folders; the test's own files stay.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(db.Server.TempDirectory))
+    EXPECT_TRUE(e.is_directory()) << e.path();
+  EXPECT_TRUE(std::filesystem::exists(db.TempDir() + "up3"));
 }
 
 TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {

@@ -130,8 +130,10 @@ TFormsTestKit::TFormsTestKit(TKitUser user) : FUser(std::move(user)) {
   Settings.BindAddress = "127.0.0.1";
   Settings.Port = 0;
   Settings.SSLPort = 0;
-  Settings.TempDirectory = FTemp.Dir();
+  // One temporary folder for the web layer and the forms, as server.ini's
+  // TempDir is for the program.
   Server.TempDirectory = FTemp.Dir() + "temp/";
+  Settings.TempDirectory = Server.TempDirectory;
   std::filesystem::create_directories(Server.TempDirectory);
   auto& dbs = TKitDatabases::Shared();
   if (!dbs.Ready()) return;
