@@ -13,6 +13,7 @@
 
 #include "admin/KVRAdminToolsForms.h"
 #include "admin/formConfigEdit.h"
+#include "admin/formFilesInBoxQuery.h"
 #include "admin/formLanguageEdit.h"
 #include "admin/formLanguageQuery.h"
 #include "admin/formTemplateEdit_Parent.h"
@@ -21,6 +22,7 @@
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.UserSession.h"
 #include "core/forms/formMainMenu.h"
+#include "core/forms/formTemplateQuery_Parent.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
@@ -318,33 +320,68 @@ TEST_F(Languages, SavedCaptionShowsOnTheFormsNextRender) {
   EXPECT_EQ(other.tabCFDI.Caption, "Pruebas de CFDI");
 }
 
-TEST_F(Languages, TemplateEditFormTextsReachEveryEditForm) {
-  kit.MainForm = [](TIWApplication& app) -> TIWAppForm& {
-    return app.CreateForm<TfrmTemplateEdit_Parent>();
+TEST_F(Languages, TemplateFormsTextsReachEveryFormOfTheirKind) {
+  using Make = TfrmTemplateBase& (*)(TIWApplication&);
+  struct Case {
+    const char* what;
+    Make make;
+    const char* section;
+    const char* key;
+    const char* text;
+    std::vector<Make> others;
+  } cases[] = {
+      {"edit forms",
+       [](TIWApplication& a) -> TfrmTemplateBase& {
+         return a.CreateForm<TfrmTemplateEdit_Parent>();
+       },
+       "frmTemplateEdit_Parent",
+       "btnToolBarPost.Hint",
+       "Guardar en la base de datos",
+       {[](TIWApplication& a) -> TfrmTemplateBase& { return a.CreateForm<TfrmTools>(); },
+        [](TIWApplication& a) -> TfrmTemplateBase& { return a.CreateForm<TfrmConfigEdit>(); }}},
+      {"lists",
+       [](TIWApplication& a) -> TfrmTemplateBase& {
+         return a.CreateForm<TfrmTemplateQuery_Parent>();
+       },
+       "frmTemplateQuery_Parent",
+       "btnToolBarBack.Hint",
+       "Regresa pantalla anterior",
+       {[](TIWApplication& a) -> TfrmTemplateBase& { return a.CreateForm<TfrmFilesInBoxQuery>(); },
+        [](TIWApplication& a) -> TfrmTemplateBase& { return a.CreateForm<TfrmLanguageQuery>(); }}},
   };
-  d.NewSession();
-  d.Page();
-  auto& parent = dynamic_cast<TfrmTemplateEdit_Parent&>(*d.ActiveForm());
-  EXPECT_FALSE(parent.btnToolBarPost.Enabled);
-  ASSERT_EQ(d.Fire("btnToolBarExtendedLanguage", "click").Status, 200);
-  auto& list = dynamic_cast<TfrmLanguageQuery&>(*d.ActiveForm());
-  EXPECT_EQ(list.ParentMode, 1);
-  EXPECT_EQ(Current(list, "btnToolBarPost.Hint"), "Guardar en la base de datos");
-  Open("btnToolBarPost.Hint");
-  Save("Guardar registro");
-  EXPECT_EQ(Value("en", "frmTemplateEdit_Parent", "btnToolBarPost.Hint"), "Guardar registro");
-  Back();
-  Back();
-  for (auto make :
-       {+[](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmTools>(); },
-        +[](TIWApplication& app) -> TfrmTemplateEdit3& {
-          return app.CreateForm<TfrmConfigEdit>();
-        }}) {
-    TfrmTemplateEdit3& form = make(d.App());
-    form.Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.NewSession();
+    TfrmTemplateBase& parent = c.make(d.App());
+    kit.Data(d.App()).GKVRIWFormsManager.Push(parent);
+    parent.Show();
     d.Page();
-    EXPECT_EQ(form.btnToolBarPost.Hint, "Guardar registro") << form.Name();
+    ASSERT_EQ(d.Fire("btnToolBarExtendedLanguage", "click").Status, 200);
+    auto& list = dynamic_cast<TfrmLanguageQuery&>(*d.ActiveForm());
+    EXPECT_EQ(list.ParentMode, 1);
+    EXPECT_EQ(Current(list, c.key), c.text);
+    Open(c.key);
+    Save("Texto de la empresa");
+    EXPECT_EQ(Value("en", c.section, c.key), "Texto de la empresa");
+    Back();
+    Back();
+    for (Make other : c.others) {
+      TfrmTemplateBase& form = other(d.App());
+      form.Show();
+      d.Page();
+      auto* b = dynamic_cast<TIWButton*>(form.FindComponent(SplitLanguageKey(c.key).Component));
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->Hint, "Texto de la empresa") << form.Name();
+    }
   }
+  // The template edit form changes no record.
+  auto& parent = d.App().CreateForm<TfrmTemplateEdit_Parent>();
+  parent.Show();
+  d.Page();
+  for (auto* b :
+       {&parent.btnToolBarPost, &parent.btnToolBarRefresh, &parent.btnToolBarDelete,
+        &parent.btnToolBarCloneMainRecord, &parent.btnToolBarApprove, &parent.btnToolBarCancel})
+    EXPECT_FALSE(b->Enabled) << b->Name();
 }
 
 TEST_F(Languages, MainMenuTranslateListsTheMenu) {

@@ -33,7 +33,11 @@ TfrmFilesInBoxQuery::TfrmFilesInBoxQuery(TIWApplication& app)
   KVRFormQuery.QueryFastOrderByValue = "[Upload_DateTime] DESC";
   tabDataGrid.Caption = "Archivos de Entrada";
   GridColumn status("Status", "St", 40);
-  status.ImageFor = FilesInBoxStatusIcon;
+  // The grid draws its images from files/ itself.
+  status.ImageFor = [](const std::string& v) {
+    const std::string icon = FilesInBoxStatusIcon(v);
+    return icon.rfind("files/", 0) == 0 ? icon.substr(6) : icon;
+  };
   status.Searchable = false;
   gridDataQuery.Columns = {status,
                            {"File_Name", "Archivo"},

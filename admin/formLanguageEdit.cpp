@@ -150,7 +150,6 @@ void TfrmLanguageEdit::PostChanges() {
 bool TfrmLanguageEdit::MergeIntoLanguageRow(const std::string& language, const std::string& merge,
                                             std::string& saved, std::string& failure) {
   TKVRUserSession& s = *KVRUserSession;
-  const std::string code = "'" + SQLQuoteValue(language) + "'";
   bool inserting = false;
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
@@ -160,8 +159,8 @@ bool TfrmLanguageEdit::MergeIntoLanguageRow(const std::string& language, const s
     const std::string locked =
         s.ExecuteQuery(&lock,
                        "UPDATE *database*.[language] SET [Language_Values]=[Language_Values] WHERE "
-                       "[Language_Code]=" +
-                           code);
+                       "[Language_Code]=?",
+                       {language});
     if (!Ok(locked)) throw std::runtime_error(locked);
     KVRFormEdit.CancelEditRecord();
     const std::string opened = KVRFormEdit.OpenDatasets();

@@ -113,10 +113,8 @@ void TfrmLanguageQuery::LoadLanguageItems() {
   TKVRMemIni overrides;
   TKVRQuery row("datasetLanguageValues");
   const std::string status =
-      s.OpenDataset(&row,
-                    "SELECT * FROM *database*.[language] WHERE [Language_Code]='" +
-                        SQLQuoteValue(DefaultLanguageCode(s)) + "'",
-                    "", "", Name() + "Language Values");
+      s.OpenDataset(&row, "SELECT * FROM *database*.[language] WHERE [Language_Code]=?", "", "",
+                    Name() + "Language Values", {DefaultLanguageCode(s)});
   if (status == "OK" && !row.IsEmpty())
     overrides.LoadText(row.FieldByName("Language_Values").AsString());
 
