@@ -119,7 +119,7 @@ TEST_F(AccountNames, OnlyTheAccountsOwnRowIsReadAndChanged) {
     web::HeadlessDriver d(controller);
     d.NewSession();
     d.Page();
-    auto& data = *dynamic_cast<TIWUserSession*>(d.App().Data());
+    auto& data = *TIWUserSession::Of(d.App());
     ASSERT_EQ(data.DatabaseError, "");
     ASSERT_EQ(d.Fire("IWTimer1", "timer").Status, 200);  // no user yet: the login's turn
     ASSERT_TRUE(data.KVRUserSession().SetJWTToken(Token(name)));

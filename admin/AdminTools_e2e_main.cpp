@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "admin/KVRAdminToolsForms.h"
 #include "core/KVR.DateTime.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-const char* const kFrom = "herramientas@sarvik-demo.mx";
+// This run's sender: the stand-in may keep the messages of earlier runs.
+const std::string kFrom = "herramientas" + std::to_string(std::random_device{}() % 1000000) + "@sarvik-demo.mx";
 
 std::string MinutesAgo(int minutes) {
   const auto t = kvr::TKVRDateTime::FromSecondsSince2000(

@@ -16,11 +16,6 @@ namespace kvr {
 
 namespace {
 
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 const char* const kTenantRow = "SELECT * FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'  ";
 
 }  // namespace
@@ -36,24 +31,18 @@ std::string NewEntityPin() {
   return pin;
 }
 
-TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWAppForm(app, "frmEntitiesPinEdit") {
+TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : TfrmAccountsPage(app, "frmEntitiesPinEdit") {
   Title = "PIN de Seguridad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", &bar);
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
+  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", btnToolBarBack->Parent());
   btnToolBarRefresh->Caption = "Refrescar";
   btnToolBarRefresh->Icon = "arrow-clockwise";
   btnToolBarRefresh->OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
   auto& box = Add<web::TIWGroupBox>("tabPIN");
   box.HeaderCaption = "PIN de Seguridad";
-  Add<web::TIWLabel>("lblId", &box).Caption = "Entity Id:";
-  Id = &Add<web::TIWEdit>("Id", &box);
+  Id = &Field(box, "Id", "Entity Id:");
   Id->ReadOnly = true;
-  Add<web::TIWLabel>("lblEntityPIN", &box).Caption = "Entity Pin:";
-  ediEntityPIN = &Add<web::TIWEdit>("ediEntityPIN", &box);
+  ediEntityPIN = &Field(box, "ediEntityPIN", "Entity Pin:", {}, "lblEntityPIN");
   ediEntityPIN->ReadOnly = true;
   Add<web::TIWLabel>("lblAllow", &box).Caption = "Allow users to access this entity";
   btnCreateNewPin = &Add<web::TIWButton>("btnCreateNewPin", &box);
@@ -63,7 +52,7 @@ TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWApp
 }
 
 bool TfrmEntitiesPinEdit::MayManage() const {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   return data != nullptr && (data->KVRUserSession().IsAdministrator() || data->KVRUserSession().IsSuperUser());
 }
 
@@ -76,7 +65,7 @@ void TfrmEntitiesPinEdit::IWAppFormRender() {
 }
 
 void TfrmEntitiesPinEdit::ShowEntityPin() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   // The PIN opens the tenant to anyone holding a token of it: only its
   // administrators see it.
   if (data == nullptr || !MayManage()) return;
@@ -93,7 +82,7 @@ void TfrmEntitiesPinEdit::ShowEntityPin() {
 }
 
 void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr || !MayManage()) return;
   TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery q("qryEntitiesPin");
@@ -112,9 +101,6 @@ void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
   }
 }
 
-void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 }  // namespace kvr

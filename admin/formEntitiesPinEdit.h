@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class TIWButton;
@@ -17,7 +17,7 @@ namespace kvr {
 // random source.
 std::string NewEntityPin();
 
-class TfrmEntitiesPinEdit : public web::TIWAppForm {
+class TfrmEntitiesPinEdit : public TfrmAccountsPage {
  public:
   explicit TfrmEntitiesPinEdit(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmEntitiesPinEdit"; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class MemoryRowSource;
@@ -24,7 +24,7 @@ struct TKVREntityCompanyRow {
   std::string Full_Id;
 };
 
-class TfrmEntitiesQuerySelect : public web::TIWAppForm {
+class TfrmEntitiesQuerySelect : public TfrmAccountsPage {
  public:
   explicit TfrmEntitiesQuerySelect(web::TIWApplication& app);
   ~TfrmEntitiesQuerySelect() override;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class TIWButton;
@@ -18,7 +18,7 @@ namespace kvr {
 
 class TKVRIWLanguage;
 
-class TfrmLogin : public web::TIWAppForm {
+class TfrmLogin : public TfrmAccountsPage {
  public:
   explicit TfrmLogin(web::TIWApplication& app);
   ~TfrmLogin() override;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class TIWButton;
@@ -15,7 +15,7 @@ class TIWNotification;
 
 namespace kvr {
 
-class TfrmLoginPassRecovery : public web::TIWAppForm {
+class TfrmLoginPassRecovery : public TfrmAccountsPage {
  public:
   explicit TfrmLoginPassRecovery(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmLoginPassRecovery"; }

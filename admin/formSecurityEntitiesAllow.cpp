@@ -19,11 +19,6 @@ namespace {
 
 constexpr size_t kMinShareKeyLength = 16;
 
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 bool SameSecret(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -31,13 +26,9 @@ bool SameSecret(const std::string& a, const std::string& b) {
 }  // namespace
 
 TfrmSecurityEntitiesAllow::TfrmSecurityEntitiesAllow(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmSecurityEntitiesAllow") {
+    : TfrmAccountsPage(app, "frmSecurityEntitiesAllow") {
   Title = "Entidad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
   auto& box = Add<web::TIWGroupBox>("boxInstall");
   box.HeaderCaption = "Instala entidad";
   Add<web::TIWLabel>("lblPIN", &box).Caption = "PIN de Acceso";
@@ -63,13 +54,10 @@ void TfrmSecurityEntitiesAllow::btnPastePINJQButtonOptionsClick() {
 
 void TfrmSecurityEntitiesAllow::btnInstallJQButtonOptionsClick() { InstallUserEntity(memTokenAcces->Text); }
 
-void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& AToken) {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return {};
   if (AToken.empty()) return {};
   TKVRUserSession& s = data->KVRUserSession();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class TIWButton;
@@ -14,7 +14,7 @@ class TIWNotification;
 
 namespace kvr {
 
-class TfrmSecurityEntitiesAllow : public web::TIWAppForm {
+class TfrmSecurityEntitiesAllow : public TfrmAccountsPage {
  public:
   explicit TfrmSecurityEntitiesAllow(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmSecurityEntitiesAllow"; }

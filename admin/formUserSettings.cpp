@@ -11,28 +11,10 @@
 
 namespace kvr {
 
-namespace {
-
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
-web::TIWEdit& Field(web::TIWAppForm& f, web::Component& box, const char* name, const char* label) {
-  f.Add<web::TIWLabel>(std::string("lbl") + name, &box).Caption = label;
-  return f.Add<web::TIWEdit>(name, &box);
-}
-
-}  // namespace
-
-TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(app, "frmUserSettings") {
+TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : TfrmAccountsPage(app, "frmUserSettings") {
   Title = "Configuración del Usuario";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarSave = &Add<web::TIWButton>("btnToolBarSave", &bar);
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
+  btnToolBarSave = &Add<web::TIWButton>("btnToolBarSave", btnToolBarBack->Parent());
   btnToolBarSave->Caption = "Guardar";
   btnToolBarSave->Icon = "save";
   btnToolBarSave->OnClick = [this] { btnToolBarSaveClick(); };
@@ -40,20 +22,20 @@ TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(a
   tab.HeaderCaption = "Configuración del Usuario";
   auto& boxPass = Add<web::TIWGroupBox>("boxPassword", &tab);
   boxPass.HeaderCaption = "Cambiar Password";
-  ediOldPassword = &Field(*this, boxPass, "ediOldPassword", "Password Actual");
-  ediNewPassword = &Field(*this, boxPass, "ediNewPassword", "Nuevo Password");
-  ediNewPasswordConfirm = &Field(*this, boxPass, "ediNewPasswordConfirm", "Confirmar Password");
+  ediOldPassword = &Field(boxPass, "ediOldPassword", "Password Actual");
+  ediNewPassword = &Field(boxPass, "ediNewPassword", "Nuevo Password");
+  ediNewPasswordConfirm = &Field(boxPass, "ediNewPasswordConfirm", "Confirmar Password");
   for (auto* e : {ediOldPassword, ediNewPassword, ediNewPasswordConfirm}) e->Password = true;
   IWCGJQButton1 = &Add<web::TIWButton>("IWCGJQButton1", &boxPass);
   IWCGJQButton1->Caption = "Cambiar Contraseña";
   IWCGJQButton1->OnClick = [this] { IWCGJQButton1JQButtonOptionsClick(); };
   auto& boxUser = Add<web::TIWGroupBox>("boxUser", &tab);
   boxUser.HeaderCaption = "Cuenta del Usuario";
-  User_Account = &Field(*this, boxUser, "User_Account", "Cuenta Usuario");
-  Name_ = &Field(*this, boxUser, "Name", "Nombre Completo");
+  User_Account = &Field(boxUser, "User_Account", "Cuenta Usuario");
+  Name_ = &Field(boxUser, "Name", "Nombre Completo");
   auto& boxMail = Add<web::TIWGroupBox>("boxEMails", &tab);
   boxMail.HeaderCaption = "EMails";
-  email = &Field(*this, boxMail, "email", "EMail");
+  email = &Field(boxMail, "email", "EMail");
   for (auto* e : {User_Account, Name_, email}) e->ReadOnly = true;
   auto& boxLang = Add<web::TIWGroupBox>("boxLanguage", &tab);
   boxLang.HeaderCaption = "Idioma";
@@ -65,7 +47,7 @@ TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(a
 }
 
 void TfrmUserSettings::LoadUser() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery q("qryUser");
@@ -87,7 +69,7 @@ void TfrmUserSettings::IWAppFormRender() {
 }
 
 void TfrmUserSettings::btnToolBarSaveClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   const std::string lang = cboLanguage->Selected == "en" ? "en" : "sp";
@@ -101,7 +83,7 @@ void TfrmUserSettings::btnToolBarSaveClick() {
 }
 
 void TfrmUserSettings::IWCGJQButton1JQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   const std::string lang = cboLanguage->Selected == "en" ? "en" : "sp";
@@ -128,9 +110,6 @@ void TfrmUserSettings::IWCGJQButton1JQButtonOptionsClick() {
   }
 }
 
-void TfrmUserSettings::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmUserSettings::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 }  // namespace kvr

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
+#include "admin/formAccountsPage.h"
 
 namespace kvr::web {
 class TIWButton;
@@ -15,7 +15,7 @@ class TIWNotification;
 
 namespace kvr {
 
-class TfrmUserSettings : public web::TIWAppForm {
+class TfrmUserSettings : public TfrmAccountsPage {
  public:
   explicit TfrmUserSettings(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmUserSettings"; }

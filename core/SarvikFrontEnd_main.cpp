@@ -8,7 +8,7 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
-#include "cfdi/forms/formCertificatesQuery.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
   kvr::RegisterAdminToolsForms();
-  kvr::RegisterCertificatesForms();
+  kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   try {
     server.Start();

@@ -1,8 +1,10 @@
 // kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]
 //                    [--merge-global-config <ini file>]:
 // creates the global database of db.ini and the demo tenant's database when
-// they are missing, applies the schema files they lack and loads the demo
-// data once. Safe to run on every start: what is recorded is not run again.
+// they are missing, applies the schema files they lack and the demo data
+// files they lack, each file once. Safe to run on every start: what is
+// recorded is not run again, and a run folder made before a subsystem's
+// schema or demo file gets that file at its next start.
 // --merge-global-config writes the keys of an INI file into the global
 // parameters (the `config` row), replacing keys of the same name.
 #include <cstring>
@@ -46,8 +48,8 @@ int main(int argc, char** argv) {
     };
     report(global.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Global, global, schemaDir));
     report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
-    if (kvr::LoadDemoData(db, global, entity, schemaDir))
-      std::cout << "kvr_demo_databases: demo data loaded\n";
+    for (const auto& f : kvr::LoadDemoData(db, global, entity, schemaDir))
+      std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
     if (!mergeGlobal.empty()) {
       if (!std::filesystem::exists(mergeGlobal)) throw std::runtime_error("file not found: " + mergeGlobal);
       kvr::TKVRUserSesionParams params;

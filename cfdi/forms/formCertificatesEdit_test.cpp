@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/forms/formCertificatesQuery.h"
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Schema.h"
@@ -286,7 +287,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
 }
 
 TEST(CertificatesMenu, TheMenuKeyOpensTheList) {
-  RegisterCertificatesForms();
+  RegisterCfdiForms();
   const TKVRMenuDispatchRow* row = FindMenuDispatchRow("frmCertificatesQuery");
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(MenuFormRegistered(row->ClassName));

@@ -19,8 +19,4 @@ class TfrmCertificatesQuery : public TfrmCatalogueQueryOf<TfrmCertificatesEdit> 
   std::string ClassName() const override { return "TfrmCertificatesQuery"; }
 };
 
-// Offers the certificate list to the main menu and to pickers. Call once at
-// program start.
-void RegisterCertificatesForms();
-
 }  // namespace kvr

@@ -35,6 +35,13 @@ bool FormClassRegistered(const std::string& AClassName) {
   return Forms().factories.count(AClassName) != 0;
 }
 
+std::vector<std::string> RegisteredFormClasses() {
+  std::lock_guard<std::mutex> g(Forms().m);
+  std::vector<std::string> out;
+  for (const auto& [name, factory] : Forms().factories) out.push_back(name);
+  return out;
+}
+
 web::TIWAppForm* CreateRegisteredForm(web::TIWApplication& app, const std::string& AClassName,
                                       web::TIWAppForm* opener) {
   TKVRFormFactory factory;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/web/Application.h"
 
@@ -25,6 +26,8 @@ using TKVRFormFactory = std::function<web::TIWAppForm&(web::TIWApplication& app,
 void RegisterFormClass(const std::string& AClassName, TKVRFormFactory AFactory);
 void UnregisterFormClass(const std::string& AClassName);
 bool FormClassRegistered(const std::string& AClassName);
+// The registered class names, in name order.
+std::vector<std::string> RegisteredFormClasses();
 // A new form of a registered class, not yet shown; nullptr when the class
 // is not registered.
 web::TIWAppForm* CreateRegisteredForm(web::TIWApplication& app, const std::string& AClassName,
