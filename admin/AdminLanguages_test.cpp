@@ -303,7 +303,7 @@ TEST_F(Languages, SavedCaptionShowsOnTheFormsNextRender) {
   ASSERT_EQ(d.ActiveForm()->Name(), "frmTools");
   ASSERT_EQ(d.Fire("btnToolBarExtendedLanguage", "click").Status, 200);
   auto& list = dynamic_cast<TfrmLanguageQuery&>(*d.ActiveForm());
-  EXPECT_EQ(list.LinkSourceForm,
+  EXPECT_EQ(list.LinkSourceForm.Get(),
             kit.Data(d.App()).GKVRIWFormsManager.IWFormItems.Items(0).IWForm());
   EXPECT_EQ(Current(list, "tabCFDI.Caption"), "Prueba CFDI");
   EXPECT_EQ(Current(list, "btnToolBarPost.Hint"), "<not listed>");  // the base form's, mode 1
@@ -395,7 +395,7 @@ TEST_F(Languages, MainMenuTranslateListsTheMenu) {
   ASSERT_NE(form, nullptr);
   auto& list = dynamic_cast<TfrmLanguageQuery&>(*form);
   d.Page();
-  EXPECT_EQ(list.LinkSourceForm, &menu);
+  EXPECT_EQ(list.LinkSourceForm.Get(), &menu);
   EXPECT_EQ(list.ParentMode, 0);
   EXPECT_NE(Current(list, "menuMain.Item.0"), "<not listed>");
 }

@@ -112,7 +112,7 @@ void TfrmLanguageEdit::FillLanguageItem() {
   set("Current", LinkSourceComponentCurrentValue);
   set("CurrentValue", LinkSourceComponentCurrentValue);
   set("NewValue", LinkSourceComponentCurrentValue);
-  set("Form", LinkSourceForm ? LinkSourceForm->Name() : std::string());
+  set("Form", LinkSourceForm ? LinkSourceForm.Get()->Name() : std::string());
   set("Component", LinkSourceComponent);
   set("Property", LinkSourceComponentProperty);
   set("Item", LinkSourceComponentItem);

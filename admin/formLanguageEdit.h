@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {
@@ -27,8 +28,8 @@ class TfrmLanguageEdit : public TfrmTemplateEdit3 {
   std::string ClassName() const override { return "TfrmLanguageEdit"; }
 
   // Set by the language list before the first render.
-  web::TIWAppForm* LinkSourceForm = nullptr;  // not owned: it lies under the list
-  std::string LinkSourceComponentId;          // the whole key
+  TKVRFormRef LinkSourceForm;         // not owned: it lies under the list
+  std::string LinkSourceComponentId;  // the whole key
   std::string LinkSourceComponent;
   std::string LinkSourceComponentProperty;
   std::string LinkSourceComponentItem;

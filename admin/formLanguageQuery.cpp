@@ -119,13 +119,14 @@ void TfrmLanguageQuery::LoadLanguageItems() {
     overrides.LoadText(row.FieldByName("Language_Values").AsString());
 
   std::vector<std::string> lines;
-  if (LinkSourceForm) {
+  TIWAppForm* source = LinkSourceForm.Get();
+  if (source) {
     TKVRIWLanguage lister;
     lister.KVRUserSession = &s;
     lister.ParentMode = ParentMode;
-    lister.CreateLanguageFile(*LinkSourceForm, lines);
+    lister.CreateLanguageFile(*source, lines);
   }
-  const std::string section = LinkSourceForm ? LinkSourceForm->Name() : std::string();
+  const std::string section = source ? source->Name() : std::string();
   datasetLanguages.EmptyTable();
   FLanguageRows->Clear();
   for (const auto& line : lines) {
@@ -170,7 +171,7 @@ void TfrmLanguageQuery::KVRFormQueryBeforeShowEditForm() {
   TfrmTemplateQuery3::KVRFormQueryBeforeShowEditForm();
   auto& edit = App().CreateForm<TfrmLanguageEdit>();
   AsignEditForm(edit);
-  edit.LinkSourceForm = LinkSourceForm;
+  edit.LinkSourceForm = LinkSourceForm.Get();
   auto text = [this](const char* field) { return datasetLanguages.FieldByName(field).AsString(); };
   edit.LinkSourceComponentId = text("Id");
   edit.LinkSourceComponent = text("Component");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRLanguageList.h"
 #include "core/forms/formTemplateQuery3.h"
 
@@ -34,8 +35,9 @@ class TfrmLanguageQuery : public TfrmTemplateQuery3, public TKVRLanguageListLink
   ~TfrmLanguageQuery() override;
   std::string ClassName() const override { return "TfrmLanguageQuery"; }
 
-  // The form whose texts are listed (not owned: it lies under the list).
-  web::TIWAppForm* LinkSourceForm = nullptr;
+  // The form whose texts are listed (not owned: it lies under the list;
+  // reads as none once it was freed).
+  TKVRFormRef LinkSourceForm;
   // 0: the form's own components; 1: those of its base form.
   int ParentMode = 0;
   void LinkLanguageSource(web::TIWAppForm& source, int parentMode) override;
