@@ -5,7 +5,6 @@
 // stand-in (the test command's, or one of its own). GET "smtp-outbox" lists
 // what the stand-in received from the mail test. Prints "PORT <n>" once
 // listening and stops when its standard input closes.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -22,15 +21,13 @@
 namespace {
 
 // This run's sender: the stand-in may keep the messages of earlier runs.
-const std::string kFrom = "herramientas" + std::to_string(std::random_device{}() % 1000000) + "@sarvik-demo.mx";
+const std::string kFrom =
+    "herramientas" + std::to_string(std::random_device{}() % 1000000) + "@sarvik-demo.mx";
 
 std::string MinutesAgo(int minutes) {
-  const auto t = kvr::TKVRDateTime::FromSecondsSince2000(
-      kvr::TKVRDateTime::Now().SecondsSince2000() - minutes * 60);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
-                t.Minute, t.Second);
-  return buf;
+  return kvr::TKVRDateTime::FromSecondsSince2000(kvr::TKVRDateTime::Now().SecondsSince2000() -
+                                                 minutes * 60)
+      .SQLText();
 }
 
 }  // namespace

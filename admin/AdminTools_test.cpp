@@ -45,13 +45,6 @@ std::string Tag() {
   return std::to_string(rng() % 1000000000);
 }
 
-std::string DateTimeText(const TKVRDateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
-                t.Minute, t.Second);
-  return buf;
-}
-
 class AdminTools : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,7 +204,7 @@ TEST_F(AdminTools, ConsoleForSuperUsersOnly) {
   kit.Server.TempDirectory = kit.TempDir() + "temp/";
   kit.Server.InBoxDirectory = "/srv/sarvik/inbox/";
   const std::string ninety =
-      DateTimeText(TKVRDateTime::FromSecondsSince2000(TKVRDateTime::Now().SecondsSince2000() - 90));
+      TKVRDateTime::FromSecondsSince2000(TKVRDateTime::Now().SecondsSince2000() - 90).SQLText();
   kit.Exec(
       "INSERT INTO *globaldatabase*.[process_server] ([Id],[Last_DateTime],[Last_Status]) VALUES "
       "('2',NULL,'x'),('1','" +

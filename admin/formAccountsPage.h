@@ -9,13 +9,19 @@
 
 #include "core/web/AppForm.h"
 
+// The controls the account pages are made of.
 namespace kvr::web {
 class Component;
+class MemoryRowSource;
 class TIWButton;
 class TIWComboBox;
 class TIWEdit;
+class TIWGrid;
 class TIWLabel;
+class TIWMemo;
+class TIWNotification;
 class TIWRegion;
+class TIWTimer;
 }  // namespace kvr::web
 
 namespace kvr {

@@ -64,15 +64,19 @@ void TfrmEntitiesPinEdit::IWAppFormRender() {
   btnCreateNewPin->Enabled = MayManage();
 }
 
-void TfrmEntitiesPinEdit::ShowEntityPin() {
-  auto* data = Data();
+bool TfrmEntitiesPinEdit::OpenTenantRow(TKVRQuery& q) {
   // The PIN opens the tenant to anyone holding a token of it: only its
-  // administrators see it.
-  if (data == nullptr || !MayManage()) return;
+  // administrators see or change it.
+  auto* data = Data();
+  if (data == nullptr || !MayManage()) return false;
   TKVRUserSession& s = data->KVRUserSession();
-  TKVRQuery q("qryEntitiesPin");
   s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  if (!q.Active() || q.IsEmpty()) return;
+  return q.Active() && !q.IsEmpty();
+}
+
+void TfrmEntitiesPinEdit::ShowEntityPin() {
+  TKVRQuery q("qryEntitiesPin");
+  if (!OpenTenantRow(q)) return;
   Id->Text = FieldText(q, "Id");
   try {
     ediEntityPIN->Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
@@ -82,13 +86,10 @@ void TfrmEntitiesPinEdit::ShowEntityPin() {
 }
 
 void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
-  auto* data = Data();
-  if (data == nullptr || !MayManage()) return;
-  TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery q("qryEntitiesPin");
-  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  if (!q.Active() || q.IsEmpty()) return;
+  if (!OpenTenantRow(q)) return;
   q.Close();
+  TKVRUserSession& s = Data()->KVRUserSession();
   try {
     const std::string pin = NewEntityPin();
     TKVRQuery exec("qryEntitiesPinSave");

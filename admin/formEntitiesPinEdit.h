@@ -5,13 +5,9 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class TIWButton;
-class TIWEdit;
-class TIWNotification;
-}  // namespace kvr::web
-
 namespace kvr {
+
+class TKVRQuery;
 
 // Ten characters of the record-id alphabet from the system's cryptographic
 // random source.
@@ -36,6 +32,8 @@ class TfrmEntitiesPinEdit : public TfrmAccountsPage {
 
  private:
   void ShowEntityPin();
+  // The session's tenant row, for its administrators only.
+  bool OpenTenantRow(TKVRQuery& q);
   bool MayManage() const;
   bool Started = false;
 };

@@ -8,14 +8,6 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class MemoryRowSource;
-class TIWButton;
-class TIWGrid;
-class TIWNotification;
-class TIWTimer;
-}  // namespace kvr::web
-
 namespace kvr {
 
 struct TKVREntityCompanyRow {

@@ -7,13 +7,6 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class TIWButton;
-class TIWEdit;
-class TIWLabel;
-class TIWNotification;
-}  // namespace kvr::web
-
 namespace kvr {
 
 class TKVRIWLanguage;

@@ -5,14 +5,6 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class TIWButton;
-class TIWComboBox;
-class TIWEdit;
-class TIWLabel;
-class TIWNotification;
-}  // namespace kvr::web
-
 namespace kvr {
 
 class TfrmLoginPassRecovery : public TfrmAccountsPage {

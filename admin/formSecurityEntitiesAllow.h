@@ -6,12 +6,6 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class TIWButton;
-class TIWMemo;
-class TIWNotification;
-}  // namespace kvr::web
-
 namespace kvr {
 
 class TfrmSecurityEntitiesAllow : public TfrmAccountsPage {

@@ -6,13 +6,6 @@
 
 #include "admin/formAccountsPage.h"
 
-namespace kvr::web {
-class TIWButton;
-class TIWComboBox;
-class TIWEdit;
-class TIWNotification;
-}  // namespace kvr::web
-
 namespace kvr {
 
 class TfrmUserSettings : public TfrmAccountsPage {

@@ -1,9 +1,9 @@
 #include "core/KVR.Notify.h"
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
-#include "core/web/HtmlWriter.h"
 
 namespace kvr {
 
@@ -57,7 +57,7 @@ std::string ExtractErrorText(const std::string& Message) {
 }
 
 std::string StatusTextForPage(const std::string& status) {
-  return web::HtmlEscape(status.substr(0, status.find(" SQL:")));
+  return HtmlEscape(status.substr(0, status.find(" SQL:")));
 }
 
 }  // namespace kvr

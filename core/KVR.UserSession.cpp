@@ -198,12 +198,8 @@ bool TKVRUserSession::LoginEntity(const std::string& ADatabase, const std::strin
   check(OpenDataset(&entity, "SELECT [Id], [Last_Access] FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'  ",
                     "", AEntityId, "LoginEntity03"));
   if (!entity.IsEmpty()) {
-    TKVRDateTime now = TKVRDateTime::Now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Year, now.Month, now.Day, now.Hour,
-                  now.Minute, now.Second);
     entity.Edit();
-    entity.FieldByName("Last_Access").SetAsString(text);
+    entity.FieldByName("Last_Access").SetAsString(TKVRDateTime::Now().SQLText());
     entity.Post();
   }
   TKVRQuery ds("LoginEntity");

@@ -25,10 +25,7 @@ bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
 // the nearest second.
 std::string DateTimeText(double oleDate) {
   constexpr std::int64_t kDaysTo2000 = 36526;  // 1899-12-30 to 2000-01-01
-  const auto t = TKVRDateTime::FromSecondsSince2000(std::llround(oleDate * 86400.0) - kDaysTo2000 * 86400);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
-  return buf;
+  return TKVRDateTime::FromSecondsSince2000(std::llround(oleDate * 86400.0) - kDaysTo2000 * 86400).SQLText();
 }
 
 // The first file of an upload, the only one read.

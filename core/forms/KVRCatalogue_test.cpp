@@ -63,7 +63,10 @@ const TKVRCatalogueDescriptor kCurrencies{"sat_moneda",
 // Two named catalogues, as a subsystem declares them.
 class TfrmTestUnitsEdit : public TfrmCatalogueEdit {
  public:
-  explicit TfrmTestUnitsEdit(TIWApplication& app) : TfrmCatalogueEdit(app, "frmTestUnitsEdit", kUnits) {}
+  explicit TfrmTestUnitsEdit(TIWApplication& app) : TfrmCatalogueEdit(app, "frmTestUnitsEdit", kUnits) {
+    // A binding of the form's own beside the descriptor's.
+    BindCombo(grpCatalogue, "cboState", "State", "Estado", {{"NL", "Nuevo León"}, {"JAL", "Jalisco"}});
+  }
   std::string ClassName() const override { return "TfrmTestUnitsEdit"; }
   // Test hooks: the record helpers, as a descendant's handler calls them.
   using TfrmTemplateEdit3::EnsureEditing;
@@ -144,7 +147,10 @@ TEST_F(CatalogueTest, ListsAddsEditsAndDeletesOnlyTheCompanysRows) {
   d.SetChecked("chkInActive", true);
   d.Set("memNotes", "abre en marzo");
   d.Set("datUser_Date1", "2024-02-29");
+  d.Set("cboState", "JAL");
   Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [State] FROM *database*.[business_units] WHERE [Id]='" + id + "'"),
+            std::vector<std::string>{"JAL"});
   EXPECT_EQ(Unit(id).at(0).substr(0, 38), "OTE|Oriente|1|abre en marzo|2024-02-29");
   EXPECT_EQ(Unit(id).at(0).substr(Unit(id).at(0).rfind('|')), "|c1");
 
@@ -153,7 +159,7 @@ TEST_F(CatalogueTest, ListsAddsEditsAndDeletesOnlyTheCompanysRows) {
     const char* control;
     const char* value;
   } refused[] = {{"datUser_Date1", "2023-02-29"}, {"datUser_Date1", "29/02/2024"}, {"datUser_Date1", "2024-13-01"},
-                 {"ediCode", "CLAVE-DE-MAS-DE-DIEZ"}};
+                 {"ediCode", "CLAVE-DE-MAS-DE-DIEZ"}, {"cboState", "XX"}};
   for (const auto& k : refused) {
     d.Set("ediName", "Cambiado");
     d.Set(k.control, k.value);

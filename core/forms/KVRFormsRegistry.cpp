@@ -1,58 +1,31 @@
 #include "core/forms/KVRFormsRegistry.h"
 
-#include <map>
-#include <mutex>
-
+#include "core/forms/KVRNamedRegistry.h"
 #include "core/web/Application.h"
 
 namespace kvr {
 
 namespace {
 
-struct Registry {
-  std::mutex m;
-  std::map<std::string, TKVRFormFactory> factories;
-};
-Registry& Forms() {
-  static Registry r;
+TKVRNamedRegistry<TKVRFormFactory>& Forms() {
+  static TKVRNamedRegistry<TKVRFormFactory> r;
   return r;
 }
 
 }  // namespace
 
 void RegisterFormClass(const std::string& AClassName, TKVRFormFactory AFactory) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().factories[AClassName] = std::move(AFactory);
+  Forms().Set(AClassName, std::move(AFactory));
 }
-
-void UnregisterFormClass(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().factories.erase(AClassName);
-}
-
-bool FormClassRegistered(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  return Forms().factories.count(AClassName) != 0;
-}
-
-std::vector<std::string> RegisteredFormClasses() {
-  std::lock_guard<std::mutex> g(Forms().m);
-  std::vector<std::string> out;
-  for (const auto& [name, factory] : Forms().factories) out.push_back(name);
-  return out;
-}
+void UnregisterFormClass(const std::string& AClassName) { Forms().Erase(AClassName); }
+bool FormClassRegistered(const std::string& AClassName) { return Forms().Has(AClassName); }
+std::vector<std::string> RegisteredFormClasses() { return Forms().Names(); }
 
 web::TIWAppForm* CreateRegisteredForm(web::TIWApplication& app, const std::string& AClassName,
                                       web::TIWAppForm* opener) {
-  TKVRFormFactory factory;
-  {
-    std::lock_guard<std::mutex> g(Forms().m);
-    auto it = Forms().factories.find(AClassName);
-    if (it == Forms().factories.end()) return nullptr;
-    factory = it->second;
-  }
   // Outside the lock: a factory may look up other classes.
-  return &factory(app, opener);
+  const TKVRFormFactory factory = Forms().Find(AClassName);
+  return factory ? &factory(app, opener) : nullptr;
 }
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include "core/KVR.UserSession.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/KVRNamedRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -442,12 +443,8 @@ const std::vector<TKVRMenuDispatchRow> kDispatch = {
   {"Logout", "", {"", "", std::nullopt, ""}, false, false, TKVRMenuDispatchRow::Logout},
 };
 
-struct Registry {
-  std::mutex m;
-  std::map<std::string, TKVRMenuFormFactory> forms;
-};
-Registry& Forms() {
-  static Registry r;
+TKVRNamedRegistry<TKVRMenuFormFactory>& Forms() {
+  static TKVRNamedRegistry<TKVRMenuFormFactory> r;
   return r;
 }
 
@@ -471,25 +468,11 @@ const web::MenuItem* FindNamed(const std::vector<web::MenuItem>& items, const st
 }  // namespace
 
 void RegisterMenuForm(const std::string& AClassName, TKVRMenuFormFactory AFactory) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().forms[AClassName] = std::move(AFactory);
+  Forms().Set(AClassName, std::move(AFactory));
 }
-
-void UnregisterMenuForm(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().forms.erase(AClassName);
-}
-
-bool MenuFormRegistered(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  return Forms().forms.count(AClassName) != 0;
-}
-
-static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  auto it = Forms().forms.find(AClassName);
-  return it == Forms().forms.end() ? TKVRMenuFormFactory() : it->second;
-}
+void UnregisterMenuForm(const std::string& AClassName) { Forms().Erase(AClassName); }
+bool MenuFormRegistered(const std::string& AClassName) { return Forms().Has(AClassName); }
+static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) { return Forms().Find(AClassName); }
 
 void ApplyMenuFormSettings(TfrmTemplateQuery3& AForm, const TKVRMenuFormSettings& ASettings) {
   if (!ASettings.MasterFixField.empty()) {

@@ -24,27 +24,13 @@ namespace {
 
 const char* const kNoModule = "Módulo no disponible";
 
-// A bar button that shows only its icon; its hint is the user's description.
-TIWButton& BarButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
-  auto& b = f.Add<TIWButton>(name);
-  b.Icon = icon;
-  b.Hint = hint;
-  b.Tag = 99;
-  return b;
-}
-
-template <class T>
-T& Made(TIWAppForm& f, const char* name) {
-  return dynamic_cast<T&>(*f.FindComponent(name));
-}
-
 // The shared parts, in page order around the layout's own; a list of
 // references would need them made first, so each is made by the first
 // reference member's initializer and the others find it.
 TIWButton& MakeShared(TfrmTemplateBase& f, const TKVRFormLayout& layout) {
-  auto& back = BarButton(f, "btnToolBarBack", "arrow-left", "Regresa pantalla anterior");
+  auto& back = AddBarButton(f, "btnToolBarBack", "arrow-left", "Regresa pantalla anterior");
   if (layout.RecordButtons) layout.RecordButtons(f);
-  BarButton(f, "btnToolBarReport", "printer", "Reportes");
+  AddBarButton(f, "btnToolBarReport", "printer", "Reportes");
   f.Add<TIWComboBox>("cboReports");
   if (layout.StatusItems) layout.StatusItems(f);
   f.Add<TIWLabel>("regionTitle");
@@ -64,18 +50,26 @@ TIWButton& MakeShared(TfrmTemplateBase& f, const TKVRFormLayout& layout) {
 
 }  // namespace
 
+TIWButton& AddBarButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
+  auto& b = f.Add<TIWButton>(name);
+  b.Icon = icon;
+  b.Hint = hint;
+  b.Tag = 99;  // the template's texts
+  return b;
+}
+
 TfrmTemplateBase::TfrmTemplateBase(TIWApplication& app, std::string name, const TKVRFormLayout& layout)
     : TIWAppForm(app, std::move(name)),
       btnToolBarBack(MakeShared(*this, layout)),
-      btnToolBarReport(Made<TIWButton>(*this, "btnToolBarReport")),
-      cboReports(Made<TIWComboBox>(*this, "cboReports")),
-      regionTitle(Made<TIWLabel>(*this, "regionTitle")),
-      btnToolBarExtended(Made<TIWToolBar>(*this, "btnToolBarExtended")),
-      regionBottom(Made<TIWLabel>(*this, "regionBottom")),
-      timerRestartApp(Made<TIWTimer>(*this, "timerRestartApp")),
-      IWCGJQShowMessage(Made<TIWMessageBox>(*this, "IWCGJQShowMessage")),
-      JQNotificationNoty(Made<TIWNotification>(*this, "JQNotificationNoty")) {
-  for (const auto& e : layout.Extended) btnToolBarExtendedButtons.push_back(&Made<TIWButton>(*this, e.Name));
+      btnToolBarReport(Made<TIWButton>("btnToolBarReport")),
+      cboReports(Made<TIWComboBox>("cboReports")),
+      regionTitle(Made<TIWLabel>("regionTitle")),
+      btnToolBarExtended(Made<TIWToolBar>("btnToolBarExtended")),
+      regionBottom(Made<TIWLabel>("regionBottom")),
+      timerRestartApp(Made<TIWTimer>("timerRestartApp")),
+      IWCGJQShowMessage(Made<TIWMessageBox>("IWCGJQShowMessage")),
+      JQNotificationNoty(Made<TIWNotification>("JQNotificationNoty")) {
+  for (const auto& e : layout.Extended) btnToolBarExtendedButtons.push_back(&Made<TIWButton>(e.Name));
   // One bar: the record buttons, the status and the title, the extended
   // tool bar at the right end.
   regionTitle.Css = "kvr-bar-item";

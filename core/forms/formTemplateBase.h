@@ -59,6 +59,9 @@ struct TKVRFormLayout {
   std::vector<TKVRExtendedButton> Extended;
 };
 
+// A bar button that shows only its icon; its hint is the user's description.
+web::TIWButton& AddBarButton(web::TIWAppForm& form, const char* name, const char* icon, const char* hint);
+
 class TfrmTemplateBase : public web::TIWAppForm {
  public:
   ~TfrmTemplateBase() override;
@@ -129,6 +132,12 @@ class TfrmTemplateBase : public web::TIWAppForm {
   TKVRIWFormsManager* FormsManager = nullptr;
   // The form's language applier; made by IWAppFormCreate.
   std::unique_ptr<TKVRIWLanguage> KVRLanguage;
+
+  // A component the layout made, by its name.
+  template <class T>
+  T& Made(const char* name) const {
+    return dynamic_cast<T&>(*FindComponent(name));
+  }
 
   // The form's own render steps (the two base forms').
   virtual void RenderSteps() = 0;

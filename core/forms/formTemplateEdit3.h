@@ -253,7 +253,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   void CopyCloneInto(const std::string& oldId, const std::string& newId);
   template <class T>
   T& Labelled(web::Component& parent, const std::string& name, const std::string& caption);
-  void Own(std::unique_ptr<web::FieldLink> link);
+  // Binds `control` to `field` through a link the form owns.
+  template <class T>
+  T& Bound(T& control, const std::string& field);
   bool FRecordReadOnly = false;
   std::string FReportRecord;
   std::vector<std::unique_ptr<web::FieldLink>> FLinks;

@@ -23,8 +23,6 @@ TIWGroupBox& TfrmTemplateEdit3::AddGroup(Component& parent, const std::string& n
   return group;
 }
 
-void TfrmTemplateEdit3::Own(std::unique_ptr<FieldLink> link) { FLinks.push_back(std::move(link)); }
-
 template <class T>
 T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const std::string& caption) {
   // "ediType" gets "lblType": the control's name without its prefix.
@@ -33,42 +31,36 @@ T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const
   return Add<T>(name, &parent);
 }
 
+template <class T>
+T& TfrmTemplateEdit3::Bound(T& control, const std::string& field) {
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  control.DataField = link.get();
+  FLinks.push_back(std::move(link));
+  return control;
+}
+
 TIWEdit& TfrmTemplateEdit3::BindEdit(Component& parent, const std::string& name, const std::string& field,
                                      const std::string& caption) {
-  auto& e = Labelled<TIWDBEdit>(parent, name, caption);
-  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
-  e.DataField = link.get();
-  Own(std::move(link));
-  return e;
+  return Bound(Labelled<TIWDBEdit>(parent, name, caption), field);
 }
 
 TIWMemo& TfrmTemplateEdit3::BindMemo(Component& parent, const std::string& name, const std::string& field,
                                      const std::string& caption) {
-  auto& m = Labelled<TIWMemo>(parent, name, caption);
-  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
-  m.DataField = link.get();
-  Own(std::move(link));
-  return m;
+  return Bound(Labelled<TIWMemo>(parent, name, caption), field);
 }
 
 TIWCheckBox& TfrmTemplateEdit3::BindCheckBox(Component& parent, const std::string& name, const std::string& field,
                                              const std::string& caption) {
   auto& c = Add<TIWDBCheckBox>(name, &parent);
   c.Caption = caption;
-  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
-  c.DataField = link.get();
-  Own(std::move(link));
-  return c;
+  return Bound(c, field);
 }
 
 TIWComboBox& TfrmTemplateEdit3::BindCombo(Component& parent, const std::string& name, const std::string& field,
                                           const std::string& caption, std::vector<ListItem> items) {
   auto& c = Labelled<TIWComboBox>(parent, name, caption);
   c.Items = std::move(items);
-  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
-  c.DataField = link.get();
-  Own(std::move(link));
-  return c;
+  return Bound(c, field);
 }
 
 TIWCGDropDownDataLink& TfrmTemplateEdit3::BindDropDown(Component& parent, const std::string& name,

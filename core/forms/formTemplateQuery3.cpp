@@ -31,11 +31,6 @@ using namespace web;
 
 namespace {
 
-template <class T>
-T& Made(TIWAppForm& f, const char* name) {
-  return dynamic_cast<T&>(*f.FindComponent(name));
-}
-
 // The list form's page around the shared parts: the grid's tabs as its body.
 const TKVRFormLayout& QueryLayout() {
   static const TKVRFormLayout layout{nullptr, nullptr,
@@ -58,11 +53,11 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
     : TfrmTemplateBase(app, std::move(name), QueryLayout()),
       KVRFormQuery(*this),
       rows(dataset0, "Id"),
-      tabPager(Made<TIWTabs>(*this, "tabPager")),
-      tabDataGrid(Made<TIWTabPage>(*this, "tabDataGrid")),
-      gridDataQuery(Made<TIWGrid>(*this, "gridDataQuery")),
-      tabAccessDeny(Made<TIWTabPage>(*this, "tabAccessDeny")),
-      lblAccessDeny(Made<TIWLabel>(*this, "lblAccessDeny")) {
+      tabPager(Made<TIWTabs>("tabPager")),
+      tabDataGrid(Made<TIWTabPage>("tabDataGrid")),
+      gridDataQuery(Made<TIWGrid>("gridDataQuery")),
+      tabAccessDeny(Made<TIWTabPage>("tabAccessDeny")),
+      lblAccessDeny(Made<TIWLabel>("lblAccessDeny")) {
   ds0.SetDataSet(&dataset0);
   KVRFormQuery.SetQueryDataSource(&ds0);
   KVRFormQuery.QueryFilter.SetText("1=1");
@@ -308,25 +303,26 @@ void TfrmTemplateQuery3::AsignEditForm(TIWAppForm& forma) {
   FPendingEdit = edit;
 }
 
-void TfrmTemplateQuery3::KVRFormQueryAfterShowEditForm() {
+TKVRIWFormEdit* TfrmTemplateQuery3::ShowPendingEdit() {
   auto* e = KVRFormQuery.KVRFormEdit;
-  if (!e || !FPendingEdit) return;
+  if (!e || !FPendingEdit) return nullptr;
+  // Records made or opened from the list get its fixed fields.
   e->MasterFixFields = KVRFormQuery.MasterFixFields;
   e->MasterFixFieldsValues = KVRFormQuery.MasterFixFieldsValues;
   e->MasterFixFieldsValuesTypes = KVRFormQuery.MasterFixFieldsValuesTypes;
   FPendingEdit->Show();
-  TField* key = dataset0.FindField(KVRFormQuery.QueryFieldKey);
-  e->CurrentId = key ? key->AsString() : std::string();
+  return e;
+}
+
+void TfrmTemplateQuery3::KVRFormQueryAfterShowEditForm() {
+  if (auto* e = ShowPendingEdit()) {
+    TField* key = dataset0.FindField(KVRFormQuery.QueryFieldKey);
+    e->CurrentId = key ? key->AsString() : std::string();
+  }
 }
 
 void TfrmTemplateQuery3::KVRFormQueryAfterShowEditFormInsert() {
-  auto* e = KVRFormQuery.KVRFormEdit;
-  if (!e || !FPendingEdit) return;
-  e->MasterFixFields = KVRFormQuery.MasterFixFields;
-  e->MasterFixFieldsValues = KVRFormQuery.MasterFixFieldsValues;
-  e->MasterFixFieldsValuesTypes = KVRFormQuery.MasterFixFieldsValuesTypes;
-  FPendingEdit->Show();
-  e->InsertRecord();
+  if (auto* e = ShowPendingEdit()) e->InsertRecord();
 }
 
 void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsSelect() {

@@ -102,6 +102,8 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   void RenderSteps() override;
   bool ReportListFor(const std::string*& record) override;
   bool LocateSelected();
+  // Shows the edit form AsignEditForm linked, with the list's fixed fields.
+  TKVRIWFormEdit* ShowPendingEdit();
   void ReopenList();
   const web::GridColumn* GridColumnOf(const std::string& field) const;
   TfrmTemplateEdit3* FPendingEdit = nullptr;

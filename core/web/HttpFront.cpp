@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"
@@ -76,21 +77,6 @@ std::string SniffImage(const std::string& path, const std::string& fallback) {
   if (std::string(head, 3) == "GIF") return "image/gif";
   if (head[0] == '<') return "image/svg+xml";
   return fallback;
-}
-
-std::string PercentEncode(const std::string& s) {
-  std::string out;
-  static const char* hex = "0123456789ABCDEF";
-  for (unsigned char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 std::string ContentDisposition(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HtmlWriter.h"
@@ -171,22 +172,6 @@ std::optional<EventAnswer> CheckRequest(TIWApplication& app, const PostedValues&
   return std::nullopt;
 }
 
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 const char* KindName(NotifyKind k) {
   switch (k) {
     case NotifyKind::Error: return "error";
@@ -209,8 +194,8 @@ void RenderNotifications(HtmlWriter& w, const std::vector<Notification>& notes) 
 
 void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
   if (!d) return;
-  std::string vals_ok = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonText(d->Token) + "}";
-  std::string vals_cancel = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonText(d->Token) + "}";
+  std::string vals_ok = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonQuote(d->Token) + "}";
+  std::string vals_cancel = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonQuote(d->Token) + "}";
   w.Open("div").Attr("class", "kvr-backdrop");
   w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", "dialog").Attr("aria-modal", "true");
   if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Text(d->Title).Close();
@@ -382,10 +367,11 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string triggers;
   auto downloads = app.TakeDownloadTriggers();
   a.Downloads = downloads;
-  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonText(downloads.back());
+  // A header value: ASCII only, whatever the address holds.
+  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonQuote(downloads.back(), TJsonMode::Ascii);
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
-  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonText(nav);
+  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }
