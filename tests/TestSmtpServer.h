@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -167,10 +168,18 @@ class TestSmtpServer {
     WaitForSession([&](const nlohmann::json& s) {
       for (const auto& eml : s["messages"]) {
         const std::string file = Dir + "/outbox/" + eml.get<std::string>();
-        nlohmann::json m = ParseEml(file);
+        // Each message is read once: the shared stand-in keeps every test's.
+        // A plain subject stands as it is in the file; only those that may
+        // hold it are parsed.
+        std::ifstream raw(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(raw)), {});
+        const bool ascii = std::all_of(subject.begin(), subject.end(), [](char c) { return c > 0; });
+        if (bytes.find(ascii ? subject : std::string("=?UTF-8?")) == std::string::npos) continue;
+        auto cached = parsed_.find(file);
+        if (cached == parsed_.end()) cached = parsed_.emplace(file, ParseEml(file)).first;
+        const nlohmann::json& m = cached->second;
         if (m["headers"].contains("Subject") && m["headers"]["Subject"][0] == subject) {
-          std::ifstream in(file, std::ios::binary);
-          found = Delivery{s, m, std::string(std::istreambuf_iterator<char>(in), {})};
+          found = Delivery{s, m, bytes};
           return true;
         }
       }
@@ -215,6 +224,7 @@ print(json.dumps(out))
     return v;
   }
   pid_t pid_ = 0;
+  mutable std::map<std::string, nlohmann::json> parsed_;
 };
 
 }  // namespace kvr::testing
