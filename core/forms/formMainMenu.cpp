@@ -549,8 +549,8 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
   btnToolBarExtended->Css = "kvr-bar-end";
   for (const char* b : kExtendedButtons) {
     auto& btn = Add<web::TIWButton>(std::string("btnToolBarExtended") + b, btnToolBarExtended);
-    // The template, security and language forms are not part of the
-    // system yet.
+    // The menu's own template, security and language buttons have no
+    // action; a click says so rather than nothing.
     btn.OnClick = [this] { JQNotificationNoty->ShowInfo("Módulo no disponible"); };
   }
   menuMain = &Add<web::TIWMenu>("menuMain");

@@ -103,6 +103,9 @@ class TIWApplication {
   TIWAppForm* PageAddressForm(const std::string& path) const;
   void SetPageAddressForm(const std::string& path, TIWAppForm* form);
 
+  // The browser's User-Agent text of the request that opened the session.
+  std::string UserAgent;
+
   // Session time-out in minutes; the login raises it for a signed-in user.
   std::atomic<int> SessionTimeOut{3};
 

@@ -362,8 +362,17 @@ void TIWTabs::Render(HtmlWriter& w) const {
   w.Open("div");
   CommonAttrs(w, "kvr-tabs");
   auto pages = Pages();
-  // One page to show needs no row of tabs: its content stands alone.
+  // One page to show needs no row of tabs to choose from: its caption stands
+  // over it as the sheet's label.
   const bool strip = std::count_if(pages.begin(), pages.end(), [](const Component* p) { return Selectable(*p); }) > 1;
+  const bool lone = !strip && ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() &&
+                    pages[ActivePage]->Visible;
+  if (lone) {
+    const Component& page = *pages[ActivePage];
+    w.Open("div").Attr("class", "nav nav-tabs kvr-tabs-one");
+    w.Open("span").Attr("class", "nav-link active").Attr("id", Name() + ".tab" + std::to_string(ActivePage));
+    w.Text(page.GetText("Caption").value_or(page.Name())).Close().Close();
+  }
   if (strip) {
     w.Open("ul").Attr("class", "nav nav-tabs").Attr("role", "tablist");
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -381,7 +390,7 @@ void TIWTabs::Render(HtmlWriter& w) const {
     }
     w.Close();
   }
-  w.Open("div").Attr("class", strip ? "tab-content kvr-tab-content kvr-sheet" : "tab-content kvr-sheet");
+  w.Open("div").Attr("class", strip || lone ? "tab-content kvr-tab-content kvr-sheet" : "tab-content kvr-sheet");
   if (ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() && pages[ActivePage]->Visible)
     pages[ActivePage]->Render(w);  // only the active page travels
   w.Close().Close();

@@ -605,10 +605,12 @@ TEST_F(Dispatch, ControlsDrawForTheKeyboardAndTheEye) {
   EXPECT_NE(html.find(">" + enye + "…</summary>"), std::string::npos);
   EXPECT_EQ(Count(html, "role=\"separator\""), 1u) << "a divider stands only between two buttons";
   EXPECT_EQ(Count(html, "class=\"kvr-menu-link\""), 1u) << "only the entry with a key is a link";
-  // One page left to choose: no row of tabs.
+  // One page left to choose: no row of tabs, its caption labels the sheet.
   f.page2.Enabled = false;
   html = f.RenderHtml();
   EXPECT_EQ(html.find("role=\"tablist\""), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"nav-link active\" id=\"tabs.tab0\">"), std::string::npos);
+  EXPECT_EQ(html.find("id=\"tabs.tab1\""), std::string::npos);
   EXPECT_NE(d.Fire("tabs", "select", "1").Status, 200) << "a switched-off page cannot be chosen";
   EXPECT_NE(d.Fire("btnIdle", "click").Status, 200);
 }
