@@ -1,7 +1,7 @@
 // A new user's first hour, served for the browser test: the program's own
-// forms (sign-in, account pages, company choice, main menu, the certificate
-// store) over the back-end stand-in with the demo data (the demo company's
-// test certificate among them). GET "test/later" moves the server's clock
+// forms (sign-in, account pages, company choice, main menu, the
+// administration's tools, the certificate store) over the back-end stand-in
+// with the demo data (the demo company's test certificate among them). GET "test/later" moves the server's clock
 // two hours on, as a pause would, so that the session ends. Prints
 // "PORT <n>" once listening and stops when its standard input closes.
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRAdminToolsForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   });
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   return kvr::testing::ServeUntilInputCloses(server, argc, argv);
