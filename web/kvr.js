@@ -133,11 +133,25 @@
     return ["button", "submit", "checkbox", "radio", "file", "hidden", "reset", "image"].indexOf(t.type) < 0;
   }
 
+  function formShown() {
+    var f = document.getElementById("kvr-form");
+    return f ? f.getAttribute("data-form") : "";
+  }
+
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
     initModules();
     focusDialog();
     var body = document.body;
+    // Another form starts at its top, not where the user scrolled the last one.
+    var shown = formShown();
+    body.addEventListener("htmx:afterSwap", function () {
+      var now = formShown();
+      if (now !== shown) {
+        shown = now;
+        window.scrollTo({ top: 0, left: 0, behavior: "instant" });  // not the style's smooth scrolling
+      }
+    });
     body.addEventListener("htmx:afterSettle", function () { armAll(); initModules(); focusDialog(); });
     body.addEventListener("htmx:oobAfterSwap", function () { armAll(); focusDialog(); });
     body.addEventListener("kvr-download", function (e) {

@@ -105,11 +105,15 @@ async function firstHour(browser, base, size, failed) {
     nested: document.querySelectorAll("#kvr-notify #kvr-notify, #kvr-dialog #kvr-dialog").length,
     nodes: document.getElementsByTagName("*").length - document.querySelectorAll("#kvr-notify *").length,
   }));
+  // An answer is on the page once its control is no longer busy.
+  const settled = () => page.waitForFunction(() => !document.querySelector("[aria-busy]"));
   await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), sectors.click()]);
+  await settled();
   const first = await count();
   assert.strictEqual(first.notes, 1, `${s}: one notice for one click`);
   for (let i = 1; i < 30; ++i)
     await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), sectors.click()]);
+  await settled();
   const last = await count();
   assert.strictEqual(last.areas, 1, `${s}: one notification area`);
   assert.strictEqual(last.nested, 0, `${s}: no area inside itself`);
@@ -136,6 +140,16 @@ async function firstHour(browser, base, size, failed) {
   await shot("edit");
   await page.click("#btnToolBarBack");
   await form("frmCertificatesQuery");
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
+  // ---- a form opened from far down the menu starts at its top
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  await page.$eval("#menuMain a.kvr-menu-link:text-is('Herramientas')", (a) => a.click());
+  await form("frmTools");
+  await settled();
+  assert.deepStrictEqual(await page.evaluate(() => [window.scrollY, document.body.scrollHeight > window.innerHeight]),
+    [0, true], `${s}: the tools form, taller than the screen, at its top`);
   await page.click("#btnToolBarBack");
   await form("frmMainMenu");
 
