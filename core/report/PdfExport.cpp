@@ -130,6 +130,32 @@ SurfacePtr DecodePicture(const std::vector<uint8_t>& raw) {
   return s;
 }
 
+// A picture of only pure black and white pixels is a symbol (a QR or bar
+// code): scaling must keep its modules sharp so that a scanner reads them.
+bool IsBilevel(cairo_surface_t* img) {
+  cairo_format_t f = cairo_image_surface_get_format(img);
+  if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_RGB24) return false;
+  const unsigned char* jpeg = nullptr;
+  unsigned long jpegLength = 0;
+  cairo_surface_get_mime_data(img, CAIRO_MIME_TYPE_JPEG, &jpeg, &jpegLength);
+  if (jpeg) return false;  // a photograph; reading its pixels would also drop the JPEG kept for the PDF
+  const unsigned char* data = cairo_image_surface_get_data(img);
+  const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  if (!data) return false;
+  bool black = false, white = false;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) {
+      uint32_t px = row[x] | (f == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0u);
+      if (px == 0xFF000000u) black = true;
+      else if (px == 0xFFFFFFFFu) white = true;
+      else return false;
+    }
+  }
+  return black && white;
+}
+
 // --- header and footer
 
 struct HeaderFooterParts { std::string left, center, right; };
@@ -677,7 +703,7 @@ class Painter {
       cairo_translate(cr, px, py);
       cairo_scale(cr, pw / iw, ph / ih);
       cairo_set_source_surface(cr, img.get(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_pattern_set_filter(cairo_get_source(cr), IsBilevel(img.get()) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
       cairo_paint(cr);
       cairo_restore(cr);
     }

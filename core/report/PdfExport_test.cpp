@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/report/Pictures.h"
 #include "core/report/ReportTestSupport.h"
 #include "core/report/TemplateTestFixtures.h"
 #include "core/report/XlsxFile.h"
@@ -212,6 +213,52 @@ TEST(Pdf, JpegPicturesAndBrokenPictures) {
   EXPECT_EQ(ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf).pages, 1);
   auto r = RunCommand("pdfimages -list " + Quote(pdf));
   EXPECT_NE(r.out.find("jpeg"), std::string::npos) << r.out;  // embedded as the JPEG itself
+}
+
+// A 24-bit bitmap of w x h pixels coloured by the function.
+template <class F>
+std::vector<uint8_t> Bmp(int w, int h, F colour) {
+  std::vector<uint8_t> b = fixtures::BlackBmp(w, h);
+  int stride = (w * 3 + 3) / 4 * 4;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = colour(x, y);
+      for (int k = 0; k < 3; ++k) b[54 + size_t(y * stride + x * 3 + k)] = v;
+    }
+  return b;
+}
+
+TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
+  // a black-and-white symbol (a QR code) keeps sharp modules; a picture with
+  // other shades (a logo) is smoothed
+  Workbook wb;
+  wb.AddSheet("H");
+  std::string unused;
+  Picture p;
+  p.format = "png";
+  p.width = p.height = 914400;
+  p.name = "qr";
+  p.data = PictureForWorkbook(Bmp(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }), unused);
+  wb.sheets[0].pictures.push_back(p);
+  p.name = "logo";
+  p.col = 4;
+  p.data = PictureForWorkbook(Bmp(8, 8, [](int x, int) { return uint8_t(x * 30); }), unused);
+  wb.sheets[0].pictures.push_back(p);
+  auto pdf = (ArtefactDir() / "symbol.pdf").string();
+  ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf);
+  auto r = RunCommand("pdfimages -list " + Quote(pdf));
+  ASSERT_EQ(r.status, 0) << r.out;
+  // columns: page num type width height color comp bpc enc interp ...
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> interp;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::vector<std::string> cols;
+    for (std::string c; f >> c;) cols.push_back(c);
+    if (cols.size() > 9 && cols[2] == "image") interp.push_back(cols[9]);
+  }
+  EXPECT_EQ(interp, (std::vector<std::string>{"no", "yes"})) << r.out;
 }
 
 // Top of a word on page one, in points, from pdftotext's boxes; -1 when absent.
