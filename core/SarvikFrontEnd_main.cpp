@@ -8,7 +8,9 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "cfdi/forms/formCertificatesQuery.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
+#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   kvr::RegisterAccountsForms(server);
   kvr::RegisterCertificatesForms();
   kvr::RegisterTemplateQueryParentForm();
+  // a "cfdi" attachment downloads with its printout
+  kvr::SetCfdiAttachmentPrinter(&kvr::CreateCFDIPDFXLS_File);
   try {
     server.Start();
   } catch (const std::exception& e) {

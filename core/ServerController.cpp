@@ -16,6 +16,7 @@
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
 #include "core/UserSessionUnit.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
@@ -135,6 +136,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.CertificatesDirectory = Ini("Path", "CertificatesDir");
   k.InBoxDirectory = Ini("Path", "InBox");
   k.GlobalFilesDirectory = Ini("Path", "GlobalFilesDir");
+  k.CfdiTemplatesDirectory =
+      IncludeTrailingPathDelimiter(Ini("Path", "CfdiTemplatesDir", (ExecutableDirectory() + "cfdi-templates/").c_str()));
   k.FilesDirectory = Ini("Path", "EntitiesFilesDir");
   k.FilesDelivery = Ini("Path", "DeliveryFilesDir");
   k.ConfigDirectory = server_ini_.substr(0, server_ini_.rfind('/') + 1);

@@ -258,7 +258,9 @@ TEST(CfdiPrintFill, EveryReferenceDocumentAgainstXmllint) {
     EXPECT_EQ(At(dm.datasetComprobante, 0, "TimbreFiscalDigital_CodigoDeBarras").kind == TReportValue::Kind::Blob,
               stamped)
         << where;
-    if (stamped) EXPECT_EQ(r->BMP_Stream.substr(0, 2), "BM") << where;
+    if (stamped) {
+      EXPECT_EQ(r->BMP_Stream.substr(0, 2), "BM") << where;
+    }
   }
 }
 
@@ -338,7 +340,9 @@ TEST(CfdiPrintFill, DocumentTaxesListsAndSums) {
     ASSERT_EQ(taxes.Rows().size(), c.descriptions.size()) << v;
     for (size_t i = 0; i < c.descriptions.size(); ++i) {
       EXPECT_EQ(Str(taxes, i, "impuestoDescripcion"), c.descriptions[i]) << v << " " << i;
-      if (Str(taxes, i, "tipo") == "Retención") EXPECT_TRUE(At(taxes, i, "tasa").IsNull()) << v;
+      if (Str(taxes, i, "tipo") == "Retención") {
+        EXPECT_TRUE(At(taxes, i, "tasa").IsNull()) << v;
+      }
     }
   }
 }

@@ -172,6 +172,9 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+  // A "cfdi" attachment's archive as downloaded: its XML and the printout
+  // of it (when the print writes one), each named after the tenant and the record.
+  std::string CfdiAttachmentWithPrintout(const std::string& stored);
 
   void ButtonsSettings();
   void AlwaysEditMode();

@@ -261,6 +261,35 @@ TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
   EXPECT_EQ(interp, (std::vector<std::string>{"no", "yes"})) << r.out;
 }
 
+TEST(Pdf, WrappedTextStaysInsideItsCell) {
+  // a seal that pango's shaped width just fits on one line of the cell, and
+  // that cairo's plain advances would draw past the cell's right edge
+  const std::string seal =
+      "HZcDZ/W0obh9pzd6XGSXfAEEzCp1bYLYHmptBRZLhYGgyo/nYegLpv1ULshKA2WiFnf9OpiemBQ9q0Z/To8QFINH1JqTBtEu0lo+8NWDBi6Zw"
+      "c2VsR3uYE6ZmZKdQS7LtSt6uSqCiejXDqIV57EkJy3LE6JnTBsbQ7GmST1Wx/M=";
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  for (int c = 0; c < 10; ++c) s.colWidths[c] = 10.4;
+  Font small;
+  small.size = 6.5;
+  CellStyle wrap;
+  wrap.fontId = wb.styles.AddFont(small);
+  wrap.wrap = true;
+  s.SetString(0, 0, seal, wb.styles.AddXf(wrap));
+  s.merges.push_back({0, 0, 0, 9});
+  s.page.marginLeft = s.page.marginRight = 0.4;
+  auto pdf = (ArtefactDir() / "seal.pdf").string();
+  ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf);
+  auto r = RunCommand("pdftotext -bbox " + Quote(pdf) + " -");
+  double right = 0;
+  for (size_t p = r.out.find("xMax=\""); p != std::string::npos; p = r.out.find("xMax=\"", p + 1))
+    right = std::max(right, std::atof(r.out.c_str() + p + 6));
+  // left margin 28.8 pt, ten columns of 73 px (54.75 pt)
+  EXPECT_GT(right, 0) << r.out;
+  EXPECT_LE(right, 28.8 + 547.5) << r.out;
+}
+
 // Top of a word on page one, in points, from pdftotext's boxes; -1 when absent.
 double WordTop(const std::string& pdf, const std::string& word) {
   auto r = RunCommand("pdftotext -f 1 -l 1 -bbox " + Quote(pdf) + " -");
