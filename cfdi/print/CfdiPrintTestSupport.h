@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/report/Pictures.h"
+
 namespace kvr::cfdi::testing {
 
 inline std::string Env(const char* name, const std::string& fallback = "") {
@@ -113,6 +115,34 @@ inline std::vector<std::string> XPathValues(const std::string& file, const std::
   }
   if (out.size() != exprs.size()) throw std::runtime_error("xmllint answered " + std::to_string(out.size()) + " values");
   return out;
+}
+
+// A w x h logo in blues, as a company keeps it (PNG): no dark pixels, so it
+// is never taken for the QR symbol.
+inline std::string TestLogoPng(int w = 60, int h = 30) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> b(size_t(54 + stride * h), 0);
+  auto put32 = [&](size_t o, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[o + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, uint32_t(b.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  b[26] = 1;
+  b[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t p = size_t(54 + y * stride + x * 3);
+      b[p] = 200;
+      b[p + 1] = uint8_t(60 + (x * 120) / w);
+      b[p + 2] = 40;
+    }
+  auto png = kvr::report::BmpToPng(b);
+  return std::string(png.begin(), png.end());
 }
 
 // The PDF's text with every blank and line break removed.

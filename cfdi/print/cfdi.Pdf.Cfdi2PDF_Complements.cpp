@@ -48,6 +48,29 @@ std::string Alone(F&& read) {
   }
 }
 
+// A perception or a deduction of payroll 1.1: its type, then the same four columns.
+template <class Item>
+void AppendNomina11Item(TVirtualTable& t, const char* typeField, const std::string& type, const Item& p) {
+  t.Append();
+  t.SetString(typeField, type);
+  t.SetString("Clave", p->Clave());
+  t.SetString("Concepto", p->Concepto());
+  t.SetString("ImporteGravado", p->ImporteGravado());
+  t.SetString("ImporteExento", p->ImporteExento());
+  t.Post();
+}
+
+// One overtime row, of payroll 1.1 or 1.2 alike; days and hours read as integers.
+template <class HorasExtra>
+void AppendHorasExtra(TVirtualTable& t, const HorasExtra& x) {
+  t.Append();
+  t.SetString("Dias", std::to_string(x->Dias()));
+  t.SetString("TipoHoras", x->TipoHoras());
+  t.SetString("HorasExtra", std::to_string(x->HorasExtra()));
+  t.SetString("ImportePagado", x->ImportePagado());
+  t.Post();
+}
+
 void FillVerifica(TVirtualTable& t, const std::string& nodo, const std::string& atributo, const std::string& valor,
                   const std::string& nota) {
   t.Append();
@@ -141,30 +164,12 @@ void TCfdi2Pdf_Flexcel::FillNomina11ReportData() {
     t.SetString("DeduccionesTotalExento", n->Deducciones()->TotalExento());
     t.Post();
     auto per = n->Percepciones();
-    for (int i = 0; i < per->Count(); ++i) {
-      auto p = per->Percepcion(i);
-      auto& d = dm.datasetPercepciones;
-      d.Append();
-      d.SetString("TipoPercepcion", p->TipoPercepcion());
-      d.SetString("Clave", p->Clave());
-      d.SetString("Concepto", p->Concepto());
-      d.SetString("ImporteGravado", p->ImporteGravado());
-      d.SetString("ImporteExento", p->ImporteExento());
-      d.Post();
-    }
+    for (int i = 0; i < per->Count(); ++i)
+      AppendNomina11Item(dm.datasetPercepciones, "TipoPercepcion", per->Percepcion(i)->TipoPercepcion(), per->Percepcion(i));
     dm.datasetPercepciones.First();
     auto ded = n->Deducciones();
-    for (int i = 0; i < ded->Count(); ++i) {
-      auto p = ded->Deduccion(i);
-      auto& d = dm.datasetDeducciones;
-      d.Append();
-      d.SetString("TipoDeduccion", p->TipoDeduccion());
-      d.SetString("Clave", p->Clave());
-      d.SetString("Concepto", p->Concepto());
-      d.SetString("ImporteGravado", p->ImporteGravado());
-      d.SetString("ImporteExento", p->ImporteExento());
-      d.Post();
-    }
+    for (int i = 0; i < ded->Count(); ++i)
+      AppendNomina11Item(dm.datasetDeducciones, "TipoDeduccion", ded->Deduccion(i)->TipoDeduccion(), ded->Deduccion(i));
     dm.datasetDeducciones.First();
     auto inc = n->Incapacidades();
     for (int i = 0; i < inc->Count(); ++i) {
@@ -178,16 +183,7 @@ void TCfdi2Pdf_Flexcel::FillNomina11ReportData() {
     }
     dm.datasetIncapacidades.First();
     auto hor = n->HorasExtras();
-    for (int i = 0; i < hor->Count(); ++i) {
-      auto p = hor->HorasExtra(i);
-      auto& d = dm.datasetHorasExtras;
-      d.Append();
-      d.SetString("Dias", std::to_string(p->Dias()));
-      d.SetString("TipoHoras", p->TipoHoras());
-      d.SetString("HorasExtra", std::to_string(p->HorasExtra()));
-      d.SetString("ImportePagado", p->ImportePagado());
-      d.Post();
-    }
+    for (int i = 0; i < hor->Count(); ++i) AppendHorasExtra(dm.datasetHorasExtras, hor->HorasExtra(i));
     dm.datasetHorasExtras.First();
   }
 }
@@ -293,16 +289,7 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
       d.SetString("PrecioAlOtorgarse", p->AccionesOTitulos()->PrecioAlOtorgarse());
       d.Post();
       auto horas = p->HorasExtra();
-      for (int h = 0; h < horas->Count(); ++h) {
-        auto x = horas->Items(h);
-        auto& e = dm.datasetHorasExtras;
-        e.Append();
-        e.SetString("Dias", std::to_string(x->Dias()));
-        e.SetString("TipoHoras", x->TipoHoras());
-        e.SetString("HorasExtra", std::to_string(x->HorasExtra()));
-        e.SetString("ImportePagado", x->ImportePagado());
-        e.Post();
-      }
+      for (int h = 0; h < horas->Count(); ++h) AppendHorasExtra(dm.datasetHorasExtras, horas->Items(h));
       dm.datasetHorasExtras.First();
     }
     dm.datasetPercepciones.First();

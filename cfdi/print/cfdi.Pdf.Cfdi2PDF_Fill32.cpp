@@ -108,47 +108,28 @@ void FillCommon(TCfdi2Pdf_Flexcel& r, IXMLComprobante c) {
 
   auto& taxes = dm.datasetImpuestos;
   taxes.Open();
-  TCurrency retIVA, retISR, trasIVA, trasIEPS;
-  std::string retList, trasList;
+  fill::TTaxSummary sum;
   auto rets = imp->Retenciones();
   for (int k = 0; k < rets->Count(); ++k) {
     auto t = rets->Retencion(k);
     TCurrency amount = TCurrency::FromText(t->importe());
-    taxes.Append();
-    taxes.SetString("tipo", "Retención");
-    taxes.SetString("impuesto", t->impuesto());
-    taxes.SetString("impuestoDescripcion", t->impuesto());
-    taxes.SetMoney("importe", amount);
-    taxes.Post();
-    std::string u = UpperAscii(taxes.AsString("impuesto"));
-    if (u == "IVA") retIVA += amount;
-    if (u == "ISR") retISR += amount;
-    fill::AppendListEntry(retList, t->impuesto() + " " + amount.Format0_00());
+    const std::string code = t->impuesto();
+    fill::AppendTax(taxes, "Retención", code, code, nullptr, amount);
+    if (UpperAscii(code) == "IVA") sum.retIVA += amount;
+    if (UpperAscii(code) == "ISR") sum.retISR += amount;
+    fill::AppendListEntry(sum.retList, code + " " + amount.Format0_00());
   }
   auto tras = imp->Traslados();
   for (int k = 0; k < tras->Count(); ++k) {
     auto t = tras->Traslado(k);
     TCurrency amount = TCurrency::FromText(t->importe()), rate = TCurrency::FromText(t->tasa());
-    taxes.Append();
-    taxes.SetString("tipo", "Traslado");
-    taxes.SetString("impuesto", t->impuesto());
-    taxes.SetString("impuestoDescripcion", t->impuesto());
-    taxes.SetMoney("tasa", rate);
-    taxes.SetMoney("importe", amount);
-    taxes.Post();
-    std::string u = UpperAscii(taxes.AsString("impuesto"));
-    if (u == "IVA") trasIVA += amount;
-    if (u == "IEPS") trasIEPS += amount;
-    fill::AppendListEntry(trasList, t->impuesto() + " " + rate.Shortest() + "% " + amount.Format0_00());
+    const std::string code = t->impuesto();
+    fill::AppendTax(taxes, "Traslado", code, code, &rate, amount);
+    if (UpperAscii(code) == "IVA") sum.trasIVA += amount;
+    if (UpperAscii(code) == "IEPS") sum.trasIEPS += amount;
+    fill::AppendListEntry(sum.trasList, code + " " + rate.Shortest() + "% " + amount.Format0_00());
   }
-  head.Edit();
-  head.SetMoney("totalImpuestosTrasladados_IVA", trasIVA);
-  head.SetMoney("totalImpuestosTrasladados_IEPS", trasIEPS);
-  head.SetMoney("totalImpuestosRetenidos_IVA", retIVA);
-  head.SetMoney("totalImpuestosRetenidos_ISR", retISR);
-  head.SetString("ListaImpuestosTrasladados", trasList);
-  head.SetString("ListaImpuestosRetenidos", retList);
-  head.Post();
+  fill::WriteTaxSummary(head, sum);
 
   if (!r.Logo_Stream.empty()) {
     head.Edit();
@@ -177,24 +158,10 @@ void TCfdi2Pdf_Flexcel::FillCfdi32ReportData() {
   auto c = cfd.CFDPriv;
   const std::string tfdChain = CadenaOriginalTFD10(c);  // before the reads add attributes
   FillCommon(*this, c);
-  auto& head = FDataModule.datasetComprobante;
   auto complemento = c->Complemento();
-  auto children = complemento->ChildNodes();
-  for (int k = 0; k < children.Count(); ++k) {
-    auto child = children.Nodes(k);
-    if (child->NodeName().find("tfd:TimbreFiscalDigital") == std::string::npos) continue;
-    const std::string xml = child->XML();
-    if (XmlAttr("UUID", xml).empty()) continue;
-    head.Edit();
-    head.SetString("TimbreFiscalDigital_UUID", XmlAttr("UUID", xml));
-    head.SetString("TimbreFiscalDigital_FechaTimbrado", XmlAttr("FechaTimbrado", xml));
-    head.SetString("TimbreFiscalDigital_noCertificadoSAT", XmlAttr("noCertificadoSAT", xml));
-    head.SetString("TimbreFiscalDigital_selloSAT", XmlAttr("selloSAT", xml));
-    head.SetString("TimbreFiscalDigital_CadenaOriginalTFD", tfdChain);
-    BMP_Stream = QRCodeCfdi32Stream(c->Emisor()->rfc(), c->Receptor()->rfc(), c->total(), cfd.UUID);
-    head.SetBlob("TimbreFiscalDigital_CodigoDeBarras", BMP_Stream);
-    head.Post();
-  }
+  fill::FillStamps(FDataModule.datasetComprobante, *complemento, false, tfdChain,
+                   [&] { return QRCodeCfdi32Stream(c->Emisor()->rfc(), c->Receptor()->rfc(), c->total(), cfd.UUID); },
+                   BMP_Stream);
   FillSourceExtras(*this);
   FillComplementReportData(*complemento);
 }

@@ -173,47 +173,28 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
 
   auto& taxes = dm.datasetImpuestos;
   taxes.Open();
-  TCurrency retIVA, retISR, trasIVA, trasIEPS;
-  std::string retList, trasList;
+  fill::TTaxSummary sum;
   auto rets = imp->Retenciones();
   for (int k = 0; k < rets->Count(); ++k) {
     auto r = rets->Retencion(k);
     TCurrency amount = TCurrency::FromText(r->Importe());
-    taxes.Append();
-    taxes.SetString("tipo", "Retención");
-    taxes.SetString("impuesto", r->Impuesto());
-    std::string code = taxes.AsString("impuesto");
-    taxes.SetString("impuestoDescripcion", TaxCodeDescription(code, true));
-    taxes.SetMoney("importe", amount);
-    taxes.Post();
-    if (UpperAscii(code) == "IVA" || code == "002") retIVA += amount;
-    if (UpperAscii(code) == "ISR" || code == "001") retISR += amount;
-    fill::AppendListEntry(retList, r->Impuesto() + " " + amount.Format0_00());
+    const std::string code = r->Impuesto();
+    fill::AppendTax(taxes, "Retención", code, TaxCodeDescription(code, true), nullptr, amount);
+    if (UpperAscii(code) == "IVA" || code == "002") sum.retIVA += amount;
+    if (UpperAscii(code) == "ISR" || code == "001") sum.retISR += amount;
+    fill::AppendListEntry(sum.retList, code + " " + amount.Format0_00());
   }
   auto tras = imp->Traslados();
   for (int k = 0; k < tras->Count(); ++k) {
     auto t = tras->Traslado(k);
     TCurrency amount = TCurrency::FromText(t->Importe()), rate = TCurrency::FromText(t->TasaOCuota());
-    taxes.Append();
-    taxes.SetString("tipo", "Traslado");
-    taxes.SetString("impuesto", t->Impuesto());
-    std::string code = taxes.AsString("impuesto");
-    taxes.SetString("impuestoDescripcion", TaxCodeDescription(code, false));
-    taxes.SetMoney("tasa", rate);
-    taxes.SetMoney("importe", amount);
-    taxes.Post();
-    if (UpperAscii(code) == "IVA" || code == "002") trasIVA += amount;
-    if (UpperAscii(code) == "IEPS" || code == "003") trasIEPS += amount;
-    fill::AppendListEntry(trasList, t->Impuesto() + " " + rate.Shortest() + "% " + amount.Format0_00());
+    const std::string code = t->Impuesto();
+    fill::AppendTax(taxes, "Traslado", code, TaxCodeDescription(code, false), &rate, amount);
+    if (UpperAscii(code) == "IVA" || code == "002") sum.trasIVA += amount;
+    if (UpperAscii(code) == "IEPS" || code == "003") sum.trasIEPS += amount;
+    fill::AppendListEntry(sum.trasList, code + " " + rate.Shortest() + "% " + amount.Format0_00());
   }
-  head.Edit();
-  head.SetMoney("totalImpuestosTrasladados_IVA", trasIVA);
-  head.SetMoney("totalImpuestosTrasladados_IEPS", trasIEPS);
-  head.SetMoney("totalImpuestosRetenidos_IVA", retIVA);
-  head.SetMoney("totalImpuestosRetenidos_ISR", retISR);
-  head.SetString("ListaImpuestosTrasladados", trasList);
-  head.SetString("ListaImpuestosRetenidos", retList);
-  head.Post();
+  fill::WriteTaxSummary(head, sum);
 
   if (!Logo_Stream.empty()) {
     head.Edit();
@@ -222,23 +203,9 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
   }
 
   auto complemento = c->Complemento();
-  auto children = complemento->ChildNodes();
-  for (int k = 0; k < children.Count(); ++k) {
-    auto child = children.Nodes(k);
-    if (child->NodeName().find("tfd:TimbreFiscalDigital") == std::string::npos) continue;
-    const std::string xml = child->XML();
-    if (XmlAttr("UUID", xml).empty()) continue;
-    head.Edit();
-    head.SetString("TimbreFiscalDigital_UUID", XmlAttr("UUID", xml));
-    head.SetString("TimbreFiscalDigital_FechaTimbrado", XmlAttr("FechaTimbrado", xml));
-    head.SetString("TimbreFiscalDigital_noCertificadoSAT", XmlAttr("noCertificadoSAT", xml));
-    head.SetString("TimbreFiscalDigital_selloSAT", XmlAttr("selloSAT", xml));
-    head.SetString("TimbreFiscalDigital_RfcProvCertif", XmlAttr("RfcProvCertif", xml));
-    head.SetString("TimbreFiscalDigital_CadenaOriginalTFD", tfdChain);
-    BMP_Stream = QRCodeCfdi33Stream(c->Emisor()->Rfc(), c->Receptor()->Rfc(), c->Total(), cfd.UUID, c->Sello());
-    head.SetBlob("TimbreFiscalDigital_CodigoDeBarras", BMP_Stream);
-    head.Post();
-  }
+  fill::FillStamps(head, *complemento, true, tfdChain, [&] {
+    return QRCodeCfdi33Stream(c->Emisor()->Rfc(), c->Receptor()->Rfc(), c->Total(), cfd.UUID, c->Sello());
+  }, BMP_Stream);
 
   ReloadIni();
   head.Edit();

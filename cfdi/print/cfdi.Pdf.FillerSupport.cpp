@@ -88,6 +88,49 @@ void CopyNotes(TCfdiReportFrame& r, TVirtualTable& t) {
   if (Trim(t.AsString("ExtrasNotas")).empty()) t.SetString("ExtrasNotas", CRConversion(r.IniValue("ExtrasNotas")));
 }
 
+void AppendTax(TVirtualTable& taxes, const std::string& tipo, const std::string& impuesto,
+               const std::string& descripcion, const TCurrency* tasa, TCurrency importe) {
+  taxes.Append();
+  taxes.SetString("tipo", tipo);
+  taxes.SetString("impuesto", impuesto);
+  taxes.SetString("impuestoDescripcion", descripcion);
+  if (tasa) taxes.SetMoney("tasa", *tasa);
+  taxes.SetMoney("importe", importe);
+  taxes.Post();
+}
+
+void WriteTaxSummary(TVirtualTable& head, const TTaxSummary& s) {
+  head.Edit();
+  head.SetMoney("totalImpuestosTrasladados_IVA", s.trasIVA);
+  head.SetMoney("totalImpuestosTrasladados_IEPS", s.trasIEPS);
+  head.SetMoney("totalImpuestosRetenidos_IVA", s.retIVA);
+  head.SetMoney("totalImpuestosRetenidos_ISR", s.retISR);
+  head.SetString("ListaImpuestosTrasladados", s.trasList);
+  head.SetString("ListaImpuestosRetenidos", s.retList);
+  head.Post();
+}
+
+void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider, const std::string& chain,
+                const std::function<std::string()>& qr, std::string& bmp) {
+  auto children = complemento.ChildNodes();
+  for (int k = 0; k < children.Count(); ++k) {
+    auto child = children.Nodes(k);
+    if (child->NodeName().find("tfd:TimbreFiscalDigital") == std::string::npos) continue;
+    const std::string xml = child->XML();
+    if (XmlAttr("UUID", xml).empty()) continue;
+    head.Edit();
+    head.SetString("TimbreFiscalDigital_UUID", XmlAttr("UUID", xml));
+    head.SetString("TimbreFiscalDigital_FechaTimbrado", XmlAttr("FechaTimbrado", xml));
+    head.SetString("TimbreFiscalDigital_noCertificadoSAT", XmlAttr("noCertificadoSAT", xml));
+    head.SetString("TimbreFiscalDigital_selloSAT", XmlAttr("selloSAT", xml));
+    if (withProvider) head.SetString("TimbreFiscalDigital_RfcProvCertif", XmlAttr("RfcProvCertif", xml));
+    head.SetString("TimbreFiscalDigital_CadenaOriginalTFD", chain);
+    bmp = qr();
+    head.SetBlob("TimbreFiscalDigital_CodigoDeBarras", bmp);
+    head.Post();
+  }
+}
+
 void EngineFromExtras(TCfdiReportFrame& r, TReportFlexCelVersion& engine) {
   std::string v = UpperAscii(Trim(r.IniValue("ReportFlexCelVersion")));
   if (v == "RFXVER6") engine = TReportFlexCelVersion::rfxVer6;

@@ -3,8 +3,10 @@
 // tax summary lists and the source-text sections copied into the header row.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "cfdi/model/cfdi.XMLBinding.h"
 #include "cfdi/print/cfdi.Pdf.Cfdi2PDF_Flexcel.h"
 
 namespace kvr::cfdi::fill {
@@ -36,6 +38,22 @@ void CopyConceptTexts(TCfdiReportFrame& r, TVirtualTable& t, bool campos);
 
 // ExtrasNotas: Notas, or ExtrasNotas when Notas holds nothing but blanks.
 void CopyNotes(TCfdiReportFrame& r, TVirtualTable& t);
+
+// One row of the document's taxes; a withheld tax has no rate.
+void AppendTax(TVirtualTable& taxes, const std::string& tipo, const std::string& impuesto,
+               const std::string& descripcion, const TCurrency* tasa, TCurrency importe);
+
+// The four tax sums and the two summary lists into the header row.
+struct TTaxSummary {
+  TCurrency retIVA, retISR, trasIVA, trasIEPS;
+  std::string retList, trasList;
+};
+void WriteTaxSummary(TVirtualTable& head, const TTaxSummary& s);
+
+// Every stamp under Complemento whose UUID is not empty: its fields, the
+// stamp's original string and the QR picture `qr` draws (kept in `bmp`).
+void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider, const std::string& chain,
+                const std::function<std::string()>& qr, std::string& bmp);
 
 // The engine a CFDI 3.2 or CFD 2.x source text names in Extras.
 void EngineFromExtras(TCfdiReportFrame& r, TReportFlexCelVersion& engine);

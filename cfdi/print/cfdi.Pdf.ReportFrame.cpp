@@ -27,23 +27,6 @@ void DeleteIfExists(const std::string& file) {
   if (!file.empty()) std::filesystem::remove(file, ec);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 std::string Join(const std::vector<std::string>& lines) {
   std::string s;
   for (auto& l : lines) s += l + "\r\n";
@@ -100,7 +83,7 @@ std::string TCfdiReportFrame::SetIN1Text(const std::string& AIN1Text) {
     else
       clean += c;
   }
-  FIN1Text = SplitLines(clean);
+  FIN1Text = kvr::report::SplitTextLines(clean);
   return "";
 }
 
@@ -112,7 +95,7 @@ std::string TCfdiReportFrame::SetValidationText(const std::string& AValidation) 
 void TCfdiReportFrame::ReloadIni() { MemIni.LoadText(Join(FIN1Text)); }
 
 void TCfdiReportFrame::ReadSection(const std::string& section) {
-  IniValues = SplitLines(MemIni.ReadSectionValues(section));
+  IniValues = kvr::report::SplitTextLines(MemIni.ReadSectionValues(section));
 }
 
 std::string TCfdiReportFrame::IniValue(const std::string& key) const {

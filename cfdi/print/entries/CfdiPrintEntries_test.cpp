@@ -50,32 +50,6 @@ std::string MarkedTemplate(const std::string& mark) {
   return std::string(b.begin(), b.end());
 }
 
-// A 60 x 30 logo in blue, as a company keeps it.
-std::string Logo() {
-  const int w = 60, h = 30, stride = (w * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(size_t(54 + stride * h), 0);
-  auto put32 = [&](size_t o, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[o + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      b[size_t(54 + y * stride + x * 3)] = 200;
-      b[size_t(54 + y * stride + x * 3 + 1)] = uint8_t(90 + x);
-      b[size_t(54 + y * stride + x * 3 + 2)] = 40;
-    }
-  auto png = kvr::report::BmpToPng(b);
-  return std::string(png.begin(), png.end());
-}
-
 // One signed-in session over a global and an entity database with the
 // schema, shared by the tests of the program.
 struct Shared {
@@ -149,7 +123,7 @@ class EntriesTest : public ::testing::Test {
     q.Append();
     q.FieldByName("Id").SetAsString(id);
     q.FieldByName("Name").SetAsString("Empresa Demo SA de CV");
-    q.FieldByName("Logo").SetValue(TKVRValue::Text(Logo()));
+    q.FieldByName("Logo").SetValue(TKVRValue::Text(ct::TestLogoPng()));
     for (auto& [col, report] : reports) q.FieldByName(col).SetAsString(report);
     q.Post();
   }

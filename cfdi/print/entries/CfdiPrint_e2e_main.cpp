@@ -5,11 +5,11 @@
 // and stops when its standard input closes.
 #include <string>
 
+#include "cfdi/print/CfdiPrintTestSupport.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/forms/BareTestForms.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/KVRCfdiPrintHook.h"
-#include "core/report/Pictures.h"
 #include "tests/e2e/ServeForBrowserTest.h"
 
 namespace kvr::cfdiprint {
@@ -45,33 +45,6 @@ class Controller : public bareforms::TestController {
   testing::EngineDB& db_;
 };
 
-// A 90 x 45 logo in two blues.
-std::string Logo() {
-  const int w = 90, h = 45, stride = (w * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(size_t(54 + stride * h), 0);
-  auto put32 = [&](size_t o, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[o + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t p = size_t(54 + y * stride + x * 3);
-      b[p] = 200;
-      b[p + 1] = uint8_t(x < w / 2 ? 120 : 60);
-      b[p + 2] = 30;
-    }
-  auto png = report::BmpToPng(b);
-  return std::string(png.begin(), png.end());
-}
-
 // A new user with the rights of the catalogue's editor, and the company as
 // a new company has it: a logo and no template of its own.
 void FillCatalogue(testing::EngineDB& db) {
@@ -90,7 +63,7 @@ void FillCatalogue(testing::EngineDB& db) {
   q.Append();
   q.FieldByName("Id").SetAsString("c1");
   q.FieldByName("Name").SetAsString("Muebles del Norte");
-  q.FieldByName("Logo").SetValue(TKVRValue::Text(Logo()));
+  q.FieldByName("Logo").SetValue(TKVRValue::Text(cfdi::testing::TestLogoPng(90, 45)));
   q.Post();
   db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g1','captura',0)");
   db.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m1','g1','u1')");

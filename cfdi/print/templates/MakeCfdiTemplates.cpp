@@ -108,6 +108,13 @@ class Template {
     ++row;
     helpers = 0;
   }
+  // A caption and, on the row below over the whole width, a long value.
+  void Labelled(const std::string& caption, const std::string& value) {
+    Put(0, kCols - 1, caption, bold);
+    Next();
+    Put(0, kCols - 1, value, seal);
+    Next();
+  }
   void Section(const std::string& caption) {
     Put(0, kCols - 1, caption, header);
     Next();
@@ -326,14 +333,8 @@ void Stamp(Template& t, Kind k) {
                     "   No. de serie del certificado: " + C("noCertificado"),
           t.text);
     t.Next();
-    t.Put(0, 9, "Sello digital:", t.bold);
-    t.Next();
-    t.Put(0, 9, C("sello"), t.seal);
-    t.Next();
-    t.Put(0, 9, "Cadena original:", t.bold);
-    t.Next();
-    t.Put(0, 9, C("TimbreFiscalDigital_CadenaOriginalTFD"), t.seal);
-    t.Next();
+    t.Labelled("Sello digital:", C("sello"));
+    t.Labelled("Cadena original:", C("TimbreFiscalDigital_CadenaOriginalTFD"));
     t.Put(0, 9, "Este documento es una representación impresa de un CFD", t.text);
     t.Next();
     return;
@@ -354,18 +355,10 @@ void Stamp(Template& t, Kind k) {
     }
     t.Next(15);  // nine fixed rows hold the 4 cm picture
   }
-  t.Put(0, 9, "Sello digital del CFDI:", t.bold);
-  t.Next();
-  t.Put(0, 9, C("sello"), t.seal);
-  t.Next();
-  t.Put(0, 9, "Sello del SAT:", t.bold);
-  t.Next();
-  t.Put(0, 9, C("TimbreFiscalDigital_selloSAT"), t.seal);
-  t.Next();
-  t.Put(0, 9, "Cadena original del complemento de certificación digital del SAT:", t.bold);
-  t.Next();
-  t.Put(0, 9, C("TimbreFiscalDigital_CadenaOriginalTFD"), t.seal);
-  t.Next();
+  t.Labelled("Sello digital del CFDI:", C("sello"));
+  t.Labelled("Sello del SAT:", C("TimbreFiscalDigital_selloSAT"));
+  t.Labelled("Cadena original del complemento de certificación digital del SAT:",
+             C("TimbreFiscalDigital_CadenaOriginalTFD"));
   t.Put(0, 9, "Este documento es una representación impresa de un CFDI", t.text);
   t.Next();
 }
