@@ -1,6 +1,8 @@
 // The CFDI 3.0/3.2 and CFD 2.x fillers of the printout renderer: one body,
 // the CFD 2.x one putting the document's own identifiers and its whole
 // original string where a stamped receipt has its stamp.
+#include <vector>
+
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
 #include "cfdi/model/cfdi.Main.h"
@@ -79,8 +81,12 @@ void FillCommon(TCfdi2Pdf_Flexcel& r, IXMLComprobante c) {
 
   auto& con = dm.datasetConceptos;
   auto conceptos = c->Conceptos();
-  for (int i = 0; i < conceptos->Count(); ++i) {
-    auto cp = conceptos->Concepto(i);
+  // The concepts taken first: reading an absent child of one creates it,
+  // and a walk by position after each such change would start over.
+  std::vector<cfdv22_32_DataBinding::IXMLConceptos_Concepto> list;
+  for (int i = 0, n = conceptos->Count(); i < n; ++i) list.push_back(conceptos->Concepto(i));
+  for (int i = 0; i < int(list.size()); ++i) {
+    auto cp = list[size_t(i)];
     con.Append();
     con.SetInteger("Item", i);
     fill::SetCantidad(con, i, cp->descripcion(), cp->cantidad());

@@ -1,4 +1,6 @@
 // The CFDI 3.3 filler of the printout renderer.
+#include <vector>
+
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
 #include "cfdi/model/cfdi.Main.h"
@@ -109,8 +111,12 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
 
   auto& con = dm.datasetConceptos;
   auto conceptos = c->Conceptos();
-  for (int i = 0; i < conceptos->Count(); ++i) {
-    auto cp = conceptos->Concepto(i);
+  // The concepts taken first: reading an absent child of one creates it,
+  // and a walk by position after each such change would start over.
+  std::vector<cfdv33_DataBinding::IXMLComprobante_Conceptos_Concepto> list;
+  for (int i = 0, n = conceptos->Count(); i < n; ++i) list.push_back(conceptos->Concepto(i));
+  for (int i = 0; i < int(list.size()); ++i) {
+    auto cp = list[size_t(i)];
     ReloadIni();
     ReadSection("Concepto" + std::to_string(i + 1));
     auto traslados = cp->Impuestos()->Traslados();

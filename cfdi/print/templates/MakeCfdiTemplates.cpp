@@ -78,7 +78,9 @@ class Template {
     rate = qty;
     total = Xf({.numFmtId = wb.styles.AddNumFmt("#,##0.00"), .hAlign = HAlign::Right});
     seal = Xf({.fontId = fontSmall, .vAlign = VAlign::Top, .wrap = true});
+    note = Xf({.fontId = fontSmall, .vAlign = VAlign::Top});
     lined = Xf({.borderId = line, .vAlign = VAlign::Top, .wrap = true});
+    code = Xf({.borderId = line, .vAlign = VAlign::Top});
   }
 
   int Xf(CellStyle s) { return wb.styles.AddXf(s); }
@@ -141,7 +143,7 @@ class Template {
   int helpers = 0;
   int fontBold = 0, fontBig = 0, fontSmall = 0, grey = 0, line = 0;
   int text = 0, wrap = 0, title = 0, titleRight = 0, bold = 0, right = 0, header = 0, headerRight = 0;
-  int money = 0, moneyBold = 0, qty = 0, rate = 0, total = 0, seal = 0, lined = 0;
+  int money = 0, moneyBold = 0, qty = 0, rate = 0, total = 0, seal = 0, note = 0, lined = 0, code = 0;
 };
 
 std::string C(const std::string& field) { return "<#datasetComprobante." + field + ">"; }
@@ -249,8 +251,9 @@ void Concepts(Template& t, Kind k) {
   t.Next();
   const int first = t.row;
   auto f = [](const std::string& field) { return "<#datasetConceptos." + field + ">"; };
-  t.Put(0, 0, v33 ? f("ClaveProdServ") : f("noIdentificacion"), t.lined);
-  t.Put(1, 1, v33 ? f("ClaveUnidad") + " " + f("Unidad") : f("Unidad"), t.lined);
+  // codes on one line; the description wraps
+  t.Put(0, 0, v33 ? f("ClaveProdServ") : f("noIdentificacion"), t.code);
+  t.Put(1, 1, v33 ? f("ClaveUnidad") + " " + f("Unidad") : f("Unidad"), t.code);
   t.Put(2, 5, v33 ? f("noIdentificacion") + " " + f("descripcion") : f("descripcion"), t.lined);
   t.Put(6, 6, f("Cantidad"), t.qty);
   t.Put(7, 7, f("valorUnitario"), t.money);
@@ -266,10 +269,10 @@ void Concepts(Template& t, Kind k) {
               f("ImpuestosTraslado2Importe") + "  Retención: " + f("ImpuestosRetencion1Impuestos") + " " +
               f("ImpuestosRetencion1Importe") + " " + f("ImpuestosRetencion2Impuestos") + " " +
               f("ImpuestosRetencion2Importe") + "  Cuenta predial: " + f("CuentaPredial"),
-          t.seal);
+          t.note);
     t.Next();
   } else {
-    t.Put(1, 9, "Cuenta predial: " + f("CuentaPredial") + "  " + f("ConceptoTexto01"), t.seal);
+    t.Put(1, 9, "Cuenta predial: " + f("CuentaPredial") + "  " + f("ConceptoTexto01"), t.note);
     t.Next();
   }
   // the customs entries of the concept: its rows through the link on Item
@@ -278,7 +281,7 @@ void Concepts(Template& t, Kind k) {
         v33 ? "Pedimento: <#datasetInformacionAduanera.numero>"
             : "Pedimento: <#datasetInformacionAduanera.numero>  Fecha: <#datasetInformacionAduanera.fecha>  "
               "Aduana: <#datasetInformacionAduanera.aduana>",
-        t.seal);
+        t.note);
   t.Next();
   t.Band("datasetInformacionAduanera", customs, customs);
   t.Band("datasetConceptos", first, t.row - 1);
