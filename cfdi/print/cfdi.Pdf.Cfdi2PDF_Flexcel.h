@@ -25,13 +25,6 @@ namespace kvr::cfdi {
 
 enum class TReportFlexCelVersion { rfxVer3, rfxVer6 };
 
-// A receipt that the printout cannot show as it stands (a concept with more
-// taxes than the concepts table holds, a quantity that is no number).
-class ECfdiPrintError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class TCfdi2Pdf_Flexcel : public TCfdiReportFrame {
  public:
   TCfdi2Pdf_Flexcel() = default;

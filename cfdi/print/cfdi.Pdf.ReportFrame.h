@@ -8,6 +8,7 @@
 // derived class names its data module and fills it in its CreateXLS_File.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ class TReportDatabase {
 };
 
 // Where the template runs and the PDF export write.
+// A document that the printout cannot show as it stands (a concept with more
+// taxes than the concepts table holds, a quantity or a period that is no
+// number).
+class ECfdiPrintError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 enum class TCfdi2PdfExportTo { toFile, toStream };
 
 class TCfdiReportFrame {

@@ -10,6 +10,7 @@
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XmlText.h"
 #include "cfdi/print/cfdi.Pdf.Cfdi2PDF_Flexcel.h"
+#include "cfdi/print/cfdi.Pdf.CfdiRet2PDF_Flexcel.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.IniTexts.h"
@@ -192,12 +193,11 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
   std::unique_ptr<TCfdiReportFrame> renderer;
   if (kind.retention) {
     std::lock_guard<std::mutex> g(FactoryMutex());
-    if (Factory()) renderer = Factory()();
+    renderer = Factory() ? Factory()() : std::make_unique<cfdi::TCfdiRetencionesPDF_Flexcel>();
   } else {
     renderer = std::make_unique<cfdi::TCfdi2Pdf_Flexcel>();
   }
   for (auto ext : {".pdf", ".xls", ".xls.pdf", ".xlsx", ".xlsx.pdf"}) DeleteFile(basePath + ext);
-  if (!renderer) return "ErrorError: Impresión de retenciones no disponible";
 
   // 3. the company row with the template joined for the kind
   TKVRQuery company("datasetCompany");

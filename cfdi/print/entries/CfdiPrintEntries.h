@@ -39,8 +39,8 @@ std::string CreateCFDIRetencionesPDFXLS_File(TKVRUserSession& Session, const std
 // that code, else the code alone.
 std::string FillIniDescriptions(const std::string& SourceText, TKVRDatabase0& Database);
 
-// The renderer of retention certificates. Without one the retention entry
-// answers "Error" + "Error: Impresión de retenciones no disponible".
+// The renderer the retention entry prints with: TCfdiRetencionesPDF_Flexcel
+// unless another is set (tests); an empty factory restores it.
 using TRetentionRendererFactory = std::function<std::unique_ptr<cfdi::TCfdiReportFrame>()>;
 void SetRetentionRendererFactory(TRetentionRendererFactory factory);
 

@@ -1,7 +1,8 @@
 // The printing entries on a signed-in session (SQLite, or the test MariaDB
 // with KVR_TEST_PROVIDER=MYSQL): the template choice of both entries, the
-// SAT descriptions of the source text, and every reference document printed
-// with the default templates, checked in its PDF.
+// SAT descriptions of the source text, every reference document and
+// retention certificate printed with the default templates, checked in its
+// PDF, and the demo company printing a certificate out of the box.
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "cfdi/print/CfdiPrintTestSupport.h"
 #include "cfdi/print/CfdiQRContent.h"
 #include "cfdi/print/cfdi.Pdf.Cfdi2PDF_Flexcel.h"
+#include "cfdi/print/cfdi.Pdf.ReportFrame.h"
 #include "cfdi/print/numwords/NumWords.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.IniTexts.h"
@@ -561,6 +563,164 @@ TEST_F(EntriesTest, EveryReferenceDocumentPrintsWithTheDefaultTemplates) {
     EXPECT_EQ(qr.text, QRBytes(want)) << name;
     EXPECT_GE(qr.side, 325) << name;
   }
+}
+
+
+// --- the retention certificates with the retention renderer
+
+std::string RetentionWorkbook(const std::string& mark) {
+  kvr::report::Workbook wb;
+  wb.AddSheet("R");
+  wb.sheets[0].SetString(0, 0, mark + " <#datasetRetenciones.Totales_montoTotOperacion>");
+  wb.sheets[0].SetString(1, 0, "ds:<#dataset1.x>");
+  auto b = kvr::report::WriteXlsx(wb);
+  return std::string(b.begin(), b.end());
+}
+
+TEST_F(EntriesTest, TheRetentionColumnRendersEndToEnd) {
+  Report("rRet", "Flex6pdf", Zip(RetentionWorkbook("RET")));
+  Dataset("rRet", "SELECT 'ret' AS [x] FROM *database*.[legal_entities] WHERE [Id]='*company*' AND '*currentid*'='rec'");
+  Report("rAlias", "Flexpdf", Zip(RetentionWorkbook("RALIAS")), "Report_RetF2s", "frmLegalEntitiesEdit");
+  Report("rAliasV", "", Zip(RetentionWorkbook("RALIASV")), "Report_Ret_Validation", "frmLegalEntitiesEdit");
+  Report("rBroken6", "Flex6pdf", Zip("no es un xlsx"));
+  Report("rBroken3", "Flexpdf", Zip("no es un xlsx"));
+  const std::string files = shared->server.GlobalFilesDirectory;
+  ct::WriteFile(files + "Report_RetA.zip", Zip(RetentionWorkbook("RARCHIVE")));
+  ct::WriteFile(files + "Report_RetNZ.zip", "no es un zip");
+  const std::string xml = Sample("satcfdi/retenciones10/retenciones10-ejemplo.xml");
+  const std::string total = ct::XPathValues(ct::ReferenceDir() + "/samples/satcfdi/retenciones10/retenciones10-ejemplo.xml",
+                                            {"string(/Retenciones/Totales/@montoTotOperacion)"})[0];
+  const std::string shownTotal = cfdi::TCurrency::FromText(total).Format0_00();
+  struct Case {
+    const char* column;  // the company's retention report
+    std::string source, suffix;
+    bool skip, validation;
+    const char* result;
+    std::string shown;  // "": the default certificate
+  } cases[] = {
+      {"rRet", "", "", false, false, "OK", "RET " + shownTotal + "|ds:ret"},
+      {"rRet", "[Extras]\r\nformatoCfd=F2\r\n", " s ", true, false, "OK", "RALIAS " + shownTotal + "|ds:"},
+      {"rRet", "", "", false, true, "OK", "RALIASV " + shownTotal + "|ds:"},
+      {"", "[Comprobante]\r\nFormatoCfdi=F2\r\n[Extras]\r\nformatoCfd=A\r\n", "", false, false, "OK", "RARCHIVE " + shownTotal + "|ds:"},
+      {"", "", "", false, false, "OK", ""},
+      {"rRet", "[Extras]\r\nformatoCfd=../files/Report_RetA\r\n", "", true, false, "OK", ""},
+      {"rBroken6", "", "", false, false, "ErrorError: ", ""},
+  };
+  for (auto& c : cases) {
+    Company(*c.column ? std::map<std::string, std::string>{{"Report_Ret_Id", c.column}} : std::map<std::string, std::string>{});
+    const std::string base = Base("rete2e");
+    std::string r = CreateCFDIRetencionesPDFXLS_File(S(), base, xml, c.source, "rec", c.skip, c.validation, "", c.suffix);
+    EXPECT_EQ(r.substr(0, std::string(c.result).size()), c.result) << c.column << c.source << " -> " << r;
+    if (r != "OK") {
+      EXPECT_FALSE(std::filesystem::exists(base + ".pdf"));
+      continue;
+    }
+    EXPECT_EQ(ct::ReadFile(base + ".pdf").substr(0, 5), "%PDF-");
+    if (!c.shown.empty())
+      EXPECT_EQ(Mark(base), c.shown) << c.column << c.source;
+    else
+      EXPECT_EQ(kvr::report::ReadXlsxFile(base + ".xls").sheets[0].name, "Retenciones") << c.column << c.source;
+  }
+  // a broken template on the classic engine, or an archive that is no zip, raises
+  Company({{"Report_Ret_Id", "rBroken3"}});
+  EXPECT_ANY_THROW(CreateCFDIRetencionesPDFXLS_File(S(), Base("rete2e"), xml, "", "", false, false, "", ""));
+  Company({});
+  EXPECT_ANY_THROW(CreateCFDIRetencionesPDFXLS_File(S(), Base("rete2e"), xml, "[Extras]\r\nformatoCfd=NZ\r\n", "", true, false, "", ""));
+  // a period that is no number is the renderer's error, not the entry's
+  EXPECT_THROW(CreateCFDIRetencionesPDFXLS_File(S(), Base("rete2e"), cfdi::ReplaceAll(xml, "MesIni=\"", "MesIni=\"x"), "", "", true,
+                                                false, "", ""),
+               cfdi::ECfdiPrintError);
+}
+
+std::string ExpectedFile(const std::string& file, const std::string& ext) {
+  std::string stamp = ExpectedStampFile(file);
+  return stamp.substr(0, stamp.size() - std::string(".tfd.txt").size()) + ext;
+}
+
+TEST_F(EntriesTest, EveryRetentionCertificatePrintsWithTheDefaultTemplate) {
+  std::vector<std::string> docs;
+  for (auto& f : cfdi::testing::FilesIn(ct::ReferenceDir() + "/samples", ".xml"))
+    if (ct::ReadFile(f).find("<retenciones:Retenciones") != std::string::npos) docs.push_back(f);
+  for (auto n : {"ret10-intereses.xml", "ret10-planesderetiro11.xml"}) docs.push_back(ct::FixturesDir() + "/" + n);
+  ASSERT_GE(docs.size(), 7u);
+  auto out = ct::Artifacts(testing::TestOnMySQL() ? "entries-mariadb" : "entries-sqlite");
+  bool unstamped = false;
+  for (const auto& file : docs) {
+    const std::string xml = ct::ReadFile(file), name = std::filesystem::path(file).stem().string();
+    const std::string base = (out / name).string();
+    ASSERT_EQ(CreateCFDIRetencionesPDFXLS_File(S(), base, xml, "", "", false, false, "", ""), "OK") << name;
+    auto x = ct::XPathValues(
+        file, {"string(/Retenciones/Emisor/@RFCEmisor)", "string(/Retenciones/Receptor/Nacional/@RFCRecep)",
+               "string(/Retenciones/Receptor/Extranjero/@NumRegIdTrib)", "string(/Retenciones/Totales/@montoTotOperacion)",
+               "string(/Retenciones/Complemento/TimbreFiscalDigital/@UUID)", "count(/Retenciones/Complemento/Dividendos)",
+               "count(/Retenciones/Complemento/Intereses)",
+               "count(/Retenciones/Complemento/*[name()='planesderetiro11:Planesderetiro']/AportacionesODepositos)"});
+    const std::string text = ct::PdfTextCompact(base + ".pdf");
+    for (const std::string& want : {x[0], x[1].empty() ? x[2] : x[1], Thousands(x[3]),
+                                    ct::Compact(AmountToWords(cfdi::TCurrency::FromText(x[3]).Value, "MXN"))})
+      EXPECT_NE(text.find(ct::Compact(want)), std::string::npos) << name << " lacks " << want;
+    // a complement's block only when the certificate has its rows
+    const std::pair<const char*, const std::string&> blocks[] = {
+        {"DIVIDENDOSOUTILIDADES", x[5]}, {"INTERESES", x[6]}, {"PLANPERSONALDERETIRO", x[7]}};
+    for (auto& [title, count] : blocks)
+      EXPECT_EQ(text.find(title) != std::string::npos, count != "0") << name << " " << title;
+    auto qr = ct::ReadQR(base + ".pdf", base);  // the page's PNG stays beside the PDF
+    if (x[4].empty()) {
+      unstamped = true;
+      EXPECT_EQ(qr.text, "") << name;
+      EXPECT_EQ(text.find("||1.0|"), std::string::npos) << name;
+      continue;
+    }
+    EXPECT_NE(text.find(ct::Compact(x[4])), std::string::npos) << name << " UUID";
+    const std::string tfd = ExpectedFile(file, ".tfd.txt"), qrFile = ExpectedFile(file, ".qr.txt");
+    EXPECT_NE(text.find(ct::Compact(std::filesystem::exists(tfd) ? ct::ReadFile(tfd) : cfdi::testing::StampString(xml))),
+              std::string::npos)
+        << name << " stamp string";
+    TRetencionesQRReceptor receptor;
+    receptor.Extranjero = x[1].empty();
+    receptor.RFCRecep = x[1];
+    receptor.NumRegIdTrib = x[2];
+    std::string want = std::filesystem::exists(qrFile) ? ct::ReadFile(qrFile) : RetencionesQRText(x[0], receptor, x[3], x[4]);
+    while (!want.empty() && (want.back() == '\n' || want.back() == '\r')) want.pop_back();
+    EXPECT_EQ(qr.text, want) << name;
+    EXPECT_GE(qr.side, 325) << name;
+  }
+  EXPECT_TRUE(unstamped);  // the unstamped sample was among them
+}
+
+
+// The main path: the demo tenant as loaded for a new installation, its admin
+// signed in, prints a certificate with nothing configured.
+class DemoCompany : public testing::DBTest {};
+
+TEST_F(DemoCompany, PrintsARetentionCertificateOutOfTheBox) {
+  const std::string schema = ct::Env("KVR_SOURCE_DIR", ".") + "/db";
+  const std::string global = NewDatabase("kvrdemog"), entity = NewDatabase("kvrdemoe");
+  ApplySchema(db_, TKVRSchemaKind::Global, global, schema);
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema);
+  ASSERT_TRUE(LoadDemoData(db_, global, entity, schema));
+  TKVRServerController server;
+  server.TempDirectory = dir_.Dir();
+  server.GlobalFilesDirectory = dir_.Dir() + "files/";
+  server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/core/cfdi-templates/";
+  TKVRUserSession session;
+  session.KVRServerController = &server;
+  session.KVRDatabase().DBConnectionProperties = props_;
+  session.KVRDatabase().DBConnectionProperties.GlobalDatabase = global;
+  ASSERT_TRUE(session.KVRDatabase().DBConnect());
+  session.SetGlobalDatabase(global);
+  ASSERT_TRUE(session.SetJWTToken(KVRJWTSignHS256(
+      "{\"User\":\"admin\",\"UserId\":\"usr0000001\",\"EntityId\":\"ent0000001\",\"EntityDatabase\":\"" + entity +
+          "\",\"CompanyId\":\"cmp0000001\",\"BusinessUnitId\":\"bun0000001\",\"UserLanguage\":\"sp\"}",
+      "k")));
+  const std::string file = ct::ReferenceDir() + "/samples/satcfdi/retenciones10/retenciones10-ejemplo.xml";
+  const std::string base = dir_.Dir() + "demo-retention";
+  ASSERT_EQ(CreateCFDIRetencionesPDFXLS_File(session, base, ct::ReadFile(file), "", "rec", false, false, "", ""), "OK");
+  auto x = ct::XPathValues(file, {"string(/Retenciones/Emisor/@RFCEmisor)", "string(/Retenciones/Complemento/TimbreFiscalDigital/@UUID)"});
+  const std::string text = ct::PdfTextCompact(base + ".pdf");
+  EXPECT_NE(text.find(x[0]), std::string::npos);
+  EXPECT_NE(text.find(x[1]), std::string::npos);
+  EXPECT_EQ(kvr::report::ReadXlsxFile(base + ".xls").sheets[0].name, "Retenciones");
 }
 
 }  // namespace

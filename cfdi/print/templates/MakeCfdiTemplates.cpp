@@ -1,4 +1,4 @@
-// The default CFDI printout templates, as source: the build runs this
+// The default CFDI and retention printout templates, as source: the build runs this
 // program, which lays each template out with the spreadsheet layer and
 // writes it as an archive of one xlsx entry into the folder given on its
 // command line (the CFDI templates folder beside the program).
@@ -502,6 +502,143 @@ Workbook Build(Kind k) {
   return std::move(t.wb);
 }
 
+// --- the retention certificate
+
+std::string R(const std::string& field) { return "<#datasetRetenciones." + field + ">"; }
+
+Workbook BuildRetenciones() {
+  Template t("Retenciones");
+  // amounts inside a line of text are shown as money, in the text's row alignment
+  const int amounts = t.Xf({.numFmtId = t.wb.styles.AddNumFmt("#,##0.00")});
+  t.Picture(R("Logo"), 0, 0, 3.8, 2.0);
+  t.Put(2, 6, R("Emisor_NomDenRazSocE"), t.title);
+  t.Put(7, 9, "CONSTANCIA DE RETENCIONES", t.titleRight);
+  t.Next(15);
+  t.Put(2, 6, "RFC emisor: " + R("Emisor_RFCEmisor"), t.bold);
+  t.Put(7, 9, "Folio: " + R("FolioInt"), t.right);
+  t.Next(15);
+  t.Put(2, 6, "CURP: " + R("Emisor_CURPE"), t.text);
+  t.Put(7, 9, "Expedición: " + R("FechaExp"), t.right);
+  t.Next(15);
+  t.Put(2, 6, "", t.text);
+  t.Put(7, 9, "Retenciones versión " + R("Version"), t.right);
+  t.Next(15);
+  t.Section("RECEPTOR");
+  t.Put(0, 5, R("Receptor_Nacional_NomDenRazSocR") + R("Receptor_Extranjero_NomDenRazSocR"), t.bold);
+  t.Put(6, 9, "Nacionalidad: " + R("Receptor_Nacionalidad"), t.text);
+  t.Next();
+  t.Put(0, 5, "RFC receptor: " + R("Receptor_Nacional_RFCRecep") + "  CURP: " + R("Receptor_Nacional_CURPR"), t.bold);
+  t.Put(6, 9, "Núm. reg. id. trib.: " + R("Receptor_Extranjero_NumRegIdTrib"), t.bold);
+  t.Next();
+  t.Section("RETENCIÓN");
+  t.Put(0, 9, "Clave de retención: " + R("CveRetenc"), t.text);
+  t.Next();
+  t.Put(0, 5, "Descripción: " + R("DescRetenc"), t.text);
+  t.Put(6, 9, "Periodo: mes " + R("Periodo_MesIni") + " a " + R("Periodo_MesFin") + " del ejercicio " + R("Periodo_Ejerc"),
+        t.text);
+  t.Next();
+  // withheld taxes, then the totals
+  t.Put(0, 2, "IMPUESTOS RETENIDOS", t.header);
+  t.Put(3, 4, "Base", t.headerRight);
+  t.Put(5, 6, "Retenido", t.headerRight);
+  t.Put(7, 9, "Tipo de pago", t.header);
+  t.Next();
+  const int imp = t.row;
+  auto i = [](const std::string& f) { return "<#datasetRetencionesImpuestosRetenidos." + f + ">"; };
+  t.Put(0, 2, i("Impuesto"), t.text);
+  t.Put(3, 4, i("BaseRet"), t.total);
+  t.Put(5, 6, i("montoRet"), t.total);
+  t.Put(7, 9, i("TipoPagoRet"), t.text);
+  t.Next();
+  t.Band("datasetRetencionesImpuestosRetenidos", imp, imp);
+  const std::pair<const char*, const char*> totals[] = {{"Monto total de la operación", "Totales_montoTotOperacion"},
+                                                        {"Monto total gravado", "Totales_montoTotGrav"},
+                                                        {"Monto total exento", "Totales_montoTotExent"},
+                                                        {"Monto total retenido", "Totales_montoTotRet"}};
+  for (auto& [label, field] : totals) {
+    t.Put(5, 8, label, t.bold);
+    t.Put(9, 9, R(field), std::string(field) == "Totales_montoTotOperacion" ? t.moneyBold : t.total);
+    t.Next();
+  }
+  t.Put(0, 9, "Importe con letra: " + R("Total_En_Letra"), t.bold);
+  t.Next();
+  // the complements: each block vanishes with its table when the certificate has none
+  auto d = [](const std::string& f) { return "<#datasetRetencionesDividendos.Dividendos_" + f + ">"; };
+  const int div = t.row;
+  t.Put(0, 9, "DIVIDENDOS O UTILIDADES <#datasetRetencionesDividendos.Version>", t.header);
+  t.Next();
+  t.Put(0, 9, "Tipo: " + d("DividOUtil_CveTipDivOUtil") + "   Sociedad: " + d("DividOUtil_TipoSocDistrDiv"), t.text);
+  t.Next();
+  t.Put(0, 9, "ISR acreditable en México: " + d("DividOUtil_MontISRAcredRetMexico") + "   en el extranjero: " +
+                  d("DividOUtil_MontISRAcredRetExtranjero") + "   Retenido en el extranjero: " +
+                  d("DividOUtil_MontRetExtDivExt"),
+        amounts);
+  t.Next();
+  t.Put(0, 6, "ISR acreditable nacional: " + d("DividOUtil_MontISRAcredNal") + "   Dividendo acumulable nacional: " +
+                  d("DividOUtil_MontDivAcumNal") + "   extranjero: " + d("DividOUtil_MontDivAcumExt"),
+        amounts);
+  t.Put(7, 9, "Proporción del remanente: " + d("Remanente_ProporcionRem"), t.text);  // a proportion, as written
+  t.Next();
+  t.Band("datasetRetencionesDividendos", div, t.row - 1);
+  auto n = [](const std::string& f) { return "<#datasetRetencionesIntereses." + f + ">"; };
+  const int intereses = t.row;
+  t.Put(0, 9, "INTERESES " + n("Version"), t.header);
+  t.Next();
+  t.Put(0, 9, "Sistema financiero: " + n("SistFinanciero") + "   Retiro AORE: " + n("RetiroAORESRetInt") +
+                  "   Operaciones financieras derivadas: " + n("OperFinancDerivad"),
+        t.text);
+  t.Next();
+  t.Put(0, 9, "Interés nominal: " + n("MontIntNominal") + "   Interés real: " + n("MontIntReal") + "   Pérdida: " +
+                  n("Perdida"),
+        amounts);
+  t.Next();
+  t.Band("datasetRetencionesIntereses", intereses, t.row - 1);
+  // one row per deposit, each under its plan's figures
+  auto p = [](const std::string& f) { return "<#datasetRetencionesPlanesdeRetiro." + f + ">"; };
+  const int planes = t.row;
+  t.Put(0, 9, "PLAN PERSONAL DE RETIRO " + p("Version") + "   Sistema financiero: " + p("SistemaFinanc") +
+                  "   Referencia: " + p("NumReferencia"),
+        t.header);
+  t.Next();
+  t.Put(0, 9, "Aportaciones del año anterior: " + p("MontTotAportAnioInmAnterior") + "   Intereses reales: " +
+                  p("MontIntRealesDevengAniooInmAnt") + "   Excedente: " + p("MontTotExedenteAnioInmAnt"),
+        amounts);
+  t.Next();
+  t.Put(0, 9, "Retiros del periodo: " + p("HuboRetirosAnioInmAntPer") + " " + p("MontTotRetiradoAnioInmAntPer") +
+                  "   exentos: " + p("MontTotExentRetiradoAnioInmAnt") + "   Retiros del año anterior: " +
+                  p("HuboRetirosAnioInmAnt") + " " + p("MontTotRetiradoAnioInmAnt"),
+        amounts);
+  t.Next();
+  t.Put(0, 9, "Aportación o depósito: " + p("TipoAportacionODeposito") + "   Monto: " + p("MontAportODep") +
+                  "   RFC de la fiduciaria: " + p("RFCFiduciaria"),
+        amounts);
+  t.Next();
+  t.Band("datasetRetencionesPlanesdeRetiro", planes, t.row - 1);
+  // the stamp
+  t.Next();
+  t.Section("TIMBRE FISCAL DIGITAL");
+  t.Picture(R("TimbreFiscalDigital_CodigoDeBarras"), t.row, 0, 4.0, 4.0);
+  const char* lines[] = {"Folio fiscal (UUID):", "Fecha y hora de certificación:",
+                         "No. de serie del certificado del emisor:", "No. de serie del certificado del SAT:"};
+  const std::string values[] = {R("TimbreFiscalDigital_UUID"), R("TimbreFiscalDigital_FechaTimbrado"), R("NumCert"),
+                                R("TimbreFiscalDigital_noCertificadoSAT")};
+  for (int k = 0; k < 9; ++k) {
+    if (k < 4) {
+      t.Put(3, 5, lines[k], t.bold);
+      t.Put(6, 9, values[k], t.text);
+    }
+    t.Next(15);
+  }
+  t.Labelled("Sello digital:", R("sello"));
+  t.Labelled("Sello del SAT:", R("TimbreFiscalDigital_selloSAT"));
+  t.Labelled("Cadena original del complemento de certificación digital del SAT:",
+             R("TimbreFiscalDigital_CadenaOriginalTFD"));
+  t.Put(0, 9, "Este documento es una representación impresa de un CFDI de retenciones e información de pagos", t.text);
+  t.Next();
+  t.Finish();
+  return std::move(t.wb);
+}
+
 void WriteArchive(const Workbook& wb, const std::filesystem::path& file, const std::string& entry) {
   auto bytes = WriteXlsx(wb);
   kvr::TKVRMemoryStream src(std::string(bytes.begin(), bytes.end())), zip;
@@ -525,6 +662,7 @@ int main(int argc, char** argv) {
               {Kind::Pagos10, "Default_Pagos10"}, {Kind::Nomina12, "Default_Nomina12"}};
   try {
     for (auto& o : outs) WriteArchive(Build(o.kind), dir / (std::string(o.file) + ".zip"), std::string(o.file) + ".xlsx");
+    WriteArchive(BuildRetenciones(), dir / "Default_Retenciones10.zip", "Default_Retenciones10.xlsx");
   } catch (const std::exception& e) {
     std::cerr << "kvr_make_cfdi_templates: " << e.what() << std::endl;
     return 1;
