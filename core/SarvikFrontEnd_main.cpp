@@ -7,7 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
-#include "cfdi/forms/formCertificatesQuery.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
 #include "core/forms/KVRCfdiPrintHook.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
-  kvr::RegisterCertificatesForms();
+  kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   kvr::SetCfdiAttachmentPrinter(&kvr::CreateCFDIPDFXLS_File);

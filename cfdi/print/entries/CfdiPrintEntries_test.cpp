@@ -698,7 +698,7 @@ TEST_F(DemoCompany, PrintsARetentionCertificateOutOfTheBox) {
   const std::string global = NewDatabase("kvrdemog"), entity = NewDatabase("kvrdemoe");
   ApplySchema(db_, TKVRSchemaKind::Global, global, schema);
   ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema);
-  ASSERT_TRUE(LoadDemoData(db_, global, entity, schema));
+  ASSERT_FALSE(LoadDemoData(db_, global, entity, schema).empty());
   TKVRServerController server;
   server.TempDirectory = dir_.Dir();
   server.GlobalFilesDirectory = dir_.Dir() + "files/";

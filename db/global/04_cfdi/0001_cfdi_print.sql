@@ -1,5 +1,5 @@
 -- SAT catalogues the CFDI printouts describe their codes with (each row
--- keyed by its SAT code in Id), beside those of 0001_core.sql.
+-- keyed by its SAT code in Id), beside those of global/01_core.
 CREATE TABLE *globaldatabase*.[sat_tipodecomprobante] (
   [Id] VARCHAR(10) NOT NULL,
   [c_TipoDeComprobante] VARCHAR(5),
