@@ -25,12 +25,15 @@ const std::string& Receipt() {
         R"(<cfdi:Emisor Rfc="EKU9003173C9" Nombre="ESCUELA KEMPER URGATE" RegimenFiscal="601"/>)"
         R"(<cfdi:Receptor Rfc="XAXX010101000" Nombre="Publico en general" UsoCFDI="G03"/><cfdi:Conceptos>)";
     for (int i = 0; i < 1000; ++i)
-      s += R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
-           R"(" Cantidad="1" ClaveUnidad="H87" Unidad="Pieza" Descripcion="Artículo número )" + std::to_string(i) +
-           R"( con una descripción que ocupa más de una línea en la columna" ValorUnitario="1.00" Importe="1.00">)"
-           R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
-    s += R"(</cfdi:Conceptos><cfdi:Impuestos TotalImpuestosTrasladados="160.00"><cfdi:Traslados><cfdi:Traslado Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="160.00"/></cfdi:Traslados></cfdi:Impuestos>)"
-         R"(<cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd="http://www.sat.gob.mx/TimbreFiscalDigital" Version="1.1" UUID="9FB6ED1A-5F37-4FEF-980A-7F8C83B51894" FechaTimbrado="2020-01-01T10:00:05" RfcProvCertif="SAT970701NN3" SelloCFD="c2VsbG8=" NoCertificadoSAT="20001000000300022323" SelloSAT="c2Vsbw=="/></cfdi:Complemento></cfdi:Comprobante>)";
+      s +=
+          R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
+          R"(" Cantidad="1" ClaveUnidad="H87" Unidad="Pieza" Descripcion="Artículo número )" +
+          std::to_string(i) +
+          R"( con una descripción que ocupa más de una línea en la columna" ValorUnitario="1.00" Importe="1.00">)"
+          R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
+    s +=
+        R"(</cfdi:Conceptos><cfdi:Impuestos TotalImpuestosTrasladados="160.00"><cfdi:Traslados><cfdi:Traslado Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="160.00"/></cfdi:Traslados></cfdi:Impuestos>)"
+        R"(<cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd="http://www.sat.gob.mx/TimbreFiscalDigital" Version="1.1" UUID="9FB6ED1A-5F37-4FEF-980A-7F8C83B51894" FechaTimbrado="2020-01-01T10:00:05" RfcProvCertif="SAT970701NN3" SelloCFD="c2VsbG8=" NoCertificadoSAT="20001000000300022323" SelloSAT="c2Vsbw=="/></cfdi:Complemento></cfdi:Comprobante>)";
     return s;
   }();
   return text;
@@ -39,7 +42,8 @@ const std::string& Receipt() {
 // The default invoice template, unpacked.
 const std::string& Template() {
   static const std::string t = [] {
-    std::ifstream in(std::string(KVR_BENCH_CFDI_TEMPLATES) + "/Default_CFDI33.zip", std::ios::binary);
+    std::ifstream in(std::string(KVR_BENCH_CFDI_TEMPLATES) + "/Default_CFDI33.zip",
+                     std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     kvr::TKVRMemoryStream zip(ss.str()), entry;
@@ -102,7 +106,8 @@ void BM_AgainstLibreOffice20Printouts(benchmark::State& state) {
   for (int i = 0; i < 20; ++i)
     std::filesystem::copy_file(first + ".xls", dir / ("w" + std::to_string(i) + ".xlsx"),
                                std::filesystem::copy_options::overwrite_existing);
-  std::string cmd = "cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" +
+  std::string cmd = "cd '" + dir.string() +
+                    "' && soffice --headless --norestore -env:UserInstallation=file://" +
                     dir.string() + "/profile --convert-to pdf --outdir pdf w*.xlsx >/dev/null 2>&1";
   std::system(cmd.c_str());  // warm the profile once, outside the timing
   double lo = 0, ours = 0;

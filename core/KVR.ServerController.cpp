@@ -23,8 +23,8 @@ void TKVRServerController::LoadServerConfigINIDirectories(const std::string& AFi
   CertificatesDirectory = read("CertificatesDir");
   InBoxDirectory = read("InBox");
   GlobalFilesDirectory = read("GlobalFilesDir");
-  CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(
-      IniFileReadString(AFileName, "Path", "CfdiTemplatesDir", ExecutableDirectory() + "cfdi-templates/"));
+  CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(IniFileReadString(
+      AFileName, "Path", "CfdiTemplatesDir", ExecutableDirectory() + "cfdi-templates/"));
 }
 
 }  // namespace kvr

@@ -172,7 +172,8 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
   // an existing archive, libzip keeps the unchanged part of the old bytes in
   // the new archive and frees them with it.
   void* copy = archive.empty() ? nullptr : std::malloc(archive.size());
-  if (!archive.empty() && !copy) throw EKVRZipError("Error: no se puede escribir el archivo ZIP: sin memoria");
+  if (!archive.empty() && !copy)
+    throw EKVRZipError("Error: no se puede escribir el archivo ZIP: sin memoria");
   if (copy) std::memcpy(copy, archive.data(), archive.size());
   Source src(zip_source_buffer_create(copy, archive.size(), 1, &error));
   if (!src) {

@@ -29,7 +29,9 @@ inline std::string Env(const char* name, const std::string& fallback = "") {
   return v && *v ? v : fallback;
 }
 
-inline std::string ReferenceDir() { return Env("KVR_REFERENCE_DIR", "tests/fixtures/cfdi-reference"); }
+inline std::string ReferenceDir() {
+  return Env("KVR_REFERENCE_DIR", "tests/fixtures/cfdi-reference");
+}
 inline std::string FixturesDir() { return Env("KVR_SOURCE_DIR", ".") + "/tests/fixtures/cfdi"; }
 
 inline std::string ReadFile(const std::string& path) {
@@ -47,8 +49,10 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 
 // Folder for what a test writes (kept under the build tree).
 inline std::filesystem::path Artifacts(const std::string& sub) {
-  std::filesystem::path p = std::filesystem::path(Env("KVR_BINARY_DIR", std::filesystem::temp_directory_path().string())) /
-                            "test-artefacts" / "cfdi-print" / sub;
+  std::filesystem::path p =
+      std::filesystem::path(
+          Env("KVR_BINARY_DIR", std::filesystem::temp_directory_path().string())) /
+      "test-artefacts" / "cfdi-print" / sub;
   std::filesystem::create_directories(p);
   return p;
 }
@@ -82,9 +86,12 @@ inline std::string LocalNames(const std::string& x) {
   std::string out;
   for (size_t i = 0; i < x.size();) {
     out += x[i];
-    if (x[i] == '/' && i + 1 < x.size() && (std::isalpha((unsigned char)x[i + 1]) || x[i + 1] == '_')) {
+    if (x[i] == '/' && i + 1 < x.size() &&
+        (std::isalpha((unsigned char)x[i + 1]) || x[i + 1] == '_')) {
       size_t j = i + 1;
-      while (j < x.size() && (std::isalnum((unsigned char)x[j]) || x[j] == '_' || x[j] == '-' || x[j] == '.')) ++j;
+      while (j < x.size() &&
+             (std::isalnum((unsigned char)x[j]) || x[j] == '_' || x[j] == '-' || x[j] == '.'))
+        ++j;
       out += "*[local-name()='" + x.substr(i + 1, j - i - 1) + "']";
       i = j;
       continue;
@@ -96,12 +103,14 @@ inline std::string LocalNames(const std::string& x) {
 
 // xmllint's value of each expression (string() or count(), bare names as
 // above), in one run over the file.
-inline std::vector<std::string> XPathValues(const std::string& file, const std::vector<std::string>& exprs) {
+inline std::vector<std::string> XPathValues(const std::string& file,
+                                            const std::vector<std::string>& exprs) {
   static const std::string kSep = "\xE2\x90\x9E";  // a symbol no document holds
   std::vector<std::string> out;
   for (size_t start = 0; start < exprs.size(); start += 200) {
     std::string concat = "concat('',''";
-    for (size_t i = start; i < exprs.size() && i < start + 200; ++i) concat += "," + LocalNames(exprs[i]) + ",'" + kSep + "'";
+    for (size_t i = start; i < exprs.size() && i < start + 200; ++i)
+      concat += "," + LocalNames(exprs[i]) + ",'" + kSep + "'";
     concat += ")";
     Run r = Command("xmllint --xpath " + Quote(concat) + " " + Quote(file));
     if (r.status != 0) throw std::runtime_error("xmllint failed on " + file);
@@ -113,7 +122,8 @@ inline std::vector<std::string> XPathValues(const std::string& file, const std::
       p = q + kSep.size();
     }
   }
-  if (out.size() != exprs.size()) throw std::runtime_error("xmllint answered " + std::to_string(out.size()) + " values");
+  if (out.size() != exprs.size())
+    throw std::runtime_error("xmllint answered " + std::to_string(out.size()) + " values");
   return out;
 }
 
@@ -177,7 +187,8 @@ inline int SymbolSide(const std::string& png) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
     int run = 0;
     for (int x = 0; x <= w; ++x) {
-      bool dark = x < w && ((row[x] >> 16) & 0xFF) < 80 && ((row[x] >> 8) & 0xFF) < 80 && (row[x] & 0xFF) < 80;
+      bool dark = x < w && ((row[x] >> 16) & 0xFF) < 80 && ((row[x] >> 8) & 0xFF) < 80 &&
+                  (row[x] & 0xFF) < 80;
       if (dark) {
         ++run;
         continue;
@@ -203,7 +214,8 @@ struct QRReading {
 };
 inline QRReading ReadQR(const std::string& pdf, const std::string& pngBase) {
   QRReading q;
-  if (Command("pdftoppm -r 300 -f 1 -l 1 -png " + Quote(pdf) + " " + Quote(pngBase)).status != 0) return q;
+  if (Command("pdftoppm -r 300 -f 1 -l 1 -png " + Quote(pdf) + " " + Quote(pngBase)).status != 0)
+    return q;
   std::string png = pngBase + "-1.png";
   if (!std::filesystem::exists(png)) png = pngBase + "-01.png";
   q.text = Command("zbarimg --raw -q -Sbinary " + Quote(png)).out;

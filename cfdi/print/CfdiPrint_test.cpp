@@ -57,7 +57,8 @@ TEST(CfdiPrintAmounts, TextToFixedPointAndBack) {
   double d = 0;
   EXPECT_TRUE(TryDecimalText("1.5", d));
   EXPECT_DOUBLE_EQ(d, 1.5);
-  for (const char* bad : {"", "x", "1,5", "1.5x", "--1"}) EXPECT_FALSE(TryDecimalText(bad, d)) << bad;
+  for (const char* bad : {"", "x", "1,5", "1.5x", "--1"})
+    EXPECT_FALSE(TryDecimalText(bad, d)) << bad;
 }
 
 // --- report tables
@@ -71,7 +72,7 @@ TEST(CfdiPrintTables, FieldsConvertCutAndRefuseAsAWritableRecordShould) {
   t.AddField("Item", TReportFieldKind::Integer);
   EXPECT_THROW(t.Append(), EReportTableError);  // closed
   t.Open();
-  EXPECT_THROW(t.SetString("nombre", "x"), EReportTableError);  // not editing
+  EXPECT_THROW(t.SetString("nombre", "x"), EReportTableError);                     // not editing
   EXPECT_THROW(t.AddField("otro", TReportFieldKind::Text, 5), EReportTableError);  // open
   t.Append();
   t.SetString("NOMBRE", "Ñandúes y más");  // names without regard to case; characters, not bytes
@@ -100,12 +101,18 @@ TEST(CfdiPrintTables, FieldsConvertCutAndRefuseAsAWritableRecordShould) {
 
 std::string KindName(TReportFieldKind k) {
   switch (k) {
-    case TReportFieldKind::Text: return "text";
-    case TReportFieldKind::Money: return "money";
-    case TReportFieldKind::Float: return "float";
-    case TReportFieldKind::Integer: return "integer";
-    case TReportFieldKind::Memo: return "memo";
-    case TReportFieldKind::Blob: return "blob";
+    case TReportFieldKind::Text:
+      return "text";
+    case TReportFieldKind::Money:
+      return "money";
+    case TReportFieldKind::Float:
+      return "float";
+    case TReportFieldKind::Integer:
+      return "integer";
+    case TReportFieldKind::Memo:
+      return "memo";
+    case TReportFieldKind::Blob:
+      return "blob";
   }
   return "?";
 }
@@ -113,24 +120,28 @@ std::string KindName(TReportFieldKind k) {
 std::vector<std::string> Dump(const std::string& prefix, const TVirtualTable& t) {
   std::vector<std::string> out;
   for (auto& f : t.Fields())
-    out.push_back(prefix + t.Name + "\t" + f.Name + "\t" + KindName(f.Kind) + "\t" + std::to_string(f.Size));
+    out.push_back(prefix + t.Name + "\t" + f.Name + "\t" + KindName(f.Kind) + "\t" +
+                  std::to_string(f.Size));
   return out;
 }
 
 TEST(CfdiPrintTables, GoldenListOfComponentsAndFields) {
   std::vector<std::string> golden;
-  std::istringstream in(ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
+  std::istringstream in(
+      ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') golden.push_back(line);
   std::vector<std::string> actual;
   TCfdi2Pdf_Flexcel r;
   auto& dm = r.DM();
   const char* kinds[] = {"table", "query", "source"};
-  for (auto& c : dm.Components()) actual.push_back("component\t" + c.Name + "\t" + kinds[int(c.Kind)]);
+  for (auto& c : dm.Components())
+    actual.push_back("component\t" + c.Name + "\t" + kinds[int(c.Kind)]);
   r.DefineReportTables();
-  for (auto* t : {&dm.datasetComprobante, &dm.datasetConceptos, &dm.datasetInformacionAduanera, &dm.datasetImpuestos,
-                  &dm.datasetValidation, &dm.datasetVerificaErrores, &dm.datasetVerificaObservaciones,
-                  &dm.datasetVerificaAprobados, &dm.datasetComplemento})
+  for (auto* t :
+       {&dm.datasetComprobante, &dm.datasetConceptos, &dm.datasetInformacionAduanera,
+        &dm.datasetImpuestos, &dm.datasetValidation, &dm.datasetVerificaErrores,
+        &dm.datasetVerificaObservaciones, &dm.datasetVerificaAprobados, &dm.datasetComplemento})
     for (auto& l : Dump("", *t)) actual.push_back(l);
   // the tables the complement fillers define, each version on a renderer of its own
   struct Filled {
@@ -139,15 +150,26 @@ TEST(CfdiPrintTables, GoldenListOfComponentsAndFields) {
     void (TCfdi2Pdf_Flexcel::*fill)();
     std::vector<std::string> tables;
   } complements[] = {
-      {"11:", "satcfdi/comprobante32/cfdv32-nomina.xml", &TCfdi2Pdf_Flexcel::FillNomina11ReportData,
-       {"datasetNomina", "datasetPercepciones", "datasetDeducciones", "datasetIncapacidades", "datasetHorasExtras"}},
-      {"12:", "satcfdi/comprobante33/cfdv33-nomina12.xml", &TCfdi2Pdf_Flexcel::FillNomina12Cfdi32ReportData,
-       {"datasetNomina", "datasetNominaSubcontratacion", "datasetPercepciones", "datasetDeducciones",
-        "datasetIncapacidades", "datasetHorasExtras", "datasetJubilacion", "datasetIndemnizacion", "datasetOtrosPagos"}},
-      {"12.33:", "satcfdi/comprobante33/cfdv33-nomina12.xml", &TCfdi2Pdf_Flexcel::FillNomina12Cfdi33ReportData,
-       {"datasetNomina", "datasetNominaSubcontratacion", "datasetPercepciones", "datasetDeducciones",
-        "datasetIncapacidades", "datasetHorasExtras", "datasetJubilacion", "datasetIndemnizacion", "datasetOtrosPagos"}},
-      {"", "cfdiutils/created-pago-with-ns-at-root-33.xml", &TCfdi2Pdf_Flexcel::FillPagos10ReportData,
+      {"11:",
+       "satcfdi/comprobante32/cfdv32-nomina.xml",
+       &TCfdi2Pdf_Flexcel::FillNomina11ReportData,
+       {"datasetNomina", "datasetPercepciones", "datasetDeducciones", "datasetIncapacidades",
+        "datasetHorasExtras"}},
+      {"12:",
+       "satcfdi/comprobante33/cfdv33-nomina12.xml",
+       &TCfdi2Pdf_Flexcel::FillNomina12Cfdi32ReportData,
+       {"datasetNomina", "datasetNominaSubcontratacion", "datasetPercepciones",
+        "datasetDeducciones", "datasetIncapacidades", "datasetHorasExtras", "datasetJubilacion",
+        "datasetIndemnizacion", "datasetOtrosPagos"}},
+      {"12.33:",
+       "satcfdi/comprobante33/cfdv33-nomina12.xml",
+       &TCfdi2Pdf_Flexcel::FillNomina12Cfdi33ReportData,
+       {"datasetNomina", "datasetNominaSubcontratacion", "datasetPercepciones",
+        "datasetDeducciones", "datasetIncapacidades", "datasetHorasExtras", "datasetJubilacion",
+        "datasetIndemnizacion", "datasetOtrosPagos"}},
+      {"",
+       "cfdiutils/created-pago-with-ns-at-root-33.xml",
+       &TCfdi2Pdf_Flexcel::FillPagos10ReportData,
        {"datasetPago10_master", "datasetPago10_detail"}},
   };
   for (auto& c : complements) {
@@ -163,16 +185,20 @@ TEST(CfdiPrintTables, GoldenListOfComponentsAndFields) {
   std::sort(golden.begin(), golden.end());
   std::sort(actual.begin(), actual.end());
   std::vector<std::string> missing, extra;
-  std::set_difference(golden.begin(), golden.end(), actual.begin(), actual.end(), std::back_inserter(missing));
-  std::set_difference(actual.begin(), actual.end(), golden.begin(), golden.end(), std::back_inserter(extra));
-  EXPECT_TRUE(missing.empty() && extra.empty()) << "missing " << ::testing::PrintToString(missing) << "\nextra "
-                                                << ::testing::PrintToString(extra);
+  std::set_difference(golden.begin(), golden.end(), actual.begin(), actual.end(),
+                      std::back_inserter(missing));
+  std::set_difference(actual.begin(), actual.end(), golden.begin(), golden.end(),
+                      std::back_inserter(extra));
+  EXPECT_TRUE(missing.empty() && extra.empty()) << "missing " << ::testing::PrintToString(missing)
+                                                << "\nextra " << ::testing::PrintToString(extra);
   // and in order: the golden file lists each table's fields in their order
   std::map<std::string, std::vector<std::string>> order;
-  std::istringstream again(ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
+  std::istringstream again(
+      ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
   for (std::string line; std::getline(again, line);)
     if (!line.empty() && line[0] != '#' && line.rfind("component", 0) != 0)
-      order[line.substr(0, line.find('\t'))].push_back(line.substr(line.find('\t') + 1, line.find('\t', line.find('\t') + 1) - line.find('\t') - 1));
+      order[line.substr(0, line.find('\t'))].push_back(line.substr(
+          line.find('\t') + 1, line.find('\t', line.find('\t') + 1) - line.find('\t') - 1));
   std::vector<std::string> names;
   for (auto& f : dm.datasetComprobante.Fields()) names.push_back(f.Name);
   EXPECT_EQ(names, order["datasetComprobante"]);
@@ -182,9 +208,11 @@ TEST(CfdiPrintTables, GoldenListOfComponentsAndFields) {
   std::vector<std::string> components;
   for (auto& c : dm.Components()) components.push_back(c.Name);
   std::vector<std::string> goldenComponents;
-  std::istringstream third(ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
+  std::istringstream third(
+      ReadFile(Env("KVR_SOURCE_DIR", ".") + "/cfdi/print/testdata/CfdiReportTables.golden"));
   for (std::string line; std::getline(third, line);)
-    if (line.rfind("component\t", 0) == 0) goldenComponents.push_back(line.substr(10, line.find('\t', 10) - 10));
+    if (line.rfind("component\t", 0) == 0)
+      goldenComponents.push_back(line.substr(10, line.find('\t', 10) - 10));
   EXPECT_EQ(components, goldenComponents);
   EXPECT_EQ(components.size(), 23u);
 }
@@ -197,7 +225,9 @@ TEST(CfdiPrintSourceText, CleaningAndReading) {
     std::vector<std::string> lines;
   } cases[] = {
       {"[A]\r\nk=a|b\r\n", {"[A]", "k=a/b"}},
-      {"k=a\tb\x01\x02" "c\x1f", {"k=abc"}},  // control characters go, two in a row and the last one too
+      {"k=a\tb\x01\x02"
+       "c\x1f",
+       {"k=abc"}},  // control characters go, two in a row and the last one too
       {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
       {"", {}},
   };
@@ -207,18 +237,20 @@ TEST(CfdiPrintSourceText, CleaningAndReading) {
     EXPECT_EQ(r.FIN1Text, c.lines) << c.in;
   }
   TCfdi2Pdf_Flexcel r;
-  r.SetIN1Text("before=1\r\n; comment\r\n[Extras]\r\n  notas  =  uno**CR**dos  \r\nNOTAS=segundo\r\nsin igual\r\n"
-               "[extras]\r\nMas=x\r\n");
+  r.SetIN1Text(
+      "before=1\r\n; comment\r\n[Extras]\r\n  notas  =  uno**CR**dos  \r\nNOTAS=segundo\r\nsin "
+      "igual\r\n"
+      "[extras]\r\nMas=x\r\n");
   r.ReloadIni();
   r.ReadSection("EXTRAS");
-  EXPECT_EQ(r.IniValue("Notas"), "uno**CR**dos");  // first occurrence, keys and sections without regard to case
-  EXPECT_EQ(r.IniValue("mas"), "x");            // a second header continues the section
+  EXPECT_EQ(r.IniValue("Notas"),
+            "uno**CR**dos");          // first occurrence, keys and sections without regard to case
+  EXPECT_EQ(r.IniValue("mas"), "x");  // a second header continues the section
   EXPECT_EQ(r.IniValue("before"), "");
   EXPECT_EQ(CRConversion(r.IniValue("Notas")), "uno\r\ndos");
   r.ReadSection("Nada");
   EXPECT_EQ(r.IniValue("Notas"), "");
 }
-
 
 // --- the frame: filler choice, template runs, files and the report's datasets
 
@@ -259,12 +291,14 @@ TEST_F(FrameTest, TheReceiptsVersionChoosesTheFiller) {
   };
   for (auto& c : cases) {
     TCfdi2Pdf_Flexcel r;
-    r.StreamTemplate = TemplateOf({{"A1", "<#datasetComprobante.TimbreFiscalDigital_UUID>|<#datasetComprobante.Version>"}});
+    r.StreamTemplate = TemplateOf(
+        {{"A1", "<#datasetComprobante.TimbreFiscalDigital_UUID>|<#datasetComprobante.Version>"}});
     const std::string v = c.version;
     r.XML_Text = v.rfind("2.", 0) == 0
-                     ? R"(<Comprobante xmlns="http://www.sat.gob.mx/cfd/2" version=")" + v + R"(" serie="S" folio="F"/>)"
-                     : R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version=")" + v + R"(" Version=")" + v +
-                           R"(" serie="S" folio="F"/>)";
+                     ? R"(<Comprobante xmlns="http://www.sat.gob.mx/cfd/2" version=")" + v +
+                           R"(" serie="S" folio="F"/>)"
+                     : R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version=")" +
+                           v + R"(" Version=")" + v + R"(" serie="S" folio="F"/>)";
     r.FileName = Base("version-" + v + ".xls");
     ASSERT_EQ(r.CreateXLS_File(), "OK") << v;
     EXPECT_EQ(CellOf(r.FileName, "A1"), c.shown) << v;
@@ -284,8 +318,10 @@ TEST_F(FrameTest, TheReceiptsVersionChoosesTheFiller) {
 }
 
 TEST_F(FrameTest, TemplateRunsFilesAndStreams) {
-  const std::string cfdi32 = R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version="3.2" total="5"/>)";
-  const std::string cfdi33 = R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Total="5"/>)";
+  const std::string cfdi32 =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version="3.2" total="5"/>)";
+  const std::string cfdi33 =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Total="5"/>)";
   // a failing run: the old file is gone, the tables are cleared, the message is the engine's
   {
     TCfdi2Pdf_Flexcel r;
@@ -364,8 +400,11 @@ struct FakeDatabase : TReportDatabase {
       return "Error: no such table";
     }
     std::vector<std::vector<TReportValue>> rows;
-    for (const char* v : {"q0", "q1"}) rows.push_back({TReportValue{TReportValue::Kind::Text, v, 0, 0}, {}});
-    ds.LoadResult({{"x", TReportFieldKind::Text, 10}, {"AmountToString", TReportFieldKind::Float, 0}}, std::move(rows));
+    for (const char* v : {"q0", "q1"})
+      rows.push_back({TReportValue{TReportValue::Kind::Text, v, 0, 0}, {}});
+    ds.LoadResult(
+        {{"x", TReportFieldKind::Text, 10}, {"AmountToString", TReportFieldKind::Float, 0}},
+        std::move(rows));
     return "OK";
   }
 };
@@ -376,8 +415,10 @@ TEST_F(FrameTest, TheReportsOwnDatasetRunsInStepWithTheConcepts) {
     std::string sql;
     std::string sent;
   } cases[] = {
-      {"cmp0000001", "SELECT *filterquery* '*company*' '*companyid*'", "SELECT 1=1 'cmp0000001' 'cmp0000001'"},
-      {"", "SELECT *filterquery* '*company*' '*companyid*'", "SELECT 1=1 '*company*' '*companyid*'"},
+      {"cmp0000001", "SELECT *filterquery* '*company*' '*companyid*'",
+       "SELECT 1=1 'cmp0000001' 'cmp0000001'"},
+      {"", "SELECT *filterquery* '*company*' '*companyid*'",
+       "SELECT 1=1 '*company*' '*companyid*'"},
   };
   for (auto& c : cases) {
     TCfdi2Pdf_Flexcel r;
@@ -385,18 +426,22 @@ TEST_F(FrameTest, TheReportsOwnDatasetRunsInStepWithTheConcepts) {
     r.KVRDatabase = &db;
     r.CompanyId = c.company;
     r.CurrentRecordId = "rec1";
-    std::vector<std::string> zero = {"SELECT 'ds0 does not exist'"}, one = {c.sql}, filter = {"A", "B"};
+    std::vector<std::string> zero = {"SELECT 'ds0 does not exist'"}, one = {c.sql},
+                             filter = {"A", "B"};
     r.Datasets().Add().SetSQL(&zero);
     auto& item = r.Datasets().Add();
     item.SetSQL(&one);
     item.SetFilter(&filter);
     r.Datasets().Add().SetSQL(&zero);
-    r.StreamTemplate = TemplateOf({{"A1", "<#datasetConceptos.descripcion>"}, {"B1", "<#dataset1.x>"},
-                                   {"C1", "<#dataset1.AmountToStringText>"}, {"A3", "<#dataset1.x>"}},
+    r.StreamTemplate = TemplateOf({{"A1", "<#datasetConceptos.descripcion>"},
+                                   {"B1", "<#dataset1.x>"},
+                                   {"C1", "<#dataset1.AmountToStringText>"},
+                                   {"A3", "<#dataset1.x>"}},
                                   {{"__datasetConceptos__", "T!$A$1:$C$1"}});
-    r.XML_Text = R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3"><cfdi:Conceptos>)"
-                 R"(<cfdi:Concepto Cantidad="1" Descripcion="c0"/><cfdi:Concepto Cantidad="1" Descripcion="c1"/>)"
-                 R"(<cfdi:Concepto Cantidad="1" Descripcion="c2"/></cfdi:Conceptos></cfdi:Comprobante>)";
+    r.XML_Text =
+        R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3"><cfdi:Conceptos>)"
+        R"(<cfdi:Concepto Cantidad="1" Descripcion="c0"/><cfdi:Concepto Cantidad="1" Descripcion="c1"/>)"
+        R"(<cfdi:Concepto Cantidad="1" Descripcion="c2"/></cfdi:Conceptos></cfdi:Comprobante>)";
     r.FileName = Base("datasets.xls");
     ASSERT_EQ(r.CreateXLS_File(), "OK");
     ASSERT_EQ(db.calls.size(), 1u);  // items 0 and 2 find no data source "ds0", "ds2"
@@ -407,7 +452,13 @@ TEST_F(FrameTest, TheReportsOwnDatasetRunsInStepWithTheConcepts) {
     EXPECT_EQ(r.Datasets().Items(1).DataSource, "ds1");
     EXPECT_EQ(r.Datasets().Items(0).DataSource, "");
     // row by row beside the concepts; the third concept has no query row
-    for (auto [a1, want] : {std::pair{"A1", "c0"}, {"B1", "q0"}, {"B2", "q1"}, {"A3", "c2"}, {"B3", ""}, {"C1", ""}, {"A5", "q0"}})
+    for (auto [a1, want] : {std::pair{"A1", "c0"},
+                            {"B1", "q0"},
+                            {"B2", "q1"},
+                            {"A3", "c2"},
+                            {"B3", ""},
+                            {"C1", ""},
+                            {"A5", "q0"}})
       EXPECT_EQ(CellOf(r.FileName, a1), want) << a1;
     EXPECT_GE(r.DM().dataset1.FindField("AmountToStringText"), 0);
     EXPECT_FALSE(r.DM().dataset1.Active());  // closed with the other tables

@@ -49,7 +49,8 @@ bool Decompose(std::string_view s, bool& negative, std::string& digits, long& po
 // |v| rounded to `decimals` (of four) half away from zero, as digits.
 std::string Rounded(std::int64_t v, int decimals, bool& negative) {
   negative = v < 0;
-  unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  unsigned long long a =
+      negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   unsigned long long unit = 1;
   for (int k = decimals; k < 4; ++k) unit *= 10;
   a = (a + unit / 2) / unit;

@@ -20,7 +20,8 @@ constexpr const char* kCRLF = "\r\n";
 // The payroll version of a complement child, as its text gives it.
 std::string PayrollVersion(const std::string& childXml) {
   std::string text = childXml;
-  if (text.find("<nomina:Nomina") != std::string::npos) text = XmlBetween("<nomina:Nomina", "</nomina:Nomina>", childXml);
+  if (text.find("<nomina:Nomina") != std::string::npos)
+    text = XmlBetween("<nomina:Nomina", "</nomina:Nomina>", childXml);
   if (text.find("<nomina12:Nomina") != std::string::npos)
     text = XmlBetween("<nomina12:Nomina", "</nomina12:Nomina>", childXml);
   return XmlAttr("Version", text);
@@ -50,7 +51,8 @@ std::string Alone(F&& read) {
 
 // A perception or a deduction of payroll 1.1: its type, then the same four columns.
 template <class Item>
-void AppendNomina11Item(TVirtualTable& t, const char* typeField, const std::string& type, const Item& p) {
+void AppendNomina11Item(TVirtualTable& t, const char* typeField, const std::string& type,
+                        const Item& p) {
   t.Append();
   t.SetString(typeField, type);
   t.SetString("Clave", p->Clave());
@@ -71,8 +73,8 @@ void AppendHorasExtra(TVirtualTable& t, const HorasExtra& x) {
   t.Post();
 }
 
-void FillVerifica(TVirtualTable& t, const std::string& nodo, const std::string& atributo, const std::string& valor,
-                  const std::string& nota) {
+void FillVerifica(TVirtualTable& t, const std::string& nodo, const std::string& atributo,
+                  const std::string& valor, const std::string& nota) {
   t.Append();
   t.SetString("Nodo", nodo + " (" + atributo + ")");
   t.SetString("Atributo", atributo);
@@ -101,7 +103,8 @@ void TCfdi2Pdf_Flexcel::FillComplementReportData(kvr::xml::TXMLNode& Complemento
       }
     }
     if (name.find("pago10:Pagos") != std::string::npos) FillPagos10ReportData();
-    if (name.find("cce11:ComercioExterior") != std::string::npos) FillComercioExterior11ReportData(child->XML());
+    if (name.find("cce11:ComercioExterior") != std::string::npos)
+      FillComercioExterior11ReportData(child->XML());
   }
 }
 
@@ -115,7 +118,8 @@ void TCfdi2Pdf_Flexcel::FillIneReportData(const std::string& XmlText) {
   if (auto v = XmlAttr("ClaveEntidad", entidad); !v.empty()) text += " Clave Entidad: " + v;
   if (auto v = XmlAttr("Ambito", entidad); !v.empty()) text += " Ambito: " + v;
   const std::string contabilidad = XmlBetween("<ine:Contabilidad", "/>", entidad);
-  if (auto v = XmlAttr("IdContabilidad", contabilidad); !v.empty()) text += " Id Contabilidad: " + v;
+  if (auto v = XmlAttr("IdContabilidad", contabilidad); !v.empty())
+    text += " Id Contabilidad: " + v;
   auto& head = FDataModule.datasetComprobante;
   head.Edit();
   head.SetString("ExtrasComplemento", text);
@@ -127,8 +131,8 @@ void TCfdi2Pdf_Flexcel::FillNomina11ReportData() {
   if (FPayrollFilled) return;
   FPayrollFilled = true;
   auto& dm = FDataModule;
-  DefineTables({&dm.datasetNomina, &dm.datasetPercepciones, &dm.datasetDeducciones, &dm.datasetIncapacidades,
-                &dm.datasetHorasExtras},
+  DefineTables({&dm.datasetNomina, &dm.datasetPercepciones, &dm.datasetDeducciones,
+                &dm.datasetIncapacidades, &dm.datasetHorasExtras},
                Nomina11Fields);
   TCfdi32 cfd;
   cfd.LoadFromString(XML_Text);
@@ -165,11 +169,13 @@ void TCfdi2Pdf_Flexcel::FillNomina11ReportData() {
     t.Post();
     auto per = n->Percepciones();
     for (int i = 0; i < per->Count(); ++i)
-      AppendNomina11Item(dm.datasetPercepciones, "TipoPercepcion", per->Percepcion(i)->TipoPercepcion(), per->Percepcion(i));
+      AppendNomina11Item(dm.datasetPercepciones, "TipoPercepcion",
+                         per->Percepcion(i)->TipoPercepcion(), per->Percepcion(i));
     dm.datasetPercepciones.First();
     auto ded = n->Deducciones();
     for (int i = 0; i < ded->Count(); ++i)
-      AppendNomina11Item(dm.datasetDeducciones, "TipoDeduccion", ded->Deduccion(i)->TipoDeduccion(), ded->Deduccion(i));
+      AppendNomina11Item(dm.datasetDeducciones, "TipoDeduccion", ded->Deduccion(i)->TipoDeduccion(),
+                         ded->Deduccion(i));
     dm.datasetDeducciones.First();
     auto inc = n->Incapacidades();
     for (int i = 0; i < inc->Count(); ++i) {
@@ -183,7 +189,8 @@ void TCfdi2Pdf_Flexcel::FillNomina11ReportData() {
     }
     dm.datasetIncapacidades.First();
     auto hor = n->HorasExtras();
-    for (int i = 0; i < hor->Count(); ++i) AppendHorasExtra(dm.datasetHorasExtras, hor->HorasExtra(i));
+    for (int i = 0; i < hor->Count(); ++i)
+      AppendHorasExtra(dm.datasetHorasExtras, hor->HorasExtra(i));
     dm.datasetHorasExtras.First();
   }
 }
@@ -196,9 +203,11 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
   FPayrollFilled = true;
   auto& dm = FDataModule;
   DefineTables({&dm.datasetNomina, &dm.datasetNominaSubcontratacion, &dm.datasetPercepciones,
-                &dm.datasetDeducciones, &dm.datasetIncapacidades, &dm.datasetHorasExtras, &dm.datasetJubilacion,
-                &dm.datasetIndemnizacion, &dm.datasetOtrosPagos},
-               [cfdi33](const std::string& t) -> const std::vector<TReportFieldDef>& { return Nomina12Fields(t, cfdi33); });
+                &dm.datasetDeducciones, &dm.datasetIncapacidades, &dm.datasetHorasExtras,
+                &dm.datasetJubilacion, &dm.datasetIndemnizacion, &dm.datasetOtrosPagos},
+               [cfdi33](const std::string& t) -> const std::vector<TReportFieldDef>& {
+                 return Nomina12Fields(t, cfdi33);
+               });
   std::vector<kvr::xml::IXMLNode> children;
   if (cfdi33) {
     TCfdi33 cfd;
@@ -284,12 +293,14 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
       d.SetString("Concepto", p->Concepto());
       d.SetString("ImporteGravado", p->ImporteGravado());
       d.SetString("ImporteExento", p->ImporteExento());
-      if (cfdi33) d.SetString("Cantidad", source("NominaPercepcion" + std::to_string(i + 1), "Ext_Cantidad"));
+      if (cfdi33)
+        d.SetString("Cantidad", source("NominaPercepcion" + std::to_string(i + 1), "Ext_Cantidad"));
       d.SetString("ValorMercado", p->AccionesOTitulos()->ValorMercado());
       d.SetString("PrecioAlOtorgarse", p->AccionesOTitulos()->PrecioAlOtorgarse());
       d.Post();
       auto horas = p->HorasExtra();
-      for (int h = 0; h < horas->Count(); ++h) AppendHorasExtra(dm.datasetHorasExtras, horas->Items(h));
+      for (int h = 0; h < horas->Count(); ++h)
+        AppendHorasExtra(dm.datasetHorasExtras, horas->Items(h));
       dm.datasetHorasExtras.First();
     }
     dm.datasetPercepciones.First();
@@ -304,7 +315,8 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
     auto sep = per->SeparacionIndemnizacion();
     dm.datasetIndemnizacion.Append();
     dm.datasetIndemnizacion.SetString("TotalPagado", sep->TotalPagado());
-    dm.datasetIndemnizacion.SetString("NumAñosServicio", Alone([&] { return std::to_string(sep->NumAnosServicio()); }));
+    dm.datasetIndemnizacion.SetString(
+        "NumAñosServicio", Alone([&] { return std::to_string(sep->NumAnosServicio()); }));
     dm.datasetIndemnizacion.SetString("UltimoSueldoMensOrd", sep->UltimoSueldoMensOrd());
     dm.datasetIndemnizacion.SetString("IngresoAcumulable", sep->IngresoAcumulable());
     dm.datasetIndemnizacion.SetString("IngresoNoAcumulable", sep->IngresoNoAcumulable());
@@ -317,7 +329,8 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
       d.SetString("Clave", p->Clave());
       d.SetString("Concepto", p->Concepto());
       d.SetString("Importe", p->Importe());
-      if (cfdi33) d.SetString("Cantidad", source("NominaDeduccion" + std::to_string(i + 1), "Ext_Cantidad"));
+      if (cfdi33)
+        d.SetString("Cantidad", source("NominaDeduccion" + std::to_string(i + 1), "Ext_Cantidad"));
       d.Post();
     }
     dm.datasetDeducciones.First();
@@ -335,7 +348,8 @@ void TCfdi2Pdf_Flexcel::FillNomina12(bool cfdi33) {
       d.SetString("SaldoAFavor", comp->SaldoAFavor());
       d.SetString("Año", Alone([&] { return std::to_string(comp->Ano()); }));
       d.SetString("RemanenteSalFav", comp->RemanenteSalFav());
-      if (cfdi33) d.SetString("Cantidad", source("NominaOtroPago" + std::to_string(i + 1), "Ext_Cantidad"));
+      if (cfdi33)
+        d.SetString("Cantidad", source("NominaOtroPago" + std::to_string(i + 1), "Ext_Cantidad"));
       d.Post();
     }
     dm.datasetOtrosPagos.First();
@@ -385,13 +399,20 @@ void TCfdi2Pdf_Flexcel::FillPagos10ReportData() {
     m.Post();
     text = std::string("COMPLEMENTO DE PAGOS") + kCRLF;
     for (auto& [label, value] : std::vector<std::pair<const char*, std::string>>{
-             {"FechaPago: ", p->FechaPago()},         {"Forma de Pago: ", p->FormaDePagoP()},
-             {"Moneda : ", p->MonedaP()},             {"Tipo de Cambio: ", p->TipoCambioP()},
-             {"Monto; ", p->Monto()},                 {"No. Operación: ", p->NumOperacion()},
-             {"RFC Emisor: ", p->RfcEmisorCtaOrd()},  {"Banco Ordenante: ", p->NomBancoOrdExt()},
-             {"Cta. Ordenante: ", p->CtaOrdenante()}, {"RFC Beneficiario: ", p->RfcEmisorCtaBen()},
-             {"Cta. Beneficiario: ", p->CtaBeneficiario()}, {"Tipo Cadena: ", p->TipoCadPago()},
-             {"Certificado Pago: ", p->CertPago()},   {"Cadena Pago: ", p->CadPago()},
+             {"FechaPago: ", p->FechaPago()},
+             {"Forma de Pago: ", p->FormaDePagoP()},
+             {"Moneda : ", p->MonedaP()},
+             {"Tipo de Cambio: ", p->TipoCambioP()},
+             {"Monto; ", p->Monto()},
+             {"No. Operación: ", p->NumOperacion()},
+             {"RFC Emisor: ", p->RfcEmisorCtaOrd()},
+             {"Banco Ordenante: ", p->NomBancoOrdExt()},
+             {"Cta. Ordenante: ", p->CtaOrdenante()},
+             {"RFC Beneficiario: ", p->RfcEmisorCtaBen()},
+             {"Cta. Beneficiario: ", p->CtaBeneficiario()},
+             {"Tipo Cadena: ", p->TipoCadPago()},
+             {"Certificado Pago: ", p->CertPago()},
+             {"Cadena Pago: ", p->CadPago()},
              {"Sello Pago: ", p->SelloPago()}})
       text += label + value + kCRLF;
     text += std::string(kCRLF) + "DOCTOS RELACIONADOS" + kCRLF;
@@ -412,10 +433,11 @@ void TCfdi2Pdf_Flexcel::FillPagos10ReportData() {
       t.SetString("ImpPagado", d->ImpPagado());
       t.SetString("ImpSaldoInsoluto", d->ImpSaldoInsoluto());
       t.Post();
-      text += "UUID: " + d->IdDocumento() + kCRLF + "Serie/Folio: " + d->Serie() + d->Folio() + kCRLF +
-              "Moneda: " + d->MonedaDR() + kCRLF + "Tipo de Cambio: " + d->TipoCambioDR() + kCRLF +
-              "Método de Pago: " + d->MetodoDePagoDR() + kCRLF + "No. Parcialidad: " + parcialidad + kCRLF +
-              "Saldo Anterior: " + d->ImpSaldoAnt() + kCRLF + "Importe Pagado: " + d->ImpPagado() + kCRLF +
+      text += "UUID: " + d->IdDocumento() + kCRLF + "Serie/Folio: " + d->Serie() + d->Folio() +
+              kCRLF + "Moneda: " + d->MonedaDR() + kCRLF + "Tipo de Cambio: " + d->TipoCambioDR() +
+              kCRLF + "Método de Pago: " + d->MetodoDePagoDR() + kCRLF +
+              "No. Parcialidad: " + parcialidad + kCRLF + "Saldo Anterior: " + d->ImpSaldoAnt() +
+              kCRLF + "Importe Pagado: " + d->ImpPagado() + kCRLF +
               "Saldo Actual: " + d->ImpSaldoInsoluto() + kCRLF + kCRLF;
     }
   }
@@ -427,9 +449,11 @@ void TCfdi2Pdf_Flexcel::FillPagos10ReportData() {
 
 void TCfdi2Pdf_Flexcel::FillComercioExterior11ReportData(const std::string& XmlText) {
   auto& dm = FDataModule;
-  const std::string part = XmlBetween("<cce11:ComercioExterior", "</cce11:ComercioExterior>", XmlText);
+  const std::string part =
+      XmlBetween("<cce11:ComercioExterior", "</cce11:ComercioExterior>", XmlText);
   std::string text;
-  auto add = [&](const std::string& from, const char* attr, const std::string& before, const std::string& after) {
+  auto add = [&](const std::string& from, const char* attr, const std::string& before,
+                 const std::string& after) {
     std::string v = XmlAttr(attr, from);
     if (!v.empty()) text += before + v + after;
   };
@@ -452,9 +476,13 @@ void TCfdi2Pdf_Flexcel::FillComercioExterior11ReportData(const std::string& XmlT
     add(domicilio, "CodigoPostal", " C.P.:", lastBreak ? kCRLF : "");
   };
   text += std::string("EMISOR") + kCRLF;
-  address(XmlBetween("<cce11:Domicilio", "/>", XmlBetween("<cce11:Emisor", "</cce11:Emisor>", part)), false);
+  address(
+      XmlBetween("<cce11:Domicilio", "/>", XmlBetween("<cce11:Emisor", "</cce11:Emisor>", part)),
+      false);
   text += std::string(kCRLF) + "RECEPTOR" + kCRLF;
-  address(XmlBetween("<cce11:Domicilio", "/>", XmlBetween("<cce11:Receptor", "</cce11:Receptor>", part)), true);
+  address(XmlBetween("<cce11:Domicilio", "/>",
+                     XmlBetween("<cce11:Receptor", "</cce11:Receptor>", part)),
+          true);
   auto& comp = dm.datasetComplemento;
   comp.Append();
   comp.SetString("Complemento", text);
@@ -515,12 +543,14 @@ void TCfdi2Pdf_Flexcel::FillValidationReportData() {
   dm.datasetVerificaObservaciones.Open();
   for (int i = 0; i < observaciones->Count(); ++i) {
     auto e = observaciones->Observacion(i);
-    FillVerifica(dm.datasetVerificaObservaciones, e->NombreNodo(), e->Atributo(), e->Valor(), e->Nota());
+    FillVerifica(dm.datasetVerificaObservaciones, e->NombreNodo(), e->Atributo(), e->Valor(),
+                 e->Nota());
   }
   dm.datasetVerificaAprobados.Open();
   for (int i = 0; i < aprobados->Count(); ++i) {
     auto e = aprobados->DatoVerificado(i);
-    FillVerifica(dm.datasetVerificaAprobados, e->NombreNodo(), e->Atributo(), e->Valor(), e->Nota());
+    FillVerifica(dm.datasetVerificaAprobados, e->NombreNodo(), e->Atributo(), e->Valor(),
+                 e->Nota());
   }
 }
 

@@ -16,16 +16,18 @@ namespace {
 
 using cfdv22_32_DataBinding::IXMLComprobante;
 
-void CopyUbicacion(TVirtualTable& t, const std::string& prefix, const std::vector<std::string>& values) {
-  static const char* const kSuffix[] = {"calle", "noExterior", "noInterior", "colonia", "localidad",
-                                        "referencia", "municipio", "estado", "pais", "codigoPostal"};
+void CopyUbicacion(TVirtualTable& t, const std::string& prefix,
+                   const std::vector<std::string>& values) {
+  static const char* const kSuffix[] = {"calle",     "noExterior",  "noInterior", "colonia",
+                                        "localidad", "referencia",  "municipio",  "estado",
+                                        "pais",      "codigoPostal"};
   for (size_t k = 0; k < 10; ++k) t.SetString(prefix + kSuffix[k], values[k]);
 }
 
 template <class U>
 std::vector<std::string> Ubicacion(const U& u) {
-  return {u->calle(), u->noExterior(), u->noInterior(), u->colonia(), u->localidad(),
-          u->referencia(), u->municipio(), u->estado(), u->pais(), u->codigoPostal()};
+  return {u->calle(),      u->noExterior(), u->noInterior(), u->colonia(), u->localidad(),
+          u->referencia(), u->municipio(),  u->estado(),     u->pais(),    u->codigoPostal()};
 }
 
 // Header, concepts, taxes, logo and source texts: what CFDI 3.2 and CFD 2.x
@@ -66,7 +68,8 @@ void FillCommon(TCfdi2Pdf_Flexcel& r, IXMLComprobante c) {
   head.SetString("Emisor_nombre", em->nombre());
   CopyUbicacion(head, "Emisor_DomicilioFiscal_", Ubicacion(em->DomicilioFiscal()));
   CopyUbicacion(head, "Emisor_ExpedidoEn_", Ubicacion(em->ExpedidoEn()));
-  if (em->RegimenFiscal()->Count() > 0) head.SetString("Emisor_RegimenFiscal", em->RegimenFiscal()->Items(0)->Regimen());
+  if (em->RegimenFiscal()->Count() > 0)
+    head.SetString("Emisor_RegimenFiscal", em->RegimenFiscal()->Items(0)->Regimen());
   auto rec = c->Receptor();
   head.SetString("Receptor_rfc", rec->rfc());
   head.SetString("Receptor_nombre", rec->nombre());
@@ -165,9 +168,12 @@ void TCfdi2Pdf_Flexcel::FillCfdi32ReportData() {
   const std::string tfdChain = CadenaOriginalTFD10(c);  // before the reads add attributes
   FillCommon(*this, c);
   auto complemento = c->Complemento();
-  fill::FillStamps(FDataModule.datasetComprobante, *complemento, false, tfdChain,
-                   [&] { return QRCodeCfdi32Stream(c->Emisor()->rfc(), c->Receptor()->rfc(), c->total(), cfd.UUID); },
-                   BMP_Stream);
+  fill::FillStamps(
+      FDataModule.datasetComprobante, *complemento, false, tfdChain,
+      [&] {
+        return QRCodeCfdi32Stream(c->Emisor()->rfc(), c->Receptor()->rfc(), c->total(), cfd.UUID);
+      },
+      BMP_Stream);
   FillSourceExtras(*this);
   FillComplementReportData(*complemento);
 }
@@ -183,7 +189,8 @@ void TCfdi2Pdf_Flexcel::FillCfd2xReportData() {
   head.Edit();
   head.SetString("TimbreFiscalDigital_UUID", c->serie() + c->folio());
   head.SetString("TimbreFiscalDigital_FechaTimbrado", c->fecha());
-  head.SetString("TimbreFiscalDigital_noCertificadoSAT", c->noAprobacion() + " / " + std::to_string(c->anoAprobacion()));
+  head.SetString("TimbreFiscalDigital_noCertificadoSAT",
+                 c->noAprobacion() + " / " + std::to_string(c->anoAprobacion()));
   head.SetString("TimbreFiscalDigital_selloSAT", c->sello());
   head.SetString("TimbreFiscalDigital_CadenaOriginalTFD", chain);
   head.Post();

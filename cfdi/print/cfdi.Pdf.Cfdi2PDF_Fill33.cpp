@@ -24,7 +24,8 @@ std::int64_t MealVouchers(kvr::xml::TXMLNode& complemento) {
     auto list = nomina->Percepciones()->Percepcion();
     for (int p = 0; p < list->Count(); ++p) {
       auto per = list->Items(p);
-      if (per->Concepto() == "VALES DE DESPENSA") amount = TCurrency::FromText(per->ImporteGravado()).Value;
+      if (per->Concepto() == "VALES DE DESPENSA")
+        amount = TCurrency::FromText(per->ImporteGravado()).Value;
     }
   }
   return amount;
@@ -138,7 +139,8 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
     con.SetString("CuentaPredial", cp->CuentaPredial()->Numero());
     fill::CopyConceptTexts(*this, con, false);
     auto taxGroup = [&](const std::string& p, const std::string& base, const std::string& impuesto,
-                        const std::string& factor, const std::string& tasa, const std::string& importe) {
+                        const std::string& factor, const std::string& tasa,
+                        const std::string& importe) {
       con.SetMoney(p + "Base", TCurrency::FromText(base));
       con.SetString(p + "Impuestos", impuesto);
       con.SetString(p + "ImpuestosDescripcion", IniValue(p + "ImpuestosDescripcion"));
@@ -148,13 +150,13 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
     };
     for (int k = 0; k < traslados->Count(); ++k) {
       auto t = traslados->Traslado(k);
-      taxGroup("ImpuestosTraslado" + std::to_string(k + 1), t->Base(), t->Impuesto(), t->TipoFactor(),
-               t->TasaOCuota(), t->Importe());
+      taxGroup("ImpuestosTraslado" + std::to_string(k + 1), t->Base(), t->Impuesto(),
+               t->TipoFactor(), t->TasaOCuota(), t->Importe());
     }
     for (int k = 0; k < retenciones->Count(); ++k) {
       auto t = retenciones->Retencion(k);
-      taxGroup("ImpuestosRetencion" + std::to_string(k + 1), t->Base(), t->Impuesto(), t->TipoFactor(),
-               t->TasaOCuota(), t->Importe());
+      taxGroup("ImpuestosRetencion" + std::to_string(k + 1), t->Base(), t->Impuesto(),
+               t->TipoFactor(), t->TasaOCuota(), t->Importe());
     }
     con.Post();
     auto aduana = cp->InformacionAduanera();
@@ -193,7 +195,8 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
   auto tras = imp->Traslados();
   for (int k = 0; k < tras->Count(); ++k) {
     auto t = tras->Traslado(k);
-    TCurrency amount = TCurrency::FromText(t->Importe()), rate = TCurrency::FromText(t->TasaOCuota());
+    TCurrency amount = TCurrency::FromText(t->Importe()),
+              rate = TCurrency::FromText(t->TasaOCuota());
     const std::string code = t->Impuesto();
     fill::AppendTax(taxes, "Traslado", code, TaxCodeDescription(code, false), &rate, amount);
     if (UpperAscii(code) == "IVA" || code == "002") sum.trasIVA += amount;
@@ -209,9 +212,13 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
   }
 
   auto complemento = c->Complemento();
-  fill::FillStamps(head, *complemento, true, tfdChain, [&] {
-    return QRCodeCfdi33Stream(c->Emisor()->Rfc(), c->Receptor()->Rfc(), c->Total(), cfd.UUID, c->Sello());
-  }, BMP_Stream);
+  fill::FillStamps(
+      head, *complemento, true, tfdChain,
+      [&] {
+        return QRCodeCfdi33Stream(c->Emisor()->Rfc(), c->Receptor()->Rfc(), c->Total(), cfd.UUID,
+                                  c->Sello());
+      },
+      BMP_Stream);
 
   ReloadIni();
   head.Edit();

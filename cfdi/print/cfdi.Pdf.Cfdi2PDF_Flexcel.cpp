@@ -38,8 +38,9 @@ std::string TCfdi2Pdf_Flexcel::CreateXLS_File() {
     FillCfdi32ReportData();
   FillValidationReportData();
   OpenReportDatasets(CurrentRecordId);
-  std::string result =
-      ReportFlexCelVersion == TReportFlexCelVersion::rfxVer3 ? CreateXLS_Ver3_File() : CreateXLS_Ver6_File();
+  std::string result = ReportFlexCelVersion == TReportFlexCelVersion::rfxVer3
+                           ? CreateXLS_Ver3_File()
+                           : CreateXLS_Ver6_File();
   ClearReportTables();
   return result;
 }
@@ -69,7 +70,8 @@ void TCfdi2Pdf_Flexcel::DefineReportTables() {
       t->EmptyTable();
     }
   }
-  for (auto* t : {&dm.datasetVerificaErrores, &dm.datasetVerificaObservaciones, &dm.datasetVerificaAprobados})
+  for (auto* t :
+       {&dm.datasetVerificaErrores, &dm.datasetVerificaObservaciones, &dm.datasetVerificaAprobados})
     define(*t, VerificaFields(), true);
   dm.datasetComplemento.Close();
   dm.datasetComplemento.EmptyTable();
@@ -91,22 +93,25 @@ void TCfdi2Pdf_Flexcel::DefineTables(
 void TCfdi2Pdf_Flexcel::ClearReportTables() {
   auto& dm = FDataModule;
   for (auto* t : {&dm.datasetComprobante, &dm.datasetConceptos, &dm.datasetInformacionAduanera,
-                  &dm.datasetImpuestos, &dm.datasetPago10_master, &dm.datasetPago10_detail, &dm.datasetNomina,
-                  &dm.datasetPercepciones, &dm.datasetDeducciones, &dm.datasetIncapacidades,
-                  &dm.datasetHorasExtras, &dm.datasetJubilacion, &dm.datasetIndemnizacion, &dm.datasetOtrosPagos,
-                  &dm.datasetComplemento}) {
+                  &dm.datasetImpuestos, &dm.datasetPago10_master, &dm.datasetPago10_detail,
+                  &dm.datasetNomina, &dm.datasetPercepciones, &dm.datasetDeducciones,
+                  &dm.datasetIncapacidades, &dm.datasetHorasExtras, &dm.datasetJubilacion,
+                  &dm.datasetIndemnizacion, &dm.datasetOtrosPagos, &dm.datasetComplemento}) {
     t->Close();
     t->EmptyTable();
   }
   dm.dataset1.Close();
 }
 
-std::string TCfdi2Pdf_Flexcel::QRCodeCfdi32Stream(const std::string& rfcEmisor, const std::string& rfcReceptor,
-                                                  const std::string& total, const std::string& uuid) {
+std::string TCfdi2Pdf_Flexcel::QRCodeCfdi32Stream(const std::string& rfcEmisor,
+                                                  const std::string& rfcReceptor,
+                                                  const std::string& total,
+                                                  const std::string& uuid) {
   return ::QRCodeCfdi32Stream(rfcEmisor, rfcReceptor, total, uuid);
 }
 
-std::string TCfdi2Pdf_Flexcel::QRCodeCfdi33Stream(const std::string& rfcEmisor, const std::string& rfcReceptor,
+std::string TCfdi2Pdf_Flexcel::QRCodeCfdi33Stream(const std::string& rfcEmisor,
+                                                  const std::string& rfcReceptor,
                                                   const std::string& total, const std::string& uuid,
                                                   const std::string& sello) {
   return ::QRCodeCfdi33Stream(rfcEmisor, rfcReceptor, total, uuid, sello);

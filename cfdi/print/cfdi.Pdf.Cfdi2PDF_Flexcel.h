@@ -60,12 +60,14 @@ class TCfdi2Pdf_Flexcel : public TCfdiReportFrame {
   std::string QRCodeCfdi32Stream(const std::string& rfcEmisor, const std::string& rfcReceptor,
                                  const std::string& total, const std::string& uuid);
   std::string QRCodeCfdi33Stream(const std::string& rfcEmisor, const std::string& rfcReceptor,
-                                 const std::string& total, const std::string& uuid, const std::string& sello);
+                                 const std::string& total, const std::string& uuid,
+                                 const std::string& sello);
 
  private:
   void FillNomina12(bool cfdi33);
-  void DefineTables(std::initializer_list<TVirtualTable*> tables,
-                    const std::function<const std::vector<TReportFieldDef>&(const std::string&)>& fields);
+  void DefineTables(
+      std::initializer_list<TVirtualTable*> tables,
+      const std::function<const std::vector<TReportFieldDef>&(const std::string&)>& fields);
   // The payroll tables take the payroll complements once per printout.
   bool FPayrollFilled = false;
   TdmCfdi2PDF_Flexcel_DM FDataModule;

@@ -22,8 +22,29 @@ std::vector<kvr::xml::IXMLNode> Children(const CfdiRetencionPagov1_DataBinding::
   std::vector<kvr::xml::IXMLNode> out;
   auto children = r->Complemento()->ChildNodes();
   for (int i = 0; i < children.Count(); ++i)
-    if (children.Nodes(i)->NodeName().find(part) != std::string::npos) out.push_back(children.Nodes(i));
+    if (children.Nodes(i)->NodeName().find(part) != std::string::npos)
+      out.push_back(children.Nodes(i));
   return out;
+}
+
+// Each complement of the certificate whose name contains `part` that the
+// binding's `load` accepts, handed to `fill`; one the binding refuses (a
+// complement of a similar name, another version of it) adds nothing. The
+// loader `cfd` holds the certificate only meanwhile.
+template <class Load, class Fill>
+void ForEachBound(TCfdiRetPago1& cfd, const std::string& xml, const std::string& part, Load load,
+                  Fill fill) {
+  cfd.LoadFromString(xml);
+  for (auto& child : Children(cfd.CFDPriv, part)) {
+    decltype(load(std::string())) bound;
+    try {
+      bound = load(child->XML());
+    } catch (const kvr::xml::EIntfCastError&) {
+      continue;
+    }
+    fill(bound);
+  }
+  cfd = TCfdiRetPago1();
 }
 
 void Define(TVirtualTable& t) {
@@ -39,7 +60,9 @@ std::string PeriodValue(const std::function<int()>& read, const char* name) {
   try {
     return std::to_string(read());
   } catch (const kvr::xml::EConvertError&) {
-    throw ECfdiPrintError(std::string("No se puede imprimir la retención: el periodo no tiene un ") + name + " numérico");
+    throw ECfdiPrintError(
+        std::string("No se puede imprimir la retención: el periodo no tiene un ") + name +
+        " numérico");
   }
 }
 
@@ -53,8 +76,10 @@ std::string RetentionKeyTexts(const std::string& cveRetenc) {
       {"04", "04-Servicios prestados por comisionistas"},
       {"05", "05-Arrendamiento"},
       {"06", "06-Enajenación de acciones"},
-      {"07", "07-Enajenación de bienes objeto de la LIEPS, a traves de mediadores, agentes, representantes, corredores, "
-             "consignatarios o distribuidores"},
+      {"07",
+       "07-Enajenación de bienes objeto de la LIEPS, a traves de mediadores, agentes, "
+       "representantes, corredores, "
+       "consignatarios o distribuidores"},
       {"08", "08-Enajenación de bienes inmuebles consignada en escritura pública"},
       {"09", "09-Enajenación de otros bienes, no consignada en escritura pública"},
       {"10", "10-Adquisición de desperdicios industriales"},
@@ -92,22 +117,24 @@ std::string DividendTypeTexts(const std::string& cveTipDivOUtil) {
 std::string StampOriginalString10(const std::string& stampXml) {
   std::string chain = "||";
   const char* fields[] = {"version", "UUID", "FechaTimbrado", "selloCFD", "noCertificadoSAT"};
-  for (size_t i = 0; i < 5; ++i) chain += (i ? "|" : "") + DecodeXmlReferences(XmlAttr(fields[i], stampXml));
+  for (size_t i = 0; i < 5; ++i)
+    chain += (i ? "|" : "") + DecodeXmlReferences(XmlAttr(fields[i], stampXml));
   return NormalizeOriginalString(chain + "||");
 }
 
-std::string TCfdiRetencionesPDF_Flexcel::QRCodeRetencionesStream(const std::string& rfcEmisor,
-                                                                 const TRetencionesQRReceptor& receptor,
-                                                                 const std::string& montoTotOperacion,
-                                                                 const std::string& uuid) {
+std::string TCfdiRetencionesPDF_Flexcel::QRCodeRetencionesStream(
+    const std::string& rfcEmisor, const TRetencionesQRReceptor& receptor,
+    const std::string& montoTotOperacion, const std::string& uuid) {
   return ::QRCodeRetencionesStream(rfcEmisor, receptor, montoTotOperacion, uuid);
 }
 
 std::string TCfdiRetencionesPDF_Flexcel::CreateXLS_File() {
-  if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && FileNamePDF.empty()) FileNamePDF = FileName + ".pdf";
+  if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && FileNamePDF.empty())
+    FileNamePDF = FileName + ".pdf";
   FillRetencionesReportData();
   OpenReportDatasets(CurrentRecordId);
-  return ReportFlexCelVersion == TReportFlexCelVersionRet::rfxVer6Ret ? CreateXLS_Ver6_File() : CreateXLS_Ver3_File();
+  return ReportFlexCelVersion == TReportFlexCelVersionRet::rfxVer6Ret ? CreateXLS_Ver6_File()
+                                                                      : CreateXLS_Ver3_File();
 }
 
 void TCfdiRetencionesPDF_Flexcel::FillRetencionesReportData() {
@@ -162,7 +189,8 @@ void TCfdiRetencionesPDF_Flexcel::FillRetencionesReportData() {
     t.SetString("TimbreFiscalDigital_selloSAT", XmlAttr("selloSAT", xml));
     // no stamp carries its own original string: it is built by the stamp's rule
     const std::string own = XmlAttr("CadenaOriginalTFD", xml);
-    t.SetString("TimbreFiscalDigital_CadenaOriginalTFD", own.empty() ? StampOriginalString10(xml) : own);
+    t.SetString("TimbreFiscalDigital_CadenaOriginalTFD",
+                own.empty() ? StampOriginalString10(xml) : own);
     TRetencionesQRReceptor receptor;
     receptor.Extranjero = re->Nacionalidad() == "Extranjero";
     receptor.RFCRecep = nacional->RFCRecep();
@@ -184,7 +212,8 @@ void TCfdiRetencionesPDF_Flexcel::FillRetencionesReportData() {
     auto x = tot->ImpRetenidos(i);
     imp.Append();
     imp.SetMoney("BaseRet", TCurrency::FromText(x->BaseRet()));
-    imp.SetString("Impuesto", Replaced(x->Impuesto(), {{"01", "01-ISR"}, {"02", "02-IVA"}, {"03", "03-IEPS"}}));
+    imp.SetString("Impuesto",
+                  Replaced(x->Impuesto(), {{"01", "01-ISR"}, {"02", "02-IVA"}, {"03", "03-IEPS"}}));
     imp.SetMoney("montoRet", TCurrency::FromText(x->montoRet()));
     imp.SetString("TipoPagoRet", x->TipoPagoRet());
     imp.Post();
@@ -214,7 +243,8 @@ void TCfdiRetencionesPDF_Flexcel::FillDividendosReportData() {
   };
   t.Append();
   t.SetString("Version", XmlAttr("Version", d));
-  t.SetString("Dividendos_DividOUtil_CveTipDivOUtil", DividendTypeTexts(XmlAttr("CveTipDivOUtil", u)));
+  t.SetString("Dividendos_DividOUtil_CveTipDivOUtil",
+              DividendTypeTexts(XmlAttr("CveTipDivOUtil", u)));
   money("Dividendos_DividOUtil_MontISRAcredRetMexico", u, "MontISRAcredRetMexico");
   money("Dividendos_DividOUtil_MontISRAcredRetExtranjero", u, "MontISRAcredRetExtranjero");
   money("Dividendos_DividOUtil_MontRetExtDivExt", u, "MontRetExtDivExt");
@@ -230,61 +260,55 @@ void TCfdiRetencionesPDF_Flexcel::FillInteresesReportData() {
   if (FInteresesFilled) return;
   FInteresesFilled = true;
   auto& t = FDataModule.datasetRetencionesIntereses;
-  CFD.LoadFromString(XML_Text);
-  for (auto& child : Children(CFD.CFDPriv, "Intereses")) {
-    Intereses_DataBinding::IXMLIntereses x;
-    try {
-      x = Intereses_DataBinding::LoadInteresesFromString(child->XML());
-    } catch (const kvr::xml::EIntfCastError&) {
-      continue;  // another complement whose name holds "Intereses" (mortgage interests): not this one
-    }
-    t.Append();
-    t.SetString("Version", x->Version());
-    t.SetString("SistFinanciero", x->SistFinanciero());
-    t.SetString("RetiroAORESRetInt", x->RetiroAORESRetInt());
-    t.SetString("OperFinancDerivad", x->OperFinancDerivad());
-    t.SetMoney("MontIntNominal", TCurrency::FromText(x->MontIntNominal()));
-    t.SetMoney("MontIntReal", TCurrency::FromText(x->MontIntReal()));
-    t.SetMoney("Perdida", TCurrency::FromText(x->Perdida()));
-    t.Post();
-  }
-  CFD = TCfdiRetPago1();
+  // mortgage interests ("Intereseshipotecarios") have a binding of their own
+  ForEachBound(CFD, XML_Text, "Intereses", &Intereses_DataBinding::LoadInteresesFromString,
+               [&](auto& x) {
+                 t.Append();
+                 t.SetString("Version", x->Version());
+                 t.SetString("SistFinanciero", x->SistFinanciero());
+                 t.SetString("RetiroAORESRetInt", x->RetiroAORESRetInt());
+                 t.SetString("OperFinancDerivad", x->OperFinancDerivad());
+                 t.SetMoney("MontIntNominal", TCurrency::FromText(x->MontIntNominal()));
+                 t.SetMoney("MontIntReal", TCurrency::FromText(x->MontIntReal()));
+                 t.SetMoney("Perdida", TCurrency::FromText(x->Perdida()));
+                 t.Post();
+               });
 }
 
 void TCfdiRetencionesPDF_Flexcel::FillPlanesderetiroReportData() {
   if (FPlanesFilled) return;
   FPlanesFilled = true;
   auto& t = FDataModule.datasetRetencionesPlanesdeRetiro;
-  CFD.LoadFromString(XML_Text);
-  for (auto& child : Children(CFD.CFDPriv, "Planesderetiro")) {
-    PlanesdeRetiro_DataBinding::IXMLPlanesderetiro p;
-    try {
-      p = PlanesdeRetiro_DataBinding::LoadPlanesderetiroFromString(child->XML());
-    } catch (const kvr::xml::EIntfCastError&) {
-      continue;  // a plan of version 1.0 ("planesderetiro:"): its binding is not this one
-    }
-    // one row per deposit: the plan's own values beside each
-    for (int j = 0; j < p->Count(); ++j) {
-      auto a = p->AportacionesODepositos(j);
-      t.Append();
-      t.SetString("Version", p->Version());
-      t.SetString("SistemaFinanc", p->SistemaFinanc());
-      t.SetMoney("MontTotAportAnioInmAnterior", TCurrency::FromText(p->MontTotAportAnioInmAnterior()));
-      t.SetMoney("MontIntRealesDevengAniooInmAnt", TCurrency::FromText(p->MontIntRealesDevengAniooInmAnt()));
-      t.SetString("HuboRetirosAnioInmAntPer", p->HuboRetirosAnioInmAntPer());
-      t.SetMoney("MontTotRetiradoAnioInmAntPer", TCurrency::FromText(p->MontTotRetiradoAnioInmAntPer()));
-      t.SetMoney("MontTotExentRetiradoAnioInmAnt", TCurrency::FromText(p->MontTotExentRetiradoAnioInmAnt()));
-      t.SetMoney("MontTotExedenteAnioInmAnt", TCurrency::FromText(p->MontTotExedenteAnioInmAnt()));
-      t.SetString("HuboRetirosAnioInmAnt", p->HuboRetirosAnioInmAnt());
-      t.SetMoney("MontTotRetiradoAnioInmAnt", TCurrency::FromText(p->MontTotRetiradoAnioInmAnt()));
-      t.SetString("NumReferencia", p->NumReferencia());
-      t.SetString("TipoAportacionODeposito", a->TipoAportacionODeposito());
-      t.SetMoney("MontAportODep", TCurrency::FromText(a->MontAportODep()));
-      t.SetString("RFCFiduciaria", a->RFCFiduciaria());
-      t.Post();
-    }
-  }
-  CFD = TCfdiRetPago1();
+  // a plan of version 1.0 ("planesderetiro:") is not the binding's
+  ForEachBound(CFD, XML_Text, "Planesderetiro",
+               &PlanesdeRetiro_DataBinding::LoadPlanesderetiroFromString, [&](auto& p) {
+                 // one row per deposit: the plan's own values beside each
+                 for (int j = 0; j < p->Count(); ++j) {
+                   auto a = p->AportacionesODepositos(j);
+                   t.Append();
+                   t.SetString("Version", p->Version());
+                   t.SetString("SistemaFinanc", p->SistemaFinanc());
+                   t.SetMoney("MontTotAportAnioInmAnterior",
+                              TCurrency::FromText(p->MontTotAportAnioInmAnterior()));
+                   t.SetMoney("MontIntRealesDevengAniooInmAnt",
+                              TCurrency::FromText(p->MontIntRealesDevengAniooInmAnt()));
+                   t.SetString("HuboRetirosAnioInmAntPer", p->HuboRetirosAnioInmAntPer());
+                   t.SetMoney("MontTotRetiradoAnioInmAntPer",
+                              TCurrency::FromText(p->MontTotRetiradoAnioInmAntPer()));
+                   t.SetMoney("MontTotExentRetiradoAnioInmAnt",
+                              TCurrency::FromText(p->MontTotExentRetiradoAnioInmAnt()));
+                   t.SetMoney("MontTotExedenteAnioInmAnt",
+                              TCurrency::FromText(p->MontTotExedenteAnioInmAnt()));
+                   t.SetString("HuboRetirosAnioInmAnt", p->HuboRetirosAnioInmAnt());
+                   t.SetMoney("MontTotRetiradoAnioInmAnt",
+                              TCurrency::FromText(p->MontTotRetiradoAnioInmAnt()));
+                   t.SetString("NumReferencia", p->NumReferencia());
+                   t.SetString("TipoAportacionODeposito", a->TipoAportacionODeposito());
+                   t.SetMoney("MontAportODep", TCurrency::FromText(a->MontAportODep()));
+                   t.SetString("RFCFiduciaria", a->RFCFiduciaria());
+                   t.Post();
+                 }
+               });
 }
 
 }  // namespace kvr::cfdi

@@ -31,7 +31,8 @@ class TCfdiRetencionesPDF_Flexcel : public TCfdiReportFrame {
 
   std::string CreateXLS_File() override;
   void SetFlexCel6(bool ver6) override {
-    ReportFlexCelVersion = ver6 ? TReportFlexCelVersionRet::rfxVer6Ret : TReportFlexCelVersionRet::rfxVer3Ret;
+    ReportFlexCelVersion =
+        ver6 ? TReportFlexCelVersionRet::rfxVer6Ret : TReportFlexCelVersionRet::rfxVer3Ret;
   }
   TReportDataModule& DataModule() override { return FDataModule; }
   TdmCfdiRetencionesPDF_Flexcel_DM& DM() { return FDataModule; }
@@ -42,8 +43,10 @@ class TCfdiRetencionesPDF_Flexcel : public TCfdiReportFrame {
   void FillPlanesderetiroReportData();
 
   // The QR picture of a stamped certificate: a 200 x 200 BMP file.
-  std::string QRCodeRetencionesStream(const std::string& rfcEmisor, const TRetencionesQRReceptor& receptor,
-                                      const std::string& montoTotOperacion, const std::string& uuid);
+  std::string QRCodeRetencionesStream(const std::string& rfcEmisor,
+                                      const TRetencionesQRReceptor& receptor,
+                                      const std::string& montoTotOperacion,
+                                      const std::string& uuid);
 
   // The retention loader the interests and retirement-plan fillers use.
   TCfdiRetPago1 CFD;

@@ -22,21 +22,25 @@ std::string Named(int i, const std::string& descripcion) {
 
 }  // namespace
 
-void SetCantidad(TVirtualTable& conceptos, int i, const std::string& descripcion, const std::string& cantidad) {
+void SetCantidad(TVirtualTable& conceptos, int i, const std::string& descripcion,
+                 const std::string& cantidad) {
   double v = 0;
   if (!TryDecimalText(cantidad, v))
-    throw ECfdiPrintError("No se puede imprimir el CFDI: la cantidad \"" + FirstChars(cantidad, 40) + "\" del " +
-                          Named(i, descripcion) + " no es un número");
+    throw ECfdiPrintError("No se puede imprimir el CFDI: la cantidad \"" +
+                          FirstChars(cantidad, 40) + "\" del " + Named(i, descripcion) +
+                          " no es un número");
   conceptos.SetFloat("Cantidad", v);
 }
 
 void CheckConceptTaxes(int i, const std::string& descripcion, int traslados, int retenciones) {
   if (traslados > 12)
     throw ECfdiPrintError("No se puede imprimir el CFDI: el " + Named(i, descripcion) + " tiene " +
-                          std::to_string(traslados) + " impuestos trasladados y la impresión admite 12");
+                          std::to_string(traslados) +
+                          " impuestos trasladados y la impresión admite 12");
   if (retenciones > 2)
     throw ECfdiPrintError("No se puede imprimir el CFDI: el " + Named(i, descripcion) + " tiene " +
-                          std::to_string(retenciones) + " impuestos retenidos y la impresión admite 2");
+                          std::to_string(retenciones) +
+                          " impuestos retenidos y la impresión admite 2");
 }
 
 void AppendListEntry(std::string& list, const std::string& entry) {
@@ -44,12 +48,14 @@ void AppendListEntry(std::string& list, const std::string& entry) {
   list += entry;
 }
 
-void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& section, const std::string& prefix,
-                 bool lowerSuffixes, bool cr) {
-  static const char* const kKeys[] = {"Calle", "NoExterior", "NoInterior", "Colonia", "Localidad",
-                                      "Referencia", "Municipio", "Estado", "Pais", "CodigoPostal"};
-  static const char* const kLower[] = {"calle", "noExterior", "noInterior", "colonia", "localidad",
-                                       "referencia", "municipio", "estado", "pais", "codigoPostal"};
+void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& section,
+                 const std::string& prefix, bool lowerSuffixes, bool cr) {
+  static const char* const kKeys[] = {"Calle",     "NoExterior",  "NoInterior", "Colonia",
+                                      "Localidad", "Referencia",  "Municipio",  "Estado",
+                                      "Pais",      "CodigoPostal"};
+  static const char* const kLower[] = {"calle",     "noExterior",  "noInterior", "colonia",
+                                       "localidad", "referencia",  "municipio",  "estado",
+                                       "pais",      "codigoPostal"};
   r.ReadSection(section);
   for (int k = 0; k < 10; ++k) {
     std::string v = r.IniValue(kKeys[k]);
@@ -58,19 +64,24 @@ void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& secti
 }
 
 void CopyExtras(TCfdiReportFrame& r, TVirtualTable& t, bool campos) {
-  for (int i = 1; i <= 75; ++i) t.SetString("ExtrasTexto" + Two(i), CRConversion(r.IniValue("ExtrasTexto" + Two(i))));
+  for (int i = 1; i <= 75; ++i)
+    t.SetString("ExtrasTexto" + Two(i), CRConversion(r.IniValue("ExtrasTexto" + Two(i))));
   for (int i = 1; i <= 10; ++i)
-    t.SetString("ExtrasCampoUsuario" + Two(i), CRConversion(r.IniValue("ExtrasCampoUsuario" + Two(i))));
+    t.SetString("ExtrasCampoUsuario" + Two(i),
+                CRConversion(r.IniValue("ExtrasCampoUsuario" + Two(i))));
   for (int i = 1; i <= 10; ++i)
-    t.SetString("ExtrasCodigoGrupo" + Two(i), CRConversion(r.IniValue("ExtrasCodigoGrupo" + Two(i))));
+    t.SetString("ExtrasCodigoGrupo" + Two(i),
+                CRConversion(r.IniValue("ExtrasCodigoGrupo" + Two(i))));
   if (campos)
     for (int k = 1; k <= 10; ++k)
       if (t.AsString("ExtrasTexto" + Two(k)).empty())
-        t.SetString("ExtrasTexto" + Two(k), CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
+        t.SetString("ExtrasTexto" + Two(k),
+                    CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
 }
 
 void CopyReferences(TCfdiReportFrame& r, TVirtualTable& t) {
-  for (auto key : {"Tipo", "FolioInterno", "Descripcion", "NuestraReferencia", "SuReferencia", "OrdenadoPor"})
+  for (auto key :
+       {"Tipo", "FolioInterno", "Descripcion", "NuestraReferencia", "SuReferencia", "OrdenadoPor"})
     t.SetString(key, r.IniValue(key));
 }
 
@@ -80,12 +91,14 @@ void CopyConceptTexts(TCfdiReportFrame& r, TVirtualTable& t, bool campos) {
   if (campos)
     for (int k = 1; k <= 10; ++k)
       if (t.AsString("ConceptoTexto" + Two(k)).empty())
-        t.SetString("ConceptoTexto" + Two(k), CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
+        t.SetString("ConceptoTexto" + Two(k),
+                    CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
 }
 
 void CopyNotes(TCfdiReportFrame& r, TVirtualTable& t) {
   t.SetString("ExtrasNotas", CRConversion(r.IniValue("Notas")));
-  if (Trim(t.AsString("ExtrasNotas")).empty()) t.SetString("ExtrasNotas", CRConversion(r.IniValue("ExtrasNotas")));
+  if (Trim(t.AsString("ExtrasNotas")).empty())
+    t.SetString("ExtrasNotas", CRConversion(r.IniValue("ExtrasNotas")));
 }
 
 void AppendTax(TVirtualTable& taxes, const std::string& tipo, const std::string& impuesto,
@@ -110,8 +123,9 @@ void WriteTaxSummary(TVirtualTable& head, const TTaxSummary& s) {
   head.Post();
 }
 
-void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider, const std::string& chain,
-                const std::function<std::string()>& qr, std::string& bmp) {
+void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider,
+                const std::string& chain, const std::function<std::string()>& qr,
+                std::string& bmp) {
   auto children = complemento.ChildNodes();
   for (int k = 0; k < children.Count(); ++k) {
     auto child = children.Nodes(k);
@@ -123,7 +137,8 @@ void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withP
     head.SetString("TimbreFiscalDigital_FechaTimbrado", XmlAttr("FechaTimbrado", xml));
     head.SetString("TimbreFiscalDigital_noCertificadoSAT", XmlAttr("noCertificadoSAT", xml));
     head.SetString("TimbreFiscalDigital_selloSAT", XmlAttr("selloSAT", xml));
-    if (withProvider) head.SetString("TimbreFiscalDigital_RfcProvCertif", XmlAttr("RfcProvCertif", xml));
+    if (withProvider)
+      head.SetString("TimbreFiscalDigital_RfcProvCertif", XmlAttr("RfcProvCertif", xml));
     head.SetString("TimbreFiscalDigital_CadenaOriginalTFD", chain);
     bmp = qr();
     head.SetBlob("TimbreFiscalDigital_CodigoDeBarras", bmp);

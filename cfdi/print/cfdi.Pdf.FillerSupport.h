@@ -13,7 +13,8 @@ namespace kvr::cfdi::fill {
 
 // The quantity of concept i (0-based) into the float field, or a message
 // naming the concept when it is no number.
-void SetCantidad(TVirtualTable& conceptos, int i, const std::string& descripcion, const std::string& cantidad);
+void SetCantidad(TVirtualTable& conceptos, int i, const std::string& descripcion,
+                 const std::string& cantidad);
 
 // Refuses a concept with more transferred or withheld taxes than the
 // concepts table has groups for.
@@ -23,8 +24,8 @@ void CheckConceptTaxes(int i, const std::string& descripcion, int traslados, int
 void AppendListEntry(std::string& list, const std::string& entry);
 
 // The ten address keys into prefix + suffix fields; `cr` converts "**CR**".
-void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& section, const std::string& prefix,
-                 bool lowerSuffixes, bool cr);
+void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& section,
+                 const std::string& prefix, bool lowerSuffixes, bool cr);
 
 // Extras, with the CFDI 3.2 / CFD 2.x fall-backs of CampoTexto when `campos`.
 void CopyExtras(TCfdiReportFrame& r, TVirtualTable& t, bool campos);
@@ -52,8 +53,8 @@ void WriteTaxSummary(TVirtualTable& head, const TTaxSummary& s);
 
 // Every stamp under Complemento whose UUID is not empty: its fields, the
 // stamp's original string and the QR picture `qr` draws (kept in `bmp`).
-void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider, const std::string& chain,
-                const std::function<std::string()>& qr, std::string& bmp);
+void FillStamps(TVirtualTable& head, kvr::xml::TXMLNode& complemento, bool withProvider,
+                const std::string& chain, const std::function<std::string()>& qr, std::string& bmp);
 
 // The engine a CFDI 3.2 or CFD 2.x source text names in Extras.
 void EngineFromExtras(TCfdiReportFrame& r, TReportFlexCelVersion& engine);

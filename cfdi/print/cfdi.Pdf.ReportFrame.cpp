@@ -14,7 +14,9 @@ namespace kvr::cfdi {
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 bool SameNameCI(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -123,14 +125,16 @@ std::string TCfdiReportFrame::RunTemplate(bool ver6) {
       }
       return "OK";
     }
-    kvr::report::Workbook wb = !FileTemplate.empty() && Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile
-                                   ? kvr::report::ReadXlsxFile(FileTemplate)
-                                   : kvr::report::ReadXlsx(Bytes(StreamTemplate));
+    kvr::report::Workbook wb =
+        !FileTemplate.empty() && Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile
+            ? kvr::report::ReadXlsxFile(FileTemplate)
+            : kvr::report::ReadXlsx(Bytes(StreamTemplate));
     kvr::report::FillTemplate(wb, data);
     auto out = kvr::report::WriteXlsx(wb);
     if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toStream || FileTemplate.empty())
       StreamReport.assign(out.begin(), out.end());
-    if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && !FileName.empty()) kvr::report::WriteFileBytes(FileName, out);
+    if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && !FileName.empty())
+      kvr::report::WriteFileBytes(FileName, out);
     return "OK";
   } catch (const std::exception& e) {
     return std::string("Error: ") + e.what();
@@ -168,7 +172,8 @@ void TCfdiReportFrame::OpenReportDatasets(const std::string& ACurrentRecordId) {
     if (!item.MasterFields.empty() && !item.DetailFields.empty() && item.MasterSource != i &&
         item.MasterSource >= 0 && item.MasterSource < FDatasetItems.Count() && ds) {
       auto& master = FDatasetItems.Items(item.MasterSource);
-      TVirtualTable* mds = master.DataSource.empty() ? nullptr : dm.DataSourceDataSet(master.DataSource);
+      TVirtualTable* mds =
+          master.DataSource.empty() ? nullptr : dm.DataSourceDataSet(master.DataSource);
       if (mds && mds != ds) {
         ds->MasterSource = mds;
         ds->MasterFields = item.MasterFields;
@@ -177,17 +182,21 @@ void TCfdiReportFrame::OpenReportDatasets(const std::string& ACurrentRecordId) {
     if (!ds) continue;
     std::string sql = item.SQLText();
     auto replace = [&](const std::string& from, const std::string& to) {
-      for (size_t p = sql.find(from); p != std::string::npos; p = sql.find(from, p + to.size())) sql.replace(p, from.size(), to);
+      for (size_t p = sql.find(from); p != std::string::npos; p = sql.find(from, p + to.size()))
+        sql.replace(p, from.size(), to);
     };
     replace("*filterquery*", "1=1");
     if (!CompanyId.empty()) {
       replace("*company*", CompanyId);
       replace("*companyid*", CompanyId);
     }
-    if (!KVRDatabase) throw std::runtime_error("The report's datasets need a database (KVRDatabase)");
+    if (!KVRDatabase)
+      throw std::runtime_error("The report's datasets need a database (KVRDatabase)");
     // a failed statement leaves the table closed; the template runs without its rows
-    KVRDatabase->OpenDataset(*ds, sql, item.FilterText(), ACurrentRecordId, "ReportManager" + std::to_string(i));
-    if (ds->Active() && ds->FindField("AmountToString") >= 0 && ds->FindField("AmountToStringText") < 0) {
+    KVRDatabase->OpenDataset(*ds, sql, item.FilterText(), ACurrentRecordId,
+                             "ReportManager" + std::to_string(i));
+    if (ds->Active() && ds->FindField("AmountToString") >= 0 &&
+        ds->FindField("AmountToStringText") < 0) {
       // the column exists for the templates; nothing here computes it
       std::vector<TReportFieldDef> fields = ds->Fields();
       fields.push_back({"AmountToStringText", TReportFieldKind::Text, 250});

@@ -25,8 +25,9 @@ namespace kvr::cfdi {
 class TReportDatabase {
  public:
   virtual ~TReportDatabase() = default;
-  virtual std::string OpenDataset(TVirtualTable& Dataset, const std::string& SQL, const std::string& Filter,
-                                  const std::string& CurrentId, const std::string& Reference) = 0;
+  virtual std::string OpenDataset(TVirtualTable& Dataset, const std::string& SQL,
+                                  const std::string& Filter, const std::string& CurrentId,
+                                  const std::string& Reference) = 0;
 };
 
 // Where the template runs and the PDF export write.

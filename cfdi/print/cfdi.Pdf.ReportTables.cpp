@@ -62,11 +62,16 @@ std::string FirstChars(const std::string& text, int n) {
 std::string TReportValue::AsString() const {
   switch (kind) {
     case Kind::Null:
-    case Kind::Blob: return "";
-    case Kind::Text: return text;
-    case Kind::Integer: return std::to_string(integer);
-    case Kind::Money: return TCurrency{integer}.Shortest();
-    case Kind::Float: return FormatReal(real);
+    case Kind::Blob:
+      return "";
+    case Kind::Text:
+      return text;
+    case Kind::Integer:
+      return std::to_string(integer);
+    case Kind::Money:
+      return TCurrency{integer}.Shortest();
+    case Kind::Float:
+      return FormatReal(real);
   }
   return "";
 }
@@ -128,7 +133,8 @@ std::vector<int> TVirtualTable::Visible() const {
   if (linked) {
     if (!MasterSource->Active() || MasterSource->cur_ < 0) return out;
     masterRow = &MasterSource->rows_[size_t(MasterSource->cur_)];
-    for (auto& n : SplitNames(MasterFields)) link.emplace_back(FieldOrThrow(n), MasterSource->FieldOrThrow(n));
+    for (auto& n : SplitNames(MasterFields))
+      link.emplace_back(FieldOrThrow(n), MasterSource->FieldOrThrow(n));
   }
   std::vector<std::pair<int, std::string>> conds;
   if (Filtered && !filter_.empty()) {
@@ -137,9 +143,11 @@ std::vector<int> TVirtualTable::Visible() const {
       size_t and_ = rest.find(" and ");
       std::string part = rest.substr(0, and_);
       size_t eq = part.find('=');
-      if (eq == std::string::npos) throw EReportTableError(Name + ": filter expression not understood: " + filter_);
+      if (eq == std::string::npos)
+        throw EReportTableError(Name + ": filter expression not understood: " + filter_);
       std::string value = Trimmed(part.substr(eq + 1));
-      if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
+      if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+        value = value.substr(1, value.size() - 2);
       conds.emplace_back(FieldOrThrow(Trimmed(part.substr(0, eq))), value);
       if (and_ == std::string::npos) break;
       rest = rest.substr(and_ + 5);
@@ -229,7 +237,8 @@ void TVirtualTable::Append() {
 void TVirtualTable::Edit() {
   if (!active_) throw EReportTableError(Name + ": Dataset not active");
   if (state_ != State::Browse) return;
-  if (cur_ < 0) throw EReportTableError(Name + ": Cannot perform this operation on an empty dataset");
+  if (cur_ < 0)
+    throw EReportTableError(Name + ": Cannot perform this operation on an empty dataset");
   buffer_ = rows_[size_t(cur_)];
   state_ = State::Edit;
 }
@@ -253,7 +262,8 @@ void TVirtualTable::Cancel() {
 
 TReportValue& TVirtualTable::Writable(const std::string& field) {
   int f = FieldOrThrow(field);
-  if (state_ == State::Browse) throw EReportTableError(Name + ": Dataset not in edit or insert mode");
+  if (state_ == State::Browse)
+    throw EReportTableError(Name + ": Dataset not in edit or insert mode");
   return buffer_[size_t(f)];
 }
 
@@ -294,7 +304,9 @@ void TVirtualTable::SetString(const std::string& field, const std::string& value
     ok = end && *end == '\0' && end != value.c_str();
     n = {TReportValue::Kind::Integer, "", x, 0};
   }
-  if (!ok) throw EReportTableError("'" + value + "' is not a valid value for the field '" + d.Name + "' of " + Name);
+  if (!ok)
+    throw EReportTableError("'" + value + "' is not a valid value for the field '" + d.Name +
+                            "' of " + Name);
   v = n;
 }
 
@@ -328,7 +340,8 @@ void TVirtualTable::SetInteger(const std::string& field, std::int64_t value) {
 }
 
 void TVirtualTable::SetBlob(const std::string& field, const std::string& bytes) {
-  Writable(field) = {bytes.empty() ? TReportValue::Kind::Null : TReportValue::Kind::Blob, bytes, 0, 0};
+  Writable(field) = {bytes.empty() ? TReportValue::Kind::Null : TReportValue::Kind::Blob, bytes, 0,
+                     0};
 }
 
 void TVirtualTable::Clear(const std::string& field) { Writable(field) = {}; }
@@ -350,7 +363,8 @@ kvr::report::ReportTable TVirtualTable::ToReportTable() const {
   t.open = active_;
   for (auto& f : fields_) {
     FieldType type = FieldType::Text;
-    if (f.Kind == TReportFieldKind::Money || f.Kind == TReportFieldKind::Float || f.Kind == TReportFieldKind::Integer)
+    if (f.Kind == TReportFieldKind::Money || f.Kind == TReportFieldKind::Float ||
+        f.Kind == TReportFieldKind::Integer)
       type = FieldType::Number;
     else if (f.Kind == TReportFieldKind::Blob)
       type = FieldType::Blob;
@@ -367,11 +381,21 @@ kvr::report::ReportTable TVirtualTable::ToReportTable() const {
     row.reserve(fields_.size());
     for (auto& v : r) {
       switch (v.kind) {
-        case TReportValue::Kind::Null: row.push_back(FieldValue::Null()); break;
-        case TReportValue::Kind::Text: row.push_back(FieldValue::Str(v.text)); break;
-        case TReportValue::Kind::Money: row.push_back(FieldValue::Num(double(v.integer) / 10000.0)); break;
-        case TReportValue::Kind::Float: row.push_back(FieldValue::Num(v.real)); break;
-        case TReportValue::Kind::Integer: row.push_back(FieldValue::Num(double(v.integer))); break;
+        case TReportValue::Kind::Null:
+          row.push_back(FieldValue::Null());
+          break;
+        case TReportValue::Kind::Text:
+          row.push_back(FieldValue::Str(v.text));
+          break;
+        case TReportValue::Kind::Money:
+          row.push_back(FieldValue::Num(double(v.integer) / 10000.0));
+          break;
+        case TReportValue::Kind::Float:
+          row.push_back(FieldValue::Num(v.real));
+          break;
+        case TReportValue::Kind::Integer:
+          row.push_back(FieldValue::Num(double(v.integer)));
+          break;
         case TReportValue::Kind::Blob: {
           FieldValue b;
           b.kind = FieldValue::Kind::Blob;
@@ -386,7 +410,8 @@ kvr::report::ReportTable TVirtualTable::ToReportTable() const {
   return t;
 }
 
-void TVirtualTable::LoadResult(std::vector<TReportFieldDef> fields, std::vector<std::vector<TReportValue>> rows) {
+void TVirtualTable::LoadResult(std::vector<TReportFieldDef> fields,
+                               std::vector<std::vector<TReportValue>> rows) {
   Close();
   fields_ = std::move(fields);
   rows_ = std::move(rows);
@@ -394,10 +419,13 @@ void TVirtualTable::LoadResult(std::vector<TReportFieldDef> fields, std::vector<
   Open();
 }
 
-TVirtualTable& TReportDataModule::AddTable(const std::string& name, TVirtualTable::TTableKind kind) {
+TVirtualTable& TReportDataModule::AddTable(const std::string& name,
+                                           TVirtualTable::TTableKind kind) {
   tables_.push_back(std::make_unique<TVirtualTable>(name, kind));
-  components_.push_back({name, kind == TVirtualTable::TTableKind::Query ? TComponentKind::Query : TComponentKind::Table,
-                         tables_.back().get()});
+  components_.push_back(
+      {name,
+       kind == TVirtualTable::TTableKind::Query ? TComponentKind::Query : TComponentKind::Table,
+       tables_.back().get()});
   return *tables_.back();
 }
 

@@ -34,7 +34,7 @@ struct TReportFieldDef {
 
 struct TReportValue {
   enum class Kind { Null, Text, Money, Float, Integer, Blob } kind = Kind::Null;
-  std::string text;  // Text and Blob
+  std::string text;          // Text and Blob
   std::int64_t integer = 0;  // Integer, and Money in ten-thousandths
   double real = 0;
 
@@ -79,7 +79,8 @@ class TVirtualTable {
   void Next();
   bool Eof() const;
 
-  void SetString(const std::string& field, const std::string& value);  // converted by the field's kind
+  void SetString(const std::string& field,
+                 const std::string& value);  // converted by the field's kind
   void SetMoney(const std::string& field, TCurrency value);
   void SetFloat(const std::string& field, double value);
   void SetInteger(const std::string& field, std::int64_t value);
@@ -146,7 +147,8 @@ class TReportDataModule {
   virtual kvr::report::ReportData ReportTables() const;
 
  protected:
-  TVirtualTable& AddTable(const std::string& name, TVirtualTable::TTableKind kind = TVirtualTable::TTableKind::Memory);
+  TVirtualTable& AddTable(const std::string& name,
+                          TVirtualTable::TTableKind kind = TVirtualTable::TTableKind::Memory);
   void AddSource(const std::string& name, TVirtualTable& dataset);
 
  private:

@@ -13,8 +13,8 @@ class TKVRUserSession;
 // text, record id, skip-company-template and validation flags, validation
 // text, suffix; "OK" when base path + ".pdf" was written.
 using TCfdiPrintEntry = std::string (*)(TKVRUserSession&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, bool, bool, const std::string&,
-                                        const std::string&);
+                                        const std::string&, const std::string&, bool, bool,
+                                        const std::string&, const std::string&);
 
 void SetCfdiAttachmentPrinter(TCfdiPrintEntry entry);
 TCfdiPrintEntry CfdiAttachmentPrinter();

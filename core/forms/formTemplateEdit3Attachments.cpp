@@ -1,12 +1,12 @@
 // The base edit form's attachments and comments of the shown record, and
 // its change list: uploads stored as one-entry archives, downloads sent from
 // memory, comments added at any status.
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include <zlib.h>
 
 #include "core/KVR.Base64.h"
 #include "core/KVR.Database0.h"
@@ -177,8 +177,8 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
     return;
   }
   if (kind == "cfdi" && CfdiAttachmentPrinter()) {
-    App().SendContent(CfdiAttachmentWithPrintout(datasetAttachments.FieldByName("File").AsString()), name + ".zip",
-                      "application/zip");
+    App().SendContent(CfdiAttachmentWithPrintout(datasetAttachments.FieldByName("File").AsString()),
+                      name + ".zip", "application/zip");
     return;
   }
   // "std", and "cfdi" without a printer: the stored archive itself.
@@ -204,7 +204,8 @@ std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& sto
       out.write(xml.Data().data(), static_cast<std::streamsize>(xml.Data().size()));
     }
     // The print's result is not judged: without a PDF the archive holds the XML alone.
-    CfdiAttachmentPrinter()(*KVRUserSession, base, LoadTextFileAnyEncoding(base + ".xml"), "", "", false, false, "", "");
+    CfdiAttachmentPrinter()(*KVRUserSession, base, LoadTextFileAnyEncoding(base + ".xml"), "", "",
+                            false, false, "", "");
     std::ifstream in(base + ".pdf", std::ios::binary);
     if (in) pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception&) {

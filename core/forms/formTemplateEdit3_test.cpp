@@ -12,13 +12,12 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
-#include <fstream>
 
 #include "core/KVR.Base64.h"
 #include "core/KVR.Rest.h"
@@ -341,16 +340,18 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
 // Stand-ins for the printing entry the program registers: it writes the
 // PDF, writes none, or fails; what it was handed is kept.
 std::string gPrinted, gPrintBase;
-std::string WritesPdf(TKVRUserSession&, const std::string& base, const std::string& xml, const std::string&,
-                      const std::string&, bool, bool, const std::string&, const std::string&) {
+std::string WritesPdf(TKVRUserSession&, const std::string& base, const std::string& xml,
+                      const std::string&, const std::string&, bool, bool, const std::string&,
+                      const std::string&) {
   gPrinted = xml;
   gPrintBase = base;
   std::ofstream(base + ".pdf", std::ios::binary) << "%PDF of " << xml.size();
   std::ofstream(base + ".xls", std::ios::binary) << "xlsx";
   return "OK";
 }
-std::string WritesNothing(TKVRUserSession&, const std::string& base, const std::string&, const std::string&,
-                          const std::string&, bool, bool, const std::string&, const std::string&) {
+std::string WritesNothing(TKVRUserSession&, const std::string& base, const std::string&,
+                          const std::string&, const std::string&, bool, bool, const std::string&,
+                          const std::string&) {
   gPrintBase = base;
   return "ErrorError";
 }
@@ -395,7 +396,8 @@ TEST_F(AttachmentsTest, CfdiDownloadHoldsTheXmlAndThePrintoutOfTheRegisteredEntr
   Tab(d, true);
   const std::string cfdi = "<?xml version=\"1.0\"?>\n<cfdi:Comprobante Version=\"3.3\"/>";
   ASSERT_EQ(d.Upload("btnAttachmentsUpload", {Upload("factura.xml", cfdi)}).Status, 200);
-  const std::string id = db.Rows("SELECT [Id] FROM *database*.[attachments] WHERE [File_Type]='cfdi'").at(0);
+  const std::string id =
+      db.Rows("SELECT [Id] FROM *database*.[attachments] WHERE [File_Type]='cfdi'").at(0);
   struct Case {
     TCfdiPrintEntry entry;
     std::vector<std::string> entries;
@@ -415,7 +417,8 @@ TEST_F(AttachmentsTest, CfdiDownloadHoldsTheXmlAndThePrintoutOfTheRegisteredEntr
     EXPECT_EQ(names, k.entries);
     EXPECT_EQ(files["e1a1.xml"], cfdi);  // the stored bytes, unchanged
     ASSERT_FALSE(gPrintBase.empty());
-    for (auto ext : {".xml", ".pdf", ".xls"}) EXPECT_FALSE(std::filesystem::exists(gPrintBase + ext)) << ext;
+    for (auto ext : {".xml", ".pdf", ".xls"})
+      EXPECT_FALSE(std::filesystem::exists(gPrintBase + ext)) << ext;
   }
   EXPECT_NE(gPrinted.find("<cfdi:Comprobante Version=\"3.3\"/>"), std::string::npos);
   SetCfdiAttachmentPrinter(nullptr);

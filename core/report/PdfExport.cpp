@@ -138,7 +138,8 @@ bool IsBilevel(cairo_surface_t* img) {
   const unsigned char* jpeg = nullptr;
   unsigned long jpegLength = 0;
   cairo_surface_get_mime_data(img, CAIRO_MIME_TYPE_JPEG, &jpeg, &jpegLength);
-  if (jpeg) return false;  // a photograph; reading its pixels would also drop the JPEG kept for the PDF
+  if (jpeg)
+    return false;  // a photograph; reading its pixels would also drop the JPEG kept for the PDF
   const unsigned char* data = cairo_image_surface_get_data(img);
   const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
   const int stride = cairo_image_surface_get_stride(img);
@@ -148,9 +149,12 @@ bool IsBilevel(cairo_surface_t* img) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
     for (int x = 0; x < w; ++x) {
       uint32_t px = row[x] | (f == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0u);
-      if (px == 0xFF000000u) black = true;
-      else if (px == 0xFFFFFFFFu) white = true;
-      else return false;
+      if (px == 0xFF000000u)
+        black = true;
+      else if (px == 0xFFFFFFFFu)
+        white = true;
+      else
+        return false;
     }
   }
   return black && white;
@@ -533,7 +537,11 @@ class Painter {
     // cairo's unshaped advances run wider than the width pango broke the
     // line for (no kerning): such a line is drawn narrowed to that width,
     // so that wrapped text stays inside its cell.
-    struct Line { std::vector<cairo_glyph_t> glyphs; std::string text; double squeeze = 1; };
+    struct Line {
+      std::vector<cairo_glyph_t> glyphs;
+      std::string text;
+      double squeeze = 1;
+    };
     std::vector<Line> lines;
     PangoLayoutIter* it = pango_layout_get_iter(lay);
     bool ok = true;
@@ -555,7 +563,8 @@ class Painter {
       cairo_text_extents_t ext;
       cairo_scaled_font_glyph_extents(sf, g, ng, &ext);
       const double want = logical.width / double(PANGO_SCALE);
-      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part, ext.x_advance > want + 0.01 && want > 0 ? want / ext.x_advance : 1});
+      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part,
+                       ext.x_advance > want + 0.01 && want > 0 ? want / ext.x_advance : 1});
       cairo_glyph_free(g);
     } while (ok && pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
@@ -566,7 +575,8 @@ class Painter {
       cairo_text_cluster_t* clusters = nullptr;
       cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
       double x0 = l.glyphs.empty() ? 0 : l.glyphs[0].x, y0 = l.glyphs.empty() ? 0 : l.glyphs[0].y;
-      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng, &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS) {
+      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng,
+                                           &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS) {
         for (int k = 0; k < ng && l.squeeze != 1; ++k) g[k].x = x0 + (g[k].x - x0) * l.squeeze;
         cairo_show_text_glyphs(cr, l.text.c_str(), int(l.text.size()), g, ng, clusters, nc, flags);
       }
@@ -713,7 +723,8 @@ class Painter {
       cairo_translate(cr, px, py);
       cairo_scale(cr, pw / iw, ph / ih);
       cairo_set_source_surface(cr, img.get(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), IsBilevel(img.get()) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+      cairo_pattern_set_filter(cairo_get_source(cr),
+                               IsBilevel(img.get()) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
       cairo_paint(cr);
       cairo_restore(cr);
     }

@@ -1,8 +1,8 @@
 #include "core/report/PdfExport.h"
 
 #include <cairo.h>
-#include <jpeglib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <fstream>
 #include <sstream>
@@ -238,7 +238,8 @@ TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
   p.format = "png";
   p.width = p.height = 914400;
   p.name = "qr";
-  p.data = PictureForWorkbook(Bmp(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }), unused);
+  p.data = PictureForWorkbook(
+      Bmp(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }), unused);
   wb.sheets[0].pictures.push_back(p);
   p.name = "logo";
   p.col = 4;
@@ -265,7 +266,8 @@ TEST(Pdf, WrappedTextStaysInsideItsCell) {
   // a seal that pango's shaped width just fits on one line of the cell, and
   // that cairo's plain advances would draw past the cell's right edge
   const std::string seal =
-      "HZcDZ/W0obh9pzd6XGSXfAEEzCp1bYLYHmptBRZLhYGgyo/nYegLpv1ULshKA2WiFnf9OpiemBQ9q0Z/To8QFINH1JqTBtEu0lo+8NWDBi6Zw"
+      "HZcDZ/W0obh9pzd6XGSXfAEEzCp1bYLYHmptBRZLhYGgyo/nYegLpv1ULshKA2WiFnf9OpiemBQ9q0Z/"
+      "To8QFINH1JqTBtEu0lo+8NWDBi6Zw"
       "c2VsR3uYE6ZmZKdQS7LtSt6uSqCiejXDqIV57EkJy3LE6JnTBsbQ7GmST1Wx/M=";
   Workbook wb;
   wb.AddSheet("H");

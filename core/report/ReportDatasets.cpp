@@ -36,7 +36,8 @@ TDatasetCollectionItem& TDatasetCollectionItems::Add() {
 }
 
 TDatasetCollectionItem& TDatasetCollectionItems::Items(int index) {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   return *items_[size_t(index)];
 }
 

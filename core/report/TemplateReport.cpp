@@ -20,8 +20,11 @@ bool SameName(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
     if (i > 0 && (unsigned char)a[i - 1] == 0xC3 && (unsigned char)b[i - 1] == 0xC3) {
-      // the second byte of U+00C0..U+00FE: capitals (but the multiplication sign) fold to small letters
-      auto fold = [](unsigned char c) { return c >= 0x80 && c <= 0x9E && c != 0x97 ? (unsigned char)(c + 0x20) : c; };
+      // the second byte of U+00C0..U+00FE: capitals (but the multiplication sign) fold to small
+      // letters
+      auto fold = [](unsigned char c) {
+        return c >= 0x80 && c <= 0x9E && c != 0x97 ? (unsigned char)(c + 0x20) : c;
+      };
       if (fold(x) != fold(y)) return false;
       continue;
     }

@@ -179,7 +179,8 @@ TEST(Template, CompanionTableRunsInStepAndAccentedFieldsBind) {
   wb.names.push_back({"__Aduana__", -1, "H!$A$2:$C$2"});
   ReportData d;
   auto& con = d.AddTable("Conceptos", {{"Item", FieldType::Number}, {"desc"}});
-  for (int i = 0; i < 3; ++i) con.AddRow({FieldValue::Num(i), FieldValue::Str("c" + std::to_string(i))});
+  for (int i = 0; i < 3; ++i)
+    con.AddRow({FieldValue::Num(i), FieldValue::Str("c" + std::to_string(i))});
   auto& ad = d.AddTable("Aduana", {{"Item", FieldType::Number}, {"numero"}});
   ad.masterTable = "Conceptos";
   ad.masterFields = ad.detailFields = {"Item"};
@@ -189,11 +190,18 @@ TEST(Template, CompanionTableRunsInStepAndAccentedFieldsBind) {
   ex.stepTable = "Conceptos";
   ex.AddRow({FieldValue::Str("e0")});
   ex.AddRow({FieldValue::Str("e1")});
-  d.AddTable("Nomina", {{"Antigüedad"}, {"NumAñosServicio"}}).AddRow({FieldValue::Str("P3Y"), FieldValue::Str("12")});
+  d.AddTable("Nomina", {{"Antigüedad"}, {"NumAñosServicio"}})
+      .AddRow({FieldValue::Str("P3Y"), FieldValue::Str("12")});
   FillTemplate(wb, d);
-  struct Want { int row; const char* a; const char* b; } rows[] = {
-      {0, "c0", "e0"}, {1, "", "p0"}, {2, "c1", "e1"}, {3, "c2", ""}, {4, "", "p2"}, {6, "P3Y|12", "<none>"},
-      {7, "e0", "<none>"}};  // outside the band the companion shows its first row
+  struct Want {
+    int row;
+    const char* a;
+    const char* b;
+  } rows[] = {
+      {0, "c0", "e0"}, {1, "", "p0"},           {2, "c1", "e1"},    {3, "c2", ""},
+      {4, "", "p2"},   {6, "P3Y|12", "<none>"}, {7, "e0", "<none>"}};  // outside the band the
+                                                                       // companion shows its first
+                                                                       // row
   for (auto& w : rows) {
     EXPECT_EQ(w.a[0] ? Text(s, w.row, 0) : std::string(), w.a) << w.row;
     EXPECT_EQ(Text(s, w.row, 1), w.b) << w.row;

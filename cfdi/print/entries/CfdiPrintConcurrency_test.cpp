@@ -19,10 +19,12 @@ namespace {
 
 namespace ct = kvr::cfdi::testing;
 
-using Entry = std::string (*)(TKVRUserSession&, const std::string&, const std::string&, const std::string&,
-                              const std::string&, bool, bool, const std::string&, const std::string&);
+using Entry = std::string (*)(TKVRUserSession&, const std::string&, const std::string&,
+                              const std::string&, const std::string&, bool, bool,
+                              const std::string&, const std::string&);
 
-void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& samples, const std::string& name) {
+void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& samples,
+                              const std::string& name) {
   testing::TempDir dir;
   TKVRServerController server;
   server.TempDirectory = dir.Dir();
@@ -39,9 +41,14 @@ void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& sampl
     const std::string schema = ct::Env("KVR_SOURCE_DIR", ".") + "/db";
     ApplySchema(db, TKVRSchemaKind::Global, "kvrcg", schema);
     ApplySchema(db, TKVRSchemaKind::Entity, "kvrce", schema);
-    db.DatabaseParams.Create("kvrcg", "kvrce", "ent0000001", "cmp0000001", "usr0000001", "bun0000001", "sp");
+    db.DatabaseParams.Create("kvrcg", "kvrce", "ent0000001", "cmp0000001", "usr0000001",
+                             "bun0000001", "sp");
     TKVRQuery q("exec");
-    ASSERT_EQ(db.ExecuteQuery(&q, "INSERT INTO *database*.[legal_entities] ([Id],[Name]) VALUES ('cmp0000001','Demo')"), "OK");
+    ASSERT_EQ(
+        db.ExecuteQuery(
+            &q,
+            "INSERT INTO *database*.[legal_entities] ([Id],[Name]) VALUES ('cmp0000001','Demo')"),
+        "OK");
   }
   const int kSessions = int(samples.size());
   std::vector<std::string> results(kSessions), uuids(kSessions), errors(kSessions);
@@ -53,10 +60,12 @@ void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& sampl
         session.KVRServerController = &server;
         session.KVRDatabase().DBConnectionProperties = props;
         session.SetGlobalDatabase("kvrcg");
-        session.SetJWTToken(KVRJWTSignHS256(
-            "{\"User\":\"ana\",\"UserId\":\"usr0000001\",\"EntityId\":\"ent0000001\",\"EntityDatabase\":\"kvrce\","
-            "\"CompanyId\":\"cmp0000001\",\"BusinessUnitId\":\"bun0000001\",\"UserLanguage\":\"sp\"}",
-            "k"));
+        session.SetJWTToken(
+            KVRJWTSignHS256("{\"User\":\"ana\",\"UserId\":\"usr0000001\",\"EntityId\":"
+                            "\"ent0000001\",\"EntityDatabase\":\"kvrce\","
+                            "\"CompanyId\":\"cmp0000001\",\"BusinessUnitId\":\"bun0000001\","
+                            "\"UserLanguage\":\"sp\"}",
+                            "k"));
         // the same receipt twice with a different stamp: its own UUID must reach its own PDF
         std::string xml = ct::ReadFile(samples[size_t(t)]);
         const std::string marker = "UUID=\"";
@@ -74,13 +83,16 @@ void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& sampl
   for (int t = 0; t < kSessions; ++t) {
     EXPECT_EQ(errors[size_t(t)], "") << t;
     ASSERT_EQ(results[size_t(t)], "OK") << t;
-    const std::string text = ct::PdfTextCompact(dir.Dir() + name + "-" + std::to_string(t) + ".pdf");
+    const std::string text =
+        ct::PdfTextCompact(dir.Dir() + name + "-" + std::to_string(t) + ".pdf");
     for (int o = 0; o < kSessions; ++o)
-      EXPECT_EQ(text.find(uuids[size_t(o)]) != std::string::npos, o == t) << name << " " << t << " holds the UUID of " << o;
+      EXPECT_EQ(text.find(uuids[size_t(o)]) != std::string::npos, o == t)
+          << name << " " << t << " holds the UUID of " << o;
   }
 }
 
-std::vector<std::string> InFolder(const std::string& folder, const std::vector<std::string>& names) {
+std::vector<std::string> InFolder(const std::string& folder,
+                                  const std::vector<std::string>& names) {
   std::vector<std::string> out;
   for (auto& n : names) out.push_back(folder + "/" + n);
   return out;
@@ -88,21 +100,25 @@ std::vector<std::string> InFolder(const std::string& folder, const std::vector<s
 
 // different receipts, each stamped with its own UUID
 TEST(CfdiPrintConcurrency, EightSessionsPrintReceiptsAtOnce) {
-  EightSessionsPrintAtOnce(&CreateCFDIPDFXLS_File,
-                           InFolder(ct::ReferenceDir() + "/samples",
-                                    {"satcfdi/comprobante33/cfdv33-signed-tfd.xml", "satcfdi/comprobante33/cfdv33-multiples-tasas.xml",
-                                     "cfdiutils/cfdi33-valid.xml", "cfdiutils/cfdi32-real.xml",
-                                     "satcfdi/comprobante32/cfdv32-ejemplo.xml", "satcfdi/comprobante32/cfdv32-nomina.xml",
-                                     "satcfdi/comprobante33/cfdv33-signed-tfd.xml", "cfdiutils/cfdi33-valid.xml"}),
-                           "receipt");
+  EightSessionsPrintAtOnce(
+      &CreateCFDIPDFXLS_File,
+      InFolder(ct::ReferenceDir() + "/samples",
+               {"satcfdi/comprobante33/cfdv33-signed-tfd.xml",
+                "satcfdi/comprobante33/cfdv33-multiples-tasas.xml", "cfdiutils/cfdi33-valid.xml",
+                "cfdiutils/cfdi32-real.xml", "satcfdi/comprobante32/cfdv32-ejemplo.xml",
+                "satcfdi/comprobante32/cfdv32-nomina.xml",
+                "satcfdi/comprobante33/cfdv33-signed-tfd.xml", "cfdiutils/cfdi33-valid.xml"}),
+      "receipt");
 }
 
 TEST(CfdiPrintConcurrency, EightSessionsPrintRetentionCertificatesAtOnce) {
-  auto samples = InFolder(ct::ReferenceDir() + "/samples/satcfdi/retenciones10",
-                          {"retenciones10-dividendos.xml", "retenciones10-ejemplo.xml",
-                           "retenciones10-pagos-a-extranjeros.xml", "retenciones10-planes-de-retiro.xml",
-                           "retenciones10-dividendos.xml", "retenciones10-ejemplo.xml"});
-  for (auto n : {"ret10-intereses.xml", "ret10-planesderetiro11.xml"}) samples.push_back(ct::FixturesDir() + "/" + n);
+  auto samples =
+      InFolder(ct::ReferenceDir() + "/samples/satcfdi/retenciones10",
+               {"retenciones10-dividendos.xml", "retenciones10-ejemplo.xml",
+                "retenciones10-pagos-a-extranjeros.xml", "retenciones10-planes-de-retiro.xml",
+                "retenciones10-dividendos.xml", "retenciones10-ejemplo.xml"});
+  for (auto n : {"ret10-intereses.xml", "ret10-planesderetiro11.xml"})
+    samples.push_back(ct::FixturesDir() + "/" + n);
   EightSessionsPrintAtOnce(&CreateCFDIRetencionesPDFXLS_File, samples, "retention");
 }
 

@@ -97,11 +97,21 @@ class SessionReportDatabase : public cfdi::TReportDatabase {
       switch (f.DataType) {
         case TFieldType::ftInteger:
         case TFieldType::ftLargeint:
-        case TFieldType::ftBoolean: kind = TReportFieldKind::Integer; break;
-        case TFieldType::ftFloat: kind = TReportFieldKind::Float; break;
-        case TFieldType::ftMemo: kind = TReportFieldKind::Memo; break;
-        case TFieldType::ftBlob: kind = TReportFieldKind::Blob; break;
-        default: kind = f.Size > 0 ? TReportFieldKind::Text : TReportFieldKind::Memo; break;
+        case TFieldType::ftBoolean:
+          kind = TReportFieldKind::Integer;
+          break;
+        case TFieldType::ftFloat:
+          kind = TReportFieldKind::Float;
+          break;
+        case TFieldType::ftMemo:
+          kind = TReportFieldKind::Memo;
+          break;
+        case TFieldType::ftBlob:
+          kind = TReportFieldKind::Blob;
+          break;
+        default:
+          kind = f.Size > 0 ? TReportFieldKind::Text : TReportFieldKind::Memo;
+          break;
       }
       fields.push_back({f.FieldName, kind, kind == TReportFieldKind::Text ? f.Size : 0});
     }
@@ -119,7 +129,8 @@ class SessionReportDatabase : public cfdi::TReportDatabase {
           r.kind = TReportValue::Kind::Float;
           r.real = q.Field(i).AsFloat();
         } else {
-          r.kind = fields[size_t(i)].Kind == TReportFieldKind::Blob ? TReportValue::Kind::Blob : TReportValue::Kind::Text;
+          r.kind = fields[size_t(i)].Kind == TReportFieldKind::Blob ? TReportValue::Kind::Blob
+                                                                    : TReportValue::Kind::Text;
           r.text = v.AsString();
         }
         row.push_back(std::move(r));
@@ -143,7 +154,8 @@ struct EntryKind {
 };
 const EntryKind kCfdiEntry{false, "CreateCFDIPDFXLS_File", "Report_CFDI*cfdFormat**suffix*",
                            "Report_CFDI_Validation*cfdFormat**suffix*"};
-const EntryKind kRetentionEntry{true, "CreateCFDIRetencionesPDFXLS_File", "Report_Ret*cfdFormat**suffix*",
+const EntryKind kRetentionEntry{true, "CreateCFDIRetencionesPDFXLS_File",
+                                "Report_Ret*cfdFormat**suffix*",
                                 "Report_Ret_Validation*cfdFormat**suffix*"};
 
 // Step 1: the kind of document.
@@ -162,7 +174,8 @@ std::string DocumentType(const std::string& xml) {
   return type;
 }
 
-std::string DefaultTemplateName(const EntryKind& kind, const std::string& type, const std::string& xml) {
+std::string DefaultTemplateName(const EntryKind& kind, const std::string& type,
+                                const std::string& xml) {
   if (kind.retention) return kDefaultTemplateRetenciones10;
   if (type == "N") return kDefaultTemplateNomina12;
   if (type == "P") return kDefaultTemplatePagos10;
@@ -173,7 +186,8 @@ std::string DefaultTemplateName(const EntryKind& kind, const std::string& type, 
 }
 
 std::string CompanyStatement(const std::string& column) {
-  return "SELECT A.[Id], A.[Name], A.[Logo], B.[Title], B.[Template], B.[Id] AS [ReportId], B.[Type] "
+  return "SELECT A.[Id], A.[Name], A.[Logo], B.[Title], B.[Template], B.[Id] AS [ReportId], "
+         "B.[Type] "
          "FROM *database*.[legal_entities] A LEFT JOIN *database*.[reports] B ON B.[Id] = A.[" +
          column + "] WHERE A.[Id] = '*currentid*'";
 }
@@ -181,9 +195,9 @@ std::string CompanyStatement(const std::string& column) {
 bool Flex6(const std::string& type) { return type == "Flex6xlsx" || type == "Flex6pdf"; }
 
 std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::string& basePath,
-                  const std::string& xmlText, const std::string& sourceText, const std::string& recordId,
-                  bool skipCompanyTemplate, bool validation, const std::string& validationText,
-                  const std::string& suffix) {
+                  const std::string& xmlText, const std::string& sourceText,
+                  const std::string& recordId, bool skipCompanyTemplate, bool validation,
+                  const std::string& validationText, const std::string& suffix) {
   std::string status, buffer, reportId;
   bool ver6 = false;
   // 1. the kind of document
@@ -205,7 +219,10 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
     status = session.OpenDataset(&company, CompanyStatement(column), "", session.CompanyId(),
                                  kind.companyTag);
   };
-  auto joined = [&] { return company.Active() && !company.IsEmpty() && !company.FieldByName("ReportId").AsString().empty(); };
+  auto joined = [&] {
+    return company.Active() && !company.IsEmpty() &&
+           !company.FieldByName("ReportId").AsString().empty();
+  };
   if (kind.retention) {
     runCompany("Report_Ret_Id");
   } else if (type == "N" || type == "P") {
@@ -231,18 +248,21 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
       }
     }
     std::string format;
-    if (!kind.retention) format = Trim(IniTextReadString(sourceText, "Comprobante", "FormatoCfdi", ""));
+    if (!kind.retention)
+      format = Trim(IniTextReadString(sourceText, "Comprobante", "FormatoCfdi", ""));
     if (format.empty()) format = Trim(IniTextReadString(sourceText, "Extras", "formatoCfd", ""));
     auto name = [&](const char* pattern) {
-      return cfdi::ReplaceAll(cfdi::ReplaceAll(pattern, "*cfdFormat*", format), "*suffix*", Trim(suffix));
+      return cfdi::ReplaceAll(cfdi::ReplaceAll(pattern, "*cfdFormat*", format), "*suffix*",
+                              Trim(suffix));
     };
     const std::string alias = name(validation ? kind.patternValidation : kind.pattern);
     if (buffer.empty()) {
       TKVRQuery aliasRow("datasetAlias");
-      session.OpenDataset(&aliasRow,
-                          "SELECT [Title], [Template], [Id] AS [ReportId], [Type] FROM *database*.[reports] "
-                          "WHERE [Form] = 'frmLegalEntitiesEdit' AND [Alias] = '*currentid*'",
-                          "", alias, kEntryTag);
+      session.OpenDataset(
+          &aliasRow,
+          "SELECT [Title], [Template], [Id] AS [ReportId], [Type] FROM *database*.[reports] "
+          "WHERE [Form] = 'frmLegalEntitiesEdit' AND [Alias] = '*currentid*'",
+          "", alias, kEntryTag);
       if (aliasRow.Active() && !aliasRow.IsEmpty()) {
         buffer = aliasRow.FieldByName("Template").AsString();
         if (!buffer.empty()) {
@@ -252,7 +272,8 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
       }
     }
     if (buffer.empty()) {
-      const std::string& dir = session.KVRServerController ? session.KVRServerController->GlobalFilesDirectory : "";
+      const std::string& dir =
+          session.KVRServerController ? session.KVRServerController->GlobalFilesDirectory : "";
       const std::string path = dir + alias + ".zip";
       // the format and the suffix may only name an archive inside the folder
       const bool safe = SafeNamePart(format) && SafeNamePart(Trim(suffix));
@@ -301,17 +322,19 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
     renderer->XML_Text = xmlText;
     renderer->FileName = basePath + ".xls";
     renderer->FileNamePDF = basePath + ".pdf";
-    renderer->SetIN1Text(kind.retention ? sourceText : FillIniDescriptions(sourceText, session.KVRDatabase()));
+    renderer->SetIN1Text(kind.retention ? sourceText
+                                        : FillIniDescriptions(sourceText, session.KVRDatabase()));
     renderer->Logo_Stream = company.FieldByName("Logo").AsString();
     renderer->SetValidationText(validationText);
     SessionReportDatabase database(session.KVRDatabase());
     if (!recordId.empty()) {
       TKVRQuery config("datasetConfig");
       // the report's dataset "ds01" (its rows carry no company: the report id is enough)
-      session.OpenDataset(&config,
-                          "SELECT [SQL_Text] FROM *database*.[reports_config] WHERE [Type] = 'Query' AND "
-                          "[Item] = 'ds01' AND [Id_Report] = '*currentid*'",
-                          "", reportId, kEntryTag);
+      session.OpenDataset(
+          &config,
+          "SELECT [SQL_Text] FROM *database*.[reports_config] WHERE [Type] = 'Query' AND "
+          "[Item] = 'ds01' AND [Id_Report] = '*currentid*'",
+          "", reportId, kEntryTag);
       renderer->KVRDatabase = &database;
       renderer->Datasets().Add();
       auto& item = renderer->Datasets().Add();
@@ -336,10 +359,12 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
 class Describer {
  public:
   explicit Describer(TKVRDatabase0& db) : db_(db), q_("datasetSAT") {}
-  std::string Describe(const std::string& table, const std::string& column, const std::string& code) {
+  std::string Describe(const std::string& table, const std::string& column,
+                       const std::string& code) {
     const std::string c = Trim(code);
-    std::string status = db_.OpenDataset(&q_, "SELECT * FROM *globaldatabase*.[" + table + "] WHERE [Id] = '*currentid*'",
-                                         "", c, "functionsSARVIK FillIniDescriptions");
+    std::string status = db_.OpenDataset(
+        &q_, "SELECT * FROM *globaldatabase*.[" + table + "] WHERE [Id] = '*currentid*'", "", c,
+        "functionsSARVIK FillIniDescriptions");
     if (!StartsOK(status) || !q_.Active() || q_.RecordCount() != 1) return c;
     q_.First();
     const TField* f = q_.FindField(column);
@@ -362,39 +387,46 @@ void SetRetentionRendererFactory(TRetentionRendererFactory factory) {
   Factory() = std::move(factory);
 }
 
-std::string CreateCFDIPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath, const std::string& XmlText,
-                                  const std::string& SourceText, const std::string& RecordId,
-                                  bool SkipCompanyTemplate, bool Validation, const std::string& ValidationText,
+std::string CreateCFDIPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath,
+                                  const std::string& XmlText, const std::string& SourceText,
+                                  const std::string& RecordId, bool SkipCompanyTemplate,
+                                  bool Validation, const std::string& ValidationText,
                                   const std::string& Suffix) {
-  return Print(kCfdiEntry, Session, BasePath, XmlText, SourceText, RecordId, SkipCompanyTemplate, Validation,
-               ValidationText, Suffix);
+  return Print(kCfdiEntry, Session, BasePath, XmlText, SourceText, RecordId, SkipCompanyTemplate,
+               Validation, ValidationText, Suffix);
 }
 
 std::string CreateCFDIRetencionesPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath,
-                                             const std::string& XmlText, const std::string& SourceText,
-                                             const std::string& RecordId, bool SkipCompanyTemplate, bool Validation,
-                                             const std::string& ValidationText, const std::string& Suffix) {
-  return Print(kRetentionEntry, Session, BasePath, XmlText, SourceText, RecordId, SkipCompanyTemplate, Validation,
-               ValidationText, Suffix);
+                                             const std::string& XmlText,
+                                             const std::string& SourceText,
+                                             const std::string& RecordId, bool SkipCompanyTemplate,
+                                             bool Validation, const std::string& ValidationText,
+                                             const std::string& Suffix) {
+  return Print(kRetentionEntry, Session, BasePath, XmlText, SourceText, RecordId,
+               SkipCompanyTemplate, Validation, ValidationText, Suffix);
 }
 
 std::string FillIniDescriptions(const std::string& SourceText, TKVRDatabase0& Database) {
   TKVRMemIni ini;
   ini.LoadText(SourceText);
   Describer d(Database);
-  auto lookup = [&](const std::string& section, const std::string& codeKey, const std::string& table,
-                    const std::string& column, const std::string& descKey) {
-    ini.WriteString(section, descKey, d.Describe(table, column, ini.ReadString(section, codeKey, "")));
+  auto lookup = [&](const std::string& section, const std::string& codeKey,
+                    const std::string& table, const std::string& column,
+                    const std::string& descKey) {
+    ini.WriteString(section, descKey,
+                    d.Describe(table, column, ini.ReadString(section, codeKey, "")));
   };
   lookup("Comprobante", "FormaPago", "sat_formapago", "Descripcion", "FormaPagoDescripcion");
-  lookup("Comprobante", "TipoDeComprobante", "sat_tipodecomprobante", "Descripcion", "TipoDeComprobanteDescripcion");
+  lookup("Comprobante", "TipoDeComprobante", "sat_tipodecomprobante", "Descripcion",
+         "TipoDeComprobanteDescripcion");
   lookup("Comprobante", "MetodoPago", "sat_metodopago", "Descripcion", "MetodoPagoDescripcion");
   lookup("Emisor", "Regimenfiscal", "sat_regimenfiscal", "Descripcion", "RegimenFiscalDescripcion");
   lookup("Receptor", "UsoCFDI", "sat_usocfdi", "Descripcion", "UsoCFDIDescripcion");
-  lookup("Cfdirelacionados", "Tiporelacion", "sat_tiporelacion", "Descripcion", "TipoRelacionDescripcion");
-  static const char* const kTaxKeys[] = {"ImpuestosTraslado1Impuestos", "ImpuestosTraslado2Impuestos",
-                                         "ImpuestosTraslado3Impuestos", "ImpuestosRetencion1Impuestos",
-                                         "ImpuestosRetencion2Impuestos"};
+  lookup("Cfdirelacionados", "Tiporelacion", "sat_tiporelacion", "Descripcion",
+         "TipoRelacionDescripcion");
+  static const char* const kTaxKeys[] = {
+      "ImpuestosTraslado1Impuestos", "ImpuestosTraslado2Impuestos", "ImpuestosTraslado3Impuestos",
+      "ImpuestosRetencion1Impuestos", "ImpuestosRetencion2Impuestos"};
   auto taxes = [&](const std::string& section) {
     for (auto key : kTaxKeys)
       if (!Trim(ini.ReadString(section, key, "")).empty())
@@ -403,7 +435,8 @@ std::string FillIniDescriptions(const std::string& SourceText, TKVRDatabase0& Da
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (Trim(ini.ReadString(section, "ClaveProdServ", "")).empty()) break;
-    lookup(section, "ClaveProdServ", "sat_claveprodserv", "Descripcion", "ClaveProdServDescripcion");
+    lookup(section, "ClaveProdServ", "sat_claveprodserv", "Descripcion",
+           "ClaveProdServDescripcion");
     lookup(section, "ClaveUnidad", "sat_claveunidad", "Nombre", "ClaveUnidadDescripcion");
     taxes(section);
   }

@@ -23,15 +23,18 @@ namespace cfdi {
 class TCfdiReportFrame;
 }
 
-std::string CreateCFDIPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath, const std::string& XmlText,
-                                  const std::string& SourceText, const std::string& RecordId,
-                                  bool SkipCompanyTemplate, bool Validation, const std::string& ValidationText,
+std::string CreateCFDIPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath,
+                                  const std::string& XmlText, const std::string& SourceText,
+                                  const std::string& RecordId, bool SkipCompanyTemplate,
+                                  bool Validation, const std::string& ValidationText,
                                   const std::string& Suffix);
 
 std::string CreateCFDIRetencionesPDFXLS_File(TKVRUserSession& Session, const std::string& BasePath,
-                                             const std::string& XmlText, const std::string& SourceText,
-                                             const std::string& RecordId, bool SkipCompanyTemplate, bool Validation,
-                                             const std::string& ValidationText, const std::string& Suffix);
+                                             const std::string& XmlText,
+                                             const std::string& SourceText,
+                                             const std::string& RecordId, bool SkipCompanyTemplate,
+                                             bool Validation, const std::string& ValidationText,
+                                             const std::string& Suffix);
 
 // The source text rewritten as sections and "key=value" lines, with the
 // description keys of the SAT catalogues (global database, rows keyed by the

@@ -21,7 +21,8 @@ void FillCatalogue(testkit::TFormsTestKit& kit) {
   testing::CreateCatalogueTables(kit);
   kit.SignIn({"ana", "u1", "Ana Ruiz", "c1", "Muebles del Norte"});
   TKVRQuery q("legal_entities");
-  kit.Session().OpenDataset(&q, "SELECT * FROM *database*.[legal_entities] WHERE [Id]='*currentid*'", "", "-", "t");
+  kit.Session().OpenDataset(
+      &q, "SELECT * FROM *database*.[legal_entities] WHERE [Id]='*currentid*'", "", "-", "t");
   q.Append();
   q.FieldByName("Id").SetAsString("c1");
   q.FieldByName("Name").SetAsString("Muebles del Norte");

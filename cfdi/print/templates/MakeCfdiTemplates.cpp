@@ -23,17 +23,18 @@ using namespace kvr::report;
 
 namespace {
 
-constexpr int kCols = 10;            // A..J printed
-constexpr int kHelper = 11;          // L.. hidden helpers
+constexpr int kCols = 10;    // A..J printed
+constexpr int kHelper = 11;  // L.. hidden helpers
 constexpr int64_t kEmuPerCm = 360000;
 
 // A 1 x 1 PNG: what a picture holds in the template until the fill puts the
 // field's image in its place.
 const std::vector<uint8_t> kPlaceholderPng = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7,
-    0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7, 0x35, 0x81,
+    0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 class Template {
  public:
@@ -72,8 +73,11 @@ class Template {
     right = Xf({.hAlign = HAlign::Right, .vAlign = VAlign::Top});
     header = Xf({.fontId = fontBold, .fillId = grey});
     headerRight = Xf({.fontId = fontBold, .fillId = grey, .hAlign = HAlign::Right});
-    money = Xf({.numFmtId = wb.styles.AddNumFmt("#,##0.00"), .hAlign = HAlign::Right, .vAlign = VAlign::Top});
-    moneyBold = Xf({.numFmtId = wb.styles.AddNumFmt("#,##0.00"), .fontId = fontBold, .hAlign = HAlign::Right});
+    money = Xf({.numFmtId = wb.styles.AddNumFmt("#,##0.00"),
+                .hAlign = HAlign::Right,
+                .vAlign = VAlign::Top});
+    moneyBold = Xf(
+        {.numFmtId = wb.styles.AddNumFmt("#,##0.00"), .fontId = fontBold, .hAlign = HAlign::Right});
     qty = Xf({.hAlign = HAlign::Right, .vAlign = VAlign::Top});
     rate = qty;
     total = Xf({.numFmtId = wb.styles.AddNumFmt("#,##0.00"), .hAlign = HAlign::Right});
@@ -95,15 +99,17 @@ class Template {
   // A code with its SAT description: the description when there is one
   // (it holds the code, "-" and the text), else the code; two hidden
   // helper cells carry the tags.
-  void Coded(int c1, int c2, const std::string& label, const std::string& codeTag, const std::string& descTag,
-             int style = -1) {
+  void Coded(int c1, int c2, const std::string& label, const std::string& codeTag,
+             const std::string& descTag, int style = -1) {
     const int h = kHelper + helpers++ * 2;
     sh().SetString(row, h, codeTag);
     sh().SetString(row, h + 1, descTag);
-    const std::string code = ColumnName(h) + std::to_string(row + 1), desc = ColumnName(h + 1) + std::to_string(row + 1);
+    const std::string code = ColumnName(h) + std::to_string(row + 1),
+                      desc = ColumnName(h + 1) + std::to_string(row + 1);
     Put(c1, c2, "", style < 0 ? text : style);
-    sh().SetFormula(row, c1, "CONCATENATE(\"" + label + "\",IF(" + desc + "=\"\"," + code + "," + desc + "))",
-                    style < 0 ? text : style);
+    sh().SetFormula(
+        row, c1, "CONCATENATE(\"" + label + "\",IF(" + desc + "=\"\"," + code + "," + desc + "))",
+        style < 0 ? text : style);
   }
   void Next(double height = 0) {
     if (height > 0) sh().rows[row].height = height;
@@ -136,14 +142,54 @@ class Template {
     p.height = int64_t(hCm * double(kEmuPerCm));
     sh().pictures.push_back(p);
   }
-  void Finish() { wb.names.push_back({"_xlnm.Print_Area", 0, AreaRef(sh().name, {0, 0, row, kCols - 1})}); }
+  void Finish() {
+    wb.names.push_back({"_xlnm.Print_Area", 0, AreaRef(sh().name, {0, 0, row, kCols - 1})});
+  }
+
+  // The totals at the right, each "label  amount" (the first in bold), then
+  // the first one's amount in words over the whole width. `tag` gives a
+  // field's tag in the document's head table.
+  using Tag = std::string (*)(const std::string&);
+  void Totals(int labelFrom, const std::vector<std::pair<const char*, const char*>>& rows, Tag tag,
+              const char* boldField) {
+    for (auto& [label, field] : rows) {
+      Put(labelFrom, 8, label, bold);
+      Put(9, 9, tag(field), std::string(field) == boldField ? moneyBold : total);
+      Next();
+    }
+    Put(0, 9, "Importe con letra: " + tag("Total_En_Letra"), bold);
+    Next();
+  }
+  // The stamp: the QR picture (4 cm a side: the symbol inside keeps more
+  // than 2.75 cm) beside the stamp's numbers, then the seals and the stamp's
+  // original string over the whole width, and the closing note.
+  void StampBlock(Tag tag, const std::vector<std::pair<const char*, std::string>>& numbers,
+                  const char* sealCaption, const std::string& note) {
+    Section("TIMBRE FISCAL DIGITAL");
+    Picture(tag("TimbreFiscalDigital_CodigoDeBarras"), row, 0, 4.0, 4.0);
+    for (size_t i = 0; i < 9; ++i) {
+      if (i < numbers.size()) {
+        Put(3, 5, numbers[i].first, bold);
+        Put(6, 9, tag(numbers[i].second), text);
+      }
+      Next(15);  // nine fixed rows hold the 4 cm picture
+    }
+    Labelled(sealCaption, tag("sello"));
+    Labelled("Sello del SAT:", tag("TimbreFiscalDigital_selloSAT"));
+    Labelled("Cadena original del complemento de certificación digital del SAT:",
+             tag("TimbreFiscalDigital_CadenaOriginalTFD"));
+    Put(0, 9, note, text);
+    Next();
+  }
 
   Workbook wb;
   int row = 0;
   int helpers = 0;
   int fontBold = 0, fontBig = 0, fontSmall = 0, grey = 0, line = 0;
-  int text = 0, wrap = 0, title = 0, titleRight = 0, bold = 0, right = 0, header = 0, headerRight = 0;
-  int money = 0, moneyBold = 0, qty = 0, rate = 0, total = 0, seal = 0, note = 0, lined = 0, code = 0;
+  int text = 0, wrap = 0, title = 0, titleRight = 0, bold = 0, right = 0, header = 0,
+      headerRight = 0;
+  int money = 0, moneyBold = 0, qty = 0, rate = 0, total = 0, seal = 0, note = 0, lined = 0,
+      code = 0;
 };
 
 std::string C(const std::string& field) { return "<#datasetComprobante." + field + ">"; }
@@ -162,12 +208,15 @@ void Heading(Template& t, Kind k, const std::string& caption) {
   t.Put(7, 9, "Serie y folio: " + C("Serie") + " " + C("folio"), t.right);
   t.Next(15);
   if (Is33(k)) {
-    t.Coded(2, 6, "Régimen fiscal: ", C("Emisor_RegimenFiscal"), C("Emisor_RegimenFiscalDescripcion"));
+    t.Coded(2, 6, "Régimen fiscal: ", C("Emisor_RegimenFiscal"),
+            C("Emisor_RegimenFiscalDescripcion"));
   } else {
-    t.Put(2, 6, C("Emisor_DomicilioFiscal_calle") + " " + C("Emisor_DomicilioFiscal_noExterior") + " " +
-                    C("Emisor_DomicilioFiscal_noInterior") + " " + C("Emisor_DomicilioFiscal_colonia") + ", " +
-                    C("Emisor_DomicilioFiscal_municipio") + ", " + C("Emisor_DomicilioFiscal_estado") + ", " +
-                    C("Emisor_DomicilioFiscal_pais") + " C.P. " + C("Emisor_DomicilioFiscal_codigoPostal"),
+    t.Put(2, 6,
+          C("Emisor_DomicilioFiscal_calle") + " " + C("Emisor_DomicilioFiscal_noExterior") + " " +
+              C("Emisor_DomicilioFiscal_noInterior") + " " + C("Emisor_DomicilioFiscal_colonia") +
+              ", " + C("Emisor_DomicilioFiscal_municipio") + ", " +
+              C("Emisor_DomicilioFiscal_estado") + ", " + C("Emisor_DomicilioFiscal_pais") +
+              " C.P. " + C("Emisor_DomicilioFiscal_codigoPostal"),
           t.text);
   }
   t.Put(7, 9, "Fecha: " + C("fecha"), t.right);
@@ -175,15 +224,18 @@ void Heading(Template& t, Kind k, const std::string& caption) {
   if (Is33(k))
     t.Put(2, 6, "Lugar de expedición: " + C("LugarExpedicion"), t.text);
   else
-    t.Put(2, 6, "Régimen fiscal: " + C("Emisor_RegimenFiscal") + "   Lugar de expedición: " + C("LugarExpedicion"),
+    t.Put(2, 6,
+          "Régimen fiscal: " + C("Emisor_RegimenFiscal") +
+              "   Lugar de expedición: " + C("LugarExpedicion"),
           t.text);
-  t.Put(7, 9, k == Kind::Cfd2x ? "CFD versión " + C("Version") : "CFDI versión " + C("Version"), t.right);
+  t.Put(7, 9, k == Kind::Cfd2x ? "CFD versión " + C("Version") : "CFDI versión " + C("Version"),
+        t.right);
   t.Next(15);
   if (!Is33(k)) {
     t.Put(0, 9,
-          "Expedido en: " + C("Emisor_ExpedidoEn_calle") + " " + C("Emisor_ExpedidoEn_noExterior") + " " +
-              C("Emisor_ExpedidoEn_colonia") + ", " + C("Emisor_ExpedidoEn_municipio") + ", " +
-              C("Emisor_ExpedidoEn_estado") + " C.P. " + C("Emisor_ExpedidoEn_codigoPostal"),
+          "Expedido en: " + C("Emisor_ExpedidoEn_calle") + " " + C("Emisor_ExpedidoEn_noExterior") +
+              " " + C("Emisor_ExpedidoEn_colonia") + ", " + C("Emisor_ExpedidoEn_municipio") +
+              ", " + C("Emisor_ExpedidoEn_estado") + " C.P. " + C("Emisor_ExpedidoEn_codigoPostal"),
           t.text);
     t.Next();
   }
@@ -196,14 +248,16 @@ void Receiver(Template& t, Kind k) {
   t.Next();
   if (Is33(k)) {
     t.Coded(0, 5, "Uso del CFDI: ", C("Receptor_UsoCFDI"), C("Receptor_UsoCFDIDescripcion"));
-    t.Put(6, 9, "Residencia fiscal: " + C("Receptor_ResidenciaFiscal") + "  Núm. reg. id. trib.: " +
-                    C("Receptor_NumRegIdTrib"),
+    t.Put(6, 9,
+          "Residencia fiscal: " + C("Receptor_ResidenciaFiscal") +
+              "  Núm. reg. id. trib.: " + C("Receptor_NumRegIdTrib"),
           t.text);
   } else {
-    t.Put(0, 9, C("Receptor_Domicilio_calle") + " " + C("Receptor_Domicilio_noExterior") + " " +
-                    C("Receptor_Domicilio_noInterior") + " " + C("Receptor_Domicilio_colonia") + ", " +
-                    C("Receptor_Domicilio_municipio") + ", " + C("Receptor_Domicilio_estado") + ", " +
-                    C("Receptor_Domicilio_pais") + " C.P. " + C("Receptor_Domicilio_codigoPostal"),
+    t.Put(0, 9,
+          C("Receptor_Domicilio_calle") + " " + C("Receptor_Domicilio_noExterior") + " " +
+              C("Receptor_Domicilio_noInterior") + " " + C("Receptor_Domicilio_colonia") + ", " +
+              C("Receptor_Domicilio_municipio") + ", " + C("Receptor_Domicilio_estado") + ", " +
+              C("Receptor_Domicilio_pais") + " C.P. " + C("Receptor_Domicilio_codigoPostal"),
           t.text);
   }
   t.Next();
@@ -212,7 +266,8 @@ void Receiver(Template& t, Kind k) {
 void DocumentData(Template& t, Kind k) {
   t.Section("DATOS DEL COMPROBANTE");
   if (Is33(k)) {
-    t.Coded(0, 4, "Tipo de comprobante: ", C("TipoDeComprobante"), C("TipoDeComprobanteDescripcion"));
+    t.Coded(0, 4, "Tipo de comprobante: ", C("TipoDeComprobante"),
+            C("TipoDeComprobanteDescripcion"));
     t.Coded(5, 9, "Forma de pago: ", C("formaDePago"), C("formaDePagoDescripcion"));
     t.Next();
     t.Coded(0, 4, "Método de pago: ", C("MetodoDePago"), C("MetodoDePagoDescripcion"));
@@ -229,8 +284,9 @@ void DocumentData(Template& t, Kind k) {
     t.Put(5, 9, "Forma de pago: " + C("formaDePago"), t.wrap);
     t.Next();
     t.Put(0, 4, "Método de pago: " + C("MetodoDePago"), t.wrap);
-    t.Put(5, 9, "Cuenta de pago: " + C("NumCtaPago") + "   Moneda: " + C("Moneda") + "   Tipo de cambio: " +
-                    C("TipoCambio"),
+    t.Put(5, 9,
+          "Cuenta de pago: " + C("NumCtaPago") + "   Moneda: " + C("Moneda") +
+              "   Tipo de cambio: " + C("TipoCambio"),
           t.text);
     t.Next();
     t.Put(0, 9, "Condiciones de pago: " + C("condicionesDePago"), t.wrap);
@@ -266,9 +322,9 @@ void Concepts(Template& t, Kind k) {
               f("ImpuestosTraslado1Impuestos") + " " + f("ImpuestosTraslado1TipoFactor") + " " +
               f("ImpuestosTraslado1TasaOCuota") + " " + f("ImpuestosTraslado1Importe") + "  " +
               f("ImpuestosTraslado2Impuestos") + " " + f("ImpuestosTraslado2TasaOCuota") + " " +
-              f("ImpuestosTraslado2Importe") + "  Retención: " + f("ImpuestosRetencion1Impuestos") + " " +
-              f("ImpuestosRetencion1Importe") + " " + f("ImpuestosRetencion2Impuestos") + " " +
-              f("ImpuestosRetencion2Importe") + "  Cuenta predial: " + f("CuentaPredial"),
+              f("ImpuestosTraslado2Importe") + "  Retención: " + f("ImpuestosRetencion1Impuestos") +
+              " " + f("ImpuestosRetencion1Importe") + " " + f("ImpuestosRetencion2Impuestos") +
+              " " + f("ImpuestosRetencion2Importe") + "  Cuenta predial: " + f("CuentaPredial"),
           t.note);
     t.Next();
   } else {
@@ -279,7 +335,8 @@ void Concepts(Template& t, Kind k) {
   const int customs = t.row;
   t.Put(2, 9,
         v33 ? "Pedimento: <#datasetInformacionAduanera.numero>"
-            : "Pedimento: <#datasetInformacionAduanera.numero>  Fecha: <#datasetInformacionAduanera.fecha>  "
+            : "Pedimento: <#datasetInformacionAduanera.numero>  Fecha: "
+              "<#datasetInformacionAduanera.fecha>  "
               "Aduana: <#datasetInformacionAduanera.aduana>",
         t.note);
   t.Next();
@@ -301,18 +358,13 @@ void TaxesAndTotals(Template& t) {
   t.Put(5, 5, "<#datasetImpuestos.importe>", t.money);
   t.Next();
   t.Band("datasetImpuestos", taxes, taxes);
-  const std::pair<const char*, const char*> totals[] = {{"Subtotal", "Subtotal"},
-                                                        {"Descuento", "Descuento"},
-                                                        {"Impuestos trasladados", "totalImpuestosTrasladados"},
-                                                        {"Impuestos retenidos", "totalImpuestosRetenidos"},
-                                                        {"Total", "Total"}};
-  for (auto& [label, field] : totals) {
-    t.Put(7, 8, label, t.bold);
-    t.Put(9, 9, C(field), std::string(field) == "Total" ? t.moneyBold : t.total);
-    t.Next();
-  }
-  t.Put(0, 9, "Importe con letra: " + C("Total_En_Letra"), t.bold);
-  t.Next();
+  t.Totals(7,
+           {{"Subtotal", "Subtotal"},
+            {"Descuento", "Descuento"},
+            {"Impuestos trasladados", "totalImpuestosTrasladados"},
+            {"Impuestos retenidos", "totalImpuestosRetenidos"},
+            {"Total", "Total"}},
+           &C, "Total");
 }
 
 void Extras(Template& t) {
@@ -332,8 +384,9 @@ void Stamp(Template& t, Kind k) {
   t.Next();
   if (k == Kind::Cfd2x) {
     t.Section("DATOS DEL CFD");
-    t.Put(0, 9, "Número y año de aprobación: " + C("TimbreFiscalDigital_noCertificadoSAT") +
-                    "   No. de serie del certificado: " + C("noCertificado"),
+    t.Put(0, 9,
+          "Número y año de aprobación: " + C("TimbreFiscalDigital_noCertificadoSAT") +
+              "   No. de serie del certificado: " + C("noCertificado"),
           t.text);
     t.Next();
     t.Labelled("Sello digital:", C("sello"));
@@ -342,28 +395,14 @@ void Stamp(Template& t, Kind k) {
     t.Next();
     return;
   }
-  t.Section("TIMBRE FISCAL DIGITAL");
-  // 4 cm a side: the symbol inside keeps more than 2.75 cm
-  t.Picture(C("TimbreFiscalDigital_CodigoDeBarras"), t.row, 0, 4.0, 4.0);
-  const char* lines[] = {"Folio fiscal (UUID):", "Fecha y hora de certificación:",
-                         "No. de serie del certificado del emisor:", "No. de serie del certificado del SAT:",
-                         "RFC del proveedor de certificación:"};
-  const std::string values[] = {C("TimbreFiscalDigital_UUID"), C("TimbreFiscalDigital_FechaTimbrado"),
-                                C("noCertificado"), C("TimbreFiscalDigital_noCertificadoSAT"),
-                                C("TimbreFiscalDigital_RfcProvCertif")};
-  for (int i = 0; i < 9; ++i) {
-    if (i < 5) {
-      t.Put(3, 5, lines[i], t.bold);
-      t.Put(6, 9, values[i], t.text);
-    }
-    t.Next(15);  // nine fixed rows hold the 4 cm picture
-  }
-  t.Labelled("Sello digital del CFDI:", C("sello"));
-  t.Labelled("Sello del SAT:", C("TimbreFiscalDigital_selloSAT"));
-  t.Labelled("Cadena original del complemento de certificación digital del SAT:",
-             C("TimbreFiscalDigital_CadenaOriginalTFD"));
-  t.Put(0, 9, "Este documento es una representación impresa de un CFDI", t.text);
-  t.Next();
+  t.StampBlock(
+      &C,
+      {{"Folio fiscal (UUID):", "TimbreFiscalDigital_UUID"},
+       {"Fecha y hora de certificación:", "TimbreFiscalDigital_FechaTimbrado"},
+       {"No. de serie del certificado del emisor:", "noCertificado"},
+       {"No. de serie del certificado del SAT:", "TimbreFiscalDigital_noCertificadoSAT"},
+       {"RFC del proveedor de certificación:", "TimbreFiscalDigital_RfcProvCertif"}},
+      "Sello digital del CFDI:", "Este documento es una representación impresa de un CFDI");
 }
 
 void Payments(Template& t) {
@@ -377,8 +416,9 @@ void Payments(Template& t) {
   t.Put(0, 3, "Tipo de cambio: " + m("TipoCambioP"), t.text);
   t.Put(4, 9, "No. de operación: " + m("NumOperacion"), t.text);
   t.Next();
-  t.Put(0, 9, "Ordenante: " + m("RfcEmisorCtaOrd") + " " + m("NomBancoOrdExt") + " " + m("CtaOrdenante") +
-                  "   Beneficiario: " + m("RfcEmisorCtaBen") + " " + m("CtaBeneficiario"),
+  t.Put(0, 9,
+        "Ordenante: " + m("RfcEmisorCtaOrd") + " " + m("NomBancoOrdExt") + " " + m("CtaOrdenante") +
+            "   Beneficiario: " + m("RfcEmisorCtaBen") + " " + m("CtaBeneficiario"),
         t.wrap);
   t.Next();
   t.Put(0, 9, "Monto con letra: " + m("Total_en_letra"), t.wrap);
@@ -427,7 +467,9 @@ void Payroll(Template& t) {
   t.Put(4, 6, "Periodicidad: " + n("PeriodicidadPago"), t.text);
   t.Put(7, 9, "Entidad federativa: " + n("ClaveEntFed"), t.text);
   t.Next();
-  t.Put(0, 3, "Salario base: " + n("SalarioBaseCotApor") + "  Diario integrado: " + n("SalarioDiarioIntegrado"),
+  t.Put(0, 3,
+        "Salario base: " + n("SalarioBaseCotApor") +
+            "  Diario integrado: " + n("SalarioDiarioIntegrado"),
         t.text);
   t.Put(4, 9, "Banco: " + n("Banco") + "  Cuenta: " + n("CuentaBancaria"), t.text);
   t.Next();
@@ -435,12 +477,14 @@ void Payroll(Template& t) {
   t.Put(4, 6, "Periodo: " + n("FechaInicialPago") + " a " + n("FechaFinalPago"), t.text);
   t.Put(7, 9, "Días pagados: " + n("NumDiasPagados"), t.text);
   t.Next();
-  t.Put(0, 9, "Registro patronal: " + n("RegistroPatronal") + "  CURP patrón: " + n("Emisor_Curp") +
-                  "  RFC patrón origen: " + n("RfcPatronOrigen"),
+  t.Put(0, 9,
+        "Registro patronal: " + n("RegistroPatronal") + "  CURP patrón: " + n("Emisor_Curp") +
+            "  RFC patrón origen: " + n("RfcPatronOrigen"),
         t.text);
   t.Next();
-  t.Put(0, 9, "Total percepciones: " + n("TotalPercepciones") + "  Total deducciones: " + n("TotalDeducciones") +
-                  "  Total otros pagos: " + n("TotalOtrosPagos"),
+  t.Put(0, 9,
+        "Total percepciones: " + n("TotalPercepciones") + "  Total deducciones: " +
+            n("TotalDeducciones") + "  Total otros pagos: " + n("TotalOtrosPagos"),
         t.bold);
   t.Next();
   t.Band("datasetNomina", first, t.row - 1);
@@ -456,34 +500,55 @@ void Payroll(Template& t) {
     const int r = t.row;
     int c = 0;
     for (auto& col : cols) {
-      t.Put(c, c + col.span - 1, std::string(col.label) + "<#" + dataset + "." + col.field + ">", t.text);
+      t.Put(c, c + col.span - 1, std::string(col.label) + "<#" + dataset + "." + col.field + ">",
+            t.text);
       c += col.span;
     }
     t.Next();
     t.Band(dataset, r, r);
   };
   table("PERCEPCIONES", "datasetPercepciones",
-        {{"", "TipoPercepcion", 1}, {"", "Clave", 1}, {"", "Concepto", 3}, {"Gravado: ", "ImporteGravado", 2},
-         {"Exento: ", "ImporteExento", 2}, {"Cant.: ", "Cantidad", 1}});
+        {{"", "TipoPercepcion", 1},
+         {"", "Clave", 1},
+         {"", "Concepto", 3},
+         {"Gravado: ", "ImporteGravado", 2},
+         {"Exento: ", "ImporteExento", 2},
+         {"Cant.: ", "Cantidad", 1}});
   table("DEDUCCIONES", "datasetDeducciones",
-        {{"", "TipoDeduccion", 1}, {"", "Clave", 1}, {"", "Concepto", 4}, {"Importe: ", "Importe", 3},
+        {{"", "TipoDeduccion", 1},
+         {"", "Clave", 1},
+         {"", "Concepto", 4},
+         {"Importe: ", "Importe", 3},
          {"Cant.: ", "Cantidad", 1}});
   table("OTROS PAGOS", "datasetOtrosPagos",
-        {{"", "TipoOtroPago", 1}, {"", "Clave", 1}, {"", "Concepto", 2}, {"Importe: ", "Importe", 2},
-         {"Subsidio: ", "SubsidioCausado", 2}, {"Saldo a favor: ", "SaldoAFavor", 2}});
+        {{"", "TipoOtroPago", 1},
+         {"", "Clave", 1},
+         {"", "Concepto", 2},
+         {"Importe: ", "Importe", 2},
+         {"Subsidio: ", "SubsidioCausado", 2},
+         {"Saldo a favor: ", "SaldoAFavor", 2}});
   table("HORAS EXTRA", "datasetHorasExtras",
-        {{"Días: ", "Dias", 2}, {"Tipo: ", "TipoHoras", 2}, {"Horas: ", "HorasExtra", 2},
+        {{"Días: ", "Dias", 2},
+         {"Tipo: ", "TipoHoras", 2},
+         {"Horas: ", "HorasExtra", 2},
          {"Pagado: ", "ImportePagado", 4}});
   table("INCAPACIDADES", "datasetIncapacidades",
-        {{"Días: ", "DiasIncapacidad", 2}, {"Tipo: ", "TipoIncapacidad", 2}, {"Importe: ", "ImporteMonetario", 6}});
+        {{"Días: ", "DiasIncapacidad", 2},
+         {"Tipo: ", "TipoIncapacidad", 2},
+         {"Importe: ", "ImporteMonetario", 6}});
   table("SEPARACIÓN E INDEMNIZACIÓN", "datasetIndemnizacion",
-        {{"Total pagado: ", "TotalPagado", 2}, {"Años de servicio: ", "NumAñosServicio", 2},
-         {"Último sueldo: ", "UltimoSueldoMensOrd", 2}, {"Acumulable: ", "IngresoAcumulable", 2},
+        {{"Total pagado: ", "TotalPagado", 2},
+         {"Años de servicio: ", "NumAñosServicio", 2},
+         {"Último sueldo: ", "UltimoSueldoMensOrd", 2},
+         {"Acumulable: ", "IngresoAcumulable", 2},
          {"No acumulable: ", "IngresoNoAcumulable", 2}});
 }
 
 Workbook Build(Kind k) {
-  const char* sheet = k == Kind::Cfd2x ? "CFD" : k == Kind::Pagos10 ? "Pago" : k == Kind::Nomina12 ? "Nomina" : "CFDI";
+  const char* sheet = k == Kind::Cfd2x      ? "CFD"
+                      : k == Kind::Pagos10  ? "Pago"
+                      : k == Kind::Nomina12 ? "Nomina"
+                                            : "CFDI";
   Template t(sheet);
   const std::string caption = k == Kind::Pagos10    ? "RECIBO ELECTRÓNICO DE PAGO"
                               : k == Kind::Nomina12 ? "RECIBO DE NÓMINA"
@@ -524,17 +589,23 @@ Workbook BuildRetenciones() {
   t.Put(7, 9, "Retenciones versión " + R("Version"), t.right);
   t.Next(15);
   t.Section("RECEPTOR");
-  t.Put(0, 5, R("Receptor_Nacional_NomDenRazSocR") + R("Receptor_Extranjero_NomDenRazSocR"), t.bold);
+  t.Put(0, 5, R("Receptor_Nacional_NomDenRazSocR") + R("Receptor_Extranjero_NomDenRazSocR"),
+        t.bold);
   t.Put(6, 9, "Nacionalidad: " + R("Receptor_Nacionalidad"), t.text);
   t.Next();
-  t.Put(0, 5, "RFC receptor: " + R("Receptor_Nacional_RFCRecep") + "  CURP: " + R("Receptor_Nacional_CURPR"), t.bold);
+  t.Put(0, 5,
+        "RFC receptor: " + R("Receptor_Nacional_RFCRecep") +
+            "  CURP: " + R("Receptor_Nacional_CURPR"),
+        t.bold);
   t.Put(6, 9, "Núm. reg. id. trib.: " + R("Receptor_Extranjero_NumRegIdTrib"), t.bold);
   t.Next();
   t.Section("RETENCIÓN");
   t.Put(0, 9, "Clave de retención: " + R("CveRetenc"), t.text);
   t.Next();
   t.Put(0, 5, "Descripción: " + R("DescRetenc"), t.text);
-  t.Put(6, 9, "Periodo: mes " + R("Periodo_MesIni") + " a " + R("Periodo_MesFin") + " del ejercicio " + R("Periodo_Ejerc"),
+  t.Put(6, 9,
+        "Periodo: mes " + R("Periodo_MesIni") + " a " + R("Periodo_MesFin") + " del ejercicio " +
+            R("Periodo_Ejerc"),
         t.text);
   t.Next();
   // withheld taxes, then the totals
@@ -551,90 +622,91 @@ Workbook BuildRetenciones() {
   t.Put(7, 9, i("TipoPagoRet"), t.text);
   t.Next();
   t.Band("datasetRetencionesImpuestosRetenidos", imp, imp);
-  const std::pair<const char*, const char*> totals[] = {{"Monto total de la operación", "Totales_montoTotOperacion"},
-                                                        {"Monto total gravado", "Totales_montoTotGrav"},
-                                                        {"Monto total exento", "Totales_montoTotExent"},
-                                                        {"Monto total retenido", "Totales_montoTotRet"}};
-  for (auto& [label, field] : totals) {
-    t.Put(5, 8, label, t.bold);
-    t.Put(9, 9, R(field), std::string(field) == "Totales_montoTotOperacion" ? t.moneyBold : t.total);
-    t.Next();
-  }
-  t.Put(0, 9, "Importe con letra: " + R("Total_En_Letra"), t.bold);
-  t.Next();
+  t.Totals(5,
+           {{"Monto total de la operación", "Totales_montoTotOperacion"},
+            {"Monto total gravado", "Totales_montoTotGrav"},
+            {"Monto total exento", "Totales_montoTotExent"},
+            {"Monto total retenido", "Totales_montoTotRet"}},
+           &R, "Totales_montoTotOperacion");
   // the complements: each block vanishes with its table when the certificate has none
-  auto d = [](const std::string& f) { return "<#datasetRetencionesDividendos.Dividendos_" + f + ">"; };
+  auto d = [](const std::string& f) {
+    return "<#datasetRetencionesDividendos.Dividendos_" + f + ">";
+  };
   const int div = t.row;
   t.Put(0, 9, "DIVIDENDOS O UTILIDADES <#datasetRetencionesDividendos.Version>", t.header);
   t.Next();
-  t.Put(0, 9, "Tipo: " + d("DividOUtil_CveTipDivOUtil") + "   Sociedad: " + d("DividOUtil_TipoSocDistrDiv"), t.text);
+  t.Put(
+      0, 9,
+      "Tipo: " + d("DividOUtil_CveTipDivOUtil") + "   Sociedad: " + d("DividOUtil_TipoSocDistrDiv"),
+      t.text);
   t.Next();
-  t.Put(0, 9, "ISR acreditable en México: " + d("DividOUtil_MontISRAcredRetMexico") + "   en el extranjero: " +
-                  d("DividOUtil_MontISRAcredRetExtranjero") + "   Retenido en el extranjero: " +
-                  d("DividOUtil_MontRetExtDivExt"),
+  t.Put(0, 9,
+        "ISR acreditable en México: " + d("DividOUtil_MontISRAcredRetMexico") +
+            "   en el extranjero: " + d("DividOUtil_MontISRAcredRetExtranjero") +
+            "   Retenido en el extranjero: " + d("DividOUtil_MontRetExtDivExt"),
         amounts);
   t.Next();
-  t.Put(0, 6, "ISR acreditable nacional: " + d("DividOUtil_MontISRAcredNal") + "   Dividendo acumulable nacional: " +
-                  d("DividOUtil_MontDivAcumNal") + "   extranjero: " + d("DividOUtil_MontDivAcumExt"),
+  t.Put(0, 6,
+        "ISR acreditable nacional: " + d("DividOUtil_MontISRAcredNal") +
+            "   Dividendo acumulable nacional: " + d("DividOUtil_MontDivAcumNal") +
+            "   extranjero: " + d("DividOUtil_MontDivAcumExt"),
         amounts);
-  t.Put(7, 9, "Proporción del remanente: " + d("Remanente_ProporcionRem"), t.text);  // a proportion, as written
+  t.Put(7, 9, "Proporción del remanente: " + d("Remanente_ProporcionRem"),
+        t.text);  // a proportion, as written
   t.Next();
   t.Band("datasetRetencionesDividendos", div, t.row - 1);
   auto n = [](const std::string& f) { return "<#datasetRetencionesIntereses." + f + ">"; };
   const int intereses = t.row;
   t.Put(0, 9, "INTERESES " + n("Version"), t.header);
   t.Next();
-  t.Put(0, 9, "Sistema financiero: " + n("SistFinanciero") + "   Retiro AORE: " + n("RetiroAORESRetInt") +
-                  "   Operaciones financieras derivadas: " + n("OperFinancDerivad"),
+  t.Put(0, 9,
+        "Sistema financiero: " + n("SistFinanciero") + "   Retiro AORE: " + n("RetiroAORESRetInt") +
+            "   Operaciones financieras derivadas: " + n("OperFinancDerivad"),
         t.text);
   t.Next();
-  t.Put(0, 9, "Interés nominal: " + n("MontIntNominal") + "   Interés real: " + n("MontIntReal") + "   Pérdida: " +
-                  n("Perdida"),
+  t.Put(0, 9,
+        "Interés nominal: " + n("MontIntNominal") + "   Interés real: " + n("MontIntReal") +
+            "   Pérdida: " + n("Perdida"),
         amounts);
   t.Next();
   t.Band("datasetRetencionesIntereses", intereses, t.row - 1);
   // one row per deposit, each under its plan's figures
   auto p = [](const std::string& f) { return "<#datasetRetencionesPlanesdeRetiro." + f + ">"; };
   const int planes = t.row;
-  t.Put(0, 9, "PLAN PERSONAL DE RETIRO " + p("Version") + "   Sistema financiero: " + p("SistemaFinanc") +
-                  "   Referencia: " + p("NumReferencia"),
+  t.Put(0, 9,
+        "PLAN PERSONAL DE RETIRO " + p("Version") + "   Sistema financiero: " + p("SistemaFinanc") +
+            "   Referencia: " + p("NumReferencia"),
         t.header);
   t.Next();
-  t.Put(0, 9, "Aportaciones del año anterior: " + p("MontTotAportAnioInmAnterior") + "   Intereses reales: " +
-                  p("MontIntRealesDevengAniooInmAnt") + "   Excedente: " + p("MontTotExedenteAnioInmAnt"),
+  t.Put(0, 9,
+        "Aportaciones del año anterior: " + p("MontTotAportAnioInmAnterior") +
+            "   Intereses reales: " + p("MontIntRealesDevengAniooInmAnt") +
+            "   Excedente: " + p("MontTotExedenteAnioInmAnt"),
         amounts);
   t.Next();
-  t.Put(0, 9, "Retiros del periodo: " + p("HuboRetirosAnioInmAntPer") + " " + p("MontTotRetiradoAnioInmAntPer") +
-                  "   exentos: " + p("MontTotExentRetiradoAnioInmAnt") + "   Retiros del año anterior: " +
-                  p("HuboRetirosAnioInmAnt") + " " + p("MontTotRetiradoAnioInmAnt"),
+  t.Put(0, 9,
+        "Retiros del periodo: " + p("HuboRetirosAnioInmAntPer") + " " +
+            p("MontTotRetiradoAnioInmAntPer") +
+            "   exentos: " + p("MontTotExentRetiradoAnioInmAnt") + "   Retiros del año anterior: " +
+            p("HuboRetirosAnioInmAnt") + " " + p("MontTotRetiradoAnioInmAnt"),
         amounts);
   t.Next();
-  t.Put(0, 9, "Aportación o depósito: " + p("TipoAportacionODeposito") + "   Monto: " + p("MontAportODep") +
-                  "   RFC de la fiduciaria: " + p("RFCFiduciaria"),
+  t.Put(0, 9,
+        "Aportación o depósito: " + p("TipoAportacionODeposito") +
+            "   Monto: " + p("MontAportODep") + "   RFC de la fiduciaria: " + p("RFCFiduciaria"),
         amounts);
   t.Next();
   t.Band("datasetRetencionesPlanesdeRetiro", planes, t.row - 1);
   // the stamp
   t.Next();
-  t.Section("TIMBRE FISCAL DIGITAL");
-  t.Picture(R("TimbreFiscalDigital_CodigoDeBarras"), t.row, 0, 4.0, 4.0);
-  const char* lines[] = {"Folio fiscal (UUID):", "Fecha y hora de certificación:",
-                         "No. de serie del certificado del emisor:", "No. de serie del certificado del SAT:"};
-  const std::string values[] = {R("TimbreFiscalDigital_UUID"), R("TimbreFiscalDigital_FechaTimbrado"), R("NumCert"),
-                                R("TimbreFiscalDigital_noCertificadoSAT")};
-  for (int k = 0; k < 9; ++k) {
-    if (k < 4) {
-      t.Put(3, 5, lines[k], t.bold);
-      t.Put(6, 9, values[k], t.text);
-    }
-    t.Next(15);
-  }
-  t.Labelled("Sello digital:", R("sello"));
-  t.Labelled("Sello del SAT:", R("TimbreFiscalDigital_selloSAT"));
-  t.Labelled("Cadena original del complemento de certificación digital del SAT:",
-             R("TimbreFiscalDigital_CadenaOriginalTFD"));
-  t.Put(0, 9, "Este documento es una representación impresa de un CFDI de retenciones e información de pagos", t.text);
-  t.Next();
+  t.StampBlock(&R,
+               {{"Folio fiscal (UUID):", "TimbreFiscalDigital_UUID"},
+                {"Fecha y hora de certificación:", "TimbreFiscalDigital_FechaTimbrado"},
+                {"No. de serie del certificado del emisor:", "NumCert"},
+                {"No. de serie del certificado del SAT:", "TimbreFiscalDigital_noCertificadoSAT"}},
+               "Sello digital:",
+               "Este documento es una representación impresa de un CFDI de retenciones e "
+               "información de pagos");
   t.Finish();
   return std::move(t.wb);
 }
@@ -658,11 +730,17 @@ int main(int argc, char** argv) {
   struct Out {
     Kind kind;
     const char* file;
-  } outs[] = {{Kind::Cfdi33, "Default_CFDI33"}, {Kind::Cfdi32, "Default_CFDI32"}, {Kind::Cfd2x, "Default_CFD2x"},
-              {Kind::Pagos10, "Default_Pagos10"}, {Kind::Nomina12, "Default_Nomina12"}};
+  } outs[] = {{Kind::Cfdi33, "Default_CFDI33"},
+              {Kind::Cfdi32, "Default_CFDI32"},
+              {Kind::Cfd2x, "Default_CFD2x"},
+              {Kind::Pagos10, "Default_Pagos10"},
+              {Kind::Nomina12, "Default_Nomina12"}};
   try {
-    for (auto& o : outs) WriteArchive(Build(o.kind), dir / (std::string(o.file) + ".zip"), std::string(o.file) + ".xlsx");
-    WriteArchive(BuildRetenciones(), dir / "Default_Retenciones10.zip", "Default_Retenciones10.xlsx");
+    for (auto& o : outs)
+      WriteArchive(Build(o.kind), dir / (std::string(o.file) + ".zip"),
+                   std::string(o.file) + ".xlsx");
+    WriteArchive(BuildRetenciones(), dir / "Default_Retenciones10.zip",
+                 "Default_Retenciones10.xlsx");
   } catch (const std::exception& e) {
     std::cerr << "kvr_make_cfdi_templates: " << e.what() << std::endl;
     return 1;
