@@ -7,6 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRAdminToolsForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
