@@ -129,8 +129,8 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
             std::vector<std::string>{"entity demo/04_cfdi/0001_certificates.sql"});
   EXPECT_TRUE(LoadDemoData(db_, global, entity, Schema()).empty());
   EXPECT_EQ(Versions(db_, "*globaldatabase*"),
-            (std::vector<std::string>{"01_core/0001_core.sql", "demo/01_core/0001_demo.sql",
-                                      "demo/01_core/0002_english.sql"}));
+            (std::vector<std::string>{"01_core/0001_core.sql", "04_cfdi/0001_cfdi_print.sql",
+                                      "demo/01_core/0001_demo.sql", "demo/01_core/0002_english.sql"}));
   EXPECT_EQ(Versions(db_, "*database*"),
             (std::vector<std::string>{"01_core/0001_core.sql", "02_admin/0001_languages.sql",
                                       "04_cfdi/0003_certificates.sql", "08_einvoice/0002_einvoice.sql",

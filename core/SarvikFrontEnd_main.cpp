@@ -9,7 +9,9 @@
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
+#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
+  // a "cfdi" attachment downloads with its printout
+  kvr::SetCfdiAttachmentPrinter(&kvr::CreateCFDIPDFXLS_File);
   try {
     server.Start();
   } catch (const std::exception& e) {
