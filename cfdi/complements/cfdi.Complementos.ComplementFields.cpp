@@ -5,8 +5,13 @@
 namespace kvr::cfdi {
 namespace {
 
-pugi::xml_attribute FindAttribute(const kvr::xml::TXMLNode& node, std::string_view name) {
-  for (auto a = pugi::xml_node(node.DOMNode()).first_attribute(); a; a = a.next_attribute())
+std::string_view LocalOf(std::string_view name) {
+  auto colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view name) {
+  for (auto a = node.first_attribute(); a; a = a.next_attribute())
     if (name == a.name()) return a;
   return {};
 }
@@ -17,59 +22,22 @@ const TStylesheetRule* FindRule(std::string_view local, const std::vector<TStyle
   return nullptr;
 }
 
-void CollectDescendants(const kvr::xml::TXMLNode& node, std::string_view local,
-                        std::vector<kvr::xml::IXMLNode>& out) {
-  auto children = node.ChildNodes();
-  for (int i = 0; i < children.Count(); ++i) {
-    auto c = children[i];
-    if (c->NodeType() != kvr::xml::TXMLNodeType::Element) continue;
-    if (c->LocalName() == local) out.push_back(c);
-    CollectDescendants(*c, local, out);
+// The nodes are walked on the DOM itself: no node object per child.
+void Apply(std::string& chain, const pugi::xml_node& node,
+           const std::vector<TStylesheetRule>& rules);
+
+void ApplyToDescendants(std::string& chain, const pugi::xml_node& node, std::string_view local,
+                        const std::vector<TStylesheetRule>& rules) {
+  for (auto c = node.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (LocalOf(c.name()) == local) Apply(chain, c, rules);
+    ApplyToDescendants(chain, c, local, rules);
   }
 }
 
-}  // namespace
-
-std::string AttrOrNotFound(std::string_view name, std::string_view text) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  const std::size_t n = name.size() + 3;  // blank, name, '=', '"'
-  for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
-       p = text.find(' ', p + 1)) {
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i)
-      same = upper(text[p + 1 + i]) == upper(name[i]);
-    if (!same || text[p + 1 + name.size()] != '=' || text[p + 2 + name.size()] != '"') continue;
-    auto q = text.find('"', p + n);
-    if (q == std::string_view::npos) break;  // unterminated: not found, as the text reader says
-    return std::string(text.substr(p + n, q - p - n));
-  }
-  return "@NotFound@";
-}
-
-void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {
-  chain += '|';
-  if (auto a = FindAttribute(node, name)) chain += a.value();
-}
-
-void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {
-  if (auto a = FindAttribute(node, name)) {
-    chain += '|';
-    chain += a.value();
-  }
-}
-
-kvr::xml::IXMLNode FirstChildElement(const kvr::xml::TXMLNode& parent, std::string_view localName) {
-  auto children = parent.ChildNodes();
-  for (int i = 0; i < children.Count(); ++i) {
-    auto c = children[i];
-    if (c->NodeType() == kvr::xml::TXMLNodeType::Element && c->LocalName() == localName) return c;
-  }
-  return nullptr;
-}
-
-void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
-                          const std::vector<TStylesheetRule>& rules) {
-  const TStylesheetRule* rule = FindRule(node.LocalName(), rules);
+void Apply(std::string& chain, const pugi::xml_node& node,
+           const std::vector<TStylesheetRule>& rules) {
+  const TStylesheetRule* rule = FindRule(LocalOf(node.name()), rules);
   if (!rule) return;
   for (auto a : rule->Attributes) {
     if (!a.empty() && a[0] == '?')
@@ -78,19 +46,84 @@ void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
       Requerido(chain, node, a);
   }
   for (auto child : rule->Children) {
-    std::vector<kvr::xml::IXMLNode> nodes;
     if (child.substr(0, 3) == ".//") {
-      CollectDescendants(node, child.substr(3), nodes);
-    } else {
-      auto children = node.ChildNodes();
-      for (int i = 0; i < children.Count(); ++i) {
-        auto c = children[i];
-        if (c->NodeType() == kvr::xml::TXMLNodeType::Element && c->LocalName() == child)
-          nodes.push_back(c);
-      }
+      // The descendants are found before any is visited, in document order,
+      // a match inside a match included.
+      std::vector<pugi::xml_node> found;
+      const std::string_view local = child.substr(3);
+      auto collect = [&](auto& self, const pugi::xml_node& n) -> void {
+        for (auto c = n.first_child(); c; c = c.next_sibling()) {
+          if (c.type() != pugi::node_element) continue;
+          if (LocalOf(c.name()) == local) found.push_back(c);
+          self(self, c);
+        }
+      };
+      collect(collect, node);
+      for (const auto& c : found) Apply(chain, c, rules);
+      continue;
     }
-    for (auto& c : nodes) ApplyStylesheetRules(chain, *c, rules);
+    for (auto c = node.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element && LocalOf(c.name()) == child) Apply(chain, c, rules);
   }
+}
+
+}  // namespace
+
+int ReceiptVersionNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  long whole = 0;
+  int frac = 0, fracDigits = 0;
+  bool any = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
+    if (whole <= 1000) whole = whole * 10 + (text[i] - '0');  // past 1000 it is no version
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
+      if (fracDigits < 4) {
+        frac = frac * 10 + (text[i] - '0');
+        ++fracDigits;
+      }
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (!any || i != text.size() || whole > 1000) return 0;
+  while (fracDigits++ < 4) frac *= 10;
+  return static_cast<int>(whole * 10000 + frac);
+}
+
+int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement) {
+  for (auto up = pugi::xml_node(complement.DOMNode()).parent(); up; up = up.parent()) {
+    if (up.type() != pugi::node_element || LocalOf(up.name()) != "Comprobante") continue;
+    // CFD 2.x and CFDI 3.0/3.2 write "version", CFDI 3.3 "Version".
+    auto v = up.attribute("version");
+    if (!v) v = up.attribute("Version");
+    return ReceiptVersionNumber(v.value());
+  }
+  return 0;
+}
+
+void Requerido(std::string& chain, const pugi::xml_node& node, std::string_view name) {
+  chain += '|';
+  if (auto a = FindAttribute(node, name)) kvr::xml::AppendXmlEscaped(chain, a.value(), true);
+}
+
+void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view name) {
+  if (auto a = FindAttribute(node, name)) {
+    chain += '|';
+    kvr::xml::AppendXmlEscaped(chain, a.value(), true);
+  }
+}
+
+void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {
+  Requerido(chain, pugi::xml_node(node.DOMNode()), name);
+}
+
+void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {
+  Opcional(chain, pugi::xml_node(node.DOMNode()), name);
+}
+
+void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
+                          const std::vector<TStylesheetRule>& rules) {
+  Apply(chain, pugi::xml_node(node.DOMNode()), rules);
 }
 
 }  // namespace kvr::cfdi

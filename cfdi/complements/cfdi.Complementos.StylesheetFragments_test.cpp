@@ -111,15 +111,6 @@ TEST(Ecc12, FieldsWhenNotEmpty) {
   EXPECT_EQ(fragment("", R"(Version="1.2" TipoOperacion="A &amp; B")"), "|1.2|A & B||");
 }
 
-// The copy-free attribute read answers as the text reader of the model.
-TEST(ComplementFields, AttrOrNotFoundAsTheTextReader) {
-  for (const char* text :
-       {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
-        R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
-        R"(<a b=" Version=&quot;3" Version="4">)", "", " ", R"( Version=")"})
-    EXPECT_EQ(AttrOrNotFound("Version", text), XmlAttrOrNotFound("Version", text)) << text;
-}
-
 TEST(CadenaOriginalComplementos, RoutesByNameAndVersion) {
   auto fragment = [](const std::string& children) {
     auto doc = kvr::xml::LoadXMLDocumentFromString(

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "cfdi/model/cfdi.XmlText.h"
@@ -37,7 +38,7 @@ std::string ReplaceLineBreaksAndTabs(std::string_view text) {
   std::string s(text);
   char* b = s.data();
   char* end = b + s.size();
-  // Line breaks and tabs are rare in stored receipts: memchr finds them fast.
+  // Line breaks and tabs are few in stored receipts: memchr finds them fast.
   for (char c : {'\r', '\n', '\t'}) {
     for (char* p = b;
          (p = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
@@ -71,6 +72,120 @@ std::string ReplaceLineBreaksAndTabs(std::string_view text) {
   return s;
 }
 
+// The text as CfdiVersionOf searches it, read a character at a time instead
+// of copied: "|" as "/", control characters but CR and LF left out, then
+// "&#x9;" and a CR LF pair each as one blank. Letters keep their case (the
+// searches compare without it). A "<" is never part of a longer step, so a
+// reader may start at any "<" of the text.
+class TCleanTextReader {
+ public:
+  TCleanTextReader(std::string_view text, std::size_t at) : FText(text), FAt(at) {}
+  // The next character, or -1 after the last.
+  int Next() {
+    std::size_t i = Kept(FAt);
+    if (i >= FText.size()) {
+      FAt = i;
+      return -1;
+    }
+    const char c = FText[i];
+    if (c == '&' || c == '\r') {
+      std::size_t j = i;
+      bool joined = true;
+      for (char want : c == '&' ? std::string_view("#x9;") : std::string_view("\n")) {
+        j = Kept(j + 1);
+        if (j >= FText.size() || FText[j] != want) {
+          joined = false;
+          break;
+        }
+      }
+      if (joined) {
+        FAt = j + 1;
+        return ' ';
+      }
+    }
+    FAt = i + 1;
+    return c == '|' ? '/' : static_cast<unsigned char>(c);
+  }
+  std::size_t Position() const { return FAt; }
+
+ private:
+  static bool Removed(char c) {
+    return static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r';
+  }
+  std::size_t Kept(std::size_t i) const {
+    while (i < FText.size() && Removed(FText[i])) ++i;
+    return i;
+  }
+  std::string_view FText;
+  std::size_t FAt;
+};
+
+int LowerChar(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Whether the reader's next characters are the (lower-case) word.
+bool ReadsWord(TCleanTextReader& r, std::string_view word) {
+  for (char w : word)
+    if (LowerChar(r.Next()) != w) return false;
+  return true;
+}
+
+constexpr std::size_t kCutSpan = 999'999;  // XmlBetween's reach
+
+// XmlAttrOrNotFound("version", XmlBetween(marker, ">", T)) on the cleaned,
+// lower-cased text T, read in place. `cut` tells whether that cut was not
+// empty (the caller then looks no further).
+std::string VersionAfter(std::string_view text, std::string_view marker, bool& cut) {
+  cut = false;
+  std::size_t from = 0;
+  for (std::size_t lt; (lt = text.find('<', from)) != std::string_view::npos; from = lt + 1) {
+    TCleanTextReader r(text, lt);
+    if (!ReadsWord(r, marker)) continue;
+    // The cut runs to the first ">" within its reach; the pattern is a blank,
+    // "version", "=" and a double quote (no other blank in it, so a failed
+    // match restarts at the character that failed).
+    static constexpr std::string_view kPattern = " version=\"";
+    std::size_t matched = 0, count = 0;
+    std::string value;
+    bool inValue = false, found = false;
+    for (int c; count < kCutSpan && (c = r.Next()) != -1; ++count) {
+      if (c == '>') {
+        if (count == 0) return std::string(kNotFound);  // an empty cut
+        cut = true;
+        return found ? value : std::string(kNotFound);
+      }
+      c = LowerChar(c);
+      if (found) continue;  // only the cut's end is still sought
+      if (inValue) {
+        if (c == '"') {
+          found = true;
+          // The rest of the cut holds no reference or break to count
+          // differently when its raw length is within reach.
+          auto gt = text.find('>', r.Position());
+          if (gt != std::string_view::npos && count + 1 + (gt - r.Position()) < kCutSpan) {
+            cut = true;
+            return value;
+          }
+        } else {
+          value += static_cast<char>(c);
+        }
+        continue;
+      }
+      if (c == kPattern[matched]) {
+        if (++matched == kPattern.size()) inValue = true;
+      } else {
+        matched = c == kPattern[0] ? 1 : 0;
+      }
+    }
+    return std::string(kNotFound);  // no ">" within reach: an empty cut
+  }
+  return std::string(kNotFound);
+}
+
+std::string WithoutNotFound(std::optional<std::string> v) {
+  if (!v) return {};
+  return v->find(kNotFound) == std::string::npos ? std::move(*v) : ReplaceAll(*v, kNotFound, "");
+}
+
 }  // namespace
 
 void SetCfdiLogHandler(std::function<void(std::string_view)> handler) {
@@ -79,39 +194,67 @@ void SetCfdiLogHandler(std::function<void(std::string_view)> handler) {
 }
 
 std::string CfdiVersionOf(std::string_view xml) {
-  std::string t = ReplaceAll(LowerAscii(XmlCleanText(xml)), "\r\n", " ");
-  std::string h = XmlBetween("<cfdi:comprobante", ">", t);
-  if (h.empty()) h = XmlBetween("<comprobante", ">", t);
-  return XmlAttrOrNotFound("version", h);
+  bool cut = false;
+  std::string v = VersionAfter(xml, "<cfdi:comprobante", cut);
+  return cut ? v : VersionAfter(xml, "<comprobante", cut);
 }
 
+namespace {
+
+constexpr std::string_view kStampMarker = "<tfd:TimbreFiscalDigital";
+
+// The load notes the first stamp on its checking walk, so the stamp needs no
+// walk of its own.
+kvr::xml::TXMLLoadOptions StampWatch(bool normalized) {
+  kvr::xml::TXMLLoadOptions options;
+  options.NoLineBreaks = normalized;
+  options.Watch = kStampMarker.substr(1);
+  return options;
+}
+
+// StampUUIDOf of the document element of a document loaded with StampWatch.
+std::string WatchedStampUUID(const kvr::xml::IXMLDocument& doc, const kvr::xml::TXMLNode& root) {
+  bool inCData = false;
+  auto* stamp = doc->WatchedElement(inCData);
+  if (inCData) return XmlAttr("UUID", XmlBetween(kStampMarker, ">", root.XML()));
+  if (!stamp) return {};
+  return WithoutNotFound(
+      XmlStartTagAttr(kvr::xml::TXMLNode(doc, stamp), "UUID", kStampMarker.size() - 1));
+}
+
+}  // namespace
+
 std::string StampUUIDOf(const kvr::xml::TXMLNode& root) {
-  static constexpr std::string_view kMarker = "<tfd:TimbreFiscalDigital";
+  static constexpr std::string_view kMarker = kStampMarker;
+  static constexpr std::string_view kName = kMarker.substr(1);
   // The first stamp start tag in document order is the first match of the
   // marker in the node's XML text: text and attribute values are escaped
   // there, only a CDATA section could hold the marker earlier.
   pugi::xml_node start(root.DOMNode());
   pugi::xml_node n = start;
   while (n) {
-    if (n.type() == pugi::node_element) {
-      std::string_view name = n.name();
-      if (name.size() + 1 >= kMarker.size() &&
-          name.compare(0, kMarker.size() - 1, kMarker.substr(1)) == 0) {
+    const auto type = n.type();
+    if (type == pugi::node_element) {
+      if (std::strncmp(n.name(), kName.data(), kName.size()) == 0) {
         kvr::xml::TXMLNode stamp(root.OwnerDocument(), n.internal_object());
-        std::string tag = stamp.StartTagXML();
-        return XmlAttr("UUID", XmlBetween(kMarker, ">", tag));
+        return WithoutNotFound(XmlStartTagAttr(stamp, "UUID", kName.size()));
       }
-    } else if (n.type() == pugi::node_cdata &&
+    } else if (type == pugi::node_cdata &&
                std::string_view(n.value()).find(kMarker) != std::string_view::npos) {
       return XmlAttr("UUID", XmlBetween(kMarker, ">", root.XML()));
     }
-    if (n.first_child()) {
-      n = n.first_child();
+    if (auto c = n.first_child()) {
+      n = c;
       continue;
     }
-    while (n && n != start && !n.next_sibling()) n = n.parent();
-    if (!n || n == start) break;
-    n = n.next_sibling();
+    for (;;) {
+      if (n == start) return {};
+      if (auto next = n.next_sibling()) {
+        n = next;
+        break;
+      }
+      n = n.parent();
+    }
   }
   return {};
 }
@@ -124,13 +267,23 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
     return false;
   }
   try {
-    std::string ver = XmlAttrOrNotFound("Version", XmlBetween("<Comprobante", ">", XMLString));
+    std::string ver =
+        XmlAttrOrNotFound("Version", XmlBetweenView("<Comprobante", ">", XMLString));
     auto doc = kvr::xml::LoadXMLDocumentFromString(XMLString);
     bool ok = ver == "2.0" || ver == "2.2";
     CFDPriv = ok ? b22::GetComprobante22(doc) : b22::NewComprobante22();
     if (!ok) LastError = "Error: la versión del comprobante no es 2.0 ni 2.2: " + ver;
-    std::string h = XmlBetween("<Comprobante", ">", CFDPriv->XML());
-    UUID = XmlAttr("Serie", h) + XmlAttr("Folio", h);
+    // The root's start tag leads its XML text when its name begins with
+    // the marker; another root is searched in its whole text.
+    static constexpr std::string_view kRoot = "<Comprobante";
+    pugi::xml_node root(CFDPriv->DOMNode());
+    if (std::string_view(root.name()).substr(0, kRoot.size() - 1) == kRoot.substr(1)) {
+      UUID = WithoutNotFound(XmlStartTagAttr(*CFDPriv, "Serie", kRoot.size() - 1)) +
+             WithoutNotFound(XmlStartTagAttr(*CFDPriv, "Folio", kRoot.size() - 1));
+    } else {
+      std::string h = XmlBetween(kRoot, ">", CFDPriv->XML());
+      UUID = XmlAttr("Serie", h) + XmlAttr("Folio", h);
+    }
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {
@@ -181,14 +334,16 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
     return false;
   }
   std::string ver = CfdiVersionOf(XMLString);
-  std::string text = (ver == "3.2" || ver == "3.3") ? NormalizeXML(XMLString) : XMLString;
+  const bool normalized = ver == "3.2" || ver == "3.3";
+  std::string text = normalized ? NormalizeXML(XMLString) : XMLString;
   if (ver == kNotFound) {
     CFDPriv = b22::NewComprobante22();
     LastError = "Error: el comprobante no tiene versión";
     return false;
   }
   try {
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text),
+                                                        StampWatch(normalized));
     bool ok = true;
     if (ver == "2.0" || ver == "2.2") {
       CFDPriv = b22::GetComprobante22(doc);
@@ -199,7 +354,7 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
       ok = false;
       LastError = "Error: versión de comprobante no admitida: " + ver;
     }
-    UUID = StampUUIDOf(*CFDPriv);
+    UUID = ok ? WatchedStampUUID(doc, *CFDPriv) : StampUUIDOf(*CFDPriv);
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {
@@ -223,16 +378,16 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
     return false;
   }
   std::string text = NormalizeXML(XMLString);
-  std::string h = XmlBetween("<cfdi:Comprobante", ">", text);
-  if (h.empty()) h = XmlBetween("<Comprobante", ">", text);
+  std::string_view h = XmlBetweenView("<cfdi:Comprobante", ">", text);
+  if (h.empty()) h = XmlBetweenView("<Comprobante", ">", text);
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text), StampWatch(true));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;
-    UUID = StampUUIDOf(*CFDPriv);
+    UUID = ok ? WatchedStampUUID(doc, *CFDPriv) : StampUUIDOf(*CFDPriv);
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XmlText.h"
+#include "cfdi/model/cfdi.XmlTextReference.h"
 #include "cfdi/model/cfdi.XsdTestSupport.h"
 
 namespace kvr::cfdi {
@@ -219,6 +220,41 @@ TEST(CfdiVersionOf, Cases) {
       {R"(<CFDI:COMPROBANTE VERSION="4.0">)", "4.0"},
   };
   for (const auto& k : cases) EXPECT_EQ(CfdiVersionOf(k.text), k.want) << k.text;
+}
+
+// The version is read off the text in place; it must answer as the cleaned,
+// lower-cased copy does, whatever control characters, breaks and references
+// stand in the way.
+TEST(CfdiVersionOf, AsTheCleanedCopy) {
+  const char* cases[] = {
+      R"(<cfdi:Comprobante xmlns:cfdi="x" Version="3.3">)",
+      "<cfdi:Comprobante\r\nversion=\"3.2\">",
+      "<cfdi:Comprobante\r\x01\nversion=\"3.2\">",
+      "<cfdi:Compro\x02" "bante version=\"3.2\">",
+      "<Comprobante\tversion=\"2.2\">",
+      "<Comprobante&#x9;version=\"2.2\">",
+      "<Comprobante&#\x03x9;version=\"2.2\">",
+      "<Comprobante&#X9;version=\"2.2\">",
+      R"(<Comprobante serie="A">)",
+      R"(<CFDI:COMPROBANTE VERSION="4.0">)",
+      R"(<cfdi:Comprobante>)" R"(<Comprobante version="2.0"/>)",
+      R"(<cfdi:Comprobante version="3>2" x="1">)",
+      R"(<cfdi:Comprobante version="3|2">)",
+      R"(<cfdi:Comprobante version="3.2)",
+      R"(<cfdi:Comprobante a="b"><Comprobante version="2.2">)",
+      R"(<?xml version="1.0"?><!-- <cfdi:Comprobante version="9.9"> --><cfdi:Comprobante Version="3.3">)",
+      "<<cfdi:comprobante  version=\"1\"\r\r\n>",
+      "",
+      "<",
+      "<cfdi:comprobante",
+  };
+  for (const char* text : cases) EXPECT_EQ(CfdiVersionOf(text), reference::VersionOf(text)) << text;
+  // A root tag longer than the cut's reach has no version.
+  std::string far = "<cfdi:Comprobante version=\"3.3\"" + std::string(1'000'000, ' ') + ">";
+  EXPECT_EQ(CfdiVersionOf(far), reference::VersionOf(far));
+  std::string near = "<cfdi:Comprobante version=\"3.3\"" + std::string(999'970, ' ') + ">";
+  EXPECT_EQ(CfdiVersionOf(near), "3.3");
+  EXPECT_EQ(CfdiVersionOf(near), reference::VersionOf(near));
 }
 
 std::string Cfdi(const std::string& rootAttrs,

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
-#include <set>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kvr::xml {
 namespace {
@@ -69,49 +71,43 @@ bool SameNamespaceAsParent(const pugi::xml_node& c, const pugi::xml_node& p,
   return NamespaceEquals(NamespaceOf(c), NamespaceOf(p), regime);
 }
 
-void AppendEscaped(std::string& out, std::string_view s, bool attribute) {
-  for (char ch : s) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (attribute)
-          out += "&quot;";
-        else
-          out += ch;
-        break;
-      case '\r':
-        out += "&#xD;";
-        break;
-      case '\n':
-        if (attribute)
-          out += "&#xA;";
-        else
-          out += ch;
-        break;
-      case '\t':
-        if (attribute)
-          out += "&#x9;";
-        else
-          out += ch;
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          static const char* hex = "0123456789ABCDEF";
-          out += "&#x";
-          if (static_cast<unsigned char>(ch) >= 16) out += hex[static_cast<unsigned char>(ch) >> 4];
-          out += hex[static_cast<unsigned char>(ch) & 15];
-          out += ';';
-        } else {
-          out += ch;
-        }
+// Whether the writer escapes the byte: markup characters, the double quote
+// and every control character in attribute values; in text the markup
+// characters and the control characters but LF and tab.
+inline bool Escaped(unsigned char c, bool attribute) {
+  if (c >= 0x20) return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
+  return attribute || (c != '\n' && c != '\t');
+}
+
+void AppendReference(std::string& out, unsigned char ch, bool attribute) {
+  switch (ch) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\r':
+      out += "&#xD;";
+      return;
+    case '\n':
+      out += "&#xA;";
+      return;
+    case '\t':
+      out += "&#x9;";
+      return;
+    default: {
+      static const char* hex = "0123456789ABCDEF";
+      out += "&#x";
+      if (ch >= 16) out += hex[ch >> 4];
+      out += hex[ch & 15];
+      out += ';';
     }
   }
 }
@@ -126,7 +122,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
         out += ' ';
         out += a.name();
         out += "=\"";
-        AppendEscaped(out, a.value(), true);
+        AppendXmlEscaped(out, a.value(), true);
         out += '"';
       }
       if (extra) {
@@ -134,7 +130,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
           out += ' ';
           out += name;
           out += "=\"";
-          AppendEscaped(out, value, true);
+          AppendXmlEscaped(out, value, true);
           out += '"';
         }
       }
@@ -150,7 +146,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
       return;
     }
     case pugi::node_pcdata:
-      AppendEscaped(out, n.value(), false);
+      AppendXmlEscaped(out, n.value(), false);
       return;
     case pugi::node_cdata: {
       std::string_view v = n.value();
@@ -182,67 +178,198 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
   }
 }
 
-void CollectPrefixes(const pugi::xml_node& n, std::set<std::string, std::less<>>& used) {
+// Prefixes used by the subtree's elements and attributes, each once, in
+// the order first met (few per document, so a list beats a set).
+void CollectPrefixes(const pugi::xml_node& n, std::vector<std::string_view>& used) {
   if (n.type() != pugi::node_element) return;
-  used.emplace(PrefixOf(NameOf(n)));
+  auto add = [&](std::string_view p) {
+    for (auto u : used)
+      if (u == p) return;
+    used.push_back(p);
+  };
+  add(PrefixOf(NameOf(n)));
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     std::string_view an = a.name();
     if (an == "xmlns" || an.rfind("xmlns:", 0) == 0) continue;
     auto p = PrefixOf(an);
-    if (!p.empty()) used.emplace(p);
+    if (!p.empty()) add(p);
   }
   for (auto c = n.first_child(); c; c = c.next_sibling()) CollectPrefixes(c, used);
 }
 
-std::vector<std::string_view>& AttributeNameBuffer() {
-  thread_local std::vector<std::string_view> buffer;
-  return buffer;
+// Prefixes declared on the way down the tree. A real receipt declares a
+// handful; past that many a count per prefix keeps each look-up constant.
+class TPrefixScope {
+ public:
+  std::size_t Mark() const { return FDeclared.size(); }
+  void Declare(std::string_view prefix) {
+    FDeclared.push_back(prefix);
+    if (!FCounts.empty() || FDeclared.size() > kListed) {
+      if (FCounts.empty())
+        for (auto p : FDeclared) ++FCounts[p];
+      else
+        ++FCounts[prefix];
+    }
+  }
+  void Release(std::size_t mark) {
+    if (!FCounts.empty())
+      for (std::size_t i = mark; i < FDeclared.size(); ++i)
+        if (--FCounts[FDeclared[i]] == 0) FCounts.erase(FDeclared[i]);
+    FDeclared.resize(mark);
+  }
+  bool Declared(std::string_view prefix) const {
+    auto same = [](std::string_view a, std::string_view b) {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    };
+    if (same(prefix, "xml") || same(prefix, "xmlns")) return true;
+    if (!FCounts.empty()) return FCounts.count(prefix) != 0;
+    for (auto it = FDeclared.rbegin(); it != FDeclared.rend(); ++it)
+      if (same(*it, prefix)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kListed = 32;
+  std::vector<std::string_view> FDeclared;
+  std::unordered_map<std::string_view, int> FCounts;
+};
+
+[[noreturn]] void ThrowRepeated(std::string_view name) {
+  throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(name));
+}
+
+[[noreturn]] void ThrowUndeclared(std::string_view prefix) {
+  throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(prefix));
+}
+
+// What the walk below keeps between elements; the lists are reused by every
+// element (each is done with them before it descends).
+struct TCheckState {
+  TPrefixScope Scope;
+  std::vector<const char*> Names;
+  std::vector<std::string_view> Prefixes, Sorted;
+  // The watched name beginning and what the walk met first.
+  std::string_view Watch;
+  bool WatchDone = false;
+  bool WatchedInCData = false;
+  pugi::xml_node_struct* Watched = nullptr;
+};
+
+// The first two bytes of a name: names that differ there differ, so most
+// pairs are told apart without reading them further.
+inline unsigned NameKey(const char* n) {
+  return static_cast<unsigned char>(n[0]) |
+         (n[0] ? static_cast<unsigned>(static_cast<unsigned char>(n[1])) << 8 : 0u);
+}
+
+// Whether any two of the element's attribute names are equal: pairs for the
+// attributes of a real element, a sorted copy for many, so that a huge
+// element costs n log n.
+bool AnyRepeated(TCheckState& st) {
+  const auto& names = st.Names;
+  const std::size_t n = names.size();
+  unsigned keys[64];
+  if (n <= 8) {
+    for (std::size_t i = 0; i < n; ++i) keys[i] = NameKey(names[i]);
+    for (std::size_t i = 1; i < n; ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (keys[i] == keys[j] && std::strcmp(names[i], names[j]) == 0) return true;
+    return false;
+  }
+  if (n <= 64) {
+    // A bit per key (hashed onto 64): only a name whose bit is already set
+    // is compared with the earlier ones.
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      keys[i] = NameKey(names[i]);
+      const std::uint64_t bit = std::uint64_t{1} << ((keys[i] * 0x9E3779B1u) >> 26);
+      if (seen & bit)
+        for (std::size_t j = 0; j < i; ++j)
+          if (keys[j] == keys[i] && std::strcmp(names[i], names[j]) == 0) return true;
+      seen |= bit;
+    }
+    return false;
+  }
+  st.Sorted.assign(names.begin(), names.end());
+  std::sort(st.Sorted.begin(), st.Sorted.end());
+  return std::adjacent_find(st.Sorted.begin(), st.Sorted.end()) != st.Sorted.end();
+}
+
+// The first attribute name, in document order, that repeats an earlier one.
+std::optional<std::string_view> FirstRepeated(const std::vector<const char*>& names) {
+  std::unordered_set<std::string_view> seen;
+  for (auto n : names)
+    if (!seen.insert(n).second) return std::string_view(n);
+  return std::nullopt;
 }
 
 // Well-formedness that pugixml leaves to the caller: declared prefixes,
-// unique attributes, bounded depth. `scope` holds the prefixes declared on
-// the way down.
-void CheckNamespaces(const pugi::xml_node& n, int depth, std::vector<std::string_view>& scope) {
+// unique attributes, bounded depth. The first fault in document order is
+// the one reported. The walk also notes the watched element.
+void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
   if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
-  std::string_view name = n.name();
-  if (name.empty() || name.front() == ':' || name.back() == ':')
+  // Names are a few bytes long: read by hand, since a library call costs
+  // more than the work there.
+  const char* name = n.name();
+  const char* nameColon = nullptr;
+  const char* nameEnd = name;
+  for (; *nameEnd; ++nameEnd)
+    if (*nameEnd == ':' && !nameColon) nameColon = nameEnd;
+  if (nameEnd == name || name[0] == ':' || nameEnd[-1] == ':')
     throw EXMLParseError("Error: nombre de elemento inválido en el XML");
-  std::size_t mark = scope.size();
-  std::vector<std::string_view>& names = AttributeNameBuffer();
-  names.clear();
+  if (!st.WatchDone && name[0] == st.Watch[0] &&
+      std::string_view(name, static_cast<std::size_t>(nameEnd - name)).substr(0, st.Watch.size()) ==
+          st.Watch) {
+    st.WatchDone = true;
+    st.Watched = n.internal_object();
+  }
+  const std::size_t mark = st.Scope.Mark();
+  st.Names.clear();
+  st.Prefixes.clear();
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view an = a.name();
-    if (an.size() > 6 && an.compare(0, 6, "xmlns:") == 0) {
-      if (*a.value() == 0)
-        throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
-                             std::string(an));
-      scope.push_back(an.substr(6));
-    } else if (an == "xmlns:") {
-      throw EXMLParseError("Error: declaración de espacio de nombres inválida: xmlns:");
+    const char* an = a.name();
+    const char* colon = an;
+    while (*colon && *colon != ':') ++colon;
+    if (*colon) {
+      if (colon - an == 5 && an[0] == 'x' && std::strncmp(an, "xmlns", 5) == 0) {
+        if (colon[1] == 0 || *a.value() == 0) {
+          if (auto r = FirstRepeated(st.Names)) ThrowRepeated(*r);
+          throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
+                               std::string(an));
+        }
+        st.Scope.Declare(colon + 1);
+      } else if (colon != an) {
+        st.Prefixes.emplace_back(an, static_cast<std::size_t>(colon - an));
+      }
     }
-    for (auto seen : names)
-      if (seen.size() == an.size() && seen == an)
-        throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(an));
-    names.push_back(an);
+    st.Names.push_back(an);
   }
-  auto declared = [&](std::string_view p) {
-    if (p == "xml" || p == "xmlns") return true;
-    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
-      if (*it == p) return true;
-    return false;
-  };
-  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    auto ap = PrefixOf(a.name());
-    if (!ap.empty() && !declared(ap))
-      throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(ap));
+  if (st.Names.size() > 1 && AnyRepeated(st)) ThrowRepeated(*FirstRepeated(st.Names));
+  for (auto ap : st.Prefixes)
+    if (!st.Scope.Declared(ap)) ThrowUndeclared(ap);
+  if (nameColon) {
+    std::string_view p(name, static_cast<std::size_t>(nameColon - name));
+    if (!st.Scope.Declared(p)) ThrowUndeclared(p);
   }
-  auto p = PrefixOf(name);
-  if (!p.empty() && !declared(p))
-    throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(p));
   for (auto c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element) CheckNamespaces(c, depth + 1, scope);
+    const auto type = c.type();
+    if (type == pugi::node_element) {
+      CheckNamespaces(c, depth + 1, st);
+    } else if (type == pugi::node_cdata && !st.WatchDone) {
+      // A text search of the written document would meet the name there.
+      const char* v = c.value();
+      for (const char* lt = std::strchr(v, '<'); lt; lt = std::strchr(lt + 1, '<'))
+        if (std::strncmp(lt + 1, st.Watch.data(), st.Watch.size()) == 0) {
+          st.WatchDone = true;
+          st.WatchedInCData = true;
+          break;
+        }
+    }
   }
-  scope.resize(mark);
+  st.Scope.Release(mark);
 }
 
 bool IsBlank(std::string_view s) {
@@ -290,6 +417,20 @@ bool SameTextAsciiCI(std::string_view a, std::string_view b) {
   return true;
 }
 
+void AppendXmlEscaped(std::string& out, std::string_view s, bool attribute) {
+  // Runs without anything to escape go in one append: most values have none.
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && !Escaped(static_cast<unsigned char>(*p), attribute)) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    AppendReference(out, static_cast<unsigned char>(*p), attribute);
+    ++p;
+  }
+}
+
 // ---------------------------------------------------------------- document
 
 struct TXMLDocument::Impl {
@@ -298,7 +439,9 @@ struct TXMLDocument::Impl {
   TXMLRootBinding Binding;
   std::uint64_t Generation = 0;
   std::string Buffer;  // the text parsed in place, when the document owns it
-  void Load(std::string_view text, bool inPlace);
+  pugi::xml_node_struct* Watched = nullptr;
+  bool WatchedInCData = false;
+  void Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
@@ -315,28 +458,36 @@ IXMLDocument LoadXMLDocumentFromString(std::string_view text) {
   return doc;
 }
 
-IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text) {
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text, const TXMLLoadOptions& options) {
   auto doc = NewXMLDocument();
-  doc->LoadFromOwnedXML(std::move(text));
+  doc->LoadFromOwnedXML(std::move(text), options);
   return doc;
 }
 
-void TXMLDocument::LoadFromOwnedXML(std::string&& text) {
+void TXMLDocument::LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer = std::move(text);
-  FImpl->Load(FImpl->Buffer, true);
+  FImpl->Load(FImpl->Buffer, true, options);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view text) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer.clear();
-  FImpl->Load(text, false);
+  FImpl->Load(text, false, {});
 }
 
-void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
+pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
+  inCData = FImpl->WatchedInCData;
+  return FImpl->Watched;
+}
+
+void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
+                              const TXMLLoadOptions& options) {
   Active = false;
+  Watched = nullptr;
+  WatchedInCData = false;
   if (text.size() > MaxXmlTextSize())
     throw EXMLParseError("Error: el XML excede el tamaño máximo permitido (" +
                          std::to_string(MaxXmlTextSize()) + " bytes)");
@@ -351,10 +502,13 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
   }
   // No DTD processing: the doctype is skipped, unknown entity references
   // stay literal text, nothing is ever fetched.
+  // Without line ends and tabs the conversions of line ends and attribute
+  // white space have nothing to do.
+  const unsigned flags = options.NoLineBreaks ? pugi::parse_cdata | pugi::parse_escapes
+                                              : pugi::parse_default;
   auto result =
-      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default,
-                                        pugi::encoding_auto)
-              : Dom.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
+              : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
   try {
     if (!result)
       throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
@@ -363,8 +517,16 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
     for (auto c = Dom.first_child(); c; c = c.next_sibling()) {
       if (c.type() == pugi::node_element) {
         ++elements;
-        std::vector<std::string_view> scope;
-        CheckNamespaces(c, 1, scope);
+        // One state per thread, so its lists keep their room between loads.
+        thread_local TCheckState state;
+        state.Scope.Release(0);
+        state.Watch = options.Watch;
+        state.WatchDone = options.Watch.empty();
+        state.WatchedInCData = false;
+        state.Watched = nullptr;
+        CheckNamespaces(c, 1, state);
+        Watched = state.Watched;
+        WatchedInCData = state.WatchedInCData;
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
                  !IsBlank(c.value())) {
         throw EXMLParseError("Error: XML mal formado: texto fuera del elemento raíz");
@@ -512,13 +674,16 @@ std::string TXMLNode::XML() const {
   std::vector<std::pair<std::string, std::string>> extra;
   auto parent = n.parent();
   if (parent && parent.type() == pugi::node_element) {
-    std::set<std::string, std::less<>> used;
+    std::vector<std::string_view> used;
     CollectPrefixes(n, used);
-    for (const auto& p : used) {
+    // Declarations come out sorted by prefix, whatever the order of use.
+    std::sort(used.begin(), used.end());
+    for (auto p : used) {
       if (p == "xml" || DeclarationOn(n, p)) continue;
       auto ns = LookupNamespace(parent, p);
       if (!ns || (p.empty() && ns->empty())) continue;
-      extra.emplace_back(p.empty() ? "xmlns" : "xmlns:" + p, std::string(*ns));
+      extra.emplace_back(p.empty() ? std::string("xmlns") : "xmlns:" + std::string(p),
+                         std::string(*ns));
     }
   }
   out.reserve(256);
@@ -536,7 +701,7 @@ std::string TXMLNode::StartTagXML() const {
     out += ' ';
     out += a.name();
     out += "=\"";
-    AppendEscaped(out, a.value(), true);
+    AppendXmlEscaped(out, a.value(), true);
     out += '"';
   }
   out += n.first_child() ? ">" : "/>";

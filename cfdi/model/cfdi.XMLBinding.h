@@ -86,6 +86,16 @@ struct TXMLRootBinding {
   TXMLMatchRegime Regime = TXMLMatchRegime::Strict;
 };
 
+// What a load does besides parsing and checking.
+struct TXMLLoadOptions {
+  // The text holds no CR, LF or tab (a loader's normalisation took them
+  // out), so the parser has no line ends or white space to convert.
+  bool NoLineBreaks = false;
+  // A name beginning whose first element the load notes on its way (see
+  // WatchedElement); empty for none.
+  std::string_view Watch;
+};
+
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
  public:
   TXMLDocument();
@@ -98,7 +108,11 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // Fails with EXMLParseError and leaves an empty DOM.
   void LoadFromXML(std::string_view text);
   // The same, parsing the given buffer in place (the document keeps it).
-  void LoadFromOwnedXML(std::string&& text);
+  void LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options = {});
+  // After a load with a watched name: the first element in document order
+  // whose name begins with it (null when none), and whether a CDATA section
+  // holding "<" and the name comes before it.
+  pugi::xml_node_struct* WatchedElement(bool& inCData) const;
   // Makes an empty DOM when nothing was loaded.
   void Activate();
   bool Active() const;
@@ -132,7 +146,8 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
 IXMLDocument NewXMLDocument();
 // Parses the text into a new document (EXMLParseError on bad text).
 IXMLDocument LoadXMLDocumentFromString(std::string_view text);
-IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text);
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text,
+                                            const TXMLLoadOptions& options = {});
 
 class TXMLNodeList {
  public:
@@ -276,12 +291,13 @@ IXMLNode MakeNode(const IXMLDocument& doc, pugi::xml_node_struct* node) {
 // the root through its class, or fails with EIntfCastError.
 template <class T>
 std::shared_ptr<T> BindRoot(const IXMLDocument& doc, TXMLRootBinding binding) {
-  doc->SetRootBinding(binding);
+  doc->SetRootBinding(std::move(binding));
   doc->Activate();
-  auto* root = doc->EnsureDocumentElement(binding.Tag, binding.NamespaceURI);
+  const TXMLRootBinding& b = doc->RootBinding();
+  auto* root = doc->EnsureDocumentElement(b.Tag, b.NamespaceURI);
   if (!doc->DocumentElementMatchesBinding())
-    throw EIntfCastError("Interface not supported: the document element is not " + binding.Tag +
-                         (binding.NamespaceURI ? " in " + *binding.NamespaceURI : std::string()));
+    throw EIntfCastError("Interface not supported: the document element is not " + b.Tag +
+                         (b.NamespaceURI ? " in " + *b.NamespaceURI : std::string()));
   return std::make_shared<T>(doc, root);
 }
 
@@ -293,5 +309,10 @@ std::shared_ptr<T> NewRoot(TXMLRootBinding binding) {
 
 // ASCII-only helpers the bindings and text helpers share.
 bool SameTextAsciiCI(std::string_view a, std::string_view b);
+
+// The value as XML() writes it: "&", "<" and ">" as references, and in an
+// attribute value (attribute true) also the double quote, CR, LF and tab;
+// other control characters as hexadecimal references, CR in text too.
+void AppendXmlEscaped(std::string& out, std::string_view value, bool attribute);
 
 }  // namespace kvr::xml
