@@ -16,6 +16,13 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view n
   return {};
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void AppendField(std::string& chain, const char* value) {
+  chain += '|';
+  if (value) kvr::xml::AppendXmlEscaped(chain, value, true);
+}
+
 const TStylesheetRule* FindRule(std::string_view local, const std::vector<TStylesheetRule>& rules) {
   for (const auto& r : rules)
     if (r.Element == local) return &r;
@@ -39,11 +46,11 @@ void Apply(std::string& chain, const pugi::xml_node& node,
            const std::vector<TStylesheetRule>& rules) {
   const TStylesheetRule* rule = FindRule(LocalOf(node.name()), rules);
   if (!rule) return;
+  const TAttributeTable attributes(node);
   for (auto a : rule->Attributes) {
-    if (!a.empty() && a[0] == '?')
-      Opcional(chain, node, a.substr(1));
-    else
-      Requerido(chain, node, a);
+    const bool optional = !a.empty() && a[0] == '?';
+    const char* value = attributes.Find(optional ? a.substr(1) : a);
+    if (value || !optional) AppendField(chain, value);
   }
   for (auto child : rule->Children) {
     if (child.substr(0, 3) == ".//") {
@@ -68,6 +75,35 @@ void Apply(std::string& chain, const pugi::xml_node& node,
 }
 
 }  // namespace
+
+TAttributeTable::TAttributeTable(const pugi::xml_node& element) {
+  for (auto a = element.first_attribute(); a; a = a.next_attribute(), ++FCount) {
+    const TEntry e{a.name(), a.value()};
+    if (FCount < kInline)
+      FInline[FCount] = e;
+    else
+      FMore.push_back(e);
+  }
+}
+
+const char* TAttributeTable::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < FCount; ++i) {
+    const TEntry& e = At(i);
+    if (e.Name.size() == name.size() && e.Name == name) return e.Value;
+  }
+  return nullptr;
+}
+
+const char* TAttributeTable::FindAnyCase(std::string_view name) const {
+  for (std::size_t i = 0; i < FCount; ++i) {
+    const TEntry& e = At(i);
+    if (e.Name.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() && UpperAscii(e.Name[k]) == UpperAscii(name[k])) ++k;
+    if (k == name.size()) return e.Value;
+  }
+  return nullptr;
+}
 
 int ReceiptVersionNumber(std::string_view text) {
   std::size_t i = 0;

@@ -25,6 +25,29 @@ int ReceiptVersionNumber(std::string_view text);
 // nearest "Comprobante" ancestor's version), 0 when it belongs to none.
 int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement);
 
+// An element's attributes read once, names and values, so that the field
+// look-ups of one element do not walk its attribute list each time.
+class TAttributeTable {
+ public:
+  explicit TAttributeTable(const pugi::xml_node& element);
+  // The value of the attribute of exactly that name; null when absent.
+  const char* Find(std::string_view name) const;
+  // The value of the first attribute whose name is that one in any ASCII
+  // case; null when there is none.
+  const char* FindAnyCase(std::string_view name) const;
+
+ private:
+  struct TEntry {
+    std::string_view Name;
+    const char* Value;
+  };
+  static constexpr std::size_t kInline = 24;
+  TEntry FInline[kInline];
+  std::vector<TEntry> FMore;  // past kInline attributes
+  std::size_t FCount = 0;
+  const TEntry& At(std::size_t i) const { return i < kInline ? FInline[i] : FMore[i - kInline]; }
+};
+
 // Attribute names are matched exactly, as the stylesheets' @name does.
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
 void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);

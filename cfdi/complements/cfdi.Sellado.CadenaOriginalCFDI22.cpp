@@ -38,7 +38,6 @@ void LogError(const std::string& message) {
 // 3.2) is built: only then does an absent required attribute count.
 thread_local bool tRequiredCounts = false;
 
-char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view LocalOf(std::string_view name) {
   auto colon = name.find(':');
@@ -50,25 +49,17 @@ std::string_view PrefixOf(std::string_view name) {
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
-// The attribute's name is the given one in any ASCII case.
-bool NameIs(const char* attribute, std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (attribute[i] == '\0' || UpperAsciiChar(attribute[i]) != UpperAsciiChar(name[i]))
-      return false;
-  return attribute[name.size()] == '\0';
-}
-
 // One field of an element. The attribute is the first whose name matches in
 // any ASCII case, as a search of the start tag for ` name="` finds it; its
 // value goes in as the element's XML text writes it (escaped), which the
 // clean-up decodes. A required attribute that is absent is an empty field and
 // an optional one adds nothing, as the stylesheets write them.
-void Field(std::string& chain, pugi::xml_node node, std::string_view name, bool required) {
-  for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
-    if (!NameIs(a.name(), name)) continue;
+void Field(std::string& chain, const TAttributeTable& attributes, std::string_view name,
+           bool required) {
+  if (const char* found = attributes.FindAnyCase(name)) {
     // The field rule, without a copy of the value: the two marker texts
     // read the same escaped or not.
-    const std::string_view value = a.value();
+    const std::string_view value = found;
     if (value == kNotFound) return;
     chain += '|';
     if (value != "@pipe@") kvr::xml::AppendXmlEscaped(chain, value, true);
@@ -82,8 +73,10 @@ struct FieldSpec {
   bool required;
 };
 
+// The element's attributes are read once for all its fields.
 void Fields(std::string& chain, pugi::xml_node node, std::initializer_list<FieldSpec> specs) {
-  for (const auto& s : specs) Field(chain, node, s.name, s.required);
+  const TAttributeTable attributes(node);
+  for (const auto& s : specs) Field(chain, attributes, s.name, s.required);
 }
 
 // Children are walked on the DOM itself, without the binding's creation of
@@ -216,8 +209,9 @@ void Concept(std::string& chain, pugi::xml_node item, int version) {
 void Header(std::string& chain, pugi::xml_node root, int v) {
   const bool v20 = v == 20000, v22 = v == 22000, v30 = v == 30000, v32 = v == 32000;
   const bool cfd = v20 || v22, cfdi = v30 || v32, late = v22 || v32;
+  const TAttributeTable attributes(root);
   auto F = [&](bool when, std::string_view name, bool required) {
-    if (when) Field(chain, root, name, required);
+    if (when) Field(chain, attributes, name, required);
   };
   const bool all = true;
   F(all, "version", true);

@@ -1,6 +1,9 @@
 #include "cfdi/model/cfdi.Main.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -34,16 +37,38 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // CR, LF, tab and their character references each become one blank. One
 // pass gives what the replacements one after another would: a blank never
 // forms a new reference.
+// The first of the bytes a, b, c, d at or after p (before end), sixteen at
+// a time; end when there is none. Pass the same byte twice for fewer.
+const char* FirstOf(const char* p, const char* end, char a, char b, char c, char d) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c),
+                vd = _mm_set1_epi8(d);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(m);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b || *p == c || *p == d) return p;
+  return end;
+}
+
 std::string ReplaceLineBreaksAndTabs(std::string_view text) {
   std::string s(text);
   char* b = s.data();
   char* end = b + s.size();
-  // Line breaks and tabs are few in stored receipts: memchr finds them fast.
-  for (char c : {'\r', '\n', '\t'}) {
-    for (char* p = b;
-         (p = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
+  // One scan for line breaks, tabs and the "&" of their references; a
+  // pretty-printed receipt has a line break every few dozen bytes.
+  bool references = false;
+  for (char* p = b; (p = const_cast<char*>(FirstOf(p, end, '\r', '\n', '\t', '&'))) < end; ++p) {
+    if (*p == '&')
+      references = true;
+    else
       *p = ' ';
   }
+  if (!references) return s;
   char* w = nullptr;  // write position once the text has started to shrink
   char* from = b;
   for (char* p = b;
@@ -134,15 +159,53 @@ constexpr std::size_t kCutSpan = 999'999;  // XmlBetween's reach
 // XmlAttrOrNotFound("version", XmlBetween(marker, ">", T)) on the cleaned,
 // lower-cased text T, read in place. `cut` tells whether that cut was not
 // empty (the caller then looks no further).
+// The version in the cut [from, gt) of the raw text, gt the raw ">" that
+// ends it: the pattern can only begin where the cleaned text has a blank,
+// that is at a raw blank, "&" (of "&#x9;") or CR (of CR LF); each such place
+// is tried in turn with a reader. A long certificate in the root's start tag
+// is thus skipped, not read a character at a time.
+std::string VersionInCut(std::string_view text, std::size_t from, std::size_t gt) {
+  static constexpr std::string_view kWords = "version=\"";
+  const char* const base = text.data();
+  for (const char* at = base + from; (at = FirstOf(at, base + gt, ' ', '&', '\r', '\r')) < base + gt;
+       ++at) {
+    // Before another blank this blank is followed by one: no match here.
+    if (*at == ' ' && at[1] == ' ') continue;
+    TCleanTextReader r(text, static_cast<std::size_t>(at - base));
+    if (r.Next() != ' ' || !ReadsWord(r, kWords)) continue;
+    std::string value;
+    for (int v; (v = r.Next()) != -1 && v != '>';) {
+      if (v == '"') return value;
+      value += static_cast<char>(LowerChar(v));
+    }
+    return std::string(kNotFound);  // no closing quote within the cut
+  }
+  return std::string(kNotFound);
+}
+
+// XmlAttrOrNotFound("version", XmlBetween(marker, ">", T)) on the cleaned,
+// lower-cased text T, read in place. `cut` tells whether that cut was not
+// empty (the caller then looks no further).
 std::string VersionAfter(std::string_view text, std::string_view marker, bool& cut) {
   cut = false;
   std::size_t from = 0;
   for (std::size_t lt; (lt = text.find('<', from)) != std::string_view::npos; from = lt + 1) {
     TCleanTextReader r(text, lt);
     if (!ReadsWord(r, marker)) continue;
-    // The cut runs to the first ">" within its reach; the pattern is a blank,
-    // "version", "=" and a double quote (no other blank in it, so a failed
-    // match restarts at the character that failed).
+    const std::size_t start = r.Position();
+    // The cut ends at the first ">" (no step of the cleaning makes or takes
+    // one). Within reach when its raw distance is: the cleaned text is never
+    // longer than the raw one.
+    const std::size_t gt = text.find('>', start);
+    if (gt != std::string_view::npos && gt - start < kCutSpan) {
+      TCleanTextReader first(text, start);
+      if (first.Next() == '>') return std::string(kNotFound);  // an empty cut
+      cut = true;
+      return VersionInCut(text, start, gt);
+    }
+    // Farther away the cleaned characters are counted one by one. The
+    // pattern is a blank, "version", "=" and a double quote (no other blank
+    // in it, so a failed match restarts at the character that failed).
     static constexpr std::string_view kPattern = " version=\"";
     std::size_t matched = 0, count = 0;
     std::string value;
@@ -156,18 +219,10 @@ std::string VersionAfter(std::string_view text, std::string_view marker, bool& c
       c = LowerChar(c);
       if (found) continue;  // only the cut's end is still sought
       if (inValue) {
-        if (c == '"') {
+        if (c == '"')
           found = true;
-          // The rest of the cut holds no reference or break to count
-          // differently when its raw length is within reach.
-          auto gt = text.find('>', r.Position());
-          if (gt != std::string_view::npos && count + 1 + (gt - r.Position()) < kCutSpan) {
-            cut = true;
-            return value;
-          }
-        } else {
+        else
           value += static_cast<char>(c);
-        }
         continue;
       }
       if (c == kPattern[matched]) {
