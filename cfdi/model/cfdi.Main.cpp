@@ -612,15 +612,17 @@ std::string CfdiFileName(std::string_view xml, std::string_view pattern) {
 
   std::string serie, folio, date, issuer, receiver;
   std::string uuid = Value("UUID", XmlBetween("<TFD:TIMBREFISCALDIGITAL", ">", u));
+  // The root's cut starts after the tag name and its blank, so an attribute
+  // written first, right after the name, is not among its attributes.
   if (cfdi) {
-    std::string h = XmlBetween("<CFDI:COMPROBANTE", ">", u);
+    std::string h = XmlBetween("<CFDI:COMPROBANTE ", ">", u);
     serie = Value("SERIE", h);
     folio = Value("FOLIO", h);
     date = Value("FECHA", h);
     issuer = Value("RFC", XmlBetween("<CFDI:EMISOR", ">", u));
     receiver = Value("RFC", XmlBetween("<CFDI:RECEPTOR", ">", u));
   } else {
-    std::string h = XmlBetween("<RETENCIONES:RETENCIONES", ">", u);
+    std::string h = XmlBetween("<RETENCIONES:RETENCIONES ", ">", u);
     date = Value("FECHAEXP", h);
     issuer = Value("RFCEMISOR", XmlBetween("<RETENCIONES:EMISOR", ">", u));
     receiver = Value("RFCRECEP", XmlBetween("<RETENCIONES:NACIONAL", ">", u));

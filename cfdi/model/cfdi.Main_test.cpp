@@ -282,9 +282,17 @@ TEST(CfdiFileNameTest, Cases) {
       {Cfdi(R"(Fecha="2020-02-30T10:00:00")"), "x*fechahora*x", "xx"},
       {Cfdi(R"(Serie="S")"), "*fechahora*-*serie*", "-S"},
       {Cfdi(R"(Serie="S")", ""), "*serie*-*last12uuid*", "S-"},
-      // The first attribute and a line break after the tag name still count.
+      // The root's attributes follow the tag name and its blank: one written
+      // first, right after the name, is not among them; a line break after
+      // the name counts as that blank.
       {"<cfdi:Comprobante\nSerie=\"Z\" Fecha=\"2021-01-02T03:04:05\"/>", "*serie**fechahora*",
-       "Z20210102"},
+       "20210102"},
+      {R"(<cfdi:Comprobante Serie="Z" Folio="9" Fecha="2021-01-02T03:04:05"/>)", "*serie*-*folio*",
+       "-9"},
+      {R"(<cfdi:Comprobante Fecha="2021-01-02T03:04:05" Serie="Z"/>)", "*fechahora*-*serie*", "-Z"},
+      {R"(<cfdi:ComprobanteX Serie="Z" Folio="9"/>)", "*serie*-*folio*", "-"},
+      {R"(<retenciones:Retenciones FechaExp="2015-02-24T11:02:43" Version="1.0"><retenciones:Emisor RFCEmisor="a"/></retenciones:Retenciones>)",
+       "*fechahora*-*rfcemisor*", "-A"},
       {"<Comprobante serie=\"A\"/>", "", "NombreArchivo"},
       {Cfdi(R"(Serie="a:b*c")"), "*serie*", "A:B*C"},
       {R"(<retenciones:Retenciones xmlns:retenciones="r" FechaExp="2015-02-24T11:02:43-06:00"><retenciones:Emisor RFCEmisor="aaa010101aaa"/><retenciones:Receptor><retenciones:Extranjero/></retenciones:Receptor><retenciones:Complemento><tfd:TimbreFiscalDigital UUID="ABCDEFAB-1234-5678-9ABC-0123456789ab"/></retenciones:Complemento></retenciones:Retenciones>)",
