@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "cfdi/model/cfdi.Main.h"
@@ -161,6 +164,63 @@ TEST(CfdiLoaders, FailuresNeverRaiseAndKeepARoot) {
   l32.UUID = "keep";
   EXPECT_FALSE(l32.LoadFromString("<Comprobante serie=\"A\"/>"));
   EXPECT_EQ(l32.UUID, "keep");
+}
+
+// Loading grows with the text as a bare parse does: one element of 100,000
+// attributes and a receipt of 20,000 concepts load within a small multiple
+// of pugixml's parse of the same bytes (the best of three runs each, so a
+// busy machine does not decide; quadratic work would be hundreds of times).
+TEST(CfdiLoaders, LoadsInTheOrderOfABareParse) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr double kMargin = 60;  // the loader is instrumented here, pugixml is not
+#else
+  constexpr double kMargin = 10;
+#endif
+  auto best = [](auto&& run) {
+    double fastest = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      run();
+      fastest = std::min(
+          fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return fastest;
+  };
+  // The wide element stands in the addenda: as the root its start tag would
+  // reach past the cut in which the version is sought.
+  std::string wide =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3"><cfdi:Addenda><x:Datos xmlns:x="urn:x")";
+  for (int i = 0; i < 100'000; ++i) wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  wide += "/></cfdi:Addenda></cfdi:Comprobante>";
+  std::string many =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Total="1"><cfdi:Conceptos>)";
+  for (int i = 0; i < 20'000; ++i)
+    many += R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
+            R"(" Cantidad="1" ClaveUnidad="H87" Descripcion="Art&#xA;culo" ValorUnitario="1.00" Importe="1.00">)"
+            R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
+  many +=
+      R"(</cfdi:Conceptos><cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd="http://www.sat.gob.mx/TimbreFiscalDigital" Version="1.1" UUID="U-1"/></cfdi:Complemento></cfdi:Comprobante>)";
+  for (const auto* text : {&wide, &many}) {
+    SCOPED_TRACE(text->size());
+    const double parse = best([&] {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_buffer(text->data(), text->size()));
+    });
+    const double load = best([&] {
+      TCfdi33 cfdi;
+      ASSERT_TRUE(cfdi.LoadFromString(*text)) << cfdi.LastError;
+    });
+    EXPECT_LT(load, kMargin * parse) << "load " << load << " s, parse " << parse << " s";
+    std::printf("load %.4f s, bare parse %.4f s: %.1f times\n", load, parse, load / parse);
+  }
+  // The huge element is whole after the load; a repeated name among its
+  // attributes is still found.
+  TCfdi33 cfdi;
+  ASSERT_TRUE(cfdi.LoadFromString(wide));
+  EXPECT_EQ(cfdi.CFDPriv->Addenda()->ChildNodes()[0]->GetAttributeText("a99999"), "99999");
+  EXPECT_FALSE(cfdi.LoadFromString(ReplaceAll(wide, " a77777=", " a3=")));
+  EXPECT_NE(cfdi.LastError.find("atributo repetido en el XML: a3"), std::string::npos)
+      << cfdi.LastError;
 }
 
 TEST(CfdiLoaders, NormalisationOfLineBreaksAndPrefixes) {
