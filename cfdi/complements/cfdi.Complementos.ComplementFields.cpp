@@ -11,8 +11,12 @@ std::string_view LocalOf(std::string_view name) {
 }
 
 pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view name) {
-  for (auto a = node.first_attribute(); a; a = a.next_attribute())
-    if (name == a.name()) return a;
+  for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
+    const char* an = a.name();
+    std::size_t i = 0;
+    while (i < name.size() && an[i] == name[i]) ++i;
+    if (i == name.size() && an[i] == 0) return a;
+  }
   return {};
 }
 
@@ -147,6 +151,14 @@ void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view n
     chain += '|';
     kvr::xml::AppendXmlEscaped(chain, a.value(), true);
   }
+}
+
+void Requerido(std::string& chain, const TAttributeTable& attributes, std::string_view name) {
+  AppendField(chain, attributes.Find(name));
+}
+
+void Opcional(std::string& chain, const TAttributeTable& attributes, std::string_view name) {
+  if (const char* value = attributes.Find(name)) AppendField(chain, value);
 }
 
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name) {

@@ -53,6 +53,8 @@ void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_v
 void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
 void Requerido(std::string& chain, const pugi::xml_node& node, std::string_view name);
 void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view name);
+void Requerido(std::string& chain, const TAttributeTable& attributes, std::string_view name);
+void Opcional(std::string& chain, const TAttributeTable& attributes, std::string_view name);
 
 // One template of a complement stylesheet: the element (local name), its
 // attributes in order ("?" ahead of the name marks an optional one), then the

@@ -182,7 +182,7 @@ std::string CadenaOriginalTFD10(const cfdv22_32_DataBinding::IXMLComprobante& Co
     ForEachStamp(*complemento, [&](const pugi::xml_node& stamp) {
       // Every field is required: an absent one is an empty field, as the
       // stamp stylesheet writes it. The last stamp wins.
-      result = "|";
+      result.assign(1, '|');
       for (const char* n : {"version", "UUID", "FechaTimbrado", "selloCFD", "noCertificadoSAT"}) {
         result += '|';
         result += stamp.attribute(n).value();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <pugixml.hpp>
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,13 +32,14 @@ std::string_view LocalOf(std::string_view qname) {
 }
 
 // The attribute that declares `prefix` ("" for the default namespace) on this
-// element, or an empty attribute.
+// element, or an empty attribute. Most attributes are told apart by their
+// first bytes, without measuring their names.
 pugi::xml_attribute DeclarationOn(const pugi::xml_node& n, std::string_view prefix) {
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view an = a.name();
-    if (an.size() < 5 || an.compare(0, 5, "xmlns") != 0) continue;
-    if (prefix.empty() ? an.size() == 5
-                       : (an.size() == 6 + prefix.size() && an[5] == ':' && an.substr(6) == prefix))
+    const char* an = a.name();
+    if (an[0] != 'x' || std::strncmp(an, "xmlns", 5) != 0) continue;
+    if (prefix.empty() ? an[5] == 0
+                       : (an[5] == ':' && std::string_view(an + 6) == prefix))
       return a;
   }
   return {};
@@ -59,16 +61,20 @@ std::string_view NamespaceOf(const pugi::xml_node& n) {
 }
 
 bool NamespaceEquals(std::string_view a, std::string_view b, TXMLMatchRegime regime) {
+  // Mostly the same declaration's value on both sides.
+  if (a.data() == b.data() && a.size() == b.size()) return true;
   return regime == TXMLMatchRegime::Strict ? a == b : SameTextAsciiCI(a, b);
 }
 
-// Whether child c is in the same namespace as its parent p; skips the
-// ancestor walk in the common case of the same prefix and no declarations.
-bool SameNamespaceAsParent(const pugi::xml_node& c, const pugi::xml_node& p,
-                           TXMLMatchRegime regime) {
+// Whether child c is in the same namespace as its parent p.
+bool SameNamespaceAsParent(const TXMLDocument& doc, const pugi::xml_node& c,
+                           const pugi::xml_node& p, TXMLMatchRegime regime) {
+  // The common case needs no namespace at all: the parent's prefix and no
+  // declaration of it on the child.
   auto cp = PrefixOf(NameOf(c));
   if (cp == PrefixOf(NameOf(p)) && !DeclarationOn(c, cp)) return true;
-  return NamespaceEquals(NamespaceOf(c), NamespaceOf(p), regime);
+  return NamespaceEquals(doc.ElementNamespace(c.internal_object()),
+                         doc.ElementNamespace(p.internal_object()), regime);
 }
 
 // Whether the writer escapes the byte: markup characters, the double quote
@@ -441,10 +447,42 @@ struct TXMLDocument::Impl {
   std::string Buffer;  // the text parsed in place, when the document owns it
   pugi::xml_node_struct* Watched = nullptr;
   bool WatchedInCData = false;
+  // Namespaces of elements asked so far, valid for one generation; made on
+  // the first question (a document that is only bound never needs it).
+  struct TNamespaces {
+    std::uint64_t Generation = UINT64_MAX;
+    std::unordered_map<const pugi::xml_node_struct*, std::string_view> Known;
+  };
+  std::unique_ptr<TNamespaces> Namespaces;
   void Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
+
+std::string_view TXMLDocument::ElementNamespace(pugi::xml_node_struct* element) const {
+  Impl& impl = *FImpl;
+  if (!impl.Namespaces) impl.Namespaces = std::make_unique<Impl::TNamespaces>();
+  auto& cache = *impl.Namespaces;
+  if (cache.Generation != impl.Generation) {
+    cache.Known.clear();
+    cache.Generation = impl.Generation;
+  }
+  if (auto it = cache.Known.find(element); it != cache.Known.end()) return it->second;
+  // An element of its parent's prefix that declares none is in the parent's
+  // namespace: asked of the parent (and remembered there) instead of
+  // walking up from here.
+  const pugi::xml_node n(element);
+  const pugi::xml_node parent = n.parent();
+  const auto prefix = PrefixOf(NameOf(n));
+  std::string_view ns;
+  if (parent && parent.type() == pugi::node_element && PrefixOf(NameOf(parent)) == prefix &&
+      prefix != "xml" && !DeclarationOn(n, prefix))
+    ns = ElementNamespace(parent.internal_object());
+  else
+    ns = NamespaceOf(n);
+  cache.Known.emplace(element, ns);
+  return ns;
+}
 void TXMLDocument::Touch() { ++FImpl->Generation; }
 
 TXMLDocument::TXMLDocument() : FImpl(std::make_unique<Impl>()) {}
@@ -660,8 +698,30 @@ std::string TXMLNode::LocalName() const { return std::string(LocalOf(NodeOf(FNod
 std::string TXMLNode::Prefix() const { return std::string(PrefixOf(NodeOf(FNode).name())); }
 std::string TXMLNode::NamespaceURI() const {
   auto n = NodeOf(FNode);
-  return n.type() == pugi::node_element ? std::string(NamespaceOf(n)) : std::string();
+  return n.type() == pugi::node_element ? std::string(FDoc->ElementNamespace(FNode)) : std::string();
 }
+
+namespace {
+// The declarations an element's subtree relies on but takes from above:
+// what its XML text adds to its start tag so that it parses on its own.
+std::vector<std::pair<std::string, std::string>> InheritedDeclarations(const pugi::xml_node& n) {
+  std::vector<std::pair<std::string, std::string>> extra;
+  auto parent = n.parent();
+  if (!parent || parent.type() != pugi::node_element) return extra;
+  std::vector<std::string_view> used;
+  CollectPrefixes(n, used);
+  // Declarations come out sorted by prefix, whatever the order of use.
+  std::sort(used.begin(), used.end());
+  for (auto p : used) {
+    if (p == "xml" || DeclarationOn(n, p)) continue;
+    auto ns = LookupNamespace(parent, p);
+    if (!ns || (p.empty() && ns->empty())) continue;
+    extra.emplace_back(p.empty() ? std::string("xmlns") : "xmlns:" + std::string(p),
+                       std::string(*ns));
+  }
+  return extra;
+}
+}  // namespace
 
 std::string TXMLNode::XML() const {
   auto n = NodeOf(FNode);
@@ -670,25 +730,23 @@ std::string TXMLNode::XML() const {
     WriteNode(out, n, nullptr);
     return out;
   }
-  // Declarations the subtree relies on but inherits from above.
-  std::vector<std::pair<std::string, std::string>> extra;
-  auto parent = n.parent();
-  if (parent && parent.type() == pugi::node_element) {
-    std::vector<std::string_view> used;
-    CollectPrefixes(n, used);
-    // Declarations come out sorted by prefix, whatever the order of use.
-    std::sort(used.begin(), used.end());
-    for (auto p : used) {
-      if (p == "xml" || DeclarationOn(n, p)) continue;
-      auto ns = LookupNamespace(parent, p);
-      if (!ns || (p.empty() && ns->empty())) continue;
-      extra.emplace_back(p.empty() ? std::string("xmlns") : "xmlns:" + std::string(p),
-                         std::string(*ns));
-    }
-  }
+  const auto extra = InheritedDeclarations(n);
   out.reserve(256);
   WriteNode(out, n, extra.empty() ? nullptr : &extra);
   return out;
+}
+
+IXMLDocument CopyToNewDocument(const TXMLNode& element) {
+  const pugi::xml_node n(element.DOMNode());
+  if (n.type() != pugi::node_element) return LoadXMLDocumentFromString(element.XML());
+  auto doc = NewXMLDocument();
+  doc->FImpl->Dom.reset();
+  auto copy = doc->FImpl->Dom.append_copy(n);
+  for (const auto& [name, value] : InheritedDeclarations(n))
+    copy.append_attribute(name.c_str()).set_value(value.c_str());
+  doc->FImpl->Active = true;
+  doc->Touch();
+  return doc;
 }
 
 std::string TXMLNode::StartTagXML() const {
@@ -815,9 +873,9 @@ const std::vector<TXMLChildRegistration>& TXMLNode::ChildRegistrations() const {
 }
 
 namespace {
-bool RegistrationMatches(const pugi::xml_node& child, const pugi::xml_node& parent,
-                         std::string_view tag, const std::optional<std::string_view>& ns,
-                         TXMLMatchRegime regime) {
+bool RegistrationMatches(const TXMLDocument& doc, const pugi::xml_node& child,
+                         const pugi::xml_node& parent, std::string_view tag,
+                         const std::optional<std::string_view>& ns, TXMLMatchRegime regime) {
   if (child.type() != pugi::node_element) return false;
   std::string_view name = child.name();
   if (regime == TXMLMatchRegime::Strict) {
@@ -826,11 +884,13 @@ bool RegistrationMatches(const pugi::xml_node& child, const pugi::xml_node& pare
     return false;
   }
   if (!ns) {
-    if (regime == TXMLMatchRegime::Complement && NamespaceOf(parent).empty()) return true;
-    return SameNamespaceAsParent(child, parent, regime);
+    if (regime == TXMLMatchRegime::Complement &&
+        doc.ElementNamespace(parent.internal_object()).empty())
+      return true;
+    return SameNamespaceAsParent(doc, child, parent, regime);
   }
   if (ns->empty()) return true;
-  return NamespaceEquals(NamespaceOf(child), *ns, regime);
+  return NamespaceEquals(doc.ElementNamespace(child.internal_object()), *ns, regime);
 }
 }  // namespace
 
@@ -845,7 +905,7 @@ IXMLNode TXMLNode::MakeChildNode(const IXMLDocument& doc, pugi::xml_node_struct*
   auto p = NodeOf(parent);
   if (c.type() == pugi::node_element) {
     for (const auto& r : registrations) {
-      if (RegistrationMatches(c, p, r.Tag, r.NamespaceURI, doc->Regime()))
+      if (RegistrationMatches(*doc, c, p, r.Tag, r.NamespaceURI, doc->Regime()))
         return r.Factory(doc, child);
     }
   }
@@ -857,7 +917,7 @@ pugi::xml_node_struct* TXMLNode::FindChild(std::string_view tag,
   auto p = NodeOf(FNode);
   auto regime = FDoc->Regime();
   for (auto c = p.first_child(); c; c = c.next_sibling()) {
-    if (RegistrationMatches(c, p, tag, ns, regime)) return c.internal_object();
+    if (RegistrationMatches(*FDoc, c, p, tag, ns, regime)) return c.internal_object();
   }
   return nullptr;
 }
@@ -910,20 +970,21 @@ bool TXMLNodeCollection::IsItem(pugi::xml_node_struct* s) const {
   auto host = NodeOf(FNode);
   std::string_view name = c.name();
   auto regime = FDoc->Regime();
+  const TXMLDocument& doc = *FDoc;
   if (regime == TXMLMatchRegime::Strict) {
     if (LocalOf(name) != LocalOf(FItemTag)) return false;
-    if (FItemNs) return NamespaceOf(c) == *FItemNs;
-    return SameNamespaceAsParent(c, host, regime);
+    if (FItemNs) return doc.ElementNamespace(s) == *FItemNs;
+    return SameNamespaceAsParent(doc, c, host, regime);
   }
   // The node must first be made with the item class (registered by local
   // name in the list's namespace), then pass the item rule.
   std::optional<std::string_view> regNs;
   if (FItemNs) regNs = std::string_view(*FItemNs);
-  if (!RegistrationMatches(c, host, LocalOf(FItemTag), regNs, regime)) return false;
+  if (!RegistrationMatches(doc, c, host, LocalOf(FItemTag), regNs, regime)) return false;
   if (!PrefixOf(name).empty() || !PrefixOf(FItemTag).empty()) {
     if (LocalOf(name) != LocalOf(FItemTag)) return false;
-    auto listNs = FItemNs ? std::string_view(*FItemNs) : NamespaceOf(host);
-    return NamespaceEquals(NamespaceOf(c), listNs, regime);
+    auto listNs = FItemNs ? std::string_view(*FItemNs) : doc.ElementNamespace(FNode);
+    return NamespaceEquals(doc.ElementNamespace(s), listNs, regime);
   }
   return name == FItemTag;
 }

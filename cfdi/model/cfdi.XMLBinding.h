@@ -133,12 +133,18 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // True when the document element matches the registered root binding.
   bool DocumentElementMatchesBinding() const;
 
+  // The namespace URI of an element of this document ("" for none),
+  // remembered until the tree changes: the matching of children and items
+  // asks it again and again of the same elements.
+  std::string_view ElementNamespace(pugi::xml_node_struct* element) const;
+
   // Changes with every change of the tree made through the binding; code
   // that changes the DOM through DOMNode() calls Touch().
   std::uint64_t Generation() const;
   void Touch();
 
  private:
+  friend IXMLDocument CopyToNewDocument(const TXMLNode& element);
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };
@@ -148,6 +154,10 @@ IXMLDocument NewXMLDocument();
 IXMLDocument LoadXMLDocumentFromString(std::string_view text);
 IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text,
                                             const TXMLLoadOptions& options = {});
+// A new document whose element is a copy of the given one, with the
+// namespace declarations it takes from its ancestors: the document that
+// parsing the element's XML() text gives, copied node by node instead.
+IXMLDocument CopyToNewDocument(const TXMLNode& element);
 
 class TXMLNodeList {
  public:
