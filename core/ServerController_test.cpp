@@ -327,7 +327,7 @@ TEST_F(ServerStart, SessionCreationTakesTokenClaimsConnectsAndLogs) {
   ASSERT_NE(app, nullptr);
   {
     std::lock_guard<web::SessionLock> lk(app->Lock());
-    auto& data = dynamic_cast<TIWUserSession&>(*app->Data());
+    auto& data = *TIWUserSession::Of(*app);
     TKVRUserSession& s = data.KVRUserSession();
     EXPECT_EQ(s.SessionId, "127.0.0.1(" + sid + ")");
     EXPECT_EQ(s.User(), "ana");
@@ -362,7 +362,7 @@ TEST_F(ServerStart, SessionCreationSurvivesBackendAndDatabaseDown) {
   ASSERT_NE(app, nullptr);
   {
     std::lock_guard<web::SessionLock> lk(app->Lock());
-    auto& data = dynamic_cast<TIWUserSession&>(*app->Data());
+    auto& data = *TIWUserSession::Of(*app);
     EXPECT_NE(data.TokenError, "");
     EXPECT_EQ(data.KVRUserSession().RestClient().BearerToken(), "");
   }

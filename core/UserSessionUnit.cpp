@@ -5,33 +5,62 @@
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr {
 
 namespace {
-std::string SqlText(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
+
+// The services of a session whose controller offers none: the web layer's
+// settings, and no log beyond the page.
+class TWebLayerServices : public TKVRSessionServices {
+ public:
+  TWebLayerServices(web::TIWApplication& app, TKVRServerController& server) : FApp(app), FServer(server) {}
+  std::string ServerFatalError() const override { return {}; }
+  void LogFatalError(web::TIWApplication&, const std::string&) override {}
+  std::string CloseSessionURL() const override {
+    const auto& s = FApp.Controller().Settings;
+    return s.CloseSessionURL.empty() ? s.URLBase : s.CloseSessionURL;
+  }
+  std::string TemporaryDirectory() const override {
+    std::string dir = FServer.TempDirectory;
+    if (dir.empty()) dir = FApp.Controller().Settings.TempDirectory;
+    return dir.empty() ? DefaultTempDirectory() : IncludeTrailingPathDelimiter(dir);
+  }
+
+ private:
+  web::TIWApplication& FApp;
+  TKVRServerController& FServer;
+};
+
 }  // namespace
 
-TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
-                               const std::string& system_master_pin)
+TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, TKVRSessionServices* services)
     : TIWUserSessionBase(app),
       datasetLogChanges(std::make_unique<TKVRQuery>("datasetLogChanges")),
-      GKVRUserSession(std::make_unique<TKVRUserSession>()) {
+      GKVRUserSession(std::make_unique<TKVRUserSession>()),
+      FServices(services) {
   datasetLogChanges->SQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
   GKVRUserSession->KVRServerController = &server;
-  IWUserSessionBaseCreate(rest_host, system_master_pin);
+  GKVRUserSession->SessionId = app.ClientAddress() + "(" + app.AppID() + ")";
+  if (!FServices) {
+    FOwnServices = std::make_unique<TWebLayerServices>(app, server);
+    FServices = FOwnServices.get();
+  }
 }
 
 TIWUserSession::~TIWUserSession() = default;
 
+TIWUserSession* TIWUserSession::Of(const web::TIWApplication& app) {
+  return dynamic_cast<TIWUserSession*>(app.Data());
+}
+
+TKVRSessionServices& TIWUserSession::Services() const { return *FServices; }
+
 void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin) {
   TKVRUserSession& s = *GKVRUserSession;
   TKVRServerController& server = *s.KVRServerController;
-  s.SessionId = Application().ClientAddress() + "(" + Application().AppID() + ")";
 
   // The session's own system token.
   s.RestClient().SetHost(rest_host);
@@ -61,9 +90,8 @@ void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const
   TKVRQuery none("SqlMode");
   s.ExecuteQuery(&none, "SET sql_mode = ''");  // MySQL only; the others answer with an error status
   TKVRQuery lang("StartupLanguage");
-  std::string status = s.OpenDataset(
-      &lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=" + SqlText(server.DefaultLanguage), "",
-      "", "StartupLanguage");
+  std::string status = s.OpenDataset(&lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
+                                     "StartupLanguage", {server.DefaultLanguage});
   if (status.rfind("OK", 0) == 0 && !lang.IsEmpty()) {
     TField& f = lang.FieldByName("Language_Values");
     s.SetLanguageGlobal(f.IsNull() ? std::string() : f.AsString());

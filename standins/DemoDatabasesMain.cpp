@@ -1,7 +1,9 @@
 // kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]:
 // creates the global database of db.ini and the demo tenant's database when
-// they are missing, applies the schema files they lack and loads the demo
-// data once. Safe to run on every start: what is recorded is not run again.
+// they are missing, applies the schema files they lack and the demo data
+// files they lack, each file once. Safe to run on every start: what is
+// recorded is not run again, and a run folder made before a subsystem's
+// schema or demo file gets that file at its next start.
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -39,8 +41,8 @@ int main(int argc, char** argv) {
     };
     report(global.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Global, global, schemaDir));
     report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
-    if (kvr::LoadDemoData(db, global, entity, schemaDir))
-      std::cout << "kvr_demo_databases: demo data loaded\n";
+    for (const auto& f : kvr::LoadDemoData(db, global, entity, schemaDir))
+      std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
   } catch (const std::exception& e) {
     std::cerr << "kvr_demo_databases: " << e.what() << std::endl;
     return 1;

@@ -2,7 +2,6 @@
 
 #include "core/KVR.Notify.h"
 #include "core/forms/formMainMenu.h"
-#include "core/web/Application.h"
 #include "core/web/Controls.h"
 
 namespace kvr {
@@ -25,11 +24,6 @@ void TfrmTemplateQuery_Parent::btnToolBarExtendedIWCGJQToolBarButtons3Click() {
   ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
 }
 
-void RegisterTemplateQueryParentForm() {
-  RegisterMenuForm("TfrmTemplateQuery_Parent", [](web::TIWApplication& app, TfrmMainMenu&,
-                                                  const TKVRMenuFormSettings&) -> web::TIWAppForm& {
-    return app.CreateForm<TfrmTemplateQuery_Parent>();
-  });
-}
+void RegisterTemplateQueryParentForm() { RegisterMenuList<TfrmTemplateQuery_Parent>("TfrmTemplateQuery_Parent"); }
 
 }  // namespace kvr

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"
@@ -78,37 +79,10 @@ std::string SniffImage(const std::string& path, const std::string& fallback) {
   return fallback;
 }
 
-std::string PercentEncode(const std::string& s) {
-  std::string out;
-  static const char* hex = "0123456789ABCDEF";
-  for (unsigned char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string ContentDisposition(const std::string& name) {
   std::string ascii;
   for (unsigned char c : name) ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? static_cast<char>(c) : '_';
   return "attachment; filename=\"" + ascii + "\"; filename*=UTF-8''" + PercentEncode(name);
-}
-
-std::string Extension(const std::string& original) {
-  auto dot = original.rfind('.');
-  if (dot == std::string::npos) return {};
-  std::string ext = original.substr(dot);
-  if (ext.size() > 11) return {};
-  for (auto& c : ext) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!(c == '.' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
-  }
-  return ext;
 }
 
 // Stores the file parts of an upload under server-chosen names within the
@@ -142,7 +116,7 @@ class UploadParts : public Poco::Net::PartHandler {
       while (stream.read(buf, sizeof buf) || stream.gcount() > 0) {}
       return;
     }
-    std::string stored = up_.StoredName ? up_.StoredName(original) : RandomHex(12) + Extension(original);
+    std::string stored = up_.StoredName ? up_.StoredName(original) : StoredUploadName(original);
     if (!SafeSegment(stored)) {
       error_ = "Error: nombre de archivo no válido";
       while (stream.read(buf, sizeof buf) || stream.gcount() > 0) {}
@@ -351,33 +325,24 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
       lk.unlock();
       return SendAnswer(resp, a);
     }
-    std::string comp = rel.substr(std::string("$/upload/").size());
-    TIWAppForm* active = app->ActiveForm();
-    auto* up = active ? dynamic_cast<TIWFileUpload*>(active->FindComponent(comp)) : nullptr;
-    if (!up || !up->ShownAndEnabled()) return Send(resp, 403, "Error: el control no está disponible", "text/plain; charset=utf-8");
-    std::string folder = up->TargetFolder.empty() ? c.Settings.TempDirectory : up->TargetFolder;
-    if (folder.empty()) folder = "/tmp/";
-    if (folder.back() != '/') folder += '/';
-    UploadParts parts(*up, folder);
-    Poco::Net::HTMLForm form;
-    form.setFieldLimit(5000);
-    form.setValueLengthLimit(64 * 1024);  // the plain fields of an upload are short
-    try {
-      form.load(req, req.stream(), parts);
-    } catch (const std::exception&) {
-      parts.Discard();
-      return Send(resp, 400, "Error: solicitud no válida", "text/plain; charset=utf-8");
-    }
-    if (!parts.Error().empty()) return Send(resp, 413, parts.Error(), "text/plain; charset=utf-8");
-    PostedValues values;
-    for (const auto& [k, v] : form) values.Add(k, v);
-    values.Add("c", comp);
-    auto files = parts.Take();
-    std::vector<std::string> stored;
-    for (const auto& f : files) stored.push_back(f.StoredPath);
-    EventAnswer a = c.CompleteUpload(*app, values, std::move(files));
-    if (a.Status != 200)
-      for (const auto& s : stored) std::remove(s.c_str());
+    // The dispatcher owns the upload's folder and removes it afterwards.
+    EventAnswer a = c.ReceiveUpload(
+        *app, rel.substr(std::string("$/upload/").size()),
+        [&req](const TIWFileUpload& up, const std::string& folder, PostedValues& values) {
+          UploadParts parts(up, folder);
+          Poco::Net::HTMLForm form;
+          form.setFieldLimit(5000);
+          form.setValueLengthLimit(64 * 1024);  // the plain fields of an upload are short
+          try {
+            form.load(req, req.stream(), parts);
+          } catch (const std::exception&) {
+            parts.Discard();
+            throw UploadRefused(400, "Error: solicitud no válida");
+          }
+          if (!parts.Error().empty()) throw UploadRefused(413, parts.Error());
+          for (const auto& [k, v] : form) values.Add(k, v);
+          return parts.Take();
+        });
     lk.unlock();
     return SendAnswer(resp, a);
   }

@@ -3,6 +3,8 @@
 
 # A private MariaDB server: its own data folder, a free port and a socket
 # under $KVR_SERVICES_DIR (default: build/services), never the system service.
+# It compares table names without regard to case (lower_case_table_names=1),
+# as the system's statements need: some tables are spelled in two cases.
 start_test_mariadb() {
   local base="${KVR_SERVICES_DIR:-$(pwd)/build/services}/mariadb"
   local mariadbd mysqld_user=()
@@ -15,7 +17,7 @@ start_test_mariadb() {
   rm -rf "$base"
   mkdir -p "$base/data" "$base/tmp"
   mariadb-install-db --no-defaults --datadir="$base/data" "${mysqld_user[@]}" \
-    --auth-root-authentication-method=normal --skip-test-db >"$base/install.log" 2>&1 || {
+    --auth-root-authentication-method=normal --skip-test-db --lower-case-table-names=1 >"$base/install.log" 2>&1 || {
     echo "services: mariadb-install-db failed, see $base/install.log" >&2
     return 1
   }
@@ -23,7 +25,7 @@ start_test_mariadb() {
   port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
   "$mariadbd" --no-defaults --datadir="$base/data" --socket="$base/mariadb.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$base/mariadb.pid" --tmpdir="$base/tmp" \
-    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=200 \
+    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=200 --lower-case-table-names=1 \
     --log-error="$base/error.log" "${mysqld_user[@]}" >/dev/null 2>&1 &
   KVR_TEST_MARIADB_PID=$!
   local i
