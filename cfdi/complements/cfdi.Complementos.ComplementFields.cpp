@@ -1,5 +1,7 @@
 #include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <pugixml.hpp>
 
 namespace kvr::cfdi {
@@ -24,7 +26,7 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 void AppendField(std::string& chain, const char* value) {
   chain += '|';
-  if (value) kvr::xml::AppendXmlEscaped(chain, value, true);
+  if (value) kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
 }
 
 const TStylesheetRule* FindRule(std::string_view local, const std::vector<TStylesheetRule>& rules) {
@@ -143,13 +145,13 @@ int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement) {
 
 void Requerido(std::string& chain, const pugi::xml_node& node, std::string_view name) {
   chain += '|';
-  if (auto a = FindAttribute(node, name)) kvr::xml::AppendXmlEscaped(chain, a.value(), true);
+  if (auto a = FindAttribute(node, name)) kvr::AppendXmlEscaped(chain, a.value(), kvr::TXmlMode::Attribute);
 }
 
 void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view name) {
   if (auto a = FindAttribute(node, name)) {
     chain += '|';
-    kvr::xml::AppendXmlEscaped(chain, a.value(), true);
+    kvr::AppendXmlEscaped(chain, a.value(), kvr::TXmlMode::Attribute);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -62,7 +64,7 @@ void Field(std::string& chain, const TAttributeTable& attributes, std::string_vi
     const std::string_view value = found;
     if (value == kNotFound) return;
     chain += '|';
-    if (value != "@pipe@") kvr::xml::AppendXmlEscaped(chain, value, true);
+    if (value != "@pipe@") kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
     return;
   }
   if (required && tRequiredCounts) chain += '|';

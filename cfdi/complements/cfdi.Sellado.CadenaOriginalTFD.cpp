@@ -7,29 +7,12 @@
 
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
+#include "core/KVR.TextEncoding.h"
 
 namespace kvr::cfdi {
 namespace {
 
 constexpr std::string_view kStampName = "tfd:TimbreFiscalDigital";
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -83,7 +66,7 @@ std::string DecodeXmlReferences(std::string_view text) {
         cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
       }
       if (ok && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF))
-        AppendUtf8(out, cp);
+        kvr::AppendUtf8(out, cp);
       else
         done = false;
     } else {

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "cfdi/model/cfdi.XmlText.h"
+#include "core/KVR.TextEncoding.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -514,21 +515,7 @@ std::string DecodeReferences(std::string_view v) {
               cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
           }
           if (good && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-            if (cp < 0x80) {
-              rep += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-              rep += static_cast<char>(0xC0 | (cp >> 6));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-              rep += static_cast<char>(0xE0 | (cp >> 12));
-              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-              rep += static_cast<char>(0xF0 | (cp >> 18));
-              rep += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            kvr::AppendUtf8(rep, static_cast<std::uint32_t>(cp));
           }
         }
         if (!rep.empty()) {

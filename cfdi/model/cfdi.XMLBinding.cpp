@@ -1,5 +1,7 @@
 #include "cfdi/model/cfdi.XMLBinding.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -77,47 +79,6 @@ bool SameNamespaceAsParent(const TXMLDocument& doc, const pugi::xml_node& c,
                          doc.ElementNamespace(p.internal_object()), regime);
 }
 
-// Whether the writer escapes the byte: markup characters, the double quote
-// and every control character in attribute values; in text the markup
-// characters and the control characters but LF and tab.
-inline bool Escaped(unsigned char c, bool attribute) {
-  if (c >= 0x20) return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
-  return attribute || (c != '\n' && c != '\t');
-}
-
-void AppendReference(std::string& out, unsigned char ch, bool attribute) {
-  switch (ch) {
-    case '&':
-      out += "&amp;";
-      return;
-    case '<':
-      out += "&lt;";
-      return;
-    case '>':
-      out += "&gt;";
-      return;
-    case '"':
-      out += "&quot;";
-      return;
-    case '\r':
-      out += "&#xD;";
-      return;
-    case '\n':
-      out += "&#xA;";
-      return;
-    case '\t':
-      out += "&#x9;";
-      return;
-    default: {
-      static const char* hex = "0123456789ABCDEF";
-      out += "&#x";
-      if (ch >= 16) out += hex[ch >> 4];
-      out += hex[ch & 15];
-      out += ';';
-    }
-  }
-}
-
 void WriteNode(std::string& out, const pugi::xml_node& n,
                const std::vector<std::pair<std::string, std::string>>* extra) {
   switch (n.type()) {
@@ -128,7 +89,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
         out += ' ';
         out += a.name();
         out += "=\"";
-        AppendXmlEscaped(out, a.value(), true);
+        kvr::AppendXmlEscaped(out, a.value(), kvr::TXmlMode::Attribute);
         out += '"';
       }
       if (extra) {
@@ -136,7 +97,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
           out += ' ';
           out += name;
           out += "=\"";
-          AppendXmlEscaped(out, value, true);
+          kvr::AppendXmlEscaped(out, value, kvr::TXmlMode::Attribute);
           out += '"';
         }
       }
@@ -152,7 +113,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
       return;
     }
     case pugi::node_pcdata:
-      AppendXmlEscaped(out, n.value(), false);
+      kvr::AppendXmlEscaped(out, n.value(), kvr::TXmlMode::Text);
       return;
     case pugi::node_cdata: {
       std::string_view v = n.value();
@@ -421,20 +382,6 @@ bool SameTextAsciiCI(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-void AppendXmlEscaped(std::string& out, std::string_view s, bool attribute) {
-  // Runs without anything to escape go in one append: most values have none.
-  const char* p = s.data();
-  const char* end = p + s.size();
-  while (p < end) {
-    const char* run = p;
-    while (p < end && !Escaped(static_cast<unsigned char>(*p), attribute)) ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (p == end) break;
-    AppendReference(out, static_cast<unsigned char>(*p), attribute);
-    ++p;
-  }
 }
 
 // ---------------------------------------------------------------- document
@@ -759,7 +706,7 @@ std::string TXMLNode::StartTagXML() const {
     out += ' ';
     out += a.name();
     out += "=\"";
-    AppendXmlEscaped(out, a.value(), true);
+    kvr::AppendXmlEscaped(out, a.value(), kvr::TXmlMode::Attribute);
     out += '"';
   }
   out += n.first_child() ? ">" : "/>";

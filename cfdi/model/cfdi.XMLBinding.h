@@ -198,7 +198,8 @@ class TXMLNode {
   std::string NamespaceURI() const;
 
   // The node as XML text: double-quoted attributes, UTF-8, and the namespace
-  // declarations its subtree uses, so the fragment parses on its own.
+  // declarations its subtree uses, so the fragment parses on its own; text
+  // and values escaped as kvr::XmlEscape's Text and Attribute modes write.
   std::string XML() const;
   // Only the start tag as XML() writes it, without added declarations.
   std::string StartTagXML() const;
@@ -319,10 +320,5 @@ std::shared_ptr<T> NewRoot(TXMLRootBinding binding) {
 
 // ASCII-only helpers the bindings and text helpers share.
 bool SameTextAsciiCI(std::string_view a, std::string_view b);
-
-// The value as XML() writes it: "&", "<" and ">" as references, and in an
-// attribute value (attribute true) also the double quote, CR, LF and tab;
-// other control characters as hexadecimal references, CR in text too.
-void AppendXmlEscaped(std::string& out, std::string_view value, bool attribute);
 
 }  // namespace kvr::xml

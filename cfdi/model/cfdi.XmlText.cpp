@@ -1,5 +1,7 @@
 #include "cfdi/model/cfdi.XmlText.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -165,7 +167,7 @@ std::optional<std::string> XmlStartTagAttr(const kvr::xml::TXMLNode& element, st
       std::string escaped;
       for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
         escaped.clear();
-        kvr::xml::AppendXmlEscaped(escaped, a.value(), true);
+        kvr::AppendXmlEscaped(escaped, a.value(), kvr::TXmlMode::Attribute);
         length += std::strlen(a.name()) + escaped.size() + 4;
       }
       if (length >= kBetweenSpan) return std::nullopt;
@@ -179,7 +181,7 @@ std::optional<std::string> XmlStartTagAttr(const kvr::xml::TXMLNode& element, st
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     if (kvr::xml::SameTextAsciiCI(a.name(), name)) {
       std::string v;
-      kvr::xml::AppendXmlEscaped(v, a.value(), true);
+      kvr::AppendXmlEscaped(v, a.value(), kvr::TXmlMode::Attribute);
       return v;
     }
     if (endsWithPattern(a.value())) {
