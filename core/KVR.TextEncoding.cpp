@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvr {
 
@@ -129,6 +132,23 @@ void AppendXmlEscaped(std::string& out, std::string_view text, TXmlMode mode) {
   const char* const end = p + text.size();
   while (p < end) {
     const char* run = p;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while none needs a look: no control
+    // character, "&", "<", ">" or (in an attribute) '"'.
+    {
+      const __m128i low = _mm_set1_epi8(0x1F), amp = _mm_set1_epi8('&'),
+                    lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
+                    quote = _mm_set1_epi8(attribute ? '"' : '&');
+      for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, low), low);
+        const __m128i markup =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quote)));
+        if (_mm_movemask_epi8(_mm_or_si128(control, markup))) break;
+      }
+    }
+#endif
     while (p < end && !escaped(static_cast<unsigned char>(*p))) ++p;
     out.append(run, static_cast<std::size_t>(p - run));
     if (p == end) break;

@@ -58,6 +58,16 @@ void Apply(std::string& chain, const pugi::xml_node& node,
     const char* value = attributes.Find(optional ? a.substr(1) : a);
     if (value || !optional) AppendField(chain, value);
   }
+  if (rule->Children.empty()) return;
+  // The element children with their local names, read once for all the
+  // rule's child names.
+  struct TChild {
+    std::string_view Local;
+    pugi::xml_node Node;
+  };
+  std::vector<TChild> children;
+  for (auto c = node.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) children.push_back({LocalOf(c.name()), c});
   for (auto child : rule->Children) {
     if (child.substr(0, 3) == ".//") {
       // The descendants are found before any is visited, in document order,
@@ -75,8 +85,8 @@ void Apply(std::string& chain, const pugi::xml_node& node,
       for (const auto& c : found) Apply(chain, c, rules);
       continue;
     }
-    for (auto c = node.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element && LocalOf(c.name()) == child) Apply(chain, c, rules);
+    for (const auto& c : children)
+      if (c.Local == child) Apply(chain, c.Node, rules);
   }
 }
 

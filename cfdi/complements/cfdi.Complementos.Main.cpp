@@ -1,5 +1,6 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
+#include <optional>
 #include <pugixml.hpp>
 
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
@@ -45,16 +46,28 @@ bool XmlTextHoldsVersion(const kvr::xml::TXMLNode& element, std::string_view ver
 }
 
 // The statement's version as written on its start tag under the prefix
-// "ecc11:" (1.0 statements written "ecc:" are found there too) or "ecc12:".
-std::string FuelStatementVersion(const std::string& xml) {
-  std::string tag =
-      XmlBetween("<ecc11:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc11:"));
-  std::string version = XmlAttr("Version", tag);
-  if (version.empty()) {
-    tag = XmlBetween("<ecc12:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc12:"));
-    version = XmlAttr("Version", tag);
+// "ecc11:" (1.0 statements written "ecc:" are found there too) or "ecc12:":
+// the first such start tag of the statement's XML text, with "ecc:" read as
+// that prefix. When the statement's own name is the one sought, its start
+// tag leads that text and is all there is to read.
+std::string FuelStatementVersion(const kvr::xml::TXMLNode& statement) {
+  std::optional<std::string> whole;
+  const std::string_view name = pugi::xml_node(statement.DOMNode()).name();
+  for (std::string_view prefix : {"ecc11:", "ecc12:"}) {
+    const std::string marker = std::string(prefix) + "EstadoDeCuentaCombustible";
+    const std::string own = ReplaceAll(name, "ecc:", prefix);
+    std::string text;
+    if (own.rfind(marker, 0) == 0) {
+      text = statement.StartTagXML(true);
+    } else {
+      if (!whole) whole = statement.XML();
+      text = *whole;
+    }
+    const std::string version =
+        XmlAttr("Version", XmlBetween("<" + marker, ">", ReplaceAll(text, "ecc:", prefix)));
+    if (!version.empty() || prefix == "ecc12:") return version;
   }
-  return version;
+  return {};
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
     if (Has(name, "CFDIRegistroFiscal")) result += CadenaOriginalCFDIRegistroFiscal(child);
     if (Has(name, "ValesDeDespensa")) result += CadenaOriginalValesDeDespensa(child);
     if (Has(name, "EstadoDeCuentaCombustible")) {
-      const std::string version = FuelStatementVersion(child.XML());
+      const std::string version = FuelStatementVersion(child);
       if (version == "1.2")
         result += CadenaOriginalEcc12(child);
       else if (version == "1.1")

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <exception>
 #include <pugixml.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
@@ -117,6 +120,26 @@ std::string CleanOriginalString(std::string chain, bool references) {
       // Plain text up to the next character that needs a look.
       put(*r++);
       const char* run = r;
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while none is a blank, a line break, a tab
+      // or (with references) an "&".
+      {
+        const __m128i blank = _mm_set1_epi8(' '), cr = _mm_set1_epi8('\r'),
+                      lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                      amp = _mm_set1_epi8(references ? '&' : ' ');
+        for (; end - r >= 16; r += 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+          const __m128i hit = _mm_or_si128(
+              _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, cr)),
+              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)),
+                           _mm_cmpeq_epi8(v, amp)));
+          if (const int m = _mm_movemask_epi8(hit)) {
+            r += __builtin_ctz(m);
+            break;
+          }
+        }
+      }
+#endif
       while (r < end && !special(*r)) ++r;
       if (w != run) std::memmove(w, run, static_cast<std::size_t>(r - run));
       w += r - run;

@@ -696,7 +696,7 @@ IXMLDocument CopyToNewDocument(const TXMLNode& element) {
   return doc;
 }
 
-std::string TXMLNode::StartTagXML() const {
+std::string TXMLNode::StartTagXML(bool inheritedDeclarations) const {
   auto n = NodeOf(FNode);
   std::string out;
   if (n.type() != pugi::node_element) return out;
@@ -709,6 +709,14 @@ std::string TXMLNode::StartTagXML() const {
     kvr::AppendXmlEscaped(out, a.value(), kvr::TXmlMode::Attribute);
     out += '"';
   }
+  if (inheritedDeclarations)
+    for (const auto& [name, value] : InheritedDeclarations(n)) {
+      out += ' ';
+      out += name;
+      out += "=\"";
+      kvr::AppendXmlEscaped(out, value, kvr::TXmlMode::Attribute);
+      out += '"';
+    }
   out += n.first_child() ? ">" : "/>";
   return out;
 }

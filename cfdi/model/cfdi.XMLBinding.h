@@ -201,8 +201,9 @@ class TXMLNode {
   // declarations its subtree uses, so the fragment parses on its own; text
   // and values escaped as kvr::XmlEscape's Text and Attribute modes write.
   std::string XML() const;
-  // Only the start tag as XML() writes it, without added declarations.
-  std::string StartTagXML() const;
+  // Only the start tag as XML() writes it, without the declarations XML()
+  // adds unless asked for them (then exactly XML()'s start tag).
+  std::string StartTagXML(bool inheritedDeclarations = false) const;
   std::string Text() const;
   void SetText(const std::string& text);
 
