@@ -7,11 +7,6 @@
 namespace kvr::cfdi {
 namespace {
 
-std::string_view LocalOf(std::string_view name) {
-  auto colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view name) {
   for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
     const char* an = a.name();
@@ -43,14 +38,14 @@ void ApplyToDescendants(std::string& chain, const pugi::xml_node& node, std::str
                         const std::vector<TStylesheetRule>& rules) {
   for (auto c = node.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
-    if (LocalOf(c.name()) == local) Apply(chain, c, rules);
+    if (kvr::xml::LocalNameOf(c.name()) == local) Apply(chain, c, rules);
     ApplyToDescendants(chain, c, local, rules);
   }
 }
 
 void Apply(std::string& chain, const pugi::xml_node& node,
            const std::vector<TStylesheetRule>& rules) {
-  const TStylesheetRule* rule = FindRule(LocalOf(node.name()), rules);
+  const TStylesheetRule* rule = FindRule(kvr::xml::LocalNameOf(node.name()), rules);
   if (!rule) return;
   const TAttributeTable attributes(node);
   for (auto a : rule->Attributes) {
@@ -67,7 +62,7 @@ void Apply(std::string& chain, const pugi::xml_node& node,
   };
   std::vector<TChild> children;
   for (auto c = node.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) children.push_back({LocalOf(c.name()), c});
+    if (c.type() == pugi::node_element) children.push_back({kvr::xml::LocalNameOf(c.name()), c});
   for (auto child : rule->Children) {
     if (child.substr(0, 3) == ".//") {
       // The descendants are found before any is visited, in document order,
@@ -77,7 +72,7 @@ void Apply(std::string& chain, const pugi::xml_node& node,
       auto collect = [&](auto& self, const pugi::xml_node& n) -> void {
         for (auto c = n.first_child(); c; c = c.next_sibling()) {
           if (c.type() != pugi::node_element) continue;
-          if (LocalOf(c.name()) == local) found.push_back(c);
+          if (kvr::xml::LocalNameOf(c.name()) == local) found.push_back(c);
           self(self, c);
         }
       };
@@ -144,7 +139,7 @@ int ReceiptVersionNumber(std::string_view text) {
 
 int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement) {
   for (auto up = pugi::xml_node(complement.DOMNode()).parent(); up; up = up.parent()) {
-    if (up.type() != pugi::node_element || LocalOf(up.name()) != "Comprobante") continue;
+    if (up.type() != pugi::node_element || kvr::xml::LocalNameOf(up.name()) != "Comprobante") continue;
     // CFD 2.x and CFDI 3.0/3.2 write "version", CFDI 3.3 "Version".
     auto v = up.attribute("version");
     if (!v) v = up.attribute("Version");

@@ -41,9 +41,7 @@ std::string CadenaOriginalNomina11(const kvr::xml::TXMLNode& Node) {
   auto has = [&](std::string_view local) {
     for (auto c = pugi::xml_node(n.DOMNode()).first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      std::string_view name = c.name();
-      auto colon = name.find(':');
-      if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == local) return true;
+      if (kvr::xml::LocalNameOf(c.name()) == local) return true;
     }
     return false;
   };

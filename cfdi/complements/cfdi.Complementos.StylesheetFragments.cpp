@@ -180,10 +180,7 @@ std::vector<pugi::xml_node> AtPath(pugi::xml_node from,
     for (auto n : level)
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        std::string_view name = c.name();
-        auto colon = name.find(':');
-        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == step)
-          next.push_back(c);
+        if (kvr::xml::LocalNameOf(c.name()) == step) next.push_back(c);
       }
     level = std::move(next);
   }

@@ -41,11 +41,6 @@ void LogError(const std::string& message) {
 thread_local bool tRequiredCounts = false;
 
 
-std::string_view LocalOf(std::string_view name) {
-  auto colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 std::string_view PrefixOf(std::string_view name) {
   auto colon = name.find(':');
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
@@ -85,14 +80,14 @@ void Fields(std::string& chain, pugi::xml_node node, std::initializer_list<Field
 // absent nodes, so the caller's document stays as it is.
 pugi::xml_node FirstChild(pugi::xml_node parent, std::string_view localName) {
   for (auto c : parent.children())
-    if (c.type() == pugi::node_element && LocalOf(c.name()) == localName) return c;
+    if (c.type() == pugi::node_element && kvr::xml::LocalNameOf(c.name()) == localName) return c;
   return {};
 }
 
 template <class F>
 void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
   for (auto c : parent.children())
-    if (c.type() == pugi::node_element && (localName.empty() || LocalOf(c.name()) == localName))
+    if (c.type() == pugi::node_element && (localName.empty() || kvr::xml::LocalNameOf(c.name()) == localName))
       f(c);
 }
 
@@ -100,7 +95,7 @@ template <class F>
 void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal,
                        F f) {
   ForEachChild(parent, "", [&](pugi::xml_node c) {
-    if ((byLocal ? LocalOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
+    if ((byLocal ? kvr::xml::LocalNameOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
     ForEachDescendant(c, qualifiedOrLocal, byLocal, f);
   });
 }

@@ -28,10 +28,7 @@ std::string_view PrefixOf(std::string_view qname) {
   return p == std::string_view::npos ? std::string_view() : qname.substr(0, p);
 }
 
-std::string_view LocalOf(std::string_view qname) {
-  auto p = qname.find(':');
-  return p == std::string_view::npos ? qname : qname.substr(p + 1);
-}
+std::string_view LocalOf(std::string_view qname) { return LocalNameOf(qname); }
 
 // The attribute that declares `prefix` ("" for the default namespace) on this
 // element, or an empty attribute. Most attributes are told apart by their

@@ -322,4 +322,10 @@ std::shared_ptr<T> NewRoot(TXMLRootBinding binding) {
 // ASCII-only helpers the bindings and text helpers share.
 bool SameTextAsciiCI(std::string_view a, std::string_view b);
 
+// A qualified name's local part: what follows its first colon, or all of it.
+inline std::string_view LocalNameOf(std::string_view qualifiedName) {
+  const auto colon = qualifiedName.find(':');
+  return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
 }  // namespace kvr::xml
