@@ -82,6 +82,10 @@ TEST(StylesheetFragments, SmallComplements) {
        R"(<ecc12:Conceptos><ecc12:ConceptoEstadoDeCuentaCombustible Identificador="1" Fecha="F" Rfc="R" ClaveEstacion="E" Cantidad="1" TipoCombustible="1" )"
        R"(NombreCombustible="N" FolioOperacion="O" ValorUnitario="1" Importe="1"><ecc12:Traslados><ecc12:Traslado Impuesto="IVA" TasaOCuota="0.16" Importe="0.16"/>)"
        R"(</ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos></ecc12:EstadoDeCuentaCombustible>)"},
+      // A value that holds reference-like text ("&lt;" itself) keeps it: the
+      // clean-up decodes only what the fragment escaped.
+      {"cfdiregistrofiscal/cfdiregistrofiscal.xslt", &CadenaOriginalCFDIRegistroFiscal,
+       R"(<registrofiscal:CFDIRegistroFiscal xmlns:registrofiscal="http://www.sat.gob.mx/registrofiscal" Version="1.0" Folio="A &amp;lt; B &amp;amp; C &lt; D"/>)"},
       // Absent buyer and seller: empty fields, as the stylesheet writes them.
       {"detallista/detallista.xslt", &CadenaOriginalDetallista,
        R"(<detallista:detallista xmlns:detallista="http://www.sat.gob.mx/detallista" documentStructureVersion="AMC8.1"/>)"},
