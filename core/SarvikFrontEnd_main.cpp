@@ -7,6 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterSecurityForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   try {
