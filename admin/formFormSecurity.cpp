@@ -87,6 +87,11 @@ TIWTabPage& TfrmFormSecurity::MakeSecurityTab() {
 TIWTabPage& TfrmFormSecurity::MakeGroupPage() {
   auto& page = Add<TIWTabPage>("tabGroupSecurity", &tabsItems);
   page.Caption = "Seguridad del Grupo";
+  auto& groupName = AddEdit(page, "ediGroupName", "Grupo");
+  auto name = std::make_unique<TKVRDBFieldLink>(dsGroups, "Group_Name");
+  groupName.DataField = name.get();
+  groupName.ReadOnly = true;
+  FGroupLinks.push_back(std::move(name));
   auto& box = AddGroup(page, "grpPermisos", "Permisos");
   for (const auto& l : kLetters) {
     auto& check = Add<TIWDBCheckBox>(l.Check, &box);
@@ -156,11 +161,6 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
   btnAll.OnClick = [this] { btnAllJQButtonOptionsClick(); };
   btnNone.Caption = "Ninguno";
   btnNone.OnClick = [this] { btnNoneJQButtonOptionsClick(); };
-  auto& groupName = AddEdit(tabGroupSecurity, "ediGroupName", "Grupo");
-  auto link = std::make_unique<TKVRDBFieldLink>(dsGroups, "Group_Name");
-  groupName.DataField = link.get();
-  groupName.ReadOnly = true;
-  FGroupLinks.push_back(std::move(link));
 
   btnVerifyUser.Caption = "Verificar";
   btnVerifyUser.OnClick = [this] { btnVerifyUserJQButtonOptionsClick(); };

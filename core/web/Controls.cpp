@@ -241,8 +241,10 @@ void TIWImageButton::Render(HtmlWriter& w) const {
   CommonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
   w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
   if (ShownAndEnabled()) EventAttrs(w, "click");
-  w.Void("img").Attr("src", "files/" + ImageFile).Attr("alt", Caption.empty() ? Name() : Caption);
-  if (!ImageFileHover.empty()) w.Attr("data-hover", "files/" + ImageFileHover);
+  // Named under files/ or with that folder already (the pickers' images).
+  auto under = [](const std::string& f) { return f.rfind("files/", 0) == 0 ? f : "files/" + f; };
+  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", Caption.empty() ? Name() : Caption);
+  if (!ImageFileHover.empty()) w.Attr("data-hover", under(ImageFileHover));
   w.Close();
 }
 
