@@ -179,6 +179,29 @@ TEST_F(StoreFormsTest, OwnersPacAndCopy) {
   EXPECT_EQ(d.Fire("btnCopyPIN", "click").Copy, "memTokenAcces");
 }
 
+TEST_F(StoreFormsTest, TheUsersFormEditsTheAccountAndTakesNoPassword) {
+  kit.OpenList<TfrmKVRStoreUsersQuery>(d);
+  ASSERT_EQ(d.Fire("gridDataQuery", "select", "u2").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
+  auto& user = dynamic_cast<TfrmKVRStoreUsersEdit&>(*d.ActiveForm());
+  EXPECT_FALSE(user.ediNewPassword.ShownAndEnabled());
+  EXPECT_FALSE(user.btnChangePass.ShownAndEnabled());
+  EXPECT_EQ(d.Fire("btnChangePass", "click").Status, 403);
+  d.Set("ediName", "Luis Vega");
+  d.SetChecked("chkActivated", false);
+  d.SetChecked("chkSuper_User", true);
+  d.Set("ediNewPassword", "Secreto-123");
+  auto a = d.Fire("btnToolBarPost", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(kit.Rows("SELECT [Name], [Activated], [Super_User] FROM *globaldatabase*.[users] WHERE [Id]='u2'"),
+            std::vector<std::string>{"Luis Vega|0|1"});
+  // What was typed into the password box is nowhere: not kept, not shown, not logged.
+  EXPECT_EQ(user.ediNewPassword.Text, "");
+  EXPECT_EQ(d.Page().find("Secreto-123"), std::string::npos);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[log_updates] WHERE [New_Value] LIKE '%Secreto%'"),
+            std::vector<std::string>{"0"});
+}
+
 TEST_F(StoreFormsTest, NoneOfTheFourFormsWithoutTheSuperUserClaim) {
   testkit::TKitUser admin;
   admin.Administrator = true;  // the letters would let him in
