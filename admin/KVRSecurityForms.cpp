@@ -7,6 +7,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
+#include "core/web/Controls.h"
 
 namespace kvr {
 
@@ -22,6 +23,26 @@ void RegisterSecurityForms() {
   RegisterMenuList<TfrmSecurityUserGroups>("TfrmSecurityUserGroups");
   RegisterMenuList<TfrmKVRStoreUsersQuery>("TfrmKVRStoreUsersQuery");
   RegisterMenuList<TfrmKVRStoreEntitiesQuery>("TfrmKVRStoreEntitiesQuery");
+}
+
+web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent, const std::string& caption) {
+  auto& box = form.Add<web::TIWGroupBox>("grpPIN", &parent);
+  box.HeaderCaption = caption;
+  form.Add<web::TIWLabel>("lblRevoke", &box).Caption = "Revocar accesos previos y crea un nuevo PIN";
+  return box;
+}
+
+void SetUpShareTokenBox(web::TIWMemo& memo, web::TIWButton& newPin, web::TIWButton& copy) {
+  memo.ReadOnly = true;
+  memo.Rows = 5;
+  newPin.Caption = "Generar PIN";
+  copy.Caption = "Copy";
+  copy.Icon = "clipboard";
+}
+
+void CopyShareToken(web::TIWMemo& memo) {
+  if (memo.Text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  memo.Owner().App().CopyToClipboard(memo.Name());
 }
 
 web::GridColumn CheckColumn(const std::string& field, const std::string& caption, int width) {

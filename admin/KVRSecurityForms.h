@@ -8,6 +8,14 @@
 #include "core/forms/KVRIWFormQuery.h"
 #include "core/web/Grid.h"
 
+namespace kvr::web {
+class Component;
+class TIWAppForm;
+class TIWButton;
+class TIWGroupBox;
+class TIWMemo;
+}  // namespace kvr::web
+
 namespace kvr {
 
 // Registers the rights editor ("TfrmFormSecurity", opened for the opening
@@ -15,6 +23,14 @@ namespace kvr {
 // "frmSecurityUserGroups", "frmKVRStoreUsersQuery" and
 // "frmKVRStoreEntitiesQuery". Call once at program start.
 void RegisterSecurityForms();
+
+// The token box both issuers show (a group's form and a tenant's): its
+// caption and the label on `parent`; then the read-only memo, "Generar PIN"
+// and "Copy" made on it by the form, set up here.
+web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent, const std::string& caption);
+void SetUpShareTokenBox(web::TIWMemo& memo, web::TIWButton& newPin, web::TIWButton& copy);
+// "Copy": the memo's token to the user's own clipboard, when it shows one.
+void CopyShareToken(web::TIWMemo& memo);
 
 // A grid column of a 1/0 field shown as a check mark.
 web::GridColumn CheckColumn(const std::string& field, const std::string& caption, int width = 0);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
 #include "admin/formKVRStoreUsersQuery.h"
 #include "core/KVR.UserSession.h"
@@ -33,9 +34,7 @@ TIWGroupBox& TfrmKVRStoreEntitiesEdit::MakeTokenBox() {
   BindEdit(entity, "ediAlias", "Alias", "Alias:").MaxLength = 25;
   auto& tab = *entity.Parent();
   BindCombo(AddGroup(tab, "grpPAC", "SAT INVOICE PAC"), "cboSat_Pac_Cfdi", "Sat_Pac_Cfdi", "PAC", PacItems());
-  auto& pin = AddGroup(tab, "grpPIN", "PIN de Acceso al Grupo - Para el grupo de seguridad ( admin )");
-  Add<TIWLabel>("lblRevoke", &pin).Caption = "Revocar accesos previos y crea un nuevo PIN";
-  return pin;
+  return AddShareTokenBox(*this, tab, "PIN de Acceso al Grupo - Para el grupo de seguridad ( admin )");
 }
 
 TfrmKVRStoreEntitiesEdit::TfrmKVRStoreEntitiesEdit(TIWApplication& app)
@@ -64,12 +63,8 @@ TfrmKVRStoreEntitiesEdit::TfrmKVRStoreEntitiesEdit(TIWApplication& app)
   btnUsers.FormQueryFieldKey = "Id";
   btnUsers.FormQueryFieldDescription = "Name";
   btnUsers.OnClick = [this] { btnUsersClick(); };
-  memTokenAcces.ReadOnly = true;
-  memTokenAcces.Rows = 5;
-  btnCreateNewPin.Caption = "Generar PIN";
+  SetUpShareTokenBox(memTokenAcces, btnCreateNewPin, btnCopyPIN);
   btnCreateNewPin.OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
-  btnCopyPIN.Caption = "Copy";
-  btnCopyPIN.Icon = "clipboard";
   btnCopyPIN.OnClick = [this] { btnCopyPINJQButtonOptionsClick(); };
 }
 
@@ -120,9 +115,6 @@ void TfrmKVRStoreEntitiesEdit::btnCreateNewPinJQButtonOptionsClick() {
   }
 }
 
-void TfrmKVRStoreEntitiesEdit::btnCopyPINJQButtonOptionsClick() {
-  if (memTokenAcces.Text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-  App().CopyToClipboard(memTokenAcces.Name());
-}
+void TfrmKVRStoreEntitiesEdit::btnCopyPINJQButtonOptionsClick() { CopyShareToken(memTokenAcces); }
 
 }  // namespace kvr

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.UserSession.h"
@@ -18,13 +19,6 @@ namespace {
 
 // The extra datasets of the engine, by their place.
 constexpr int kCompanies = 0, kUsers = 1, kUnits = 2;
-
-std::string Trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 std::string Replaced(std::string text, const std::string& what, const std::string& by) {
   for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + by.size()))
@@ -49,7 +43,7 @@ TIWTabPage& TfrmSecurityUserGroupsEdit::MakeGroupTab() {
 TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmSecurityUserGroupsEdit"),
       tabGroup(MakeGroupTab()),
-      memTokenAcces(Add<TIWMemo>("memTokenAcces", &AddGroup(tabGroup, "grpPIN", "PIN de Acceso al Grupo"))),
+      memTokenAcces(Add<TIWMemo>("memTokenAcces", &AddShareTokenBox(*this, tabGroup, "PIN de Acceso al Grupo"))),
       btnCreateNewPin(Add<TIWButton>("btnCreateNewPin", memTokenAcces.Parent())),
       btnCopyPIN(Add<TIWButton>("btnCopyPIN", memTokenAcces.Parent())),
       tabUsers(AddTab("tabUsers", "Usuarios")),
@@ -73,13 +67,8 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
       "/*frmUserGroupsEdit-00*/ SELECT * FROM `*database*`.`security_groups` WHERE `Id`='*currentid*'");
   // The PIN is the group's key to its tokens: the change log never shows it.
   KVRFormEdit.LogSecretFields.SetDelimitedText("Group_Pin");
-  Add<TIWLabel>("lblRevoke", memTokenAcces.Parent()).Caption = "Revocar accesos previos y crea un nuevo PIN";
-  memTokenAcces.ReadOnly = true;
-  memTokenAcces.Rows = 5;
-  btnCreateNewPin.Caption = "Generar PIN";
+  SetUpShareTokenBox(memTokenAcces, btnCreateNewPin, btnCopyPIN);
   btnCreateNewPin.OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
-  btnCopyPIN.Caption = "Copy";
-  btnCopyPIN.Icon = "clipboard";
   btnCopyPIN.OnClick = [this] { btnCopyPINJQButtonOptionsClick(); };
 
   const struct {
@@ -132,30 +121,28 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     for (auto& c : g.grid.Columns) c.Sortable = c.Searchable = false;
   }
 
-  btnAddUsereMail.Caption = " eMail";
-  btnAddUsereMail.Icon = "envelope-plus";
-  btnAddUsereMail.OnClick = [this] { btnAddUsereMailJQButtonOptionsClick(); };
-  btnAddUserAccount.Caption = "Cuenta Usr";
-  btnAddUserAccount.Icon = "person-plus";
-  btnAddUserAccount.OnClick = [this] { btnAddUserAccountJQButtonOptionsClick(); };
-  btnDeleteUser.Caption = "Quitar";
-  btnDeleteUser.Icon = "person-dash";
-  btnDeleteUser.OnClick = [this] { btnDeleteUserJQButtonOptionsClick(); };
+  using Click = void (TfrmSecurityUserGroupsEdit::*)();
+  const struct {
+    TIWButton& button;
+    const char* caption;
+    const char* icon;
+    Click click;
+  } buttons[] = {
+      {btnAddUsereMail, " eMail", "envelope-plus", &TfrmSecurityUserGroupsEdit::btnAddUsereMailJQButtonOptionsClick},
+      {btnAddUserAccount, "Cuenta Usr", "person-plus", &TfrmSecurityUserGroupsEdit::btnAddUserAccountJQButtonOptionsClick},
+      {btnDeleteUser, "Quitar", "person-dash", &TfrmSecurityUserGroupsEdit::btnDeleteUserJQButtonOptionsClick},
+      {btnAddEntity, "Empresa", "plus", &TfrmSecurityUserGroupsEdit::btnAddEntityJQButtonOptionsClick},
+      {btnDeleteEntity, "Empresa", "dash", &TfrmSecurityUserGroupsEdit::btnDeleteEntityJQButtonOptionsClick},
+      {btnAddBU, "U.Negocio", "plus", &TfrmSecurityUserGroupsEdit::btnAddBUJQButtonOptionsClick},
+      {btnDeleteBU, "U.Negocio", "dash", &TfrmSecurityUserGroupsEdit::btnDeleteBUJQButtonOptionsClick},
+  };
+  for (const auto& b : buttons) {
+    b.button.Caption = b.caption;
+    b.button.Icon = b.icon;
+    b.button.OnClick = [this, h = b.click] { (this->*h)(); };
+  }
   IWCGJQShowMessageeMail.OnPrompt = [this](const std::string& str) { AddUser(true, str); };
   IWCGJQShowMessageAccount.OnPrompt = [this](const std::string& str) { AddUser(false, str); };
-
-  btnAddEntity.Caption = "Empresa";
-  btnAddEntity.Icon = "plus";
-  btnAddEntity.OnClick = [this] { btnAddEntityJQButtonOptionsClick(); };
-  btnDeleteEntity.Caption = "Empresa";
-  btnDeleteEntity.Icon = "dash";
-  btnDeleteEntity.OnClick = [this] { btnDeleteEntityJQButtonOptionsClick(); };
-  btnAddBU.Caption = "U.Negocio";
-  btnAddBU.Icon = "plus";
-  btnAddBU.OnClick = [this] { btnAddBUJQButtonOptionsClick(); };
-  btnDeleteBU.Caption = "U.Negocio";
-  btnDeleteBU.Icon = "dash";
-  btnDeleteBU.OnClick = [this] { btnDeleteBUJQButtonOptionsClick(); };
 
   // The pickers stay hidden: their add buttons open them.
   const struct {
@@ -241,10 +228,7 @@ void TfrmSecurityUserGroupsEdit::btnCreateNewPinJQButtonOptionsClick() {
   memTokenAcces.Text = CreateGroupShareToken(key);
 }
 
-void TfrmSecurityUserGroupsEdit::btnCopyPINJQButtonOptionsClick() {
-  if (Trimmed(memTokenAcces.Text).empty()) return;
-  App().CopyToClipboard(memTokenAcces.Name());
-}
+void TfrmSecurityUserGroupsEdit::btnCopyPINJQButtonOptionsClick() { CopyShareToken(memTokenAcces); }
 
 void TfrmSecurityUserGroupsEdit::btnAddUsereMailJQButtonOptionsClick() {
   if (!MayWrite()) return;
