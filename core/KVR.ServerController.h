@@ -32,6 +32,8 @@ class TKVRServerController {
   std::string UserMasterPIN;
   std::string ShareAccessTokenKey;
   std::string CloseSessionURL;
+  // PEM file of further certificate authorities the SMTP mail test trusts.
+  std::string SMTPCAFile;
 
   std::string NewId10();
   TKVRIdManager& IdManager() { return *GKVRIdManager; }

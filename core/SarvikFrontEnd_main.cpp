@@ -7,6 +7,7 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRAdminToolsForms.h"
 #include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
   kvr::RegisterSecurityForms();
+  kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   try {

@@ -145,6 +145,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.UserMasterPIN = Ini(kSection, "UserMasterPIN");
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
+  k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
   if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
   PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;

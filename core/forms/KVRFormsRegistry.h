@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/web/Application.h"
+
 namespace kvr::web {
 class TIWAppForm;
-class TIWApplication;
 }  // namespace kvr::web
 
 namespace kvr {
