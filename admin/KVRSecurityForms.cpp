@@ -14,21 +14,25 @@ namespace kvr {
 void RegisterSecurityForms() {
   // The base forms' security buttons open the editor by this name; it
   // edits the rights of the form that opened it.
-  RegisterFormClass("TfrmFormSecurity", [](web::TIWApplication& app, web::TIWAppForm* opener) -> web::TIWAppForm& {
-    auto& editor = app.CreateForm<TfrmFormSecurity>();
-    if (auto* base = dynamic_cast<TfrmTemplateBase*>(opener))
-      editor.setFormName(base->SecuritySelfName.empty() ? base->Name() : base->SecuritySelfName);
-    return editor;
-  });
+  RegisterFormClass("TfrmFormSecurity",
+                    [](web::TIWApplication& app, web::TIWAppForm* opener) -> web::TIWAppForm& {
+                      auto& editor = app.CreateForm<TfrmFormSecurity>();
+                      if (auto* base = dynamic_cast<TfrmTemplateBase*>(opener))
+                        editor.setFormName(base->SecuritySelfName.empty() ? base->Name()
+                                                                          : base->SecuritySelfName);
+                      return editor;
+                    });
   RegisterMenuList<TfrmSecurityUserGroups>("TfrmSecurityUserGroups");
   RegisterMenuList<TfrmKVRStoreUsersQuery>("TfrmKVRStoreUsersQuery");
   RegisterMenuList<TfrmKVRStoreEntitiesQuery>("TfrmKVRStoreEntitiesQuery");
 }
 
-web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent, const std::string& caption) {
+web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent,
+                                   const std::string& caption) {
   auto& box = form.Add<web::TIWGroupBox>("grpPIN", &parent);
   box.HeaderCaption = caption;
-  form.Add<web::TIWLabel>("lblRevoke", &box).Caption = "Revocar accesos previos y crea un nuevo PIN";
+  form.Add<web::TIWLabel>("lblRevoke", &box).Caption =
+      "Revocar accesos previos y crea un nuevo PIN";
   return box;
 }
 
@@ -47,7 +51,9 @@ void CopyShareToken(web::TIWMemo& memo) {
 
 web::GridColumn CheckColumn(const std::string& field, const std::string& caption, int width) {
   web::GridColumn c{field, caption, width};
-  c.ImageFor = [](const std::string& v) { return v == "1" || v == "-1" ? std::string("ok_green.png") : std::string(); };
+  c.ImageFor = [](const std::string& v) {
+    return v == "1" || v == "-1" ? std::string("ok_green.png") : std::string();
+  };
   return c;
 }
 

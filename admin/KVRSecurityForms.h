@@ -27,7 +27,8 @@ void RegisterSecurityForms();
 // The token box both issuers show (a group's form and a tenant's): its
 // caption and the label on `parent`; then the read-only memo, "Generar PIN"
 // and "Copy" made on it by the form, set up here.
-web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent, const std::string& caption);
+web::TIWGroupBox& AddShareTokenBox(web::TIWAppForm& form, web::Component& parent,
+                                   const std::string& caption);
 void SetUpShareTokenBox(web::TIWMemo& memo, web::TIWButton& newPin, web::TIWButton& copy);
 // "Copy": the memo's token to the user's own clipboard, when it shows one.
 void CopyShareToken(web::TIWMemo& memo);

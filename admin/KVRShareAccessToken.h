@@ -32,7 +32,8 @@ std::string ShareTokenSigningKey(const TKVRUserSession& ASession);
 // "ShareAccessGroup", EntityId, SecurityGroupId, SecurityGroupPin (JSON
 // strings), HMAC-SHA-256 under AKey. Throws std::invalid_argument for a key
 // shorter than kMinShareKeyLength: no token is made with it.
-std::string KVRShareAccessToken(const std::string& AKey, std::int64_t AIssuedAt, const std::string& AEntityId,
-                                const std::string& ASecurityGroupId, const std::string& ASecurityGroupPin);
+std::string KVRShareAccessToken(const std::string& AKey, std::int64_t AIssuedAt,
+                                const std::string& AEntityId, const std::string& ASecurityGroupId,
+                                const std::string& ASecurityGroupPin);
 
 }  // namespace kvr

@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
     kvr::TKVRDatabase0 db;
     db.DBConnectionProperties.LoadINIFileParams((backend.Dir() / "db.ini").string());
     db.DBConnect();
-    Run(db, "INSERT INTO ent_alpha.security_group_forms (Id, Group_Id, Form, Privilages) VALUES "
-            "('sf1aaaaaaa','gr1aaaaaaa','frmKVRStoreEntitiesQuery','AE'),"
-            "('sf2aaaaaaa','gr1aaaaaaa','frmKVRStoreEntitiesEdit','AE')");
+    Run(db,
+        "INSERT INTO ent_alpha.security_group_forms (Id, Group_Id, Form, Privilages) VALUES "
+        "('sf1aaaaaaa','gr1aaaaaaa','frmKVRStoreEntitiesQuery','AE'),"
+        "('sf2aaaaaaa','gr1aaaaaaa','frmKVRStoreEntitiesEdit','AE')");
   }
   std::ofstream(backend.Dir() / "server.ini")
       << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend.Host()

@@ -37,7 +37,8 @@ constexpr TLetter kLetters[] = {
     {'6', "privilage6", "chkExtra6", "Autoriza2", "Autoriza 2"},
 };
 
-const char* const kFormRows = "Select * FROM *database*.[security_group_forms] WHERE [Form]='*currentid*'";
+const char* const kFormRows =
+    "Select * FROM *database*.[security_group_forms] WHERE [Form]='*currentid*'";
 
 // The fields of a group row, in the order of the form's tables.
 void AddGroupFields(TKVRMemTable& t, bool withAdmin) {
@@ -45,15 +46,16 @@ void AddGroupFields(TKVRMemTable& t, bool withAdmin) {
   t.AddField("Id", TFieldType::ftString, 20).Required = true;
   t.AddField("Checked", TFieldType::ftInteger);
   t.AddField("Privilages", TFieldType::ftString, 20);
-  for (const char* f : {"privilageEdit", "privilageInsert", "privilageDelete", "privilageFinish", "privilageApprove",
-                        "privilageCancel", "privilageReport", "privilageExport", "privilage0", "privilage1", "Modified",
-                        "privilage5", "privilage6"})
+  for (const char* f : {"privilageEdit", "privilageInsert", "privilageDelete", "privilageFinish",
+                        "privilageApprove", "privilageCancel", "privilageReport", "privilageExport",
+                        "privilage0", "privilage1", "Modified", "privilage5", "privilage6"})
     t.AddField(f, TFieldType::ftInteger);
   if (withAdmin) t.AddField("Admin", TFieldType::ftInteger);
 }
 
 // A group row from a row that holds its name, its row id and its letters.
-void AppendGroupRow(TKVRMemTable& t, const std::string& name, const std::string& id, const std::string& letters) {
+void AppendGroupRow(TKVRMemTable& t, const std::string& name, const std::string& id,
+                    const std::string& letters) {
   t.Append();
   t.FieldByName("Group_Name").SetAsString(name);
   t.FieldByName("Id").SetAsString(id);
@@ -116,7 +118,8 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
       tabUserVerify(AddTab("tabUserVerify", "Verifica Usuario")),
       ediUserName(AddEdit(tabUserVerify, "ediUserName", "Usuario")),
       btnVerifyUser(Add<TIWButton>("btnVerifyUser", &tabUserVerify)),
-      chkUserAdmin(Add<TIWCheckBox>("chkUserAdmin", &AddGroup(tabUserVerify, "grpUserPermisos", "Permisos"))),
+      chkUserAdmin(Add<TIWCheckBox>("chkUserAdmin",
+                                    &AddGroup(tabUserVerify, "grpUserPermisos", "Permisos"))),
       chkUserActive(Add<TIWCheckBox>("chkUserActive", chkUserAdmin.Parent())),
       chkUserEdit(Add<TIWCheckBox>("chkUserEdit", chkUserAdmin.Parent())),
       chkUserInsert(Add<TIWCheckBox>("chkUserInsert", chkUserAdmin.Parent())),
@@ -128,7 +131,8 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
       chkUserExtra5(Add<TIWCheckBox>("chkUserExtra5", chkUserAdmin.Parent())),
       chkUserExtra6(Add<TIWCheckBox>("chkUserExtra6", chkUserAdmin.Parent())),
       ediUserLetters(AddEdit(*chkUserAdmin.Parent(), "ediUserLetters", "Permisos del usuario")),
-      gridUserGroups(Add<TIWGrid>("gridUserGroups", &AddGroup(tabUserVerify, "grpUserGroups", "Grupos al que pertenece"))) {
+      gridUserGroups(Add<TIWGrid>(
+          "gridUserGroups", &AddGroup(tabUserVerify, "grpUserGroups", "Grupos al que pertenece"))) {
   // The master is the one in-memory row of the form's name.
   virtualForm.AddField("FormName", TFieldType::ftString, 50);
   virtualForm.AddField("Id", TFieldType::ftString, 50);
@@ -139,7 +143,8 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
   dsGroupsList.SetDataSet(&datasetGroups);
   auto& groups = KVRFormEdit.ExtraDatasets.Add();
   groups.Datasource = &dsGroupsList;
-  groups.SQL.SetText("SELECT [Group_Name],[Id] FROM *database*.[security_groups] ORDER BY [Group_Name]");
+  groups.SQL.SetText(
+      "SELECT [Group_Name],[Id] FROM *database*.[security_groups] ORDER BY [Group_Name]");
 
   AddGroupFields(virtualGroups, false);
   virtualGroups.SetIndexFieldNames("Id");
@@ -165,9 +170,9 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
   btnVerifyUser.Caption = "Verificar";
   btnVerifyUser.OnClick = [this] { btnVerifyUserJQButtonOptionsClick(); };
   const std::pair<TIWCheckBox*, const char*> userBoxes[] = {
-      {&chkUserAdmin, "Administrador"}, {&chkUserActive, "Active"},   {&chkUserEdit, "Edit"},
-      {&chkUserInsert, "Insert"},       {&chkUserDelete, "Delete"},   {&chkUserReport, "Report"},
-      {&chkUserExport, "Export"},       {&chkUserExtra0, "Extra 0"},  {&chkUserExtra1, "Extra 1"},
+      {&chkUserAdmin, "Administrador"}, {&chkUserActive, "Active"},     {&chkUserEdit, "Edit"},
+      {&chkUserInsert, "Insert"},       {&chkUserDelete, "Delete"},     {&chkUserReport, "Report"},
+      {&chkUserExport, "Export"},       {&chkUserExtra0, "Extra 0"},    {&chkUserExtra1, "Extra 1"},
       {&chkUserExtra5, "Autorizar 1"},  {&chkUserExtra6, "Autorizar 2"}};
   // The summary only shows: nothing of it is posted back.
   for (auto& [check, caption] : userBoxes) {
@@ -201,8 +206,8 @@ int TfrmFormSecurity::PageIndex(const Component& page) const {
 
 void TfrmFormSecurity::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
-  for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord, &btnToolBarFinish, &btnToolBarReject,
-                  &btnToolBarApprove, &btnToolBarCancel})
+  for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord, &btnToolBarFinish,
+                  &btnToolBarReject, &btnToolBarApprove, &btnToolBarCancel})
     b->Enabled = false;
   cboReports.Enabled = false;
   // Without the right to write, the letters only show.
@@ -228,11 +233,12 @@ void TfrmFormSecurity::EnsureGroupRows() {
     const std::string group = datasetGroups.FieldByName("Id").AsString();
     if (rows.Locate("Group_Id", {group}, TLocateOptions{true, false})) continue;
     TKVRQuery exec(Tag());
-    const std::string st = s.ExecuteQuery(
-        &exec,
-        "/*" + Tag() + "*/ INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) "
-                       "VALUES (?,?,?,'')",
-        {s.NewId10(), group, fName});
+    const std::string st = s.ExecuteQuery(&exec,
+                                          "/*" + Tag() +
+                                              "*/ INSERT INTO *database*.[security_group_forms] "
+                                              "([Id],[Group_Id],[Form],[Privilages]) "
+                                              "VALUES (?,?,?,'')",
+                                          {s.NewId10(), group, fName});
     if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
   }
 }
@@ -244,7 +250,8 @@ void TfrmFormSecurity::FillGroupsDetails() {
       datasetGroups.Active()) {
     for (rows.First(); !rows.Eof(); rows.Next()) {
       // A row whose group is gone is neither shown nor saved.
-      if (!datasetGroups.Locate("Id", {rows.FieldByName("Group_Id").AsString()}, TLocateOptions{true, false}))
+      if (!datasetGroups.Locate("Id", {rows.FieldByName("Group_Id").AsString()},
+                                TLocateOptions{true, false}))
         continue;
       AppendGroupRow(virtualGroups, datasetGroups.FieldByName("Group_Name").AsString(),
                      rows.FieldByName("Id").AsString(), rows.FieldByName("Privilages").AsString());
@@ -304,9 +311,11 @@ void TfrmFormSecurity::SaveGroupsPrivilages() {
   if (st != "OK") throw std::runtime_error(st);
   for (virtualGroups.First(); !virtualGroups.Eof(); virtualGroups.Next()) {
     if (virtualGroups.FieldByName("Modified").AsInteger() != 1) continue;
-    if (!rows.Locate("Id", {virtualGroups.FieldByName("Id").AsString()}, TLocateOptions{})) continue;
+    if (!rows.Locate("Id", {virtualGroups.FieldByName("Id").AsString()}, TLocateOptions{}))
+      continue;
     if (!datasetGroups.Active() ||
-        !datasetGroups.Locate("Id", {rows.FieldByName("Group_Id").AsString()}, TLocateOptions{true, false}))
+        !datasetGroups.Locate("Id", {rows.FieldByName("Group_Id").AsString()},
+                              TLocateOptions{true, false}))
       continue;
     rows.Edit();
     rows.FieldByName("Privilages").SetAsString(virtualGroups.FieldByName("Privilages").AsString());
@@ -354,10 +363,12 @@ void TfrmFormSecurity::tabsItemsJQTabOptionsSelect() {
       return;
     }
     virtualGroups.First();
-    if (!virtualGroups.IsEmpty()) gridItems.SelectedKey = virtualGroups.FieldByName("Id").AsString();
+    if (!virtualGroups.IsEmpty())
+      gridItems.SelectedKey = virtualGroups.FieldByName("Id").AsString();
   }
   if (vLastTabItem == grid && now != grid && virtualGroups.Active() && !virtualGroups.IsEmpty()) {
-    if (!virtualGroups.Locate("Id", {gridItems.SelectedKey}, TLocateOptions{})) virtualGroups.First();
+    if (!virtualGroups.Locate("Id", {gridItems.SelectedKey}, TLocateOptions{}))
+      virtualGroups.First();
     virtualGroups.Edit();
   }
   vLastTabItem = now;
@@ -366,8 +377,9 @@ void TfrmFormSecurity::tabsItemsJQTabOptionsSelect() {
 void TfrmFormSecurity::btnVerifyUserJQButtonOptionsClick() {
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery user(Tag());
-  s.OpenDataset(&user, "Select [email],[Name],[Id] FROM *globaldatabase*.[users] WHERE [User_Account]=?", "", "",
-                Tag(), {ediUserName.Text});
+  s.OpenDataset(&user,
+                "Select [email],[Name],[Id] FROM *globaldatabase*.[users] WHERE [User_Account]=?",
+                "", "", Tag(), {ediUserName.Text});
   // An account nobody has leaves the panel as it was.
   if (!user.Active() || user.IsEmpty()) return;
   const std::string userId = user.FieldByName("Id").AsString();
@@ -380,19 +392,22 @@ void TfrmFormSecurity::btnVerifyUserJQButtonOptionsClick() {
   ediUserLetters.Text = letters;
 
   TKVRQuery groups(Tag());
-  s.OpenDataset(&groups,
-                "SELECT SGF.[Id], SGF.[Group_Id], SG.[Group_Name], SG.[Administrator], SGF.[Privilages] "
-                "FROM *database*.[security_group_forms] SGF LEFT JOIN *database*.[security_groups] SG "
-                "ON SG.[Id]=SGF.[Group_Id] WHERE SGF.[Form]=? AND SGF.[Group_Id] IN "
-                "(SELECT DISTINCTROW [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]=?)",
-                "", "", Tag(), {fName, userId});
+  s.OpenDataset(
+      &groups,
+      "SELECT SGF.[Id], SGF.[Group_Id], SG.[Group_Name], SG.[Administrator], SGF.[Privilages] "
+      "FROM *database*.[security_group_forms] SGF LEFT JOIN *database*.[security_groups] SG "
+      "ON SG.[Id]=SGF.[Group_Id] WHERE SGF.[Form]=? AND SGF.[Group_Id] IN "
+      "(SELECT DISTINCTROW [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]=?)",
+      "", "", Tag(), {fName, userId});
   OpenEmpty(virtualUserGroups);
   if (groups.Active())
     for (groups.First(); !groups.Eof(); groups.Next()) {
       AppendGroupRow(virtualUserGroups, groups.FieldByName("Group_Name").AsString(),
-                     groups.FieldByName("Id").AsString(), groups.FieldByName("Privilages").AsString());
+                     groups.FieldByName("Id").AsString(),
+                     groups.FieldByName("Privilages").AsString());
       const TField& admin = groups.FieldByName("Administrator");
-      virtualUserGroups.FieldByName("Admin").SetAsInteger(!admin.IsNull() && admin.AsInteger() != 0 ? 1 : 0);
+      virtualUserGroups.FieldByName("Admin").SetAsInteger(
+          !admin.IsNull() && admin.AsInteger() != 0 ? 1 : 0);
       virtualUserGroups.Post();
     }
   userGroupRows.Reload();

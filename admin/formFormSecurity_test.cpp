@@ -36,8 +36,9 @@ class FormSecurityTest : public ::testing::Test {
     RegisterSecurityForms();
     kit.Letters(kForm, "A");
     kit.Letters("frmFormSecurity", "AE");
-    kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
-             "('g1','Ventas',0),('g2','Compras',0)");
+    kit.Exec(
+        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
+        "('g1','Ventas',0),('g2','Compras',0)");
   }
   // The editor as the list's security button opens it, in a new session.
   TfrmFormSecurity& OpenEditor() {
@@ -49,17 +50,18 @@ class FormSecurityTest : public ::testing::Test {
     return editor;
   }
   std::vector<std::string> FormRows() {
-    return kit.Rows("SELECT [Group_Id], [Privilages] FROM *database*.[security_group_forms] WHERE [Form]='" +
-                    std::string(kForm) + "' ORDER BY [Group_Id]");
+    return kit.Rows(
+        "SELECT [Group_Id], [Privilages] FROM *database*.[security_group_forms] WHERE [Form]='" +
+        std::string(kForm) + "' ORDER BY [Group_Id]");
   }
   std::string Stored(const std::string& group) {
-    auto r = kit.Rows("SELECT [Privilages] FROM *database*.[security_group_forms] WHERE [Form]='" + std::string(kForm) +
-                      "' AND [Group_Id]='" + group + "'");
+    auto r = kit.Rows("SELECT [Privilages] FROM *database*.[security_group_forms] WHERE [Form]='" +
+                      std::string(kForm) + "' AND [Group_Id]='" + group + "'");
     return r.empty() ? "(none)" : r.front();
   }
   std::string RowId(const std::string& group) {
-    auto r = kit.Rows("SELECT [Id] FROM *database*.[security_group_forms] WHERE [Form]='" + std::string(kForm) +
-                      "' AND [Group_Id]='" + group + "'");
+    auto r = kit.Rows("SELECT [Id] FROM *database*.[security_group_forms] WHERE [Form]='" +
+                      std::string(kForm) + "' AND [Group_Id]='" + group + "'");
     return r.empty() ? std::string() : r.front();
   }
   // The group's page of the editor, from its grid.
@@ -69,15 +71,18 @@ class FormSecurityTest : public ::testing::Test {
     ASSERT_EQ(d.Fire("gridItems", "btn", "edit").Status, 200);
   }
   int Click(const std::string& control) {
-    if (control.rfind("chk", 0) == 0) d.SetChecked(control, !Editor().virtualGroups.FieldByName(Flag(control)).AsInteger());
+    if (control.rfind("chk", 0) == 0)
+      d.SetChecked(control, !Editor().virtualGroups.FieldByName(Flag(control)).AsInteger());
     return d.Fire(control, "click").Status;
   }
   static std::string Flag(const std::string& check) {
     static const std::map<std::string, std::string> flags{
-        {"chkActive", "Checked"},         {"chkEdit", "privilageEdit"},   {"chkInsert", "privilageInsert"},
-        {"chkDelete", "privilageDelete"}, {"chkFinish", "privilageFinish"}, {"chkApprove", "privilageApprove"},
-        {"chkCancel", "privilageCancel"}, {"chkReport", "privilageReport"}, {"chkExport", "privilageExport"},
-        {"chkExtra0", "privilage0"},      {"chkExtra1", "privilage1"},    {"chkExtra5", "privilage5"},
+        {"chkActive", "Checked"},         {"chkEdit", "privilageEdit"},
+        {"chkInsert", "privilageInsert"}, {"chkDelete", "privilageDelete"},
+        {"chkFinish", "privilageFinish"}, {"chkApprove", "privilageApprove"},
+        {"chkCancel", "privilageCancel"}, {"chkReport", "privilageReport"},
+        {"chkExport", "privilageExport"}, {"chkExtra0", "privilage0"},
+        {"chkExtra1", "privilage1"},      {"chkExtra5", "privilage5"},
         {"chkExtra6", "privilage6"}};
     return flags.at(check);
   }
@@ -173,26 +178,37 @@ TEST_F(FormSecurityTest, AGroupThatIsGoneIsNeitherShownNorSaved) {
 }
 
 TEST_F(FormSecurityTest, VerifyingAUserShowsHisLettersAndGroups) {
-  kit.Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) VALUES "
-           "('u2','luis','Luis','luis@x.mx',1),('u3','o''hara','O Hara','o@x.mx',1),('u4','o','O','oo@x.mx',1)");
-  kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
-           "('gA','A',0),('gB','B',0),('gC','Jefes',1)");
-  kit.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
-           "('m1','gA','u2'),('m2','gB','u2'),('m3','gC','u3')");
-  kit.Exec("INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) VALUES "
-           "('l1','gC','c1')");
-  kit.Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
-           "('f1','gA','frmSecurityUserGroups','AE'),('f2','gB','frmSecurityUserGroups','AD'),"
-           "('f3','gC','frmSecurityUserGroups','RC')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) "
+      "VALUES "
+      "('u2','luis','Luis','luis@x.mx',1),('u3','o''hara','O "
+      "Hara','o@x.mx',1),('u4','o','O','oo@x.mx',1)");
+  kit.Exec(
+      "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
+      "('gA','A',0),('gB','B',0),('gC','Jefes',1)");
+  kit.Exec(
+      "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
+      "('m1','gA','u2'),('m2','gB','u2'),('m3','gC','u3')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) "
+      "VALUES "
+      "('l1','gC','c1')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+      "('f1','gA','frmSecurityUserGroups','AE'),('f2','gB','frmSecurityUserGroups','AD'),"
+      "('f3','gC','frmSecurityUserGroups','RC')");
   auto& editor = OpenEditor();
-  ASSERT_EQ(d.Fire("tabsPager", "select", PageOf(editor.tabsPager, editor.tabUserVerify)).Status, 200);
+  ASSERT_EQ(d.Fire("tabsPager", "select", PageOf(editor.tabsPager, editor.tabUserVerify)).Status,
+            200);
   auto checked = [&] {
     std::string out;
-    for (auto* c : {&editor.chkUserAdmin, &editor.chkUserActive, &editor.chkUserEdit, &editor.chkUserInsert,
-                    &editor.chkUserDelete, &editor.chkUserReport, &editor.chkUserExport, &editor.chkUserExtra0,
-                    &editor.chkUserExtra1, &editor.chkUserExtra5, &editor.chkUserExtra6})
+    for (auto* c : {&editor.chkUserAdmin, &editor.chkUserActive, &editor.chkUserEdit,
+                    &editor.chkUserInsert, &editor.chkUserDelete, &editor.chkUserReport,
+                    &editor.chkUserExport, &editor.chkUserExtra0, &editor.chkUserExtra1,
+                    &editor.chkUserExtra5, &editor.chkUserExtra6})
       if (c->Checked) out += c->Name().substr(7) + " ";
-    return out + "| " + editor.ediUserLetters.Text + " | " + std::to_string(editor.virtualUserGroups.RecordCount());
+    return out + "| " + editor.ediUserLetters.Text + " | " +
+           std::to_string(editor.virtualUserGroups.RecordCount());
   };
   const struct {
     const char* account;
@@ -213,19 +229,24 @@ TEST_F(FormSecurityTest, VerifyingAUserShowsHisLettersAndGroups) {
 
 // R is stored and shown; no form tests it.
 TEST_F(FormSecurityTest, TheReportLetterChangesNoButton) {
-  kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g3','Otro',0)");
+  kit.Exec(
+      "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
+      "('g3','Otro',0)");
   auto buttons = [&](const std::string& letters) {
     kit.Letters(kForm, letters);
     kit.Letters("frmSecurityUserGroupsEdit", letters);
     auto& list = kit.OpenList<TfrmSecurityUserGroups>(d);
     std::string out = std::to_string(list.AddOffered()) + std::to_string(list.EditOffered()) +
-                      std::to_string(list.SelectOffered()) + std::to_string(list.btnToolBarReport.Enabled);
+                      std::to_string(list.SelectOffered()) +
+                      std::to_string(list.btnToolBarReport.Enabled);
     for (const auto& b : list.gridDataQuery.Buttons) out += b.Name + ",";
-    if (d.Fire("gridDataQuery", "select", "g3").Status != 200 || d.Fire("gridDataQuery", "btn", "edit").Status != 200)
+    if (d.Fire("gridDataQuery", "select", "g3").Status != 200 ||
+        d.Fire("gridDataQuery", "btn", "edit").Status != 200)
       return out + " no edit";
     auto& edit = dynamic_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
-    for (auto* b : {&edit.btnToolBarPost, &edit.btnToolBarDelete, &edit.btnToolBarFinish, &edit.btnToolBarApprove,
-                    &edit.btnToolBarCancel, &edit.btnToolBarReport, &edit.btnToolBarCloneMainRecord})
+    for (auto* b : {&edit.btnToolBarPost, &edit.btnToolBarDelete, &edit.btnToolBarFinish,
+                    &edit.btnToolBarApprove, &edit.btnToolBarCancel, &edit.btnToolBarReport,
+                    &edit.btnToolBarCloneMainRecord})
       out += std::to_string(b->Enabled && b->Visible);
     return out;
   };

@@ -14,8 +14,10 @@ namespace kvr {
 using namespace web;
 
 const std::vector<ListItem>& TfrmKVRStoreEntitiesEdit::PacItems() {
-  static const std::vector<ListItem> items{
-      {"dotNET01", "dotNet pruebas"}, {"dotNET", "dotNet"}, {"cfd", "Local CFD 2.2"}, {"vQZTest", "vQZ TEST"}};
+  static const std::vector<ListItem> items{{"dotNET01", "dotNet pruebas"},
+                                           {"dotNET", "dotNet"},
+                                           {"cfd", "Local CFD 2.2"},
+                                           {"vQZTest", "vQZ TEST"}};
   return items;
 }
 
@@ -33,8 +35,10 @@ TIWGroupBox& TfrmKVRStoreEntitiesEdit::MakeTokenBox() {
   BindText(entity, "txtLast_Access", "Last_Access", "Last Access:");
   BindEdit(entity, "ediAlias", "Alias", "Alias:").MaxLength = 25;
   auto& tab = *entity.Parent();
-  BindCombo(AddGroup(tab, "grpPAC", "SAT INVOICE PAC"), "cboSat_Pac_Cfdi", "Sat_Pac_Cfdi", "PAC", PacItems());
-  return AddShareTokenBox(*this, tab, "PIN de Acceso al Grupo - Para el grupo de seguridad ( admin )");
+  BindCombo(AddGroup(tab, "grpPAC", "SAT INVOICE PAC"), "cboSat_Pac_Cfdi", "Sat_Pac_Cfdi", "PAC",
+            PacItems());
+  return AddShareTokenBox(*this, tab,
+                          "PIN de Acceso al Grupo - Para el grupo de seguridad ( admin )");
 }
 
 TfrmKVRStoreEntitiesEdit::TfrmKVRStoreEntitiesEdit(TIWApplication& app)
@@ -43,14 +47,16 @@ TfrmKVRStoreEntitiesEdit::TfrmKVRStoreEntitiesEdit(TIWApplication& app)
       memTokenAcces(Add<TIWMemo>("memTokenAcces", &MakeTokenBox())),
       btnCreateNewPin(Add<TIWButton>("btnCreateNewPin", memTokenAcces.Parent())),
       btnCopyPIN(Add<TIWButton>("btnCopyPIN", memTokenAcces.Parent())) {
-  KVRFormEdit.MasterSQL.SetText("SELECT * FROM *globaldatabase*.`entities` WHERE [Id]='*currentid*'");
+  KVRFormEdit.MasterSQL.SetText(
+      "SELECT * FROM *globaldatabase*.`entities` WHERE [Id]='*currentid*'");
   KVRFormEdit.LogSecretFields.SetDelimitedText("Entity_Pin");
   dataset1.AddField("Owner_Name", TFieldType::ftString, 150, TFieldKind::fkCalculated);
   dsOwners.SetDataSet(&datasetOwners);
   auto& owners = KVRFormEdit.ExtraDatasets.Add();
   owners.Datasource = &dsOwners;
   owners.SQL.SetText(
-      "SELECT CONCAT('email:',[email],'  User:',[Name]) AS NAME, [Id] FROM *globaldatabase*.[users] WHERE [Id] IN "
+      "SELECT CONCAT('email:',[email],'  User:',[Name]) AS NAME, [Id] FROM "
+      "*globaldatabase*.[users] WHERE [Id] IN "
       "(*lookupids*)");
   owners.LookupMasterFields.SetDelimitedText("Owner_User_Id");
   owners.LookupMasterCalculatedFields.SetDelimitedText("Owner_Name");
@@ -87,9 +93,9 @@ std::string TfrmKVRStoreEntitiesEdit::CreateTokenGroupAccess() {
     throw std::runtime_error("Error: la entidad no tiene una base de datos válida");
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery group("frmKVRStoreEntitiesEdit");
-  const std::string status =
-      s.OpenDataset(&group, "SELECT * FROM [" + database + "].[security_groups] WHERE [Group_Name]='admin'", "", "",
-                    "frmKVRStoreEntitiesEdit");
+  const std::string status = s.OpenDataset(
+      &group, "SELECT * FROM [" + database + "].[security_groups] WHERE [Group_Name]='admin'", "",
+      "", "frmKVRStoreEntitiesEdit");
   if (status != "OK") throw std::runtime_error(status);
   if (group.IsEmpty()) {
     group.Append();
@@ -103,7 +109,8 @@ std::string TfrmKVRStoreEntitiesEdit::CreateTokenGroupAccess() {
   const std::string pin = s.NewId10();
   group.FieldByName("Group_Pin").SetAsString(pin);
   group.Post();
-  return KVRShareAccessToken(key, ShareTokenNow(), entityId, group.FieldByName("Id").AsString(), pin);
+  return KVRShareAccessToken(key, ShareTokenNow(), entityId, group.FieldByName("Id").AsString(),
+                             pin);
 }
 
 void TfrmKVRStoreEntitiesEdit::btnCreateNewPinJQButtonOptionsClick() {

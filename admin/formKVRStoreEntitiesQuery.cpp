@@ -15,14 +15,18 @@ const char* const kOwnerName = "CONCAT('email:',[users].[email],'  User:',[users
 TfrmKVRStoreEntitiesQuery::TfrmKVRStoreEntitiesQuery(web::TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmKVRStoreEntitiesQuery") {
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT `entities`.`Database_Connection`, `entities`.`Id`, `entities`.`Last_Access`, `entities`.`Alias`, "
-      "CONCAT('email:',`users`.`email`,'  User:',`users`.`Name`) AS Owner_Name FROM *globaldatabase*.`entities` "
-      "LEFT JOIN *globaldatabase*.`users` ON `entities`.`Owner_User_Id` = `users`.`Id` WHERE *filter* "
+      "SELECT `entities`.`Database_Connection`, `entities`.`Id`, `entities`.`Last_Access`, "
+      "`entities`.`Alias`, "
+      "CONCAT('email:',`users`.`email`,'  User:',`users`.`Name`) AS Owner_Name FROM "
+      "*globaldatabase*.`entities` "
+      "LEFT JOIN *globaldatabase*.`users` ON `entities`.`Owner_User_Id` = `users`.`Id` WHERE "
+      "*filter* "
       "ORDER BY *orderby*");
   auto id = FixFilter("Id", "Id", "`entities`.`Id`");
   id.FilterType = formquery::TFilterType::kvrFilterString;
-  KVRFormQuery.Filters = {id, FixFilter("DB", "Database_Connection", "`entities`.`Database_Connection`"),
-                          FixFilter("email", "email", "`users`.`email`"), FixFilter("User", "Name", "`users`.`Name`")};
+  KVRFormQuery.Filters = {
+      id, FixFilter("DB", "Database_Connection", "`entities`.`Database_Connection`"),
+      FixFilter("email", "email", "`users`.`email`"), FixFilter("User", "Name", "`users`.`Name`")};
   KVRFormQuery.OrderBy = {{"Id", "Id"}};
   KVRFormQuery.QueryFastOrderByValue = "[entities].[Id]";
   tabDataGrid.Caption = "Entidades";
@@ -37,7 +41,9 @@ TfrmKVRStoreEntitiesQuery::TfrmKVRStoreEntitiesQuery(web::TIWApplication& app)
                 {"Owner_Name", kOwnerName}};
 }
 
-bool TfrmKVRStoreEntitiesQuery::FormAccessAllowed() const { return KVRUserSession && KVRUserSession->IsSuperUser(); }
+bool TfrmKVRStoreEntitiesQuery::FormAccessAllowed() const {
+  return KVRUserSession && KVRUserSession->IsSuperUser();
+}
 
 void TfrmKVRStoreEntitiesQuery::KVRFormQueryBeforeShowEditForm() {
   TfrmTemplateQuery3::KVRFormQueryBeforeShowEditForm();

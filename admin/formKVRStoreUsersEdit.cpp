@@ -15,7 +15,8 @@ TIWGroupBox& TfrmKVRStoreUsersEdit::MakeUserTab() {
   BindEdit(user, "ediUser_Account", "User_Account", "User Account").MaxLength = 100;
   BindCheckBox(user, "chkActivated", "Activated", "Activated");
   BindText(user, "txtLast_Access", "Last_Access", "Last Access");
-  BindCheckBox(AddGroup(tab, "grpSuperUser", "System User"), "chkSuper_User", "Super_User", "Super User");
+  BindCheckBox(AddGroup(tab, "grpSuperUser", "System User"), "chkSuper_User", "Super_User",
+               "Super User");
   return AddGroup(tab, "grpChangePassword", "Change Password");
 }
 
@@ -31,6 +32,8 @@ TfrmKVRStoreUsersEdit::TfrmKVRStoreUsersEdit(TIWApplication& app)
   btnChangePass.Enabled = false;
 }
 
-bool TfrmKVRStoreUsersEdit::FormAccessAllowed() const { return KVRUserSession && KVRUserSession->IsSuperUser(); }
+bool TfrmKVRStoreUsersEdit::FormAccessAllowed() const {
+  return KVRUserSession && KVRUserSession->IsSuperUser();
+}
 
 }  // namespace kvr

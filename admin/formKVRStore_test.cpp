@@ -3,12 +3,11 @@
 // its token installed, a bad database name, a tenant without owner, the
 // owner picked from the users, the PAC stored by code, "Copy", the four
 // forms refused without UserSuperUser, and typed searches taken literally.
-#include "admin/formKVRStoreEntitiesEdit.h"
-
 #include <gtest/gtest.h>
 
 #include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
+#include "admin/formKVRStoreEntitiesEdit.h"
 #include "admin/formKVRStoreEntitiesQuery.h"
 #include "admin/formKVRStoreUsersEdit.h"
 #include "admin/formKVRStoreUsersQuery.h"
@@ -42,20 +41,30 @@ class StoreFormsTest : public ::testing::Test {
     if (kit.Skip()) GTEST_SKIP() << kit.Why();
     RegisterSecurityForms();
     kit.Server.ShareAccessTokenKey = kKey;
-    kit.Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) VALUES "
-             "('u2','luis','Luis','luis@x.mx',1)");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) "
+        "VALUES "
+        "('u2','luis','Luis','luis@x.mx',1)");
     // A name of every character the dialect treats specially, bound as a value.
     TKVRQuery q("test");
-    ASSERT_EQ(kit.Session().ExecuteQuery(&q,
-                                         "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],"
-                                         "[Activated]) VALUES (?,?,?,?,1)",
-                                         {"u3", "o'b", kOdd, "ob@x.mx"}),
+    ASSERT_EQ(kit.Session().ExecuteQuery(
+                  &q,
+                  "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],"
+                  "[Activated]) VALUES (?,?,?,?,1)",
+                  {"u3", "o'b", kOdd, "ob@x.mx"}),
               "OK");
-    kit.Exec("INSERT INTO *globaldatabase*.[entities] ([Id],[Entity],[Database_Connection],[Owner_User_Id],[Alias],"
-             "[Sat_Pac_Cfdi]) VALUES ('e1','Kit','" + kit.EntityDatabase() + "','u2','kit','vQZTest'),"
-             "('e2','Sin dueño','" + kit.EntityDatabase() + "',NULL,'libre',NULL),"
-             "('e3','Mala','../otra',NULL,'mala',NULL),('e4','Vacia','',NULL,'vacia',NULL),"
-             "('e5','Rara','" + kit.EntityDatabase() + "; DROP',NULL,'rara',NULL)");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[entities] "
+        "([Id],[Entity],[Database_Connection],[Owner_User_Id],[Alias],"
+        "[Sat_Pac_Cfdi]) VALUES ('e1','Kit','" +
+        kit.EntityDatabase() +
+        "','u2','kit','vQZTest'),"
+        "('e2','Sin dueño','" +
+        kit.EntityDatabase() +
+        "',NULL,'libre',NULL),"
+        "('e3','Mala','../otra',NULL,'mala',NULL),('e4','Vacia','',NULL,'vacia',NULL),"
+        "('e5','Rara','" +
+        kit.EntityDatabase() + "; DROP',NULL,'rara',NULL)");
   }
   template <class TEdit>
   TEdit& OpenById(const std::string& id) {
@@ -67,11 +76,16 @@ class StoreFormsTest : public ::testing::Test {
     d.Page();
     return f;
   }
-  TfrmKVRStoreEntitiesEdit& Entity() { return dynamic_cast<TfrmKVRStoreEntitiesEdit&>(*d.ActiveForm()); }
-  std::string Notice(const EventAnswer& a) { return a.Notifications.empty() ? "" : a.Notifications.back().Text; }
+  TfrmKVRStoreEntitiesEdit& Entity() {
+    return dynamic_cast<TfrmKVRStoreEntitiesEdit&>(*d.ActiveForm());
+  }
+  std::string Notice(const EventAnswer& a) {
+    return a.Notifications.empty() ? "" : a.Notifications.back().Text;
+  }
   std::vector<std::string> AdminGroups() {
-    return kit.Rows("SELECT [Id], [Administrator], [Group_Pin] FROM *database*.[security_groups] WHERE "
-                    "[Group_Name]='admin' ORDER BY [Id]");
+    return kit.Rows(
+        "SELECT [Id], [Administrator], [Group_Pin] FROM *database*.[security_groups] WHERE "
+        "[Group_Name]='admin' ORDER BY [Id]");
   }
   std::string Claim(const std::string& token, const std::string& name) {
     return TKVRJWT::Decode(token).ClaimText(name);
@@ -93,16 +107,21 @@ TEST_F(StoreFormsTest, GenerarPinMakesTheAdminGroupWhenMissingAndItsTokenInstall
   EXPECT_EQ(Claim(token, "SecurityGroupId"), id);
   // The tenant's first administrator joins with it.
   kit.SignIn({"luis", "u2", "Luis", "c1"});
-  EXPECT_EQ(kit.App().CreateForm<TfrmSecurityEntitiesAllow>().InstallUserEntity(token), "Token Instalado Correctamente");
-  EXPECT_EQ(kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]='u2'"),
-            std::vector<std::string>{id});
-  EXPECT_EQ(kit.Rows("SELECT [Entity_Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]='u2'"),
-            std::vector<std::string>{"e1"});
+  EXPECT_EQ(kit.App().CreateForm<TfrmSecurityEntitiesAllow>().InstallUserEntity(token),
+            "Token Instalado Correctamente");
+  EXPECT_EQ(
+      kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]='u2'"),
+      std::vector<std::string>{id});
+  EXPECT_EQ(
+      kit.Rows("SELECT [Entity_Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]='u2'"),
+      std::vector<std::string>{"e1"});
 }
 
 TEST_F(StoreFormsTest, OfTwoAdminGroupsOneGetsThePinAndATokenThatInstalls) {
-  kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator],[Group_Pin]) VALUES "
-           "('a1','admin',1,'old1'),('a2','admin',1,'old2')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator],[Group_Pin]) "
+      "VALUES "
+      "('a1','admin',1,'old1'),('a2','admin',1,'old2')");
   OpenById<TfrmKVRStoreEntitiesEdit>("e1");
   ASSERT_EQ(d.Fire("btnCreateNewPin", "click").Status, 200);
   const std::string first = Entity().memTokenAcces.Text;
@@ -193,13 +212,16 @@ TEST_F(StoreFormsTest, TheUsersFormEditsTheAccountAndTakesNoPassword) {
   d.Set("ediNewPassword", "Secreto-123");
   auto a = d.Fire("btnToolBarPost", "click");
   ASSERT_EQ(a.Status, 200) << a.Error;
-  EXPECT_EQ(kit.Rows("SELECT [Name], [Activated], [Super_User] FROM *globaldatabase*.[users] WHERE [Id]='u2'"),
-            std::vector<std::string>{"Luis Vega|0|1"});
+  EXPECT_EQ(
+      kit.Rows(
+          "SELECT [Name], [Activated], [Super_User] FROM *globaldatabase*.[users] WHERE [Id]='u2'"),
+      std::vector<std::string>{"Luis Vega|0|1"});
   // What was typed into the password box is nowhere: not kept, not shown, not logged.
   EXPECT_EQ(user.ediNewPassword.Text, "");
   EXPECT_EQ(d.Page().find("Secreto-123"), std::string::npos);
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[log_updates] WHERE [New_Value] LIKE '%Secreto%'"),
-            std::vector<std::string>{"0"});
+  EXPECT_EQ(
+      kit.Rows("SELECT COUNT(*) FROM *database*.[log_updates] WHERE [New_Value] LIKE '%Secreto%'"),
+      std::vector<std::string>{"0"});
 }
 
 TEST_F(StoreFormsTest, NoneOfTheFourFormsWithoutTheSuperUserClaim) {
@@ -210,8 +232,10 @@ TEST_F(StoreFormsTest, NoneOfTheFourFormsWithoutTheSuperUserClaim) {
     const char* what;
     std::function<TfrmTemplateBase&()> open;
   } cases[] = {
-      {"users list", [&]() -> TfrmTemplateBase& { return kit.OpenList<TfrmKVRStoreUsersQuery>(d); }},
-      {"tenants list", [&]() -> TfrmTemplateBase& { return kit.OpenList<TfrmKVRStoreEntitiesQuery>(d); }},
+      {"users list",
+       [&]() -> TfrmTemplateBase& { return kit.OpenList<TfrmKVRStoreUsersQuery>(d); }},
+      {"tenants list",
+       [&]() -> TfrmTemplateBase& { return kit.OpenList<TfrmKVRStoreEntitiesQuery>(d); }},
       {"user", [&]() -> TfrmTemplateBase& { return OpenById<TfrmKVRStoreUsersEdit>("u2"); }},
       {"tenant", [&]() -> TfrmTemplateBase& { return OpenById<TfrmKVRStoreEntitiesEdit>("e1"); }},
   };
@@ -255,7 +279,8 @@ TEST_F(StoreFormsTest, TypedSearchesAreTakenLiterally) {
   };
   auto& list = kit.OpenList<TfrmKVRStoreUsersQuery>(d);
   for (const auto& c : cases) {
-    auto a = d.Fire("gridDataQuery", "searchrules", std::string("AND;") + c.column + ",cn," + PercentEncode(c.value));
+    auto a = d.Fire("gridDataQuery", "searchrules",
+                    std::string("AND;") + c.column + ",cn," + PercentEncode(c.value));
     ASSERT_EQ(a.Status, 200) << a.Error;
     EXPECT_EQ(kit.Data(d.App()).FatalError, "") << c.value;
     std::vector<std::string> found;
@@ -288,7 +313,8 @@ TEST_F(StoreFormsTest, TypedSearchesAreTakenLiterally) {
     ASSERT_EQ(d.Fire("gridDataQuery", "sort", column).Status, 200) << column;
     EXPECT_EQ(tenants.rows.RowCount(), 5u) << column;
   }
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *globaldatabase*.[users]"), std::vector<std::string>{"3"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *globaldatabase*.[users]"),
+            std::vector<std::string>{"3"});
 }
 
 }  // namespace

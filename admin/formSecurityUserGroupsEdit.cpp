@@ -43,7 +43,8 @@ TIWTabPage& TfrmSecurityUserGroupsEdit::MakeGroupTab() {
 TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmSecurityUserGroupsEdit"),
       tabGroup(MakeGroupTab()),
-      memTokenAcces(Add<TIWMemo>("memTokenAcces", &AddShareTokenBox(*this, tabGroup, "PIN de Acceso al Grupo"))),
+      memTokenAcces(Add<TIWMemo>("memTokenAcces",
+                                 &AddShareTokenBox(*this, tabGroup, "PIN de Acceso al Grupo"))),
       btnCreateNewPin(Add<TIWButton>("btnCreateNewPin", memTokenAcces.Parent())),
       btnCopyPIN(Add<TIWButton>("btnCopyPIN", memTokenAcces.Parent())),
       tabUsers(AddTab("tabUsers", "Usuarios")),
@@ -64,7 +65,8 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
       IWCGJQShowMessageeMail(Add<TIWMessageBox>("IWCGJQShowMessageeMail")),
       IWCGJQShowMessageAccount(Add<TIWMessageBox>("IWCGJQShowMessageAccount")) {
   KVRFormEdit.MasterSQL.SetText(
-      "/*frmUserGroupsEdit-00*/ SELECT * FROM `*database*`.`security_groups` WHERE `Id`='*currentid*'");
+      "/*frmUserGroupsEdit-00*/ SELECT * FROM `*database*`.`security_groups` WHERE "
+      "`Id`='*currentid*'");
   // The PIN is the group's key to its tokens: the change log never shows it.
   KVRFormEdit.LogSecretFields.SetDelimitedText("Group_Pin");
   SetUpShareTokenBox(memTokenAcces, btnCreateNewPin, btnCopyPIN);
@@ -78,16 +80,21 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
   } extras[] = {
       {dsAllowCompanies, datasetAllowCompanies,
        "SELECT [legal_entities].[Id] AS Legal_Entities_Id, [legal_entities].[Name], "
-       "[security_group_legal_entities].* FROM *database*.[security_group_legal_entities] LEFT JOIN "
-       "*database*.[legal_entities] ON [legal_entities].[Id] = [security_group_legal_entities].[Legal_Entity] "
+       "[security_group_legal_entities].* FROM *database*.[security_group_legal_entities] LEFT "
+       "JOIN "
+       "*database*.[legal_entities] ON [legal_entities].[Id] = "
+       "[security_group_legal_entities].[Legal_Entity] "
        "WHERE [Group_Id]='*currentid*' ORDER BY [legal_entities].[Name]"},
       {dsAllowUsers, datasetAllowUsers,
-       "SELECT [security_user_groups].*, [users].[Name], [users].[email], [users].[User_Account] FROM "
-       "*database*.[security_user_groups] LEFT JOIN *globaldatabase*.[users] ON [security_user_groups].[User_Id] = "
+       "SELECT [security_user_groups].*, [users].[Name], [users].[email], [users].[User_Account] "
+       "FROM "
+       "*database*.[security_user_groups] LEFT JOIN *globaldatabase*.[users] ON "
+       "[security_user_groups].[User_Id] = "
        "[users].[Id] WHERE [Group_Id]='*currentid*' ORDER BY [users].[Name]"},
       {dsAllowBU, datasetAllowBU,
        "SELECT [security_group_business_units].*, [business_units].[Name] FROM "
-       "*database*.[security_group_business_units] LEFT JOIN *database*.[business_units] ON [business_units].[Id] = "
+       "*database*.[security_group_business_units] LEFT JOIN *database*.[business_units] ON "
+       "[business_units].[Id] = "
        "[security_group_business_units].[Business_Unit_Id] WHERE [Group_Id]='*currentid*' ORDER BY "
        "[business_units].[Name]"},
   };
@@ -108,8 +115,12 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     TKVRDatasetRowSource& rows;
     std::vector<GridColumn> columns;
   } grids[] = {
-      {gridUsers, userRows, {{"Name", "Nombre", 200}, {"email", "eMail", 200}, {"User_Account", "Usuario", 120},
-                             {"User_Id", "Id", 80}}},
+      {gridUsers,
+       userRows,
+       {{"Name", "Nombre", 200},
+        {"email", "eMail", 200},
+        {"User_Account", "Usuario", 120},
+        {"User_Id", "Id", 80}}},
       {gridLegalEntities, companyRows, {{"Name", "Nombre", 250}, {"Legal_Entities_Id", "Id", 80}}},
       {gridBU, unitRows, {{"Name", "Nombre", 250}, {"Business_Unit_Id", "Id", 80}}},
   };
@@ -128,13 +139,19 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     const char* icon;
     Click click;
   } buttons[] = {
-      {btnAddUsereMail, " eMail", "envelope-plus", &TfrmSecurityUserGroupsEdit::btnAddUsereMailJQButtonOptionsClick},
-      {btnAddUserAccount, "Cuenta Usr", "person-plus", &TfrmSecurityUserGroupsEdit::btnAddUserAccountJQButtonOptionsClick},
-      {btnDeleteUser, "Quitar", "person-dash", &TfrmSecurityUserGroupsEdit::btnDeleteUserJQButtonOptionsClick},
-      {btnAddEntity, "Empresa", "plus", &TfrmSecurityUserGroupsEdit::btnAddEntityJQButtonOptionsClick},
-      {btnDeleteEntity, "Empresa", "dash", &TfrmSecurityUserGroupsEdit::btnDeleteEntityJQButtonOptionsClick},
+      {btnAddUsereMail, " eMail", "envelope-plus",
+       &TfrmSecurityUserGroupsEdit::btnAddUsereMailJQButtonOptionsClick},
+      {btnAddUserAccount, "Cuenta Usr", "person-plus",
+       &TfrmSecurityUserGroupsEdit::btnAddUserAccountJQButtonOptionsClick},
+      {btnDeleteUser, "Quitar", "person-dash",
+       &TfrmSecurityUserGroupsEdit::btnDeleteUserJQButtonOptionsClick},
+      {btnAddEntity, "Empresa", "plus",
+       &TfrmSecurityUserGroupsEdit::btnAddEntityJQButtonOptionsClick},
+      {btnDeleteEntity, "Empresa", "dash",
+       &TfrmSecurityUserGroupsEdit::btnDeleteEntityJQButtonOptionsClick},
       {btnAddBU, "U.Negocio", "plus", &TfrmSecurityUserGroupsEdit::btnAddBUJQButtonOptionsClick},
-      {btnDeleteBU, "U.Negocio", "dash", &TfrmSecurityUserGroupsEdit::btnDeleteBUJQButtonOptionsClick},
+      {btnDeleteBU, "U.Negocio", "dash",
+       &TfrmSecurityUserGroupsEdit::btnDeleteBUJQButtonOptionsClick},
   };
   for (const auto& b : buttons) {
     b.button.Caption = b.caption;
@@ -180,8 +197,8 @@ void TfrmSecurityUserGroupsEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   // Links and a new PIN take effect at once: they need the right to change the group.
   const bool write = MayWrite() && dataset1.Active();
-  for (auto* b : {&btnCreateNewPin, &btnAddUsereMail, &btnAddUserAccount, &btnDeleteUser, &btnAddEntity,
-                  &btnDeleteEntity, &btnAddBU, &btnDeleteBU})
+  for (auto* b : {&btnCreateNewPin, &btnAddUsereMail, &btnAddUserAccount, &btnDeleteUser,
+                  &btnAddEntity, &btnDeleteEntity, &btnAddBU, &btnDeleteBU})
     b->Enabled = write;
   if (!KVRFormEdit.Started()) return;
   userRows.Reload();
@@ -197,7 +214,8 @@ void TfrmSecurityUserGroupsEdit::btnToolBarRefreshJQButtonOptionsClick() {
 }
 
 bool TfrmSecurityUserGroupsEdit::SaveGroup() {
-  if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert) return true;
+  if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert)
+    return true;
   const std::string status = PostOrDrop();
   if (status == "OK") return true;
   App().Notify(NotifyKind::Error, status);
@@ -254,9 +272,10 @@ void TfrmSecurityUserGroupsEdit::AddUser(bool byEmail, const std::string& typed)
   }
   const std::string userId = user.FieldByName("Id").AsString();
   TKVRQuery member("frmSecurityUserGroupEditUsers_Links");
-  Check(s.OpenDataset(&member,
-                      "SELECT * FROM *database*.[security_user_groups] WHERE [Group_Id]=? AND [User_Id]=? ", "", "",
-                      "frmSecurityUserGroupEditUsers_Links", {GroupId(), userId}));
+  Check(s.OpenDataset(
+      &member,
+      "SELECT * FROM *database*.[security_user_groups] WHERE [Group_Id]=? AND [User_Id]=? ", "", "",
+      "frmSecurityUserGroupEditUsers_Links", {GroupId(), userId}));
   if (!member.IsEmpty()) {
     App().Notify(NotifyKind::Success, Replaced("Alta previamente: %s", "%s", typed));
     return;
@@ -275,8 +294,8 @@ void TfrmSecurityUserGroupsEdit::ReloadGrid(int extraIndex) {
   (extraIndex == kUsers ? userRows : extraIndex == kCompanies ? companyRows : unitRows).Reload();
 }
 
-void TfrmSecurityUserGroupsEdit::RemoveLink(TIWGrid& grid, TKVRQuery& list, const char* keyField, const char* table,
-                                            int extraIndex) {
+void TfrmSecurityUserGroupsEdit::RemoveLink(TIWGrid& grid, TKVRQuery& list, const char* keyField,
+                                            const char* table, int extraIndex) {
   if (!MayWrite()) return;
   // A link whose company is gone has no key to choose it by.
   if (grid.SelectedKey.empty() || !list.Active() ||
@@ -293,8 +312,8 @@ void TfrmSecurityUserGroupsEdit::btnDeleteUserJQButtonOptionsClick() {
   RemoveLink(gridUsers, datasetAllowUsers, "User_Id", "security_user_groups", kUsers);
 }
 void TfrmSecurityUserGroupsEdit::btnDeleteEntityJQButtonOptionsClick() {
-  RemoveLink(gridLegalEntities, datasetAllowCompanies, "Legal_Entities_Id", "security_group_legal_entities",
-             kCompanies);
+  RemoveLink(gridLegalEntities, datasetAllowCompanies, "Legal_Entities_Id",
+             "security_group_legal_entities", kCompanies);
 }
 void TfrmSecurityUserGroupsEdit::btnDeleteBUJQButtonOptionsClick() {
   RemoveLink(gridBU, datasetAllowBU, "Business_Unit_Id", "security_group_business_units", kUnits);
@@ -328,7 +347,8 @@ void TfrmSecurityUserGroupsEdit::btnLinkBUClick() {
   AssignShowQueryAndSelectForm(btnLinkBU, "TfrmBusinessUnitsQuery");
 }
 
-void TfrmSecurityUserGroupsEdit::AddLink(const char* table, const char* keyColumn, const char* tag, int extraIndex) {
+void TfrmSecurityUserGroupsEdit::AddLink(const char* table, const char* keyColumn, const char* tag,
+                                         int extraIndex) {
   if (!MayWrite() || !datasetLinkId.Active() || datasetLinkId.IsEmpty()) return;
   if (datasetLinkId.State() != TDataSetState::dsBrowse) datasetLinkId.Post();
   const std::string key = datasetLinkId.FieldByName("Link_Id").AsString();
@@ -336,8 +356,8 @@ void TfrmSecurityUserGroupsEdit::AddLink(const char* table, const char* keyColum
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery link(tag);
   Check(s.OpenDataset(&link,
-                      std::string("SELECT * FROM *database*.[") + table + "] WHERE [Group_Id]=? AND [" + keyColumn +
-                          "]=? ",
+                      std::string("SELECT * FROM *database*.[") + table +
+                          "] WHERE [Group_Id]=? AND [" + keyColumn + "]=? ",
                       "", "", tag, {GroupId(), key}));
   // An existing link changes nothing.
   if (link.IsEmpty()) {
@@ -351,11 +371,12 @@ void TfrmSecurityUserGroupsEdit::AddLink(const char* table, const char* keyColum
 }
 
 void TfrmSecurityUserGroupsEdit::linkEntitiesAfterSelect(formquery::TKVRIWFormQuery&) {
-  AddLink("security_group_legal_entities", "Legal_Entity", "frmSecurityUserGroupEditLegal_Entities_Links",
-          kCompanies);
+  AddLink("security_group_legal_entities", "Legal_Entity",
+          "frmSecurityUserGroupEditLegal_Entities_Links", kCompanies);
 }
 void TfrmSecurityUserGroupsEdit::btnLinkBUAfterSelect(formquery::TKVRIWFormQuery&) {
-  AddLink("security_group_business_units", "Business_Unit_Id", "frmSecurityUserGroupEditBU_Links", kUnits);
+  AddLink("security_group_business_units", "Business_Unit_Id", "frmSecurityUserGroupEditBU_Links",
+          kUnits);
 }
 
 void TfrmSecurityUserGroupsEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
@@ -366,10 +387,11 @@ void TfrmSecurityUserGroupsEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConf
   TKVRUserSession& s = *KVRUserSession;
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   const std::string group = GroupId();
-  for (const char* table : {"security_user_groups", "security_group_legal_entities", "security_group_business_units",
-                            "security_group_forms"}) {
+  for (const char* table : {"security_user_groups", "security_group_legal_entities",
+                            "security_group_business_units", "security_group_forms"}) {
     TKVRQuery exec(Name());
-    Check(s.ExecuteQuery(&exec, std::string("DELETE FROM *database*.[") + table + "] WHERE [Group_Id]=?", {group}));
+    Check(s.ExecuteQuery(
+        &exec, std::string("DELETE FROM *database*.[") + table + "] WHERE [Group_Id]=?", {group}));
   }
   TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
   tx.Commit();

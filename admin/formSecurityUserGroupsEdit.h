@@ -91,7 +91,8 @@ class TfrmSecurityUserGroupsEdit : public TfrmTemplateEdit3 {
   // The link of the chosen key, made once.
   void AddLink(const char* table, const char* keyColumn, const char* tag, int extraIndex);
   // The link of the grid's selected key, deleted; the alert without one.
-  void RemoveLink(web::TIWGrid& grid, TKVRQuery& list, const char* keyField, const char* table, int extraIndex);
+  void RemoveLink(web::TIWGrid& grid, TKVRQuery& list, const char* keyField, const char* table,
+                  int extraIndex);
   void ReloadGrid(int extraIndex);
   std::string GroupId() const;
 };

@@ -35,16 +35,19 @@ constexpr std::int64_t kNow = 1'800'000'000;
 // the master data, as small lists of the test's own.
 class TTestCompaniesQuery : public TfrmTemplateQuery3 {
  public:
-  explicit TTestCompaniesQuery(TIWApplication& app) : TfrmTemplateQuery3(app, "frmLegalEntitiesQuery") {
+  explicit TTestCompaniesQuery(TIWApplication& app)
+      : TfrmTemplateQuery3(app, "frmLegalEntitiesQuery") {
     KVRFormQuery.QuerySQL.SetText(
-        "SELECT [Id], [Name], [Name] AS Full_Name FROM *database*.[legal_entities] WHERE *filter* ORDER BY [Id]");
+        "SELECT [Id], [Name], [Name] AS Full_Name FROM *database*.[legal_entities] WHERE *filter* "
+        "ORDER BY [Id]");
     gridDataQuery.Columns = {{"Full_Name", "Empresa"}, {"Id", "Id"}};
   }
 };
 class TTestUnitsQuery : public TfrmTemplateQuery3 {
  public:
   explicit TTestUnitsQuery(TIWApplication& app) : TfrmTemplateQuery3(app, "frmBusinessUnitsQuery") {
-    KVRFormQuery.QuerySQL.SetText("SELECT [Id], [Name] FROM *database*.[business_units] WHERE *filter* ORDER BY [Id]");
+    KVRFormQuery.QuerySQL.SetText(
+        "SELECT [Id], [Name] FROM *database*.[business_units] WHERE *filter* ORDER BY [Id]");
     gridDataQuery.Columns = {{"Name", "Unidad"}, {"Id", "Id"}};
   }
 };
@@ -67,14 +70,24 @@ class SecurityGroupsTest : public ::testing::Test {
     kit.Letters("frmSecurityUserGroupsEdit", "AEID");
     kit.Letters("frmLegalEntitiesQuery", "A");
     kit.Letters("frmBusinessUnitsQuery", "A");
-    kit.Exec("INSERT INTO *globaldatabase*.[entities] ([Id],[Entity],[Database_Connection]) VALUES ('e1','Kit','" +
-             kit.EntityDatabase() + "')");
-    kit.Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) VALUES "
-             "('u2','luis','Luis','luis@x.mx',1),('u3','o''hara','O Hara','o''hara@x.mx',1)");
-    kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator],[Group_Pin]) VALUES "
-             "('g1','Ventas',0,'p1'),('g2','Sin PIN',0,NULL)");
-    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name]) VALUES ('c1','c1','Uno'),('c2','c2','Dos')");
-    kit.Exec("INSERT INTO *database*.[business_units] ([Id],[Company],[Name]) VALUES ('b1','c1','Matriz')");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[entities] ([Id],[Entity],[Database_Connection]) VALUES "
+        "('e1','Kit','" +
+        kit.EntityDatabase() + "')");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) "
+        "VALUES "
+        "('u2','luis','Luis','luis@x.mx',1),('u3','o''hara','O Hara','o''hara@x.mx',1)");
+    kit.Exec(
+        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator],[Group_Pin]) "
+        "VALUES "
+        "('g1','Ventas',0,'p1'),('g2','Sin PIN',0,NULL)");
+    kit.Exec(
+        "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name]) VALUES "
+        "('c1','c1','Uno'),('c2','c2','Dos')");
+    kit.Exec(
+        "INSERT INTO *database*.[business_units] ([Id],[Company],[Name]) VALUES "
+        "('b1','c1','Matriz')");
   }
   void TearDown() override {
     ShareTokenClock() = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
@@ -87,15 +100,19 @@ class SecurityGroupsTest : public ::testing::Test {
     EXPECT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
     return Group();
   }
-  TfrmSecurityUserGroupsEdit& Group() { return dynamic_cast<TfrmSecurityUserGroupsEdit&>(*d.ActiveForm()); }
+  TfrmSecurityUserGroupsEdit& Group() {
+    return dynamic_cast<TfrmSecurityUserGroupsEdit&>(*d.ActiveForm());
+  }
   // Shows the tab that holds `control` before it is used.
-  EventAnswer On(const std::string& control, const std::string& event = "click", const std::string& param = {}) {
+  EventAnswer On(const std::string& control, const std::string& event = "click",
+                 const std::string& param = {}) {
     auto& g = Group();
     const Component* c = g.FindComponent(control);
     while (c && c->Parent() != &g.tabsPager) c = c->Parent();
     const auto pages = g.tabsPager.Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == c && g.tabsPager.ActivePage != static_cast<int>(i)) d.Fire("tabsPager", "select", std::to_string(i));
+      if (pages[i] == c && g.tabsPager.ActivePage != static_cast<int>(i))
+        d.Fire("tabsPager", "select", std::to_string(i));
     return d.Fire(control, event, param);
   }
   std::string NewPin() {
@@ -106,10 +123,12 @@ class SecurityGroupsTest : public ::testing::Test {
   std::string Install(const std::string& token) {
     return kit.App().CreateForm<TfrmSecurityEntitiesAllow>().InstallUserEntity(token);
   }
-  std::string Notice(const EventAnswer& a) { return a.Notifications.empty() ? "" : a.Notifications.back().Text; }
+  std::string Notice(const EventAnswer& a) {
+    return a.Notifications.empty() ? "" : a.Notifications.back().Text;
+  }
   std::vector<std::string> Links(const std::string& table, const std::string& column) {
-    return kit.Rows("SELECT [" + column + "] FROM *database*.[" + table + "] WHERE [Group_Id]='g1' ORDER BY [" +
-                    column + "]");
+    return kit.Rows("SELECT [" + column + "] FROM *database*.[" + table +
+                    "] WHERE [Group_Id]='g1' ORDER BY [" + column + "]");
   }
   std::int64_t now = kNow;
   testkit::TFormsTestKit kit;
@@ -123,7 +142,8 @@ TEST(ShareAccessToken, ExactBytesAndTheHmacOfOpenSSL) {
   EXPECT_EQ(Claims(token), R"({"exp":1800043200,"TokenType":"ShareAccessGroup","EntityId":"e1",)"
                            R"("SecurityGroupId":"g1","SecurityGroupPin":"p\"1"})");
   // The signature as an outside tool computes it over the first two parts.
-  const std::string cmd = "printf '%s' '" + token.substr(0, b) + "' | openssl dgst -sha256 -hmac '" + kKey +
+  const std::string cmd = "printf '%s' '" + token.substr(0, b) +
+                          "' | openssl dgst -sha256 -hmac '" + kKey +
                           "' -binary | base64 -w0 | tr '+/' '-_' | tr -d '='";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
@@ -138,13 +158,17 @@ TEST(ShareAccessToken, ExactBytesAndTheHmacOfOpenSSL) {
 TEST_F(SecurityGroupsTest, GenerarPinIssuesATokenThatInstallsUntilItExpiresOrIsRenewed) {
   OpenGroup("g1");
   const std::string first = NewPin();
-  const std::string pin = kit.Rows("SELECT [Group_Pin] FROM *database*.[security_groups] WHERE [Id]='g1'").at(0);
+  const std::string pin =
+      kit.Rows("SELECT [Group_Pin] FROM *database*.[security_groups] WHERE [Id]='g1'").at(0);
   EXPECT_NE(pin, "p1");
-  EXPECT_EQ(Claims(first), "{\"exp\":" + std::to_string(kNow + 43200) +
-                               R"(,"TokenType":"ShareAccessGroup","EntityId":"e1","SecurityGroupId":"g1",)"
-                               R"("SecurityGroupPin":")" + pin + "\"}");
+  EXPECT_EQ(Claims(first),
+            "{\"exp\":" + std::to_string(kNow + 43200) +
+                R"(,"TokenType":"ShareAccessGroup","EntityId":"e1","SecurityGroupId":"g1",)"
+                R"("SecurityGroupPin":")" +
+                pin + "\"}");
   // The change log shows that the PIN changed, never the PIN.
-  EXPECT_EQ(kit.Rows("SELECT [Old_Value], [New_Value] FROM *database*.[log_updates] WHERE [Field_Name]='Group_Pin'"),
+  EXPECT_EQ(kit.Rows("SELECT [Old_Value], [New_Value] FROM *database*.[log_updates] WHERE "
+                     "[Field_Name]='Group_Pin'"),
             std::vector<std::string>{"***|***"});
   const std::string second = NewPin();
   EXPECT_NE(second, first);
@@ -167,9 +191,11 @@ TEST_F(SecurityGroupsTest, GenerarPinIssuesATokenThatInstallsUntilItExpiresOrIsR
     now = c.at;
     EXPECT_EQ(Install(c.token), c.result);
   }
-  EXPECT_EQ(kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]='u1' ORDER BY [Group_Id]"),
+  EXPECT_EQ(kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE "
+                     "[User_Id]='u1' ORDER BY [Group_Id]"),
             (std::vector<std::string>{"g1", "g2", "kgu1"}));
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[security_groups] WHERE [Id]='g2' AND [Group_Pin] IS NULL"),
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[security_groups] WHERE [Id]='g2' AND "
+                     "[Group_Pin] IS NULL"),
             std::vector<std::string>{"1"});
 }
 
@@ -244,7 +270,8 @@ TEST_F(SecurityGroupsTest, CompaniesAndUnitsArePickedFromTheirListsAndLinkedOnce
     ASSERT_NE(list, nullptr) << "the picker's list opens";
     ASSERT_EQ(d.Fire("gridDataQuery", "select", c.key).Status, 200);
     ASSERT_EQ(d.Fire("gridDataQuery", "btn", "select").Status, 200);
-    ASSERT_NE(dynamic_cast<TfrmSecurityUserGroupsEdit*>(d.ActiveForm()), nullptr) << "back on the group";
+    ASSERT_NE(dynamic_cast<TfrmSecurityUserGroupsEdit*>(d.ActiveForm()), nullptr)
+        << "back on the group";
     EXPECT_EQ(Links(c.table, c.column), c.links) << c.add << " " << c.key;
   }
   // A company that is gone shows empty and cannot be chosen for removal.
@@ -270,8 +297,9 @@ TEST_F(SecurityGroupsTest, CompaniesAndUnitsArePickedFromTheirListsAndLinkedOnce
 TEST_F(SecurityGroupsTest, AccessAloneLinksNothing) {
   kit.Letters("frmSecurityUserGroupsEdit", "A");
   OpenGroup("g1");
-  for (const char* button : {"btnCreateNewPin", "btnAddUsereMail", "btnAddUserAccount", "btnDeleteUser", "btnAddEntity",
-                             "btnDeleteEntity", "btnAddBU", "btnDeleteBU"})
+  for (const char* button :
+       {"btnCreateNewPin", "btnAddUsereMail", "btnAddUserAccount", "btnDeleteUser", "btnAddEntity",
+        "btnDeleteEntity", "btnAddBU", "btnDeleteBU"})
     EXPECT_EQ(On(button).Status, 403) << button;
   EXPECT_EQ(Links("security_user_groups", "User_Id"), std::vector<std::string>{});
   EXPECT_EQ(kit.Rows("SELECT [Group_Pin] FROM *database*.[security_groups] WHERE [Id]='g1'"),
@@ -279,21 +307,28 @@ TEST_F(SecurityGroupsTest, AccessAloneLinksNothing) {
 }
 
 TEST_F(SecurityGroupsTest, ADeletedGroupsFormerMembersKeepNeitherItsLettersNorItsCompanies) {
-  kit.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m1','g1','u2')");
-  kit.Exec("INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) VALUES "
-           "('l1','g1','c1')");
-  kit.Exec("INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) VALUES "
-           "('b1','g1','b1')");
-  kit.Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
-           "('f1','g1','frmX','AE')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
+      "('m1','g1','u2')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) "
+      "VALUES "
+      "('l1','g1','c1')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) "
+      "VALUES "
+      "('b1','g1','b1')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+      "('f1','g1','frmX','AE')");
   EXPECT_EQ(UserSecurityPrivilages(kit.Session(), "frmX", "u2"), "AE");
   OpenGroup("g1");
   ASSERT_EQ(d.Fire("btnToolBarDelete", "click").Status, 200);
   ASSERT_EQ(d.Confirm(true).Status, 200);
   EXPECT_EQ(UserSecurityPrivilages(kit.Session(), "frmX", "u2"), "");
   for (const char* table :
-       {"security_groups", "security_user_groups", "security_group_legal_entities", "security_group_business_units",
-        "security_group_forms"})
+       {"security_groups", "security_user_groups", "security_group_legal_entities",
+        "security_group_business_units", "security_group_forms"})
     EXPECT_EQ(kit.Rows(std::string("SELECT COUNT(*) FROM *database*.[") + table + "] WHERE [" +
                        (std::string(table) == "security_groups" ? "Id" : "Group_Id") + "]='g1'"),
               std::vector<std::string>{"0"})

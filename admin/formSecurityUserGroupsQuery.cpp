@@ -9,7 +9,8 @@ namespace kvr {
 
 TfrmSecurityUserGroups::TfrmSecurityUserGroups(web::TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmSecurityUserGroups") {
-  KVRFormQuery.QuerySQL.SetText("SELECT * FROM `*database*`.`security_groups` WHERE *filter* ORDER BY *orderby*");
+  KVRFormQuery.QuerySQL.SetText(
+      "SELECT * FROM `*database*`.`security_groups` WHERE *filter* ORDER BY *orderby*");
   KVRFormQuery.QueryFastOrderByValue = "[Group_Name]";
   KVRFormQuery.OrderBy = {{"Group_Name", "Grupo"}};
   tabDataGrid.Caption = "Grupos de Seguridad";
