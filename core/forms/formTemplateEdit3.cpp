@@ -235,7 +235,7 @@ void TfrmTemplateEdit3::imaCloseAsyncClick() { App().Terminate("Logout"); }
 void TfrmTemplateEdit3::RenderSteps() {
   ReadPermisions();
   const bool admin = IsAdministrator();
-  if (!admin && !HasLetter('A')) {
+  if (!FormAccessAllowed() || (!admin && !HasLetter('A'))) {
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;
