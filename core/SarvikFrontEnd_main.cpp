@@ -8,6 +8,7 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
+#include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterSecurityForms();
   kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();

@@ -89,7 +89,7 @@
   // ---- dialogs: focus on arrival, kept inside, back where it was after
   var focusBefore = null;
   function dialogButtons() {
-    return Array.prototype.slice.call(document.querySelectorAll("#kvr-dialog button"));
+    return Array.prototype.slice.call(document.querySelectorAll("#kvr-dialog button, #kvr-dialog input"));
   }
   function focusDialog() {
     var b = document.querySelector("#kvr-dialog [data-kvr-focus]");
@@ -102,6 +102,7 @@
       if (!focusBefore && !document.getElementById("kvr-dialog").contains(document.activeElement))
         focusBefore = document.activeElement;
       b.focus();
+      if (b.select) b.select();  // a prompt's text, to type over
     }
   }
 
@@ -138,6 +139,26 @@
     return f ? f.getAttribute("data-form") : "";
   }
 
+  // The text of an input to the user's own clipboard. Outside a secure
+  // context (or when the browser refuses) the text is selected instead, for
+  // the user's own Ctrl+C.
+  function copyText(id) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    var text = (el.value || "").trim();
+    if (!text) return;
+    function select() {
+      el.focus();
+      if (el.select) el.select();
+      note("info", "Presione Ctrl+C para copiar el texto seleccionado");
+    }
+    if (window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { note("success", "Copiado"); }, select);
+    } else {
+      select();
+    }
+  }
+
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
     initModules();
@@ -154,6 +175,7 @@
     });
     body.addEventListener("htmx:afterSettle", function () { armAll(); initModules(); focusDialog(); });
     body.addEventListener("htmx:oobAfterSwap", function () { armAll(); focusDialog(); });
+    body.addEventListener("kvr-copy", function (e) { copyText(e.detail.value); });
     body.addEventListener("kvr-download", function (e) {
       var a = document.createElement("a");
       a.href = e.detail.value;
@@ -243,6 +265,13 @@
     });
 
     body.addEventListener("keydown", function (e) {
+      // Enter in a prompt's box answers OK.
+      if (e.key === "Enter" && e.target.id === "kvr-dialog-str") {
+        e.preventDefault();
+        var ok = document.getElementById("kvr-dialog-ok");
+        if (ok) ok.click();
+        return;
+      }
       var t = e.target;
       // An open alert or confirmation holds the keyboard: Tab stays in it,
       // Escape answers it as its refusing button does.

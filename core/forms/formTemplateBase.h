@@ -146,6 +146,10 @@ class TfrmTemplateBase : public web::TIWAppForm {
   virtual void RenderSteps() = 0;
   // The title of a form whose title bar names none.
   virtual std::string DefaultTitle() const = 0;
+  // A condition besides the rights letters that a form asks before it shows
+  // anything (the super users' forms: UserSuperUser); without it only the
+  // access-denied tab shows, as without "A". Administrators are not exempt.
+  virtual bool FormAccessAllowed() const { return true; }
 
   // Handlers a descendant may extend (calling these) or replace.
   virtual void IWAppFormCreate();

@@ -251,7 +251,7 @@ void TfrmTemplateEdit3::RenderSteps() {
   // Rights are read only while a company is open; without one (the entity
   // access of the company choice) the check is skipped.
   const bool companyOpen = KVRUserSession && !KVRUserSession->EntityDatabase().empty();
-  if (!admin && companyOpen && !HasLetter('A')) {
+  if (!FormAccessAllowed() || (!admin && companyOpen && !HasLetter('A'))) {
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;

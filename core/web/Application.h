@@ -54,6 +54,10 @@ struct OpenDialog {
   // The confirming button takes the focus (else the refusing one).
   bool FocusOk = false;
   std::string Token;
+  // A prompt: a confirmation with a text box, which starts with PromptText;
+  // its OK answer brings the box's text as "str".
+  bool Prompt = false;
+  std::string PromptText;
 };
 
 struct PreparedDownload {
@@ -130,9 +134,16 @@ class TIWApplication {
   // returned here, once.
   std::string ShowConfirm(std::string component, std::string text, std::string title, std::string ok_caption,
                           std::string cancel_caption, bool focus_ok = false);
+  // A confirmation with a text box (see OpenDialog::Prompt), under its own
+  // one-shot token.
+  std::string ShowPrompt(std::string component, std::string text, std::string title, std::string prompt_text,
+                         std::string ok_caption, std::string cancel_caption);
   // Checks and spends the token of the open confirmation of `component`.
   bool ConsumeConfirm(const std::string& component, const std::string& token);
   const OpenDialog* Dialog() const { return dialog_ ? &*dialog_ : nullptr; }
+  // The dialog whose token the current request spent (valid while its
+  // answer is handled).
+  const OpenDialog* Answered() const { return answered_ ? &*answered_ : nullptr; }
   void CloseDialog() { dialog_.reset(); }
   // A download: returns the one-shot address under the URL base. A
   // workbook named ".xls" whose content is xlsx goes out as ".xlsx", so that
@@ -145,6 +156,10 @@ class TIWApplication {
   // page opened by its own address hands back to the start, say).
   void ReplaceAddress(std::string url);
   std::string TakeAddress();
+  // Asks the browser to copy the text of the input `component` of the
+  // active form into the user's own clipboard (each user has his own; the
+  // server keeps none).
+  void CopyToClipboard(std::string component) { copy_ = std::move(component); }
   // Ends the session after this request with a message page, or with a
   // redirect to a configured address or to a path under the URL base.
   void Terminate(std::string message);
@@ -158,6 +173,7 @@ class TIWApplication {
   std::vector<Notification> TakeNotifications();
   std::vector<std::string> TakeDownloadTriggers();
   std::string TakeNavigation();
+  std::string TakeCopy();
   const std::vector<Notification>& PendingNotifications() const { return notifications_; }
 
   // The lock every request, event and timer tick takes.
@@ -179,10 +195,12 @@ class TIWApplication {
   std::map<std::string, TIWAppForm*> page_address_forms_;
   std::vector<Notification> notifications_;
   std::optional<OpenDialog> dialog_;
+  std::optional<OpenDialog> answered_;
   std::map<std::string, PreparedDownload> downloads_;
   std::vector<std::string> download_triggers_;
   std::string navigation_;
   std::string address_;
+  std::string copy_;
   bool terminated_ = false;
   std::string terminate_message_;
   std::string redirect_url_;

@@ -208,13 +208,21 @@ void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
       .Attr("aria-modal", "true").Attr("aria-describedby", "kvr-dialog-text");
   if (!d->Title.empty()) w.Attr("aria-labelledby", "kvr-dialog-title");
   if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Attr("id", "kvr-dialog-title").Text(d->Title).Close();
-  w.Open("div").Attr("class", "card-body").Attr("id", "kvr-dialog-text").TextLines(d->Text).Close();
+  w.Open("div").Attr("class", "card-body").Open("div").Attr("id", "kvr-dialog-text").TextLines(d->Text).Close();
+  // A prompt's box lies outside the form: its OK takes it along as "str". It
+  // takes the focus, with its text chosen to type over.
+  if (d->Prompt)
+    w.Void("input").Attr("type", "text").Attr("id", "kvr-dialog-str").Attr("name", "str")
+        .Attr("class", "form-control form-control-sm mt-2").Attr("value", d->PromptText).Attr("autocomplete", "off")
+        .Attr("aria-labelledby", "kvr-dialog-text").Attr("data-kvr-focus", "");
+  w.Close();
   w.Open("div").Attr("class", "card-footer text-end");
   auto button = [&](const char* id, const char* cls, const char* event, const std::string& caption, bool focus,
                     bool escape) {
     w.Open("button").Attr("type", "button").Attr("id", id).Attr("class", cls).Attr("hx-ext", "morph")
         .Attr("hx-post", "$/event").Attr("hx-vals", EventVals(d->Component, event, d->Token))
-        .Attr("hx-include", "#kvr-form").AttrIf(focus, "data-kvr-focus").AttrIf(escape, "data-kvr-escape")
+        .Attr("hx-include", d->Prompt && std::string_view(event) == "ok" ? "#kvr-form, #kvr-dialog-str" : "#kvr-form")
+        .AttrIf(focus && !d->Prompt, "data-kvr-focus").AttrIf(escape, "data-kvr-escape")
         .Text(caption).Close();
   };
   button("kvr-dialog-ok", "btn btn-sm btn-primary", "ok", d->OkCaption, !d->Confirm || d->FocusOk, !d->Confirm);
@@ -428,6 +436,9 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   a.Address = app.TakeAddress();
   if (!a.Address.empty())
     triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-address\":" + JsonQuote(a.Address, TJsonMode::Ascii);
+  a.Copy = app.TakeCopy();
+  if (!a.Copy.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-copy\":" + JsonQuote(a.Copy, TJsonMode::Ascii);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }

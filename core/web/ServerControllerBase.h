@@ -60,6 +60,7 @@ struct EventAnswer {
   std::vector<std::string> Downloads;
   std::string Navigation;
   std::string Address;  // the address the browser now shows, when it changes
+  std::string Copy;  // the input whose text the browser copies to the user's clipboard
 };
 
 using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;

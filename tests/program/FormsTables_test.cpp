@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateEdit3.h"
@@ -22,6 +23,7 @@ namespace {
 void RegisterTheProgramsForms() {
   RegisterTemplateQueryParentForm();
   RegisterCfdiForms();
+  RegisterSecurityForms();
 }
 
 // The statements a started form declares.
