@@ -11,6 +11,7 @@
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
+#include "masterdata/KVRMasterDataForms.h"
 
 int main(int argc, char** argv) {
   std::string serverIni;  // empty: next to the executable
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
   kvr::RegisterCfdiForms();
+  kvr::RegisterMasterDataForms();
   kvr::RegisterTemplateQueryParentForm();
   try {
     server.Start();

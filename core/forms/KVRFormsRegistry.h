@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace kvr::web {
-class TIWAppForm;
-class TIWApplication;
-}  // namespace kvr::web
+// RegisterForm's factory creates the form through the session.
+#include "core/web/Application.h"
 
 namespace kvr {
 
