@@ -111,6 +111,25 @@ class TfrmKitBrokenEdit : public TfrmMasterDataEdit {
 };
 using TfrmKitBrokenQuery = TfrmMasterDataQueryOf<kBrokenPair, TfrmKitBrokenEdit>;
 
+// Items with their tag links and the guard over documents and journals.
+const TKVRMasterDataPair kItemsPair{.QueryClass = "TfrmKitItemsQuery",
+                                    .EditClass = "TfrmKitItemsEdit",
+                                    .Catalogue = {.Table = "items",
+                                                  .Scope = S::Company,
+                                                  .ListCaption = "Productos",
+                                                  .Columns = {{"Item_Number", "Número"}},
+                                                  .Fields = {{"Description", "Descripción"}}}};
+class TfrmKitItemsEdit : public TfrmMasterDataEdit {
+ public:
+  explicit TfrmKitItemsEdit(TIWApplication& app) : TfrmMasterDataEdit(app, kItemsPair) {
+    DeclareLinks("items_links", "Item_Id");
+    AddLinkButton(grpCatalogue, "selectTags", TKVRLinkKind::Tag);
+    AddDeleteProbe({"Ventas/Compras", "purchases_sales_detail", "Item_Id"});
+    AddDeleteProbe({"Pólizas", "gl_journals_detail", "Item"});
+  }
+  using TfrmMasterDataEdit::DeleteGuard;
+};
+
 class MasterDataKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -329,6 +348,59 @@ TEST_F(MasterDataKitTest, TheFormsWritingButtonsFollowTheSaveButton) {
   auto a = Fire("selectCertificate", "click");
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
+}
+
+TEST_F(MasterDataKitTest, ALinkIsAddedOnceAndShownWithTheIconOfItsKind) {
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES ('it1','c1','A-1')");
+  kit.Letters("frmKitItemsEdit", "AE");
+  auto& f = kit.App().CreateForm<TfrmKitItemsEdit>();
+  f.KVRFormEdit.CurrentId = "it1";
+  f.IWAppFormRender();
+  ASSERT_TRUE(f.KVRFormEdit.Started());
+  auto pick = [&](const char* id) {
+    if (!f.datasetLinkPick.Active()) f.datasetLinkPick.Open();
+    if (f.datasetLinkPick.IsEmpty())
+      f.datasetLinkPick.Append();
+    else
+      f.datasetLinkPick.Edit();
+    f.datasetLinkPick.FieldByName("Link_Id").SetAsString(id);
+    f.datasetLinkPick.Post();
+  };
+  pick("t1");
+  f.AddLink(TKVRLinkKind::Tag);
+  f.AddLink(TKVRLinkKind::Tag);
+  pick("p1");
+  f.AddLink(TKVRLinkKind::Person);
+  EXPECT_EQ(kit.Rows("SELECT [Link_Id],[Link_Source],[Company] FROM *database*.[items_links] WHERE "
+                     "[Item_Id]='it1' "
+                     "ORDER BY [Link_Id]"),
+            (std::vector<std::string>{"p1|Person|c1", "t1|Tag|c1"}));
+  ASSERT_EQ(f.datasetLinks.RecordCount(), 2);
+  for (f.datasetLinks.First(); !f.datasetLinks.Eof(); f.datasetLinks.Next())
+    EXPECT_EQ(f.datasetLinks.FieldByName("Link_Source_Image").AsString(),
+              LinkSourceImage(f.datasetLinks.FieldByName("Link_Source").AsString()));
+}
+
+TEST_F(MasterDataKitTest, TheGuardNamesDocumentsAndJournalsInTheirOrder) {
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES "
+      "('it1','c1','A-1'),('it2','c1','B-2')");
+  kit.Exec(
+      "INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Item]) VALUES "
+      "('j1','c1','it1'),('j2','c1','it2')");
+  kit.Exec(
+      "INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Item_Id]) VALUES "
+      "('d1','c1','it1')");
+  kit.Letters("frmKitItemsEdit", "AED");
+  const std::string prefix = "Error: El registro no puede ser borrado, se tiene información en: ";
+  for (const auto& [id, refusal] :
+       {std::pair{"it1", prefix + "Ventas/Compras, Pólizas."}, {"it2", prefix + "Pólizas."}}) {
+    auto& f = kit.App().CreateForm<TfrmKitItemsEdit>();
+    f.KVRFormEdit.CurrentId = id;
+    f.IWAppFormRender();
+    EXPECT_EQ(f.DeleteGuard(), refusal) << id;
+  }
 }
 
 }  // namespace
