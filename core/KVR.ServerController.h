@@ -23,6 +23,9 @@ class TKVRServerController {
   std::string TempDirectory;
   std::string InBoxDirectory;
   std::string GlobalFilesDirectory;
+  // The CFDI printouts' default templates ([Path] CfdiTemplatesDir; by
+  // default the folder "cfdi-templates/" beside the program).
+  std::string CfdiTemplatesDirectory;
   std::string FilesDelivery;
   std::string ConfigDirectory;
   std::string DatabaseServerParams;
@@ -32,12 +35,15 @@ class TKVRServerController {
   std::string UserMasterPIN;
   std::string ShareAccessTokenKey;
   std::string CloseSessionURL;
+  // PEM file of further certificate authorities the SMTP mail test trusts.
+  std::string SMTPCAFile;
 
   std::string NewId10();
   TKVRIdManager& IdManager() { return *GKVRIdManager; }
 
   // Reads TempDir, CertificatesDir, InBox and GlobalFilesDir of [Path], each
-  // defaulting to the TEMP environment variable plus a separator.
+  // defaulting to the TEMP environment variable plus a separator, and
+  // CfdiTemplatesDir.
   void LoadServerConfigINIDirectories(const std::string& AFileName);
 
  private:

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRAdminToolsForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/ServerController.h"
+#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
 #include "masterdata/KVRMasterDataForms.h"
@@ -33,9 +36,12 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
+  kvr::RegisterAdminToolsForms();
   kvr::RegisterCfdiForms();
   kvr::RegisterMasterDataForms();
   kvr::RegisterTemplateQueryParentForm();
+  // a "cfdi" attachment downloads with its printout
+  kvr::SetCfdiAttachmentPrinter(&kvr::CreateCFDIPDFXLS_File);
   try {
     server.Start();
   } catch (const std::exception& e) {

@@ -136,6 +136,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.CertificatesDirectory = Ini("Path", "CertificatesDir");
   k.InBoxDirectory = Ini("Path", "InBox");
   k.GlobalFilesDirectory = Ini("Path", "GlobalFilesDir");
+  k.CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(
+      Ini("Path", "CfdiTemplatesDir", (ExecutableDirectory() + "cfdi-templates/").c_str()));
   k.FilesDirectory = Ini("Path", "EntitiesFilesDir");
   k.FilesDelivery = Ini("Path", "DeliveryFilesDir");
   k.ConfigDirectory = server_ini_.substr(0, server_ini_.rfind('/') + 1);
@@ -145,6 +147,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.UserMasterPIN = Ini(kSection, "UserMasterPIN");
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
+  k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
   if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
   PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;

@@ -169,10 +169,11 @@ TEST(ServerIni, PortsUriAndNames) {
 }
 
 TEST_F(ServerStart, FatalTextFollowsTheSystemToken) {
-  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()));
+  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()), "SMTPCAFile=/etc/kvr/smtp-ca.pem\n");
   auto c = Controller();
   c->IWServerControllerBaseConfig();
   ASSERT_NO_THROW(c->IWServerControllerBaseCreate());  // a silent back end does not stop the server
+  EXPECT_EQ(c->KVRServerController().SMTPCAFile, "/etc/kvr/smtp-ca.pem");
   EXPECT_EQ(c->FatalError(), "API Server - Service.TokenCreate error");
   EXPECT_EQ(c->RestClient().BearerToken(), "");
   EXPECT_EQ(c->KVRServerController().DefaultLanguage, "SP");

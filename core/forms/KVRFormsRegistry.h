@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-// RegisterForm's factory creates the form through the session.
 #include "core/web/Application.h"
+
+namespace kvr::web {
+class TIWAppForm;
+}  // namespace kvr::web
 
 namespace kvr {
 

@@ -136,6 +136,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+  // A "cfdi" attachment's archive as downloaded: its XML and the printout
+  // of it (when the print writes one), each named after the tenant and the record.
+  std::string CfdiAttachmentWithPrintout(const std::string& stored);
 
  protected:
   // ---- The kit. A tab of the form (Tag 1: the one that opens first).

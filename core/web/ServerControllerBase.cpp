@@ -75,6 +75,7 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     while (sessions_.count(id));
     app = std::make_shared<TIWApplication>(*this, id, request.ClientAddress);
   }
+  app->UserAgent = request.UserAgent;
   std::lock_guard<SessionLock> lk(app->Lock());
   CurrentScope scope(this, app.get());
   try {

@@ -1,6 +1,9 @@
 # Services the test command starts for its run and stops at its end. Each
 # start_* function exports what the tests read to reach the service.
 
+# shellcheck source=smtp.sh
+source "$(dirname "${BASH_SOURCE[0]}")/smtp.sh"
+
 # A private MariaDB server: its own data folder, a free port and a socket
 # under $KVR_SERVICES_DIR (default: build/services), never the system service.
 # It compares table names without regard to case (lower_case_table_names=1),
@@ -66,12 +69,38 @@ stop_test_mariadb() {
   unset KVR_TEST_MARIADB_PID
 }
 
+# The SMTP stand-in with every listener on free loopback ports, one account
+# with a random password, under $KVR_SERVICES_DIR/smtp.
+start_test_smtp() {
+  local base="${KVR_SERVICES_DIR:-$(pwd)/build/services}/smtp"
+  local password="kvr-smtp-$RANDOM$RANDOM" l
+  stop_test_smtp
+  rm -rf "$base"
+  smtp_standin_write_config "$base" "plain=0 starttls=0 tls=0 nostarttls=0 stall=0" kvrtest "$password"
+  smtp_standin_start "$base" || return 1
+  export KVR_TEST_SMTP_HOST=127.0.0.1
+  for l in plain starttls tls nostarttls stall; do
+    export "KVR_TEST_SMTP_PORT_${l^^}=$(smtp_standin_port "$base" "$l")"
+  done
+  export KVR_TEST_SMTP_USER=kvrtest
+  export KVR_TEST_SMTP_PASSWORD="$password"
+  export KVR_TEST_SMTP_CA_FILE="$base/tls/ca.pem"
+  export KVR_TEST_SMTP_DIR="$base"
+  echo "services: SMTP stand-in on 127.0.0.1 (plain $KVR_TEST_SMTP_PORT_PLAIN, STARTTLS $KVR_TEST_SMTP_PORT_STARTTLS, TLS $KVR_TEST_SMTP_PORT_TLS)"
+}
+
+stop_test_smtp() {
+  smtp_standin_stop "${KVR_SERVICES_DIR:-$(pwd)/build/services}/smtp"
+}
+
 start_test_services() {
   # The MariaDB runs of the data-layer tests fail rather than skip here.
   export KVR_REQUIRE_MARIADB=1
   start_test_mariadb
+  start_test_smtp
 }
 
 stop_test_services() {
+  stop_test_smtp
   stop_test_mariadb
 }
