@@ -1,5 +1,8 @@
 #include "masterdata/formItemsAliasEdit.h"
 
+#include <string>
+#include <vector>
+
 namespace kvr {
 
 const TKVRMasterDataPair kItemsAliasPair{
@@ -22,32 +25,31 @@ const TKVRMasterDataPair kItemsAliasPair{
 
 TfrmItemsAliasEdit::TfrmItemsAliasEdit(web::TIWApplication& app)
     : TfrmMasterDataEdit(app, kItemsAliasPair) {
-  dsItems.SetDataSet(&datasetItems);
-  dsContacts.SetDataSet(&datasetContacts);
-  auto& items = KVRFormEdit.ExtraDatasets.Add();
-  items.Datasource = &dsItems;
-  items.MasterDatasource = &ds1;
-  items.MasterDataField = "Item_Id";
-  items.SQL.SetText(
-      "SELECT [Item_Number], [Description], [Id], CONCAT_WS(' | ', [Item_Number], [Description]) "
-      "AS [ItemDesc]\r\n"
-      "FROM *database*.[items]\r\nWHERE *filter*\r\nORDER BY [Description]");
-  items.Filter.SetText(
-      "[Company]='*company*' AND ([Item_Number] LIKE '%*keywords*%' OR [Description] LIKE "
-      "'%*keywords*%')");
-  items.FilterCurRec.SetText("[Company]='*company*' AND [Id]='*masterdataid*'");
-  auto& partners = KVRFormEdit.ExtraDatasets.Add();
-  partners.Datasource = &dsContacts;
-  partners.MasterDatasource = &ds1;
-  partners.MasterDataField = "Contact_Legal_Entity_Id";
-  partners.SQL.SetText(
-      "SELECT [Code], [Name], [Id], [Tax_Id], CONCAT_WS(' | ', [Tax_Id], [Code], [Name]) AS "
-      "[ContactDesc]\r\n"
-      "FROM *database*.[contacts_legal_entities]\r\nWHERE *filter*\r\nORDER BY [Name]");
-  partners.Filter.SetText(
-      "[Company]='*company*' AND ([Code] LIKE '%*keywords*%' OR [Tax_Id] LIKE '%*keywords*%' OR "
-      "[Name] LIKE '%*keywords*%')");
-  partners.FilterCurRec.SetText("[Company]='*company*' AND [Id]='*masterdataid*'");
+  // A drop-down's list: the company's rows of `table` whose `searched`
+  // columns hold the typed words; the record's own row by its key in `field`.
+  auto list = [&](TKVRQuery& ds, TDataSource& source, const char* field, const std::string& columns,
+                  const char* table, const std::string& order, std::vector<std::string> searched) {
+    source.SetDataSet(&ds);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = &source;
+    item.MasterDatasource = &ds1;
+    item.MasterDataField = field;
+    item.SQL.SetText("SELECT " + columns + "\r\nFROM *database*.[" + table +
+                     "]\r\nWHERE *filter*\r\nORDER BY " + order);
+    std::string any;
+    for (const auto& c : searched)
+      any += (any.empty() ? "" : " OR ") + ("[" + c + "] LIKE '%*keywords*%'");
+    item.Filter.SetText("[Company]='*company*' AND (" + any + ")");
+    item.FilterCurRec.SetText("[Company]='*company*' AND [Id]='*masterdataid*'");
+  };
+  list(datasetItems, dsItems, "Item_Id",
+       "[Item_Number], [Description], [Id], CONCAT_WS(' | ', [Item_Number], [Description]) AS "
+       "[ItemDesc]",
+       "items", "[Description]", {"Item_Number", "Description"});
+  list(
+      datasetContacts, dsContacts, "Contact_Legal_Entity_Id",
+      "[Code], [Name], [Id], [Tax_Id], CONCAT_WS(' | ', [Tax_Id], [Code], [Name]) AS [ContactDesc]",
+      "contacts_legal_entities", "[Name]", {"Code", "Tax_Id", "Name"});
 
   BindDropDown(grpCatalogue, "ddwItem_Id", "Item_Id", "Producto / Servicio", dsItems, "Id",
                "ItemDesc");
