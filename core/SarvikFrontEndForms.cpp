@@ -9,6 +9,7 @@
 #include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
+#include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
 
@@ -20,6 +21,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterSecurityForms();
   RegisterAdminToolsForms();
   RegisterCfdiForms();
+  RegisterMasterDataForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
