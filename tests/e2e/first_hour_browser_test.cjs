@@ -98,7 +98,7 @@ async function firstHour(browser, base, size, failed) {
   await shot("menu");
 
   // ---- 30 notices: one notification area, each notice once, no growth
-  const sectors = await menuEntry("Mi Entidad Legal", "Sectores");
+  const planner = await menuEntry("Contactos", "Planeador de Actividades");
   const count = () => page.evaluate(() => ({
     areas: document.querySelectorAll("#kvr-notify").length,
     notes: [...document.querySelectorAll("#kvr-notify .kvr-note")].filter((n) => n.textContent === "Módulo no disponible").length,
@@ -107,12 +107,12 @@ async function firstHour(browser, base, size, failed) {
   }));
   // An answer is on the page once its control is no longer busy.
   const settled = () => page.waitForFunction(() => !document.querySelector("[aria-busy]"));
-  await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), sectors.click()]);
+  await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), planner.click()]);
   await settled();
   const first = await count();
   assert.strictEqual(first.notes, 1, `${s}: one notice for one click`);
   for (let i = 1; i < 30; ++i)
-    await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), sectors.click()]);
+    await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), planner.click()]);
   await settled();
   const last = await count();
   assert.strictEqual(last.areas, 1, `${s}: one notification area`);
@@ -177,7 +177,7 @@ async function firstHour(browser, base, size, failed) {
   // ---- away too long: the next click lands on the page that says so
   await page.request.get(base + "test/later");
   ending = true;
-  await Promise.all([page.waitForURL(/\$\/Ended$/), (await menuEntry("Mi Entidad Legal", "Sectores")).click()]);
+  await Promise.all([page.waitForURL(/\$\/Ended$/), (await menuEntry("Contactos", "Planeador de Actividades")).click()]);
   assert.ok((await page.textContent("body")).includes("La sesión terminó"), `${s}: the session-ended page`);
   ending = false;
   await page.click("a:text-is('Iniciar')");

@@ -1,19 +1,15 @@
 // A new user's first hour, served for the browser test: the program's own
-// forms (sign-in, account pages, company choice, main menu, the
-// administration's tools, the certificate store) over the back-end stand-in
-// with the demo data (the demo company's test certificate among them). GET "test/later" moves the server's clock
-// two hours on, as a pause would, so that the session ends. Prints
-// "PORT <n>" once listening and stops when its standard input closes.
+// forms, as the program registers them, over the back-end stand-in with the
+// demo data (the demo company's test certificate among them). GET
+// "test/later" moves the server's clock two hours on, as a pause would, so
+// that the session ends. Prints "PORT <n>" once listening and stops when its
+// standard input closes.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 
-#include "admin/KVRAccountsForms.h"
-#include "admin/KVRAdminToolsForms.h"
-#include "cfdi/forms/KVRCfdiForms.h"
+#include "core/SarvikFrontEndForms.h"
 #include "core/ServerController.h"
-#include "core/forms/formMain.h"
-#include "core/forms/formTemplateQuery_Parent.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"
 
@@ -30,10 +26,6 @@ int main(int argc, char** argv) {
     ++later;
     return std::string("later");
   });
-  kvr::InstallMainForm(server);
-  kvr::RegisterAccountsForms(server);
-  kvr::RegisterAdminToolsForms();
-  kvr::RegisterCfdiForms();
-  kvr::RegisterTemplateQueryParentForm();
+  kvr::RegisterProgramForms(&server);
   return kvr::testing::ServeUntilInputCloses(server, argc, argv);
 }

@@ -149,6 +149,12 @@ class Layers : public ::testing::Test {
       allowed.insert(kCfdi.begin(), kCfdi.end());
       return true;
     }
+    // The program's list of forms stands on top: it registers every subsystem.
+    if (lib.name == "kvr_program") {
+      for (const auto& [name, target] : libraries_)
+        if (name != lib.name) allowed.insert(name);
+      return true;
+    }
     why = lib.name + " (" + lib.folder + ") has no place in the layer table of " + __FILE__;
     return false;
   }
