@@ -27,13 +27,16 @@ async function signIn(page, base, account, password) {
   await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
   if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
     await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
+    await page.click("[id='gridDataQuery.btn.select']");
   }
   await form(page, "frmMainMenu");
 }
 
-// An entry of the menu under the submenu `within`.
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
+// An entry of the menu under the submenu `within`, and one found by its key
+// (the demo super user's menu speaks English).
+const entry = (within, caption) =>
+  `li.kvr-menu-group:has(> .kvr-menu-group-title:text-is('${within}')) a.kvr-menu-link:text-is('${caption}')`;
+const keyed = (key) => `#menuMain a.kvr-menu-link[hx-vals*='"p":"${key}"']`;
 
 runBrowserTest(async ({ browser, base, failed }) => {
   // The super user searches the SAT currencies.
@@ -41,8 +44,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const page = await context.newPage();
   watchAssets(page, failed);
   await signIn(page, base, "super", "super-demo-pass");
-  assert.strictEqual(await page.locator("#menuMain span.nav-link:text-is('SU')").count(), 1);
-  await click(page, entry("SAT Catálogos", "Monedas"));
+  assert.strictEqual(await page.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 1);
+  await click(page, keyed("frmSATmonedaQuery"));
   await form(page, "frmSATmonedaQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='MXN']");
   await page.fill("[name='gridDataQuery.$s.c_Moneda']", "USD");
@@ -59,7 +62,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const user = await context2.newPage();
   watchAssets(user, failed);
   await signIn(user, base, "usuario", "usuario-demo-pass");
-  assert.strictEqual(await user.locator("#menuMain span.nav-link:text-is('SU')").count(), 0);
+  assert.strictEqual(await user.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 0);
   assert.strictEqual(await user.locator("#menuMain :text-is('SAT Catálogos')").count(), 0);
   await shot(user, "masterdata-user-menu");
 
