@@ -80,9 +80,21 @@ async function waitStatusIcon(page, file) {
 async function stepSearchDialog(page) {
   const dlg = "[id='gridDataQuery.dlg']";
   const rules = page.locator(`${dlg} .kvr-rules .kvr-rule`);
+  // The dialog opens in the browser; an answer still on its way draws it
+  // closed again, and on a loaded machine the page's script may not have
+  // armed yet. So wait for a quiet page and click until the dialog shows.
   const open = async () => {
-    await page.click("button[title='Buscar Registros']");
-    await page.waitForSelector(dlg, { state: "visible" });
+    for (let attempt = 1; ; ++attempt) {
+      await page.waitForFunction(() => document.readyState === "complete" && window.htmx &&
+        !document.querySelector(".htmx-request, .htmx-swapping, .htmx-settling"));
+      await page.click("button[title='Buscar Registros']");
+      try {
+        await page.waitForSelector(dlg, { state: "visible", timeout: 2000 * attempt });
+        return;
+      } catch (e) {
+        if (attempt === 5) throw e;
+      }
+    }
   };
   await open();
   assert.strictEqual(await rules.count(), 1);
