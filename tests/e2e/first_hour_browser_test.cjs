@@ -111,9 +111,12 @@ async function firstHour(browser, base, size, failed) {
   await settled();
   const first = await count();
   assert.strictEqual(first.notes, 1, `${s}: one notice for one click`);
-  for (let i = 1; i < 30; ++i)
+  // Each click after the last answer settled: the page drops a click on a
+  // control whose request is still under way.
+  for (let i = 1; i < 30; ++i) {
     await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), planner.click()]);
-  await settled();
+    await settled();
+  }
   const last = await count();
   assert.strictEqual(last.areas, 1, `${s}: one notification area`);
   assert.strictEqual(last.nested, 0, `${s}: no area inside itself`);
