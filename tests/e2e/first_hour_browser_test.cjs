@@ -123,6 +123,10 @@ async function firstHour(browser, base, size, failed) {
   assert.ok(last.notes >= 1 && last.notes <= 3, `${s}: the newest notices in sight (${last.notes})`);
   assert.strictEqual(last.nodes, first.nodes, `${s}: the page does not grow with the notices`);
   assert.strictEqual(await page.textContent("#kvr-notify .kvr-note:last-child"), "Módulo no disponible");
+  // A click closes a notice (and keeps them out of the screenshots); one
+  // that fades away first needs none.
+  const notes = page.locator("#kvr-notify .kvr-note");
+  while (await notes.count()) await notes.first().click({ timeout: 2000 }).catch(() => {});
 
   // ---- a list and a record, and back
   await (await menuEntry("Mi Entidad Legal", "Certificados")).click();
