@@ -91,7 +91,10 @@ void TfrmCurrenciesExchangesEdit::btnToolBarPostJQButtonOptionsClick() {
 }
 
 void TfrmCurrenciesExchangesEdit::btnToolBarBackJQButtonOptionsClick() {
-  if (Editing(dataset1) && !RecordReadOnly() && !RateIsFree()) return;
+  // Back saves what is pending only for whom may save; then the check first.
+  const bool saves =
+      Editing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
+  if (saves && !RateIsFree()) return;
   try {
     TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick();
   } catch (const std::exception& e) {

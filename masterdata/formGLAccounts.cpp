@@ -311,7 +311,10 @@ void TfrmGLAccountsEdit::btnToolBarPostJQButtonOptionsClick() {
 }
 
 void TfrmGLAccountsEdit::btnToolBarBackJQButtonOptionsClick() {
-  if (Editing(dataset1) && !RecordReadOnly() && !AccountIsFree()) return;
+  // Back saves what is pending only for whom may save; then the check first.
+  const bool saves =
+      Editing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
+  if (saves && !AccountIsFree()) return;
   try {
     TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick();
   } catch (const std::exception& e) {
