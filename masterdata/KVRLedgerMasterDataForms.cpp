@@ -5,6 +5,8 @@
 #include "core/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
 #include "masterdata/formBusinessUnits.h"
 #include "masterdata/formCurrencies.h"
 #include "masterdata/formCurrenciesExchanges.h"
@@ -69,6 +71,141 @@ void AddSectorLink(TKVRUserSession& s, const std::string& sectorId, const std::s
   q.FieldByName("Company").SetAsString(company);
   q.FieldByName("Id").SetAsString(s.NewId10());
   q.Post();
+}
+
+// ---- unique keys and user fields
+
+TfrmLedgerEdit::TfrmLedgerEdit(web::TIWApplication& app, const TKVRMasterDataPair& pair,
+                               std::string duplicateAlert, std::vector<std::string> indexMarkers)
+    : TfrmMasterDataEdit(app, pair),
+      FDuplicateAlert(std::move(duplicateAlert)),
+      FIndexMarkers(std::move(indexMarkers)) {}
+
+bool TfrmLedgerEdit::KeyIsFree() {
+  if (!dataset1.Active() || !Duplicate()) return true;
+  IWCGJQShowMessage.ShowMessage(FDuplicateAlert);
+  return false;
+}
+
+template <class F>
+bool TfrmLedgerEdit::Guarded(F&& post) {
+  try {
+    post();
+    return true;
+  } catch (const std::exception& e) {
+    // Another session stored the same key between the check and this post.
+    if (FDuplicateAlert.empty() || !UniqueIndexRefusal(e.what(), FIndexMarkers)) throw;
+    IWCGJQShowMessage.ShowMessage(FDuplicateAlert);
+    return false;
+  }
+}
+
+bool TfrmLedgerEdit::PostChecked() {
+  if (!MasterDataEditing(dataset1)) return true;
+  if (RecordReadOnly()) return false;
+  return KeyIsFree() && Guarded([this] { KVRFormEdit.Post(); });
+}
+
+void TfrmLedgerEdit::btnToolBarPostJQButtonOptionsClick() {
+  if (MasterDataEditing(dataset1) && !KeyIsFree()) return;
+  Guarded([this] { TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick(); });
+}
+
+void TfrmLedgerEdit::btnToolBarBackJQButtonOptionsClick() {
+  // Back saves what is pending only for whom may save; then the check first.
+  const bool saves =
+      MasterDataEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
+  if (saves && !KeyIsFree()) return;
+  Guarded([this] { TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick(); });
+}
+
+web::TIWTabPage& TfrmLedgerEdit::AddUserFieldsTab(int dates, const std::string& catalogueCaption) {
+  auto& user = AddTab("tabUserFields", "Campos de Usuario");
+  for (int n = 1; n <= 10; ++n)
+    BindEdit(user, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n),
+             "Campo " + std::to_string(n))
+        .MaxLength = 80;
+  for (int n = 1; n <= 10; ++n) {
+    AddGroupCodeDropDown(user, n, "Grupo " + std::to_string(n));
+    AddGroupCodeCatalogButton(user, n).Caption = catalogueCaption;
+  }
+  for (int n = 1; n <= dates; ++n)
+    BindDate(user, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n),
+             "Fecha " + std::to_string(n));
+  return user;
+}
+
+// ---- sector links
+
+void TfrmSectorLinksEdit::DeclareSectorLinks(
+    const std::string& tab, const std::string& caption, const std::string& grid,
+    const std::string& linksSQL, const std::string& field, const std::string& fieldCaption,
+    const std::string& list, const std::string& listDescription, bool recordIsUnit) {
+  FList = list;
+  FRecordIsUnit = recordIsUnit;
+  datasetPick.AddField("BU_Id", TFieldType::ftString, 10);
+  datasetPick.AddField("BU_Description", TFieldType::ftString, 120);
+  datasetPick.AddField("Legal_Entity_Id", TFieldType::ftString, 10);
+  datasetPick.AddField("Legal_Entity_Description", TFieldType::ftString, 120);
+  dsPick.SetDataSet(&datasetPick);
+  KVRFormEdit.ExtraDatasets.Add().Datasource = &dsPick;
+  dsLinks.SetDataSet(&datasetLinks);
+  auto& links = KVRFormEdit.ExtraDatasets.Add();
+  links.Datasource = &dsLinks;
+  links.SQL.SetText(linksSQL);
+  FLinksIndex = KVRFormEdit.ExtraDatasets.Count() - 1;
+
+  auto& page = AddTab(tab, caption);
+  auto& g = Add<web::TIWGrid>(grid, &page);
+  g.Source = &linkRows;
+  g.ShowSearch = false;
+  g.Buttons.clear();
+  g.Columns = {{field, fieldCaption, 250}};
+  for (auto& c : g.Columns) c.Sortable = c.Searchable = false;
+  auto& b = Add<TKVRIWButtonListSelect>("selectPeople", &page);
+  b.SetDataSource(&dsPick);
+  b.DataField = "BU_Id";
+  b.DataFieldDescription = "BU_Description";
+  b.FormQueryFieldDescription = listDescription;
+  b.KVRUserSession = KVRUserSession;
+  b.OnClick = [this] { selectPeopleClick(); };
+  b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectPeopleAfterSelect(); };
+  WritingButton(b);
+  selectPeople = &b;
+}
+
+void TfrmSectorLinksEdit::FirstRender() {
+  TfrmLedgerEdit::FirstRender();
+  linkRows.Reload();
+}
+
+void TfrmSectorLinksEdit::selectPeopleClick() {
+  if (!selectPeople) return;
+  // The record must be stored before a link names it.
+  if (MasterDataEditing(dataset1)) {
+    const std::string status = PostOrDrop();
+    if (status != "OK") throw std::runtime_error(status);
+  }
+  if (!datasetPick.Active()) datasetPick.Open();
+  datasetPick.EmptyTable();
+  datasetPick.Append();
+  datasetPick.Post();
+  AssignShowQueryAndSelectForm(*selectPeople, FList);
+}
+
+void TfrmSectorLinksEdit::selectPeopleAfterSelect() {
+  if (!KVRUserSession || !dataset1.Active() || !datasetPick.Active()) return;
+  if (MasterDataEditing(datasetPick)) datasetPick.Post();
+  const std::string picked = MasterDataText(datasetPick, "BU_Id");
+  const std::string own = MasterDataText(dataset1, "Id");
+  std::string company = MasterDataText(dataset1, "Company");
+  if (company.empty()) company = KVRUserSession->CompanyId();
+  if (FRecordIsUnit)
+    AddSectorLink(*KVRUserSession, picked, own, company);
+  else
+    AddSectorLink(*KVRUserSession, own, picked, company);
+  KVRFormEdit.RefreshExtraDataset(FLinksIndex);
+  linkRows.Reload();
 }
 
 void RegisterLedgerMasterDataForms() {

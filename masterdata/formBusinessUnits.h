@@ -6,8 +6,7 @@
 // side.
 #pragma once
 
-#include "core/forms/KVRDataControls.h"
-#include "masterdata/KVRMasterDataKit.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 
 namespace kvr {
@@ -17,27 +16,13 @@ extern const TKVRMasterDataPair kBusinessUnitsPair;
 // The list filter of business units for the signed-in user (macro dialect).
 std::string BusinessUnitsVisibilityFilter(const TKVRUserSession& s);
 
-class TfrmBusinessUnitsEdit : public TfrmMasterDataEdit {
+class TfrmBusinessUnitsEdit : public TfrmSectorLinksEdit {
  public:
   explicit TfrmBusinessUnitsEdit(web::TIWApplication& app);
   TKVRQuery datasetCertificates{"datasetCertificates"};
   TDataSource dsCertificates{"dsCertificates"};
-  // The pick row of the sector picker (BU_Id, BU_Description, ...).
-  TKVRMemTable datasetPick{"datasetPick"};
-  TDataSource dsPick{"dsPick"};
-  TKVRQuery datasetSectors{"datasetSectors"};
-  TDataSource dsSectors{"dsSectors"};
-  TKVRDatasetRowSource sectorRows{datasetSectors, "Id"};
   TKVRQuery datasetSeries{"datasetSeries"};
   TDataSource dsSeries{"dsSeries"};
-  web::TIWTabPage& tabSectors;
-  web::TIWGrid& gridSectors;
-  TKVRIWButtonListSelect& selectPeople;
-
- protected:
-  void FirstRender() override;
-  virtual void selectPeopleClick();
-  virtual void selectPeopleAfterSelect();
 };
 
 class TfrmBusinessUnitsQuery
@@ -48,22 +33,9 @@ class TfrmBusinessUnitsQuery
   void IWAppFormRender() override;
 };
 
-class TfrmSectorsEdit : public TfrmMasterDataEdit {
+class TfrmSectorsEdit : public TfrmSectorLinksEdit {
  public:
   explicit TfrmSectorsEdit(web::TIWApplication& app);
-  TKVRMemTable datasetPick{"datasetPick"};
-  TDataSource dsPick{"dsPick"};
-  TKVRQuery datasetUnits{"datasetUnits"};
-  TDataSource dsUnits{"dsUnits"};
-  TKVRDatasetRowSource unitRows{datasetUnits, "Id"};
-  web::TIWTabPage& tabBusinessUnits;
-  web::TIWGrid& gridBusinessUnits;
-  TKVRIWButtonListSelect& selectPeople;
-
- protected:
-  void FirstRender() override;
-  virtual void selectPeopleClick();
-  virtual void selectPeopleAfterSelect();
 };
 using TfrmSectorsQuery = TfrmMasterDataQueryOf<kSectorsPair, TfrmSectorsEdit>;
 

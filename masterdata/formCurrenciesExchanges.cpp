@@ -18,15 +18,6 @@ const char* const kDuplicate = "Error: El tipo de cambio ya re registró previam
 const std::vector<std::string> kRateIndex = {"currencies_exchanges_company_currency_date_unique",
                                              "currencies_exchanges.Currency"};
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 // "aaaa-mm-dd" of a date that may carry a time.
 std::string DayOf(const std::string& date) { return date.substr(0, 10); }
 
@@ -47,7 +38,7 @@ const TKVRMasterDataPair kCurrenciesExchangesPair{
                   .Fields = {{"Date", "Fecha", K::Date}, {"Exchange", "Tipo Cambio", K::Number}}}};
 
 TfrmCurrenciesExchangesEdit::TfrmCurrenciesExchangesEdit(TIWApplication& app)
-    : TfrmMasterDataEdit(app, kCurrenciesExchangesPair) {
+    : TfrmLedgerEdit(app, kCurrenciesExchangesPair, kDuplicate, kRateIndex) {
   AddDropDownList(*this, datasetCurrencies, dsCurrencies,
                   "SELECT [Code], [Description], [SAT_Moneda_Id], [Id], CONCAT_WS(' | ', [Code], "
                   "[Description], [SAT_Moneda_Id]) AS [CurrencyDesc] FROM *database*.[currencies] "
@@ -59,48 +50,22 @@ TfrmCurrenciesExchangesEdit::TfrmCurrenciesExchangesEdit(TIWApplication& app)
                "CurrencyDesc");
 }
 
-bool TfrmCurrenciesExchangesEdit::RateIsFree() {
-  if (!KVRUserSession || !dataset1.Active()) return true;
-  const std::string other = OtherRowId(
-      *KVRUserSession,
-      "SELECT [Id] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Company]=? AND "
-      "[Date]=?",
-      {TKVRValue::Text(Text(dataset1, "Currency")), TKVRValue::Text(KVRUserSession->CompanyId()),
-       TKVRValue::Text(DayOf(Text(dataset1, "Date")))},
-      Text(dataset1, "Id"), Name());
-  if (other.empty()) return true;
-  IWCGJQShowMessage.ShowMessage(kDuplicate);
-  return false;
+bool TfrmCurrenciesExchangesEdit::Duplicate() {
+  if (!KVRUserSession) return false;
+  return !OtherRowId(*KVRUserSession,
+                     "SELECT [Id] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND "
+                     "[Company]=? AND [Date]=?",
+                     {TKVRValue::Text(MasterDataText(dataset1, "Currency")),
+                      TKVRValue::Text(KVRUserSession->CompanyId()),
+                      TKVRValue::Text(DayOf(MasterDataText(dataset1, "Date")))},
+                     MasterDataText(dataset1, "Id"), Name())
+              .empty();
 }
 
 void TfrmCurrenciesExchangesEdit::dataset1BeforePost(TDataSet& DataSet) {
-  TfrmMasterDataEdit::dataset1BeforePost(DataSet);
-  const std::string date = Text(DataSet, "Date");
+  TfrmLedgerEdit::dataset1BeforePost(DataSet);
+  const std::string date = MasterDataText(DataSet, "Date");
   if (date.size() > 10) DataSet.FieldByName("Date").SetAsString(DayOf(date));
-}
-
-void TfrmCurrenciesExchangesEdit::btnToolBarPostJQButtonOptionsClick() {
-  if (Editing(dataset1) && !RateIsFree()) return;
-  try {
-    TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick();
-  } catch (const std::exception& e) {
-    // Another session stored the rate between the check and this post.
-    if (!UniqueIndexRefusal(e.what(), kRateIndex)) throw;
-    IWCGJQShowMessage.ShowMessage(kDuplicate);
-  }
-}
-
-void TfrmCurrenciesExchangesEdit::btnToolBarBackJQButtonOptionsClick() {
-  // Back saves what is pending only for whom may save; then the check first.
-  const bool saves =
-      Editing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
-  if (saves && !RateIsFree()) return;
-  try {
-    TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick();
-  } catch (const std::exception& e) {
-    if (!UniqueIndexRefusal(e.what(), kRateIndex)) throw;
-    IWCGJQShowMessage.ShowMessage(kDuplicate);
-  }
 }
 
 TfrmCurrenciesExchangesQuery::TfrmCurrenciesExchangesQuery(TIWApplication& app)

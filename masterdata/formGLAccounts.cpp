@@ -22,22 +22,6 @@ const char* const kNoRow = "No se seleccionó el renglon del registro";
 const std::vector<std::string> kAccountIndex = {"gl_accounts_company_account_unique",
                                                 "gl_accounts.Account"};
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
-std::string Trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The auxiliaries' table and description column of a grouping type; types
 // 3 to 5 read their description from the ledger auxiliaries.
 struct TAuxiliarySource {
@@ -105,7 +89,7 @@ const TKVRMasterDataPair kGLAccountsPair{
             {"Auxiliaries_Manage", "Usa Auxiliares", K::CheckBox}}}};
 
 TfrmGLAccountsEdit::TfrmGLAccountsEdit(TIWApplication& app)
-    : TfrmMasterDataEdit(app, kGLAccountsPair),
+    : TfrmLedgerEdit(app, kGLAccountsPair, kDuplicate, kAccountIndex),
       tabGrouper(AddTab("tabGrouper", "Agrupadores")),
       ragAuxiliary(Add<TIWRadioGroup>("ragAuxiliary", &tabGrouper)),
       ediGrouperNo(AddEdit(
@@ -156,18 +140,7 @@ TfrmGLAccountsEdit::TfrmGLAccountsEdit(TIWApplication& app)
 
   // User fields and "GlAc" group codes.
   DeclareGroupCodes("GlAc");
-  auto& user = AddTab("tabUserFields", "Campos de Usuario");
-  for (int n = 1; n <= 10; ++n)
-    BindEdit(user, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n),
-             "Campo " + std::to_string(n))
-        .MaxLength = 80;
-  for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(user, n, "Grupo " + std::to_string(n));
-    AddGroupCodeCatalogButton(user, n);
-  }
-  for (int n = 1; n <= 6; ++n)
-    BindDate(user, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n),
-             "Fecha " + std::to_string(n));
+  AddUserFieldsTab(6);
 
   // The grouping type, the default grouping code and the exceptions.
   ragAuxiliary.Columns = {"0.Cuenta Contable", "1.Producto",  "2.Contacto",
@@ -252,14 +225,14 @@ TfrmGLAccountsEdit::TfrmGLAccountsEdit(TIWApplication& app)
 TfrmGLAccountsEdit::~TfrmGLAccountsEdit() = default;
 
 void TfrmGLAccountsEdit::FirstRender() {
-  TfrmMasterDataEdit::FirstRender();
+  TfrmLedgerEdit::FirstRender();
   tabsExceptions.ActivePage = 0;
   if (!datasetPicker.Active()) datasetPicker.Open();
   ExceptionsOpen();
 }
 
 int TfrmGLAccountsEdit::GrouperType() const {
-  const std::string t = Text(dataset1, "Grouper_Type");
+  const std::string t = MasterDataText(dataset1, "Grouper_Type");
   try {
     return t.empty() ? 0 : std::stoi(t);
   } catch (const std::exception&) {
@@ -269,58 +242,15 @@ int TfrmGLAccountsEdit::GrouperType() const {
 
 // ---- the account number, unique in the company
 
-bool TfrmGLAccountsEdit::AccountIsFree() {
-  if (!KVRUserSession || !dataset1.Active()) return true;
-  const std::string other = OtherRowId(
-      *KVRUserSession,
-      "SELECT [Account], [Id] FROM *database*.[gl_accounts] WHERE [Account]=? AND [Company]=?",
-      {TKVRValue::Text(Text(dataset1, "Account")), TKVRValue::Text(KVRUserSession->CompanyId())},
-      Text(dataset1, "Id"), Name());
-  if (other.empty()) return true;
-  IWCGJQShowMessage.ShowMessage(kDuplicate);
-  return false;
-}
-
-bool TfrmGLAccountsEdit::EnginePost() {
-  try {
-    KVRFormEdit.Post();
-    return true;
-  } catch (const std::exception& e) {
-    // Another session stored the number between the check and this post.
-    if (!UniqueIndexRefusal(e.what(), kAccountIndex)) throw;
-    IWCGJQShowMessage.ShowMessage(kDuplicate);
-    return false;
-  }
-}
-
-bool TfrmGLAccountsEdit::PostChecked() {
-  if (!Editing(dataset1)) return true;
-  if (RecordReadOnly()) return false;
-  return AccountIsFree() && EnginePost();
-}
-
-void TfrmGLAccountsEdit::btnToolBarPostJQButtonOptionsClick() {
-  if (!Editing(dataset1)) return TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick();
-  if (!AccountIsFree()) return;
-  try {
-    TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick();
-  } catch (const std::exception& e) {
-    if (!UniqueIndexRefusal(e.what(), kAccountIndex)) throw;
-    IWCGJQShowMessage.ShowMessage(kDuplicate);
-  }
-}
-
-void TfrmGLAccountsEdit::btnToolBarBackJQButtonOptionsClick() {
-  // Back saves what is pending only for whom may save; then the check first.
-  const bool saves =
-      Editing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
-  if (saves && !AccountIsFree()) return;
-  try {
-    TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick();
-  } catch (const std::exception& e) {
-    if (!UniqueIndexRefusal(e.what(), kAccountIndex)) throw;
-    IWCGJQShowMessage.ShowMessage(kDuplicate);
-  }
+bool TfrmGLAccountsEdit::Duplicate() {
+  if (!KVRUserSession) return false;
+  return !OtherRowId(*KVRUserSession,
+                     "SELECT [Account], [Id] FROM *database*.[gl_accounts] WHERE [Account]=? AND "
+                     "[Company]=?",
+                     {TKVRValue::Text(MasterDataText(dataset1, "Account")),
+                      TKVRValue::Text(KVRUserSession->CompanyId())},
+                     MasterDataText(dataset1, "Id"), Name())
+              .empty();
 }
 
 // ---- the default grouping code, typed
@@ -334,12 +264,12 @@ std::string TfrmGLAccountsEdit::FindGrouper(const std::string& column, const std
           "]=?",
       "", "", Name(), {TKVRValue::Text(value)});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
-  return q.IsEmpty() ? std::string() : Text(q, "Id");
+  return q.IsEmpty() ? std::string() : MasterDataText(q, "Id");
 }
 
 void TfrmGLAccountsEdit::btnGrouperNoJQButtonOptionsClick() {
   if (RecordReadOnly() || !dataset1.Active()) return;
-  const std::string grouper = FindGrouper("Codigo_agrupador", Trimmed(ediGrouperNo.Text));
+  const std::string grouper = FindGrouper("Codigo_agrupador", MasterDataTrimmed(ediGrouperNo.Text));
   if (!grouper.empty()) {
     // What was typed goes through the engine (check, log) before the code
     // is written straight to the table.
@@ -357,7 +287,7 @@ void TfrmGLAccountsEdit::btnGrouperNoJQButtonOptionsClick() {
 
 void TfrmGLAccountsEdit::PickerEdit() {
   if (!datasetPicker.Active()) datasetPicker.Open();
-  if (Editing(datasetPicker)) return;
+  if (MasterDataEditing(datasetPicker)) return;
   if (datasetPicker.IsEmpty())
     datasetPicker.Append();
   else
@@ -377,7 +307,7 @@ void TfrmGLAccountsEdit::ExceptionsOpen() {
           "LEFT JOIN *database*.[" +
           aux.table +
           "] aux ON aux.[Id]=exc.[Auxiliary_Id] WHERE exc.[Account_Id]=? ORDER BY exc.[Id]",
-      "", "", Name() + ":exceptions", {TKVRValue::Text(Text(dataset1, "Id"))});
+      "", "", Name() + ":exceptions", {TKVRValue::Text(MasterDataText(dataset1, "Id"))});
   if (status.rfind("OK", 0) != 0) KVRUserSession->LogErrors.push_back(status);
   exceptionRows.Reload();
 }
@@ -414,10 +344,10 @@ void TfrmGLAccountsEdit::btnLinkExceptClick() {
 
 void TfrmGLAccountsEdit::btnLinkExceptAfterSelect() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  if (Editing(datasetPicker)) datasetPicker.Post();
-  const std::string linked = Text(datasetPicker, "Link_Id");
-  const std::string account = Text(dataset1, "Id");
-  std::string company = Text(dataset1, "Company");
+  if (MasterDataEditing(datasetPicker)) datasetPicker.Post();
+  const std::string linked = MasterDataText(datasetPicker, "Link_Id");
+  const std::string account = MasterDataText(dataset1, "Id");
+  std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   if (linked.empty() || account.empty()) return;
   TKVRQuery q("AddException");
@@ -457,7 +387,7 @@ void TfrmGLAccountsEdit::tabsExceptionsJQTabOptionsSelect() {
       if (datasetExceptions.IsEmpty())
         tabsExceptions.ActivePage = 0;
       else
-        gridExceptions.SelectedKey = Text(datasetExceptions, "Id");
+        gridExceptions.SelectedKey = MasterDataText(datasetExceptions, "Id");
     }
   }
   ediGrouperNoAux.Text.clear();
@@ -489,7 +419,7 @@ void TfrmGLAccountsEdit::SetExceptionGrouper(const std::string& grouperId) {
   const std::string status = KVRUserSession->OpenDataset(
       &q,
       "SELECT * FROM *database*.[gl_accounts_grouper_exception] WHERE [Id]=? AND [Account_Id]=?",
-      "", "", Name(), {TKVRValue::Text(id), TKVRValue::Text(Text(dataset1, "Id"))});
+      "", "", Name(), {TKVRValue::Text(id), TKVRValue::Text(MasterDataText(dataset1, "Id"))});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
   if (q.IsEmpty()) return;
   q.Edit();
@@ -500,13 +430,14 @@ void TfrmGLAccountsEdit::SetExceptionGrouper(const std::string& grouperId) {
 }
 
 void TfrmGLAccountsEdit::btnGrouperNoAuxJQButtonOptionsClick() {
-  const std::string grouper = FindGrouper("Codigo_agrupador", Trimmed(ediGrouperNoAux.Text));
+  const std::string grouper =
+      FindGrouper("Codigo_agrupador", MasterDataTrimmed(ediGrouperNoAux.Text));
   if (!grouper.empty()) SetExceptionGrouper(grouper);
 }
 
 void TfrmGLAccountsEdit::ddwSATCodAgrupadorExecpcionJQDropDownOptionsChange() {
-  if (Editing(datasetPicker)) datasetPicker.Post();
-  const std::string picked = Text(datasetPicker, "Link_Id");
+  if (MasterDataEditing(datasetPicker)) datasetPicker.Post();
+  const std::string picked = MasterDataText(datasetPicker, "Link_Id");
   if (picked.empty()) return;
   const std::string grouper = FindGrouper("Id", picked);
   if (!grouper.empty()) SetExceptionGrouper(grouper);

@@ -6,14 +6,13 @@
 
 #include <memory>
 
-#include "core/forms/KVRDataControls.h"
-#include "masterdata/KVRMasterDataKit.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 
 namespace kvr {
 
 extern const TKVRMasterDataPair kGLAccountsPair;
 
-class TfrmGLAccountsEdit : public TfrmMasterDataEdit {
+class TfrmGLAccountsEdit : public TfrmLedgerEdit {
  public:
   explicit TfrmGLAccountsEdit(web::TIWApplication& app);
   ~TfrmGLAccountsEdit() override;
@@ -55,8 +54,8 @@ class TfrmGLAccountsEdit : public TfrmMasterDataEdit {
 
  protected:
   void FirstRender() override;
-  void btnToolBarPostJQButtonOptionsClick() override;
-  void btnToolBarBackJQButtonOptionsClick() override;
+  // Another account of the company has the record's number.
+  bool Duplicate() override;
   virtual void btnGrouperNoJQButtonOptionsClick();
   virtual void tabsPagerJQTabOptionsSelect();
   virtual void ragAuxiliaryClick();
@@ -69,14 +68,6 @@ class TfrmGLAccountsEdit : public TfrmMasterDataEdit {
   virtual void ddwSATCodAgrupadorExecpcionJQDropDownOptionsChange();
 
  private:
-  // The duplicate check: false (and the alert) when another account of the
-  // company has the record's number.
-  bool AccountIsFree();
-  // The record through the engine, the duplicate check first; false (with
-  // the alert or the error shown) when it did not reach the table.
-  bool PostChecked();
-  // The engine's post; a unique-index refusal becomes the duplicate alert.
-  bool EnginePost();
   int GrouperType() const;
   void PickerEdit();
   // Sets the grouping code of the exception under the cursor.
