@@ -348,6 +348,35 @@ TEST_F(LedgerTest, TheDeleteGuardsNameDocumentsAndJournals) {
   }
 }
 
+TEST_F(LedgerTest, TheWritingButtonsFollowTheSaveButton) {
+  kit.Exec(
+      "INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name]) VALUES "
+      "('u1','c1','MTZ','Matriz')");
+  const struct {
+    const char* letters;
+    bool writes;
+  } cases[] = {{"A", false}, {"AE", true}};
+  for (const auto& k : cases) {
+    kit.Letters("frmGLAccountsEdit", k.letters);
+    kit.Letters("frmBusinessUnitsEdit", k.letters);
+    auto check = [&](const char* b) {
+      EXPECT_EQ(dynamic_cast<Component&>(*d.ActiveForm()->FindComponent(b)).Enabled, k.writes)
+          << k.letters << " " << b;
+      if (!k.writes) {
+        EXPECT_EQ(d.Fire(b, "click").Status, 403) << k.letters << " " << b << ": a forged click";
+      }
+    };
+    Open<TfrmGLAccountsQuery>("a3");
+    ShowTab("tabGrouper");
+    for (const char* b : {"btnGrouperNo", "btnAddExept", "btnDeleteExept"}) check(b);
+    Open<TfrmBusinessUnitsQuery>("u1");
+    ShowTab("tabSectors");
+    check("selectPeople");
+    ShowTab("tabUserFields");
+    check("btnCatalogGroupCodes10");
+  }
+}
+
 // ---- currencies, taxes, bank accounts
 
 TEST_F(LedgerTest, TheCurrencyLabelsFollowTheSATCurrencyAndTheCompanysAccounts) {
