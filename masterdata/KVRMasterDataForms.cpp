@@ -2,6 +2,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
@@ -33,7 +34,6 @@ void RegisterMasterDataForms() {
   RegisterForm<TfrmGroupCodesEdit>("TfrmGroupCodesEdit");
   RegisterMenuList<TfrmGroupCodesQueryTypes>("TfrmGroupCodesQueryTypes");
 
-  Pair<kSectorsPair>();
   Pair<kSeriesPair>();
   Pair<kActivitiesTypesPair>();
   Pair<kTagsPair>();
@@ -63,6 +63,7 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterLedgerMasterDataForms();
 }
 
 }  // namespace kvr
