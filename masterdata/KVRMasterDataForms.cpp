@@ -6,6 +6,7 @@
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
 #include "masterdata/formItemsAliasQuery.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
 
@@ -63,6 +64,7 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterProjectsMasterDataForms();
 }
 
 }  // namespace kvr

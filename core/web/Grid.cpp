@@ -299,6 +299,13 @@ void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
     SetSearch({}, GridGroupOp::And, false);
   } else if (e == "select") {
     SelectedKey = p;
+    if (MultiSelect) {
+      auto it = std::find(SelectedKeys.begin(), SelectedKeys.end(), p);
+      if (it == SelectedKeys.end())
+        SelectedKeys.push_back(p);
+      else
+        SelectedKeys.erase(it);
+    }
     if (OnSelectRow) OnSelectRow();
   } else if (e == "dblclick") {
     SelectedKey = p;
@@ -380,7 +387,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
   size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
   for (size_t r = first; r < last; ++r) {
     std::string key = Source->RowKey(r);
-    w.Open("tr").Attr("data-key", key).AttrIf(key == SelectedKey, "class", "table-active");
+    const bool chosen = MultiSelect ? std::find(SelectedKeys.begin(), SelectedKeys.end(), key) != SelectedKeys.end()
+                                    : key == SelectedKey;
+    w.Open("tr").Attr("data-key", key).AttrIf(chosen, "class", "table-active");
     if (live) {
       EventAttrs(w, "select", key, "click");
     }
