@@ -232,6 +232,11 @@ TEST_F(ProjectsTest, TwoSessionsCreatingProjectsAtOnceGetDistinctNumbers) {
     for (int i = 0; i < kEach; ++i) {
       auto a = on->Fire("gridDataQuery", "btn", "add");
       if (a.Status != 200) errors->push_back(a.Error);
+      if (!dynamic_cast<TfrmProjectsEdit*>(on->ActiveForm())) {
+        errors->push_back("no editor: " + TIWUserSession::Of(on->App())->FatalError);
+        for (auto& n : a.Notifications) errors->push_back(n.Text);
+        return;
+      }
       a = on->Fire("btnToolBarBack", "click");
       if (a.Status != 200) errors->push_back(a.Error);
     }
@@ -242,6 +247,7 @@ TEST_F(ProjectsTest, TwoSessionsCreatingProjectsAtOnceGetDistinctNumbers) {
   t2.join();
   EXPECT_EQ(e1, Rows{});
   EXPECT_EQ(e2, Rows{});
+  EXPECT_EQ(kit.LoggedFatalErrors, Rows{});
   const auto numbers = kit.Rows(
       "SELECT [Description] FROM *database*.[projects] WHERE [Description] LIKE '12-%'");
   EXPECT_EQ(numbers.size(), 2u * kEach);
@@ -446,8 +452,8 @@ TEST_F(SendToSSTest, OnlyApprovedUnsentActivitiesReachAnOpenSSOfTheCompany) {
   auto a = Send(" 12 ", {"a1", "a2", "a3", "a4", "a5"});
   EXPECT_EQ(Last(a), "Actividad enviada a la SS");
   EXPECT_EQ(Lines(), (Rows{"a1|ss12|AcHi|2|3|500|it1|iva|401|p1|emp1|bu1|uf1|Trabajo a1",
-                           "a2|ss12|AcHi|2|3|300|||||p1|emp1|bu1|uf1|Trabajo a2",
-                           "a3|ss12|AcHi|2|3|0|||||p1|emp1|bu1|uf1|Trabajo a3"}));
+                           "a2|ss12|AcHi|2|3|300||||p1|emp1|bu1|uf1|Trabajo a2",
+                           "a3|ss12|AcHi|2|3|0||||p1|emp1|bu1|uf1|Trabajo a3"}));
   for (const char* id : {"a1", "a2", "a3"}) EXPECT_EQ(SentTo(id), "ss12") << id;
   EXPECT_EQ(SentTo("a4"), "");
   EXPECT_EQ(SentTo("a5"), "ss99");
@@ -539,11 +545,12 @@ TEST_F(ProjectsTest, ANewActivityStartsWithTheUsersPartnerAndRate) {
   struct Case {
     const char* userId;
     const char *user, *rate;
-  } cases[] = {{"u1", "emp1", "rt1"}, {"u7", "", ""}};
+  } cases[] = {{"u1", "emp1", "rt1"}, {"u7", "u7", ""}};  // u7: the list's fixed user
   for (const auto& k : cases) {
     testkit::TKitUser user;
     user.Id = k.userId;
     kit.SignIn(user);
+    Letters("AEIDFVRX0");
     auto& f = New<TfrmActivitiesHistoryQuery, TfrmActivitiesHistoryEdit>(d);
     EXPECT_EQ(f.dataset1.FieldByName("User_Id").AsString(), k.user) << k.userId;
     EXPECT_EQ(f.dataset1.FieldByName("Rate_Id").AsString(), k.rate) << k.userId;
@@ -645,11 +652,13 @@ TEST_F(ProjectsTest, CostCentresKeepTheirKindsMirrorAndProjectLabels) {
       if (!i.Value.empty()) offered.push_back(i.Value);
     EXPECT_EQ(offered, k.offered) << k.dropDown;
   }
+  ShowTab("tabCatalogue", d);
   d.Set("ediDescription", "Ventas Norte");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(kit.Rows("SELECT [Type],[Auxiliary],[Description] FROM *database*.[gl_auxiliaries] "
                      "WHERE [Id]='cc1'"),
             Rows{"7|CC1|Ventas Norte"});
+  ShowTab("tabUserFields", d);
   Fire("btnCatalogGroupCodes04", "click");
   auto* list = dynamic_cast<TfrmGroupCodesQuery*>(d.ActiveForm());
   ASSERT_NE(list, nullptr);
@@ -702,7 +711,7 @@ TEST_F(ProjectsTest, OpportunityLinksAreOnePerRecordAndKnownSourcesOnly) {
       "('op1','c1','Licencias'),('op9','c2','Ajena')");
   kit.Exec(
       "INSERT INTO *database*.[sales_opportunities_links] ([Id],[Company],"
-      "[Sales_Opportunities_Id],[Link_Id],[Link_Source]) VALUES ('l0','c1','op1','tg1','Otro')");
+      "[Sales_Opportunities_Id],[Link_Id],[Link_Source]) VALUES ('l0','c1','op1','zz1','Otro')");
   for (const char* op : {"op1", "op9"}) {
     auto& f = Open<TfrmSalesOpportunitiesQuery, TfrmSalesOpportunitiesEdit>(op, d);
     for (int i = 0; i < 2; ++i) {

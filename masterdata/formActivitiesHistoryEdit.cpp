@@ -55,7 +55,7 @@ const TKVRMasterDataPair kActivitiesHistoryPair{
                              {"Start", "Inicio", TKVRCatalogueFieldKind::Date},
                              {"End", "Fin", TKVRCatalogueFieldKind::Date},
                              {"Notes", "Notas", TKVRCatalogueFieldKind::Memo}}},
-    .FirstOrder = "[Start] DESC"};
+    .FirstOrder = "AH.[Start] DESC"};
 
 TfrmActivitiesHistoryEdit::TfrmActivitiesHistoryEdit(TIWApplication& app)
     : TfrmMasterDataEdit(app, kActivitiesHistoryPair),

@@ -42,7 +42,7 @@ const TKVRMasterDataPair kAgreementsPair{
                              {"Start", "Inicio", TKVRCatalogueFieldKind::Date},
                              {"End", "Fin", TKVRCatalogueFieldKind::Date},
                              {"InActive", "InActivo", TKVRCatalogueFieldKind::CheckBox}}},
-    .FirstOrder = "[Description]"};
+    .FirstOrder = "AG.[Description]"};
 
 TfrmAgreementsEdit::TfrmAgreementsEdit(web::TIWApplication& app)
     : TfrmMasterDataEdit(app, kAgreementsPair) {

@@ -45,7 +45,7 @@ const TKVRMasterDataPair kCostCentersPair{
                              {"Budget", "Presupuesto", TKVRCatalogueFieldKind::Number},
                              {"Budget_Orders", "Presup. PO", TKVRCatalogueFieldKind::Text}}},
     .Mirror = {.Type = "7", .AuxiliaryField = "Code", .DescriptionField = "Description"},
-    .FirstOrder = "[Description]"};
+    .FirstOrder = "CC.[Description]"};
 
 TfrmCostCentersEdit::TfrmCostCentersEdit(TIWApplication& app)
     : TfrmMasterDataEdit(app, kCostCentersPair) {

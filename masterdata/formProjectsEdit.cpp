@@ -124,7 +124,7 @@ const TKVRMasterDataPair kProjectsPair{
                              {"Notes", "Notes", TKVRCatalogueFieldKind::Memo},
                              {"Code", "Código", TKVRCatalogueFieldKind::Edit, 10}}},
     .Mirror = {.Type = "5", .AuxiliaryField = "Code", .DescriptionField = "Description"},
-    .FirstOrder = "[Name], [Description]"};
+    .FirstOrder = "LE.[Name], PJ.[Description]"};
 
 TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
     : TfrmMasterDataEdit(app, kProjectsPair),
