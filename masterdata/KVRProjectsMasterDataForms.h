@@ -29,6 +29,12 @@ std::string BoundGridSearch(const web::GridQuery& query,
 // source are not listed.
 std::string LinksListSQL(const std::string& table, const std::string& ownerField);
 
+// A grid cell's image under files/ from an icon path the helpers give
+// ("files/_grid_tags.png" -> "_grid_tags.png"), and the status icon of a
+// status text (not a number: the icon of 0).
+std::string GridImage(const std::string& path);
+std::string GridStatusImage(const std::string& status);
+
 // Whether `entity` is one of a setting's list of entity ids (separated by
 // commas or blanks).
 bool EntityListed(const std::string& list, const std::string& entity);

@@ -74,6 +74,18 @@ TEST(ProjectsRules, EntityListsAndBoundSearches) {
   EXPECT_EQ(BoundGridSearch({}, {{"Subject", "AH.[Subject]"}}, none), "");
 }
 
+TEST(ProjectsRules, GridImagesAreNamedUnderFiles) {
+  struct Case {
+    const char *status, *image;
+  } cases[] = {{"10", "_grid_status_edit_ok16.png"},
+               {"0", "_grid_status_edit16.png"},
+               {"", "_grid_status_edit16.png"},
+               {"x", "_grid_status_edit16.png"}};
+  for (const auto& k : cases) EXPECT_EQ(GridStatusImage(k.status), k.image) << k.status;
+  EXPECT_EQ(GridImage(LinkSourceImage("Tag")), "_grid_tags.png");
+  EXPECT_EQ(GridImage(""), "");
+}
+
 class ProjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -218,6 +230,10 @@ TEST_F(ProjectsTest, NumberingTakesTheCompanysNextNumberOnlyWhereItApplies) {
       Fire("btnToolBarPost", "click");
       EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[projects] WHERE [Id]='" + id + "'"),
                 Rows{"A mano"});
+      EXPECT_EQ(kit.Rows("SELECT [Type],[Description],[Company] FROM *database*.[gl_auxiliaries] "
+                         "WHERE [Id]='" + id + "'"),
+                Rows{"5|A mano|c1"})
+          << "mirrored as a ledger auxiliary";
     }
   }
 }
@@ -517,6 +533,22 @@ TEST_F(SendToSSTest, TheActivitySearchIsBoundToTheProject) {
   q.Rules = {{"Subject", "cn", "' OR '1'='1"}};
   f.gridActivitiesProviderSearchSQL(q);
   EXPECT_EQ(Listed("gridActivities"), Rows{});
+  // "Editar Activ." opens the chosen activity; back on the project the
+  // activities are read again.
+  f.gridActivitiesProviderSearchSQL({});
+  Fire("btnEditActivity", "click");
+  EXPECT_EQ(Dialog(), "No se seleccionó el renglon del registro");
+  d.App().CloseDialog();
+  Fire("gridActivities", "select", "a2");
+  Fire("btnEditActivity", "click");
+  auto* activity = dynamic_cast<TfrmActivitiesHistoryEdit*>(d.ActiveForm());
+  ASSERT_NE(activity, nullptr);
+  EXPECT_EQ(activity->KVRFormEdit.CurrentId, "a2");
+  kit.Exec("UPDATE *database*.[activities_history] SET [Subject]='Cambiada' WHERE [Id]='a2'");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  ASSERT_TRUE(f.datasetActivities.Locate("Id", {"a2"}));
+  EXPECT_EQ(f.datasetActivities.FieldByName("Subject").AsString(), "Cambiada");
 }
 
 // ---- the activity list and editor

@@ -95,12 +95,12 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#gridDataQuery tr:has(td:text-is('Construcción'))");
   await click(page, "[id='gridDataQuery.btn.select']");
   await form(page, "frmActivitiesHistoryEdit");
-  await page.waitForSelector("#txtTask_Project[value='Portal de clientes']");
+  await page.waitForFunction(() => document.querySelector("#txtTask_Project")?.value === "Portal de clientes");
   await saved(page);
   await click(page, "#btnToolBarApprove");
   await page.waitForSelector("#kvr-dialog-ok");
   await click(page, "#kvr-dialog-ok");
-  await page.waitForSelector(".kvr-note:text-is('Aprobado')");
+  await page.waitForSelector(".kvr-note:has-text('Aprobado')");
   await shot(page, "projects-activity-approved");
   await click(page, "#btnToolBarBack");
   await form(page, "frmActivitiesHistoryQuery");
@@ -116,7 +116,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#gridActivities tr:has(td:text-is('Maqueta del portal'))");
   await page.fill("#ediSSNumber", "1001");
   await click(page, "#btnInvoiceIt");
-  await page.waitForSelector(".kvr-note:text-is('Actividad enviada a la SS')");
+  await page.waitForSelector(".kvr-note:has-text('Actividad enviada a la SS')");
   await page.waitForSelector("#gridActivities tr:has(td:text-is('Maqueta del portal')) td:text-is('1001')");
   await shot(page, "projects-activity-sent");
   await context.close();

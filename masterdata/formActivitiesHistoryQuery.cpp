@@ -2,6 +2,7 @@
 
 #include "core/KVR.UserSession.h"
 #include "core/functionsSarvik.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 
 namespace kvr {
 
@@ -30,9 +31,7 @@ TfrmActivitiesHistoryQuery::TfrmActivitiesHistoryQuery(web::TIWApplication& app)
   // The status icon first.
   web::GridColumn status{"Status", "St", 40};
   status.Searchable = false;
-  status.ImageFor = [](const std::string& v) {
-    return GetGridStatusIcon(v.empty() ? 0 : std::atoi(v.c_str()));
-  };
+  status.ImageFor = GridStatusImage;
   gridDataQuery.Columns.insert(gridDataQuery.Columns.begin(), status);
 }
 

@@ -218,7 +218,7 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   IWCGJQShowMessageDeleteTask.OnConfirm = [this] {
     const std::string key = gridTasks.SelectedKey;
     if (!datasetTasks.Active() || !datasetTasks.Locate("Id", {key})) return;
-    if (!EnsureEditing() && RecordReadOnly()) return;
+    if (RecordReadOnly()) return;
     if (Editing(datasetTasks)) datasetTasks.Cancel();
     datasetTasks.Delete();
     gridTasks.SelectedKey.clear();
@@ -241,9 +241,7 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
                             {"Hours", "Horas"},            {"Hours_Invoice", "Hrs Facturables"},
                             {"Rate_Desc", "Tarifa"},       {"Notes", "Notas"},
                             {"Number", "Orden Venta"},     {"Id", "Id", 80}};
-  gridActivities.Columns[0].ImageFor = [](const std::string& v) {
-    return GetGridStatusIcon(static_cast<int>(LeadingInteger(v)));
-  };
+  gridActivities.Columns[0].ImageFor = GridStatusImage;
   gridActivities.Columns[0].Searchable = false;
   gridActivities.Columns.back().Searchable = false;
   activityRows.OnQuery = [this](const GridQuery& q) { gridActivitiesProviderSearchSQL(q); };
@@ -287,7 +285,8 @@ void TfrmProjectsEdit::IWAppFormRender() {
 }
 
 bool TfrmProjectsEdit::ApproveLetter() const {
-  return Permisions.find_first_of("V*") != std::string::npos;
+  // The approve letter, or an administrator, as for the toolbar's approve.
+  return Permisions.find_first_of("V*") != std::string::npos || IsAdministrator();
 }
 
 void TfrmProjectsEdit::ApplyDescriptionLock() {

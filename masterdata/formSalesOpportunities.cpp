@@ -53,9 +53,7 @@ TfrmSalesOpportunitiesEdit::TfrmSalesOpportunitiesEdit(TIWApplication& app)
   gridLinks.Source = &linkRows;
   gridLinks.ShowSearch = false;
   gridLinks.Columns = {{"Link_Source_Image", "", 40}, {"LinkTo", "Recurso"}};
-  gridLinks.Columns[0].ImageFor = [](const std::string& v) {
-    return v.rfind("files/", 0) == 0 ? v.substr(6) : v;
-  };
+  gridLinks.Columns[0].ImageFor = GridImage;
 }
 
 void TfrmSalesOpportunitiesEdit::FirstRender() {
