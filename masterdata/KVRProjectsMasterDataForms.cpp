@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "core/forms/KVRFormsRegistry.h"
-#include "core/functionsSarvik.h"
 #include "core/forms/formMainMenu.h"
+#include "core/functionsSarvik.h"
 #include "masterdata/formActivitiesHistoryEdit.h"
 #include "masterdata/formActivitiesHistoryQuery.h"
 #include "masterdata/formAgreements.h"
@@ -85,15 +85,18 @@ std::string BoundGridSearch(const web::GridQuery& query,
 
 std::string LinksListSQL(const std::string& table, const std::string& ownerField) {
   const std::string from = "FROM *database*.[" + table + "] L ";
-  const std::string cols = "L.[Link_Source], L.[" + ownerField + "], L.[Link_Id], L.[Company], L.[Id] ";
+  const std::string cols =
+      "L.[Link_Source], L.[" + ownerField + "], L.[Link_Id], L.[Company], L.[Id] ";
   const std::string owner = "WHERE L.[" + ownerField + "]=? AND L.[Link_Source]=";
   return "SELECT CONCAT(COALESCE(P.[First_Names],''),' ',COALESCE(P.[Last_Name],''),' ',"
-         "COALESCE(P.[Maternal_Last_Name],''),' (email:',COALESCE(P.[email],''),')') AS [LinkTo], " +
+         "COALESCE(P.[Maternal_Last_Name],''),' (email:',COALESCE(P.[email],''),')') AS "
+         "[LinkTo], " +
          cols + from + "INNER JOIN *database*.[contacts_people] P ON L.[Link_Id]=P.[Id] " + owner +
          "'Person'\r\nUNION ALL\r\n"
          "SELECT CONCAT(COALESCE(E.[Name],''),' (',COALESCE(E.[Trade_Name],''),')') AS [LinkTo], " +
          cols + from + "INNER JOIN *database*.[contacts_legal_entities] E ON L.[Link_Id]=E.[Id] " +
-         owner + "'Entity'\r\nUNION ALL\r\n"
+         owner +
+         "'Entity'\r\nUNION ALL\r\n"
          "SELECT T.[Description] AS [LinkTo], " +
          cols + from + "INNER JOIN *database*.[tags] T ON L.[Link_Id]=T.[Id] " + owner + "'Tag'";
 }

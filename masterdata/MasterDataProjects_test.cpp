@@ -40,11 +40,16 @@ TEST(ProjectsRules, TheProjectNumberOfPrefixAndCounter) {
     const char *prefix, *counter;
     bool numbered;
     const char *number, *next;
-  } cases[] = {{"12", "7", true, "12-0007", "8"},       {"12", "0007", true, "12-0007", "8"},
-               {"3x", "41 de", true, "3-0041", "42"},   {"12", "12345", true, "12-2345", "12346"},
-               {"12", "", true, "12-0000", "1"},        {"0", "7", false, "", ""},
-               {"", "7", false, "", ""},                {"A1", "7", false, "", ""},
-               {"12", "-1", false, "", ""},             {"-4", "7", false, "", ""}};
+  } cases[] = {{"12", "7", true, "12-0007", "8"},
+               {"12", "0007", true, "12-0007", "8"},
+               {"3x", "41 de", true, "3-0041", "42"},
+               {"12", "12345", true, "12-2345", "12346"},
+               {"12", "", true, "12-0000", "1"},
+               {"0", "7", false, "", ""},
+               {"", "7", false, "", ""},
+               {"A1", "7", false, "", ""},
+               {"12", "-1", false, "", ""},
+               {"-4", "7", false, "", ""}};
   for (const auto& k : cases) {
     std::string number, next;
     EXPECT_EQ(ProjectNumber(k.prefix, k.counter, number, next), k.numbered)
@@ -111,7 +116,8 @@ class ProjectsTest : public ::testing::Test {
         "[Business_Unit_Id]) VALUES ('p1','c1','P1','Proyecto Uno','cust1','bu1'),"
         "('p2','c1','','Proyecto Dos','cust2',''),('p9','c2','P9','Ajeno','','')");
     kit.Exec(
-        "INSERT INTO *database*.[projects_tasks] ([Id],[Company],[Project_Id],[Description]) VALUES "
+        "INSERT INTO *database*.[projects_tasks] ([Id],[Company],[Project_Id],[Description]) "
+        "VALUES "
         "('t1','c1','p1','Análisis'),('t2','c1','p1','Desarrollo'),('t3','c1','p2','Pruebas')");
     kit.Exec(
         "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[Currency_Id],"
@@ -127,20 +133,18 @@ class ProjectsTest : public ::testing::Test {
         "('fa15','c1','FA',15,0)");
   }
   void Letters(const std::string& letters) {
-    for (const char* f :
-         {"frmProjectsQuery", "frmProjectsEdit", "frmActivitiesHistoryQuery",
-          "frmActivitiesHistoryEdit", "frmProjectsTasksQuery", "frmCostCentersQuery",
-          "frmCostCentersEdit", "frmAgreementsQuery", "frmAgreementsEdit",
-          "frmAgreementsTypesQuery", "frmAgreementsTypesEdit", "frmSalesOpportunitiesQuery",
-          "frmSalesOpportunitiesEdit", "frmMessagesQuery", "frmMessagesEdit",
-          "frmActivitiesPrioritiesQuery", "frmSalesStagesQuery", "frmGroupCodesQuery",
-          "frmGroupCodesEdit"})
+    for (const char* f : {"frmProjectsQuery", "frmProjectsEdit", "frmActivitiesHistoryQuery",
+                          "frmActivitiesHistoryEdit", "frmProjectsTasksQuery",
+                          "frmCostCentersQuery", "frmCostCentersEdit", "frmAgreementsQuery",
+                          "frmAgreementsEdit", "frmAgreementsTypesQuery", "frmAgreementsTypesEdit",
+                          "frmSalesOpportunitiesQuery", "frmSalesOpportunitiesEdit",
+                          "frmMessagesQuery", "frmMessagesEdit", "frmActivitiesPrioritiesQuery",
+                          "frmSalesStagesQuery", "frmGroupCodesQuery", "frmGroupCodesEdit"})
       kit.Letters(f, letters);
   }
   // An activity of task `task`.
-  void Activity(const std::string& id, const std::string& task, int status,
-                const std::string& rate, const std::string& sent = "",
-                const std::string& user = "emp1") {
+  void Activity(const std::string& id, const std::string& task, int status, const std::string& rate,
+                const std::string& sent = "", const std::string& user = "emp1") {
     kit.Exec(
         "INSERT INTO *database*.[activities_history] ([Id],[Company],[Subject],[Start],[Hours],"
         "[Hours_Invoice],[Rate_Id],[User_Id],[Project_Task_Id],[Status],[Sales_Order_Id],"
@@ -164,7 +168,8 @@ class ProjectsTest : public ::testing::Test {
     auto a = Fire(on, "gridDataQuery", "btn", "edit");
     for (auto& n : a.Notifications) ADD_FAILURE() << id << ": " << n.Text;
     auto* f = dynamic_cast<TEdit*>(on.ActiveForm());
-    if (!f) throw std::runtime_error("no edit form for " + id + ": " + kit.Data(on.App()).FatalError);
+    if (!f)
+      throw std::runtime_error("no edit form for " + id + ": " + kit.Data(on.App()).FatalError);
     return *f;
   }
   TfrmProjectsEdit& OpenProject(const std::string& id) {
@@ -206,9 +211,9 @@ TEST_F(ProjectsTest, NumberingTakesTheCompanysNextNumberOnlyWhereItApplies) {
     const char *prefix, *counter;
     const char* description;  // of the new project
     const char* counterAfter;
-  } cases[] = {{"e1", "12", "7", "12-0007", "8"},   {"e0,e1", "12", "9999", "12-9999", "10000"},
-               {"e1", "0", "7", "", "7"},           {"e1", "", "7", "", "7"},
-               {"e1", "12", "-3", "", "-3"},        {"e2", "12", "7", "", "7"},
+  } cases[] = {{"e1", "12", "7", "12-0007", "8"}, {"e0,e1", "12", "9999", "12-9999", "10000"},
+               {"e1", "0", "7", "", "7"},         {"e1", "", "7", "", "7"},
+               {"e1", "12", "-3", "", "-3"},      {"e2", "12", "7", "", "7"},
                {"", "12", "7", "", "7"}};
   for (const auto& k : cases) {
     kit.Server.ProjectsNumberingEntities = k.entities;
@@ -216,7 +221,8 @@ TEST_F(ProjectsTest, NumberingTakesTheCompanysNextNumberOnlyWhereItApplies) {
              "',[User_Field10]='" + k.counter + "' WHERE [Id]='c1'");
     auto& f = New<TfrmProjectsQuery, TfrmProjectsEdit>(d);
     const std::string id = f.KVRFormEdit.CurrentId;
-    EXPECT_EQ(f.dataset1.FieldByName("Description").AsString(), k.description) << k.entities << k.prefix;
+    EXPECT_EQ(f.dataset1.FieldByName("Description").AsString(), k.description)
+        << k.entities << k.prefix;
     EXPECT_EQ(kit.Rows("SELECT [User_Field10] FROM *database*.[legal_entities] WHERE [Id]='c1'"),
               Rows{k.counterAfter})
         << k.entities << " " << k.prefix << "/" << k.counter;
@@ -231,7 +237,8 @@ TEST_F(ProjectsTest, NumberingTakesTheCompanysNextNumberOnlyWhereItApplies) {
       EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[projects] WHERE [Id]='" + id + "'"),
                 Rows{"A mano"});
       EXPECT_EQ(kit.Rows("SELECT [Type],[Description],[Company] FROM *database*.[gl_auxiliaries] "
-                         "WHERE [Id]='" + id + "'"),
+                         "WHERE [Id]='" +
+                         id + "'"),
                 Rows{"5|A mano|c1"})
           << "mirrored as a ledger auxiliary";
     }
@@ -264,8 +271,8 @@ TEST_F(ProjectsTest, TwoSessionsCreatingProjectsAtOnceGetDistinctNumbers) {
   EXPECT_EQ(e1, Rows{});
   EXPECT_EQ(e2, Rows{});
   EXPECT_EQ(kit.LoggedFatalErrors, Rows{});
-  const auto numbers = kit.Rows(
-      "SELECT [Description] FROM *database*.[projects] WHERE [Description] LIKE '12-%'");
+  const auto numbers =
+      kit.Rows("SELECT [Description] FROM *database*.[projects] WHERE [Description] LIKE '12-%'");
   EXPECT_EQ(numbers.size(), 2u * kEach);
   EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size())
       << "no number twice";
@@ -289,8 +296,9 @@ TEST_F(ProjectsTest, NewProjectsTakeTheConfiguredStatus) {
     const std::string id = f.KVRFormEdit.CurrentId;
     EXPECT_EQ(f.dataset1.FieldByName("Status_Project").AsString(), k.status) << k.ini;
     if (*k.status) {
-      EXPECT_EQ(kit.Rows("SELECT [Status_Project] FROM *database*.[projects] WHERE [Id]='" + id + "'"),
-                Rows{k.status});
+      EXPECT_EQ(
+          kit.Rows("SELECT [Status_Project] FROM *database*.[projects] WHERE [Id]='" + id + "'"),
+          Rows{k.status});
       EXPECT_TRUE(f.datasetStatus.Active() && f.datasetStatus.Locate("Id", {"st1"}))
           << "the drop-down shows it";
     }
@@ -314,7 +322,8 @@ TEST_F(ProjectsTest, TheDescriptionLockLeavesTheDescriptionToAdministratorsAndTh
     kit.SignIn(user);
     Letters(k.letters);
     auto& f = OpenProject("p1");
-    EXPECT_EQ(f.FieldControl("Description")->Enabled, k.enabled) << k.entities << k.letters << k.admin;
+    EXPECT_EQ(f.FieldControl("Description")->Enabled, k.enabled)
+        << k.entities << k.letters << k.admin;
   }
 }
 
@@ -327,8 +336,9 @@ TEST_F(ProjectsTest, TheGuardNamesActivitiesThenJournalsAndKeepsTheProject) {
   Fire("btnToolBarDelete", "click");
   auto a = d.Confirm(true);
   ASSERT_EQ(a.Status, 200) << a.Error;
-  EXPECT_EQ(Last(a), "Error: El registro no puede ser borrado, se tiene información en: "
-                     "Actividades, Pólizas.");
+  EXPECT_EQ(Last(a),
+            "Error: El registro no puede ser borrado, se tiene información en: "
+            "Actividades, Pólizas.");
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[projects] WHERE [Id]='p1'"), Rows{"p1"});
   // Nothing refers to the second project: it goes, its tasks stay.
   OpenProject("p2");
@@ -351,10 +361,11 @@ TEST_F(ProjectsTest, ACloneTakesEveryTaskUnderNewIds) {
   ASSERT_NE(copy, "p1");
   const auto tasks = kit.Rows(
       "SELECT [Description],[Notes],[Company] FROM *database*.[projects_tasks] WHERE "
-      "[Project_Id]='" + copy + "' ORDER BY [Description]");
+      "[Project_Id]='" +
+      copy + "' ORDER BY [Description]");
   EXPECT_EQ(tasks, (Rows{"Análisis||c1", "Cierre|con notas|c1", "Desarrollo||c1"}));
-  const auto ids = kit.Rows("SELECT [Id] FROM *database*.[projects_tasks] WHERE [Project_Id]='" +
-                            copy + "'");
+  const auto ids =
+      kit.Rows("SELECT [Id] FROM *database*.[projects_tasks] WHERE [Project_Id]='" + copy + "'");
   std::set<std::string> distinct(ids.begin(), ids.end());
   EXPECT_EQ(distinct.size(), 3u);
   for (const char* old : {"t1", "t2", "t4"}) EXPECT_EQ(distinct.count(old), 0u) << old;
@@ -376,9 +387,9 @@ TEST_F(ProjectsTest, TasksAreAddedClonedEditedAndRemovedFromTheProject) {
   Fire("tabsTasks", "select", "1");
   d.Set("ediTaskDescription", "Documentación");
   Fire("tabsTasks", "select", "0");
-  EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[projects_tasks] WHERE [Id]='" + added +
-                     "'"),
-            Rows{"Documentación"});
+  EXPECT_EQ(
+      kit.Rows("SELECT [Description] FROM *database*.[projects_tasks] WHERE [Id]='" + added + "'"),
+      Rows{"Documentación"});
   Fire("gridTasks", "select", "t3");
   Fire("btnClone", "click");
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[projects_tasks] WHERE [Project_Id]='p2' AND "
@@ -415,7 +426,8 @@ class SendToSSTest : public ProjectsTest {
         "SELECT [Id],[Purchases_Sales_Id],[Line_Type_Code],[Quantity],[Quantity2],"
         "[Document_Unit_Cost_Price],[Item_Id],[Document_Tax_Sales1_Id],[Auxiliary_Account_Id],"
         "[Auxiliary_Project_Id],[Auxiliary_Contact_Id],[Auxiliary_Business_Unit_Id],"
-        "[Detail_User_Field1],[Description] FROM *database*.[purchases_sales_detail] ORDER BY [Id]");
+        "[Detail_User_Field1],[Description] FROM *database*.[purchases_sales_detail] ORDER BY "
+        "[Id]");
   }
   std::string SentTo(const std::string& id) {
     auto r = kit.Rows("SELECT [Sales_Order_Id] FROM *database*.[activities_history] WHERE [Id]='" +
@@ -445,11 +457,11 @@ TEST_F(SendToSSTest, ABoxThatIsNoNumberOrNoSelectionSendsNothing) {
 }
 
 TEST_F(SendToSSTest, OnlyApprovedUnsentActivitiesReachAnOpenSSOfTheCompany) {
-  Activity("a1", "t1", 10, "rt1");               // with item
-  Activity("a2", "t1", 10, "rt2");               // rate without item
-  Activity("a3", "t2", 12, "");                  // no rate
-  Activity("a4", "t2", 9, "rt1");                // not approved
-  Activity("a5", "t2", 10, "rt1", "ss99");       // already sent
+  Activity("a1", "t1", 10, "rt1");          // with item
+  Activity("a2", "t1", 10, "rt2");          // rate without item
+  Activity("a3", "t2", 12, "");             // no rate
+  Activity("a4", "t2", 9, "rt1");           // not approved
+  Activity("a5", "t2", 10, "rt1", "ss99");  // already sent
   struct Case {
     const char* box;
     Rows lines;
@@ -621,12 +633,16 @@ TEST_F(ProjectsTest, ApprovalNeedsAStartAndATaskPickTakesTheProjectsPartner) {
 }
 
 TEST_F(ProjectsTest, ATagLinkedTwiceToAnActivityIsOneLink) {
-  kit.Exec("INSERT INTO *database*.[tags] ([Id],[Company],[Description]) VALUES ('tg1','c1','VIP')");
+  kit.Exec(
+      "INSERT INTO *database*.[tags] ([Id],[Company],[Description]) VALUES ('tg1','c1','VIP')");
   Activity("a1", "t1", 0, "rt1");
   auto& f = Open<TfrmActivitiesHistoryQuery, TfrmActivitiesHistoryEdit>("a1", d);
   for (int i = 0; i < 2; ++i) {
     if (!f.datasetLinkPick.Active()) f.datasetLinkPick.Open();
-    if (f.datasetLinkPick.IsEmpty()) f.datasetLinkPick.Append(); else f.datasetLinkPick.Edit();
+    if (f.datasetLinkPick.IsEmpty())
+      f.datasetLinkPick.Append();
+    else
+      f.datasetLinkPick.Edit();
     f.datasetLinkPick.FieldByName("Link_Id").SetAsString("tg1");
     f.datasetLinkPick.Post();
     f.AddLink(TKVRLinkKind::Tag);
@@ -638,7 +654,8 @@ TEST_F(ProjectsTest, ATagLinkedTwiceToAnActivityIsOneLink) {
 
 TEST_F(ProjectsTest, TheTaskPickerFiltersByTheChosenProjectOnly) {
   auto& list = kit.OpenList<TfrmProjectsTasksQuery>(d);
-  EXPECT_EQ(list.tabPager.Pages()[static_cast<size_t>(list.tabPager.ActivePage)], &list.tabProjects);
+  EXPECT_EQ(list.tabPager.Pages()[static_cast<size_t>(list.tabPager.ActivePage)],
+            &list.tabProjects);
   EXPECT_FALSE(list.AddOffered());
   EXPECT_FALSE(list.EditOffered());
   EXPECT_EQ(Listed("gridProjects"), (Rows{"p2", "p1"}));
@@ -713,7 +730,8 @@ TEST_F(ProjectsTest, AgreementsSaveWithoutPartnerOrTypeAndOutliveThem) {
   d.SetChecked("chkInActive", true);
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(kit.Rows("SELECT [Description],[InActive],[Company] FROM *database*.[agreements] "
-                     "WHERE [Id]='" + id + "'"),
+                     "WHERE [Id]='" +
+                     id + "'"),
             Rows{"Soporte anual|1|c1"});
   kit.Exec(
       "INSERT INTO *database*.[agreements_types] ([Id],[Company],[Description]) VALUES "
@@ -737,7 +755,8 @@ TEST_F(ProjectsTest, AgreementsSaveWithoutPartnerOrTypeAndOutliveThem) {
 // ---- CRM
 
 TEST_F(ProjectsTest, OpportunityLinksAreOnePerRecordAndKnownSourcesOnly) {
-  kit.Exec("INSERT INTO *database*.[tags] ([Id],[Company],[Description]) VALUES ('tg1','c1','VIP')");
+  kit.Exec(
+      "INSERT INTO *database*.[tags] ([Id],[Company],[Description]) VALUES ('tg1','c1','VIP')");
   kit.Exec(
       "INSERT INTO *database*.[sales_opportunities] ([Id],[Company],[Description]) VALUES "
       "('op1','c1','Licencias'),('op9','c2','Ajena')");
@@ -748,7 +767,10 @@ TEST_F(ProjectsTest, OpportunityLinksAreOnePerRecordAndKnownSourcesOnly) {
     auto& f = Open<TfrmSalesOpportunitiesQuery, TfrmSalesOpportunitiesEdit>(op, d);
     for (int i = 0; i < 2; ++i) {
       if (!f.datasetLinkPick.Active()) f.datasetLinkPick.Open();
-      if (f.datasetLinkPick.IsEmpty()) f.datasetLinkPick.Append(); else f.datasetLinkPick.Edit();
+      if (f.datasetLinkPick.IsEmpty())
+        f.datasetLinkPick.Append();
+      else
+        f.datasetLinkPick.Edit();
       f.datasetLinkPick.FieldByName("Link_Id").SetAsString("tg1");
       f.datasetLinkPick.Post();
       f.AddLink(TKVRLinkKind::Tag);
@@ -787,7 +809,10 @@ TEST_F(ProjectsTest, MessagesSentAreListedWithTheirSender) {
       "('pe1','c1','Luis')");
   for (int i = 0; i < 2; ++i) {
     if (!f.datasetSelection.Active()) f.datasetSelection.Open();
-    if (f.datasetSelection.IsEmpty()) f.datasetSelection.Append(); else f.datasetSelection.Edit();
+    if (f.datasetSelection.IsEmpty())
+      f.datasetSelection.Append();
+    else
+      f.datasetSelection.Edit();
     f.datasetSelection.FieldByName("Person_Id").SetAsString("pe1");
     f.datasetSelection.Post();
     f.selectSelectPeopleAfterSelect();

@@ -62,9 +62,11 @@ TfrmActivitiesHistoryEdit::TfrmActivitiesHistoryEdit(TIWApplication& app)
       gridLinks(Add<TIWGrid>("gridLinks", &AddTab("tabLinks", "Recursos"))) {
   using S = TKVRCatalogueScope;
   DeclareGroupCodes("AcHi");
-  AddLabel({"Activity_Type_Description", 100, "Activity_Type_Id", "activities_types", S::AllCompanies});
+  AddLabel(
+      {"Activity_Type_Description", 100, "Activity_Type_Id", "activities_types", S::AllCompanies});
   AddLabel({"Rate_Description", 100, "Rate_Id", "projects_rates", S::Company});
-  AddLabel({"Contact", 150, "Contact_Legal_Entity_Id", "contacts_legal_entities", S::Company, "Name"});
+  AddLabel(
+      {"Contact", 150, "Contact_Legal_Entity_Id", "contacts_legal_entities", S::Company, "Name"});
   AddLabel({"User_Name", 120, "User_Id", "contacts_legal_entities", S::Company, "Name"});
   AddLabel({"Task_Desc", 250, "Project_Task_Id", "projects_tasks", S::Company, "Description"});
   dataset1Labels.AddField("Task_Project", TFieldType::ftString, 120);
@@ -78,7 +80,8 @@ TfrmActivitiesHistoryEdit::TfrmActivitiesHistoryEdit(TIWApplication& app)
 
   auto& billing = AddGroup(tabCatalogue, "grpBilling", "Facturación");
   // The user is a partner who works on projects.
-  auto& user = AddPicker(billing, "btnFromUser", "TfrmContactsLegalEntityQuery", "User_Id", "", "Name");
+  auto& user =
+      AddPicker(billing, "btnFromUser", "TfrmContactsLegalEntityQuery", "User_Id", "", "Name");
   user.FormQueryFilterField = "Role_Projects";
   user.FormQueryFilterValue = "1";
   user.FormQueryFilterValueType = TLinkDataType::ldtNumber;
@@ -151,8 +154,8 @@ void TfrmActivitiesHistoryEdit::FillTaskLabels() {
   std::string project, contact;
   if (const std::string task = Text(dataset1, "Project_Task_Id"); !task.empty()) {
     TKVRQuery q("TaskLabels");
-    const std::string status = KVRUserSession->OpenDataset(
-        &q, kTaskSQL, "", "", Name() + " Labels", {task, KVRUserSession->CompanyId()});
+    const std::string status = KVRUserSession->OpenDataset(&q, kTaskSQL, "", "", Name() + " Labels",
+                                                           {task, KVRUserSession->CompanyId()});
     if (status.rfind("OK", 0) == 0 && !q.IsEmpty()) {
       project = Text(q, "Proj_Desc");
       contact = Text(q, "Name");

@@ -24,9 +24,12 @@ TfrmActivitiesHistoryQuery::TfrmActivitiesHistoryQuery(web::TIWApplication& app)
       "LEFT JOIN *database*.[projects] PJ ON TK.[Project_Id]=PJ.[Id]\r\n"
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText(kCompany);
-  SQLColumns = {{"Start", "AH.[Start]"},           {"Subject", "AH.[Subject]"},
-                {"Name", "LE.[Name]"},             {"Proj_Desc", "PJ.[Description]"},
-                {"Task_Desc", "TK.[Description]"}, {"Name_Contact", "LECT.[Name]"},
+  SQLColumns = {{"Start", "AH.[Start]"},
+                {"Subject", "AH.[Subject]"},
+                {"Name", "LE.[Name]"},
+                {"Proj_Desc", "PJ.[Description]"},
+                {"Task_Desc", "TK.[Description]"},
+                {"Name_Contact", "LECT.[Name]"},
                 {"Hours", "AH.[Hours]"}};
   // The status icon first.
   web::GridColumn status{"Status", "St", 40};
@@ -47,7 +50,8 @@ void TfrmActivitiesHistoryQuery::IWAppFormCreate() {
 
 void TfrmActivitiesHistoryQuery::IWAppFormRender() {
   if (KVRUserSession && !KVRFormQuery.Started()) {
-    const std::string letters = UserSecurityPrivilages(*KVRUserSession, "frmActivitiesHistoryQuery");
+    const std::string letters =
+        UserSecurityPrivilages(*KVRUserSession, "frmActivitiesHistoryQuery");
     if (!KVRUserSession->IsAdministrator() && letters.find('0') == std::string::npos) {
       KVRFormQuery.QueryFilter.SetText(std::string(kCompany) + " AND LE.[Login_User_Id]=?");
       KVRFormQuery.QueryFilterValues = {KVRUserSession->UserId()};

@@ -48,7 +48,8 @@ TfrmAgreementsEdit::TfrmAgreementsEdit(web::TIWApplication& app)
     : TfrmMasterDataEdit(app, kAgreementsPair) {
   using S = TKVRCatalogueScope;
   DeclareGroupCodes("Agre");
-  AddLabel({"Agreement_Type_Description", 100, "Agreement_Type_Id", "agreements_types", S::Company});
+  AddLabel(
+      {"Agreement_Type_Description", 100, "Agreement_Type_Id", "agreements_types", S::Company});
   AddLabel({"Contact", 150, "Customer_Supplier_Contact_Legal_Entity_Id", "contacts_legal_entities",
             S::Company, "Name"});
   dataset1Labels.AddField("Person_Name", TFieldType::ftString, 150);
@@ -115,9 +116,12 @@ TfrmAgreementsQuery::TfrmAgreementsQuery(web::TIWApplication& app) : TfrmMasterD
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("AG.[Company]='*company*'");
   // Each column searched in its own table.
-  SQLColumns = {{"Description", "AG.[Description]"}, {"Name", "LE.[Name]"},
-                {"Start", "AG.[Start]"},             {"End", "AG.[End]"},
-                {"InActive", "AG.[InActive]"},       {"Agreement_Type_Desc", "AT.[Description]"}};
+  SQLColumns = {{"Description", "AG.[Description]"},
+                {"Name", "LE.[Name]"},
+                {"Start", "AG.[Start]"},
+                {"End", "AG.[End]"},
+                {"InActive", "AG.[InActive]"},
+                {"Agreement_Type_Desc", "AT.[Description]"}};
   for (auto& c : gridDataQuery.Columns)
     if (c.Field == "InActive")
       c.ImageFor = [](const std::string& v) {

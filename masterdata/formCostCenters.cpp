@@ -148,8 +148,10 @@ TfrmCostCentersQuery::TfrmCostCentersQuery(TIWApplication& app) : TfrmMasterData
       "LEFT JOIN *database*.[projects] PJ ON CC.[Project_Id]=PJ.[Id]\r\n"
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("CC.[Company]='*company*'");
-  SQLColumns = {{"Code", "CC.[Code]"},     {"Description", "CC.[Description]"},
-                {"Notes", "CC.[Notes]"},   {"Budget", "CC.[Budget]"},
+  SQLColumns = {{"Code", "CC.[Code]"},
+                {"Description", "CC.[Description]"},
+                {"Notes", "CC.[Notes]"},
+                {"Budget", "CC.[Budget]"},
                 {"Budget_Orders", "CC.[Budget_Orders]"},
                 {"Project_Description", "PJ.[Description]"}};
 }

@@ -72,12 +72,16 @@ const char* const kActivitiesFilter = "PJ.[Id]='*currentid*' AND AH.[Company]='*
 
 // The activity grid's searchable columns, qualified.
 const std::map<std::string, std::string>& ActivityColumns() {
-  static const std::map<std::string, std::string> m = {
-      {"Start", "AH.[Start]"},          {"Subject", "AH.[Subject]"},
-      {"Contact_Name", "LE.[Name]"},    {"Proj_Desc", "PJ.[Description]"},
-      {"Task_Desc", "TK.[Description]"}, {"Hours", "AH.[Hours]"},
-      {"Hours_Invoice", "AH.[Hours_Invoice]"}, {"Rate_Desc", "RT.[Description]"},
-      {"Notes", "AH.[Notes]"},          {"Number", "PSM.[Number]"}};
+  static const std::map<std::string, std::string> m = {{"Start", "AH.[Start]"},
+                                                       {"Subject", "AH.[Subject]"},
+                                                       {"Contact_Name", "LE.[Name]"},
+                                                       {"Proj_Desc", "PJ.[Description]"},
+                                                       {"Task_Desc", "TK.[Description]"},
+                                                       {"Hours", "AH.[Hours]"},
+                                                       {"Hours_Invoice", "AH.[Hours_Invoice]"},
+                                                       {"Rate_Desc", "RT.[Description]"},
+                                                       {"Notes", "AH.[Notes]"},
+                                                       {"Number", "PSM.[Number]"}};
   return m;
 }
 
@@ -167,8 +171,7 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   status.Filter.SetText("[Company]='*company*' AND [Description] LIKE '%*keywords*%'");
   status.FilterCurRec.SetText("[Company]='*company*' AND [Id]='*masterdataid*'");
 
- 
-      BindDropDown(grpCatalogue, "ddwStatus", "Status_Project", "Estatus", dsStatus, "Id", "StatusDes");
+  BindDropDown(grpCatalogue, "ddwStatus", "Status_Project", "Estatus", dsStatus, "Id", "StatusDes");
 
   // The owners, their names beside them.
   auto& owners = AddGroup(tabCatalogue, "grpOwners", "Propietarios");
@@ -201,8 +204,8 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   taskPage.Caption = "Tarea";
   gridTasks.Source = &taskRows;
   gridTasks.ShowSearch = false;
-  gridTasks.Columns = {{"Description", "Descripción"}, {"Start", "Inicio"}, {"End", "Termino"},
-                       {"Id", "Id", 80}};
+  gridTasks.Columns = {
+      {"Description", "Descripción"}, {"Start", "Inicio"}, {"End", "Termino"}, {"Id", "Id", 80}};
   for (const auto& [name, field, caption] :
        std::initializer_list<std::tuple<const char*, const char*, const char*>>{
            {"ediTaskDescription", "Description", "Descripción"},
@@ -235,12 +238,12 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   WritingButton(btnInvoiceIt);
   gridActivities.Source = &activityRows;
   gridActivities.MultiSelect = true;
-  gridActivities.Columns = {{"Status", "St", 40},          {"Start", "Fecha Inicio"},
-                            {"Subject", "Asunto"},         {"Contact_Name", "Usuario"},
-                            {"Proj_Desc", "Proyecto"},     {"Task_Desc", "Tarea"},
-                            {"Hours", "Horas"},            {"Hours_Invoice", "Hrs Facturables"},
-                            {"Rate_Desc", "Tarifa"},       {"Notes", "Notas"},
-                            {"Number", "Orden Venta"},     {"Id", "Id", 80}};
+  gridActivities.Columns = {{"Status", "St", 40},      {"Start", "Fecha Inicio"},
+                            {"Subject", "Asunto"},     {"Contact_Name", "Usuario"},
+                            {"Proj_Desc", "Proyecto"}, {"Task_Desc", "Tarea"},
+                            {"Hours", "Horas"},        {"Hours_Invoice", "Hrs Facturables"},
+                            {"Rate_Desc", "Tarifa"},   {"Notes", "Notas"},
+                            {"Number", "Orden Venta"}, {"Id", "Id", 80}};
   gridActivities.Columns[0].ImageFor = GridStatusImage;
   gridActivities.Columns[0].Searchable = false;
   gridActivities.Columns.back().Searchable = false;
@@ -313,20 +316,21 @@ std::string TfrmProjectsEdit::TakeProjectNumber() {
   TKVRDBTransaction tx(cn);
   const bool mysql = cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL;
   TKVRQuery q("ProjectNumber");
-  std::string status = s.OpenDataset(
-      &q,
-      std::string("SELECT [Company], [Id], [User_Field9], [User_Field10] FROM "
-                  "*database*.[legal_entities] WHERE [Id]=?") +
-          (mysql ? " FOR UPDATE" : ""),
-      "", "", Name() + " ProjectNumber", {s.CompanyId()});
+  std::string status =
+      s.OpenDataset(&q,
+                    std::string("SELECT [Company], [Id], [User_Field9], [User_Field10] FROM "
+                                "*database*.[legal_entities] WHERE [Id]=?") +
+                        (mysql ? " FOR UPDATE" : ""),
+                    "", "", Name() + " ProjectNumber", {s.CompanyId()});
   if (!Ok(status)) throw std::runtime_error(status);
   if (q.IsEmpty()) return {};
   std::string number, next;
   if (!ProjectNumber(Text(q, "User_Field9"), Text(q, "User_Field10"), number, next)) return {};
   q.Close();
   TKVRQuery u("ProjectNumberNext");
-  status = s.ExecuteQuery(&u, "UPDATE *database*.[legal_entities] SET [User_Field10]=? WHERE [Id]=?",
-                          {next, s.CompanyId()});
+  status =
+      s.ExecuteQuery(&u, "UPDATE *database*.[legal_entities] SET [User_Field10]=? WHERE [Id]=?",
+                     {next, s.CompanyId()});
   if (!Ok(status)) throw std::runtime_error(status);
   tx.Commit();
   return number;
@@ -370,7 +374,8 @@ std::string TfrmProjectsEdit::ProjectGuard() {
        "LIMIT 1"},
       {"Pólizas", "SELECT [Id] FROM *database*.[gl_journals_detail] WHERE [Project]=? LIMIT 1"},
       {"Ventas/Compras",
-       "SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Auxiliary_Project_Id]=? LIMIT 1"},
+       "SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Auxiliary_Project_Id]=? LIMIT "
+       "1"},
       {"Tesorería", "SELECT [Id] FROM *database*.[treasury_master] WHERE [Project_Id]=? LIMIT 1"}};
   std::vector<std::string> areas;
   for (const auto& p : probes) {
@@ -531,9 +536,9 @@ void TfrmProjectsEdit::ReloadActivities() {
     KVRFormEdit.RefreshExtraDataset(2);
   } else {
     std::string filter = std::string(kActivitiesFilter) + " AND " + FActivitySearch;
-    const std::string status =
-        KVRUserSession->OpenDataset(&datasetActivities, kActivitiesSQL, filter,
-                                    KVRFormEdit.CurrentId, Name() + ":extras2", FActivitySearchValues);
+    const std::string status = KVRUserSession->OpenDataset(
+        &datasetActivities, kActivitiesSQL, filter, KVRFormEdit.CurrentId, Name() + ":extras2",
+        FActivitySearchValues);
     if (!Ok(status)) JQNotificationNoty.ShowError(status);
   }
   activityRows.Reload();
@@ -624,9 +629,8 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
     const std::string itemId = Text(a, "Invoice_Item_Id");
     bool itemFound = false;
     if (!itemId.empty()) {
-      status = s.OpenDataset(&item,
-                             "SELECT * FROM *database*.[items] WHERE [Id]=? AND [Company]=?", "",
-                             "", Name() + " InvoiceIt", {itemId, s.CompanyId()});
+      status = s.OpenDataset(&item, "SELECT * FROM *database*.[items] WHERE [Id]=? AND [Company]=?",
+                             "", "", Name() + " InvoiceIt", {itemId, s.CompanyId()});
       itemFound = Ok(status) && !item.IsEmpty();
     }
     auto itemText = [&](const char* f) { return itemFound ? Text(item, f) : std::string(); };
@@ -634,35 +638,34 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
       return v.empty() ? TKVRValue::Null() : TKVRValue::Text(v);
     };
     const double rate = Number(a, "Rate");
-    TKVRSQLParams line{
-        id,
-        Text(doc, "Id"),
-        Text(doc, "Company"),
-        a.FieldByName("Hours_Invoice").Value(),
-        a.FieldByName("Hours").Value(),
-        Text(a, "Subject"),
-        Text(a, "Project_Id"),
-        Text(a, "Contact_Id"),
-        Text(a, "Proj_BU_Id"),
-        Text(a, "User_Field1"),
-        Text(a, "User_Field2"),
-        Text(a, "User_Field3"),
-        Text(a, "User_Field4"),
-        Text(a, "User_Field5"),
-        Text(a, "User_Field6"),
-        a.FieldByName("Start").Value(),
-        a.FieldByName("User_Date2").Value(),
-        a.FieldByName("User_Date3").Value(),
-        a.FieldByName("Notes").Value(),
-        rate,
-        rate,
-        nullable(itemText("Id")),
-        nullable(itemText("Currency_Id")),
-        nullable(itemText("Tax_Sales1_Id")),
-        nullable(itemText("Tax_Sales2_Id")),
-        nullable(itemText("GL_Account_Sales")),
-        nullable(itemText("Tax_Retention1_Id")),
-        nullable(itemText("Tax_Retention2_Id"))};
+    TKVRSQLParams line{id,
+                       Text(doc, "Id"),
+                       Text(doc, "Company"),
+                       a.FieldByName("Hours_Invoice").Value(),
+                       a.FieldByName("Hours").Value(),
+                       Text(a, "Subject"),
+                       Text(a, "Project_Id"),
+                       Text(a, "Contact_Id"),
+                       Text(a, "Proj_BU_Id"),
+                       Text(a, "User_Field1"),
+                       Text(a, "User_Field2"),
+                       Text(a, "User_Field3"),
+                       Text(a, "User_Field4"),
+                       Text(a, "User_Field5"),
+                       Text(a, "User_Field6"),
+                       a.FieldByName("Start").Value(),
+                       a.FieldByName("User_Date2").Value(),
+                       a.FieldByName("User_Date3").Value(),
+                       a.FieldByName("Notes").Value(),
+                       rate,
+                       rate,
+                       nullable(itemText("Id")),
+                       nullable(itemText("Currency_Id")),
+                       nullable(itemText("Tax_Sales1_Id")),
+                       nullable(itemText("Tax_Sales2_Id")),
+                       nullable(itemText("GL_Account_Sales")),
+                       nullable(itemText("Tax_Retention1_Id")),
+                       nullable(itemText("Tax_Retention2_Id"))};
     // The line and the activity's document go together, or neither.
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     TKVRQuery w("InvoiceItLine");

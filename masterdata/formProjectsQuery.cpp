@@ -13,9 +13,9 @@ TfrmProjectsQuery::TfrmProjectsQuery(web::TIWApplication& app) : TfrmMasterDataQ
       "WHERE *filter*\r\nORDER BY *orderby*");
   KVRFormQuery.QueryFilter.SetText("PJ.[Company]='*company*'");
   // The search names each column in its own table.
-  SQLColumns = {{"Code", "PJ.[Code]"},   {"Name", "LE.[Name]"},
-                {"Description", "PJ.[Description]"}, {"Start", "PJ.[Start]"},
-                {"End", "PJ.[End]"},     {"Project_status", "PS.[Description]"}};
+  SQLColumns = {
+      {"Code", "PJ.[Code]"},   {"Name", "LE.[Name]"}, {"Description", "PJ.[Description]"},
+      {"Start", "PJ.[Start]"}, {"End", "PJ.[End]"},   {"Project_status", "PS.[Description]"}};
 }
 
 }  // namespace kvr

@@ -21,7 +21,8 @@ const TKVRMasterDataPair kProjectsRatesPair{
 TfrmProjectsRatesEdit::TfrmProjectsRatesEdit(web::TIWApplication& app)
     : TfrmMasterDataEdit(app, kProjectsRatesPair) {
   auto& billing = AddGroup(tabCatalogue, "grpInvoice", "Facturación");
-  AddLabel({"Product", 200, "Invoice_Item_Id", "items", TKVRCatalogueScope::Company, "Description"});
+  AddLabel(
+      {"Product", 200, "Invoice_Item_Id", "items", TKVRCatalogueScope::Company, "Description"});
   AddPicker(billing, "selectItem", "TfrmItemsQuery", "Invoice_Item_Id", "", "Description");
   BindLabel(billing, "txtProduct", "Product", "Producto");
 }

@@ -54,7 +54,8 @@ TfrmProjectsTasksQuery::TfrmProjectsTasksQuery(TIWApplication& app)
   btnFilterProject.Caption = "Filtra Tareas";
   btnFilterProject.OnClick = [this] { btnFilterProjectJQButtonOptionsClick(); };
   gridProjects.Source = &projectRows;
-  gridProjects.Columns = {{"Proj_Desc", "Proyecto"}, {"Contact_Name", "Contacto"}, {"Id", "Id", 80}};
+  gridProjects.Columns = {
+      {"Proj_Desc", "Proyecto"}, {"Contact_Name", "Contacto"}, {"Id", "Id", 80}};
   gridProjects.Columns.back().Searchable = false;
   for (auto& c : gridProjects.Columns) c.Sortable = false;
   projectRows.OnQuery = [this](const GridQuery& q) { gridDataQueryProviderSearchSQL(q); };
