@@ -7,6 +7,7 @@
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
 #include "masterdata/formItemsAliasQuery.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
 
@@ -64,6 +65,7 @@ void RegisterMasterDataForms() {
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
   RegisterLedgerMasterDataForms();
+  RegisterProjectsMasterDataForms();
 }
 
 }  // namespace kvr

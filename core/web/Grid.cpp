@@ -299,6 +299,13 @@ void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
     SetSearch({}, GridGroupOp::And, false);
   } else if (e == "select") {
     SelectedKey = p;
+    if (MultiSelect) {
+      auto it = std::find(SelectedKeys.begin(), SelectedKeys.end(), p);
+      if (it == SelectedKeys.end())
+        SelectedKeys.push_back(p);
+      else
+        SelectedKeys.erase(it);
+    }
     if (OnSelectRow) OnSelectRow();
   } else if (e == "dblclick") {
     SelectedKey = p;
@@ -436,7 +443,8 @@ void TIWGrid::Render(HtmlWriter& w) const {
   const size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
   for (size_t r = first; r < last; ++r) {
     const std::string key = Source->RowKey(r);
-    const bool chosen = key == SelectedKey;
+    const bool chosen = MultiSelect ? std::find(SelectedKeys.begin(), SelectedKeys.end(), key) != SelectedKeys.end()
+                                    : key == SelectedKey;
     w.Open("tr").Attr("id", Name() + ".r." + key).Attr("data-key", key).AttrIf(chosen, "class", "table-active")
         .Attr("aria-selected", chosen ? "true" : "false");
     if (live) {
