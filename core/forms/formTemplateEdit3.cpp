@@ -1,27 +1,27 @@
 #include "core/forms/formTemplateEdit3.h"
 
-#include <cstdio>
-
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Rest.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
 #include "core/KVR.Base64.h"
+#include "core/KVR.DBDriver.h"
 #include "core/KVR.DateTime.h"
+#include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
+#include "core/KVR.Streams.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Zip.h"
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/formErrorRestart.h"
 #include "core/forms/formLogChanges.h"
-#include "core/forms/KVR.IWLanguage.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -257,10 +257,11 @@ void TfrmTemplateEdit3::PostDebugLog() {
   const TKVRUserSession& s = *KVRUserSession;
   const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
   try {
-    s.RestClient().Send(krmPost, "Services/ServiceDebug/Log",
-                        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(),
-                                         Name() + ".IWAppFormCreate", "Message", notes),
-                        "");
+    s.RestClient().Send(
+        krmPost, "Services/ServiceDebug/Log",
+        KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
+                         Name() + ".IWAppFormCreate", "Message", notes),
+        "");
   } catch (const EKVRRestTransportError&) {
     // The log is best effort: a silent back end must not stop the form.
   }
@@ -874,6 +875,35 @@ void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
 }
 
 void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
+  // The record's attachments stay within their total (server.ini
+  // AttachmentsMaxRecordMB): what it holds and what came now. Over it,
+  // nothing of this upload is stored.
+  const std::uint64_t cap = KVRUserSession && KVRUserSession->KVRServerController
+                                ? KVRUserSession->KVRServerController->AttachmentsMaxRecordBytes
+                                : 0;
+  if (cap > 0) {
+    std::uint64_t total = 0;
+    for (const auto& up : btnAttachmentsUpload.UploadedFiles) total += up.Size;
+    if (datasetAttachments.Active())
+      for (datasetAttachments.First(); !datasetAttachments.Eof(); datasetAttachments.Next()) {
+        const TField& size = datasetAttachments.FieldByName("File_Size");
+        if (!size.IsNull())
+          total += static_cast<std::uint64_t>(std::max<std::int64_t>(size.AsInteger(), 0));
+      }
+    if (total > cap) {
+      for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
+        std::error_code ec;
+        std::filesystem::remove(up.StoredPath, ec);
+      }
+      btnAttachmentsUpload.UploadedFiles.clear();
+      const std::string limit = cap >= 1024 * 1024 ? std::to_string(cap / (1024 * 1024)) + " MB"
+                                                   : std::to_string((cap + 1023) / 1024) + " KB";
+      App().Notify(NotifyKind::Error,
+                   "Error: los adjuntos del registro excederían el total permitido (" + limit +
+                       "); no se guardó ningún archivo");
+      return;
+    }
+  }
   std::vector<std::string> refused;
   for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
     // The stored copy has a name of the server's choosing; the browser's

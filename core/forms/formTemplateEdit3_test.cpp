@@ -338,6 +338,52 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   EXPECT_FALSE(std::filesystem::exists(db.dir.Dir() + "up3")) << "the upload's own copy is removed";
 }
 
+// The record's attachments stay within their total: an upload that would
+// pass it stores none of its files and says why; one that fits is stored.
+TEST_F(AttachmentsTest, RecordTotalRefusesAnUploadThatWouldPassIt) {
+  Letters("AEDC");
+  Record("a3", "0");
+  db.server.AttachmentsMaxRecordBytes = 2000;
+  TestController c(db, fatal, "a3");
+  HeadlessDriver d(c);
+  d.NewSession();
+  d.Page();
+  Tab(d, true);
+  auto noise = [](size_t n, char seed) {
+    std::string s(n, '\0');
+    unsigned x = static_cast<unsigned char>(seed) * 2654435761u;
+    for (auto& ch : s) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, size_t>> files;
+    const char* rows;
+    bool refused;
+  } cases[] = {
+      {"two that fit", {{"a.bin", 300}, {"b.bin", 300}}, "2", false},
+      {"one that would pass the total", {{"c.bin", 1500}}, "2", true},
+      {"two of which only together pass it", {{"e.bin", 500}, {"f.bin", 700}}, "2", true},
+      {"one that still fits", {{"d.bin", 500}}, "3", false},
+  };
+  for (const auto& cs : cases) {
+    std::vector<UploadedFile> files;
+    for (const auto& [name, size] : cs.files) files.push_back(Upload(name, noise(size, name[0])));
+    auto r = d.Upload("btnAttachmentsUpload", files);
+    ASSERT_EQ(r.Status, 200) << cs.what;
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments] WHERE [Link_Id]='a3'"),
+              std::vector<std::string>{cs.rows})
+        << cs.what;
+    const bool said =
+        !r.Notifications.empty() && r.Notifications.back().Kind == NotifyKind::Error &&
+        r.Notifications.back().Text.find("total permitido (2 KB)") != std::string::npos &&
+        r.Notifications.back().Text.find("no se guardó ningún archivo") != std::string::npos;
+    EXPECT_EQ(said, cs.refused) << cs.what;
+    for (const auto& f : files)
+      EXPECT_FALSE(std::filesystem::exists(f.StoredPath)) << cs.what << ": " << f.OriginalName;
+  }
+}
+
 TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   Letters("AEDCV");
   Record("a2", "10");
@@ -812,8 +858,11 @@ TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
   Letters("AE");
   Record("i1", "0");
   auto& f = Open("i1");
+  // The session's number, never its id (the cookie "t1").
   const std::string record =
-      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"t1\",\"ProcesId\":"
+      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"" +
+      std::to_string(s.app->SessionNumber()) +
+      "\",\"ProcesId\":"
       "\"frmTestCatalogueEdit.IWAppFormCreate\",\"LogType\":\"Message\",\"Notes\":\"EntityId:e1, "
       "CompanyId:c1, UserId:u1\"}";
   EXPECT_EQ(backend.Bodies(), std::vector<std::string>(2, record)) << "creation and first start";
