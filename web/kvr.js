@@ -69,6 +69,9 @@
       var t = e.detail.triggeringEvent, elt = e.detail.elt;
       if (t && t.shiftKey && elt && elt.classList && elt.classList.contains("kvr-sort"))
         e.detail.parameters.e = "sortadd";
+      // A double click on a grid row opens it, where the grid offers that.
+      if (t && t.type === "dblclick" && e.detail.parameters.e === "select")
+        e.detail.parameters.e = "dblclick";
       if (elt && elt.hasAttribute && elt.hasAttribute("data-kvr-rules"))
         e.detail.parameters.p = searchRules(elt.closest(".kvr-search"));
     });

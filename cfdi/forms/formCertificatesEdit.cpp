@@ -15,6 +15,7 @@
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
 #include "core/web/Controls.h"
+#include "core/web/UploadFolders.h"
 
 namespace kvr {
 
@@ -188,15 +189,11 @@ void TfrmCertificatesEdit::NewUploadFolder() {
     base = KVRUserSession->KVRServerController->TempDirectory;
   std::error_code ec;
   if (base.empty()) base = fs::temp_directory_path(ec).string();
-  if (base.empty()) base = "/tmp";
-  if (base.back() != '/') base += '/';
-  fs::create_directories(base, ec);
   // A folder of its own per upload (mode 700), under a name no other
-  // session or server process can have chosen.
-  std::string name = base + "cer" +
-                     (KVRUserSession ? NamePart(KVRUserSession->EntityId()) : std::string()) +
-                     "-XXXXXX";
-  if (mkdtemp(name.data()) != nullptr) FUploadPath = name + "/";
+  // session or server process can have chosen; a server start sweeps away
+  // any a stopped server left.
+  FUploadPath = web::NewUploadFolder(
+      base, "cer" + (KVRUserSession ? NamePart(KVRUserSession->EntityId()) : std::string()));
   btnUploadPublic.TargetFolder = FUploadPath;
   btnUploadPrivate.TargetFolder = FUploadPath;
 }

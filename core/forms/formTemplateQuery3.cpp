@@ -89,9 +89,6 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   timerRestartApp.Interval = 1;
   timerRestartApp.Enabled = false;
   timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
-  gridDataQuery.OnDblClickRow = [this] {
-    if (FEdit) IWCGJQGrid1JQGridNavEditFunc();
-  };
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
     if (b == "edit") IWCGJQGrid1JQGridNavEditFunc();
@@ -135,8 +132,8 @@ void TfrmTemplateQuery3::PostDebugLog() {
   try {
     KVRUserSession->RestClient().Send(
         krmPost, "Services/ServiceDebug/Log",
-        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(), Name() + ".IWAppFormCreate", "Message",
-                         notes),
+        KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
+                         Name() + ".IWAppFormCreate", "Message", notes),
         "");
   } catch (const EKVRRestTransportError&) {
     // The log is best effort; the list works without it.
@@ -226,7 +223,13 @@ void TfrmTemplateQuery3::SetGridButtons() {
   auto separator = [&b](const char* name) { b.push_back({name, "", "", "", true}); };
   // Navigator: a button switched off is not drawn.
   if (FAdd) button("add", "Agregar Registro", "plus");
-  if (FEdit) button("edit", "Editar Registro", "pencil");
+  if (FEdit) {
+    button("edit", "Editar Registro", "pencil");
+    b.back().NeedsSelection = true;  // offered once a row is chosen
+  }
+  // A double click opens the row only where editing is offered.
+  gridDataQuery.OnDblClickRow =
+      FEdit ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); }) : Handler();
   button("refresh", "Recargar Datos", "arrow-clockwise");
   if (gridDataQuery.ShowSearch) {
     button("search", "Buscar Registros", "search");

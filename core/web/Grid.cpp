@@ -227,6 +227,11 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
   return false;
 }
 
+bool TIWGrid::ButtonOffered(const GridButton& b) const {
+  if (b.Separator || b.OpensSearch) return false;
+  return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
+}
+
 void TIWGrid::ValidatePosted(const PostedValues& v) const {}
 
 void TIWGrid::ApplyPosted(const PostedValues& v) {
@@ -298,9 +303,11 @@ void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
   }
   // Only a row the server showed on this page can be chosen.
   if ((e == "select" || e == "dblclick") && !KeyOnPage(p)) Refuse(Name());
-  if (e == "btn" &&
-      std::none_of(Buttons.begin(), Buttons.end(),
-                   [&](const GridButton& b) { return b.Name == p && !b.Separator && !b.OpensSearch; }))
+  // A button the page does not offer now (one that needs a selected row
+  // while none is) is refused like a hidden control.
+  if (e == "btn" && std::none_of(Buttons.begin(), Buttons.end(), [&](const GridButton& b) {
+        return b.Name == p && ButtonOffered(b);
+      }))
     Refuse(Name());
   if (e == "searchrules") {
     std::vector<GridSearchRule> rules;
@@ -346,12 +353,16 @@ void TIWGrid::Render(HtmlWriter& w) const {
         w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
         continue;
       }
-      w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
-          .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
+      const bool offered = live && (b.OpensSearch || ButtonOffered(b));
+      w.Open("button")
+          .Attr("type", "button")
+          .Attr("class", "btn btn-sm btn-outline-secondary")
+          .Attr("id", Name() + ".btn." + b.Name)
+          .AttrIf(!offered, "disabled");
       if (!b.Hint.empty()) w.Attr("title", b.Hint);
       if (b.OpensSearch)
         w.Attr("data-kvr-open", Name() + ".dlg");
-      else if (live)
+      else if (offered)
         EventAttrs(w, "btn", b.Name);
       if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Close().Text(" ");
       w.Text(b.Caption).Close();
@@ -362,7 +373,8 @@ void TIWGrid::Render(HtmlWriter& w) const {
   w.Open("thead").Open("tr");
   for (const auto& c : Columns) {
     w.Open("th").Attr("scope", "col");
-    if (c.Width > 0) w.Attr("style", "width:" + std::to_string(c.Width) + "px");
+    // A width attribute, not a style: the pages allow no inline styles.
+    if (c.Width > 0) w.Attr("width", std::to_string(c.Width));
     if (c.Sortable && live) {
       // Shift+click: the browser script posts "sortadd" instead.
       w.Open("a").Attr("href", "#").Attr("class", "kvr-sort");
@@ -408,7 +420,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
     std::string key = Source->RowKey(r);
     w.Open("tr").Attr("data-key", key).AttrIf(key == SelectedKey, "class", "table-active");
     if (live) {
-      EventAttrs(w, "select", key, "click");
+      // A double click posts "dblclick" for the row (the page's script
+      // renames the event), offered only where the grid has a handler.
+      EventAttrs(w, "select", key, OnDblClickRow ? "click, dblclick" : "click");
     }
     for (const auto& c : Columns) {
       std::string v = Source->Value(r, c.Field);
