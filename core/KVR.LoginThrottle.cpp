@@ -36,10 +36,11 @@ void TKVRLoginThrottle::Forget(std::map<std::string, Entry>& ATable,
   });
 }
 
-std::chrono::milliseconds TKVRLoginThrottle::Check(std::map<std::string, Entry>& ATable,
-                                                   const std::string& AKey, int AFree,
-                                                   std::chrono::steady_clock::time_point ANow,
+std::chrono::milliseconds TKVRLoginThrottle::Check(std::map<std::string, Entry>& ATable, const std::string& AKey,
+                                                   int AFree, std::chrono::steady_clock::time_point ANow,
                                                    bool AClaim) {
+  // A free count of 0 holds nothing back by this key.
+  if (AFree <= 0) return std::chrono::milliseconds(0);
   auto it = ATable.find(AKey);
   if (it == ATable.end()) {
     if (AClaim && ATable.size() < FSettings.MaxEntries) ATable[AKey].InFlight = 1;
@@ -50,16 +51,22 @@ std::chrono::milliseconds TKVRLoginThrottle::Check(std::map<std::string, Entry>&
     e.Failures = 0;
     e.NextAt = {};
   }
-  const int counted = e.Failures + e.InFlight;
-  if (counted >= AFree && ANow < e.NextAt)
-    return std::chrono::duration_cast<std::chrono::milliseconds>(e.NextAt - ANow) +
-           std::chrono::milliseconds(1);
-  if (AClaim) {
-    // An attempt let through past the free ones holds the next one back a
-    // full delay, so that parallel attempts cannot pass together.
-    if (counted >= AFree) e.NextAt = ANow + Delay(counted - AFree + 1);
-    ++e.InFlight;
+  if (e.Failures >= AFree) {
+    // Past the free failures: one attempt at a time, each after its delay;
+    // the one let through holds the next back a full delay already.
+    if (ANow < e.NextAt)
+      return std::chrono::duration_cast<std::chrono::milliseconds>(e.NextAt - ANow) + std::chrono::milliseconds(1);
+    if (e.InFlight > 0) return kQueueWait;
+    if (AClaim) {
+      e.NextAt = ANow + Delay(e.Failures - AFree + 1);
+      ++e.InFlight;
+    }
+    return std::chrono::milliseconds(0);
   }
+  // Within them: no more attempts under way at once than failures are left,
+  // so that parallel guesses cannot pass the free ones together.
+  if (e.InFlight >= AFree - e.Failures) return kQueueWait;
+  if (AClaim) ++e.InFlight;
   return std::chrono::milliseconds(0);
 }
 

@@ -1,10 +1,11 @@
 // Sign-in attempts held back after failures, per account name and per
-// client address: past a few failures (attempts under way count as failures
-// until they end) each further attempt waits a delay that doubles with every
-// failure, up to a ceiling; a success forgets the account's and the
-// address's failures, and failures are forgotten some minutes after the
-// last one. The server keeps one for all sessions; the wait itself is the
-// caller's to make without holding a worker.
+// client address: past a few failures each further attempt waits a delay
+// that doubles with every failure, up to a ceiling, and runs alone; within
+// them no more attempts run at once than failures are left (the others wait
+// a moment). A success forgets the account's and the address's failures, and
+// failures are forgotten some minutes after the last one. The server keeps
+// one for all sessions; the wait itself is the caller's to make without
+// holding a worker.
 #pragma once
 
 #include <chrono>
@@ -26,6 +27,8 @@ struct TKVRLoginThrottleSettings {
 
 class TKVRLoginThrottle {
  public:
+  // The wait of an attempt that finds others of its account or address under way.
+  static constexpr std::chrono::milliseconds kQueueWait{50};
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   explicit TKVRLoginThrottle(TKVRLoginThrottleSettings ASettings = {}, Clock AClock = {});
 
