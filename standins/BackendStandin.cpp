@@ -337,14 +337,29 @@ struct TBackendStandin::Impl {
     if (idleConnections.size() < 64) idleConnections.push_back(std::move(ADb));
   }
 
-  // Values only as bound parameters; names only after the identifier check.
+  // Values only as bound parameters, or through the one quoting helper where
+  // the driver binds none in a statement with rows (MySQL); names only after
+  // the identifier check.
   std::vector<Row> Query(const std::string& ASQL, const std::vector<std::string>& AParams) {
     std::vector<TKVRValue> params;
-    for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
-    TKVRDBResult result;
+    std::string sql = ASQL;
     auto db = Acquire();
+    if (db->DBConnection()->ProviderName() == TKVRDBProviderName::KVRMySQL && !AParams.empty()) {
+      std::string quoted;
+      size_t next = 0;
+      for (char c : ASQL) {
+        if (c == '?' && next < AParams.size())
+          quoted += "'" + SQLQuoteValue(AParams[next++]) + "'";
+        else
+          quoted += c;
+      }
+      sql = db->ExpandSQLMacros(quoted, "", "", TKVRDBProviderName::KVRMySQL, TKVRUserSesionParams());
+    } else {
+      for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
+    }
+    TKVRDBResult result;
     try {
-      db->DBConnection()->Query(ASQL, params, result);
+      db->DBConnection()->Query(sql, params, result);
     } catch (const EKVRDBError& e) {
       if (!e.ConnectionLost) Release(std::move(db));
       throw;
