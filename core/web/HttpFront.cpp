@@ -689,43 +689,30 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
       if (close) return self->Close(true);
       self->WaitRequest();
     };
-    if (!a.File.empty()) {
-      http::file_body::value_type body;
-      beast::error_code ec;
-      body.open(a.File.c_str(), beast::file_mode::scan, ec);
-      if (ec) return Answer(HttpFront::Impl::Text(404, "Not found"), must_close);
-      const uint64_t size = body.size();
-      if (head_) {
-        auto res = std::make_shared<http::response<http::empty_body>>();
-        fill(*res);
-        res->content_length(size);
-        Lowest().expires_after(WriteTimeOut(0));
-        return http::async_write(stream_, *res,
-                                 [res, done](beast::error_code e, size_t n) { done(e, n); });
-      }
-      auto res = std::make_shared<http::response<http::file_body>>();
+    // One write for every kind of answer; HEAD gets the length without the body.
+    auto send = [&](auto res, uint64_t size, uint64_t sent) {
       fill(*res);
-      res->body() = std::move(body);
       res->content_length(size);
-      Lowest().expires_after(WriteTimeOut(size));
-      return http::async_write(stream_, *res,
-                               [res, done](beast::error_code e, size_t n) { done(e, n); });
+      Lowest().expires_after(WriteTimeOut(sent));
+      http::async_write(stream_, *res, [res, done](beast::error_code e, size_t n) { done(e, n); });
+    };
+    uint64_t size = a.Body.size();
+    http::file_body::value_type file;
+    if (!a.File.empty()) {
+      beast::error_code ec;
+      file.open(a.File.c_str(), beast::file_mode::scan, ec);
+      if (ec) return Answer(HttpFront::Impl::Text(404, "Not found"), must_close);
+      size = file.size();
     }
-    const size_t size = a.Body.size();
-    if (head_) {
-      auto empty = std::make_shared<http::response<http::empty_body>>();
-      fill(*empty);
-      empty->content_length(size);
-      Lowest().expires_after(WriteTimeOut(0));
-      return http::async_write(stream_, *empty,
-                               [empty, done](beast::error_code e, size_t n) { done(e, n); });
+    if (head_) return send(std::make_shared<http::response<http::empty_body>>(), size, 0);
+    if (!a.File.empty()) {
+      auto res = std::make_shared<http::response<http::file_body>>();
+      res->body() = std::move(file);
+      return send(res, size, size);
     }
     auto res = std::make_shared<http::response<http::string_body>>();
-    fill(*res);
     res->body() = std::move(a.Body);
-    res->content_length(size);
-    Lowest().expires_after(WriteTimeOut(size));
-    http::async_write(stream_, *res, [res, done](beast::error_code e, size_t n) { done(e, n); });
+    send(res, size, size);
   }
 
   // A slow reader of a big download gets time by its size (16 KB/s at least).
