@@ -91,7 +91,7 @@ class SignIn : public ::testing::Test {
     server->Stop();
   }
   std::string Active() const { return d->ActiveForm() ? d->ActiveForm()->Name() : std::string(); }
-  TIWUserSession& Data() const { return *dynamic_cast<TIWUserSession*>(d->App().Data()); }
+  TIWUserSession& Data() const { return *TIWUserSession::Of(d->App()); }
   EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
     EventAnswer a = d->Fire(c, e, p);
     EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;

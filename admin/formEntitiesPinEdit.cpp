@@ -16,17 +16,6 @@ namespace kvr {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 const char* const kTenantRow = "SELECT * FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'  ";
 
 }  // namespace
@@ -42,24 +31,18 @@ std::string NewEntityPin() {
   return pin;
 }
 
-TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWAppForm(app, "frmEntitiesPinEdit") {
+TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : TfrmAccountsPage(app, "frmEntitiesPinEdit") {
   Title = "PIN de Seguridad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", &bar);
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
+  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", btnToolBarBack->Parent());
   btnToolBarRefresh->Caption = "Refrescar";
   btnToolBarRefresh->Icon = "arrow-clockwise";
   btnToolBarRefresh->OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
   auto& box = Add<web::TIWGroupBox>("tabPIN");
   box.HeaderCaption = "PIN de Seguridad";
-  Add<web::TIWLabel>("lblId", &box).Caption = "Entity Id:";
-  Id = &Add<web::TIWEdit>("Id", &box);
+  Id = &Field(box, "Id", "Entity Id:");
   Id->ReadOnly = true;
-  Add<web::TIWLabel>("lblEntityPIN", &box).Caption = "Entity Pin:";
-  ediEntityPIN = &Add<web::TIWEdit>("ediEntityPIN", &box);
+  ediEntityPIN = &Field(box, "ediEntityPIN", "Entity Pin:", {}, "lblEntityPIN");
   ediEntityPIN->ReadOnly = true;
   Add<web::TIWLabel>("lblAllow", &box).Caption = "Allow users to access this entity";
   btnCreateNewPin = &Add<web::TIWButton>("btnCreateNewPin", &box);
@@ -69,7 +52,7 @@ TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : web::TIWApp
 }
 
 bool TfrmEntitiesPinEdit::MayManage() const {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   return data != nullptr && (data->KVRUserSession().IsAdministrator() || data->KVRUserSession().IsSuperUser());
 }
 
@@ -81,15 +64,19 @@ void TfrmEntitiesPinEdit::IWAppFormRender() {
   btnCreateNewPin->Enabled = MayManage();
 }
 
-void TfrmEntitiesPinEdit::ShowEntityPin() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+bool TfrmEntitiesPinEdit::OpenTenantRow(TKVRQuery& q) {
   // The PIN opens the tenant to anyone holding a token of it: only its
-  // administrators see it.
-  if (data == nullptr || !MayManage()) return;
+  // administrators see or change it.
+  auto* data = Data();
+  if (data == nullptr || !MayManage()) return false;
   TKVRUserSession& s = data->KVRUserSession();
-  TKVRQuery q("qryEntitiesPin");
   s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  if (!q.Active() || q.IsEmpty()) return;
+  return q.Active() && !q.IsEmpty();
+}
+
+void TfrmEntitiesPinEdit::ShowEntityPin() {
+  TKVRQuery q("qryEntitiesPin");
+  if (!OpenTenantRow(q)) return;
   Id->Text = FieldText(q, "Id");
   try {
     ediEntityPIN->Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
@@ -99,19 +86,15 @@ void TfrmEntitiesPinEdit::ShowEntityPin() {
 }
 
 void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
-  if (data == nullptr || !MayManage()) return;
-  TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery q("qryEntitiesPin");
-  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  if (!q.Active() || q.IsEmpty()) return;
+  if (!OpenTenantRow(q)) return;
   q.Close();
+  TKVRUserSession& s = Data()->KVRUserSession();
   try {
     const std::string pin = NewEntityPin();
     TKVRQuery exec("qryEntitiesPinSave");
-    const std::string st = s.ExecuteQuery(
-        &exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=" +
-                   Quoted(ScrambleText(pin, ScramblerSettings().EntityPinKey)) + " WHERE [Id]=" + Quoted(s.EntityId()));
+    const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=? WHERE [Id]=?",
+                                          {ScrambleText(pin, ScramblerSettings().EntityPinKey), s.EntityId()});
     if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     ediEntityPIN->Text = pin;
   } catch (const std::exception& e) {
@@ -119,9 +102,6 @@ void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
   }
 }
 
-void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 }  // namespace kvr

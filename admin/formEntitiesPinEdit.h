@@ -3,21 +3,17 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWEdit;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
+
+class TKVRQuery;
 
 // Ten characters of the record-id alphabet from the system's cryptographic
 // random source.
 std::string NewEntityPin();
 
-class TfrmEntitiesPinEdit : public web::TIWAppForm {
+class TfrmEntitiesPinEdit : public TfrmAccountsPage {
  public:
   explicit TfrmEntitiesPinEdit(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmEntitiesPinEdit"; }
@@ -36,6 +32,8 @@ class TfrmEntitiesPinEdit : public web::TIWAppForm {
 
  private:
   void ShowEntityPin();
+  // The session's tenant row, for its administrators only.
+  bool OpenTenantRow(TKVRQuery& q);
   bool MayManage() const;
   bool Started = false;
 };

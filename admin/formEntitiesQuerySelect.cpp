@@ -19,11 +19,6 @@ namespace kvr {
 
 namespace {
 
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -32,17 +27,13 @@ std::string Lower(std::string s) {
 }  // namespace
 
 TfrmEntitiesQuerySelect::TfrmEntitiesQuerySelect(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmEntitiesQuerySelect"),
+    : TfrmAccountsPage(app, "frmEntitiesQuerySelect"),
       FSource(std::make_unique<web::MemoryRowSource>(
           std::vector<std::string>{"Entity", "Company_Name", "Entity_Full_Description", "Trade_Name",
                                    "Database_Connection", "Id", "Id_Entity", "Row", "Full_Id"},
           "Full_Id")) {
   Title = "Selecciona la Entidad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
   gridDataQuery = &Add<web::TIWGrid>("gridDataQuery");
   gridDataQuery->Columns = {{"Company_Name", "Empresa"},
                             {"Trade_Name", "Nombre Comercial"},
@@ -77,7 +68,7 @@ TfrmEntitiesQuerySelect::~TfrmEntitiesQuerySelect() = default;
 void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
   FRows.clear();
   FSource->Clear();
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery tenants("qryEntities");
@@ -136,7 +127,7 @@ void TfrmEntitiesQuerySelect::gridDataQueryJQGridCustomButtonsSelect() {
 }
 
 void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& ARow) {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   try {
@@ -166,12 +157,12 @@ void TfrmEntitiesQuerySelect::IWAppFormRender() {
 void TfrmEntitiesQuerySelect::btnNewClick() {
   RefreshAfterEdit = true;
   auto& form = App().CreateForm<TfrmSecurityEntitiesAllow>();
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.Push(form);
+  if (auto* data = Data()) data->GKVRIWFormsManager.Push(form);
   form.Show();
 }
 
 void TfrmEntitiesQuerySelect::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) {
+  if (auto* data = Data()) {
     data->KVRUserSession().Logout();
     WipeSessionSecret(data->PassEncrypt);
   }

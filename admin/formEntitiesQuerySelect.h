@@ -6,15 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class MemoryRowSource;
-class TIWButton;
-class TIWGrid;
-class TIWNotification;
-class TIWTimer;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
@@ -24,7 +16,7 @@ struct TKVREntityCompanyRow {
   std::string Full_Id;
 };
 
-class TfrmEntitiesQuerySelect : public web::TIWAppForm {
+class TfrmEntitiesQuerySelect : public TfrmAccountsPage {
  public:
   explicit TfrmEntitiesQuerySelect(web::TIWApplication& app);
   ~TfrmEntitiesQuerySelect() override;

@@ -15,48 +15,23 @@
 
 namespace kvr {
 
-namespace {
-std::string Trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-}  // namespace
-
 TfrmLogin::TfrmLogin(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmLogin"), LKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
+    : TfrmAccountsPage(app, "frmLogin"), LKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
   Title = "Ingresar al sistema";
-  auto& card = Add<web::TIWRegion>("regionLogin");
-  card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
-  auto& logo = Add<web::TIWImage>("imgLogo", &card);
-  logo.ImageFile = "files/Logo-Sarvik-192x63.png";
-  logo.AltText = "Sarvik";
-  lblLogin = &Add<web::TIWLabel>("lblLogin", &card);
-  lblLogin->Caption = "Ingresar al sistema";
-  lblLogin->Css = "h4 d-block my-3";
-  auto& lblUser = Add<web::TIWLabel>("lblLoginName", &card);
-  lblUser.Caption = "Usuario";
-  ediLoginName = &Add<web::TIWEdit>("ediLoginName", &card);
+  auto& card = LoginCard("regionLogin", "lblLogin", "Ingresar al sistema");
+  lblLogin = static_cast<web::TIWLabel*>(FindComponent("lblLogin"));
+  ediLoginName = &Field(card, "ediLoginName", "Usuario", "usuario", "lblLoginName");
   ediLoginName->Hint = "Usuario";
-  ediLoginName->Placeholder = "usuario";
-  auto& lblPass = Add<web::TIWLabel>("lblPass", &card);
-  lblPass.Caption = "Password";
-  ediPass = &Add<web::TIWEdit>("ediPass", &card);
+  ediPass = &Field(card, "ediPass", "Password", "password", "lblPass");
   ediPass->Password = true;
-  ediPass->Placeholder = "password";
   btnLogin = &Add<web::TIWButton>("btnLogin", &card);
   btnLogin->Caption = "Ingresar";
   btnLogin->Icon = "box-arrow-in-right";
   btnLogin->Css = "btn-primary w-100 my-3";
   btnLogin->OnClick = [this] { btnLoginJQButtonOptionsClick(); };
-  linkCreateAccount = &Add<web::TIWLabel>("linkCreateAccount", &card);
-  linkCreateAccount->Caption = "Crear nueva cuenta";
-  linkCreateAccount->Css = "link-primary d-block";
-  linkCreateAccount->OnClick = [this] { linkCreateAccountClick(); };
-  linkPasswordRecovery = &Add<web::TIWLabel>("linkPasswordRecovery", &card);
-  linkPasswordRecovery->Caption = "Recuperar password";
-  linkPasswordRecovery->Css = "link-primary d-block";
-  linkPasswordRecovery->OnClick = [this] { linkPasswordRecoveryClick(); };
+  linkCreateAccount = &Link(card, "linkCreateAccount", "Crear nueva cuenta", [this] { linkCreateAccountClick(); });
+  linkPasswordRecovery =
+      &Link(card, "linkPasswordRecovery", "Recuperar password", [this] { linkPasswordRecoveryClick(); });
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
 }
 
@@ -64,7 +39,7 @@ TfrmLogin::~TfrmLogin() = default;
 
 void TfrmLogin::IWAppFormRender() {
   if (LStarted) return;
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) {
+  if (auto* data = Data()) {
     LKVRLanguage->KVRUserSession = &data->KVRUserSession();
     LKVRLanguage->ParentMode = 2;
     LKVRLanguage->ChangeLanguage(*this);
@@ -78,7 +53,7 @@ void TfrmLogin::CleanFields() {
 }
 
 void TfrmLogin::btnLoginJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   const std::string user = Trimmed(ediLoginName->Text);
   const std::string pass = ediPass->Text;

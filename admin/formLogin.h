@@ -5,20 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWEdit;
-class TIWLabel;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
 class TKVRIWLanguage;
 
-class TfrmLogin : public web::TIWAppForm {
+class TfrmLogin : public TfrmAccountsPage {
  public:
   explicit TfrmLogin(web::TIWApplication& app);
   ~TfrmLogin() override;

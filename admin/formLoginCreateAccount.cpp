@@ -11,22 +11,6 @@
 
 namespace kvr {
 
-namespace {
-std::string Trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-web::TIWEdit& Field(web::TIWAppForm& f, web::Component& card, const char* name, const char* label,
-                    const char* placeholder) {
-  f.Add<web::TIWLabel>(std::string("lbl") + name, &card).Caption = label;
-  auto& e = f.Add<web::TIWEdit>(name, &card);
-  e.Placeholder = placeholder;
-  return e;
-}
-}  // namespace
-
 void ReturnToLogin(web::TIWAppForm& APage) {
   web::TIWApplication& app = APage.App();
   APage.Release();
@@ -35,41 +19,27 @@ void ReturnToLogin(web::TIWAppForm& APage) {
 }
 
 TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmLoginCreateAccount") {
+    : TfrmAccountsPage(app, "frmLoginCreateAccount") {
   Title = "Crear nueva cuenta";
-  auto& card = Add<web::TIWRegion>("regionCreateAccount");
-  card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
-  auto& logo = Add<web::TIWImage>("imgLogo", &card);
-  logo.ImageFile = "files/Logo-Sarvik-192x63.png";
-  logo.AltText = "Sarvik";
-  auto& head = Add<web::TIWLabel>("lblCreateAccount", &card);
-  head.Caption = "Crear nueva cuenta";
-  head.Css = "h4 d-block my-3";
-  Add<web::TIWLabel>("lblLanguage", &card).Caption = "Idioma";
-  cboLanguage = &Add<web::TIWComboBox>("cboLanguage", &card);
-  cboLanguage->Items = {{"0", "Español - Spanish"}, {"1", "Ingles - English"}};
-  cboLanguage->Selected = "0";
-  cboLanguage->AllowEmpty = false;
-  ediNewUser = &Field(*this, card, "ediNewUser", "Usuario", "usuario");
-  ediNewEmail = &Field(*this, card, "ediNewEmail", "Email", "email");
-  ediNewPassword = &Field(*this, card, "ediNewPassword", "Password", "password");
+  auto& card = LoginCard("regionCreateAccount", "lblCreateAccount", "Crear nueva cuenta");
+  cboLanguage = &LanguageChoice(card);
+  ediNewUser = &Field(card, "ediNewUser", "Usuario", "usuario");
+  ediNewEmail = &Field(card, "ediNewEmail", "Email", "email");
+  ediNewPassword = &Field(card, "ediNewPassword", "Password", "password");
   ediNewPassword->Password = true;
-  ediNewPasswordConfirm = &Field(*this, card, "ediNewPasswordConfirm", "Confirma password", "confirma password");
+  ediNewPasswordConfirm = &Field(card, "ediNewPasswordConfirm", "Confirma password", "confirma password");
   ediNewPasswordConfirm->Password = true;
-  ediFullName = &Field(*this, card, "ediFullName", "Nombre completo", "nombre completo");
+  ediFullName = &Field(card, "ediFullName", "Nombre completo", "nombre completo");
   btnCreateAccount = &Add<web::TIWButton>("btnCreateAccount", &card);
   btnCreateAccount->Caption = "Crear nueva cuenta";
   btnCreateAccount->Css = "btn-primary w-100 my-3";
   btnCreateAccount->OnClick = [this] { btnCreateAccountJQButtonOptionsClick(); };
-  linkLogin = &Add<web::TIWLabel>("linkLogin", &card);
-  linkLogin->Caption = "Ingresar al sistema";
-  linkLogin->Css = "link-primary d-block";
-  linkLogin->OnClick = [this] { linkLoginClick(); };
+  linkLogin = &Link(card, "linkLogin", "Ingresar al sistema", [this] { linkLoginClick(); });
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
 }
 
 void TfrmLoginCreateAccount::btnCreateAccountJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   const std::string lang = LanguageOfChoice(cboLanguage->Selected);
   // The password goes as typed, and is compared as typed with its confirmation.

@@ -3,19 +3,11 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWComboBox;
-class TIWEdit;
-class TIWLabel;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
-class TfrmLoginCreateAccount : public web::TIWAppForm {
+class TfrmLoginCreateAccount : public TfrmAccountsPage {
  public:
   explicit TfrmLoginCreateAccount(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmLoginCreateAccount"; }

@@ -11,43 +11,25 @@
 namespace kvr {
 
 TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmLoginPassRecovery") {
+    : TfrmAccountsPage(app, "frmLoginPassRecovery") {
   Title = "Recuperar su cuenta";
-  auto& card = Add<web::TIWRegion>("regionPassRecovery");
-  card.Css = "kvr-login-card card shadow-sm mx-auto mt-5 p-4";
-  auto& logo = Add<web::TIWImage>("imgLogo", &card);
-  logo.ImageFile = "files/Logo-Sarvik-192x63.png";
-  logo.AltText = "Sarvik";
-  auto& head = Add<web::TIWLabel>("lblPassRecovery", &card);
-  head.Caption = "Recuperar su cuenta";
-  head.Css = "h4 d-block my-3";
-  Add<web::TIWLabel>("lblLanguage", &card).Caption = "Idioma";
-  cboLanguage = &Add<web::TIWComboBox>("cboLanguage", &card);
-  cboLanguage->Items = {{"0", "Español - Spanish"}, {"1", "Ingles - English"}};
-  cboLanguage->Selected = "0";
-  cboLanguage->AllowEmpty = false;
-  Add<web::TIWLabel>("lblEmail", &card).Caption = "Email";
-  ediEmail = &Add<web::TIWEdit>("ediEmail", &card);
-  ediEmail->Placeholder = "email";
+  auto& card = LoginCard("regionPassRecovery", "lblPassRecovery", "Recuperar su cuenta");
+  cboLanguage = &LanguageChoice(card);
+  ediEmail = &Field(card, "ediEmail", "Email", "email", "lblEmail");
   btnPassRecovery = &Add<web::TIWButton>("btnPassRecovery", &card);
   btnPassRecovery->Caption = "Recuperar cuenta";
   btnPassRecovery->Css = "btn-primary w-100 my-3";
   btnPassRecovery->OnClick = [this] { btnPassRecoveryJQButtonOptionsClick(); };
-  linkLogin = &Add<web::TIWLabel>("linkLogin", &card);
-  linkLogin->Caption = "Ingresar al sistema";
-  linkLogin->Css = "link-primary d-block";
-  linkLogin->OnClick = [this] { linkLoginClick(); };
+  linkLogin = &Link(card, "linkLogin", "Ingresar al sistema", [this] { linkLoginClick(); });
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
 }
 
 void TfrmLoginPassRecovery::CleanFields() { ediEmail->Text.clear(); }
 
 void TfrmLoginPassRecovery::btnPassRecoveryJQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
-  std::string email = ediEmail->Text;
-  const size_t b = email.find_first_not_of(" \t\r\n");
-  email = b == std::string::npos ? std::string() : email.substr(b, email.find_last_not_of(" \t\r\n") - b + 1);
+  const std::string email = Trimmed(ediEmail->Text);
   try {
     const std::string body =
         KVRJSONObjectOfStrings({{"LanguageCode", LanguageOfChoice(cboLanguage->Selected)}, {"Email", email}});

@@ -3,19 +3,11 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWComboBox;
-class TIWEdit;
-class TIWLabel;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
-class TfrmLoginPassRecovery : public web::TIWAppForm {
+class TfrmLoginPassRecovery : public TfrmAccountsPage {
  public:
   explicit TfrmLoginPassRecovery(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmLoginPassRecovery"; }

@@ -19,17 +19,6 @@ namespace {
 
 constexpr size_t kMinShareKeyLength = 16;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
 bool SameSecret(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -37,13 +26,9 @@ bool SameSecret(const std::string& a, const std::string& b) {
 }  // namespace
 
 TfrmSecurityEntitiesAllow::TfrmSecurityEntitiesAllow(web::TIWApplication& app)
-    : web::TIWAppForm(app, "frmSecurityEntitiesAllow") {
+    : TfrmAccountsPage(app, "frmSecurityEntitiesAllow") {
   Title = "Entidad";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
   auto& box = Add<web::TIWGroupBox>("boxInstall");
   box.HeaderCaption = "Instala entidad";
   Add<web::TIWLabel>("lblPIN", &box).Caption = "PIN de Acceso";
@@ -69,13 +54,10 @@ void TfrmSecurityEntitiesAllow::btnPastePINJQButtonOptionsClick() {
 
 void TfrmSecurityEntitiesAllow::btnInstallJQButtonOptionsClick() { InstallUserEntity(memTokenAcces->Text); }
 
-void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& AToken) {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return {};
   if (AToken.empty()) return {};
   TKVRUserSession& s = data->KVRUserSession();
@@ -106,9 +88,8 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
     return fail("Token GroupPIN Invalido");
   TKVRQuery q("qryEntitiesEdit");
   s.OpenDataset(&q,
-                "SELECT [Id], [Entity_Pin], [Database_Connection] FROM *globaldatabase*.[entities] WHERE [Id]=" +
-                    Quoted(entityId),
-                "", "", "frmEntitiesEdit");
+                "SELECT [Id], [Entity_Pin], [Database_Connection] FROM *globaldatabase*.[entities] WHERE [Id]=?", "", "",
+                "frmEntitiesEdit", {entityId});
   if (!q.Active() || q.IsEmpty()) return fail("Token GroupPIN Invalido");
   const std::string database = FieldText(q, "Database_Connection");
   q.Close();
@@ -116,9 +97,8 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   if (!KVRValidDatabaseName(database)) return fail("Token GroupPIN Invalido");
   const std::string tenant = "[" + database + "]";
   s.OpenDataset(&q,
-                "SELECT [Group_Name],[Administrator],[Group_Pin],[Id] FROM " + tenant +
-                    ".[security_groups] WHERE [Id]=" + Quoted(groupId),
-                "", "", "frmEntitiesEdit");
+                "SELECT [Group_Name],[Administrator],[Group_Pin],[Id] FROM " + tenant + ".[security_groups] WHERE [Id]=?",
+                "", "", "frmEntitiesEdit", {groupId});
   if (!q.Active() || q.IsEmpty() || !SameSecret(FieldText(q, "Group_Pin"), jwt.ClaimText("SecurityGroupPin")))
     return fail("Token GroupPIN Invalido");
   q.Close();
@@ -126,28 +106,28 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   const std::string userId = s.UserId();
   try {
     s.OpenDataset(&q,
-                  "SELECT [User_Id], [Entity_Id], [Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]=" +
-                      Quoted(userId) + " AND [Entity_Id]=" + Quoted(entityId),
-                  "", "", "frmEntitiesEdit");
+                  "SELECT [User_Id], [Entity_Id], [Id] FROM *globaldatabase*.[user_entities] WHERE [User_Id]=? AND "
+                  "[Entity_Id]=?",
+                  "", "", "frmEntitiesEdit", {userId, entityId});
     const bool hasEntity = q.Active() && !q.IsEmpty();
     q.Close();
     TKVRQuery exec("qryEntitiesExec");
     if (!hasEntity) {
-      const std::string st = s.ExecuteQuery(
-          &exec, "INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES (" +
-                     Quoted(s.NewId10()) + "," + Quoted(userId) + "," + Quoted(entityId) + ")");
+      const std::string st =
+          s.ExecuteQuery(&exec, "INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES (?,?,?)",
+                         {s.NewId10(), userId, entityId});
       if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     }
     s.OpenDataset(&q,
-                  "SELECT [Id], [Group_Id], [User_Id] FROM " + tenant + ".[security_user_groups] WHERE [User_Id]=" +
-                      Quoted(userId) + " AND [Group_Id]=" + Quoted(groupId),
-                  "", "", "frmEntitiesEdit");
+                  "SELECT [Id], [Group_Id], [User_Id] FROM " + tenant +
+                      ".[security_user_groups] WHERE [User_Id]=? AND [Group_Id]=?",
+                  "", "", "frmEntitiesEdit", {userId, groupId});
     const bool hasGroup = q.Active() && !q.IsEmpty();
     q.Close();
     if (!hasGroup) {
       const std::string st =
-          s.ExecuteQuery(&exec, "INSERT INTO " + tenant + ".[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" +
-                                    Quoted(s.NewId10()) + "," + Quoted(groupId) + "," + Quoted(userId) + ")");
+          s.ExecuteQuery(&exec, "INSERT INTO " + tenant + ".[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (?,?,?)",
+                         {s.NewId10(), groupId, userId});
       if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
     }
   } catch (const std::exception& e) {

@@ -4,17 +4,11 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWMemo;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
-class TfrmSecurityEntitiesAllow : public web::TIWAppForm {
+class TfrmSecurityEntitiesAllow : public TfrmAccountsPage {
  public:
   explicit TfrmSecurityEntitiesAllow(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmSecurityEntitiesAllow"; }

@@ -11,34 +11,10 @@
 
 namespace kvr {
 
-namespace {
-
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
-web::TIWEdit& Field(web::TIWAppForm& f, web::Component& box, const char* name, const char* label) {
-  f.Add<web::TIWLabel>(std::string("lbl") + name, &box).Caption = label;
-  return f.Add<web::TIWEdit>(name, &box);
-}
-
-}  // namespace
-
-TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(app, "frmUserSettings") {
+TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : TfrmAccountsPage(app, "frmUserSettings") {
   Title = "Configuración del Usuario";
-  auto& bar = Add<web::TIWToolBar>("btnToolBar");
-  btnToolBarBack = &Add<web::TIWButton>("btnToolBarBack", &bar);
-  btnToolBarBack->Caption = "Regresar";
-  btnToolBarBack->Icon = "arrow-left";
-  btnToolBarBack->OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarSave = &Add<web::TIWButton>("btnToolBarSave", &bar);
+  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
+  btnToolBarSave = &Add<web::TIWButton>("btnToolBarSave", btnToolBarBack->Parent());
   btnToolBarSave->Caption = "Guardar";
   btnToolBarSave->Icon = "save";
   btnToolBarSave->OnClick = [this] { btnToolBarSaveClick(); };
@@ -46,20 +22,20 @@ TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(a
   tab.HeaderCaption = "Configuración del Usuario";
   auto& boxPass = Add<web::TIWGroupBox>("boxPassword", &tab);
   boxPass.HeaderCaption = "Cambiar Password";
-  ediOldPassword = &Field(*this, boxPass, "ediOldPassword", "Password Actual");
-  ediNewPassword = &Field(*this, boxPass, "ediNewPassword", "Nuevo Password");
-  ediNewPasswordConfirm = &Field(*this, boxPass, "ediNewPasswordConfirm", "Confirmar Password");
+  ediOldPassword = &Field(boxPass, "ediOldPassword", "Password Actual");
+  ediNewPassword = &Field(boxPass, "ediNewPassword", "Nuevo Password");
+  ediNewPasswordConfirm = &Field(boxPass, "ediNewPasswordConfirm", "Confirmar Password");
   for (auto* e : {ediOldPassword, ediNewPassword, ediNewPasswordConfirm}) e->Password = true;
   IWCGJQButton1 = &Add<web::TIWButton>("IWCGJQButton1", &boxPass);
   IWCGJQButton1->Caption = "Cambiar Contraseña";
   IWCGJQButton1->OnClick = [this] { IWCGJQButton1JQButtonOptionsClick(); };
   auto& boxUser = Add<web::TIWGroupBox>("boxUser", &tab);
   boxUser.HeaderCaption = "Cuenta del Usuario";
-  User_Account = &Field(*this, boxUser, "User_Account", "Cuenta Usuario");
-  Name_ = &Field(*this, boxUser, "Name", "Nombre Completo");
+  User_Account = &Field(boxUser, "User_Account", "Cuenta Usuario");
+  Name_ = &Field(boxUser, "Name", "Nombre Completo");
   auto& boxMail = Add<web::TIWGroupBox>("boxEMails", &tab);
   boxMail.HeaderCaption = "EMails";
-  email = &Field(*this, boxMail, "email", "EMail");
+  email = &Field(boxMail, "email", "EMail");
   for (auto* e : {User_Account, Name_, email}) e->ReadOnly = true;
   auto& boxLang = Add<web::TIWGroupBox>("boxLanguage", &tab);
   boxLang.HeaderCaption = "Idioma";
@@ -71,15 +47,14 @@ TfrmUserSettings::TfrmUserSettings(web::TIWApplication& app) : web::TIWAppForm(a
 }
 
 void TfrmUserSettings::LoadUser() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   TKVRQuery q("qryUser");
   s.OpenDataset(&q,
                 "SELECT [User_Account],[Name],[email],[Language_Code],[Activated],[Last_Access],[Id] FROM "
-                "*globaldatabase*.[users] WHERE [User_Account]=" +
-                    Quoted(s.User()),
-                "", "", "frmUserSettings");
+                "*globaldatabase*.[users] WHERE [User_Account]=?",
+                "", "", "frmUserSettings", {s.User()});
   if (!q.Active() || q.IsEmpty()) return;
   User_Account->Text = FieldText(q, "User_Account");
   Name_->Text = FieldText(q, "Name");
@@ -94,13 +69,13 @@ void TfrmUserSettings::IWAppFormRender() {
 }
 
 void TfrmUserSettings::btnToolBarSaveClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   const std::string lang = cboLanguage->Selected == "en" ? "en" : "sp";
   TKVRQuery exec("qryUserSave");
-  const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[users] SET [Language_Code]=" + Quoted(lang) +
-                                                   " WHERE [User_Account]=" + Quoted(s.User()));
+  const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[users] SET [Language_Code]=? WHERE [User_Account]=?",
+                                        {lang, s.User()});
   if (st.rfind("OK", 0) != 0)
     ShowNotifyError(*JQNotificationNoty, ExtractErrorText(st));
   else
@@ -108,7 +83,7 @@ void TfrmUserSettings::btnToolBarSaveClick() {
 }
 
 void TfrmUserSettings::IWCGJQButton1JQButtonOptionsClick() {
-  auto* data = dynamic_cast<TIWUserSession*>(App().Data());
+  auto* data = Data();
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   const std::string lang = cboLanguage->Selected == "en" ? "en" : "sp";
@@ -135,9 +110,6 @@ void TfrmUserSettings::IWCGJQButton1JQButtonOptionsClick() {
   }
 }
 
-void TfrmUserSettings::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = dynamic_cast<TIWUserSession*>(App().Data())) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
-}
+void TfrmUserSettings::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 }  // namespace kvr

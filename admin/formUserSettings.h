@@ -4,18 +4,11 @@
 
 #include <string>
 
-#include "core/web/AppForm.h"
-
-namespace kvr::web {
-class TIWButton;
-class TIWComboBox;
-class TIWEdit;
-class TIWNotification;
-}  // namespace kvr::web
+#include "admin/formAccountsPage.h"
 
 namespace kvr {
 
-class TfrmUserSettings : public web::TIWAppForm {
+class TfrmUserSettings : public TfrmAccountsPage {
  public:
   explicit TfrmUserSettings(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmUserSettings"; }

@@ -15,30 +15,115 @@ if(KVR_TSAN)
   target_compile_options(kvr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kvr_options INTERFACE -fsanitize=thread)
 endif()
+# The fuzz build (clang; scripts/fuzz): every library instrumented for
+# libFuzzer, with the address and undefined-behaviour sanitizers.
+if(KVR_FUZZ)
+  target_compile_options(kvr_options INTERFACE -O1 -g
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(kvr_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 if(KVR_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
+  # The main of the programs that hold the tests of several sources.
+  add_library(kvr_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/TestGroupMain.cpp)
+  target_link_libraries(kvr_test_main PUBLIC kvr_options GTest::gtest)
 endif()
 if(KVR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# Every target of the project is recorded by kind, so that the layers test
+# can read which library each file belongs to and what it links
+# (kvr_write_target_manifest, at the end of the root CMakeLists.txt).
+function(kvr_record_target name kind)
+  set_property(GLOBAL APPEND PROPERTY KVR_TARGETS "${kind}:${name}")
+endfunction()
+
 # kvr_add_library(<name> SOURCES ... [LIBS ...])
-#   A subsystem library; links kvr_options so every target shares the flags.
+#   A library of one layer (core/README.md); links kvr_options so every target
+#   shares the flags. Headers may be listed with the sources.
 function(kvr_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC kvr_options ${ARG_LIBS})
+  kvr_record_target(${name} library)
 endfunction()
 
-# kvr_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...])
+# kvr_add_program(<name> SOURCES ... [LIBS ...])
+#   A program: the product on top of every layer, or a stand-in.
+function(kvr_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS})
+  kvr_record_target(${name} program)
+endfunction()
+
+# kvr_add_fuzz(<name> SOURCES ... [LIBS ...])
+#   A libFuzzer target, built only in the fuzz build (KVR_FUZZ, clang).
+function(kvr_add_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT KVR_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  kvr_record_target(${name} test)
+endfunction()
+
+# Writes <build>/kvr_targets.txt: one line per recorded target, tab-separated:
+# kind, name, source folder, sources and linked libraries (";"-lists).
+function(kvr_write_target_manifest)
+  get_property(targets GLOBAL PROPERTY KVR_TARGETS)
+  set(content "")
+  foreach(entry IN LISTS targets)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 kind)
+    list(GET parts 1 t)
+    string(APPEND content "${kind}\t${t}\t$<TARGET_PROPERTY:${t},SOURCE_DIR>\t"
+      "$<TARGET_PROPERTY:${t},SOURCES>\t$<TARGET_PROPERTY:${t},LINK_LIBRARIES>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/kvr_targets.txt CONTENT "${content}")
+endfunction()
+
+# Registers one CTest test running `command`, and with `mariadb` a second one
+# of the same program on the test MariaDB server: its name has "_mariadb"
+# before the final "_test", KVR_TEST_PROVIDER=MYSQL and the label "mariadb".
+function(kvr_register_test name mariadb labels env)
+  set(env "KVR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "KVR_BINARY_DIR=${PROJECT_BINARY_DIR}"
+          "KVR_REFERENCE_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/cfdi-reference" ${env})
+  set(runs "${name}")
+  if(mariadb)
+    string(REGEX REPLACE "_test$" "_mariadb_test" mname "${name}")
+    if(mname STREQUAL name)
+      set(mname "${name}_mariadb")
+    endif()
+    list(APPEND runs "${mname}")
+  endif()
+  foreach(run IN LISTS runs)
+    add_test(NAME ${run} COMMAND ${ARGN})
+    set(run_env ${env})
+    set(run_labels ${labels})
+    if(NOT run STREQUAL name)
+      list(APPEND run_env "KVR_TEST_PROVIDER=MYSQL")
+      list(APPEND run_labels mariadb)
+    endif()
+    set_tests_properties(${run} PROPERTIES ENVIRONMENT "${run_env}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(run_labels)
+      set_tests_properties(${run} PROPERTIES LABELS "${run_labels}")
+    endif()
+  endforeach()
+endfunction()
+
+# kvr_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV ...] [MARIADB])
 #   One GoogleTest program, registered with CTest. Label "concurrency" marks
 #   the tests that the thread-sanitizer build runs; in that build no other
-#   test is even compiled. Label "mariadb" marks tests that need the test
-#   MariaDB server started by scripts/test.
+#   test is even compiled. MARIADB registers the same program a second time
+#   on the test MariaDB server started by scripts/test (label "mariadb").
 function(kvr_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "MARIADB" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT KVR_BUILD_TESTS)
     return()
   endif()
@@ -47,13 +132,50 @@ function(kvr_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "KVR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "KVR_BINARY_DIR=${PROJECT_BINARY_DIR}"
-          "KVR_REFERENCE_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/cfdi-reference" ${ARG_ENV})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  kvr_record_target(${name} test)
+  kvr_register_test(${name} "${ARG_MARIADB}" "${ARG_LABELS}" "${ARG_ENV}" ${name})
+endfunction()
+
+# kvr_add_test_group(<program> TESTS <name>[=<source>] ... [LIBS ...] [LABELS ...]
+#                    [ENV ...] [MARIADB <name> ...])
+#   The tests of several sources of one library in one program (one link
+#   instead of many). Each source stays a CTest test of its own, named as
+#   given (the source <name>.cpp unless named after "="), running only the
+#   tests that source defines; the names after MARIADB also run on the test
+#   MariaDB server. Not for the "concurrency" label (the thread-sanitizer
+#   build keeps those programs apart).
+function(kvr_add_test_group program)
+  cmake_parse_arguments(ARG "" "" "TESTS;LIBS;LABELS;ENV;MARIADB" ${ARGN})
+  if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
+    return()
   endif()
+  set(sources "")
+  set(names "")
+  foreach(item IN LISTS ARG_TESTS)
+    if(item MATCHES "^([^=]+)=(.+)$")
+      list(APPEND names "${CMAKE_MATCH_1}")
+      list(APPEND sources "${CMAKE_MATCH_2}")
+    else()
+      list(APPEND names "${item}")
+      list(APPEND sources "${item}.cpp")
+    endif()
+  endforeach()
+  foreach(m IN LISTS ARG_MARIADB)
+    if(NOT m IN_LIST names)
+      message(FATAL_ERROR "kvr_add_test_group(${program}): MARIADB names ${m}, which is not among its TESTS")
+    endif()
+  endforeach()
+  add_executable(${program} ${sources})
+  target_link_libraries(${program} PRIVATE kvr_options ${ARG_LIBS} GTest::gtest GTest::gmock kvr_test_main)
+  kvr_record_target(${program} test)
+  foreach(name source IN ZIP_LISTS names sources)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    set(mariadb FALSE)
+    if(name IN_LIST ARG_MARIADB)
+      set(mariadb TRUE)
+    endif()
+    kvr_register_test(${name} ${mariadb} "${ARG_LABELS}" "${ARG_ENV}" ${program} --kvr_source=${rel})
+  endforeach()
 endfunction()
 
 # kvr_add_browser_test(<name> SERVER <target> SOURCES ... SCRIPT <file.cjs>
@@ -68,6 +190,7 @@ function(kvr_add_browser_test name)
   endif()
   add_executable(${ARG_SERVER} ${ARG_SOURCES})
   target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+  kvr_record_target(${ARG_SERVER} test)
   add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
   find_program(NODE node)
   if(NOT NODE)
@@ -90,5 +213,6 @@ function(kvr_add_bench name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS} benchmark::benchmark)
+  kvr_record_target(${name} test)
   set_property(GLOBAL APPEND PROPERTY KVR_BENCHES ${name})
 endfunction()

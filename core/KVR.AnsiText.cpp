@@ -8,6 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/KVR.TextEncoding.h"
+
 namespace kvr {
 namespace {
 
@@ -69,19 +71,6 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 bool IsAscii(std::string_view s) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Database0.h"
+#include "core/KVR.DBTypes.h"
 
 namespace kvr {
 
@@ -24,42 +24,6 @@ enum class TFieldType {
   ftDateTime,
   ftMemo,
   ftBlob
-};
-
-// One cell: null, a whole number, a float or text (text also carries blobs,
-// dates and decimals in the database's own text form, so nothing is rounded).
-struct TKVRValue {
-  enum class Kind : std::uint8_t { Null, Integer, Float, Text };
-  Kind kind = Kind::Null;
-  union {
-    std::int64_t i;
-    double f;
-  };
-  std::string s;
-
-  TKVRValue() : i(0) {}
-  static TKVRValue Null() { return TKVRValue(); }
-  static TKVRValue Int(std::int64_t v) {
-    TKVRValue r;
-    r.kind = Kind::Integer;
-    r.i = v;
-    return r;
-  }
-  static TKVRValue Real(double v) {
-    TKVRValue r;
-    r.kind = Kind::Float;
-    r.f = v;
-    return r;
-  }
-  static TKVRValue Text(std::string v) {
-    TKVRValue r;
-    r.kind = Kind::Text;
-    r.s = std::move(v);
-    return r;
-  }
-  bool IsNull() const { return kind == Kind::Null; }
-  std::string AsString() const;
-  bool operator==(const TKVRValue& o) const;
 };
 
 struct TKVRDBColumn {

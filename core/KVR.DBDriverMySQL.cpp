@@ -3,6 +3,7 @@
 #include <errmsg.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/KVR.DBDriver.h"
@@ -48,6 +49,74 @@ bool IsLost(unsigned err) {
   return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_CONNECTION_ERROR;
 }
 
+void Describe(const MYSQL_FIELD* fields, unsigned n, std::vector<TKVRDBColumn>& columns) {
+  columns.resize(n);
+  for (unsigned i = 0; i < n; ++i) {
+    auto& c = columns[i];
+    c.Name.assign(fields[i].name, fields[i].name_length);
+    c.BaseTable.assign(fields[i].org_table, fields[i].org_table_length);
+    c.BaseColumn.assign(fields[i].org_name, fields[i].org_name_length);
+    c.BaseSchema.assign(fields[i].db, fields[i].db_length);
+    c.Type = MapType(fields[i]);
+    c.Size = static_cast<int>(fields[i].length / 4);
+  }
+}
+
+// A cell in the text form the server sends; whole numbers as numbers.
+TKVRValue Cell(TFieldType type, const char* data, unsigned long length) {
+  if (type == TFieldType::ftInteger || type == TFieldType::ftLargeint)
+    return TKVRValue::Int(std::strtoll(std::string(data, length).c_str(), nullptr, 10));
+  TKVRValue v;
+  v.kind = TKVRValue::Kind::Text;
+  v.s.assign(data, length);
+  return v;
+}
+
+// The values of a prepared statement's placeholders, with the storage the
+// client library reads them from.
+struct TParamBinds {
+  std::vector<MYSQL_BIND> binds;
+  std::vector<std::string> texts;
+  std::vector<long long> ints;
+  std::vector<double> reals;
+
+  explicit TParamBinds(const std::vector<TKVRValue>& params)
+      : binds(params.size()), texts(params.size()), ints(params.size()), reals(params.size()) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      std::memset(&binds[i], 0, sizeof(MYSQL_BIND));
+      const auto& v = params[i];
+      switch (v.kind) {
+        case TKVRValue::Kind::Null:
+          binds[i].buffer_type = MYSQL_TYPE_NULL;
+          break;
+        case TKVRValue::Kind::Integer:
+          ints[i] = v.i;
+          binds[i].buffer_type = MYSQL_TYPE_LONGLONG;
+          binds[i].buffer = &ints[i];
+          break;
+        case TKVRValue::Kind::Float:
+          reals[i] = v.f;
+          binds[i].buffer_type = MYSQL_TYPE_DOUBLE;
+          binds[i].buffer = &reals[i];
+          break;
+        case TKVRValue::Kind::Text:
+          texts[i] = v.s;
+          binds[i].buffer_type = MYSQL_TYPE_STRING;
+          binds[i].buffer = texts[i].data();
+          binds[i].buffer_length = texts[i].size();
+          break;
+      }
+    }
+  }
+};
+
+struct TStmt {
+  MYSQL_STMT* s;
+  ~TStmt() {
+    if (s) mysql_stmt_close(s);
+  }
+};
+
 class TMySQLDriver final : public TKVRDBDriver {
  public:
   TMySQLDriver() {
@@ -89,45 +158,23 @@ class TMySQLDriver final : public TKVRDBDriver {
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params,
              TKVRDBResult& out) override {
-    if (!params.empty())
-      throw EKVRDBError("EMySQLError",
-                        "bound parameters are only taken by statements without rows");
-    Check(mysql_real_query(FDb, sql.data(), sql.size()));
-    MYSQL_RES* res = mysql_store_result(FDb);
     out.Columns.clear();
     out.Rows.clear();
+    if (!params.empty()) return QueryBound(sql, params, out);
+    Check(mysql_real_query(FDb, sql.data(), sql.size()));
+    MYSQL_RES* res = mysql_store_result(FDb);
     if (!res) {
       if (mysql_field_count(FDb) != 0) Fail();
       return;
     }
     unsigned n = mysql_num_fields(res);
-    MYSQL_FIELD* fields = mysql_fetch_fields(res);
-    out.Columns.resize(n);
-    for (unsigned i = 0; i < n; ++i) {
-      auto& c = out.Columns[i];
-      c.Name.assign(fields[i].name, fields[i].name_length);
-      c.BaseTable.assign(fields[i].org_table, fields[i].org_table_length);
-      c.BaseColumn.assign(fields[i].org_name, fields[i].org_name_length);
-      c.BaseSchema.assign(fields[i].db, fields[i].db_length);
-      c.Type = MapType(fields[i]);
-      c.Size = static_cast<int>(fields[i].length / 4);
-    }
+    Describe(mysql_fetch_fields(res), n, out.Columns);
     out.Rows.reserve(mysql_num_rows(res));
     while (MYSQL_ROW r = mysql_fetch_row(res)) {
       unsigned long* lens = mysql_fetch_lengths(res);
       std::vector<TKVRValue> row(n);
-      for (unsigned i = 0; i < n; ++i) {
-        if (!r[i]) continue;
-        switch (out.Columns[i].Type) {
-          case TFieldType::ftInteger:
-          case TFieldType::ftLargeint:
-            row[i] = TKVRValue::Int(std::strtoll(r[i], nullptr, 10));
-            break;
-          default:
-            row[i].kind = TKVRValue::Kind::Text;
-            row[i].s.assign(r[i], lens[i]);
-        }
-      }
+      for (unsigned i = 0; i < n; ++i)
+        if (r[i]) row[i] = Cell(out.Columns[i].Type, r[i], lens[i]);
       out.Rows.push_back(std::move(row));
     }
     mysql_free_result(res);
@@ -145,48 +192,11 @@ class TMySQLDriver final : public TKVRDBDriver {
         if (MYSQL_RES* extra = mysql_store_result(FDb)) mysql_free_result(extra);
       return n == -1 ? 0 : n;
     }
-    MYSQL_STMT* st = mysql_stmt_init(FDb);
-    if (!st) Fail();
-    struct Fin {
-      MYSQL_STMT* s;
-      ~Fin() { mysql_stmt_close(s); }
-    } fin{st};
-    if (mysql_stmt_prepare(st, sql.data(), sql.size())) StmtFail(st);
-    if (mysql_stmt_param_count(st) != params.size())
-      throw EKVRDBError("EMySQLError", "parameter count does not match the statement");
-    std::vector<MYSQL_BIND> binds(params.size());
-    std::vector<std::string> texts(params.size());
-    std::vector<long long> ints(params.size());
-    std::vector<double> reals(params.size());
-    std::vector<char> nulls(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      std::memset(&binds[i], 0, sizeof(MYSQL_BIND));
-      const auto& v = params[i];
-      switch (v.kind) {
-        case TKVRValue::Kind::Null:
-          binds[i].buffer_type = MYSQL_TYPE_NULL;
-          break;
-        case TKVRValue::Kind::Integer:
-          ints[i] = v.i;
-          binds[i].buffer_type = MYSQL_TYPE_LONGLONG;
-          binds[i].buffer = &ints[i];
-          break;
-        case TKVRValue::Kind::Float:
-          reals[i] = v.f;
-          binds[i].buffer_type = MYSQL_TYPE_DOUBLE;
-          binds[i].buffer = &reals[i];
-          break;
-        case TKVRValue::Kind::Text:
-          texts[i] = v.s;
-          binds[i].buffer_type = MYSQL_TYPE_STRING;
-          binds[i].buffer = texts[i].data();
-          binds[i].buffer_length = texts[i].size();
-          break;
-      }
-    }
-    if (mysql_stmt_bind_param(st, binds.data())) StmtFail(st);
-    if (mysql_stmt_execute(st)) StmtFail(st);
-    auto n = static_cast<std::int64_t>(mysql_stmt_affected_rows(st));
+    TStmt st{Prepare(sql, params.size())};
+    TParamBinds binds(params);
+    if (mysql_stmt_bind_param(st.s, binds.binds.data())) StmtFail(st.s);
+    if (mysql_stmt_execute(st.s)) StmtFail(st.s);
+    auto n = static_cast<std::int64_t>(mysql_stmt_affected_rows(st.s));
     return n < 0 ? 0 : n;
   }
 
@@ -214,6 +224,79 @@ class TMySQLDriver final : public TKVRDBDriver {
   std::string BeginSQL() const override { return "START TRANSACTION"; }
 
  private:
+  MYSQL_STMT* Prepare(const std::string& sql, std::size_t paramCount) {
+    MYSQL_STMT* st = mysql_stmt_init(FDb);
+    if (!st) Fail();
+    TStmt guard{st};
+    if (mysql_stmt_prepare(st, sql.data(), sql.size())) StmtFail(st);
+    if (mysql_stmt_param_count(st) != paramCount)
+      throw EKVRDBError("EMySQLError", "parameter count does not match the statement");
+    guard.s = nullptr;
+    return st;
+  }
+
+  // A statement with rows and bound values runs prepared; every column is
+  // fetched in the text form the plain protocol gives, so both roads answer
+  // the same cells.
+  void QueryBound(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out) {
+    TStmt st{Prepare(sql, params.size())};
+    TParamBinds binds(params);
+    if (mysql_stmt_bind_param(st.s, binds.binds.data())) StmtFail(st.s);
+    if (mysql_stmt_execute(st.s)) StmtFail(st.s);
+    MYSQL_RES* meta = mysql_stmt_result_metadata(st.s);
+    if (!meta) {
+      if (mysql_stmt_field_count(st.s) != 0) StmtFail(st.s);
+      return;
+    }
+    struct MetaFin {
+      MYSQL_RES* r;
+      ~MetaFin() { mysql_free_result(r); }
+    } metaFin{meta};
+    if (mysql_stmt_store_result(st.s)) StmtFail(st.s);
+    const unsigned n = mysql_num_fields(meta);
+    Describe(mysql_fetch_fields(meta), n, out.Columns);
+    std::vector<MYSQL_BIND> cols(n);
+    std::vector<std::vector<char>> bufs(n, std::vector<char>(256));
+    std::vector<unsigned long> lens(n);
+    std::vector<my_bool> nulls(n);
+    for (unsigned i = 0; i < n; ++i) {
+      std::memset(&cols[i], 0, sizeof(MYSQL_BIND));
+      cols[i].buffer_type = MYSQL_TYPE_STRING;
+      cols[i].buffer = bufs[i].data();
+      cols[i].buffer_length = bufs[i].size();
+      cols[i].length = &lens[i];
+      cols[i].is_null = &nulls[i];
+    }
+    if (mysql_stmt_bind_result(st.s, cols.data())) StmtFail(st.s);
+    out.Rows.reserve(mysql_stmt_num_rows(st.s));
+    for (;;) {
+      const int rc = mysql_stmt_fetch(st.s);
+      if (rc == MYSQL_NO_DATA) break;
+      if (rc == 1) StmtFail(st.s);
+      std::vector<TKVRValue> row(n);
+      for (unsigned i = 0; i < n; ++i) {
+        if (nulls[i]) continue;
+        if (lens[i] <= bufs[i].size()) {
+          row[i] = Cell(out.Columns[i].Type, bufs[i].data(), lens[i]);
+          continue;
+        }
+        // Longer than its buffer: fetched again whole.
+        std::vector<char> whole(lens[i]);
+        MYSQL_BIND b;
+        std::memset(&b, 0, sizeof b);
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = whole.data();
+        b.buffer_length = whole.size();
+        unsigned long got = 0;
+        b.length = &got;
+        if (mysql_stmt_fetch_column(st.s, &b, i, 0)) StmtFail(st.s);
+        row[i] =
+            Cell(out.Columns[i].Type, whole.data(), std::min<unsigned long>(got, whole.size()));
+      }
+      out.Rows.push_back(std::move(row));
+    }
+  }
+
   void Check(int rc) {
     if (rc) Fail();
   }

@@ -341,6 +341,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
   }
 
   void Bind(sqlite3_stmt* st, const std::vector<TKVRValue>& params) {
+    // SQLite would take a missing value as null; the other servers refuse it.
+    if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
+      throw EKVRDBError("ESQLiteError", "parameter count does not match the statement");
     for (std::size_t i = 0; i < params.size(); ++i) {
       const auto& v = params[i];
       int idx = static_cast<int>(i + 1), rc = SQLITE_OK;

@@ -103,7 +103,6 @@ TEST_F(DataLayerTest, StatusTexts) {
   EXPECT_NE(st.find(" SQL:/*tag*/SELECT "), std::string::npos) << st;
   EXPECT_EQ(st.find("\r\n"), std::string::npos);
   EXPECT_FALSE(q.Active());
-  EXPECT_EQ(StatusTextForPage(st).find("SQL:"), std::string::npos);
 
   TKVRQuery x("qryExec");
   EXPECT_EQ(db_.ExecuteQuery(&x, "UPDATE *database*.[items] SET [Qty]=3 WHERE [Id]='i1'"), "OK");
@@ -123,12 +122,13 @@ TEST_F(DataLayerTest, CurrentIdWithAQuoteFindsItsRow) {
   EXPECT_EQ(q.FieldByName("Id").AsString(), "O'Brien");
 }
 
-TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
-  struct Payload {
-    std::string text;
-    int matches;  // rows whose Description is exactly the text
-  };
-  const std::vector<Payload> payloads = {
+struct Payload {
+  std::string text;
+  int matches;  // rows whose Description is exactly the text
+};
+
+const std::vector<Payload>& InjectionPayloads() {
+  static const std::vector<Payload> payloads = {
       {"O'Brien", 1},
       {"back\\slash", 1},
       {"*filter*", 1},
@@ -147,8 +147,14 @@ TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
       {"\x1A"
        "a",
        0},
+      {"what?", 0},
+      {"\\", 0},
   };
-  for (const auto& p : payloads) {
+  return payloads;
+}
+
+TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
+  for (const auto& p : InjectionPayloads()) {
     SCOPED_TRACE(p.text);
     TKVRQuery q("q");
     // A quick filter as the engines build it from typed text.
@@ -171,6 +177,79 @@ TEST_F(DataLayerTest, InjectionTableMatchesOnlyLiterally) {
     EXPECT_LE(q.RecordCount(), 1);
   }
   EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(DataLayerTest, BoundValuesMatchOnlyLiterally) {
+  for (const auto& p : InjectionPayloads()) {
+    SCOPED_TRACE(p.text);
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Description]=?", "", "",
+                              "t", {p.text}),
+              "OK");
+    EXPECT_EQ(q.RecordCount(), p.matches);
+    for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("Description").AsString(), p.text);
+    // A write bound the same way changes the literal match and nothing else.
+    TKVRQuery x("x");
+    ASSERT_EQ(db_.ExecuteQuery(&x, "UPDATE *database*.[items] SET [Qty]=? WHERE [Description]=?",
+                               {9, p.text}),
+              "OK");
+    EXPECT_EQ(x.RowsAffected(), p.matches);
+    EXPECT_EQ(Count("[Qty]=9"), p.matches);
+    Exec("UPDATE *database*.[items] SET [Qty]=2");
+    // The value comes back as it went in.
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT ? AS V", "", "", "t", {p.text}), "OK");
+    EXPECT_EQ(q.FieldByName("V").AsString(), p.text);
+  }
+  EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(DataLayerTest, BoundValuesBesideMacrosFiltersAndRefresh) {
+  TKVRQuery q("dataset1");
+  // Placeholders count where they stand after expansion: the filter's first.
+  ASSERT_EQ(db_.OpenDataset(&q,
+                            "SELECT [Id], [Qty] FROM *database*.[items] WHERE *filter* AND "
+                            "[Company]=? AND [Description]<>'what?' ORDER BY [Id]",
+                            "[Qty]>=?", "", "t", {2, "C1"}),
+            "OK");
+  EXPECT_EQ(q.RecordCount(), 4);
+  // A refresh binds the same values again.
+  Exec("UPDATE *database*.[items] SET [Qty]=1 WHERE [Id]='i1'");
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), 3);
+  // Reused without values, the query binds none.
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[items]", "", "", "t"), "OK");
+  EXPECT_EQ(q.RecordCount(), 5);
+  // Null, whole numbers, floats and long texts travel typed.
+  const std::string longText(5000, 'x');
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT ? AS N, ? AS I, ? AS F, ? AS L", "", "", "t",
+                            {TKVRValue::Null(), std::int64_t{1} << 40, 2.5, longText}),
+            "OK");
+  EXPECT_TRUE(q.FieldByName("N").IsNull());
+  EXPECT_EQ(q.FieldByName("I").AsInteger(), std::int64_t{1} << 40);
+  EXPECT_DOUBLE_EQ(q.FieldByName("F").AsFloat(), 2.5);
+  EXPECT_EQ(q.FieldByName("L").AsString(), longText);
+  // Cells read through a bound statement match those of a plain one.
+  TKVRQuery plain("plain"), bound("bound");
+  ASSERT_EQ(
+      db_.OpenDataset(&plain, "SELECT * FROM *database*.[items] WHERE [Id]='i3'", "", "", "t"),
+      "OK");
+  ASSERT_EQ(
+      db_.OpenDataset(&bound, "SELECT * FROM *database*.[items] WHERE [Id]=?", "", "", "t", {"i3"}),
+      "OK");
+  ASSERT_EQ(plain.FieldCount(), bound.FieldCount());
+  for (int i = 0; i < plain.FieldCount(); ++i) {
+    SCOPED_TRACE(plain.Field(i).FieldName);
+    EXPECT_EQ(plain.Field(i).DataType, bound.Field(i).DataType);
+    EXPECT_TRUE(plain.Field(i).Value() == bound.Field(i).Value()) << bound.Field(i).AsString();
+  }
+  // A count that does not match the statement is an error status, not a crash.
+  const std::string st = db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[items] WHERE [Id]=?", "",
+                                         "", "t", {"a", "b"});
+  EXPECT_EQ(st.rfind("Error:  dataset1 ", 0), 0u) << st;
+  EXPECT_EQ(db_.ExecuteQuery(&q, "UPDATE *database*.[items] SET [Qty]=? WHERE [Id]=?", {1})
+                .rfind("Error:  dataset1 ", 0),
+            0u);
+  EXPECT_EQ(Count("[Qty]=1"), 1);
 }
 
 TEST_F(DataLayerTest, QuotedValuesComeBackUnchanged) {
@@ -207,6 +286,19 @@ TEST_F(DataLayerTest, TextComparesAsMySQLsDefaultCollation) {
           "", "t"),
       "OK");
   EXPECT_EQ(q.RecordCount(), 4);
+}
+
+TEST_F(DataLayerTest, TableNamesCompareWithoutCase) {
+  // Statements spell some tables in two cases (journals_config / Journals_config).
+  Exec("CREATE TABLE *database*.[journals_config] ([Id] " + Text(10) + ")");
+  Exec("INSERT INTO *database*.[Journals_config] ([Id]) VALUES ('j1')");
+  TKVRQuery q("q");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id] FROM *database*.[JOURNALS_CONFIG]", "", "", "t"),
+            "OK");
+  EXPECT_EQ(q.RecordCount(), 1);
+  if (!MySQL()) return;
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT @@lower_case_table_names AS L", "", "", "t"), "OK");
+  EXPECT_NE(q.FieldByName("L").AsString(), "0");
 }
 
 TEST_F(DataLayerTest, MySQLFunctionsAndForms) {

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
 
 #include "core/KVR.AnsiText.h"
 #include "core/KVR.DBDriver.h"
@@ -115,99 +118,7 @@ std::string UndoSQLPreFix(std::string s) {
   return s;
 }
 
-std::string UnscrambleDBPassword(const std::string& scrambled) {
-  return UnscrambleText(scrambled, ScramblerSettings().DatabasePasswordKey);
-}
-
-// db.ini is plain text: a byte-order mark selects UTF-8 or UTF-16, otherwise
-// the system's single-byte code page.
-std::string ReadPlainTextFile(const std::string& fileName, bool& exists) {
-  std::string bytes;
-  exists = ReadFileBytes(fileName, bytes);
-  if (!exists) return {};
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return SanitizeUtf8(bytes.substr(3));
-  bool le = bytes.compare(0, 2, "\xFF\xFE") == 0, be = bytes.compare(0, 2, "\xFE\xFF") == 0;
-  if (!le && !be) return AnsiToUtf8(bytes);
-  std::string out;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    unsigned cu =
-        le ? (static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8)
-           : (static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]));
-    unsigned cp = cu;
-    if (cu >= 0xD800 && cu < 0xDC00 && i + 3 < bytes.size()) {
-      unsigned lo = le ? (static_cast<unsigned char>(bytes[i + 2]) |
-                          static_cast<unsigned char>(bytes[i + 3]) << 8)
-                       : (static_cast<unsigned char>(bytes[i + 2]) << 8 |
-                          static_cast<unsigned char>(bytes[i + 3]));
-      if (lo >= 0xDC00 && lo < 0xE000) {
-        cp = 0x10000 + ((cu - 0xD800) << 10) + (lo - 0xDC00);
-        i += 2;
-      }
-    }
-    if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;
-    if (cp < 0x80)
-      out += static_cast<char>(cp);
-    else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | cp >> 6);
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | cp >> 12);
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | cp >> 18);
-      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
-
-void TKVRDBConnectionProperties::LoadINIFileParams(const std::string& AFile) {
-  bool exists = false;
-  std::string text = ReadPlainTextFile(AFile, exists);
-  if (!exists) return;
-  TKVRMemIni ini;
-  ini.LoadText(text);
-  const std::string provider = Upper(ini.ReadString("DatabaseConnection", "Provider", ""));
-  if (provider == "MYSQL")
-    ProviderName = TKVRDBProviderName::KVRMySQL;
-  else if (provider == "MSSQL")
-    ProviderName = TKVRDBProviderName::KVRSQLServer;
-  else if (provider == "ORACLE")
-    ProviderName = TKVRDBProviderName::KVROracle;
-  else if (provider == "SQLLITE")
-    ProviderName = TKVRDBProviderName::KVRSQLite;
-  Server = ini.ReadString("DatabaseConnection", "Server", "");
-  UserName = ini.ReadString("DatabaseConnection", "User", "");
-  Password = ini.ReadString("DatabaseConnection", "Password", "");
-  if (Password.empty()) {
-    PasswordEncrypt = ini.ReadString("DatabaseConnection", "PasswordEncrypt", "");
-    if (!PasswordEncrypt.empty()) Password = UnscrambleDBPassword(PasswordEncrypt);
-  }
-  const std::string port = ini.ReadString("DatabaseConnection", "Port", "");
-  if (!port.empty()) {
-    int v = 0;
-    std::size_t used = 0;
-    try {
-      v = std::stoi(port, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used == port.size() && v >= 0) Port = v;
-  }
-  GlobalDatabase = ini.ReadString("GlobalDatabase", "Database", "");
-  MonitorActive = Upper(ini.ReadString("DatabaseConnection", "Monitor", "off")) == "ON";
-  ODBCDriver = ini.ReadString("DatabaseConnection", "ODBCDriver", "");
-}
 
 std::string SQLQuoteValue(const std::string& value) {
   std::string out;
@@ -244,6 +155,13 @@ std::string SQLQuoteValue(const std::string& value) {
   return out;
 }
 
+std::string TableNameCaseWarning(const std::string& server, const std::string& value) {
+  if (Trim(value) != "0") return {};
+  return "Warning: the MySQL server " + server +
+         " compares table names by case (lower_case_table_names=0); tables spelled in two cases"
+         " are not found: set lower_case_table_names=1";
+}
+
 void JoinStatusText(std::string& joined, const std::string& status) {
   if (status == "OK") return;
   if (!joined.empty()) joined += " | ";
@@ -252,51 +170,6 @@ void JoinStatusText(std::string& joined, const std::string& status) {
 
 std::string JoinedStatusResult(const std::string& joined) {
   return joined.empty() ? std::string("OK") : joined;
-}
-
-std::string StatusTextForPage(const std::string& status) {
-  std::string cut = status.substr(0, status.find(" SQL:"));
-  std::string out;
-  out.reserve(cut.size());
-  for (char c : cut) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-void TKVRDBConnectionProperties::Create(TKVRDBProviderName AProviderName,
-                                        const std::string& AServer, int APort,
-                                        const std::string& AUserName, const std::string& APassword,
-                                        const std::string& APasswordEncrypt,
-                                        const std::string& ADatabase,
-                                        const std::string& AGlobalDatabase, bool AMonitorActive) {
-  ProviderName = AProviderName;
-  Server = AServer;
-  Port = APort;
-  UserName = AUserName;
-  Password = APassword;
-  PasswordEncrypt = APasswordEncrypt;
-  Database = ADatabase;
-  GlobalDatabase = AGlobalDatabase;
-  MonitorActive = AMonitorActive;
 }
 
 TKVRDatabase0::TKVRDatabase0() : FConnection(std::make_unique<TKVRDBConnection>()) {}
@@ -371,7 +244,7 @@ bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection,
                                          const TKVRDBConnectionProperties& Properties) {
   std::string password = Properties.Password;
   if (password.empty() && !Properties.PasswordEncrypt.empty())
-    password = UnscrambleDBPassword(Properties.PasswordEncrypt);
+    password = UnscrambleText(Properties.PasswordEncrypt, ScramblerSettings().DatabasePasswordKey);
   Connection.Connect(Properties, password);
   return Connection.Connected();
 }
@@ -384,13 +257,39 @@ bool TKVRDatabase0::DBConnect() {
   const bool ok = ConnectUniConnection(*FConnection, DBConnectionProperties);
   // Every session runs with the server's permissive mode, also after a
   // reconnect; strict mode would refuse the rows the forms write.
-  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) try {
+  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) {
+    try {
       FConnection->Execute("SET sql_mode = ''", {});
     } catch (const EKVRDBError& e) {
       // A failure here does not fail the connect; the monitor keeps the reason.
       FConnection->Trace(std::string("SET sql_mode failed: ") + e.what());
     }
+    WarnWhenTableNamesCompareByCase();
+  }
   return ok;
+}
+
+void TKVRDatabase0::WarnWhenTableNamesCompareByCase() {
+  std::string value;
+  try {
+    TKVRDBResult r;
+    FConnection->Query("SELECT @@lower_case_table_names", {}, r);
+    if (!r.Rows.empty() && !r.Rows[0].empty()) value = r.Rows[0][0].AsString();
+  } catch (const EKVRDBError& e) {
+    FConnection->Trace(std::string("lower_case_table_names unknown: ") + e.what());
+    return;
+  }
+  const std::string server =
+      DBConnectionProperties.Server +
+      (DBConnectionProperties.Port ? PortSuffix(':', DBConnectionProperties.Port) : std::string());
+  const std::string warning = TableNameCaseWarning(server, value);
+  if (warning.empty()) return;
+  FConnection->Trace(warning);
+  // Once per server and process: every session connects.
+  static std::mutex m;
+  static std::set<std::string> warned;
+  std::lock_guard<std::mutex> lock(m);
+  if (warned.insert(server).second) std::cerr << warning << std::endl;
 }
 
 std::string TKVRDatabase0::StatusError(const TDataSet& ds, const std::string& cls,
@@ -401,16 +300,17 @@ std::string TKVRDatabase0::StatusError(const TDataSet& ds, const std::string& cl
 
 std::string TKVRDatabase0::OpenDataset(TDataSet* Dataset, const std::string& SQL,
                                        const std::string& Filter, const std::string& CurrentId,
-                                       const std::string& Reference) {
+                                       const std::string& Reference, const TKVRSQLParams& Values) {
   if (Dataset && !FConnection->Connected() && !dynamic_cast<TKVRMemTable*>(Dataset)) DBConnect();
-  return OpenDatasetParams(Dataset, SQL, Filter, CurrentId, Reference, DatabaseParams);
+  return OpenDatasetParams(Dataset, SQL, Filter, CurrentId, Reference, DatabaseParams, Values);
 }
 
 std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::string& SQL,
                                              const std::string& Filter,
                                              const std::string& CurrentId,
                                              const std::string& Reference,
-                                             const TKVRUserSesionParams& ADatabaseParams) {
+                                             const TKVRUserSesionParams& ADatabaseParams,
+                                             const TKVRSQLParams& Values) {
   if (!Dataset) return "Error:";
   if (!FConnection) return "Error: KVRDBConnection not defined";
   if (auto* mem = dynamic_cast<TKVRMemTable*>(Dataset)) {
@@ -427,6 +327,7 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
     return "OK";
   }
   query->Connection = FConnection.get();
+  query->Params = Values.Values();
   std::string text = Trim(SQL);
   if (text.empty()) text = Trim(query->SQL);
   const std::string expanded =
@@ -445,13 +346,15 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
   return "OK";
 }
 
-std::string TKVRDatabase0::ExecuteQuery(TDataSet* Dataset, const std::string& SQL) {
+std::string TKVRDatabase0::ExecuteQuery(TDataSet* Dataset, const std::string& SQL,
+                                        const TKVRSQLParams& Values) {
   if (Dataset && !FConnection->Connected()) DBConnect();
-  return ExecuteQueryParams(Dataset, SQL, DatabaseParams);
+  return ExecuteQueryParams(Dataset, SQL, DatabaseParams, Values);
 }
 
 std::string TKVRDatabase0::ExecuteQueryParams(TDataSet* Dataset, const std::string& SQL,
-                                              const TKVRUserSesionParams& ADatabaseParams) {
+                                              const TKVRUserSesionParams& ADatabaseParams,
+                                              const TKVRSQLParams& Values) {
   if (!Dataset) return "Error:";
   if (!FConnection) return "Error: KVRDBConnection not defined";
   if (!FConnection->Connected()) DBConnect();
@@ -463,6 +366,7 @@ std::string TKVRDatabase0::ExecuteQueryParams(TDataSet* Dataset, const std::stri
   const std::string expanded =
       ExpandSQLMacros(text, "", "", FConnection->ProviderName(), ADatabaseParams);
   query->Connection = FConnection.get();
+  query->Params = Values.Values();
   query->SetSQLSent(expanded);
   if (expanded.empty()) return "Error:";
   try {

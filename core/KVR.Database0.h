@@ -7,35 +7,13 @@
 #include <string>
 
 #include "core/KVR.Classes.h"
+#include "core/KVR.DBTypes.h"
 
 namespace kvr {
 
 class TKVRServerController;
 class TDataSet;
 class TKVRDBConnection;
-
-enum class TKVRDBProviderName { KVRMySQL = 0, KVRSQLServer = 1, KVROracle = 2, KVRSQLite = 3 };
-
-struct TKVRDBConnectionProperties {
-  TKVRDBProviderName ProviderName = TKVRDBProviderName::KVRMySQL;
-  std::string Server;  // host (or a socket path); for SQLite the data folder
-  int Port = 0;
-  std::string UserName;
-  std::string Password;
-  std::string PasswordEncrypt;
-  std::string Database;
-  std::string GlobalDatabase;
-  bool MonitorActive = false;
-  // ODBC driver name for SQL Server and Oracle (db.ini "ODBCDriver"); empty
-  // takes the usual name of the vendor's driver.
-  std::string ODBCDriver;
-
-  void Create(TKVRDBProviderName AProviderName, const std::string& AServer, int APort,
-              const std::string& AUserName, const std::string& APassword,
-              const std::string& APasswordEncrypt, const std::string& ADatabase,
-              const std::string& AGlobalDatabase, bool AMonitorActive);
-  void LoadINIFileParams(const std::string& AFile);
-};
 
 class TKVRDatabase0 {
  public:
@@ -71,15 +49,22 @@ class TKVRDatabase0 {
   // Connects with DBConnectionProperties; raises when the connection fails
   // (the message names the server or the missing driver, never the password).
   bool DBConnect();
+  // The runs. `Values` are bound to the statement's "?" placeholders (see
+  // TKVRSQLParams); a query keeps them for its refreshes, and every open or
+  // execute replaces them, so a query reused without values binds none.
   std::string OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                          const std::string& CurrentId, const std::string& Reference);
+                          const std::string& CurrentId, const std::string& Reference,
+                          const TKVRSQLParams& Values = {});
   std::string OpenDatasetParams(TDataSet* Dataset, const std::string& SQL,
                                 const std::string& Filter, const std::string& CurrentId,
                                 const std::string& Reference,
-                                const TKVRUserSesionParams& ADatabaseParams);
-  std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL);
+                                const TKVRUserSesionParams& ADatabaseParams,
+                                const TKVRSQLParams& Values = {});
+  std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL,
+                           const TKVRSQLParams& Values = {});
   std::string ExecuteQueryParams(TDataSet* Dataset, const std::string& SQL,
-                                 const TKVRUserSesionParams& ADatabaseParams);
+                                 const TKVRUserSesionParams& ADatabaseParams,
+                                 const TKVRSQLParams& Values = {});
 
   // Value markers for brackets, backslashes and comment markers; turned back
   // after the dialect rewrite. Does not double quotes: see SQLQuoteValue.
@@ -95,6 +80,7 @@ class TKVRDatabase0 {
   static bool CopyIntoBlankFields(TDataSet& Source, TDataSet& Target);
 
  private:
+  void WarnWhenTableNamesCompareByCase();
   std::unique_ptr<TKVRDBConnection> FConnection;
   std::string StatusError(const TDataSet& ds, const std::string& cls, const std::string& msg,
                           const std::string& sql) const;
@@ -107,12 +93,15 @@ class TKVRDatabase0 {
 // backslash marker becomes a doubled backslash.
 std::string SQLQuoteValue(const std::string& value);
 
+// The warning a MySQL/MariaDB connection logs when its server compares table
+// names by case (its lower_case_table_names setting `value`, "0"): some
+// tables are spelled in two cases by the statements, which such a server
+// takes for two tables. Empty for any other setting.
+std::string TableNameCaseWarning(const std::string& server, const std::string& value);
+
 // Joins the statuses of several opens: every one that is not exactly "OK" is
 // appended, after " | " when the text is not empty; an empty result is "OK".
 void JoinStatusText(std::string& joined, const std::string& status);
 std::string JoinedStatusResult(const std::string& joined);
-
-// A status text fit for a page: cut before " SQL:" and HTML-escaped.
-std::string StatusTextForPage(const std::string& status);
 
 }  // namespace kvr

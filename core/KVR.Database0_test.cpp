@@ -149,10 +149,12 @@ TEST(SQLPreFix, ReplacesInTheGivenOrder) {
   EXPECT_EQ(TKVRDatabase0::SQLPreFix("O'Brien"), "O'Brien");
 }
 
-TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
-  EXPECT_EQ(StatusTextForPage("Error:  q1 EMySQLError,<b>bad</b> & 'x' SQL:SELECT secret FROM t"),
-            "Error:  q1 EMySQLError,&lt;b&gt;bad&lt;/b&gt; &amp; &#39;x&#39;");
-  EXPECT_EQ(StatusTextForPage("OK"), "OK");
+TEST(TableNameCaseWarning, OnlyAServerThatComparesByCase) {
+  EXPECT_EQ(TableNameCaseWarning("db1:3306", "0"),
+            "Warning: the MySQL server db1:3306 compares table names by case "
+            "(lower_case_table_names=0); tables spelled in two cases are not found: set "
+            "lower_case_table_names=1");
+  for (const char* v : {"1", "2", "", "x"}) EXPECT_EQ(TableNameCaseWarning("db1", v), "") << v;
 }
 
 TEST(IsSafeSQLIdentifier, StrictPattern) {

@@ -33,40 +33,6 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-// ---- values --------------------------------------------------------------
-
-std::string TKVRValue::AsString() const {
-  switch (kind) {
-    case Kind::Null:
-      return {};
-    case Kind::Integer:
-      return std::to_string(i);
-    case Kind::Float: {
-      char buf[64];
-      auto r = std::to_chars(buf, buf + sizeof buf, f);
-      return std::string(buf, r.ptr);
-    }
-    case Kind::Text:
-      return s;
-  }
-  return {};
-}
-
-bool TKVRValue::operator==(const TKVRValue& o) const {
-  if (kind != o.kind) return !IsNull() && !o.IsNull() && AsString() == o.AsString();
-  switch (kind) {
-    case Kind::Null:
-      return true;
-    case Kind::Integer:
-      return i == o.i;
-    case Kind::Float:
-      return f == o.f;
-    case Kind::Text:
-      return s == o.s;
-  }
-  return false;
-}
-
 // ---- fields --------------------------------------------------------------
 
 const TKVRValue TDataSet::kNull{};
@@ -1222,14 +1188,14 @@ void TKVRQuery::DoOpen(std::vector<Row>& rows) {
   if (!Connection) throw EKVRDBError("EKVRDatasetError", Name + ": no connection");
   const std::string& sql = FSent.empty() ? SQL : FSent;
   TKVRDBResult result;
-  Connection->Query(sql, {}, result);
+  Connection->Query(sql, Params, result);
   SetDataColumns(result.Columns);
   rows = std::move(result.Rows);
 }
 
 void TKVRQuery::ExecSQL() {
   if (!Connection) throw EKVRDBError("EKVRDatasetError", Name + ": no connection");
-  FRowsAffected = Connection->Execute(FSent.empty() ? SQL : FSent, {});
+  FRowsAffected = Connection->Execute(FSent.empty() ? SQL : FSent, Params);
 }
 
 void TKVRQuery::Refresh() {

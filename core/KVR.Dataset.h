@@ -259,6 +259,9 @@ class TKVRQuery : public TDataSet {
   std::string UpdateTable;
   std::string KeyField = "Id";
   TKVRDBConnection* Connection = nullptr;  // not owned
+  // Bound to the statement's "?" placeholders at every open, refresh and
+  // execute; TKVRDatabase0 sets them with each run.
+  std::vector<TKVRValue> Params;
 
   const std::string& SQLSent() const { return FSent; }
   void SetSQLSent(const std::string& sql) { FSent = sql; }

@@ -1,5 +1,7 @@
 #include "core/KVR.DateTime.h"
 
+#include <cstdio>
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -92,6 +94,12 @@ bool TKVRDateTime::IsValid() const {
     return false;
   return Hour >= 0 && Hour < 24 && Minute >= 0 && Minute < 60 && Second >= 0 && Second < 60 &&
          Millisecond >= 0 && Millisecond < 1000;
+}
+
+std::string TKVRDateTime::SQLText() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", Year, Month, Day, Hour, Minute, Second);
+  return buf;
 }
 
 }  // namespace kvr

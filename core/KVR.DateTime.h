@@ -28,6 +28,8 @@ struct TKVRDateTime {
   std::int64_t SecondsSince2000() const;
   // True for a real calendar date and time of day.
   bool IsValid() const;
+  // "YYYY-MM-DD HH:MM:SS", as the database takes a date-time.
+  std::string SQLText() const;
 
   friend bool operator==(const TKVRDateTime&, const TKVRDateTime&) = default;
 };

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "core/KVR.RestJson.h"
+#include "core/KVR.TextEncoding.h"
 
 namespace {
 

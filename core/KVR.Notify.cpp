@@ -1,5 +1,6 @@
 #include "core/KVR.Notify.h"
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -53,6 +54,10 @@ std::string ExtractErrorText(const std::string& Message) {
   CutAfter(s, "Error Code:");
   CutAfter(s, "Exception");
   return s;
+}
+
+std::string StatusTextForPage(const std::string& status) {
+  return HtmlEscape(status.substr(0, status.find(" SQL:")));
 }
 
 }  // namespace kvr

@@ -18,4 +18,8 @@ void ShowNotifyInfo(web::TIWNotification& Notification, const std::string& Text)
 // then the first "Exception" (each cut at most 9999 characters).
 std::string ExtractErrorText(const std::string& Message);
 
+// A data layer's status text fit for a page: cut before " SQL:" (the
+// statement stays in the logs) and HTML-escaped.
+std::string StatusTextForPage(const std::string& status);
+
 }  // namespace kvr

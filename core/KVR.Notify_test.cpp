@@ -30,6 +30,16 @@ TEST(ExtractErrorText, Cuts) {
   EXPECT_EQ(got.size(), 9999u * 2);
 }
 
+TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
+  EXPECT_EQ(StatusTextForPage("Error:  q1 EMySQLError,<b>bad</b> & 'x' SQL:SELECT secret FROM t"),
+            "Error:  q1 EMySQLError,&lt;b&gt;bad&lt;/b&gt; &amp; &#39;x&#39;");
+  EXPECT_EQ(StatusTextForPage("OK"), "OK");
+  // A data layer's failure as it comes: the statement is not shown.
+  EXPECT_EQ(
+      StatusTextForPage("Error:  qryBad ESQLiteError,no such table: m SQL:/*tag*/SELECT [Nope]"),
+      "Error:  qryBad ESQLiteError,no such table: m");
+}
+
 TEST(ShowNotify, OneNotificationReplacesThePendingOne) {
   testing::BareSession s;
   auto& form = s.Form("frmNotify");

@@ -146,14 +146,6 @@ void KVRSetRestWaitHooks(TKVRRestWaitHooks AHooks) {
 // ---------------------------------------------------------------------------
 // JSON helpers
 
-std::string KVRJSONDump(const nlohmann::json& AValue) {
-  return AValue.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string KVRJSONDump(const nlohmann::ordered_json& AValue) {
-  return AValue.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::string JSONValueAsText(const nlohmann::json& AValue) {
   if (AValue.is_string()) return AValue.get<std::string>();
   if (AValue.is_boolean()) return AValue.get<bool>() ? "true" : "false";

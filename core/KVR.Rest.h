@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"  // kvr::TKVRValue
+#include "core/KVR.DBTypes.h"  // kvr::TKVRValue
 
 enum TKVRRestMethod { krmGet = 0, krmPost = 1 };
 

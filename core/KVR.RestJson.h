@@ -5,10 +5,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "core/KVR.TextEncoding.h"  // KVRJSONDump
+
 // AValue == nullptr stands for an absent value (gives ADefault).
 std::string JSONValueOrDefault(const nlohmann::json* AValue, const std::string& APath,
                                const std::string& ADefault);
 std::string JSONValueAsText(const nlohmann::json& AValue);
-// Every value written as JSON string content, invalid UTF-8 bytes replaced.
-std::string KVRJSONDump(const nlohmann::json& AValue);
-std::string KVRJSONDump(const nlohmann::ordered_json& AValue);

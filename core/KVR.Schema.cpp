@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "core/KVR.AnsiText.h"
@@ -193,6 +194,88 @@ std::vector<std::string> SplitSQLStatements(const std::string& script) {
   return out;
 }
 
+namespace {
+
+// One schema or demo file: its id in the version table and its path.
+struct SchemaFile {
+  std::string Id;
+  fs::path Path;
+};
+
+// The files of `dir`: its own "*.sql" first (a flat folder), then those of
+// each subsystem folder ("01_core", "04_cfdi", ...) in folder order, each
+// folder's files in name order. Ids: `prefix` + "folder/file", or the bare
+// file name of a file outside the folders.
+std::vector<SchemaFile> Files(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> own, folders;
+  if (fs::is_directory(dir))
+    for (auto& e : fs::directory_iterator(dir)) {
+      if (e.is_regular_file() && e.path().extension() == ".sql") own.push_back(e.path());
+      if (e.is_directory()) folders.push_back(e.path());
+    }
+  std::sort(own.begin(), own.end());
+  std::sort(folders.begin(), folders.end());
+  std::vector<SchemaFile> out;
+  for (auto& f : own) out.push_back({prefix + f.filename().string(), f});
+  for (auto& folder : folders) {
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) out.push_back({prefix + folder.filename().string() + "/" + f.filename().string(), f});
+  }
+  return out;
+}
+
+// Records of a version table made before the subsystem folders name a file
+// by its bare name (the demo by "demo"); each becomes the id of the file it
+// stands for, so that a database of that time applies nothing twice.
+void MigrateRecords(TKVRDatabase0& db, const TKVRUserSesionParams& params, const std::string& macro,
+                    std::vector<std::string>& done, const std::vector<SchemaFile>& files,
+                    const std::map<std::string, std::string>& renamed) {
+  for (auto& id : done) {
+    if (id.find('/') != std::string::npos) continue;
+    std::string now;
+    if (auto r = renamed.find(id); r != renamed.end()) {
+      now = r->second;
+    } else {
+      for (const auto& f : files)
+        if (f.Path.filename().string() == id && f.Id != id) {
+          if (!now.empty()) throw std::runtime_error("Error: schema file " + id + " stands in two folders");
+          now = f.Id;
+        }
+    }
+    if (now.empty()) continue;
+    TKVRQuery q("schema");
+    const std::string status = db.ExecuteQueryParams(
+        &q, "UPDATE " + macro + ".[schema_version] SET [Id]=? WHERE [Id]=?", params, {now, id});
+    if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
+    id = now;
+  }
+}
+
+// Applies every file of `files` that `done` does not list, in order, each
+// recorded once it ran; answers the ids applied.
+std::vector<std::string> ApplyFiles(TKVRDatabase0& db, const TKVRUserSesionParams& params,
+                                    const std::string& macro, const std::vector<SchemaFile>& files,
+                                    const std::vector<std::string>& done, bool ddl,
+                                    const std::string& demoDatabase = {}) {
+  std::vector<std::string> applied;
+  for (const auto& f : files) {
+    if (std::find(done.begin(), done.end(), f.Id) != done.end()) continue;
+    std::string script = ReadScript(f.Path);
+    if (!demoDatabase.empty())
+      for (std::size_t p; (p = script.find("*demodatabase*")) != std::string::npos;)
+        script.replace(p, 14, demoDatabase);
+    RunScript(db, script, params, ddl);
+    Record(db, params, macro, f.Id);
+    applied.push_back(f.Id);
+  }
+  return applied;
+}
+
+}  // namespace
+
 std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
                                      const std::string& databaseName,
                                      const std::string& schemaDir) {
@@ -200,46 +283,28 @@ std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
   const TKVRUserSesionParams params = ParamsFor(kind, databaseName);
   EnsureDatabase(db, databaseName, macro, params);
   std::vector<std::string> done = Applied(db, params, macro);
-  fs::path dir = fs::path(schemaDir) / (kind == TKVRSchemaKind::Global ? "global" : "entity");
-  std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> applied;
-  for (auto& f : files) {
-    std::string id = f.filename().string();
-    if (std::find(done.begin(), done.end(), id) != done.end()) continue;
-    RunScript(db, ReadScript(f), params, true);
-    Record(db, params, macro, id);
-    applied.push_back(id);
-  }
-  return applied;
+  const auto files = Files(fs::path(schemaDir) / (kind == TKVRSchemaKind::Global ? "global" : "entity"), "");
+  MigrateRecords(db, params, macro, done, files, {});
+  return ApplyFiles(db, params, macro, files, done, true);
 }
 
-bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
-                  const std::string& entityDatabase, const std::string& schemaDir) {
+std::vector<std::string> LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
+                                      const std::string& entityDatabase, const std::string& schemaDir) {
   if (!IsSafeSQLIdentifier(entityDatabase))
     throw std::runtime_error("Error: invalid database name \"" + entityDatabase + "\"");
   TKVRUserSesionParams params;
   params.GlobalDatabase = globalDatabase;
   params.EntityDatabase = entityDatabase;
-  auto g = Applied(db, params, "*globaldatabase*");
-  auto e = Applied(db, params, "*database*");
-  bool loaded = false;
-  if (std::find(g.begin(), g.end(), "demo") == g.end()) {
-    std::string script = ReadScript(fs::path(schemaDir) / "demo" / "global.sql");
-    for (std::size_t p; (p = script.find("*demodatabase*")) != std::string::npos;)
-      script.replace(p, 14, entityDatabase);
-    RunScript(db, script, params, false);
-    Record(db, params, "*globaldatabase*", "demo");
-    loaded = true;
+  std::vector<std::string> applied;
+  for (const auto& [kind, macro] : {std::pair{"global", "*globaldatabase*"}, std::pair{"entity", "*database*"}}) {
+    auto done = Applied(db, params, macro);
+    const auto files = Files(fs::path(schemaDir) / "demo" / kind, "demo/");
+    // The one "demo" mark of old stands for the core's demo rows.
+    MigrateRecords(db, params, macro, done, files, {{"demo", "demo/01_core/0001_demo.sql"}});
+    for (auto& id : ApplyFiles(db, params, macro, files, done, false, entityDatabase))
+      applied.push_back(std::string(kind) + " " + id);
   }
-  if (std::find(e.begin(), e.end(), "demo") == e.end()) {
-    RunScript(db, ReadScript(fs::path(schemaDir) / "demo" / "entity.sql"), params, false);
-    Record(db, params, "*database*", "demo");
-    loaded = true;
-  }
-  return loaded;
+  return applied;
 }
 
 }  // namespace kvr

@@ -18,16 +18,24 @@ std::string DefaultSchemaDirectory();
 // "--" comment lines dropped.
 std::vector<std::string> SplitSQLStatements(const std::string& script);
 
-// Creates the database when it is missing, then applies every "*.sql" file of
-// <schemaDir>/global or <schemaDir>/entity (in name order) that its version
-// table does not list. Answers the files applied; raises with the failing
-// status text.
+// Creates the database when it is missing, then applies every schema file
+// of <schemaDir>/global or <schemaDir>/entity that its version table does not
+// list: each subsystem has a folder there named by its number
+// ("01_core", "04_cfdi", ...), the folders go in subsystem order and each
+// folder's "*.sql" files in name order; a file is recorded as
+// "<folder>/<file>" once it ran. Records of the time before the folders
+// (bare file names) are taken over by the file of that name. Answers the
+// files applied; raises with the failing status text.
 std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
                                      const std::string& databaseName, const std::string& schemaDir);
 
-// Loads db/demo once (recorded as "demo" in both version tables); the demo
-// tenant's database name is written into its `entities` row.
-bool LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
-                  const std::string& entityDatabase, const std::string& schemaDir);
+// Loads the demo data of <schemaDir>/demo/global and demo/entity, laid out
+// as the schema, each file once (recorded as "demo/<folder>/<file>" in its
+// database's version table; the single "demo" mark of old stands for the
+// core's): a later subsystem's demo rows reach a database that has the
+// earlier ones. The demo tenant's database name replaces "*demodatabase*".
+// Answers the files applied ("global <id>" or "entity <id>").
+std::vector<std::string> LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
+                                      const std::string& entityDatabase, const std::string& schemaDir);
 
 }  // namespace kvr

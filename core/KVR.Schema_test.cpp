@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "core/KVR.Dataset.h"
 #include "core/KVR.Schema.h"
 #include "tests/DBTestBackend.h"
@@ -30,8 +33,8 @@ TEST_F(SchemaTest, AppliesOnceAndLoadsTheDemo) {
   EXPECT_FALSE(g.empty());
   EXPECT_FALSE(e.empty());
   EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Global, global, Schema()).empty());  // recorded
-  EXPECT_TRUE(LoadDemoData(db_, global, entity, Schema()));
-  EXPECT_FALSE(LoadDemoData(db_, global, entity, Schema()));
+  EXPECT_FALSE(LoadDemoData(db_, global, entity, Schema()).empty());
+  EXPECT_TRUE(LoadDemoData(db_, global, entity, Schema()).empty());
 
   db_.DatabaseParams.Create(global, entity, "ent0000001", "cmp0000001", "usr0000002", "bun0000001",
                             "sp");
@@ -85,6 +88,74 @@ TEST_F(SchemaTest, AppliesOnceAndLoadsTheDemo) {
   EXPECT_EQ(q.RecordCount(), 3);
   for (int i = 0; i < q.FieldCount(); ++i)
     EXPECT_EQ(q.Field(i).FieldName.find("assword"), std::string::npos);
+}
+
+std::vector<std::string> Versions(TKVRDatabase0& db, const std::string& macro) {
+  TKVRQuery q("v");
+  EXPECT_EQ(db.OpenDataset(&q, "SELECT [Id] FROM " + macro + ".[schema_version] ORDER BY [Id]", "", "", "t"), "OK");
+  std::vector<std::string> out;
+  for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("Id").AsString());
+  return out;
+}
+
+// A run folder made before the subsystem folders: its version tables name
+// the schema files bare and the demo data as one "demo", and it lacks the
+// demo rows of the certificate store. Nothing runs twice; those rows arrive
+// once; the records take the new names.
+TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
+  const std::string global = NewDatabase("kvrg"), entity = NewDatabase("kvre");
+  ApplySchema(db_, TKVRSchemaKind::Global, global, Schema());
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity, Schema());
+  LoadDemoData(db_, global, entity, Schema());
+  db_.DatabaseParams.Create(global, entity, "ent0000001", "cmp0000001", "usr0000001", "bun0000001", "sp");
+  TKVRQuery q("q");
+  for (const auto& [macro, now, then] :
+       {std::tuple{"*globaldatabase*", "01_core/0001_core.sql", "0001_core.sql"},
+        {"*globaldatabase*", "demo/01_core/0001_demo.sql", "demo"},
+        {"*database*", "01_core/0001_core.sql", "0001_core.sql"},
+        {"*database*", "08_einvoice/0002_einvoice.sql", "0002_einvoice.sql"},
+        {"*database*", "04_cfdi/0003_certificates.sql", "0003_certificates.sql"},
+        {"*database*", "demo/01_core/0001_demo.sql", "demo"}})
+    ASSERT_EQ(db_.ExecuteQuery(&q, std::string("UPDATE ") + macro + ".[schema_version] SET [Id]=? WHERE [Id]=?",
+                               {then, now}),
+              "OK");
+  ASSERT_EQ(db_.ExecuteQuery(&q, "DELETE FROM *database*.[schema_version] WHERE [Id]='demo/04_cfdi/0001_certificates.sql'"),
+            "OK");
+  ASSERT_EQ(db_.ExecuteQuery(&q, "DELETE FROM *database*.[certificates]"), "OK");
+
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Global, global, Schema()).empty());
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity, Schema()).empty());
+  EXPECT_EQ(LoadDemoData(db_, global, entity, Schema()),
+            std::vector<std::string>{"entity demo/04_cfdi/0001_certificates.sql"});
+  EXPECT_TRUE(LoadDemoData(db_, global, entity, Schema()).empty());
+  EXPECT_EQ(Versions(db_, "*globaldatabase*"),
+            (std::vector<std::string>{"01_core/0001_core.sql", "demo/01_core/0001_demo.sql"}));
+  EXPECT_EQ(Versions(db_, "*database*"),
+            (std::vector<std::string>{"01_core/0001_core.sql", "02_admin/0001_languages.sql",
+                                      "04_cfdi/0003_certificates.sql", "08_einvoice/0002_einvoice.sql",
+                                      "demo/01_core/0001_demo.sql", "demo/02_admin/0001_files_inbox.sql",
+                                      "demo/04_cfdi/0001_certificates.sql"}));
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Number],[Company] FROM *database*.[certificates]", "", "", "t"), "OK");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("Company").AsString(), "cmp0000001");
+}
+
+// Subsystem folders run in their order, each file once; a bare record that
+// two folders could mean is refused rather than guessed.
+TEST_F(SchemaTest, FoldersRunInSubsystemOrderAndABareRecordIsNeverGuessed) {
+  testing::TempDir schema;
+  std::filesystem::create_directories(schema.Dir() + "entity/01_a");
+  std::filesystem::create_directories(schema.Dir() + "entity/02_b");
+  schema.Write("entity/02_b/0001_x.sql", "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from b');\n");
+  schema.Write("entity/01_a/0009_x.sql", "CREATE TABLE *database*.[a_table] ([Id] VARCHAR(10));\n");
+  const std::string entity = NewDatabase("kvre");
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()),
+            (std::vector<std::string>{"01_a/0009_x.sql", "02_b/0001_x.sql"}));
+  schema.Write("entity/01_a/0001_x.sql", "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from a');\n");
+  db_.DatabaseParams.EntityDatabase = entity;
+  TKVRQuery q("q");
+  ASSERT_EQ(db_.ExecuteQuery(&q, "INSERT INTO *database*.[schema_version] ([Id]) VALUES ('0001_x.sql')"), "OK");
+  EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()), std::runtime_error);
 }
 
 TEST_F(SchemaTest, RefusesABadDatabaseName) {

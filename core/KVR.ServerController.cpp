@@ -35,12 +35,9 @@ std::string TKVRServerController::DefaultLanguageText(std::string& AError) {
     db.DBConnectionProperties.LoadINIFileParams(DatabaseServerParams);
     db.DBConnect();
     TKVRQuery lang("StartupLanguage");
-    std::string quoted = "'";
-    for (char c : DefaultLanguage) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    quoted += "'";
-    const std::string status = db.OpenDataset(
-        &lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=" + quoted, "", "",
-        "StartupLanguage");
+    const std::string status =
+        db.OpenDataset(&lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
+                       "StartupLanguage", {DefaultLanguage});
     if (status.rfind("OK", 0) == 0 && !lang.IsEmpty()) {
       TField& f = lang.FieldByName("Language_Values");
       text = f.IsNull() ? std::string() : f.AsString();

@@ -35,6 +35,8 @@ class TKVRServerController {
   std::string UserMasterPIN;
   std::string ShareAccessTokenKey;
   std::string CloseSessionURL;
+  // PEM file of further certificate authorities the SMTP mail test trusts.
+  std::string SMTPCAFile;
   // The cap of the attachments of one record, in bytes (0: none).
   std::uint64_t AttachmentsMaxRecordBytes = 50ull * 1024 * 1024;
 

@@ -70,14 +70,15 @@ void TKVRUserSession::CopyParamsToDatabase() {
 }
 
 std::string TKVRUserSession::OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                                         const std::string& CurrentId, const std::string& Reference) {
+                                         const std::string& CurrentId, const std::string& Reference,
+                                         const TKVRSQLParams& Values) {
   CopyParamsToDatabase();
-  return FKVRDatabase->OpenDataset(Dataset, SQL, Filter, CurrentId, Reference);
+  return FKVRDatabase->OpenDataset(Dataset, SQL, Filter, CurrentId, Reference, Values);
 }
 
-std::string TKVRUserSession::ExecuteQuery(TDataSet* Dataset, const std::string& SQL) {
+std::string TKVRUserSession::ExecuteQuery(TDataSet* Dataset, const std::string& SQL, const TKVRSQLParams& Values) {
   CopyParamsToDatabase();
-  return FKVRDatabase->ExecuteQuery(Dataset, SQL);
+  return FKVRDatabase->ExecuteQuery(Dataset, SQL, Values);
 }
 
 std::string TKVRUserSession::NewId10() {
@@ -197,12 +198,8 @@ bool TKVRUserSession::LoginEntity(const std::string& ADatabase, const std::strin
   check(OpenDataset(&entity, "SELECT [Id], [Last_Access] FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'  ",
                     "", AEntityId, "LoginEntity03"));
   if (!entity.IsEmpty()) {
-    TKVRDateTime now = TKVRDateTime::Now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Year, now.Month, now.Day, now.Hour,
-                  now.Minute, now.Second);
     entity.Edit();
-    entity.FieldByName("Last_Access").SetAsString(text);
+    entity.FieldByName("Last_Access").SetAsString(TKVRDateTime::Now().SQLText());
     entity.Post();
   }
   TKVRQuery ds("LoginEntity");

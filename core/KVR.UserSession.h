@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/KVR.Classes.h"
+#include "core/KVR.DBTypes.h"
 
 class TKVRRestClient;
 
@@ -60,10 +61,13 @@ class TKVRUserSession {
   const TKVRMemIni& ParametersGlobal() const { return *FParametersGlobal; }
 
   // Every statement of the session: the session's parameters go to the
-  // database object first. Status text "OK" or "Error: ...".
+  // database object first. Status text "OK" or "Error: ...". A value from a
+  // user, a record or the session goes in `Values`, bound to a "?" of the
+  // statement: {s.User()} and "WHERE [User_Account]=?".
   std::string OpenDataset(TDataSet* Dataset, const std::string& SQL, const std::string& Filter,
-                          const std::string& CurrentId, const std::string& Reference);
-  std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL);
+                          const std::string& CurrentId, const std::string& Reference,
+                          const TKVRSQLParams& Values = {});
+  std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL, const TKVRSQLParams& Values = {});
   std::string NewId10();
 
   void ParametersGlobalSet(const std::string& AIniText);

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "admin/KVRAccountsForms.h"
-#include "cfdi/forms/formCertificatesQuery.h"
+#include "admin/KVRAdminToolsForms.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(serverIni);
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
-  kvr::RegisterCertificatesForms();
+  kvr::RegisterAdminToolsForms();
+  kvr::RegisterCfdiForms();
   kvr::RegisterTemplateQueryParentForm();
   try {
     server.Start();

@@ -17,6 +17,7 @@
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
 #include "core/UserSessionUnit.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
@@ -91,7 +92,7 @@ TIWServerController* CurrentServerController() { return g_controller.load(); }
 
 TIWUserSession* CurrentUserSession() {
   web::TIWApplication* app = web::CurrentApplication();
-  return app ? dynamic_cast<TIWUserSession*>(app->Data()) : nullptr;
+  return app ? TIWUserSession::Of(*app) : nullptr;
 }
 
 std::string TIWServerController::Ini(const char* section, const char* key, const char* def) const {
@@ -171,6 +172,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.UserMasterPIN = Ini(kSection, "UserMasterPIN");
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
+  k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
                                     Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
                                 1024 * 1024;
@@ -281,8 +283,9 @@ bool TIWServerController::IWServerControllerBaseBeforeNewSession(const std::stri
 }
 
 void TIWServerController::IWServerControllerBaseNewSession(web::TIWApplication& session) {
-  session.SetData(std::make_unique<TIWUserSession>(session, *GKVRServerController, Ini(kSection, "APIRestServer_uriFull"),
-                                                   GKVRServerController->SystemMasterPIN));
+  auto data = std::make_unique<TIWUserSession>(session, *GKVRServerController, this);
+  data->IWUserSessionBaseCreate(Ini(kSection, "APIRestServer_uriFull"), GKVRServerController->SystemMasterPIN);
+  session.SetData(std::move(data));
   // The session's number, never its id (the cookie), reaches the log.
   PostLog(session.SessionNumberText(), "IWServerControllerBaseNewSession", "Message",
           "IP:" + session.ClientAddress());
@@ -291,7 +294,7 @@ void TIWServerController::IWServerControllerBaseNewSession(web::TIWApplication& 
 web::TIWAppForm* TIWServerController::IWServerControllerBaseGetMainForm(web::TIWApplication& session) {
   if (MainFormFactory) return MainFormFactory(session);
   std::string text = FatalError();
-  auto* data = dynamic_cast<TIWUserSession*>(session.Data());
+  auto* data = TIWUserSession::Of(session);
   if (text.empty() && data && !data->DatabaseError.empty()) text = data->DatabaseError;
   if (text.empty()) text = "El sistema se está iniciando.";
   return &session.CreateForm<TfrmStart>(text);
@@ -325,6 +328,16 @@ void TIWServerController::LogFatalError(web::TIWApplication* session, const std:
                         "Client: " + (session ? session->ClientAddress() : std::string()), "Class: FatalError",
                         "Message: " + text});
   PostLog(sid, "FatalError", "Exception", text);
+}
+
+std::string TIWServerController::CloseSessionURL() const {
+  return Settings.CloseSessionURL.empty() ? Settings.URLBase : Settings.CloseSessionURL;
+}
+
+std::string TIWServerController::TemporaryDirectory() const {
+  std::string dir = GKVRServerController ? GKVRServerController->TempDirectory : std::string();
+  if (dir.empty()) dir = Settings.TempDirectory;
+  return dir.empty() ? DefaultTempDirectory() : IncludeTrailingPathDelimiter(dir);
 }
 
 bool TIWServerController::IWServerControllerBaseLogException(const std::vector<std::string>& ReportInfo) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UserSessionUnit.h"
 #include "core/web/ServerControllerBase.h"
 
 class TKVRRestClient;
@@ -19,9 +20,8 @@ namespace kvr {
 
 class TKVRLoginThrottle;
 class TKVRServerController;
-class TIWUserSession;
 
-class TIWServerController : public web::TIWServerControllerBase {
+class TIWServerController : public web::TIWServerControllerBase, public TKVRSessionServices {
  public:
   // `server_ini` defaults to server.ini next to the executable.
   explicit TIWServerController(std::string server_ini = {});
@@ -32,6 +32,7 @@ class TIWServerController : public web::TIWServerControllerBase {
   // The sign-in attempts held back after failures (server.ini LoginThrottle*).
   TKVRLoginThrottle& LoginThrottle() const { return *GLoginThrottle; }
   std::string FatalError() const;
+  std::string ServerFatalError() const override { return FatalError(); }
   std::string GetActiveSessions() const { return {}; }
   const std::string& ServerIniFile() const { return server_ini_; }
 
@@ -63,6 +64,15 @@ class TIWServerController : public web::TIWServerControllerBase {
   // The fatal error text of a session, whole: a report file and, while a
   // token is held, the back end's log.
   void LogFatalError(web::TIWApplication* session, const std::string& text);
+
+  // The services its sessions offer the forms.
+  void LogFatalError(web::TIWApplication& session, const std::string& text) override {
+    LogFatalError(&session, text);
+  }
+  // server.ini's CloseSessionURL, else the URL base.
+  std::string CloseSessionURL() const override;
+  // [Path] TempDir, else the web layer's temporary folder, else the system's.
+  std::string TemporaryDirectory() const override;
 
   // Exception reports: one file per exception under this folder (default
   // "ExceptionLogs/" beside server.ini); files older than 7 days are purged

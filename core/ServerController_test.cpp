@@ -169,10 +169,11 @@ TEST(ServerIni, PortsUriAndNames) {
 }
 
 TEST_F(ServerStart, FatalTextFollowsTheSystemToken) {
-  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()));
+  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()), "SMTPCAFile=/etc/kvr/smtp-ca.pem\n");
   auto c = Controller();
   c->IWServerControllerBaseConfig();
   ASSERT_NO_THROW(c->IWServerControllerBaseCreate());  // a silent back end does not stop the server
+  EXPECT_EQ(c->KVRServerController().SMTPCAFile, "/etc/kvr/smtp-ca.pem");
   EXPECT_EQ(c->FatalError(), "API Server - Service.TokenCreate error");
   EXPECT_EQ(c->RestClient().BearerToken(), "");
   EXPECT_EQ(c->KVRServerController().DefaultLanguage, "SP");
@@ -327,7 +328,7 @@ TEST_F(ServerStart, SessionCreationTakesTokenClaimsConnectsAndLogs) {
   ASSERT_NE(app, nullptr);
   {
     std::lock_guard<web::SessionLock> lk(app->Lock());
-    auto& data = dynamic_cast<TIWUserSession&>(*app->Data());
+    auto& data = *TIWUserSession::Of(*app);
     TKVRUserSession& s = data.KVRUserSession();
     // The session's number, never its id: the id is the cookie.
     EXPECT_EQ(s.SessionId, "127.0.0.1(" + std::to_string(app->SessionNumber()) + ")");
@@ -365,7 +366,7 @@ TEST_F(ServerStart, SessionCreationSurvivesBackendAndDatabaseDown) {
   ASSERT_NE(app, nullptr);
   {
     std::lock_guard<web::SessionLock> lk(app->Lock());
-    auto& data = dynamic_cast<TIWUserSession&>(*app->Data());
+    auto& data = *TIWUserSession::Of(*app);
     EXPECT_NE(data.TokenError, "");
     EXPECT_EQ(data.KVRUserSession().RestClient().BearerToken(), "");
   }

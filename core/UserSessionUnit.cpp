@@ -5,26 +5,63 @@
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr {
 
-TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
-                               const std::string& system_master_pin)
+namespace {
+
+// The services of a session whose controller offers none: the web layer's
+// settings, and no log beyond the page.
+class TWebLayerServices : public TKVRSessionServices {
+ public:
+  TWebLayerServices(web::TIWApplication& app, TKVRServerController& server) : FApp(app), FServer(server) {}
+  std::string ServerFatalError() const override { return {}; }
+  void LogFatalError(web::TIWApplication&, const std::string&) override {}
+  std::string CloseSessionURL() const override {
+    const auto& s = FApp.Controller().Settings;
+    return s.CloseSessionURL.empty() ? s.URLBase : s.CloseSessionURL;
+  }
+  std::string TemporaryDirectory() const override {
+    std::string dir = FServer.TempDirectory;
+    if (dir.empty()) dir = FApp.Controller().Settings.TempDirectory;
+    return dir.empty() ? DefaultTempDirectory() : IncludeTrailingPathDelimiter(dir);
+  }
+
+ private:
+  web::TIWApplication& FApp;
+  TKVRServerController& FServer;
+};
+
+}  // namespace
+
+TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& server, TKVRSessionServices* services)
     : TIWUserSessionBase(app),
       datasetLogChanges(std::make_unique<TKVRQuery>("datasetLogChanges")),
-      GKVRUserSession(std::make_unique<TKVRUserSession>()) {
+      GKVRUserSession(std::make_unique<TKVRUserSession>()),
+      FServices(services) {
   datasetLogChanges->SQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
   GKVRUserSession->KVRServerController = &server;
-  IWUserSessionBaseCreate(rest_host, system_master_pin);
+  // The session's number, never its id: the id is the cookie, and this text reaches logs.
+  GKVRUserSession->SessionId = app.ClientAddress() + "(" + app.SessionNumberText() + ")";
+  if (!FServices) {
+    FOwnServices = std::make_unique<TWebLayerServices>(app, server);
+    FServices = FOwnServices.get();
+  }
 }
 
 TIWUserSession::~TIWUserSession() = default;
 
+TIWUserSession* TIWUserSession::Of(const web::TIWApplication& app) {
+  return dynamic_cast<TIWUserSession*>(app.Data());
+}
+
+TKVRSessionServices& TIWUserSession::Services() const { return *FServices; }
+
 void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin) {
   TKVRUserSession& s = *GKVRUserSession;
   TKVRServerController& server = *s.KVRServerController;
-  // The session's number, never its id: the id is the cookie, and this text reaches logs.
-  s.SessionId = Application().ClientAddress() + "(" + Application().SessionNumberText() + ")";
 
   // The session's own system token.
   s.RestClient().SetHost(rest_host);

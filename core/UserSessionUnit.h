@@ -1,5 +1,9 @@
 // The application's per-session data: the session's TKVRUserSession, its
-// fatal text and the few values the forms keep per session.
+// fatal text, its open-forms stack and the few values the forms keep per
+// session, and the controller services forms reach through the session.
+//
+// Forms find it with TIWUserSession::Of(app); nothing else downcasts the
+// application's session data.
 #pragma once
 
 #include <memory>
@@ -14,16 +18,43 @@ class TKVRQuery;
 class TKVRUserSession;
 class TKVRServerController;
 
+// What forms need of the server controller, offered through the session so
+// that no form knows the controller's class. The program's controller
+// offers them; a test kit may offer its own.
+class TKVRSessionServices {
+ public:
+  virtual ~TKVRSessionServices() = default;
+  // The server's own fatal text (no back-end token at start); empty when
+  // the server is well.
+  virtual std::string ServerFatalError() const = 0;
+  // Keeps the whole fatal error text of a session (statement included),
+  // where the operators read it: a report file, the back end's log.
+  virtual void LogFatalError(web::TIWApplication& session, const std::string& text) = 0;
+  // Where "Logout" sends the browser.
+  virtual std::string CloseSessionURL() const = 0;
+  // The server's folder for temporary files, ending with "/".
+  virtual std::string TemporaryDirectory() const = 0;
+};
+
 class TIWUserSession : public web::TIWUserSessionBase {
  public:
-  // Runs the creation steps: the session's token and its database
-  // connection. Neither a silent back end nor an unreachable database stops
-  // it: the session then holds no token, or keeps the connection error.
-  TIWUserSession(web::TIWApplication& app, TKVRServerController& server, const std::string& rest_host,
-                 const std::string& system_master_pin);
+  // The session's parts, not yet signed in or connected: the server
+  // controller runs IWUserSessionBaseCreate next, a test signs the user
+  // session in itself. `services` must outlive the session; without them
+  // the session answers from the web layer's settings and logs nothing.
+  TIWUserSession(web::TIWApplication& app, TKVRServerController& server, TKVRSessionServices* services = nullptr);
   ~TIWUserSession() override;
 
+  // The creation steps: the session's token and its database connection.
+  // Neither a silent back end nor an unreachable database stops it: the
+  // session then holds no token, or keeps the connection error.
+  void IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin);
+
+  // The session data of `app`; nullptr when it holds none of this kind.
+  static TIWUserSession* Of(const web::TIWApplication& app);
+
   TKVRUserSession& KVRUserSession() const { return *GKVRUserSession; }
+  TKVRSessionServices& Services() const;
   std::string FatalError;
   double WorkingDateTime = 0;
   // The password of the sign-in, sealed under the server's in-memory key
@@ -40,8 +71,9 @@ class TIWUserSession : public web::TIWUserSessionBase {
   std::unique_ptr<TKVRQuery> datasetLogChanges;
 
  private:
-  void IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin);
   std::unique_ptr<TKVRUserSession> GKVRUserSession;
+  TKVRSessionServices* FServices;
+  std::unique_ptr<TKVRSessionServices> FOwnServices;
 };
 
 }  // namespace kvr

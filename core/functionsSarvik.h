@@ -1,13 +1,11 @@
-// Shared business helpers that forms of many subsystems call.
-//
-// The CFDI helpers take the session's data-access object: the session runs
-// its SQL through it, and a session overload can forward to these.
+// Shared business helpers that forms of many subsystems call: rights
+// letters, grid icons, the ledger-auxiliary mirror and the grid export. The
+// CFDI helpers of the same family stand with the CFDI model
+// (cfdi/data/functionsSarvikCfdi.h), so the forms never compile it.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "cfdi/model/cfdi.Main.h"
 #include "core/KVR.Database0.h"
 
 namespace kvr {
@@ -38,16 +36,6 @@ void Update_gl_auxiliaries(TKVRUserSession& Session, const std::string& Id, cons
 void Update_gl_auxiliaries(TKVRDatabase0& Session, const std::string& Id, const std::string& Company,
                            const std::string& Type, const std::string& Auxiliary,
                            const std::string& Description);
-
-// "OK" when the issuer's tax id of the loaded CFDI is not on the SAT black
-// list, else "RFC: se encuentra en lista negra del SAT". A failed read counts
-// as no row.
-std::string BlackList33(TKVRDatabase0& Session, const kvr::cfdi::TCfdi32& Cfdi);
-
-// A new CFDI 3.3 object loaded from the XML of the electronic_invoice row Id,
-// whether or not the load succeeded; the caller owns it.
-std::unique_ptr<kvr::cfdi::TCfdi33> LoadCfdi33FromElectronicInvoice(TKVRDatabase0& Session,
-                                                                    const std::string& Id);
 
 // Writes the rows of a grid's dataset to an xlsx file: the two titles (each
 // only when not empty) and "Fecha: " + today in the first rows, then the

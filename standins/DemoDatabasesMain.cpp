@@ -1,22 +1,30 @@
-// kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]:
+// kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]
+//                    [--merge-global-config <ini file>]:
 // creates the global database of db.ini and the demo tenant's database when
-// they are missing, applies the schema files they lack and loads the demo
-// data once. Safe to run on every start: what is recorded is not run again.
+// they are missing, applies the schema files they lack and the demo data
+// files they lack, each file once. Safe to run on every start: what is
+// recorded is not run again, and a run folder made before a subsystem's
+// schema or demo file gets that file at its next start.
+// --merge-global-config writes the keys of an INI file into the global
+// parameters (the `config` row), replacing keys of the same name.
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "core/KVR.Database0.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.IniTexts.h"
 #include "core/KVR.Schema.h"
 
 int main(int argc, char** argv) {
-  std::string dbIni, entity, schemaDir = kvr::DefaultSchemaDirectory();
+  std::string dbIni, entity, schemaDir = kvr::DefaultSchemaDirectory(), mergeGlobal;
   for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;
     if (std::strcmp(argv[i], "--db-ini") == 0) target = &dbIni;
     else if (std::strcmp(argv[i], "--entity-database") == 0) target = &entity;
     else if (std::strcmp(argv[i], "--schema-dir") == 0) target = &schemaDir;
+    else if (std::strcmp(argv[i], "--merge-global-config") == 0) target = &mergeGlobal;
     if (!target || i + 1 >= argc) {
       dbIni.clear();
       break;
@@ -24,7 +32,8 @@ int main(int argc, char** argv) {
     *target = argv[++i];
   }
   if (dbIni.empty() || entity.empty()) {
-    std::cerr << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]\n";
+    std::cerr << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]"
+                 " [--merge-global-config <ini file>]\n";
     return 2;
   }
   try {
@@ -39,8 +48,26 @@ int main(int argc, char** argv) {
     };
     report(global.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Global, global, schemaDir));
     report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
-    if (kvr::LoadDemoData(db, global, entity, schemaDir))
-      std::cout << "kvr_demo_databases: demo data loaded\n";
+    for (const auto& f : kvr::LoadDemoData(db, global, entity, schemaDir))
+      std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
+    if (!mergeGlobal.empty()) {
+      if (!std::filesystem::exists(mergeGlobal)) throw std::runtime_error("file not found: " + mergeGlobal);
+      kvr::TKVRUserSesionParams params;
+      params.GlobalDatabase = global;
+      kvr::TKVRQuery config("DemoGlobalConfig");
+      const std::string status = db.OpenDatasetParams(
+          &config, "SELECT [Id],[Config_File] FROM *globaldatabase*.[config] ORDER BY [Id]", "", "",
+          "DemoGlobalConfig", params);
+      if (status != "OK") throw std::runtime_error(status);
+      if (config.IsEmpty()) throw std::runtime_error("the global database has no config row");
+      kvr::TKVRMemIni ini;
+      ini.LoadText(config.FieldByName("Config_File").AsString());
+      kvr::MergeIniText(ini, kvr::ReadUtf8TextFile(mergeGlobal));
+      config.Edit();
+      config.FieldByName("Config_File").SetAsString(ini.GetText());
+      config.Post();
+      std::cout << "kvr_demo_databases: global parameters take " << mergeGlobal << "\n";
+    }
   } catch (const std::exception& e) {
     std::cerr << "kvr_demo_databases: " << e.what() << std::endl;
     return 1;

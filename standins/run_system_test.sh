@@ -10,7 +10,8 @@ export KVR_RUN_DIR
 KVR_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kvr_run_XXXXXX")
 # A port nothing listens on now; the front end takes any free one.
 KVR_STANDIN_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-export KVR_STANDIN_PORT KVR_FRONTEND_PORT=0
+KVR_SMTP_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+export KVR_STANDIN_PORT KVR_SMTP_PORT KVR_FRONTEND_PORT=0
 source "$KVR_SOURCE_DIR/scripts/lib/runfolder.sh"
 cleanup() { run_stop; rm -rf "$KVR_RUN_DIR"; }
 trap cleanup EXIT
@@ -19,6 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_and_check() {
   run_prepare > "$KVR_RUN_DIR/prepare.out"
   run_start_standin
+  run_start_smtp
   run_ensure_server_ini
   run_start_frontend
   local page
@@ -90,13 +92,19 @@ token_status() {
 }
 [ "$(token_status admin "$admin_password" ent0000001 cmp0000001)" = 200 ] || fail "the demo admin cannot enter the demo company"
 [ "$(token_status admin "x$admin_password" "" "")" = 401 ] || fail "a wrong password was taken"
-ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")
+# The mail test's settings point at the run folder's SMTP stand-in, which takes a message.
+sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Config_File FROM config" | grep -q "^Port=$KVR_SMTP_PORT" ||
+  fail "the global parameters do not name the SMTP stand-in"
+/usr/bin/python3 -c 'import smtplib, sys; s = smtplib.SMTP("127.0.0.1", int(sys.argv[1]), timeout=10); s.sendmail("a@demo.example", ["b@demo.example"], b"Subject: x\r\n\r\ny\r\n"); s.quit()' "$KVR_SMTP_PORT" ||
+  fail "the SMTP stand-in does not take a message"
+ls "$KVR_SMTP_DIR"/outbox/*.eml >/dev/null 2>&1 || fail "the SMTP stand-in kept no .eml"
+ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)" "$KVR_SMTP_DIR/smtp.ini")
 check_clean_stop
 
 # Second start on the same folder: nothing made anew, nothing seeded twice.
 start_and_check 2
 [ -s "$KVR_RUN_DIR/prepare.out" ] && fail "the second start applied something: $(cat "$KVR_RUN_DIR/prepare.out")"
-[ "$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)")" = "$ini_before" ] ||
+[ "$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)" "$KVR_SMTP_DIR/smtp.ini")" = "$ini_before" ] ||
   fail "the second start rewrote the configuration"
 check_clean_stop
 echo "OK"

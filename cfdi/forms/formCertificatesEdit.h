@@ -10,13 +10,6 @@
 
 namespace kvr {
 
-namespace web {
-class TIWEdit;
-class TIWFileUpload;
-class TIWGroupBox;
-class TIWTabPage;
-}  // namespace web
-
 class TfrmCertificatesEdit : public TfrmTemplateEdit3 {
  public:
   explicit TfrmCertificatesEdit(web::TIWApplication& app);
@@ -24,11 +17,6 @@ class TfrmCertificatesEdit : public TfrmTemplateEdit3 {
   std::string ClassName() const override { return "TfrmCertificatesEdit"; }
 
   void IWAppFormRender() override;
-  void btnUploadPublicJQFileUploadOptionsComplete();
-  void btnUploadPrivateJQFileUploadOptionsComplete();
-
-  // The folder the next upload lands in (empty until the first render).
-  const std::string& UploadPath() const { return FUploadPath; }
 
   web::TIWTabPage& tabCertificate;
   web::TIWGroupBox& grpCertificate;
@@ -45,20 +33,17 @@ class TfrmCertificatesEdit : public TfrmTemplateEdit3 {
   web::TIWEdit& ediPrivateNumber;
   web::TIWFileUpload& btnUploadPrivate;
 
- private:
-  class TUploadedFile;
-  // A fresh private folder for the next upload; the previous one goes with
-  // everything in it.
-  void NewUploadFolder();
-  void RemoveUploadFolder();
-  bool RecordOpen() const;
-  std::string PostRecord();
-  void DropChanges();
-  void ShowNumbers();
+ protected:
+  // Each reads the first file of its upload (the web layer removes them all
+  // afterwards) and saves the record, or shows why not.
+  void btnUploadPublicJQFileUploadOptionsComplete();
+  void btnUploadPrivateJQFileUploadOptionsComplete();
 
-  TKVRDBFieldLink lnkType{ds1, "Type"}, lnkValidFrom{ds1, "ValidFrom"}, lnkValidTo{ds1, "ValidTo"},
-      lnkNumber{ds1, "Number"};
-  std::string FUploadPath;
+ private:
+  bool RecordOpen() const;
+  void ShowNumbers();
+  std::string StoreCertificate(const std::string& file);
+  std::string StoreKey(const std::string& file, const std::string& password);
 };
 
 }  // namespace kvr

@@ -8,18 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
+#include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/forms/formCertificatesQuery.h"
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Schema.h"
 #include "core/KVR.Scrambler.h"
-#include "core/forms/EngineTestFixture.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
 namespace {
@@ -35,55 +35,20 @@ std::string Reference(const std::string& name) {
   return std::string(std::getenv("KVR_REFERENCE_DIR")) + "/certs/" + name;
 }
 
-// Sessions whose first form the test chooses.
-class TestController : public TIWServerControllerBase {
- public:
-  TestController() {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    return &MainForm(app);
-  }
-  std::function<TIWAppForm&(TIWApplication&)> MainForm;
-};
-
 class CertificatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (db.Skip()) GTEST_SKIP() << db.why;
-    entity = testing::UniqueDatabaseName("kvrcerts");
-    db.created.push_back(entity);
-    ApplySchema(db.session.KVRDatabase(), TKVRSchemaKind::Entity, entity,
-                std::string(std::getenv("KVR_SOURCE_DIR")) + "/db");
-    db.Login(entity, "c1");
-    temp = db.dir.Dir() + "temp/";
-    db.server.TempDirectory = temp;
-    db.Exec(
-        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
-        "('g1','u',0)");
-    db.Exec(
-        "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
-        "('m1','g1','u1')");
+    if (db.Skip()) GTEST_SKIP() << db.Why();
+    temp = db.Server.TempDirectory;
     Letters("AEI");
-    c.MainForm = [this](TIWApplication& app) -> TIWAppForm& {
-      auto& list = app.CreateForm<TfrmCertificatesQuery>();
-      list.KVRUserSession = &db.session;
-      list.FatalErrorText = &fatal;
-      list.FormsManager = &forms;
-      forms.Push(list);
-      return list;
-    };
+    db.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmCertificatesQuery>(); };
   }
   void Letters(const std::string& letters) {
-    db.Exec("DELETE FROM *database*.[security_group_forms]");
-    db.Exec(
-        "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) "
-        "VALUES "
-        "('r1','g1','frmCertificatesQuery','" +
-        letters + "'),('r2','g1','frmCertificatesEdit','" + letters + "')");
+    db.Letters("frmCertificatesQuery", letters);
+    db.Letters("frmCertificatesEdit", letters);
   }
+  // The fatal text of the driver's session.
+  const std::string& Fatal() { return db.Data(d.App()).FatalError; }
   // The list of the session's company, and a new row opened from it.
   TfrmCertificatesEdit& OpenNew() {
     d.NewSession();
@@ -94,39 +59,23 @@ class CertificatesTest : public ::testing::Test {
   // A row opened directly by its id, as a lookup or a forged request would.
   TfrmCertificatesEdit& OpenById(const std::string& id) {
     auto& f = d.App().CreateForm<TfrmCertificatesEdit>();
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     f.KVRFormEdit.CurrentId = id;
     f.Show();
     d.Page();
     return f;
   }
   TfrmCertificatesEdit& Edit() { return dynamic_cast<TfrmCertificatesEdit&>(*d.ActiveForm()); }
-  // Files as the web layer leaves them: in the control's folder, under names
-  // of the server's choosing with the browser's extension.
+  // Fixture files sent as a browser sends them; the web layer stores them
+  // for the upload and removes them afterwards.
   EventAnswer Upload(const std::string& control, const std::vector<std::string>& fixtures) {
     d.App().CloseDialog();
-    const std::string folder = Edit().UploadPath();
-    EXPECT_TRUE(fs::is_directory(folder)) << folder;
     std::vector<UploadedFile> files;
-    for (const auto& name : fixtures) {
-      const std::string stored =
-          folder + "up" + std::to_string(++n) + fs::path(name).extension().string();
-      fs::copy_file(Reference(name), stored);
-      files.push_back({name, stored, fs::file_size(stored)});
-    }
+    for (const auto& name : fixtures) files.push_back({name, Reference(name), fs::file_size(Reference(name))});
     auto a = d.Upload(control, files);
-    EXPECT_FALSE(fs::exists(folder)) << "the upload's folder goes with its files";
-    EXPECT_EQ(FilesUnder(temp), std::vector<std::string>{}) << "no uploaded file stays on disk";
+    EXPECT_TRUE(fs::is_empty(temp)) << "no uploaded file or folder stays on disk";
     return a;
   }
   std::string Alert() const { return d.App().Dialog() ? d.App().Dialog()->Text : std::string(); }
-  static std::vector<std::string> FilesUnder(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-      if (!e.is_directory()) out.push_back(e.path().string());
-    return out;
-  }
   std::vector<std::string> Row(const std::string& id) {
     return db.Rows(
         "SELECT "
@@ -156,17 +105,14 @@ class CertificatesTest : public ::testing::Test {
     return f.dataset1.FieldByName("Id").AsString();
   }
 
-  testing::EngineDB db;
-  std::string fatal, entity, temp;
-  TestController c;
-  TKVRIWFormsManager forms;
-  HeadlessDriver d{c};
-  int n = 0;
+  testkit::TFormsTestKit db;
+  std::string temp;
+  HeadlessDriver d{db};
 };
 
 TEST_F(CertificatesTest, CertificateThenItsKeyStoresNumberKindDatesAndScrambledKey) {
   auto& f = OpenNew();
-  ASSERT_TRUE(f.KVRFormEdit.Started()) << fatal;
+  ASSERT_TRUE(f.KVRFormEdit.Started()) << Fatal();
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCertificate);
   EXPECT_EQ(f.ediPublicNumberCert.Text, "--");
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
@@ -283,18 +229,15 @@ TEST_F(CertificatesTest, OnlyTheFirstFileIsReadAndNoneStaysOnDisk) {
     EXPECT_EQ(Column(id, "Number"), k.number) << label;
   }
   // A file without extension is read as well.
-  const std::string stored = f.UploadPath() + "noext";
-  fs::copy_file(Reference("EKU9003173C9.cer"), stored);
-  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", stored, fs::file_size(stored)}}).Status,
+  const std::string source = db.TempDir() + "noext";
+  fs::copy_file(Reference("EKU9003173C9.cer"), source);
+  ASSERT_EQ(d.Upload("btnUploadPublic", {{"EKU9003173C9", source, fs::file_size(source)}}).Status,
             200);
   EXPECT_EQ(Column(id, "Number"), kOwnNumber);
-  EXPECT_EQ(FilesUnder(temp), std::vector<std::string>{});
-  // Leaving the form takes the empty folder of the next upload too.
-  const std::string next = f.UploadPath();
-  ASSERT_TRUE(fs::is_directory(next));
+  EXPECT_TRUE(fs::is_empty(temp));
   ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
   EXPECT_NE(dynamic_cast<TfrmCertificatesEdit*>(d.ActiveForm()), &f);
-  EXPECT_FALSE(fs::exists(next));
+  EXPECT_TRUE(fs::is_empty(temp));
 }
 
 TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEditRights) {
@@ -306,7 +249,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   d.NewSession();
   d.Page();
   auto& list = dynamic_cast<TfrmCertificatesQuery&>(*d.ActiveForm());
-  ASSERT_TRUE(list.KVRFormQuery.Started()) << fatal;
+  ASSERT_TRUE(list.KVRFormQuery.Started()) << Fatal();
   EXPECT_EQ(list.tabDataGrid.Caption, "Certificados");
   std::vector<std::string> listed;
   for (list.dataset0.First(); !list.dataset0.Eof(); list.dataset0.Next())
@@ -344,7 +287,7 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
 }
 
 TEST(CertificatesMenu, TheMenuKeyOpensTheList) {
-  RegisterCertificatesForms();
+  RegisterCfdiForms();
   const TKVRMenuDispatchRow* row = FindMenuDispatchRow("frmCertificatesQuery");
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(MenuFormRegistered(row->ClassName));

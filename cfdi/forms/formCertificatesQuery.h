@@ -4,20 +4,19 @@
 
 #include <string>
 
-#include "core/forms/formTemplateQuery3.h"
+#include "cfdi/forms/formCertificatesEdit.h"
+#include "core/forms/KVRCatalogue.h"
 
 namespace kvr {
 
-class TfrmCertificatesQuery : public TfrmTemplateQuery3 {
+// The list of the certificates table; its edit statements serve the form.
+extern const TKVRCatalogueDescriptor kCertificatesCatalogue;
+
+class TfrmCertificatesQuery : public TfrmCatalogueQueryOf<TfrmCertificatesEdit> {
  public:
-  explicit TfrmCertificatesQuery(web::TIWApplication& app);
+  explicit TfrmCertificatesQuery(web::TIWApplication& app)
+      : TfrmCatalogueQueryOf(app, "frmCertificatesQuery", kCertificatesCatalogue) {}
   std::string ClassName() const override { return "TfrmCertificatesQuery"; }
-
-  void KVRFormQueryBeforeShowEditForm() override;
 };
-
-// Registers the certificate list with the main menu. Call once at program
-// start.
-void RegisterCertificatesForms();
 
 }  // namespace kvr

@@ -11,8 +11,9 @@ namespace {
 class BareForms : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (db.Skip()) GTEST_SKIP() << db.why;
+    if (db.Skip()) GTEST_SKIP() << db.Why();
     FillTestRows(db);
+    db.MainForm = MainList;
     d.NewSession();
     d.Page();
   }
@@ -22,7 +23,7 @@ class BareForms : public ::testing::Test {
     html = a.Html;
   }
   std::string Active() const { return d.ActiveForm()->Name(); }
-  std::string Crumb() { return Sess(d.App()).Forms.IWFormBreadCrumb(); }
+  std::string Crumb() { return Sess(d.App()).GKVRIWFormsManager.IWFormBreadCrumb(); }
   std::vector<std::string> Item(const std::string& id) {
     return db.Rows(
         "SELECT [Code],[Description],[Group_Id],[Type_Code],[Company] FROM *database*.[items_test] "
@@ -31,9 +32,14 @@ class BareForms : public ::testing::Test {
         id + "'");
   }
 
-  testing::EngineDB db;
-  TestController c{db};
-  HeadlessDriver d{c};
+  std::vector<std::string> Log() {
+    return db.Rows(
+        "SELECT [Action_Type],[Field_Name],[Old_Value],[New_Value],[Form],[User_Id],[Company] "
+        "FROM *database*.[log_updates] ORDER BY [Action_Type],[Field_Name]");
+  }
+
+  testkit::TFormsTestKit db;
+  HeadlessDriver d{db};
   std::string html;
 };
 
@@ -52,7 +58,7 @@ TEST_F(BareForms, ListOpenEditSaveWithLookupAndPicker) {
   Fire("btnPost", "click");
   EXPECT_EQ(Item("i1"),
             std::vector<std::string>{"A1|Hammer XL|A1|SI|c1"});  // the list's fixed field too
-  EXPECT_EQ(db.Log(),
+  EXPECT_EQ(Log(),
             (std::vector<std::string>{"Edit|Description|Hammer|Hammer XL|frmTestItemsEdit|u1|c1",
                                       "Edit|Type_Code||SI|frmTestItemsEdit|u1|c1"}));
 

@@ -1,11 +1,12 @@
-// Bare list and edit forms over the test table of EngineTestFixture.h: a
-// list with open, new and choose, an edit form with a lookup and a picker,
-// on the open-forms stack. Used headless by the tests and in chromium by the
-// browser test's server.
+// Bare list and edit forms over two test tables of their own: a list with
+// open, new and choose, an edit form with a lookup and a picker, on the
+// session's open-forms stack. Used headless by the tests and in chromium by
+// the browser test's server, both on the forms test kit.
 #pragma once
 
 #include "core/KVR.UserSession.h"
-#include "core/forms/EngineTestFixture.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWButtonListSelect.h"
@@ -16,23 +17,17 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/ServerControllerBase.h"
+#include "tests/kit/FormsTestKit.h"
 
 namespace kvr::bareforms {
 
 using namespace web;
 
-struct TestUserSession : TIWUserSessionBase {
-  explicit TestUserSession(TIWApplication& app) : TIWUserSessionBase(app) {}
-  TKVRUserSession KVR;
-  TKVRIWFormsManager Forms;
-  TKVRQuery datasetLogChanges{"datasetLogChanges"};
-  std::string FatalError;  // the session's fatal error text, for the base forms
-};
-TestUserSession& Sess(TIWApplication& app) { return static_cast<TestUserSession&>(*app.Data()); }
+inline TIWUserSession& Sess(TIWApplication& app) { return *TIWUserSession::Of(app); }
 
 // Pops a form and shows the one below it.
-void Back(TIWAppForm& form) {
-  auto& forms = Sess(form.App()).Forms;
+inline void Back(TIWAppForm& form) {
+  auto& forms = Sess(form.App()).GKVRIWFormsManager;
   forms.IWFormDelete(form.Name());
   form.Release();
   if (forms.IWFormLastForm() >= 0)
@@ -80,7 +75,7 @@ class TfrmTestQuery : public TIWAppForm {
       KVRFormQuery.FormMode = b->FormQueryMode;
       if (auto cond = b->FilterCondition(); !cond.empty()) KVRFormQuery.QueryFilter.SetText(cond);
     }
-    KVRFormQuery.KVRUserSession = &Sess(App()).KVR;
+    KVRFormQuery.KVRUserSession = &Sess(App()).KVRUserSession();
     Status = KVRFormQuery.Started() ? KVRFormQuery.OpenDatasets() : KVRFormQuery.Start();
     rows.Reload();
     btnSelect.Visible =
@@ -145,7 +140,7 @@ class TfrmTestItemsEdit : public TIWAppForm {
                                           "ORDER BY *orderby*");
       picker.KVRFormQuery.LinkQueryListSelect = &btnGroup;
       btnGroup.FormQueryMode = TQueryFormMode::kvrSelectForm;
-      Sess(App()).Forms.Push(picker);
+      Sess(App()).GKVRIWFormsManager.Push(picker);
       btnGroup.SetFormQuery(&picker);
     };
     btnGroup.OnAfterSelect = [this](TKVRIWFormQuery&) { KVRFormEdit.RefreshExtraDataset(0); };
@@ -165,8 +160,8 @@ class TfrmTestItemsEdit : public TIWAppForm {
   void IWAppFormRender() override {
     if (KVRFormEdit.Started()) return;
     auto& s = Sess(App());
-    s.KVR.LogChangesDataset = &s.datasetLogChanges;
-    KVRFormEdit.SetKVRUserSession(&s.KVR);
+    s.KVRUserSession().LogChangesDataset = s.datasetLogChanges.get();
+    KVRFormEdit.SetKVRUserSession(&s.KVRUserSession());
     Status = KVRFormEdit.Start();
   }
 
@@ -188,60 +183,40 @@ class TfrmTestItemsEdit : public TIWAppForm {
   TIWButton& btnBack;
 };
 
-class TestController : public TIWServerControllerBase {
- public:
-  explicit TestController(testing::EngineDB& db) : db_(db) {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-    Settings.TempDirectory = "/tmp/";
-  }
-  void IWServerControllerBaseNewSession(TIWApplication& app) override {
-    auto data = std::make_unique<TestUserSession>(app);
-    auto& kvr = data->KVR;
-    kvr.KVRDatabase().DBConnectionProperties = db_.session.KVRDatabase().DBConnectionProperties;
-    if (!kvr.KVRDatabase().DBConnect()) throw std::runtime_error("no connection");
-    kvr.KVRServerController = &db_.server;
-    kvr.SetJWTToken(db_.token);
-    data->datasetLogChanges.SQL = testing::kLogSQL;
-    app.SetData(std::move(data));
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    auto& list = app.CreateForm<TfrmTestQuery>(
-        "frmTestItemsQuery",
-        "SELECT * FROM *database*.[items_test] WHERE *filter* ORDER BY *orderby*");
-    list.KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
-    list.KVRFormQuery.OnBeforeShowEditForm = [&list](TKVRIWFormQuery& q) {
-      auto& edit = list.App().CreateForm<TfrmTestItemsEdit>();
-      q.KVRFormEdit = &edit.KVRFormEdit;
-    };
-    auto show = [&list](TKVRIWFormQuery& q, bool insert) {
-      auto& edit = static_cast<TfrmTestItemsEdit&>(*list.App().ActiveForm());
-      edit.KVRFormEdit.MasterFixFields = q.MasterFixFields;
-      edit.KVRFormEdit.MasterFixFieldsValues = q.MasterFixFieldsValues;
-      edit.KVRFormEdit.MasterFixFieldsValuesTypes = q.MasterFixFieldsValuesTypes;
-      if (insert)
-        edit.KVRFormEdit.InsertRecord();
-      else
-        edit.KVRFormEdit.CurrentId = list.datasetQuery.FieldByName(q.QueryFieldKey).AsString();
-      Sess(list.App()).Forms.Push(edit);
-      edit.Show();
-    };
-    list.KVRFormQuery.OnAfterShowEditForm = [show](TKVRIWFormQuery& q) { show(q, false); };
-    list.KVRFormQuery.OnAfterShowEditFormInsert = [show](TKVRIWFormQuery& q) { show(q, true); };
-    list.KVRFormQuery.MasterFixFields.SetDelimitedText("Type_Code");
-    list.KVRFormQuery.MasterFixFieldsValues.SetDelimitedText("SI");
-    list.KVRFormQuery.MasterFixFieldsValuesTypes.SetDelimitedText("S");
-    Sess(app).Forms.Push(list);
-    return &list;
-  }
+// The items list every session of the bare forms starts with: the
+// company's rows, new ones of type SI.
+inline TIWAppForm& MainList(TIWApplication& app) {
+  auto& list = app.CreateForm<TfrmTestQuery>(
+      "frmTestItemsQuery", "SELECT * FROM *database*.[items_test] WHERE *filter* ORDER BY *orderby*");
+  list.KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
+  list.KVRFormQuery.OnBeforeShowEditForm = [&list](TKVRIWFormQuery& q) {
+    auto& edit = list.App().CreateForm<TfrmTestItemsEdit>();
+    q.KVRFormEdit = &edit.KVRFormEdit;
+  };
+  auto show = [&list](TKVRIWFormQuery& q, bool insert) {
+    auto& edit = static_cast<TfrmTestItemsEdit&>(*list.App().ActiveForm());
+    edit.KVRFormEdit.MasterFixFields = q.MasterFixFields;
+    edit.KVRFormEdit.MasterFixFieldsValues = q.MasterFixFieldsValues;
+    edit.KVRFormEdit.MasterFixFieldsValuesTypes = q.MasterFixFieldsValuesTypes;
+    if (insert)
+      edit.KVRFormEdit.InsertRecord();
+    else
+      edit.KVRFormEdit.CurrentId = list.datasetQuery.FieldByName(q.QueryFieldKey).AsString();
+    Sess(list.App()).GKVRIWFormsManager.Push(edit);
+    edit.Show();
+  };
+  list.KVRFormQuery.OnAfterShowEditForm = [show](TKVRIWFormQuery& q) { show(q, false); };
+  list.KVRFormQuery.OnAfterShowEditFormInsert = [show](TKVRIWFormQuery& q) { show(q, true); };
+  list.KVRFormQuery.MasterFixFields.SetDelimitedText("Type_Code");
+  list.KVRFormQuery.MasterFixFieldsValues.SetDelimitedText("SI");
+  list.KVRFormQuery.MasterFixFieldsValuesTypes.SetDelimitedText("S");
+  return list;
+}
 
- private:
-  testing::EngineDB& db_;
-};
-
-// The rows the bare forms start with.
-inline void FillTestRows(testing::EngineDB& db) {
+// The bare forms' two tables, which no subsystem has, and the rows they
+// start with.
+inline void FillTestRows(testkit::TFormsTestKit& db) {
+  testing::CreateItemsTables(db);
   db.Exec(
       "INSERT INTO *database*.[items_test] "
       "([Id],[Code],[Description],[Status],[Group_Id],[Company]) VALUES "

@@ -1,16 +1,17 @@
 // A test catalogue on the base forms: a table with Status and the workflow
-// stamps, the security tables of the rights letters, attachments and
-// comments, and a list and an edit form over it. Used headless by the
-// base-form tests and in chromium by the browser test's server.
+// stamps, which no subsystem has yet, and a list and an edit form over it.
+// Used headless by the base-form tests and in chromium by the browser
+// test's server, on the forms test kit (the rights, attachments and
+// comments are the schema's own tables).
 #pragma once
 
 #include <string>
 
-#include "core/forms/EngineTestFixture.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Grid.h"
+#include "tests/kit/FormsTestKit.h"
 
 namespace kvr::testing {
 
@@ -22,6 +23,12 @@ class TfrmTestCatalogueEdit : public TfrmTemplateEdit3 {
       : TfrmTemplateEdit3(app, "frmTestCatalogueEdit") {
     KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[" + table + "] WHERE [Id]='*currentid*'");
   }
+  // Test hooks: handlers the tests call directly, as a descendant would.
+  using TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick;
+  using TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect;
+  using TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::OpenReportRequest;
 };
 
 // The list of the catalogue; opens its edit form on the stack.
@@ -38,42 +45,37 @@ class TfrmTestCatalogueQuery : public TfrmTemplateQuery3 {
   }
   // The paired edit form; a list with a richer edit form creates that one.
   virtual TfrmTemplateEdit3& CreateEditForm() { return App().CreateForm<TfrmTestCatalogueEdit>(); }
+  // Test hooks: what the tests read and call directly, as a descendant would.
+  using TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect;
+  using TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsSelect;
+  using TfrmTemplateQuery3::gridDataQuerySort;
+  using TfrmTemplateQuery3::KVRUserSession;
+  using TfrmTemplateQuery3::timerRestartAppAsyncTimer;
 };
 
-// The catalogue's tables in the session's company database.
-inline void CreateCatalogueTables(EngineDB& db) {
+// The catalogue's tables in the kit's company database.
+inline void CreateCatalogueTables(testkit::TFormsTestKit& db) {
   db.Exec(
-      "CREATE TABLE *database*.[catalogue_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), [Status] INT, "
-      "[Finish_User_Id] VARCHAR(10), [Finish_DateTime] DATETIME, [Approve_User_Id] VARCHAR(10), "
+      "CREATE TABLE IF NOT EXISTS *database*.[catalogue_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), "
+      "[Status] INT, [Finish_User_Id] VARCHAR(10), [Finish_DateTime] DATETIME, [Approve_User_Id] VARCHAR(10), "
       "[Approve_DateTime] DATETIME, [Cancel_User_Id] VARCHAR(10), [Cancel_DateTime] DATETIME, "
       "[Company] VARCHAR(10), PRIMARY KEY ([Id]))");
   db.Exec(
-      "CREATE TABLE *database*.[plain_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), "
+      "CREATE TABLE IF NOT EXISTS *database*.[plain_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), "
       "[Company] VARCHAR(10), PRIMARY KEY ([Id]))");
+}
+
+// Two more tables of the tests, items with a group and the groups, for
+// lookups, pickers and drop-downs.
+inline void CreateItemsTables(testkit::TFormsTestKit& db) {
   db.Exec(
-      "CREATE TABLE *database*.[security_groups] ([Id] VARCHAR(10) NOT NULL, [Group_Name] VARCHAR(400), "
-      "[Administrator] INT, PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[security_user_groups] ([Id] VARCHAR(10) NOT NULL, [Group_Id] VARCHAR(10), "
-      "[User_Id] VARCHAR(10), PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[security_group_legal_entities] ([Id] VARCHAR(10) NOT NULL, [Group_Id] "
-      "VARCHAR(10), [Legal_Entity] VARCHAR(10), PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[security_group_forms] ([Id] VARCHAR(10) NOT NULL, [Group_Id] VARCHAR(10), "
-      "[Form] VARCHAR(100), [Privilages] VARCHAR(20), PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[legal_entities] ([Id] VARCHAR(10) NOT NULL, [Name] VARCHAR(200), "
+      "CREATE TABLE IF NOT EXISTS *database*.[items_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(20), "
+      "[Description] VARCHAR(200), [Status] INT, [Price] DOUBLE, [Type_Code] VARCHAR(10), "
+      "[Group_Id] VARCHAR(10), [Group2_Id] VARCHAR(10), [Pass] VARCHAR(50), [Company] VARCHAR(10), "
       "PRIMARY KEY ([Id]))");
   db.Exec(
-      "CREATE TABLE *database*.[attachments] ([Id] VARCHAR(10) NOT NULL, [Link_Id] VARCHAR(10), "
-      "[Link_Source] VARCHAR(50), [File] LONGBLOB, [File_Name] VARCHAR(250), [File_Size] INT, "
-      "[File_Version] VARCHAR(50), [File_DateTime] DATETIME, [File_Type] VARCHAR(10), [Description] TEXT, "
-      "[Company] VARCHAR(10), PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[comments] ([Id] VARCHAR(10) NOT NULL, [Link_Id] VARCHAR(10), "
-      "[Company] VARCHAR(10), [User_Id] VARCHAR(10), [DateTime] DATETIME, [Comment] TEXT, "
-      "[Comment_Type] VARCHAR(20), [Approve_Number] INT, PRIMARY KEY ([Id]))");
+      "CREATE TABLE IF NOT EXISTS *database*.[groups_test] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(10), "
+      "[Description] VARCHAR(100), [Rate] DOUBLE, PRIMARY KEY ([Id]))");
 }
 
 }  // namespace kvr::testing

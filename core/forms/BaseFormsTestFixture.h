@@ -1,55 +1,25 @@
-// The fixture of the base-form tests over the test catalogue: its tables,
-// a user with rights letters set per test, records by status.
+// The fixture of the base-form tests over the test catalogue, on the forms
+// test kit: its table, a user whose rights letters each test sets, records
+// by status, and the catalogue's edit form as the first form of a session.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/KVR.JWT.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.Zip.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
-#include "core/forms/EngineTestFixture.h"
-#include "core/forms/FormsTestSupport.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/FormsTestKit.h"
 
 namespace kvr::testing {
 
 using namespace web;
-
-// Serves an edit form of the catalogue (on the open-forms stack) as the main
-// form of every session, over the given user session.
-class TestController : public TIWServerControllerBase {
- public:
-  TestController(TKVRUserSession& session, std::string& fatal, std::string id)
-      : session_(session), fatal_(fatal), id_(std::move(id)) {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-  }
-  TestController(EngineDB& db, std::string& fatal, std::string id) : TestController(db.session, fatal, id) {}
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    TfrmTemplateEdit3& f = Make ? Make(app) : app.CreateForm<TfrmTestCatalogueEdit>();
-    f.KVRUserSession = &session_;
-    f.FatalErrorText = &fatal_;
-    f.KVRFormEdit.CurrentId = id_;
-    f.FormsManager = &forms;
-    forms.Push(f);
-    return &f;
-  }
-  std::function<TfrmTemplateEdit3&(TIWApplication&)> Make;
-  TKVRIWFormsManager forms;
-
- private:
-  TKVRUserSession& session_;
-  std::string& fatal_;
-  std::string id_;
-};
 
 // Selects an attachment on the grid and downloads it: its bytes and the name
 // the browser saves it under.
@@ -81,25 +51,15 @@ inline std::string PageIndex(const TIWTabs& tabs, const Component& page) {
 class BaseEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (db.Skip()) GTEST_SKIP() << db.why;
+    if (db.Skip()) GTEST_SKIP() << db.Why();
     CreateCatalogueTables(db);
-    db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g1','u',0)");
-    db.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES ('g2','adm',1)");
-    db.Exec(
-        "INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) VALUES "
-        "('l2','g2','c1')");
-    db.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m1','g1','u1')");
   }
+  // The same letters on the list and on the edit form; a company
+  // administrator also holds "*".
   void Letters(const std::string& letters, bool companyAdmin = false) {
-    db.Exec("DELETE FROM *database*.[security_group_forms]");
-    db.Exec("DELETE FROM *database*.[security_user_groups] WHERE [Id]='m2'");
-    // The same letters on the list and on the edit form.
-    db.Exec(
-        "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
-        "('r1','g1','frmTestCatalogueEdit','" +
-        letters + "'),('r2','g1','frmTestCatalogueQuery','" + letters + "')");
-    if (companyAdmin)
-      db.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('m2','g2','u1')");
+    db.Letters("frmTestCatalogueEdit", letters);
+    db.Letters("frmTestCatalogueQuery", letters);
+    db.CompanyAdministrator(companyAdmin);
   }
   void Record(const std::string& id, const std::string& status) {
     db.Exec("DELETE FROM *database*.[catalogue_test] WHERE [Id]='" + id + "'");
@@ -107,23 +67,32 @@ class BaseEditTest : public ::testing::Test {
             "'," + status + ",'c1')");
   }
   // Signs in as an administrator (UserAdmin), or back as the plain user;
-  // either of them may be a super user. The company name goes into the token.
+  // either of them may be a super user.
   void Administrator(bool on, bool superUser = false, const std::string& companyName = "") {
-    const std::string token = KVRJWTSignHS256(
-        std::string("{\"User\":\"ana\",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"") + db.ent1 +
-            "\",\"CompanyId\":\"c1\",\"CompanyName\":\"" + companyName +
-            "\",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" + (on ? "true" : "false") +
-            ",\"UserSuperUser\":" + (superUser ? "true" : "false") + "}",
-        "k");
-    ASSERT_TRUE(db.session.SetJWTToken(token));
+    testkit::TKitUser u = db.User();
+    u.Administrator = on;
+    u.SuperUser = superUser;
+    u.CompanyName = companyName;
+    db.SignIn(u);
   }
+  // The session forms of a test are made in when no driver makes them.
+  TIWApplication& App() { return db.App(); }
+  TKVRUserSession& Session() { return db.Data(App()).KVRUserSession(); }
+  // An edit form of the catalogue over record `id`, rendered once.
   TfrmTestCatalogueEdit& Open(const std::string& id, const std::string& table = "catalogue_test") {
-    auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>(table);
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
+    auto& f = App().CreateForm<TfrmTestCatalogueEdit>(table);
     f.KVRFormEdit.CurrentId = id;
     f.IWAppFormRender();
     return f;
+  }
+  // New sessions start on an edit form of the catalogue (or the one `make`
+  // gives) over record `id`.
+  void Serve(const std::string& id, std::function<TfrmTemplateEdit3&(TIWApplication&)> make = {}) {
+    db.MainForm = [id, make](TIWApplication& app) -> TIWAppForm& {
+      TfrmTemplateEdit3& f = make ? make(app) : app.CreateForm<TfrmTestCatalogueEdit>();
+      f.KVRFormEdit.CurrentId = id;
+      return f;
+    };
   }
   static std::string Toolbar(const TfrmTemplateEdit3& f) {
     std::string out;
@@ -137,10 +106,9 @@ class BaseEditTest : public ::testing::Test {
     return r.empty() ? "gone" : r[0];
   }
 
-  EngineDB db;
-  BareSession s;
-  std::string fatal;
+  testkit::TFormsTestKit db;
+  // The fatal error text of the session of App().
+  std::string& fatal = db.Data(db.App()).FatalError;
 };
-
 
 }  // namespace kvr::testing

@@ -29,6 +29,87 @@ bool TKVRDBFieldLink::ReadOnly() const {
   return !f || f->ReadOnly || f->FieldKind != TFieldKind::fkData;
 }
 
+namespace {
+
+bool Digits(const std::string& s, size_t at, size_t n) {
+  if (at + n > s.size()) return false;
+  for (size_t i = at; i < at + n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int Number(const std::string& s, size_t at, size_t n) { return std::stoi(s.substr(at, n)); }
+
+bool DateText(const std::string& s) {
+  if (s.size() < 10 || !Digits(s, 0, 4) || s[4] != '-' || !Digits(s, 5, 2) || s[7] != '-' || !Digits(s, 8, 2))
+    return false;
+  const int y = Number(s, 0, 4), m = Number(s, 5, 2), d = Number(s, 8, 2);
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  if (s.size() == 10) return true;
+  // " hh:mm" or " hh:mm:ss"
+  if ((s.size() != 16 && s.size() != 19) || s[10] != ' ' || !Digits(s, 11, 2) || s[13] != ':' || !Digits(s, 14, 2))
+    return false;
+  if (Number(s, 11, 2) > 23 || Number(s, 14, 2) > 59) return false;
+  return s.size() == 16 || (s[16] == ':' && Digits(s, 17, 2) && Number(s, 17, 2) <= 59);
+}
+
+bool NumberText(const std::string& s) {
+  size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+  const size_t intStart = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  const bool intDigits = i > intStart;
+  if (i == s.size()) return intDigits;
+  if (s[i] != '.') return false;
+  const size_t fracStart = ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i == s.size() && (intDigits || i > fracStart);
+}
+
+bool TrueText(const std::string& s) { return s == "1" || s == "-1" || s == "True" || s == "true"; }
+
+}  // namespace
+
+bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
+  if (text.empty()) return true;
+  switch (kind) {
+    case TKVRDBEditKind::Date: return DateText(text);
+    case TKVRDBEditKind::Number: return NumberText(text);
+    case TKVRDBEditKind::Text: break;
+  }
+  return true;
+}
+
+void TIWDBEdit::ValidatePosted(const web::PostedValues& v) const {
+  web::TIWEdit::ValidatePosted(v);
+  if (!v.Has(Name()) || KVRAcceptsText(Kind, v.Get(Name()))) return;
+  const std::string value = v.Get(Name());
+  // Only what the browser may send here is told back: the box's own value.
+  if (Kind == TKVRDBEditKind::Date)
+    throw web::EventRefused("Error: fecha no válida en " + Name() + " (aaaa-mm-dd): " + value.substr(0, 40));
+  throw web::EventRefused("Error: número no válido en " + Name() + ": " + value.substr(0, 40));
+}
+
+void TIWDBCheckBox::ApplyPosted(const web::PostedValues& v) {
+  if (!DataField) return web::TIWCheckBox::ApplyPosted(v);
+  if (!ShownAndEnabled() || DataField->ReadOnly() || !v.Has(Name() + ".$")) return;
+  const bool checked = v.Has(Name());
+  if (checked != TrueText(DataField->GetText())) DataField->SetText(checked ? "1" : "0");
+}
+
+void TIWDBCheckBox::Render(web::HtmlWriter& w) const {
+  if (!DataField) return web::TIWCheckBox::Render(w);
+  // The box shows the field as it is when the page is drawn.
+  auto& self = const_cast<TIWDBCheckBox&>(*this);
+  self.Checked = TrueText(DataField->GetText());
+  const bool enabled = Enabled;
+  if (DataField->ReadOnly()) self.Enabled = false;
+  web::TIWCheckBox::Render(w);
+  self.Enabled = enabled;
+}
+
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
   FRows.clear();

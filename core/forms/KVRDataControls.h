@@ -16,7 +16,7 @@ namespace kvr {
 // A control bound to one field of the current record of a data source.
 // Typing into it puts the record into edit mode first, so the edit engine's
 // read-only rule and defaults apply; a record that refuses the edit keeps
-// its value.
+// its value. An empty text stores a null.
 class TKVRDBFieldLink : public web::FieldLink {
  public:
   TKVRDBFieldLink(TDataSource& source, std::string field)
@@ -24,11 +24,40 @@ class TKVRDBFieldLink : public web::FieldLink {
   std::string GetText() const override;
   void SetText(const std::string& value) override;
   bool ReadOnly() const override;
+  const std::string& FieldName() const { return FField; }
 
  private:
   TField* Field() const;
   TDataSource& FSource;
   std::string FField;
+};
+
+// What a bound edit accepts from the browser: any text, a date
+// "aaaa-mm-dd" (a time "hh:mm" or "hh:mm:ss" may follow), or a number with
+// "." as the decimal point. Empty is always accepted (a null).
+enum class TKVRDBEditKind { Text, Date, Number };
+bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
+
+// An edit bound to a field that refuses, before any value of the event is
+// applied, a text its kind does not accept ("Error: ..." naming the field).
+class TIWDBEdit : public web::TIWEdit {
+ public:
+  using web::TIWEdit::TIWEdit;
+  std::string ClassName() const override { return "TIWDBEdit"; }
+  TKVRDBEditKind Kind = TKVRDBEditKind::Text;
+  void ValidatePosted(const web::PostedValues& v) const override;
+};
+
+// A check box bound to a field: checked when the field holds "1" (or a
+// true Boolean text), and writing "1" or "0"; a field that may not change
+// keeps its value and shows the box disabled.
+class TIWDBCheckBox : public web::TIWCheckBox {
+ public:
+  using web::TIWCheckBox::TIWCheckBox;
+  std::string ClassName() const override { return "TIWDBCheckBox"; }
+  web::FieldLink* DataField = nullptr;
+  void ApplyPosted(const web::PostedValues& v) override;
+  void Render(web::HtmlWriter& w) const override;
 };
 
 // The rows of a list dataset as the grid shows them, taken when Reload runs

@@ -7,6 +7,7 @@
 
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
+#include "core/KVR.DateTime.h"
 #include "core/KVR.UserSession.h"
 #include "core/web/AppForm.h"
 
@@ -94,14 +95,7 @@ double StatusNumber(const TField& f) {
 
 bool BlankValue(const TField& f) { return f.IsNull() || f.AsString().empty(); }
 
-std::string NowText() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
+std::string NowText() { return TKVRDateTime::Now().SQLText(); }
 
 }  // namespace
 

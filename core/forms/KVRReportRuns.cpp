@@ -21,13 +21,6 @@ const char* const kGroupRun = "Enviar Reporte";
 const char* const kGroupEditor = "Editor";
 const char* const kIconPrint = "files/print_16.png";
 
-std::string DateTimeText(const TKVRDateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
-  return buf;
-}
-
 // "YYYY-MM-DD HH:MM:SS" as the database gives it, shown as HH:MM:SS.
 std::string RequestTimeCaption(const std::string& stored) {
   TKVRDateTime t;
@@ -100,7 +93,7 @@ std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, cons
                                            "", processId, "InsertReport-Process");
   // Without its process row a run would never be found again.
   if (!IsOK(status) || !process.Active()) return IsOK(status) ? std::string("Error: InsertReport-Process") : status;
-  const std::string requested = DateTimeText(TKVRDateTime::Now());
+  const std::string requested = TKVRDateTime::Now().SQLText();
   process.Append();
   const std::pair<const char*, std::string> values[] = {
       {"Id", processId},

@@ -1,6 +1,5 @@
 #include "core/forms/formErrorRestart.h"
 
-#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -24,7 +23,7 @@ TfrmErrorRestart::TfrmErrorRestart(TIWApplication& app)
   btnRefreshApp.Css = "btn-primary";
   btnRefreshApp.OnClick = [this] { btnRefreshAppClick(); };
   lblErrorDetail.Css = "kvr-error-text d-block my-3";
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) FatalErrorText = &us->FatalError;
+  if (auto* us = TIWUserSession::Of(App())) FatalErrorText = &us->FatalError;
 }
 
 TfrmErrorRestart& TfrmErrorRestart::Open(TIWApplication& app, std::string* fatalErrorText) {
@@ -40,7 +39,7 @@ void TfrmErrorRestart::IWAppFormRender() {
   // The whole text, statement included, goes only to the server's logs.
   if (!FLogged && !text.empty()) {
     FLogged = true;
-    if (auto* server = dynamic_cast<TIWServerController*>(&App().Controller())) server->LogFatalError(&App(), text);
+    if (auto* us = TIWUserSession::Of(App())) us->Services().LogFatalError(App(), text);
   }
 }
 

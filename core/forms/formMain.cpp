@@ -17,12 +17,6 @@ namespace kvr {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string FieldText(TDataSet& q, const char* name) {
   TField* f = q.FindField(name);
   return f == nullptr || f->IsNull() ? std::string() : f->AsString();
@@ -60,14 +54,13 @@ TfrmMain::TfrmMain(web::TIWApplication& app) : web::TIWAppForm(app, "frmMain") {
   IWTimer1->OnTimer = [this] { IWTimer1AsyncTimer(); };
 }
 
-TIWUserSession* TfrmMain::Session() const { return dynamic_cast<TIWUserSession*>(App().Data()); }
+TIWUserSession* TfrmMain::Session() const { return TIWUserSession::Of(App()); }
 
 void TfrmMain::IWAppFormRender() { IWTimer1->Start(); }
 
 void TfrmMain::IWTimer1AsyncTimer() {
   IWTimer1->Stop();
-  auto* controller = dynamic_cast<TIWServerController*>(&App().Controller());
-  std::string fatal = controller ? controller->FatalError() : std::string();
+  std::string fatal = Session() ? Session()->Services().ServerFatalError() : std::string();
   // Without its database a session cannot route anywhere either.
   if (fatal.empty() && Session() != nullptr) fatal = Session()->DatabaseError;
   if (!fatal.empty()) {
@@ -96,12 +89,12 @@ void TfrmMain::IWTimer1AsyncTimer() {
     // The signed-in user's own code, empty when he has none, so that a user
     // never inherits the language of the one before him in this browser.
     LDefLang.clear();
-    s.OpenDataset(&q, "SELECT [Language_Code] FROM *globaldatabase*.[users] WHERE [User_Account]=" + Quoted(s.User()),
-                  "", "", "StartupLanguageEntity");
+    s.OpenDataset(&q, "SELECT [Language_Code] FROM *globaldatabase*.[users] WHERE [User_Account]=?", "", "",
+                  "StartupLanguageEntity", {s.User()});
     if (q.Active() && !q.IsEmpty()) LDefLang = FieldText(q, "Language_Code");
     q.Close();
-    s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=" + Quoted(LDefLang), "", "",
-                  "StartupLanguageEntity");
+    s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
+                  "StartupLanguageEntity", {LDefLang});
     if (q.Active() && !q.IsEmpty()) s.SetLanguageGlobal(FieldText(q, "Language_Values"));
     q.Close();
     RefreshGlobalLanguage = false;
@@ -114,8 +107,8 @@ void TfrmMain::IWTimer1AsyncTimer() {
   }
   if (LoadEntityConfigFile) {
     LoadEntityConfigFile = false;
-    s.OpenDataset(&q, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=" + Quoted(s.CompanyId()), "", "",
-                  "StartupConfigEntity");
+    s.OpenDataset(&q, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "StartupConfigEntity",
+                  {s.CompanyId()});
     if (q.Active() && !q.IsEmpty()) s.ParametersEntitySet(FieldText(q, "Config_File"));
     q.Close();
     s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[config]", "", "", "StartupConfigEntity");
@@ -128,8 +121,8 @@ void TfrmMain::IWTimer1AsyncTimer() {
   if (RefreshEntityLanguage) {
     s.SetLanguage("");
     RefreshEntityLanguage = false;
-    s.OpenDataset(&q, "SELECT * FROM *database*.[language] WHERE [Language_Code]=" + Quoted(LDefLang), "", "",
-                  "StartupLanguageEntity");
+    s.OpenDataset(&q, "SELECT * FROM *database*.[language] WHERE [Language_Code]=?", "", "",
+                  "StartupLanguageEntity", {LDefLang});
     if (q.Active() && !q.IsEmpty()) s.SetLanguage(FieldText(q, "Language_Values"));
     q.Close();
   }

@@ -5,9 +5,10 @@
 
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
-#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/KVRNamedRegistry.h"
+#include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 
@@ -442,17 +443,12 @@ const std::vector<TKVRMenuDispatchRow> kDispatch = {
   {"Logout", "", {"", "", std::nullopt, ""}, false, false, TKVRMenuDispatchRow::Logout},
 };
 
-struct Registry {
-  std::mutex m;
-  std::map<std::string, TKVRMenuFormFactory> forms;
-};
-Registry& Forms() {
-  static Registry r;
+TKVRNamedRegistry<TKVRMenuFormFactory>& Forms() {
+  static TKVRNamedRegistry<TKVRMenuFormFactory> r;
   return r;
 }
 
 const char* const kSuperUserModule = "SUModule";
-const char* const kDefaultCloseSessionURL = "https://www.sarvik.mx/";
 
 bool InTree(const std::vector<web::MenuItem>& items, const std::string& key) {
   for (const auto& i : items) {
@@ -472,24 +468,19 @@ const web::MenuItem* FindNamed(const std::vector<web::MenuItem>& items, const st
 }  // namespace
 
 void RegisterMenuForm(const std::string& AClassName, TKVRMenuFormFactory AFactory) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().forms[AClassName] = std::move(AFactory);
+  Forms().Set(AClassName, std::move(AFactory));
 }
+void UnregisterMenuForm(const std::string& AClassName) { Forms().Erase(AClassName); }
+bool MenuFormRegistered(const std::string& AClassName) { return Forms().Has(AClassName); }
+static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) { return Forms().Find(AClassName); }
 
-void UnregisterMenuForm(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  Forms().forms.erase(AClassName);
-}
-
-bool MenuFormRegistered(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  return Forms().forms.count(AClassName) != 0;
-}
-
-static TKVRMenuFormFactory FactoryOf(const std::string& AClassName) {
-  std::lock_guard<std::mutex> g(Forms().m);
-  auto it = Forms().forms.find(AClassName);
-  return it == Forms().forms.end() ? TKVRMenuFormFactory() : it->second;
+void ApplyMenuFormSettings(TfrmTemplateQuery3& AForm, const TKVRMenuFormSettings& ASettings) {
+  if (!ASettings.MasterFixField.empty()) {
+    AForm.KVRFormQuery.MasterFixFields.Add(ASettings.MasterFixField);
+    AForm.KVRFormQuery.MasterFixFieldsValues.Add(ASettings.MasterFixFieldValue);
+  }
+  if (ASettings.QueryFilter) AForm.KVRFormQuery.QueryFilter.SetText(*ASettings.QueryFilter);
+  if (!ASettings.SecuritySelfName.empty()) AForm.SecuritySelfName = ASettings.SecuritySelfName;
 }
 
 const std::vector<TKVRMenuDispatchRow>& MenuDispatchTable() { return kDispatch; }
@@ -564,7 +555,7 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
 
 TfrmMainMenu::~TfrmMainMenu() = default;
 
-TIWUserSession* TfrmMainMenu::Session() const { return dynamic_cast<TIWUserSession*>(App().Data()); }
+TIWUserSession* TfrmMainMenu::Session() const { return TIWUserSession::Of(App()); }
 
 void TfrmMainMenu::ApplyLanguage() {
   TIWUserSession* data = Session();
@@ -670,13 +661,7 @@ web::TIWAppForm* TfrmMainMenu::LaunchMenuKey(const std::string& AKey) {
       s.Logout();
       data->PassEncrypt.clear();
       data->GKVRIWFormsManager.IWFormItems.Clear();
-      std::string url;
-      if (auto* c = dynamic_cast<TIWServerController*>(&App().Controller())) {
-        url = c->Settings.CloseSessionURL;
-        if (url.empty()) url = App().Controller().Settings.URLBase;
-      }
-      if (url.empty()) url = kDefaultCloseSessionURL;
-      App().TerminateAndRedirect(url);
+      App().TerminateAndRedirect(data->Services().CloseSessionURL());
       return nullptr;
     }
     default:

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/KVRFormsRegistry.h"
 #include "core/web/AppForm.h"
+#include "core/web/Application.h"
 
 namespace kvr::web {
 class TIWLabel;
@@ -55,6 +57,27 @@ using TKVRMenuFormFactory =
 void RegisterMenuForm(const std::string& AClassName, TKVRMenuFormFactory AFactory);
 void UnregisterMenuForm(const std::string& AClassName);
 bool MenuFormRegistered(const std::string& AClassName);
+
+class TfrmTemplateQuery3;
+// A row's settings on the list it opened, before its first render: the
+// fixed field and value appended to the query's MasterFixFields and
+// MasterFixFieldsValues (records made from the list get them), the
+// QueryFilter replaced, the SecuritySelfName set; empty settings are left.
+void ApplyMenuFormSettings(TfrmTemplateQuery3& AForm, const TKVRMenuFormSettings& ASettings);
+
+// Offers a list class to the main menu under its class name (the menu
+// creates it and applies the row's settings once) and to every form that
+// opens a list by class name (KVRFormsRegistry.h), pickers among them.
+template <class T>
+void RegisterMenuList(const std::string& AClassName) {
+  RegisterForm<T>(AClassName);
+  RegisterMenuForm(AClassName, [](web::TIWApplication& app, TfrmMainMenu&,
+                                  const TKVRMenuFormSettings& settings) -> web::TIWAppForm& {
+    T& list = app.template CreateForm<T>();
+    ApplyMenuFormSettings(list, settings);
+    return list;
+  });
+}
 
 // The dispatch rows, in their fixed order.
 const std::vector<TKVRMenuDispatchRow>& MenuDispatchTable();

@@ -1,27 +1,13 @@
 #include "core/forms/formTemplateEdit3.h"
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "core/KVR.Base64.h"
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.DateTime.h"
-#include "core/KVR.Rest.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.Streams.h"
 #include "core/KVR.UserSession.h"
-#include "core/KVR.Zip.h"
-#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/formErrorRestart.h"
-#include "core/forms/formLogChanges.h"
+#include "core/forms/formTemplateQuery3.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -33,96 +19,94 @@ using namespace web;
 
 namespace {
 
-std::string NowText() {
-  const TKVRDateTime t = TKVRDateTime::Now();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                t.Second);
-  return buf;
-}
+std::string NowText() { return TKVRDateTime::Now().SQLText(); }
 
-TIWButton& ToolButton(TIWAppForm& f, const char* name, const char* icon, const char* hint) {
-  auto& b = f.Add<TIWButton>(name);
-  b.Icon = icon;
-  b.Hint = hint;
-  b.Tag = 99;
-  return b;
+// The edit form's page around the shared parts: the record buttons after
+// back, the status icon before the title, the standard tabs as its body.
+const TKVRFormLayout& EditLayout() {
+  static const TKVRFormLayout layout{
+      [](TfrmTemplateBase& f) {
+        AddBarButton(f, "btnToolBarPost", "save", "Guardar en la base de datos");
+        AddBarButton(f, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro");
+        AddBarButton(f, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos");
+        AddBarButton(f, "btnToolBarCloneMainRecord", "files", "Copia identica del registro");
+        AddBarButton(f, "btnToolBarCancel", "x-octagon", "Cancelar la operación");
+        AddBarButton(f, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación");
+        AddBarButton(f, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro");
+        AddBarButton(f, "btnToolBarReject", "hand-thumbs-down", "Rechazar");
+      },
+      [](TfrmTemplateBase& f) {
+        auto& region = f.Add<TIWRegion>("regionSeparatorStatus");
+        f.Add<TIWImage>("imaStatus", &region);
+        f.Add<TIWImage>("imaModuleIcon");
+      },
+      [](TfrmTemplateBase& f) {
+        auto& tabs = f.Add<TIWTabs>("tabsPager");
+        auto& comments = f.Add<TIWTabPage>("tabComments", &tabs);
+        f.Add<TIWButton>("btnTemplateApprove", &comments);
+        f.Add<TIWButton>("btnTemplateReject", &comments);
+        auto& attachments = f.Add<TIWTabPage>("tabAttachments", &tabs);
+        f.Add<TIWGrid>("gridAttachments", &attachments);
+        f.Add<TIWFileUpload>("btnAttachmentsUpload", &attachments);
+        f.Add<TIWMemo>("memComment", &comments);
+        f.Add<TIWButton>("btnCommentAdd", &comments);
+        f.Add<TIWGrid>("gridComments", &comments);
+        auto& deny = f.Add<TIWTabPage>("tabAccessDeny", &tabs);
+        f.Add<TIWLabel>("lblAccessDeny", &deny);
+      },
+      {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
+       {"btnToolBarExtendedImportData", "upload", "Importar Datos"},
+       {"btnToolBarExtendedLogChanges", "clock-history", "Lista de Cambios"},
+       {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
+       {"btnToolBarExtendedLanguage", "translate", "Idioma"},
+       {"btnToolBarExtendedPopUp", "window", "PopUp"}}};
+  return layout;
 }
 
 }  // namespace
 
 TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
-    : TIWAppForm(app, std::move(name)),
+    : TfrmTemplateBase(app, std::move(name), EditLayout()),
       KVRFormEdit(*this),
-      btnToolBarBack(ToolButton(*this, "btnToolBarBack", "arrow-left", "Regresa pantalla anterior")),
-      btnToolBarPost(ToolButton(*this, "btnToolBarPost", "save", "Guardar en la base de datos")),
-      btnToolBarRefresh(
-          ToolButton(*this, "btnToolBarRefresh", "arrow-clockwise", "Refrescar nuevamente los datos del registro")),
-      btnToolBarDelete(ToolButton(*this, "btnToolBarDelete", "trash", "Eliminar el registro de la base de datos")),
-      btnToolBarCloneMainRecord(ToolButton(*this, "btnToolBarCloneMainRecord", "files", "Copia identica del registro")),
-      btnToolBarCancel(ToolButton(*this, "btnToolBarCancel", "x-octagon", "Cancelar la operación")),
-      btnToolBarFinish(ToolButton(*this, "btnToolBarFinish", "flag", "Terminar edición, solicitar aprobación")),
-      btnToolBarApprove(ToolButton(*this, "btnToolBarApprove", "check2-circle", "Aprobar definitivamente el registro")),
-      btnToolBarReject(ToolButton(*this, "btnToolBarReject", "hand-thumbs-down", "Rechazar")),
-      btnToolBarReport(ToolButton(*this, "btnToolBarReport", "printer", "Reportes")),
-      regionSeparatorStatus(Add<TIWRegion>("regionSeparatorStatus")),
-      imaStatus(Add<TIWImage>("imaStatus", &regionSeparatorStatus)),
-      imaModuleIcon(Add<TIWImage>("imaModuleIcon")),
-      regionTitle(Add<TIWLabel>("regionTitle")),
-      btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
-      btnToolBarExtendedButtons{},
-      tabsPager(Add<TIWTabs>("tabsPager")),
-      tabComments(Add<TIWTabPage>("tabComments", &tabsPager)),
-      btnTemplateApprove(Add<TIWButton>("btnTemplateApprove", &tabComments)),
-      btnTemplateReject(Add<TIWButton>("btnTemplateReject", &tabComments)),
-      tabAttachments(Add<TIWTabPage>("tabAttachments", &tabsPager)),
-      gridAttachments(Add<TIWGrid>("gridAttachments", &tabAttachments)),
-      btnAttachmentsUpload(Add<TIWFileUpload>("btnAttachmentsUpload", &tabAttachments)),
-      memComment(Add<TIWMemo>("memComment", &tabComments)),
-      btnCommentAdd(Add<TIWButton>("btnCommentAdd", &tabComments)),
-      gridComments(Add<TIWGrid>("gridComments", &tabComments)),
-      tabAccessDeny(Add<TIWTabPage>("tabAccessDeny", &tabsPager)),
-      lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
-      regionBottom(Add<TIWLabel>("regionBottom")),
+      btnToolBarPost(Made<TIWButton>("btnToolBarPost")),
+      btnToolBarRefresh(Made<TIWButton>("btnToolBarRefresh")),
+      btnToolBarDelete(Made<TIWButton>("btnToolBarDelete")),
+      btnToolBarCloneMainRecord(Made<TIWButton>("btnToolBarCloneMainRecord")),
+      btnToolBarCancel(Made<TIWButton>("btnToolBarCancel")),
+      btnToolBarFinish(Made<TIWButton>("btnToolBarFinish")),
+      btnToolBarApprove(Made<TIWButton>("btnToolBarApprove")),
+      btnToolBarReject(Made<TIWButton>("btnToolBarReject")),
+      regionSeparatorStatus(Made<TIWRegion>("regionSeparatorStatus")),
+      imaStatus(Made<TIWImage>("imaStatus")),
+      imaModuleIcon(Made<TIWImage>("imaModuleIcon")),
+      tabsPager(Made<TIWTabs>("tabsPager")),
+      tabComments(Made<TIWTabPage>("tabComments")),
+      btnTemplateApprove(Made<TIWButton>("btnTemplateApprove")),
+      btnTemplateReject(Made<TIWButton>("btnTemplateReject")),
+      tabAttachments(Made<TIWTabPage>("tabAttachments")),
+      gridAttachments(Made<TIWGrid>("gridAttachments")),
+      btnAttachmentsUpload(Made<TIWFileUpload>("btnAttachmentsUpload")),
+      memComment(Made<TIWMemo>("memComment")),
+      btnCommentAdd(Made<TIWButton>("btnCommentAdd")),
+      gridComments(Made<TIWGrid>("gridComments")),
+      tabAccessDeny(Made<TIWTabPage>("tabAccessDeny")),
+      lblAccessDeny(Made<TIWLabel>("lblAccessDeny")),
       lblCorner(Add<TIWLabel>("lblCorner")),
-      IWCGJQShowMessage(Add<TIWMessageBox>("IWCGJQShowMessage")),
+      timerReload(Add<TIWTimer>("timerReload")),
       IWCGJQShowMessageDelete(Add<TIWMessageBox>("IWCGJQShowMessageDelete")),
       IWCGJQShowMessageApprove(Add<TIWMessageBox>("IWCGJQShowMessageApprove")),
       IWCGJQShowMessageCancel(Add<TIWMessageBox>("IWCGJQShowMessageCancel")),
       IWCGJQShowMessageClone(Add<TIWMessageBox>("IWCGJQShowMessageClone")),
       IWCGJQShowMessageReject(Add<TIWMessageBox>("IWCGJQShowMessageReject")),
       IWCGJQShowMessageFinish(Add<TIWMessageBox>("IWCGJQShowMessageFinish")),
-      IWCGJQShowMessageDeleteAttachment(Add<TIWMessageBox>("IWCGJQShowMessageDeleteAttachment")),
-      JQNotificationNoty(Add<TIWNotification>("JQNotificationNoty")),
-      timerRestartApp(Add<TIWTimer>("timerRestartApp")),
-      timerReload(Add<TIWTimer>("timerReload")) {
+      IWCGJQShowMessageDeleteAttachment(Add<TIWMessageBox>("IWCGJQShowMessageDeleteAttachment")) {
   ds1.SetDataSet(&dataset1);
   KVRFormEdit.SetMasterDataSource(&ds1);
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
   imaModuleIcon.ImageFile = "files/_module_config.png";
   imaModuleIcon.Visible = false;
-  // One bar: the record buttons, the status icon and the title, the
-  // extended tool bar at the right end.
   regionSeparatorStatus.Css = "kvr-bar-item";
-  regionTitle.Css = "kvr-bar-item";
-  btnToolBarExtended.Css = "kvr-bar-end";
-  regionTitle.Tag = 98;
-  regionBottom.Tag = 98;
   lblCorner.Tag = 98;
-  btnToolBarExtended.Tag = 99;
-  static const char* const kExtended[6][3] = {
-      {"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
-      {"btnToolBarExtendedImportData", "upload", "Importar Datos"},
-      {"btnToolBarExtendedLogChanges", "clock-history", "Lista de Cambios"},
-      {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
-      {"btnToolBarExtendedLanguage", "translate", "Idioma"},
-      {"btnToolBarExtendedPopUp", "window", "PopUp"}};
-  for (int i = 0; i < 6; ++i) {
-    auto& b = Add<TIWButton>(kExtended[i][0], &btnToolBarExtended);
-    b.Icon = kExtended[i][1];
-    b.Hint = kExtended[i][2];
-    btnToolBarExtendedButtons[i] = &b;
-  }
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
   btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedImportDataClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLogChangesClick(); };
@@ -138,9 +122,6 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   lblAccessDeny.Tag = 99;
   btnTemplateApprove.Caption = "Aprobar";
   btnTemplateReject.Caption = "Rechazar";
-  timerRestartApp.Interval = 1;
-  timerRestartApp.Enabled = false;
-  timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
   timerReload.Interval = 1;
   timerReload.Enabled = false;
   dsAttachments.SetDataSet(&datasetAttachments);
@@ -196,123 +177,74 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageCancel, "¿Desea cancelar el documento actual?", "Cancelar el documento",
           "Regresar sin cancelar");
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
-  btnToolBarPost.OnClick = [this] { btnToolBarPostJQButtonOptionsClick(); };
-  btnToolBarRefresh.OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
-  btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  btnToolBarDelete.OnClick = [this] { btnToolBarDeleteJQButtonOptionsClick(); };
-  btnToolBarCloneMainRecord.OnClick = [this] { btnToolBarCloneMainRecordJQButtonOptionsClick(); };
-  btnToolBarFinish.OnClick = [this] { btnToolBarFinishJQButtonOptionsClick(); };
-  btnToolBarApprove.OnClick = [this] { btnToolBarApproveJQButtonOptionsClick(); };
-  btnToolBarReject.OnClick = [this] { btnToolBarRejectJQButtonOptionsClick(); };
-  btnToolBarCancel.OnClick = [this] { btnToolBarCancelJQButtonOptionsClick(); };
-  // The answer of a confirmation counts only while its button is still offered
-  // (the record's status or the rights may have changed since it opened).
-  auto offered = [this](TIWButton& b, void (TfrmTemplateEdit3::*h)()) {
-    return [this, &b, h] {
-      if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
-      (this->*h)();
-    };
+  using Handler = void (TfrmTemplateEdit3::*)();
+  const struct {
+    TIWButton& button;
+    Handler click;
+    TIWMessageBox* confirmation;
+    Handler confirm;
+  } actions[] = {
+      {btnToolBarPost, &TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick, nullptr, nullptr},
+      {btnToolBarRefresh, &TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick, nullptr, nullptr},
+      {btnToolBarDelete, &TfrmTemplateEdit3::btnToolBarDeleteJQButtonOptionsClick, &IWCGJQShowMessageDelete,
+       &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm},
+      {btnToolBarCloneMainRecord, &TfrmTemplateEdit3::btnToolBarCloneMainRecordJQButtonOptionsClick,
+       &IWCGJQShowMessageClone, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm},
+      {btnToolBarFinish, &TfrmTemplateEdit3::btnToolBarFinishJQButtonOptionsClick, &IWCGJQShowMessageFinish,
+       &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm},
+      {btnToolBarApprove, &TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick, &IWCGJQShowMessageApprove,
+       &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm},
+      {btnToolBarReject, &TfrmTemplateEdit3::btnToolBarRejectJQButtonOptionsClick, &IWCGJQShowMessageReject,
+       &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm},
+      {btnToolBarCancel, &TfrmTemplateEdit3::btnToolBarCancelJQButtonOptionsClick, &IWCGJQShowMessageCancel,
+       &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm},
   };
-  IWCGJQShowMessageDelete.OnConfirm =
-      offered(btnToolBarDelete, &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageFinish.OnConfirm =
-      offered(btnToolBarFinish, &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageApprove.OnConfirm =
-      offered(btnToolBarApprove, &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageReject.OnConfirm =
-      offered(btnToolBarReject, &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageCancel.OnConfirm =
-      offered(btnToolBarCancel, &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm);
-  IWCGJQShowMessageClone.OnConfirm =
-      offered(btnToolBarCloneMainRecord, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm);
+  for (const auto& a : actions) {
+    a.button.OnClick = [this, h = a.click] { (this->*h)(); };
+    // The answer of a confirmation counts only while its button is still
+    // offered (the record's status or the rights may have changed since).
+    if (a.confirmation)
+      a.confirmation->OnConfirm = [this, &b = a.button, h = a.confirm] {
+        if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
+        (this->*h)();
+      };
+  }
   IWCGJQShowMessageApprove.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageReject.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageDelete.OnCancel = [this] { IWCGJQShowMessageDeleteJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageCancel.OnCancel = [this] { IWCGJQShowMessageCancelJQShowMessageOptionsCancel(); };
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
-    KVRUserSession = &us->KVRUserSession();
-    FatalErrorText = &us->FatalError;
-  }
   dataset1.BeforeDelete = [this](TDataSet&) { dataset1BeforeDelete(); };
-  BindLinks();
+  dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
 }
 
 TfrmTemplateEdit3::~TfrmTemplateEdit3() { IWAppFormDestroy(); }
 
 void TfrmTemplateEdit3::IWAppFormCreate() {
   KVRFormEdit.SetKVRUserSession(KVRUserSession);
-  KVRLanguage = std::make_unique<TKVRIWLanguage>();
-  KVRLanguage->KVRUserSession = KVRUserSession;
   // The engine appends the change log through the browser session's dataset.
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data()); us && KVRUserSession == &us->KVRUserSession())
+  if (auto* us = TIWUserSession::Of(App()); us && KVRUserSession == &us->KVRUserSession())
     KVRUserSession->LogChangesDataset = us->datasetLogChanges.get();
-  PostDebugLog();
+  TfrmTemplateBase::IWAppFormCreate();
 }
 
 void TfrmTemplateEdit3::IWAppFormDestroy() { KVRLanguage.reset(); }
 
-void TfrmTemplateEdit3::PostDebugLog() {
-  if (!KVRUserSession || KVRUserSession->RestClient().Host().empty()) return;
-  const TKVRUserSession& s = *KVRUserSession;
-  const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
-  try {
-    s.RestClient().Send(
-        krmPost, "Services/ServiceDebug/Log",
-        KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
-                         Name() + ".IWAppFormCreate", "Message", notes),
-        "");
-  } catch (const EKVRRestTransportError&) {
-    // The log is best effort: a silent back end must not stop the form.
-  }
-}
-
 void TfrmTemplateEdit3::imaCloseAsyncClick() { App().Terminate("Logout"); }
 
-bool TfrmTemplateEdit3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
-
-void TfrmTemplateEdit3::IWAppFormRender() {
-  if (!KVRLanguage) IWAppFormCreate();
-  try {
-    RenderSteps();
-  } catch (const std::exception& e) {
-    FatalFromException(e);
-  }
-}
-
-void TfrmTemplateEdit3::FatalFromException(const std::exception& e) {
-  PostDebugLog();
-  const std::string text = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
-  if (FatalErrorText) *FatalErrorText = text;
-  timerRestartAppAsyncTimer();
-}
-
 void TfrmTemplateEdit3::RenderSteps() {
-  if (SecuritySelfName.empty()) SecuritySelfName = Name();
-  Permisions.clear();
-  if (KVRUserSession && !KVRUserSession->EntityDatabase().empty())
-    Permisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
+  ReadPermisions();
   const bool admin = IsAdministrator();
   if (!admin && !HasLetter('A')) {
-    for (auto* page : tabsPager.Pages()) page->Enabled = false;
-    tabAccessDeny.Enabled = true;
-    tabAccessDeny.Visible = true;
-    const auto pages = tabsPager.Pages();
-    for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == &tabAccessDeny) tabsPager.ActivePage = static_cast<int>(i);
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;
-    btnToolBarExtended.Enabled = false;
-    IWCGJQShowMessage.ShowMessage("Acceso denegado");
+    DenyAccess(tabsPager, tabAccessDeny);
     return;
   }
   tabAccessDeny.Visible = false;
   if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormEdit.KVRUserSession=nil");
-  if (FatalErrorText && !FatalErrorText->empty() && !TurnOffFatalErrorRestart) {
-    timerRestartApp.Start();
-    return;
-  }
+  if (!TurnOffFatalErrorRestart && RestartPending()) return;
   if (!KVRFormEdit.Started()) {
     // A descendant's tabs first, then comments, then attachments; a tab with
     // Tag 1 starts active (the last one), else the first tab shown.
@@ -332,8 +264,7 @@ void TfrmTemplateEdit3::RenderSteps() {
       if (pages[i] == active) tabsPager.ActivePage = static_cast<int>(i);
     const std::string status = KVRFormEdit.Start();
     if (status != "OK" && !TurnOffFatalErrorRestart) {
-      if (FatalErrorText) *FatalErrorText = status;
-      timerRestartApp.Start();
+      FailStart(status);
       return;
     }
     FirstStart();
@@ -370,22 +301,11 @@ void TfrmTemplateEdit3::RenderSteps() {
 
 void TfrmTemplateEdit3::FirstStart() {
   TKVRUserSession& s = *KVRUserSession;
-  regionBottom.Caption = "(" + s.EntityDatabase() + ") " + s.CompanyName().substr(0, 60);
-  // Uploads of the company wait in a folder of their own.
-  if (s.KVRServerController && !s.KVRServerController->TempDirectory.empty() && !s.EntityId().empty() &&
-      KVRValidIdClaim(s.EntityId())) {
-    std::string dir = s.KVRServerController->TempDirectory;
-    if (dir.back() != '/') dir += '/';
-    dir += s.EntityId() + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) btnAttachmentsUpload.TargetFolder = dir;
-  }
-  // From the general to the specific: later passes override earlier ones.
-  for (int mode : {3, 2, 1, 0}) {
-    KVRLanguage->ParentMode = mode;
-    KVRLanguage->ChangeLanguage(*this);
-  }
+  ShowCompany();
+  // The company's uploads get their folders under one of its own.
+  if (auto* us = TIWUserSession::Of(App()); us && !s.EntityId().empty() && KVRValidIdClaim(s.EntityId()))
+    btnAttachmentsUpload.TargetFolder = us->Services().TemporaryDirectory() + s.EntityId() + "/";
+  ApplyLanguage();
   DefaultApprovedStatus = 10;
   DefaultCancelStatus = 75;
   LoadReportsList();
@@ -517,13 +437,6 @@ void TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick() {
   KVRFormEdit.Refresh();
   AlwaysEditMode();
   App().Notify(NotifyKind::Success, "Refrescado");
-}
-
-void TfrmTemplateEdit3::CloseForm() {
-  if (FormsManager) FormsManager->IWFormDelete(Name());
-  Release();
-  if (FormsManager && FormsManager->IWFormLastForm() >= 0)
-    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm()) below->Show();
 }
 
 void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
@@ -783,17 +696,15 @@ void TfrmTemplateEdit3::btnToolBarExtendedImportDataClick() {
     IWCGJQShowMessage.ShowMessage("Acceso denegado");
     return;
   }
-  // The import forms are not part of this module yet.
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
+  auto* f = OpenRegisteredForm("TfrmImportDataFilesQuery");
+  auto* list = dynamic_cast<TfrmTemplateQuery3*>(f);
+  if (!list) return;
+  // The imports of this form, and new ones for it.
+  list->KVRFormQuery.MasterFixFields.SetDelimitedText("Form");
+  list->KVRFormQuery.MasterFixFieldsValues.SetDelimitedText(Name());
+  list->KVRFormQuery.QueryFilter.SetText("Form='" + SQLQuoteValue(Name()) + "'");
 }
 
-// The security and language forms are not part of this module yet.
-void TfrmTemplateEdit3::btnToolBarExtendedSecurityClick() {
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
-}
-void TfrmTemplateEdit3::btnToolBarExtendedLanguageClick() {
-  App().Notify(NotifyKind::Information, "Módulo no disponible");
-}
 
 void TfrmTemplateEdit3::DeleteRecord(const std::string& Table, const std::string& RecordId) {
   if (!KVRValidDatabaseName(Table)) return;
@@ -801,237 +712,6 @@ void TfrmTemplateEdit3::DeleteRecord(const std::string& Table, const std::string
   KVRUserSession->OpenDataset(&q, "SELECT * FROM *database*.[" + Table + "] WHERE [Id]='" + SQLQuoteValue(RecordId) + "'",
                               "", "", Name());
   if (q.Active() && q.RecordCount() > 0) q.Delete();
-}
-
-// ---- attachments and comments
-
-namespace {
-
-// A stored or uploaded file name that names no folder of its own.
-bool PlainFileName(const std::string& n) {
-  if (n.empty() || n == "." || n == "..") return false;
-  if (n.find_first_of("/\\:") != std::string::npos) return false;
-  if (n.find("..") != std::string::npos) return false;
-  for (unsigned char c : n)
-    if (c < 0x20) return false;
-  return true;
-}
-
-bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  char buf[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.append(buf, sizeof buf - z.avail_out);
-    if (out.size() > cap) rc = Z_MEM_ERROR;
-  }
-  inflateEnd(&z);
-  return rc == Z_STREAM_END;
-}
-
-}  // namespace
-
-std::string TfrmTemplateEdit3::RecordId() const {
-  TField* f = dataset1.FindField("Id");
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
-bool TfrmTemplateEdit3::AttachmentsLocked() const { return FRecordReadOnly || !StatusBelow10(); }
-
-void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
-  const std::string id = TKVRDatabase0::SQLPreFix(RecordId());
-  KVRUserSession->OpenDataset(&datasetAttachments,
-                              "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
-                              "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
-                              "WHERE [Link_Id]='*currentid*'",
-                              "", id, Name() + " Attachments");
-  const std::string status = KVRUserSession->OpenDataset(
-      &datasetComments,
-      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], cmm.[User_Id], "
-      "cmm.[Link_Id], cmm.[Company], cmm.[Id], usr.[Name] FROM *database*.[comments] cmm "
-      "LEFT JOIN *globaldatabase*.[users] usr ON cmm.[User_Id]=usr.[Id] "
-      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] DESC",
-      "", id, Name() + " Comments");
-  // Without the users of the global database the comments still show, without the author's name.
-  if (status.rfind("OK", 0) != 0)
-    KVRUserSession->OpenDataset(&datasetComments,
-                                "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
-                                "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
-                                "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
-                                "ORDER BY cmm.[DateTime] DESC",
-                                "", id, Name() + " Comments");
-  attachmentRows.Reload();
-  commentRows.Reload();
-  // The grid's delete only while the record may change.
-  gridAttachments.Buttons = {{"download", "Download", "download"}};
-  if (!AttachmentsLocked()) gridAttachments.Buttons.push_back({"delete", "Eliminar", "trash"});
-}
-
-void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
-  // The record's attachments stay within their total (server.ini
-  // AttachmentsMaxRecordMB): what it holds and what came now. Over it,
-  // nothing of this upload is stored.
-  const std::uint64_t cap = KVRUserSession && KVRUserSession->KVRServerController
-                                ? KVRUserSession->KVRServerController->AttachmentsMaxRecordBytes
-                                : 0;
-  if (cap > 0) {
-    std::uint64_t total = 0;
-    for (const auto& up : btnAttachmentsUpload.UploadedFiles) total += up.Size;
-    if (datasetAttachments.Active())
-      for (datasetAttachments.First(); !datasetAttachments.Eof(); datasetAttachments.Next()) {
-        const TField& size = datasetAttachments.FieldByName("File_Size");
-        if (!size.IsNull())
-          total += static_cast<std::uint64_t>(std::max<std::int64_t>(size.AsInteger(), 0));
-      }
-    if (total > cap) {
-      for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
-        std::error_code ec;
-        std::filesystem::remove(up.StoredPath, ec);
-      }
-      btnAttachmentsUpload.UploadedFiles.clear();
-      const std::string limit = cap >= 1024 * 1024 ? std::to_string(cap / (1024 * 1024)) + " MB"
-                                                   : std::to_string((cap + 1023) / 1024) + " KB";
-      App().Notify(NotifyKind::Error,
-                   "Error: los adjuntos del registro excederían el total permitido (" + limit +
-                       "); no se guardó ningún archivo");
-      return;
-    }
-  }
-  std::vector<std::string> refused;
-  for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
-    // The stored copy has a name of the server's choosing; the browser's
-    // name is only kept as the row's file name, never used as a path.
-    const std::string name = up.OriginalName;
-    std::string bytes;
-    {
-      std::ifstream in(up.StoredPath, std::ios::binary);
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      bytes = ss.str();
-    }
-    std::error_code ec;
-    if (!PlainFileName(name)) {
-      refused.push_back(name);
-      std::filesystem::remove(up.StoredPath, ec);
-      continue;
-    }
-    const std::string kind = bytes.find("<cfdi:Comprobante") != std::string::npos ? "cfdi" : "std";
-    TKVRMemoryStream src(bytes), zip;
-    if (!AddStreamToZip(src, name, zip)) {
-      refused.push_back(name);
-      std::filesystem::remove(up.StoredPath, ec);
-      continue;
-    }
-    datasetAttachments.Append();
-    datasetAttachments.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
-    datasetAttachments.FieldByName("File_Name").SetAsString(name);
-    datasetAttachments.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
-    datasetAttachments.FieldByName("File_DateTime").SetAsString(NowText());
-    datasetAttachments.FieldByName("File_Type").SetAsString(kind);
-    datasetAttachments.FieldByName("Description").SetAsString("");
-    datasetAttachments.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
-    datasetAttachments.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-    datasetAttachments.FieldByName("Link_Id").SetAsString(RecordId());
-    datasetAttachments.Post();
-    std::filesystem::remove(up.StoredPath, ec);
-  }
-  btnAttachmentsUpload.UploadedFiles.clear();
-  datasetAttachments.Refresh();
-  attachmentRows.Reload();
-  if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
-}
-
-bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& bytes) {
-  const std::string kind = row.FieldByName("File_Type").AsString();
-  const std::string stored = row.FieldByName("File").AsString();
-  if (kind == "b64z") {
-    std::string utf16;
-    if (!InflateZlib(stored, utf16, ZipLimits().MaxEntryBytes)) return false;
-    std::string b64;
-    for (size_t i = 0; i + 1 < utf16.size(); i += 2) b64 += utf16[i];
-    bytes = DecodeBase64(b64);
-    return true;
-  }
-  TKVRMemoryStream zip(stored), out;
-  if (!UnzipFirstEntryRewind(zip, out)) return false;
-  bytes = out.Data();
-  return true;
-}
-
-void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
-  if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
-    IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
-    return;
-  }
-  const std::string name = datasetAttachments.FieldByName("File_Name").AsString();
-  const std::string kind = datasetAttachments.FieldByName("File_Type").AsString();
-  // Sent from memory under a one-time address of this session, so two
-  // sessions downloading the same record never share a file.
-  if (kind == "b64z") {
-    std::string bytes;
-    if (!AttachmentFileBytes(datasetAttachments, bytes)) {
-      App().Notify(NotifyKind::Error, "Error: archivo dañado");
-      return;
-    }
-    App().SendContent(std::move(bytes), name);
-    return;
-  }
-  // "std", and "cfdi" without its printout: the stored archive itself.
-  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip", "application/zip");
-}
-
-void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {
-  if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
-    IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
-    return;
-  }
-  if (AttachmentsLocked()) return;
-  IWCGJQShowMessageDeleteAttachment.ShowConfirm();
-}
-
-void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
-  std::string text = memComment.Value();
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
-  text = text.substr(b, e - b);
-  if (text.empty() || !datasetComments.Active()) return;
-  TKVRQuery c("comments");
-  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'", "", "-", Name() + " Comments");
-  c.Append();
-  c.FieldByName("Comment").SetAsString(text);
-  c.FieldByName("DateTime").SetAsString(NowText());
-  c.FieldByName("User_Id").SetAsString(KVRUserSession->UserId());
-  c.FieldByName("Link_Id").SetAsString(RecordId());
-  c.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
-  c.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-  c.Post();
-  datasetComments.Refresh();
-  commentRows.Reload();
-}
-
-void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
-  auto& f = App().CreateForm<TfrmLogChanges>();
-  f.KVRUserSession = KVRUserSession;
-  f.FatalErrorText = FatalErrorText;
-  f.FormsManager = FormsManager;
-  f.SetRecord(Name(), RecordId());
-  if (FormsManager) FormsManager->Push(f);
-  f.Show();
-}
-
-void TfrmTemplateEdit3::timerRestartAppAsyncTimer() {
-  timerRestartApp.Stop();
-  TfrmErrorRestart::Open(App(), FatalErrorText);
 }
 
 }  // namespace kvr

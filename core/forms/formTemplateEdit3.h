@@ -1,56 +1,53 @@
 // The base of every edit form: the edit engine over dataset1, the toolbar of
 // record actions enabled by the record's Status and the user's rights
-// letters, the standard tabs, the confirmations and the fatal-error restart.
-// A business form derives from it, declares its SQL and controls, and
-// overrides the handlers it extends (calling the base where it keeps it).
+// letters, the standard tabs (comments, attachments, access denied), the
+// confirmations and the status workflow, and the kit a business form is
+// declared with: tabs, groups, one-call field bindings and record helpers.
+//
+// A business form derives from it, declares its SQL and controls in its
+// constructor, and overrides the handlers it extends, calling the base
+// where it keeps the base's behaviour (IWAppFormRender always).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KVR.Dataset.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWFormEdit.h"
-#include "core/web/AppForm.h"
+#include "core/forms/formTemplateBase.h"
 
 namespace kvr {
 
-class TKVRIWLanguage;
-class TKVRIWFormsManager;
-class TKVRUserSession;
-class TfrmTemplateQuery3;
-namespace buttonlistselect {
-class TKVRIWButtonListSelect;
-}
-
 namespace web {
-class TIWButton;
+class TIWCheckBox;
+class TIWEdit;
 class TIWFileUpload;
 class TIWGrid;
+class TIWGroupBox;
 class TIWImage;
 class TIWMemo;
-class TIWLabel;
-class TIWMessageBox;
-class TIWNotification;
 class TIWRegion;
 class TIWTabPage;
 class TIWTabs;
 class TIWTimer;
-class TIWToolBar;
+struct ListItem;
 }  // namespace web
 
-class TfrmTemplateEdit3 : public web::TIWAppForm {
+class TfrmTemplateEdit3 : public TfrmTemplateBase {
  public:
   TfrmTemplateEdit3(web::TIWApplication& app, std::string name);
   ~TfrmTemplateEdit3() override;
 
   std::string ClassName() const override { return "TfrmTemplateEdit3"; }
 
+  // ---- The record and its engine.
   TKVRQuery dataset1{"dataset1"};
   TDataSource ds1{"ds1"};
   TKVRIWFormEdit KVRFormEdit;
 
-  web::TIWButton& btnToolBarBack;
+  // ---- Components of the form resource.
   web::TIWButton& btnToolBarPost;
   web::TIWButton& btnToolBarRefresh;
   web::TIWButton& btnToolBarDelete;
@@ -59,13 +56,10 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWButton& btnToolBarFinish;
   web::TIWButton& btnToolBarApprove;
   web::TIWButton& btnToolBarReject;
-  web::TIWButton& btnToolBarReport;
   web::TIWRegion& regionSeparatorStatus;
   web::TIWImage& imaStatus;
   web::TIWImage& imaModuleIcon;
-  web::TIWLabel& regionTitle;
-  web::TIWToolBar& btnToolBarExtended;
-  web::TIWButton* btnToolBarExtendedButtons[6];
+  // The tabs: a descendant's first (AddTab), then comments, then attachments.
   web::TIWTabs& tabsPager;
   web::TIWTabPage& tabComments;
   web::TIWButton& btnTemplateApprove;
@@ -84,12 +78,11 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   TKVRDatasetRowSource commentRows{datasetComments, "Id"};
   web::TIWTabPage& tabAccessDeny;
   web::TIWLabel& lblAccessDeny;
-  web::TIWLabel& regionBottom;
   web::TIWLabel& lblCorner;
-  // Spare datasets for descendants.
+  // Spare datasets and timer for descendants.
   TKVRQuery datasetReportsExecute{"datasetReportsExecute"};
   TKVRQuery datasetProcessBackend{"datasetProcessBackend"};
-  web::TIWMessageBox& IWCGJQShowMessage;
+  web::TIWTimer& timerReload;
   web::TIWMessageBox& IWCGJQShowMessageDelete;
   web::TIWMessageBox& IWCGJQShowMessageApprove;
   web::TIWMessageBox& IWCGJQShowMessageCancel;
@@ -97,44 +90,114 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   web::TIWMessageBox& IWCGJQShowMessageReject;
   web::TIWMessageBox& IWCGJQShowMessageFinish;
   web::TIWMessageBox& IWCGJQShowMessageDeleteAttachment;
-  web::TIWNotification& JQNotificationNoty;
-  web::TIWTimer& timerRestartApp;
-  web::TIWTimer& timerReload;
 
-  std::unique_ptr<TKVRIWLanguage> KVRLanguage;
-  // The session this form works in, and the browser session's fatal error
-  // text; taken from the browser session at creation.
-  TKVRUserSession* KVRUserSession = nullptr;
-  std::string* FatalErrorText = nullptr;
-  // The session's open-forms stack, when the session keeps one.
-  TKVRIWFormsManager* FormsManager = nullptr;
-
-  std::string SecuritySelfName;
-  std::string Permisions;
+  // ---- Public fields.
+  // The status approve writes (10 from the start on) and cancel writes (75);
+  // a descendant may change them after the base render.
   int DefaultApprovedStatus = 0;
   int DefaultCancelStatus = 0;
+  // A failed start, or a fatal text the session holds already, does not
+  // open the restart page.
   bool TurnOffFatalErrorRestart = false;
-  bool RefreshAfterLanguage = false;
+  // Set when a detail editor opens from this form; the next render
+  // refreshes the detail dataset.
   bool RefreshAfterEditDetails = false;
+  // True while a clone runs.
   bool Cloning = false;
+  // Free for descendants; the base neither sets nor reads them.
   bool DeleteConfirmed = false, AutoClose = false, PreventBugDataset = false;
 
-  virtual void IWAppFormCreate();
-  void IWAppFormRender() override;
+  // ---- Operations other forms and descendants call.
+  // The toolbar by the record's Status and the rights letters; after a
+  // descendant changed the Status itself.
+  void ButtonsSettings();
+  // Keeps an editable record in edit state.
+  void AlwaysEditMode();
+  // Every edit, memo (except Tag 44) and data-aware combo box of the form
+  // becomes read-only; each control so changed gets Tag 33.
+  void ReadOnlyMode_ON();
+  // True while the record may not change (set by ButtonsSettings).
+  bool RecordReadOnly() const { return FRecordReadOnly; }
+  // Deletes the row `RecordId` of `Table` (a plain identifier) of the
+  // company database.
+  void DeleteRecord(const std::string& Table, const std::string& RecordId);
+  // Forms opened from this one go on the session's open-forms stack.
+  using TfrmTemplateBase::OpenNewForm;
+  void OpenNewForm(web::TIWAppForm& Newform, bool DisableSelectUnselect);
+  void AssignQueryCalendar(web::Component* /*Sender*/, web::TIWAppForm& /*forma*/) {}
+  // A detail row's editor: its fixed field is this record's id under the
+  // engine's DetailDataKeyField; a read-only record opens it read-only.
+  void ShowEditForm(TfrmTemplateEdit3& IWform, const std::string& ACurrId);
+  void ShowInsertForm(TfrmTemplateEdit3& IWform);
+  // The search of a TIWCGDropDownDataLink with an extra filter: the typed
+  // term re-opens the extra datasets that feed its list.
+  void DropDownFilter(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm,
+                      const std::string& AExtraFilter);
+  // The file an attachment row holds, as uploaded; false for an unknown kind
+  // or a damaged value.
+  static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+
+ protected:
+  // ---- The kit. A tab of the form (Tag 1: the one that opens first).
+  web::TIWTabPage& AddTab(const std::string& name, const std::string& caption, bool opensFirst = false);
+  // A group box with its caption on `parent`.
+  web::TIWGroupBox& AddGroup(web::Component& parent, const std::string& name, const std::string& caption);
+  // Field bindings: one call makes a label captioned `caption` (named "lbl"
+  // + the control's name without its three-letter prefix: "ediType" gets
+  // "lblType") and the control on `parent`, bound to `field` of dataset1
+  // through a link the form owns. Typing into a bound control puts the
+  // record into edit mode; a record that may not change keeps its values.
+  web::TIWEdit& BindEdit(web::Component& parent, const std::string& name, const std::string& field,
+                         const std::string& caption);
+  web::TIWMemo& BindMemo(web::Component& parent, const std::string& name, const std::string& field,
+                         const std::string& caption);
+  // The check box's own caption; the field holds "1" checked, "0" not.
+  web::TIWCheckBox& BindCheckBox(web::Component& parent, const std::string& name, const std::string& field,
+                                 const std::string& caption);
+  // A fixed list: the field holds the chosen item's value.
+  web::TIWComboBox& BindCombo(web::Component& parent, const std::string& name, const std::string& field,
+                              const std::string& caption, std::vector<web::ListItem> items);
+  // The rows of `list` (an extra dataset's source): the field holds the
+  // chosen row's `keyField`, the row's `listField` is shown; typed terms
+  // search through KVRFormEditDropDawnDataLinkFilterDataSet.
+  TIWCGDropDownDataLink& BindDropDown(web::Component& parent, const std::string& name, const std::string& field,
+                                      const std::string& caption, TDataSource& list,
+                                      const std::string& keyField = "Id",
+                                      const std::string& listField = "Description");
+  // A date "aaaa-mm-dd" (a time may follow); another text is refused.
+  web::TIWEdit& BindDate(web::Component& parent, const std::string& name, const std::string& field,
+                         const std::string& caption);
+  // A number with "." as the decimal point; another text is refused.
+  web::TIWEdit& BindNumber(web::Component& parent, const std::string& name, const std::string& field,
+                           const std::string& caption);
+  // Shown, never typed into.
+  web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
+                         const std::string& caption);
+  // A labelled edit bound to no field, for what a form computes or asks.
+  web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
+
+  // ---- Record helpers for handlers that change the record themselves.
+  // The record in edit (or insert) state; false when it may not change.
+  bool EnsureEditing();
+  // Posts the record through the engine (change log, fixed fields): "OK",
+  // or the error text, and then the changes that did not reach the table
+  // are dropped again, so that the form shows what is stored.
+  std::string PostOrDrop();
+  // Drops what did not reach the table (a row being inserted keeps what was
+  // typed, for the next try) and answers `e` as an error text.
+  std::string DropChanges(const std::exception& e);
+
+  // ---- Handlers a descendant may extend (calling these) or replace.
+  void IWAppFormCreate() override;
   virtual void IWAppFormDestroy();
-  // Opens the restart page of the session's fatal error.
-  virtual void timerRestartAppAsyncTimer();
   // Ends the browser session ("Logout"); for descendants with a close image.
   virtual void imaCloseAsyncClick();
-  // Posts the form's record to the back end's debug log (the reply is not read).
-  void PostDebugLog();
-
   // Record actions. The toolbar's clicks only open the confirmations; a
-  // confirmation that arrives when its button is no longer offered is refused
-  // before these run, so they keep only their own preconditions.
+  // confirmation that arrives when its button is no longer offered is
+  // refused before these run, so they keep only their own preconditions.
   virtual void btnToolBarPostJQButtonOptionsClick();
   virtual void btnToolBarRefreshJQButtonOptionsClick();
-  virtual void btnToolBarBackJQButtonOptionsClick();
+  void btnToolBarBackJQButtonOptionsClick() override;
   virtual void btnToolBarDeleteJQButtonOptionsClick();
   virtual void btnToolBarCloneMainRecordJQButtonOptionsClick();
   virtual void btnToolBarFinishJQButtonOptionsClick();
@@ -151,88 +214,51 @@ class TfrmTemplateEdit3 : public web::TIWAppForm {
   virtual void IWCGJQShowMessageDeleteJQShowMessageOptionsCancel();
   virtual void IWCGJQShowMessageCancelJQShowMessageOptionsCancel();
   virtual void dataset1BeforeDelete();
-  void DeleteRecord(const std::string& Table, const std::string& RecordId);
-
-  // Attachments and comments of the shown record.
-  void OpenAttachmentsAndComments();
+  virtual void dataset1CalcFields(TDataSet& DataSet);
+  // Attachments and comments of the shown record. The upload handler reads
+  // the files the web layer stored for the upload; they are gone after it.
   virtual void btnAttachmentsUploadJQFileUploadOptionsComplete();
   virtual void gridAttachmentsJQGridCustomButtons0ClickButton();
   virtual void gridAttachmentsJQGridNavDelFunc();
   virtual void btnCommentAddJQButtonOptionsClick();
-  virtual void btnToolBarExtendedLogChangesClick();
-
   // The extended tool bar.
   virtual void btnToolBarExtendedPropertiesClick();
   virtual void btnToolBarExtendedImportDataClick();
-  virtual void btnToolBarExtendedSecurityClick();
-  virtual void btnToolBarExtendedLanguageClick();
+  virtual void btnToolBarExtendedLogChangesClick();
   virtual void btnToolBarExtendedIWCGJQToolBarButtons5Click() {}
   virtual void btnToolBarExtendedAttachemtsClick() {}
   virtual void btnToolBarExtendedLayoutClick() {}
-  // The file an attachment row holds, as uploaded; false for an unknown kind
-  // or a damaged value.
-  static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
-
-  void ButtonsSettings();
-  void AlwaysEditMode();
-  // Every edit, memo (except Tag 44) and data-aware combo box of the form
-  // becomes read-only; each control so changed gets Tag 33.
-  void ReadOnlyMode_ON();
-  // True while the record may not change (set by ButtonsSettings).
-  bool RecordReadOnly() const { return FRecordReadOnly; }
-  bool IsAdministrator() const;
-  bool HasLetter(char letter) const { return Permisions.find(letter) != std::string::npos; }
-
-  // ---- Links to other forms and the outside (formTemplateEdit3Links.cpp):
-  // the report list and report runs, the forms opened from this one, the
-  // drop-down searches and the master's calculated fields.
-
-  // Report list: "@@" + report id queues a run, "##" + process id downloads
-  // a finished run, ";;" opens the report request, "&&" loads the list again.
-  // Kept hidden by the base; filled all the same.
-  web::TIWComboBox& cboReports = Add<web::TIWComboBox>("cboReports");
-  virtual void btnToolBarReportJQButtonOptionsClick();
-  virtual void cboReportsJQComboBoxExOptionsSelect();
-  void OpenReportRequest();
-  void LoadReportsList();
-  void RequestReportRun();
-  void DownloadReportResult(const std::string& ProcessId);
-
-  // Forms opened from this one go on the session's open-forms stack.
-  void OpenNewForm(web::TIWAppForm& Newform, bool DisableSelectUnselect = false);
-  void AssignShowQueryAndSelectForm(buttonlistselect::TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
-  void AssignQueryCalendar(web::Component* /*Sender*/, web::TIWAppForm& /*forma*/) {}
-  // A detail row's editor: its fixed field is this record's id under the
-  // engine's DetailDataKeyField; a read-only record opens it read-only.
-  void ShowEditForm(TfrmTemplateEdit3& IWform, const std::string& ACurrId);
-  void ShowInsertForm(TfrmTemplateEdit3& IWform);
-
-  // The search of a TIWCGDropDownDataLink: a term re-opens the extra datasets
-  // that feed its list; ">>-" clears the bound field (needs the edit right
-  // and a record that may change).
+  // The search of a TIWCGDropDownDataLink: a term re-opens the extra
+  // datasets that feed its list; ">>-" clears the bound field (needs the
+  // edit right and a record that may change).
   virtual void KVRFormEditDropDawnDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
                                                         std::string& ATerm);
-  void DropDownFilter(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm,
-                      const std::string& AExtraFilter);
-  virtual void dataset1CalcFields(TDataSet& DataSet);
-  // Binds the handlers above; run once by the constructor.
-  void BindLinks();
+  void OpenReportRequest() override;
+  void RequestReportRun() override;
+
+  void OpenAttachmentsAndComments();
 
  private:
-  void RenderSteps();
+  void RenderSteps() override;
+  bool ReportListFor(const std::string*& record) override;
   void SetRecordReadOnly(bool on);
-  void FatalFromException(const std::exception& e);
   bool StatusBelow10() const;
   std::string RecordId() const;
   bool AttachmentsLocked() const;
   bool EditForWorkflow();
   void Workflow(int status, const char* user, const char* when, const char* notice);
-  void CloseForm();
   void FirstStart();
   void CheckComponentNames();
   void CloneDetails(const std::string& oldId, const std::string& newId);
   void CopyCloneInto(const std::string& oldId, const std::string& newId);
+  template <class T>
+  T& Labelled(web::Component& parent, const std::string& name, const std::string& caption);
+  // Binds `control` to `field` through a link the form owns.
+  template <class T>
+  T& Bound(T& control, const std::string& field);
   bool FRecordReadOnly = false;
+  std::string FReportRecord;
+  std::vector<std::unique_ptr<web::FieldLink>> FLinks;
 };
 
 }  // namespace kvr

@@ -1,7 +1,7 @@
 // The base edit form's links to other forms and to the outside: the report
-// list that queues report runs for the process server and downloads their
-// results, the forms opened from this one on the open-forms stack, the
-// drop-down searches and the master's calculated fields.
+// list of the record, the detail editors opened from this one on the
+// open-forms stack, the drop-down searches and the master's calculated
+// fields.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -23,104 +23,32 @@ namespace kvr {
 
 using namespace web;
 
-void TfrmTemplateEdit3::BindLinks() {
-  cboReports.Visible = false;
-  cboReports.AllowEmpty = false;
-  cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
-  btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
-  // The report request form is not part of this module yet.
-  btnToolBarReport.Enabled = false;
-  dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
-}
-
 // ---- reports
 
-void TfrmTemplateEdit3::btnToolBarReportJQButtonOptionsClick() { OpenReportRequest(); }
+bool TfrmTemplateEdit3::ReportListFor(const std::string*& record) {
+  if (!dataset1.FindField("Id") || KVRUserSession->CompanyId().empty()) return false;
+  // Only the runs of the shown record.
+  FReportRecord = RecordId();
+  record = &FReportRecord;
+  return true;
+}
 
 void TfrmTemplateEdit3::OpenReportRequest() {
   if (!dataset1.FindField("Id") || RecordId().empty()) {
     IWCGJQShowMessage.ShowMessage("No se encontro el id del registro");
     return;
   }
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+  TfrmTemplateBase::OpenReportRequest();
 }
 
-void TfrmTemplateEdit3::LoadReportsList() {
-  if (!KVRUserSession || !dataset1.FindField("Id") || KVRUserSession->CompanyId().empty()) return;
-  cboReports.Items.clear();
-  const std::string id = RecordId();
-  AppendReportItems(*KVRUserSession, Name(), &id, cboReports.Items);
-  AppendReportEditorItems(cboReports.Items);
-  cboReports.Selected = ";;";
-}
-
-void TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect() {
-  const int index = cboReports.ItemIndex();
-  if (index >= 0) {
-    const ListItem item = cboReports.Items[static_cast<size_t>(index)];
-    const std::string kind = item.Value.substr(0, 2);
-    if (kind == "@@") {
-      RequestReportRun();
-    } else if (kind == "##") {
-      if (item.Icon == kReportIconDownload) DownloadReportResult(item.Value.substr(2, 10));
-    } else if (kind == "&&") {
-      LoadReportsList();
-    } else if (kind == ";;") {
-      OpenReportRequest();
-    }
-  }
-  if (cboReports.Items.size() >= 2) cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
-}
-
-void TfrmTemplateEdit3::RequestReportRun() {
-  const std::string reportId = cboReports.Selected.substr(0, 2) == "@@" ? cboReports.Selected.substr(2, 10) : "";
-  if (reportId.empty() || !KVRUserSession) return;
-  const std::string status = QueueReportRun(*KVRUserSession, Name(), {reportId, RecordId(), ""});
-  if (status != "OK") {
-    App().Notify(NotifyKind::Error, status);
-    return;
-  }
-  IWCGJQShowMessage.ShowMessage("La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
-}
-
-void TfrmTemplateEdit3::DownloadReportResult(const std::string& ProcessId) {
-  if (!KVRUserSession) return;
-  // Sent from memory under a one-time address of this session: two sessions
-  // fetching the same run never share a file, and nothing stays behind.
-  std::string archive = ReportRunArchive(*KVRUserSession, ProcessId);
-  if (!archive.empty())
-    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
-}
+void TfrmTemplateEdit3::RequestReportRun() { QueueReportRun(ChosenReportId(), RecordId(), ""); }
 
 // ---- other forms
 
-namespace {
-
-// A form opened from `from` works in the same session and on the same stack.
-template <class Form>
-void OpenFrom(TfrmTemplateEdit3& from, Form& to) {
-  if (from.FormsManager) from.FormsManager->Push(to);
-  to.FormsManager = from.FormsManager;
-  if (!to.KVRUserSession) to.KVRUserSession = from.KVRUserSession;
-  if (!to.FatalErrorText) to.FatalErrorText = from.FatalErrorText;
-}
-
-}  // namespace
-
-void TfrmTemplateEdit3::OpenNewForm(TIWAppForm& Newform, bool /*DisableSelectUnselect*/) {
-  if (FormsManager) FormsManager->Push(Newform);
-  Newform.Show();
-}
-
-void TfrmTemplateEdit3::AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma) {
-  OpenFrom(*this, forma);
-  forma.KVRFormQuery.LinkQueryListSelect = &Sender;
-  Sender.SetFormQuery(&forma);
-  forma.Show();
-}
+void TfrmTemplateEdit3::OpenNewForm(TIWAppForm& Newform, bool /*DisableSelectUnselect*/) { OpenNewForm(Newform); }
 
 void TfrmTemplateEdit3::ShowInsertForm(TfrmTemplateEdit3& IWform) {
-  OpenFrom(*this, IWform);
+  if (FormsManager) FormsManager->Push(IWform);
   IWform.KVRFormEdit.MasterFixFields.Lines = {KVRFormEdit.DetailDataKeyField};
   IWform.KVRFormEdit.MasterFixFieldsValues.Lines = {RecordId()};
   IWform.Show();
@@ -129,7 +57,7 @@ void TfrmTemplateEdit3::ShowInsertForm(TfrmTemplateEdit3& IWform) {
 }
 
 void TfrmTemplateEdit3::ShowEditForm(TfrmTemplateEdit3& IWform, const std::string& ACurrId) {
-  OpenFrom(*this, IWform);
+  if (FormsManager) FormsManager->Push(IWform);
   IWform.KVRFormEdit.MasterFixFields.Lines = {KVRFormEdit.DetailDataKeyField};
   IWform.KVRFormEdit.MasterFixFieldsValues.Lines = {RecordId()};
   if (FRecordReadOnly) {

@@ -12,6 +12,7 @@
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Schema.h"
 #include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/FormsTestSupport.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/web/HeadlessDriver.h"
 
@@ -30,46 +31,16 @@ std::string Today() {
   return buf;
 }
 
-// A controller whose main form the test builds.
-class LinksController : public TIWServerControllerBase {
- public:
-  explicit LinksController(std::function<TIWAppForm&(TIWApplication&, TKVRIWFormsManager&)> make)
-      : make_(std::move(make)) {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override { return &make_(app, forms); }
-  TKVRIWFormsManager forms;
-
- private:
-  std::function<TIWAppForm&(TIWApplication&, TKVRIWFormsManager&)> make_;
-};
-
 class LinksTest : public BaseEditTest {
  protected:
   void SetUp() override {
     BaseEditTest::SetUp();
-    if (IsSkipped()) return;
-    // The process queue and the report definitions as the schema makes them,
-    // and a global database with the report queue.
-    Schema("entity", {"CREATE TABLE *database*.[process]", "CREATE TABLE *database*.[reports]"});
-    db.session.KVRDatabase().DBConnection()->Driver()->CreateDatabase(db.ent2);
-    db.created.push_back(db.ent2);
-    Global(db.ent2);
-    Schema("global", {"CREATE TABLE *globaldatabase*.[reports]"});
+    if (!IsSkipped()) testing::CreateItemsTables(db);
   }
+  // The global database the forms of App() reach (the report queue's).
   void Global(const std::string& name) {
-    db.session.SetGlobalDatabase(name);
-    db.session.KVRDatabase().SetGlobaldatabase(name);
-  }
-  void Schema(const std::string& kind, const std::vector<std::string>& starts) {
-    std::ifstream in(DefaultSchemaDirectory() + "/" + kind + "/0001_core.sql");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    for (const auto& stmt : SplitSQLStatements(ss.str()))
-      for (const auto& s : starts)
-        if (stmt.rfind(s + " (", 0) == 0) db.Exec(stmt);
+    Session().SetGlobalDatabase(name);
+    Session().KVRDatabase().SetGlobaldatabase(name);
   }
   void Run(const std::string& id, const std::string& when, int status, const std::string& record = "r1",
            const std::string& form = "frmTestCatalogueEdit", const std::string& file = "") {
@@ -83,24 +54,14 @@ class LinksTest : public BaseEditTest {
     return out;
   }
   // The edit form as the session's main form, its report list shown.
-  TfrmTemplateEdit3& Start(LinksController& c, HeadlessDriver& d) {
+  TfrmTemplateEdit3& Start(HeadlessDriver& d) {
     d.NewSession();
     d.Page();
     auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
     f.cboReports.Visible = true;
     return f;
   }
-  std::function<TIWAppForm&(TIWApplication&, TKVRIWFormsManager&)> Catalogue(const std::string& id) {
-    return [this, id](TIWApplication& app, TKVRIWFormsManager& forms) -> TIWAppForm& {
-      auto& f = app.CreateForm<TfrmTestCatalogueEdit>();
-      f.KVRUserSession = &db.session;
-      f.FatalErrorText = &fatal;
-      f.KVRFormEdit.CurrentId = id;
-      f.FormsManager = &forms;
-      forms.Push(f);
-      return f;
-    };
-  }
+
 };
 
 TEST_F(LinksTest, ReportListOfDefinitionsAndTodaysRuns) {
@@ -135,14 +96,12 @@ TEST_F(LinksTest, ReportListOfDefinitionsAndTodaysRuns) {
   EXPECT_FALSE(f.btnToolBarReport.Enabled) << "no report request form yet";
 
   // A record without an Id field, and a session without a company, list nothing.
-  auto& noId = s.app->CreateForm<TfrmTestCatalogueEdit>();
-  noId.KVRUserSession = &db.session;
-  noId.FatalErrorText = &fatal;
+  auto& noId = App().CreateForm<TfrmTestCatalogueEdit>();
   noId.KVRFormEdit.MasterSQL.SetText("SELECT [Code],[Status] FROM *database*.[catalogue_test] WHERE [Id]='r1'");
   noId.IWAppFormRender();
   ASSERT_TRUE(noId.KVRFormEdit.Started()) << fatal;
   EXPECT_TRUE(noId.cboReports.Items.empty());
-  db.session.SetCompanyId("");
+  Session().SetCompanyId("");
   f.LoadReportsList();
   EXPECT_EQ(f.cboReports.Items.size(), 8u) << "without a company the list keeps its items";
 }
@@ -157,9 +116,9 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   Run("waiting001", today + " 09:00:00", 10, "r1", "frmTestCatalogueEdit", archive);
   Run("finished01", today + " 10:00:00", 70, "r1", "frmTestCatalogueEdit", archive);
   Run("failed0001", today + " 08:00:00", 9, "r1", "frmTestCatalogueEdit", archive);
-  LinksController c(Catalogue("r1"));
-  HeadlessDriver d(c);
-  auto& f = Start(c, d);
+  Serve("r1");
+  HeadlessDriver d(db);
+  auto& f = Start(d);
   auto choose = [&](const std::string& value) {
     d.Set("cboReports", value);
     auto a = d.Fire("cboReports", "change");
@@ -212,7 +171,7 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   EXPECT_NE(ids[0], ids[1]);
   auto queue = db.Rows("SELECT [Entity_Database],[Entity_Id],[Priority],[Status],[Process_Report_Id] FROM "
                        "*globaldatabase*.[reports] ORDER BY [Process_Report_Id]");
-  EXPECT_EQ(queue, (std::vector<std::string>{db.ent1 + "|e1|9|10|" + ids[0], db.ent1 + "|e1|9|10|" + ids[1]}));
+  EXPECT_EQ(queue, (std::vector<std::string>{db.EntityDatabase() + "|e1|9|10|" + ids[0], db.EntityDatabase() + "|e1|9|10|" + ids[1]}));
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *globaldatabase*.[reports] q JOIN *database*.[process] p ON "
                     "p.[Id]=q.[Process_Report_Id] AND p.[Request_DateTime]=q.[DateTime_Request]"),
             std::vector<std::string>{"2"});
@@ -229,20 +188,20 @@ TEST_F(LinksTest, RunWithoutAQueueKeepsItsProcessRowAndReportRequestNeedsARecord
   db.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form],[FastDropdownReport]) "
           "VALUES ('rep0000001','c1','Ventas','frmTestCatalogueEdit',1)");
   auto& f = Open("r1");
-  Global(db.ent1 + "_missing");
+  Global(db.EntityDatabase() + "_missing");
   f.cboReports.Selected = "@@rep0000001";
   f.cboReportsJQComboBoxExOptionsSelect();
-  ASSERT_NE(s.app->Dialog(), nullptr);
-  EXPECT_EQ(s.app->Dialog()->Text,
+  ASSERT_NE(App().Dialog(), nullptr);
+  EXPECT_EQ(App().Dialog()->Text,
             "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[process]"), std::vector<std::string>{"1"});
 
-  s.app->CloseDialog();
+  App().CloseDialog();
   auto& none = Open("missing");
   none.OpenReportRequest();
-  ASSERT_NE(s.app->Dialog(), nullptr);
-  EXPECT_EQ(s.app->Dialog()->Text, "No se encontro el id del registro");
-  EXPECT_TRUE(s.app->PendingNotifications().empty());
+  ASSERT_NE(App().Dialog(), nullptr);
+  EXPECT_EQ(App().Dialog()->Text, "No se encontro el id del registro");
+  EXPECT_TRUE(App().PendingNotifications().empty());
 }
 
 // ---- drop-down search
@@ -283,11 +242,9 @@ class DropDownTest : public LinksTest {
     auto r = db.Rows("SELECT [Group_Id] FROM *database*.[items_test] WHERE [Id]='i1'");
     return r.empty() ? "gone" : r[0];
   }
-  std::function<TIWAppForm&(TIWApplication&, TKVRIWFormsManager&)> Form() {
-    return [this](TIWApplication& app, TKVRIWFormsManager&) -> TIWAppForm& {
+  void ServeForm() {
+    db.MainForm = [](TIWApplication& app) -> TIWAppForm& {
       auto& f = app.CreateForm<TfrmDropDownEdit>();
-      f.KVRUserSession = &db.session;
-      f.FatalErrorText = &fatal;
       f.KVRFormEdit.CurrentId = "i1";
       return f;
     };
@@ -318,12 +275,12 @@ TEST_F(DropDownTest, TypedTermsReopenTheListClearEmptiesTheFieldAndClosedRecords
   for (const auto& k : cases) {
     Letters(k.letters);
     Item(k.status);
-    LinksController c(Form());
-    HeadlessDriver d(c);
+    ServeForm();
+    HeadlessDriver d(db);
     d.NewSession();
     d.Page();
     auto& f = static_cast<TfrmDropDownEdit&>(*d.ActiveForm());
-    ASSERT_TRUE(f.KVRFormEdit.Started()) << k.name << ": " << fatal;
+    ASSERT_TRUE(f.KVRFormEdit.Started()) << k.name << ": " << db.Data(d.App()).FatalError;
     const std::string otherSent = f.other.SQLSent();
     d.Set("ddwGroup.$term", k.term);
     auto a = d.Fire("ddwGroup", "search");
@@ -342,8 +299,8 @@ TEST_F(DropDownTest, AChoiceOutsideTheListIsRefusedAndTheCurrentValueIsOffered) 
           "('g1','01','Abarrotes'),('g2','02','Bebidas')");
   Letters("AE");
   Item("0");
-  LinksController c(Form());
-  HeadlessDriver d(c);
+  ServeForm();
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   auto& f = static_cast<TfrmDropDownEdit&>(*d.ActiveForm());
@@ -369,16 +326,16 @@ TEST_F(LinksTest, DetailEditorsTakeTheMastersIdAndItsReadOnlyState) {
   } cases[] = {{"0", false}, {"10", true}, {"72", true}};
   for (const auto& k : cases) {
     Record("m1", k.status);
-    TKVRIWFormsManager forms;
+    auto& forms = db.Data(App()).GKVRIWFormsManager;
+    forms.IWFormItems.Clear();
     auto& master = Open("m1");
-    master.FormsManager = &forms;
     forms.Push(master);
     master.KVRFormEdit.DetailDataKeyField = "Code";
     ASSERT_EQ(master.RecordReadOnly(), k.readOnly) << k.status;
-    auto& detail = s.app->CreateForm<TfrmTestCatalogueEdit>("plain_test");
+    auto& detail = App().CreateForm<TfrmTestCatalogueEdit>("plain_test");
     master.ShowEditForm(detail, "d1");
     EXPECT_EQ(forms.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmTestCatalogueEdit") << k.status;
-    EXPECT_EQ(s.app->ActiveForm(), &detail);
+    EXPECT_EQ(App().ActiveForm(), &detail);
     EXPECT_TRUE(master.RefreshAfterEditDetails);
     EXPECT_EQ(detail.KVRFormEdit.MasterFixFields.DelimitedText(), "Code");
     EXPECT_EQ(detail.KVRFormEdit.MasterFixFieldsValues.DelimitedText(), "m1");
@@ -396,7 +353,7 @@ TEST_F(LinksTest, DetailEditorsTakeTheMastersIdAndItsReadOnlyState) {
   Record("m2", "0");
   auto& master = Open("m2");
   master.KVRFormEdit.DetailDataKeyField = "Code";
-  auto& detail = s.app->CreateForm<TfrmTestCatalogueEdit>("plain_test");
+  auto& detail = App().CreateForm<TfrmTestCatalogueEdit>("plain_test");
   master.ShowInsertForm(detail);
   detail.IWAppFormRender();
   ASSERT_EQ(detail.dataset1.State(), TDataSetState::dsInsert);
@@ -408,22 +365,21 @@ TEST_F(LinksTest, DetailEditorsTakeTheMastersIdAndItsReadOnlyState) {
 TEST_F(LinksTest, PickerListAndAnyFormGoOnTheStack) {
   Letters("AE");
   Record("r1", "0");
-  TKVRIWFormsManager forms;
+  auto& forms = db.Data(App()).GKVRIWFormsManager;
   auto& f = Open("r1");
-  f.FormsManager = &forms;
   forms.Push(f);
   auto& button = f.Add<TKVRIWButtonListSelect>("btnSelectGroup");
-  auto& list = s.app->CreateForm<TfrmTestCatalogueQuery>();
+  auto& list = App().CreateForm<TfrmTestCatalogueQuery>();
   f.AssignShowQueryAndSelectForm(button, list);
   EXPECT_EQ(list.KVRFormQuery.LinkQueryListSelect, &button);
   EXPECT_EQ(button.FormQuery(), &list);
-  EXPECT_EQ(list.KVRUserSession, &db.session);
-  EXPECT_EQ(s.app->ActiveForm(), &list);
-  auto& any = s.Form("frmAny");
+  EXPECT_EQ(list.KVRUserSession, &Session());
+  EXPECT_EQ(App().ActiveForm(), &list);
+  auto& any = App().CreateForm<testing::BareForm>("frmAny");
   f.OpenNewForm(any);
   f.AssignQueryCalendar(&button, any);
   EXPECT_EQ(forms.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmTestCatalogueQuery->frmAny");
-  EXPECT_EQ(s.app->ActiveForm(), &any);
+  EXPECT_EQ(App().ActiveForm(), &any);
 }
 
 TEST_F(LinksTest, CalculatedFieldsShowTheLookedUpDescription) {
@@ -432,7 +388,7 @@ TEST_F(LinksTest, CalculatedFieldsShowTheLookedUpDescription) {
   db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Status],[Group_Id],[Company]) VALUES "
           "('i1','A',0,'g2','c1'),('i2','B',0,'','c1')");
   for (const auto& [id, want] : {std::pair{"i1", "Bebidas"}, std::pair{"i2", ""}}) {
-    auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>("items_test");
+    auto& f = App().CreateForm<TfrmTestCatalogueEdit>("items_test");
     TKVRQuery groups("groups");
     TDataSource dsGroups("dsGroups");
     dsGroups.SetDataSet(&groups);
@@ -442,14 +398,12 @@ TEST_F(LinksTest, CalculatedFieldsShowTheLookedUpDescription) {
     item.LookupMasterFields.SetText("Group_Id");
     item.LookupMasterCalculatedFields.SetText("GroupDescription");
     f.dataset1.AddField("GroupDescription", TFieldType::ftString, 100, TFieldKind::fkCalculated);
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     f.KVRFormEdit.CurrentId = id;
     f.IWAppFormRender();
     ASSERT_TRUE(f.KVRFormEdit.Started()) << fatal;
     EXPECT_EQ(f.dataset1.FieldByName("GroupDescription").AsString(), want) << id;
     f.Release();
-    s.app->FreeReleasedForms();
+    App().FreeReleasedForms();
   }
 }
 

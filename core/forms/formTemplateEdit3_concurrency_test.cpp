@@ -27,7 +27,7 @@ TEST_F(BaseEditTest, TwoSessionsDownloadAttachmentsOfOneRecordInParallel) {
     ASSERT_TRUE(AddStreamToZip(src, "datos.bin", zip));
     zips[k] = zip.Data();
     TKVRQuery ins("ins");
-    ASSERT_EQ(db.session.OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"),
+    ASSERT_EQ(Session().OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"),
               "OK");
     ins.Append();
     ins.FieldByName("Id").SetAsString("att" + std::to_string(k));
@@ -38,21 +38,14 @@ TEST_F(BaseEditTest, TwoSessionsDownloadAttachmentsOfOneRecordInParallel) {
     ins.FieldByName("Company").SetAsString("c1");
     ins.Post();
   }
-  // The second browser session has a connection of its own, as every session does.
-  TKVRUserSession other;
-  other.KVRDatabase().DBConnectionProperties = db.session.KVRDatabase().DBConnectionProperties;
-  ASSERT_TRUE(other.KVRDatabase().DBConnect());
-  other.KVRServerController = &db.server;
-  ASSERT_TRUE(other.SetJWTToken(db.token));
-  TKVRUserSession* sessions[2] = {&db.session, &other};
-
+  // Each browser session has a connection of its own, as every session does.
+  Serve("r1");
   constexpr int kRounds = 15;
   std::vector<std::string> failures[2];
   std::string last[2];
   std::latch start(2);
   auto browse = [&](int k) {
-    testing::TestController c(*sessions[k], fatal, "r1");
-    HeadlessDriver d(c);
+    HeadlessDriver d(db);
     d.NewSession();
     d.Page();
     auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());

@@ -34,7 +34,6 @@ namespace {
 using namespace web;
 using testing::BaseEditTest;
 using testing::PageIndex;
-using testing::TestController;
 using testing::TfrmTestCatalogueEdit;
 
 TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
@@ -112,7 +111,7 @@ TEST_F(BaseEditTest, StatusIconAndTabs) {
   EXPECT_EQ(f.btnToolBarPost.Hint, "Guardar en la base de datos");
   EXPECT_EQ(f.DefaultApprovedStatus, 10);
   EXPECT_EQ(f.DefaultCancelStatus, 75);
-  EXPECT_EQ(f.regionBottom.Caption.rfind("(" + db.ent1 + ") ", 0), 0u);
+  EXPECT_EQ(f.regionBottom.Caption.rfind("(" + db.EntityDatabase() + ") ", 0), 0u);
 }
 
 TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
@@ -126,24 +125,20 @@ TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
   EXPECT_EQ(Toolbar(f), "0000000");
   EXPECT_TRUE(f.btnToolBarBack.Enabled);
   EXPECT_FALSE(f.btnToolBarExtended.Enabled);
-  ASSERT_NE(s.app->Dialog(), nullptr);
-  EXPECT_EQ(s.app->Dialog()->Text, "Acceso denegado");
+  ASSERT_NE(App().Dialog(), nullptr);
+  EXPECT_EQ(App().Dialog()->Text, "Acceso denegado");
 }
 
 TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
   Letters("AE");
-  auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>("missing_table");
-  f.KVRUserSession = &db.session;
-  f.FatalErrorText = &fatal;
+  auto& f = App().CreateForm<TfrmTestCatalogueEdit>("missing_table");
   f.IWAppFormRender();
   EXPECT_EQ(fatal.rfind("Error:", 0), 0u) << fatal;
   // Every later base form of the session goes to the restart page.
   Record("i1", "0");
   auto& g = Open("i1");
   EXPECT_FALSE(g.KVRFormEdit.Started());
-  auto& h = s.app->CreateForm<TfrmTestCatalogueEdit>();
-  h.KVRUserSession = &db.session;
-  h.FatalErrorText = &fatal;
+  auto& h = App().CreateForm<TfrmTestCatalogueEdit>();
   h.TurnOffFatalErrorRestart = true;
   h.KVRFormEdit.CurrentId = "i1";
   h.IWAppFormRender();
@@ -155,11 +150,11 @@ TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
 TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
   Letters("AEF");
   Record("w1", "0");
-  TestController c(db, fatal, "w1");
-  HeadlessDriver d(c);
+  Serve("w1");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
-  auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  auto& f = static_cast<TfrmTestCatalogueEdit&>(*d.ActiveForm());
   EXPECT_EQ(Toolbar(f), "1010001");
 
   // Approve is not offered: its click and a forged confirmation are refused.
@@ -236,9 +231,8 @@ TEST_F(BaseEditTest, FailedDeleteKeepsTheRecordAndItsAttachments) {
   Record("k3", "0");
   db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[Company]) VALUES "
           "('a4','k3','x.pdf','c1'),('a5','k3','y.pdf','c1')");
-  TestController c(db, fatal, "k3");
-  c.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmUndeletableCatalogue>(); };
-  HeadlessDriver d(c);
+  Serve("k3", [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmUndeletableCatalogue>(); });
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   ASSERT_EQ(d.Fire("btnToolBarDelete", "click").Status, 200);
@@ -246,7 +240,8 @@ TEST_F(BaseEditTest, FailedDeleteKeepsTheRecordAndItsAttachments) {
   EXPECT_EQ(StatusOf("k3"), "0");
   EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] WHERE [Link_Id]='k3' ORDER BY [Id]"),
             (std::vector<std::string>{"a4", "a5"}));
-  EXPECT_FALSE(db.session.KVRDatabase().DBConnection()->InTransaction()) << "no transaction left open";
+  EXPECT_FALSE(db.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection()->InTransaction())
+      << "no transaction left open";
 }
 
 }  // namespace
@@ -258,14 +253,13 @@ namespace {
 using namespace web;
 using testing::BaseEditTest;
 using testing::PageIndex;
-using testing::TestController;
 using testing::UnzipOnly;
 
 class AttachmentsTest : public BaseEditTest {
  protected:
-  // A file as the web layer leaves an upload: under a name of its own.
+  // A file the browser sends: its name and its bytes (from a file of the test's).
   UploadedFile Upload(const std::string& original, const std::string& bytes) {
-    const std::string path = db.dir.Dir() + "up" + std::to_string(++n_);
+    const std::string path = db.TempDir() + "up" + std::to_string(++n_);
     std::ofstream(path, std::ios::binary) << bytes;
     return {original, path, bytes.size()};
   }
@@ -285,8 +279,8 @@ class AttachmentsTest : public BaseEditTest {
 TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   Letters("AEDC");
   Record("a1", "0");
-  TestController c(db, fatal, "a1");
-  HeadlessDriver d(c);
+  Serve("a1");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   Tab(d, true);
@@ -314,7 +308,7 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   ASSERT_EQ(compress(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(utf16.data()), utf16.size()), Z_OK);
   z.resize(len);
   TKVRQuery ins("ins");
-  ASSERT_EQ(db.session.OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"), "OK");
+  ASSERT_EQ(Session().OpenDataset(&ins, "SELECT * FROM *database*.[attachments] WHERE [Id]='none'", "", "", "t"), "OK");
   ins.Append();
   ins.FieldByName("Id").SetAsString("b64z1");
   ins.FieldByName("Link_Id").SetAsString("a1");
@@ -335,7 +329,10 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
     EXPECT_EQ(r.Notifications.back().Kind, NotifyKind::Error) << bad;
   }
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), std::vector<std::string>{"3"});
-  EXPECT_FALSE(std::filesystem::exists(db.dir.Dir() + "up3")) << "the upload's own copy is removed";
+  // The uploads' copies went with their folders; the test's own files stay.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(db.Server.TempDirectory))
+    EXPECT_TRUE(e.is_directory()) << e.path();
+  EXPECT_TRUE(std::filesystem::exists(db.TempDir() + "up3"));
 }
 
 // The record's attachments stay within their total: an upload that would
@@ -343,9 +340,9 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
 TEST_F(AttachmentsTest, RecordTotalRefusesAnUploadThatWouldPassIt) {
   Letters("AEDC");
   Record("a3", "0");
-  db.server.AttachmentsMaxRecordBytes = 2000;
-  TestController c(db, fatal, "a3");
-  HeadlessDriver d(c);
+  db.Server.AttachmentsMaxRecordBytes = 2000;
+  Serve("a3");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   Tab(d, true);
@@ -379,8 +376,6 @@ TEST_F(AttachmentsTest, RecordTotalRefusesAnUploadThatWouldPassIt) {
         r.Notifications.back().Text.find("total permitido (2 KB)") != std::string::npos &&
         r.Notifications.back().Text.find("no se guardó ningún archivo") != std::string::npos;
     EXPECT_EQ(said, cs.refused) << cs.what;
-    for (const auto& f : files)
-      EXPECT_FALSE(std::filesystem::exists(f.StoredPath)) << cs.what << ": " << f.OriginalName;
   }
 }
 
@@ -389,8 +384,8 @@ TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   Record("a2", "10");
   db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
           "('x1','a2','x.pdf','std','c1')");
-  TestController c(db, fatal, "a2");
-  HeadlessDriver d(c);
+  Serve("a2");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   Tab(d, true);
@@ -411,8 +406,8 @@ TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {
   Record("a3", "0");
   db.Exec("INSERT INTO *database*.[attachments] ([Id],[Link_Id],[File_Name],[File_Type],[Company]) VALUES "
           "('x3','a3','y.pdf','std','c1')");
-  TestController c3(db, fatal, "a3");
-  HeadlessDriver d3(c3);
+  Serve("a3");
+  HeadlessDriver d3(db);
   d3.NewSession();
   d3.Page();
   Tab(d3, true);
@@ -429,19 +424,13 @@ namespace kvr {
 namespace {
 
 TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
-  // The change list names the user from the global users table.
-  db.session.SetGlobalDatabase(db.ent1);
-  db.session.KVRDatabase().SetGlobaldatabase(db.ent1);
-  db.Exec("CREATE TABLE *database*.[users] ([Id] VARCHAR(10) NOT NULL, [User_Account] VARCHAR(50), "
-          "[email] VARCHAR(100), PRIMARY KEY ([Id]))");
-  db.Exec("INSERT INTO *database*.[users] ([Id],[User_Account],[email]) VALUES ('u1','ana','ana@x.mx')");
+  // The change list names the user from the global users table (the kit's "ana").
   Letters("AED");
-  db.Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
-          "('r9','g1','frmLogChanges','A')");
+  db.Letters("frmLogChanges", "A");
   Record("h1", "0");
   Record("h2", "0");
-  TestController c(db, fatal, "h1");
-  HeadlessDriver d(c);
+  Serve("h1");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   auto& edit = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
@@ -449,7 +438,7 @@ TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
   ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
   ASSERT_EQ(d.Fire("btnToolBarExtendedLogChanges", "click").Status, 200);
   ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
-  EXPECT_EQ(c.forms.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmLogChanges");
+  EXPECT_EQ(db.Data(d.App()).GKVRIWFormsManager.IWFormBreadCrumb(), "frmTestCatalogueEdit->frmLogChanges");
   auto& list = static_cast<TfrmLogChanges&>(*d.ActiveForm());
   ASSERT_TRUE(list.KVRFormQuery.Started()) << fatal;
   ASSERT_EQ(list.dataset0.RecordCount(), 1) << list.dataset0.SQLSent();
@@ -465,18 +454,14 @@ TEST_F(BaseEditTest, ChangeListOfNewEditedAndDeletedRecords) {
   // A deleted record keeps its history; another record's rows never show.
   auto& other = Open("h2");
   other.IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
-  auto& log = s.app->CreateForm<TfrmLogChanges>();
-  log.KVRUserSession = &db.session;
-  log.FatalErrorText = &fatal;
+  auto& log = App().CreateForm<TfrmLogChanges>();
   log.SetRecord("frmTestCatalogueEdit", "h2");
   log.IWAppFormRender();
   ASSERT_TRUE(log.dataset0.Active()) << fatal;
   ASSERT_GT(log.dataset0.RecordCount(), 0);
   for (log.dataset0.First(); !log.dataset0.Eof(); log.dataset0.Next())
     EXPECT_EQ(log.dataset0.FieldByName("Action_Type").AsString(), "Delete");
-  auto& forged = s.app->CreateForm<TfrmLogChanges>();
-  forged.KVRUserSession = &db.session;
-  forged.FatalErrorText = &fatal;
+  auto& forged = App().CreateForm<TfrmLogChanges>();
   forged.SetRecord("frmTestCatalogueEdit", "h1' OR '1'='1");
   forged.IWAppFormRender();
   EXPECT_EQ(forged.dataset0.RecordCount(), 0);
@@ -507,7 +492,7 @@ class CloneTest : public BaseEditTest {
     BaseEditTest::SetUp();
     if (IsSkipped()) return;
     db.Exec(
-        "CREATE TABLE *database*.[lines_test] ([Id] VARCHAR(10) NOT NULL, [Master_Id] VARCHAR(10), [Qty] INT, "
+        "CREATE TABLE IF NOT EXISTS *database*.[lines_test] ([Id] VARCHAR(10) NOT NULL, [Master_Id] VARCHAR(10), [Qty] INT, "
         "[Status] INT, [Approve_User_Id] VARCHAR(10), PRIMARY KEY ([Id]))");
     // An approved, once cancelled document with two lines.
     db.Exec(
@@ -526,9 +511,8 @@ class CloneTest : public BaseEditTest {
 
 TEST_F(CloneTest, CopyStartsAsANewRecordWithNewIdsAndNoWorkflowStamps) {
   Letters("AEDCV");
-  TestController c(db, fatal, "src1");
-  c.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmTestLinesEdit>(); };
-  HeadlessDriver d(c);
+  Serve("src1", [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmTestLinesEdit>(); });
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   auto& f = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
@@ -573,8 +557,8 @@ TEST_F(CloneTest, CopyStartsAsANewRecordWithNewIdsAndNoWorkflowStamps) {
 TEST_F(CloneTest, RefusedWhenNotOfferedAndNoHalfCopyOnFailure) {
   Letters("AEDCV");
   Record("s60", "60");  // a status that offers nothing
-  TestController c(db, fatal, "s60");
-  HeadlessDriver d(c);
+  Serve("s60");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   EXPECT_NE(d.Fire("btnToolBarCloneMainRecord", "click").Status, 200);
@@ -582,11 +566,10 @@ TEST_F(CloneTest, RefusedWhenNotOfferedAndNoHalfCopyOnFailure) {
   EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[catalogue_test]"), std::vector<std::string>{"2"});
 
   // A line that cannot be linked: neither the copy nor any line stays.
-  TestController bad(db, fatal, "src1");
-  bad.Make = [](TIWApplication& app) -> TfrmTemplateEdit3& {
+  Serve("src1", [](TIWApplication& app) -> TfrmTemplateEdit3& {
     return app.CreateForm<TfrmTestLinesEdit>("Missing_Column");
-  };
-  HeadlessDriver e(bad);
+  });
+  HeadlessDriver e(db);
   e.NewSession();
   e.Page();
   ASSERT_EQ(e.Fire("btnToolBarCloneMainRecord", "click").Status, 200);
@@ -630,9 +613,7 @@ TEST_F(BaseEditTest, DescendantTabsFirstAndReadOnlyMode) {
   Letters("AE");
   Record("t1", "0");
   for (bool tag1 : {false, true}) {
-    auto& f = s.app->CreateForm<TfrmTestTabsEdit>(tag1);
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
+    auto& f = App().CreateForm<TfrmTestTabsEdit>(tag1);
     f.KVRFormEdit.CurrentId = "t1";
     f.IWAppFormRender();
     std::string order;
@@ -643,7 +624,7 @@ TEST_F(BaseEditTest, DescendantTabsFirstAndReadOnlyMode) {
     f.IWAppFormRender();  // later renders keep the order
     EXPECT_EQ(f.tabsPager.Pages().back(), &f.tabAttachments);
   }
-  auto& f = static_cast<TfrmTestTabsEdit&>(*s.app->ActiveForm());
+  auto& f = static_cast<TfrmTestTabsEdit&>(*App().ActiveForm());
   f.ReadOnlyMode_ON();
   struct Case {
     const char* what;
@@ -675,14 +656,12 @@ TEST_F(BaseEditTest, ComponentNameCheckForSuperUsers) {
                {{"IWLabel1"}, false, ""}};
   for (const auto& k : cases) {
     Administrator(false, k.superUser);
-    auto& f = s.app->CreateForm<TfrmTestCatalogueEdit>();
+    auto& f = App().CreateForm<TfrmTestCatalogueEdit>();
     for (const auto& name : k.controls) f.Add<TIWLabel>(name).Caption = "texto";
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     f.KVRFormEdit.CurrentId = "n1";
-    s.app->TakeNotifications();
+    App().TakeNotifications();
     f.IWAppFormRender();
-    const auto notes = s.app->TakeNotifications();
+    const auto notes = App().TakeNotifications();
     EXPECT_EQ(notes.empty() ? std::string() : notes.back().Text, k.notice) << k.controls.back();
   }
 }
@@ -691,8 +670,8 @@ TEST_F(BaseEditTest, ExtendedToolBarPropertiesAndImportRights) {
   Letters("AE");
   Record("p7", "7");
   db.Exec("UPDATE *database*.[catalogue_test] SET [Cancel_User_Id]='u5' WHERE [Id]='p7'");
-  TestController c(db, fatal, "p7");
-  HeadlessDriver d(c);
+  Serve("p7");
+  HeadlessDriver d(db);
   d.NewSession();
   d.Page();
   ASSERT_EQ(d.Fire("btnToolBarExtendedProperties", "click").Status, 200);
@@ -724,12 +703,12 @@ namespace {
 // land in the test's folder and no back end is asked for anything.
 class FatalController : public TIWServerController {
  public:
-  FatalController(testing::EngineDB& db, std::function<TIWAppForm&(TIWApplication&)> make)
-      : TIWServerController(db.dir.Dir() + "server.ini") {
-    ExceptionLogDirectory = db.dir.Dir() + "ExceptionLogs/";
+  FatalController(testkit::TFormsTestKit& kit, std::function<TIWAppForm&(TIWApplication&)> make)
+      : TIWServerController(kit.TempDir() + "server.ini"), kit_(kit) {
+    ExceptionLogDirectory = kit.TempDir() + "ExceptionLogs/";
     MainFormFactory = [make](TIWApplication& app) { return &make(app); };
   }
-  void IWServerControllerBaseNewSession(TIWApplication&) override {}
+  void IWServerControllerBaseNewSession(TIWApplication& app) override { kit_.AttachSession(app, *this); }
   std::string Reports() const {
     std::string all;
     std::error_code ec;
@@ -739,21 +718,23 @@ class FatalController : public TIWServerController {
     }
     return all;
   }
+
+ private:
+  testkit::TFormsTestKit& kit_;
 };
 
 TEST_F(BaseEditTest, FatalErrorsOpenTheRestartPage) {
   Letters("AE");
   Record("i1", "0");
   // A start that fails: the restart timer, then the page without the statement.
-  FatalController c(db, [this](TIWApplication& app) -> TIWAppForm& {
+  FatalController c(db, [](TIWApplication& app) -> TIWAppForm& {
     auto& f = app.CreateForm<TfrmTestCatalogueEdit>("missing_table");
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     return f;
   });
   HeadlessDriver d(c);
   d.NewSession();
   d.Page();
+  const std::string& fatal = db.Data(d.App()).FatalError;
   ASSERT_NE(fatal.find(" SQL:"), std::string::npos) << fatal;
   ASSERT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
   auto tick = d.Fire("timerRestartApp", "timer");
@@ -771,11 +752,8 @@ TEST_F(BaseEditTest, FatalErrorsOpenTheRestartPage) {
   EXPECT_EQ(restart.Redirect, "/Sarvik/FrontEnd/$/Start");
 
   // An exception in the render opens the page at once, restart turned off or not.
-  fatal.clear();
-  FatalController c2(db, [this](TIWApplication& app) -> TIWAppForm& {
+  FatalController c2(db, [](TIWApplication& app) -> TIWAppForm& {
     auto& f = app.CreateForm<TfrmTestCatalogueEdit>();
-    f.KVRUserSession = &db.session;
-    f.FatalErrorText = &fatal;
     f.KVRFormEdit.CurrentId = "i1";
     f.TurnOffFatalErrorRestart = true;
     f.KVRFormEdit.OnAfterStart = [](TKVRIWFormEdit&) { throw std::runtime_error("<b>boom</b> SQL:SELECT secret"); };
@@ -784,21 +762,20 @@ TEST_F(BaseEditTest, FatalErrorsOpenTheRestartPage) {
   HeadlessDriver e(c2);
   e.NewSession();
   const std::string html = e.Page();
-  EXPECT_EQ(fatal, "Form:frmTestCatalogueEdit | std::runtime_error | <b>boom</b> SQL:SELECT secret");
+  EXPECT_EQ(db.Data(e.App()).FatalError, "Form:frmTestCatalogueEdit | std::runtime_error | <b>boom</b> SQL:SELECT secret");
   ASSERT_EQ(e.ActiveForm()->Name(), "frmErrorRestart");
   EXPECT_NE(html.find("&lt;b&gt;boom&lt;/b&gt;"), std::string::npos);
   EXPECT_EQ(html.find("<b>boom"), std::string::npos);
   EXPECT_EQ(html.find("secret"), std::string::npos);
 
-  // The list form's timer opens the same page.
-  auto& q = s.app->CreateForm<testing::TfrmTestCatalogueQuery>();
-  q.KVRUserSession = &db.session;
-  q.FatalErrorText = &fatal;
+  // The list form's timer opens the same page, in a session that holds a fatal text.
+  this->fatal = db.Data(e.App()).FatalError;
+  auto& q = App().CreateForm<testing::TfrmTestCatalogueQuery>();
   q.IWAppFormRender();
   ASSERT_TRUE(q.timerRestartApp.Enabled);
   q.timerRestartAppAsyncTimer();
-  ASSERT_EQ(s.app->ActiveForm()->Name(), "frmErrorRestart");
-  EXPECT_EQ(static_cast<TfrmErrorRestart&>(*s.app->ActiveForm()).FatalErrorText, &fatal);
+  ASSERT_EQ(App().ActiveForm()->Name(), "frmErrorRestart");
+  EXPECT_EQ(static_cast<TfrmErrorRestart&>(*App().ActiveForm()).FatalErrorText, &this->fatal);
 }
 
 }  // namespace
@@ -854,14 +831,14 @@ class DebugLogReceiver {
 
 TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
   DebugLogReceiver backend;
-  db.session.RestClient().SetHost(backend.Host());
+  Session().RestClient().SetHost(backend.Host());
   Letters("AE");
   Record("i1", "0");
   auto& f = Open("i1");
   // The session's number, never its id (the cookie "t1").
   const std::string record =
       "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"" +
-      std::to_string(s.app->SessionNumber()) +
+      std::to_string(App().SessionNumber()) +
       "\",\"ProcesId\":"
       "\"frmTestCatalogueEdit.IWAppFormCreate\",\"LogType\":\"Message\",\"Notes\":\"EntityId:e1, "
       "CompanyId:c1, UserId:u1\"}";
@@ -869,9 +846,7 @@ TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
   f.IWAppFormRender();
   EXPECT_EQ(backend.Bodies().size(), 2u) << "later renders post nothing";
   // A failing render posts the record too; its text stays out of the log.
-  auto& g = s.app->CreateForm<TfrmTestCatalogueEdit>();
-  g.KVRUserSession = &db.session;
-  g.FatalErrorText = &fatal;
+  auto& g = App().CreateForm<TfrmTestCatalogueEdit>();
   g.KVRFormEdit.CurrentId = "i1";
   g.KVRFormEdit.OnAfterStart = [](TKVRIWFormEdit&) { throw std::runtime_error("boom"); };
   g.IWAppFormRender();

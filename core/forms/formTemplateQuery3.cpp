@@ -29,25 +29,35 @@ namespace kvr {
 
 using namespace web;
 
+namespace {
+
+// The list form's page around the shared parts: the grid's tabs as its body.
+const TKVRFormLayout& QueryLayout() {
+  static const TKVRFormLayout layout{nullptr, nullptr,
+                                     [](TfrmTemplateBase& f) {
+                                       auto& tabs = f.Add<TIWTabs>("tabPager");
+                                       auto& grid = f.Add<TIWTabPage>("tabDataGrid", &tabs);
+                                       f.Add<TIWGrid>("gridDataQuery", &grid);
+                                       auto& deny = f.Add<TIWTabPage>("tabAccessDeny", &tabs);
+                                       f.Add<TIWLabel>("lblAccessDeny", &deny);
+                                     },
+                                     {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
+                                      {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
+                                      {"btnToolBarExtendedLanguage", "translate", "Idioma"}}};
+  return layout;
+}
+
+}  // namespace
+
 TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
-    : TIWAppForm(app, std::move(name)),
+    : TfrmTemplateBase(app, std::move(name), QueryLayout()),
       KVRFormQuery(*this),
       rows(dataset0, "Id"),
-      btnToolBarBack(Add<TIWButton>("btnToolBarBack")),
-      btnToolBarReport(Add<TIWButton>("btnToolBarReport")),
-      cboReports(Add<TIWComboBox>("cboReports")),
-      btnToolBarExtended(Add<TIWToolBar>("btnToolBarExtended")),
-      btnToolBarExtendedButtons{},
-      regionTitle(Add<TIWLabel>("regionTitle")),
-      tabPager(Add<TIWTabs>("tabPager")),
-      tabDataGrid(Add<TIWTabPage>("tabDataGrid", &tabPager)),
-      gridDataQuery(Add<TIWGrid>("gridDataQuery", &tabDataGrid)),
-      tabAccessDeny(Add<TIWTabPage>("tabAccessDeny", &tabPager)),
-      lblAccessDeny(Add<TIWLabel>("lblAccessDeny", &tabAccessDeny)),
-      regionBottom(Add<TIWLabel>("regionBottom")),
-      timerRestartApp(Add<TIWTimer>("timerRestartApp")),
-      IWCGJQShowMessage(Add<TIWMessageBox>("IWCGJQShowMessage")),
-      JQNotificationNoty(Add<TIWNotification>("JQNotificationNoty")) {
+      tabPager(Made<TIWTabs>("tabPager")),
+      tabDataGrid(Made<TIWTabPage>("tabDataGrid")),
+      gridDataQuery(Made<TIWGrid>("gridDataQuery")),
+      tabAccessDeny(Made<TIWTabPage>("tabAccessDeny")),
+      lblAccessDeny(Made<TIWLabel>("lblAccessDeny")) {
   ds0.SetDataSet(&dataset0);
   KVRFormQuery.SetQueryDataSource(&ds0);
   KVRFormQuery.QueryFilter.SetText("1=1");
@@ -60,35 +70,9 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   tabDataGrid.Caption = "Data Grid";
   tabAccessDeny.Caption = "Acceso Denegado";
   lblAccessDeny.Caption = "Acceso Denegado";
-  btnToolBarBack.Icon = "arrow-left";
-  btnToolBarBack.Hint = "Regresa pantalla anterior";
-  regionTitle.Css = "kvr-bar-item";
-  btnToolBarExtended.Css = "kvr-bar-end";
-  btnToolBarReport.Icon = "printer";
-  btnToolBarReport.Hint = "Reportes";
-  btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
-  // The report request form is not part of the system yet: the button is
-  // shown but stays off, as on the edit form.
-  btnToolBarReport.Enabled = false;
-  cboReports.Visible = false;
-  cboReports.AllowEmpty = false;
-  cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
-  static const char* const kExtended[3][3] = {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
-                                              {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
-                                              {"btnToolBarExtendedLanguage", "translate", "Idioma"}};
-  for (int i = 0; i < 3; ++i) {
-    auto& b = Add<TIWButton>(kExtended[i][0], &btnToolBarExtended);
-    b.Icon = kExtended[i][1];
-    b.Hint = kExtended[i][2];
-    btnToolBarExtendedButtons[i] = &b;
-  }
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
   btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
-  btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
-  timerRestartApp.Interval = 1;
-  timerRestartApp.Enabled = false;
-  timerRestartApp.OnTimer = [this] { timerRestartAppAsyncTimer(); };
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
     if (b == "edit") IWCGJQGrid1JQGridNavEditFunc();
@@ -108,39 +92,14 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
       gridDataQueryProviderSearchSQL(q);
     }
   };
-  if (auto* us = dynamic_cast<TIWUserSession*>(App().Data())) {
-    KVRUserSession = &us->KVRUserSession();
-    FatalErrorText = &us->FatalError;
-    // Lists the menu opens leave the session's stack by their back button.
-    FormsManager = &us->GKVRIWFormsManager;
-  }
 }
 
 TfrmTemplateQuery3::~TfrmTemplateQuery3() = default;
 
 void TfrmTemplateQuery3::IWAppFormCreate() {
   KVRFormQuery.KVRUserSession = KVRUserSession;
-  KVRLanguage = std::make_unique<TKVRIWLanguage>();
-  KVRLanguage->KVRUserSession = KVRUserSession;
-  PostDebugLog();
+  TfrmTemplateBase::IWAppFormCreate();
 }
-
-void TfrmTemplateQuery3::PostDebugLog() {
-  if (!KVRUserSession || KVRUserSession->RestClient().BearerToken().empty()) return;
-  const std::string notes = "EntityId:" + KVRUserSession->EntityId() +
-                            ", CompanyId:" + KVRUserSession->CompanyId() + ", UserId:" + KVRUserSession->UserId();
-  try {
-    KVRUserSession->RestClient().Send(
-        krmPost, "Services/ServiceDebug/Log",
-        KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
-                         Name() + ".IWAppFormCreate", "Message", notes),
-        "");
-  } catch (const EKVRRestTransportError&) {
-    // The log is best effort; the list works without it.
-  }
-}
-
-bool TfrmTemplateQuery3::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
 
 const GridColumn* TfrmTemplateQuery3::GridColumnOf(const std::string& field) const {
   // Only the grid's own columns, by plain field names, ever reach SQL.
@@ -203,17 +162,6 @@ std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
   return q.GroupOp == GridGroupOp::Or && n > 1 ? "(" + out + ")" : out;
 }
 
-void TfrmTemplateQuery3::IWAppFormRender() {
-  if (!KVRLanguage) IWAppFormCreate();
-  try {
-    RenderSteps();
-  } catch (const std::exception& e) {
-    PostDebugLog();
-    if (FatalErrorText) *FatalErrorText = "Form:" + Name() + " | " + ExceptionClassName(e) + " | " + e.what();
-    timerRestartAppAsyncTimer();
-  }
-}
-
 void TfrmTemplateQuery3::SetGridButtons() {
   auto& b = gridDataQuery.Buttons;
   b.clear();
@@ -248,33 +196,23 @@ void TfrmTemplateQuery3::SetGridButtons() {
 
 void TfrmTemplateQuery3::RenderSteps() {
   if (SecuritySelfName.empty()) SecuritySelfName = Name();
-  FPermisions.clear();
+  Permisions.clear();
   const bool admin = IsAdministrator();
   if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
   if (!KVRUserSession->EntityDatabase().empty()) {
     btnToolBarReport.Visible = true;
     cboReports.Visible = false;
-    FPermisions = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
-    if (!admin && FPermisions.find('A') == std::string::npos) {
-      const auto pages = tabPager.Pages();
-      for (size_t i = 0; i < pages.size(); ++i) {
-        pages[i]->Enabled = pages[i] == &tabAccessDeny;
-        if (pages[i] == &tabAccessDeny) tabPager.ActivePage = static_cast<int>(i);
-      }
-      tabAccessDeny.Visible = true;
+    ReadPermisions();
+    if (!admin && !HasLetter('A')) {
       FAdd = FEdit = FSelect = false;
       gridDataQuery.ShowSearch = false;
       SetGridButtons();
-      btnToolBarExtended.Enabled = false;
-      IWCGJQShowMessage.ShowMessage("Acceso denegado");
+      DenyAccess(tabPager, tabAccessDeny);
       return;
     }
   }
   tabAccessDeny.Visible = false;
-  if (FatalErrorText && !FatalErrorText->empty()) {
-    timerRestartApp.Start();
-    return;
-  }
+  if (RestartPending()) return;
   auto* picker = KVRFormQuery.LinkQueryListSelect;
   if (!KVRFormQuery.Started()) {
     if (picker) {
@@ -294,14 +232,12 @@ void TfrmTemplateQuery3::RenderSteps() {
     }
     const std::string status = KVRFormQuery.Start();
     if (status != "OK") {
-      if (FatalErrorText) *FatalErrorText = status;
-      timerRestartApp.Start();
+      FailStart(status);
       return;
     }
     rows.Reload();
     LoadReportsList();
-    regionBottom.Caption =
-        "(" + KVRUserSession->EntityDatabase() + ") " + KVRUserSession->CompanyName().substr(0, 60);
+    ShowCompany();
     const bool hasRows = dataset0.Active() && dataset0.RecordCount() > 0;
     TDataSet* target = picker && picker->DataSource() ? picker->DataSource()->DataSet() : nullptr;
     switch (KVRFormQuery.FormMode) {
@@ -319,10 +255,7 @@ void TfrmTemplateQuery3::RenderSteps() {
         FAdd = FEdit = FSelect = false;
         break;
     }
-    for (int mode : {3, 2, 1, 0}) {
-      KVRLanguage->ParentMode = mode;
-      KVRLanguage->ChangeLanguage(*this);
-    }
+    ApplyLanguage();
     PostDebugLog();
   }
   if (RefreshAfterEdit) {
@@ -340,8 +273,8 @@ void TfrmTemplateQuery3::RenderSteps() {
     FEdit = true;
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
   if (!admin) {
-    if (FPermisions.find('I') == std::string::npos) FAdd = false;
-    if (FPermisions.find('E') == std::string::npos) FEdit = false;
+    if (!HasLetter('I')) FAdd = false;
+    if (!HasLetter('E')) FEdit = false;
   }
   SetGridButtons();
 }
@@ -369,47 +302,30 @@ void TfrmTemplateQuery3::AsignEditForm(TIWAppForm& forma) {
   auto* edit = dynamic_cast<TfrmTemplateEdit3*>(&forma);
   if (!edit) throw std::runtime_error("Error: " + forma.Name() + " no es una forma de edición");
   if (FormsManager) FormsManager->Push(forma);
-  edit->FormsManager = FormsManager;
-  if (!edit->KVRUserSession) edit->KVRUserSession = KVRUserSession;
-  if (!edit->FatalErrorText) edit->FatalErrorText = FatalErrorText;
   KVRFormQuery.KVRFormEdit = &edit->KVRFormEdit;
   FPendingEdit = edit;
 }
 
-void TfrmTemplateQuery3::KVRFormQueryAfterShowEditForm() {
+TKVRIWFormEdit* TfrmTemplateQuery3::ShowPendingEdit() {
   auto* e = KVRFormQuery.KVRFormEdit;
-  if (!e || !FPendingEdit) return;
+  if (!e || !FPendingEdit) return nullptr;
+  // Records made or opened from the list get its fixed fields.
   e->MasterFixFields = KVRFormQuery.MasterFixFields;
   e->MasterFixFieldsValues = KVRFormQuery.MasterFixFieldsValues;
   e->MasterFixFieldsValuesTypes = KVRFormQuery.MasterFixFieldsValuesTypes;
   FPendingEdit->Show();
-  TField* key = dataset0.FindField(KVRFormQuery.QueryFieldKey);
-  e->CurrentId = key ? key->AsString() : std::string();
+  return e;
+}
+
+void TfrmTemplateQuery3::KVRFormQueryAfterShowEditForm() {
+  if (auto* e = ShowPendingEdit()) {
+    TField* key = dataset0.FindField(KVRFormQuery.QueryFieldKey);
+    e->CurrentId = key ? key->AsString() : std::string();
+  }
 }
 
 void TfrmTemplateQuery3::KVRFormQueryAfterShowEditFormInsert() {
-  auto* e = KVRFormQuery.KVRFormEdit;
-  if (!e || !FPendingEdit) return;
-  e->MasterFixFields = KVRFormQuery.MasterFixFields;
-  e->MasterFixFieldsValues = KVRFormQuery.MasterFixFieldsValues;
-  e->MasterFixFieldsValuesTypes = KVRFormQuery.MasterFixFieldsValuesTypes;
-  FPendingEdit->Show();
-  e->InsertRecord();
-}
-
-void TfrmTemplateQuery3::OpenNewForm(TIWAppForm& Newform) {
-  if (FormsManager) FormsManager->Push(Newform);
-  Newform.Show();
-}
-
-void TfrmTemplateQuery3::AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma) {
-  if (FormsManager) FormsManager->Push(forma);
-  forma.FormsManager = FormsManager;
-  if (!forma.KVRUserSession) forma.KVRUserSession = KVRUserSession;
-  if (!forma.FatalErrorText) forma.FatalErrorText = FatalErrorText;
-  forma.KVRFormQuery.LinkQueryListSelect = &Sender;
-  Sender.SetFormQuery(&forma);
-  forma.Show();
+  if (auto* e = ShowPendingEdit()) e->InsertRecord();
 }
 
 void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsSelect() {
@@ -418,12 +334,7 @@ void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsSelect() {
   btnToolBarBackJQButtonOptionsClick();
 }
 
-void TfrmTemplateQuery3::btnToolBarBackJQButtonOptionsClick() {
-  if (FormsManager) FormsManager->IWFormDelete(Name());
-  Release();
-  if (FormsManager && FormsManager->IWFormLastForm() >= 0)
-    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm()) below->Show();
-}
+void TfrmTemplateQuery3::btnToolBarBackJQButtonOptionsClick() { CloseForm(); }
 
 void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
   std::string text = "Id:";
@@ -437,17 +348,8 @@ void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
   IWCGJQShowMessage.ShowMessage(text);
 }
 
-// The security and language forms belong to the administration.
-void TfrmTemplateQuery3::btnToolBarExtendedSecurityClick() {
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
-}
-
-void TfrmTemplateQuery3::btnToolBarExtendedLanguageClick() {
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
-}
-
 void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
-  if (!IsAdministrator() && FPermisions.find('X') == std::string::npos) {
+  if (!IsAdministrator() && !HasLetter('X')) {
     IWCGJQShowMessage.ShowMessage("Acceso denegado");
     return;
   }
@@ -457,8 +359,7 @@ void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
 void TfrmTemplateQuery3::DownloadGridXlsx() {
   if (!KVRUserSession || !dataset0.Active() || dataset0.IsEmpty()) return;
   std::string dir = App().Controller().Settings.TempDirectory;
-  if (auto* server = dynamic_cast<TIWServerController*>(&App().Controller()))
-    if (!server->KVRServerController().TempDirectory.empty()) dir = server->KVRServerController().TempDirectory;
+  if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
   // A name of its own per export; the file goes once its bytes are taken,
   // and the browser gets them from memory under this session's one-time
   // address.
@@ -477,62 +378,31 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
-namespace {
+// ---- reports
 
-}  // namespace
-
-void TfrmTemplateQuery3::LoadReportsList() {
-  if (!KVRUserSession || KVRUserSession->EntityDatabase().empty()) return;
-  cboReports.Items.clear();
+bool TfrmTemplateQuery3::ReportListFor(const std::string*& record) {
   // Today's runs of this list, whatever record they were asked for.
-  AppendReportItems(*KVRUserSession, Name(), nullptr, cboReports.Items);
-  cboReports.Items.emplace_back("!!", "Listado a xlsx ", kReportGroupDownload, "files/grid16.png");
-  AppendReportEditorItems(cboReports.Items);
-  cboReports.Selected = ";;";
+  record = nullptr;
+  return !KVRUserSession->EntityDatabase().empty();
+}
+
+void TfrmTemplateQuery3::AppendOwnReportItems(std::vector<ListItem>& items) {
+  items.emplace_back("!!", "Listado a xlsx ", kReportGroupDownload, "files/grid16.png");
 }
 
 void TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect() {
-  const int index = cboReports.ItemIndex();
-  const std::string value = cboReports.Selected;
-  const std::string kind = value.substr(0, 2);
-  if (kind == "@@") RequestReportRun(value.substr(2, 10));
-  if (kind == "##" && index >= 0 && cboReports.Items[static_cast<size_t>(index)].Icon == kReportIconDownload)
-    DownloadReportResult(value.substr(2, 10));
-  if (kind == "&&") LoadReportsList();
-  if (kind == ";;") OpenReportRequest();
-  if (kind == "!!") gridDataQueryJQGridCustomButtonsDownload();
-  if (cboReports.Items.size() >= 2) cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
+  if (cboReports.Selected == "!!" && cboReports.ItemIndex() >= 0) gridDataQueryJQGridCustomButtonsDownload();
+  TfrmTemplateBase::cboReportsJQComboBoxExOptionsSelect();
 }
 
-void TfrmTemplateQuery3::RequestReportRun(const std::string& ReportId) {
-  if (!LocateSelected() || !KVRUserSession) return;
-  const std::string status =
-      QueueReportRun(*KVRUserSession, Name(), {ReportId, gridDataQuery.SelectedKey, ExtraFilter});
-  if (status != "OK") {
-    App().Notify(NotifyKind::Error, status);
-    return;
-  }
-  IWCGJQShowMessage.ShowMessage(
-      "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
-}
-
-void TfrmTemplateQuery3::DownloadReportResult(const std::string& ProcessId) {
-  if (!KVRUserSession) return;
-  // Sent from memory under this session's one-time address.
-  std::string archive = ReportRunArchive(*KVRUserSession, ProcessId);
-  if (!archive.empty())
-    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
+void TfrmTemplateQuery3::RequestReportRun() {
+  if (!LocateSelected()) return;
+  QueueReportRun(ChosenReportId(), gridDataQuery.SelectedKey, ExtraFilter);
 }
 
 void TfrmTemplateQuery3::OpenReportRequest() {
   if (!LocateSelected()) return;
-  // The report request form belongs to the administration.
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
-}
-
-void TfrmTemplateQuery3::timerRestartAppAsyncTimer() {
-  timerRestartApp.Stop();
-  TfrmErrorRestart::Open(App(), FatalErrorText);
+  TfrmTemplateBase::OpenReportRequest();
 }
 
 }  // namespace kvr

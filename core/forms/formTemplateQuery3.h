@@ -2,7 +2,8 @@
 // grid, with open, new, select, search, sort and export, rights letters and
 // the fatal-error restart. A business list derives from it, declares its SQL
 // and columns, and overrides KVRFormQueryBeforeShowEditForm to create its
-// edit form and hand it to AsignEditForm.
+// edit form and hand it to AsignEditForm. RegisterMenuList (formMainMenu.h)
+// offers it to the main menu and to pickers by its class name.
 #pragma once
 
 #include <memory>
@@ -12,71 +13,67 @@
 #include "core/KVR.Dataset.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWFormQuery.h"
-#include "core/web/AppForm.h"
+#include "core/forms/formTemplateBase.h"
 
 namespace kvr {
 
-class TKVRIWLanguage;
-class TKVRIWFormsManager;
-class TKVRUserSession;
 class TfrmTemplateEdit3;
 
 namespace web {
-class TIWButton;
-class TIWComboBox;
 class TIWGrid;
-class TIWLabel;
-class TIWMessageBox;
-class TIWNotification;
 class TIWTabPage;
 class TIWTabs;
-class TIWTimer;
-class TIWToolBar;
 }  // namespace web
 
-class TfrmTemplateQuery3 : public web::TIWAppForm {
+class TfrmTemplateQuery3 : public TfrmTemplateBase {
  public:
   TfrmTemplateQuery3(web::TIWApplication& app, std::string name);
   ~TfrmTemplateQuery3() override;
   std::string ClassName() const override { return "TfrmTemplateQuery3"; }
 
+  // ---- The list and its engine.
   TKVRQuery dataset0{"dataset0"};
   TDataSource ds0{"ds0"};
   TKVRIWFormQuery KVRFormQuery;
   TKVRDatasetRowSource rows;
 
-  web::TIWButton& btnToolBarBack;
-  web::TIWButton& btnToolBarReport;
-  web::TIWComboBox& cboReports;
-  web::TIWToolBar& btnToolBarExtended;
-  web::TIWButton* btnToolBarExtendedButtons[3];
-  web::TIWLabel& regionTitle;
-  // The page shows the tool bar above the list: components draw in the
-  // order they are made.
+  // ---- Components of the form resource. The page shows the tool bar
+  // above the list: components draw in the order they are made.
   web::TIWTabs& tabPager;
   web::TIWTabPage& tabDataGrid;
   web::TIWGrid& gridDataQuery;
   web::TIWTabPage& tabAccessDeny;
   web::TIWLabel& lblAccessDeny;
-  web::TIWLabel& regionBottom;
-  web::TIWTimer& timerRestartApp;
-  web::TIWMessageBox& IWCGJQShowMessage;
-  web::TIWNotification& JQNotificationNoty;
 
-  std::unique_ptr<TKVRIWLanguage> KVRLanguage;
-  TKVRUserSession* KVRUserSession = nullptr;
-  std::string* FatalErrorText = nullptr;
-  TKVRIWFormsManager* FormsManager = nullptr;
-
+  // ---- Public fields.
+  // The grid's search as the list's extra filter (for report runs too).
   std::string ExtraFilter;
   std::string Report_SQL01, Report_SQL02, Report_SQL03;
+  // The list is opened again at the next render (after an edit form).
   bool RefreshAfterEdit = false;
-  bool RefreshAfterLanguage = false;
-  std::string SecuritySelfName;
 
-  virtual void IWAppFormCreate();
-  void IWAppFormRender() override;
-  virtual void timerRestartAppAsyncTimer();
+  // ---- Operations other forms call.
+  // Pushes an edit form (a TfrmTemplateEdit3) and links its engine; the
+  // after-show handlers show it.
+  void AsignEditForm(web::TIWAppForm& forma);
+  // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
+  // an empty list sends nothing.
+  void DownloadGridXlsx();
+  // The grid's search as one condition over the grid's own columns, values
+  // quoted, the rules joined by the query's AND or OR (an OR group in
+  // parentheses of its own); empty without rules.
+  std::string SearchCondition(const web::GridQuery& q) const;
+  // The order of the sort items over the grid's own sortable columns,
+  // "[A] asc, [B] desc"; empty without a usable item.
+  std::string SortOrder(const std::vector<web::GridSortItem>& items) const;
+  // What the grid offers now: add, edit, select.
+  bool AddOffered() const { return FAdd; }
+  bool EditOffered() const { return FEdit; }
+  bool SelectOffered() const { return FSelect; }
+
+ protected:
+  // ---- Handlers a descendant may extend (calling these) or replace.
+  void IWAppFormCreate() override;
   virtual void KVRFormQueryBeforeShowEditForm() {}
   virtual void KVRFormQueryAfterShowEditForm();
   virtual void KVRFormQueryAfterShowEditFormInsert();
@@ -88,60 +85,27 @@ class TfrmTemplateQuery3 : public web::TIWAppForm {
   // the sort with the grid's sort items as the order (none: the last order).
   virtual void gridDataQueryProviderSearchSQL(const web::GridQuery& q);
   virtual void gridDataQuerySort(const std::vector<web::GridSortItem>& items);
-  virtual void btnToolBarBackJQButtonOptionsClick();
+  void btnToolBarBackJQButtonOptionsClick() override;
   virtual void btnToolBarExtendedPropertiesClick();
-  virtual void btnToolBarExtendedSecurityClick();
-  virtual void btnToolBarExtendedLanguageClick();
-  virtual void btnToolBarReportJQButtonOptionsClick() { OpenReportRequest(); }
-  virtual void cboReportsJQComboBoxExOptionsSelect();
+  void cboReportsJQComboBoxExOptionsSelect() override;
+  void OpenReportRequest() override;
+  void RequestReportRun() override;
+  void AppendOwnReportItems(std::vector<web::ListItem>& items) override;
 
-  // The report list: the form's quick reports, today's runs of this form,
-  // the xlsx of the list and the editor items.
-  void LoadReportsList();
-  // Queues a run of a report for the grid's chosen row.
-  void RequestReportRun(const std::string& ReportId);
-  // Sends the delivered archive of a finished run; silent on any failure.
-  void DownloadReportResult(const std::string& ProcessId);
-  void OpenReportRequest();
-
-  // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
-  // an empty list sends nothing.
-  void DownloadGridXlsx();
-
-  // Pushes an edit form (a TfrmTemplateEdit3) and links its engine; the
-  // after-show handlers show it.
-  void AsignEditForm(web::TIWAppForm& forma);
-  void OpenNewForm(web::TIWAppForm& Newform);
-  void AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
-
-  // The grid's search as one condition over the grid's own columns, values
-  // quoted, the rules joined by the query's AND or OR (an OR group in
-  // parentheses of its own); empty without rules.
-  std::string SearchCondition(const web::GridQuery& q) const;
-  // The order of the sort items over the grid's own sortable columns,
-  // "[A] asc, [B] desc"; empty without a usable item.
-  std::string SortOrder(const std::vector<web::GridSortItem>& items) const;
-  const std::string& Permisions() const { return FPermisions; }
-  bool AddOffered() const { return FAdd; }
-  bool EditOffered() const { return FEdit; }
-  bool SelectOffered() const { return FSelect; }
-
- protected:
   // Draws the navigator and custom buttons from the switches below.
   void SetGridButtons();
-  bool IsAdministrator() const;
   // The navigator's add and edit and the custom Select, as the form
   // resource has them until the first render decides.
   bool FAdd = true, FEdit = true, FSelect = true;
 
  private:
-  void RenderSteps();
-  // The form's record in the back end's debug log; the reply is ignored.
-  void PostDebugLog();
+  void RenderSteps() override;
+  bool ReportListFor(const std::string*& record) override;
   bool LocateSelected();
+  // Shows the edit form AsignEditForm linked, with the list's fixed fields.
+  TKVRIWFormEdit* ShowPendingEdit();
   void ReopenList();
   const web::GridColumn* GridColumnOf(const std::string& field) const;
-  std::string FPermisions;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
   std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
 };

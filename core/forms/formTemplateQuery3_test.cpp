@@ -25,40 +25,24 @@ namespace {
 using namespace web;
 using testing::BaseEditTest;
 
-class ListController : public TIWServerControllerBase {
- public:
-  explicit ListController(testing::EngineDB& db) : db_(db) {
-    Settings.BindAddress = "127.0.0.1";
-    Settings.Port = 0;
-    Settings.SSLPort = 0;
-    Settings.TempDirectory = temp.Dir();
-  }
-  TIWAppForm* IWServerControllerBaseGetMainForm(TIWApplication& app) override {
-    auto& f = app.CreateForm<testing::TfrmTestCatalogueQuery>();
-    f.KVRUserSession = &db_.session;
-    f.FatalErrorText = &fatal;
-    f.FormsManager = &forms;
-    f.KVRFormQuery.MasterFixFields.SetDelimitedText("Code");
-    f.KVRFormQuery.MasterFixFieldsValues.SetDelimitedText("NUEVO");
-    forms.Push(f);
-    return &f;
-  }
-  TKVRIWFormsManager forms;
-  std::string fatal;
-  testing::TempDir temp;
-
- private:
-  testing::EngineDB& db_;
-};
-
 class BaseQueryTest : public BaseEditTest {
  protected:
+  void SetUp() override {
+    BaseEditTest::SetUp();
+    // Sessions open on the catalogue's list; new records get the code "NUEVO".
+    db.MainForm = [](TIWApplication& app) -> TIWAppForm& {
+      auto& f = app.CreateForm<testing::TfrmTestCatalogueQuery>();
+      f.KVRFormQuery.MasterFixFields.SetDelimitedText("Code");
+      f.KVRFormQuery.MasterFixFieldsValues.SetDelimitedText("NUEVO");
+      return f;
+    };
+  }
   void Start(const std::string& letters) {
     Letters(letters);
     d.NewSession();
     d.Page();
   }
-  TfrmTemplateQuery3& List() { return static_cast<TfrmTemplateQuery3&>(*d.ActiveForm()); }
+  testing::TfrmTestCatalogueQuery& List() { return static_cast<testing::TfrmTestCatalogueQuery&>(*d.ActiveForm()); }
   std::vector<std::string> Codes() {
     std::vector<std::string> out;
     auto& g = List().gridDataQuery;
@@ -70,8 +54,8 @@ class BaseQueryTest : public BaseEditTest {
     if (a.Downloads.empty()) return std::nullopt;
     return d.App().TakeDownload(a.Downloads.back().substr(a.Downloads.back().rfind('/') + 1));
   }
-  ListController c{db};
-  HeadlessDriver d{c};
+  TKVRIWFormsManager& Forms() { return db.Data(d.App()).GKVRIWFormsManager; }
+  HeadlessDriver d{db};
 };
 
 TEST_F(BaseQueryTest, RightsOnAddAndEditAndForgedClicksRefused) {
@@ -79,7 +63,7 @@ TEST_F(BaseQueryTest, RightsOnAddAndEditAndForgedClicksRefused) {
   Record("q2", "10");
   Start("A");
   EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
-  EXPECT_EQ(c.fatal, "");
+  EXPECT_EQ(db.Data(d.App()).FatalError, "");
   EXPECT_TRUE(List().KVRFormQuery.Started());
   EXPECT_EQ(List().gridDataQuery.Source->RowCount(), 2u);
   EXPECT_FALSE(List().AddOffered());
@@ -114,10 +98,10 @@ TEST_F(BaseQueryTest, OpenEditBackAndNewRecordWithFixedFields) {
   ASSERT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
   auto& edit = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
   EXPECT_EQ(edit.dataset1.FieldByName("Code").AsString(), "C-q1");
-  EXPECT_EQ(c.forms.IWFormBreadCrumb(), "frmTestCatalogueQuery->frmTestCatalogueEdit");
+  EXPECT_EQ(Forms().IWFormBreadCrumb(), "frmTestCatalogueQuery->frmTestCatalogueEdit");
   ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
   EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
-  EXPECT_EQ(c.forms.IWFormBreadCrumb(), "frmTestCatalogueQuery");
+  EXPECT_EQ(Forms().IWFormBreadCrumb(), "frmTestCatalogueQuery");
 
   ASSERT_EQ(d.Fire("gridDataQuery", "btn", "add").Status, 200);
   ASSERT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
@@ -272,7 +256,7 @@ TEST_F(BaseQueryTest, ExportsTheGridToXlsxOnlyWithTheExportRight) {
   auto file = Download(a);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->FileName, "Catálogo.xlsx");
-  EXPECT_TRUE(std::filesystem::is_empty(c.temp.Dir())) << "the written file is removed once taken";
+  EXPECT_TRUE(std::filesystem::is_empty(db.Server.TempDirectory)) << "the written file is removed once taken";
   const std::vector<uint8_t> bytes(file->Content.begin(), file->Content.end());
   EXPECT_TRUE(report::CheckXlsxPackage(bytes).empty());
   const report::Workbook wb = report::ReadXlsx(bytes);
@@ -322,7 +306,7 @@ TEST_F(BaseQueryTest, ExportsTheGridToXlsxOnlyWithTheExportRight) {
   EXPECT_FALSE(Download(a));
   EXPECT_TRUE(a.Notifications.empty());
   EXPECT_EQ(d.App().Dialog(), nullptr);
-  EXPECT_TRUE(std::filesystem::is_empty(c.temp.Dir()));
+  EXPECT_TRUE(std::filesystem::is_empty(db.Server.TempDirectory));
 }
 
 TEST_F(BaseQueryTest, ButtonsPropertiesAndModulesNotYetThere) {
@@ -372,9 +356,7 @@ TEST_F(BaseQueryTest, PickerFilterFixesNewRecordsAndSelectCopiesTheRow) {
     button.FormQueryFilterField = "Status";
     button.FormQueryFilterValue = c.value;
     button.FormQueryFilterValueType = c.type;
-    auto& list = s.app->CreateForm<testing::TfrmTestCatalogueQuery>();
-    list.KVRUserSession = &db.session;
-    list.FatalErrorText = &fatal;
+    auto& list = App().CreateForm<testing::TfrmTestCatalogueQuery>();
     list.KVRFormQuery.LinkQueryListSelect = &button;
     button.SetFormQuery(&list);
     list.IWAppFormRender();
@@ -402,16 +384,9 @@ TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
   EXPECT_TRUE(MenuFormRegistered("TfrmTemplateQuery_Parent"));
   ASSERT_NE(FindMenuDispatchRow("frmTemplateQuery_Parent"), nullptr);
   EXPECT_EQ(FindMenuDispatchRow("frmTemplateQuery_Parent")->ClassName, "TfrmTemplateQuery_Parent");
-  db.Exec(
-      "CREATE TABLE *database*.[config] ([Id] VARCHAR(10) NOT NULL, [Config_Values] TEXT, "
-      "PRIMARY KEY ([Id]))");
-  db.Exec("INSERT INTO *database*.[config] ([Id],[Config_Values]) VALUES ('abc','x')");
+  db.Exec("INSERT INTO *globaldatabase*.[config] ([Id],[Config_File]) VALUES ('abc','x')");
   Administrator(true);
-  db.session.SetGlobalDatabase(db.ent1);
-  db.session.KVRDatabase().SetGlobaldatabase(db.ent1);
-  auto& f = s.app->CreateForm<TfrmTemplateQuery_Parent>();
-  f.KVRUserSession = &db.session;
-  f.FatalErrorText = &fatal;
+  auto& f = App().CreateForm<TfrmTemplateQuery_Parent>();
   f.IWAppFormRender();
   EXPECT_EQ(fatal, "");
   EXPECT_EQ(f.Name(), "frmTemplateQuery_Parent");
@@ -423,8 +398,8 @@ TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
   for (const auto& b : f.gridDataQuery.Buttons) buttons += (b.Separator ? "-" : "") + b.Name + " ";
   EXPECT_EQ(buttons, "refresh search -sep1 download -sep2 -select -unselect ");
   f.btnToolBarExtendedButtons[2]->OnClick();
-  ASSERT_EQ(s.app->PendingNotifications().size(), 1u);
-  EXPECT_EQ(s.app->PendingNotifications()[0].Text, "Módulo no disponible");
+  ASSERT_EQ(App().PendingNotifications().size(), 1u);
+  EXPECT_EQ(App().PendingNotifications()[0].Text, "Módulo no disponible");
   f.btnInsertClick();
   EXPECT_EQ(f.dataset0.RecordCount(), 0);
 }
@@ -433,16 +408,6 @@ TEST_F(BaseQueryTest, TemplateListOfTheSharedTexts) {
 // the form, the list as xlsx and the editor items; runs are queued for the
 // grid's chosen row with the list's search.
 TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
-  db.Exec(
-      "CREATE TABLE *database*.[reports] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [Title] "
-      "VARCHAR(250), [Title_Short] VARCHAR(100), [Form] VARCHAR(100), [FastDropdownReport] INT, "
-      "PRIMARY KEY ([Id]))");
-  db.Exec(
-      "CREATE TABLE *database*.[process] ([Id] VARCHAR(10) NOT NULL, [Company] VARCHAR(10), [User_Id] "
-      "VARCHAR(10), [Process_Type] VARCHAR(10), [Parameters_0] VARCHAR(100), [Parameters_1] VARCHAR(100), "
-      "[Parameters_2] VARCHAR(100), [Parameters_3] VARCHAR(100), [Parameters_4] VARCHAR(100), "
-      "[Parameters_5] VARCHAR(100), [Long_Parameters_0] TEXT, [Request_DateTime] DATETIME, [Status] INT, "
-      "[Delivery_File] LONGBLOB, PRIMARY KEY ([Id]))");
   db.Exec(
       "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
       "VALUES ('rep0000001','c1','Listado completo de códigos','','frmTestCatalogueQuery',1),"
@@ -456,14 +421,8 @@ TEST_F(BaseQueryTest, ReportListQueuesRunsAndDownloadsFinishedOnes) {
                       "('run0000010','c1','Report','frmTestCatalogueQuery','y','") +
           today + " 00:00:01',10,NULL),('run0000070','c1','Report','frmTestCatalogueQuery','x','" + today +
           " 00:00:02',70,'PK-zip'),('run0000099','c1','Report','frmOther','y','" + today + " 00:00:03',70,NULL)");
-  db.CreateEntity(db.ent2);
   Record("r1", "0");
   Start("AX");
-  db.session.KVRDatabase().SetGlobaldatabase(db.ent2);
-  db.Exec(
-      "CREATE TABLE *globaldatabase*.[reports] ([Id] VARCHAR(10) NOT NULL, [Entity_Database] VARCHAR(250), "
-      "[Entity_Id] VARCHAR(10), [DateTime_Request] DATETIME, [Priority] INT, [Process_Report_Id] "
-      "VARCHAR(10), [Status] INT, PRIMARY KEY ([Id]))");
   auto& l = List();
   std::string items;
   for (const auto& i : l.cboReports.Items)

@@ -1,8 +1,8 @@
 #include "core/forms/formTemplateQuery_Parent.h"
 
-#include "core/KVR.Notify.h"
+#include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/KVRLanguageList.h"
 #include "core/forms/formMainMenu.h"
-#include "core/web/Application.h"
 #include "core/web/Controls.h"
 
 namespace kvr {
@@ -20,16 +20,16 @@ void TfrmTemplateQuery_Parent::IWAppFormRender() {
   SetGridButtons();
 }
 
-// The language list is part of the administration.
+// The texts every list takes from its base form: the language list of the
+// administration over this template's inherited components.
 void TfrmTemplateQuery_Parent::btnToolBarExtendedIWCGJQToolBarButtons3Click() {
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+  web::TIWAppForm* list = OpenRegisteredForm("TfrmLanguageQuery");
+  if (!list) return;
+  if (auto* link = dynamic_cast<TKVRLanguageListLink*>(list)) link->LinkLanguageSource(*this, 1);
+  KVRLanguage->ParentMode = 1;
+  RefreshAfterLanguage = true;
 }
 
-void RegisterTemplateQueryParentForm() {
-  RegisterMenuForm("TfrmTemplateQuery_Parent", [](web::TIWApplication& app, TfrmMainMenu&,
-                                                  const TKVRMenuFormSettings&) -> web::TIWAppForm& {
-    return app.CreateForm<TfrmTemplateQuery_Parent>();
-  });
-}
+void RegisterTemplateQueryParentForm() { RegisterMenuList<TfrmTemplateQuery_Parent>("TfrmTemplateQuery_Parent"); }
 
 }  // namespace kvr

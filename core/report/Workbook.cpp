@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/KVR.TextEncoding.h"
+
 namespace kvr::report {
 
 namespace {
@@ -499,28 +501,7 @@ std::string Workbook::DisplayText(const Sheet& s, int r, int c) const {
   return "";
 }
 
-std::string ValidUtf8(const std::string& s) {
-  std::string o;
-  o.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { o += char(c); continue; }
-    size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = n != 0 && i + n <= s.size();
-    uint32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; ok && k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      ok = (d >> 6) == 2;
-      cp = cp << 6 | (d & 0x3F);
-    }
-    static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= minimum[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
-    if (!ok) { o += "\xEF\xBF\xBD"; continue; }
-    o.append(s, i, n);
-    i += n - 1;
-  }
-  return o;
-}
+std::string ValidUtf8(const std::string& s) { return Utf8ForXml(s); }
 
 // --- references
 

@@ -174,7 +174,8 @@ struct Workbook {
   std::string DisplayText(const Sheet& s, int r, int c) const;
 };
 
-// The text with every byte that is not well-formed UTF-8 replaced by U+FFFD.
+// The text with every byte that is not well-formed UTF-8 replaced by U+FFFD
+// (also surrogates, U+FFFE and U+FFFF, which XML cannot carry).
 std::string ValidUtf8(const std::string& text);
 
 // "A1" helpers.

@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/report/FormulaRefs.h"
 
 namespace kvr::report {
@@ -311,23 +312,6 @@ std::string TextOf(pugi::xml_node si) {
   return s;
 }
 
-// _x000D_ escapes of the format
-std::string UnescapeX(std::string s) {
-  if (s.find("_x") == std::string::npos) return s;
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_' &&
-        std::isxdigit((unsigned char)s[i + 2]) && std::isxdigit((unsigned char)s[i + 3]) &&
-        std::isxdigit((unsigned char)s[i + 4]) && std::isxdigit((unsigned char)s[i + 5])) {
-      unsigned v = unsigned(std::strtoul(s.substr(i + 2, 4).c_str(), nullptr, 16));
-      if (v < 0x80) out += char(v);
-      else if (v < 0x800) { out += char(0xC0 | (v >> 6)); out += char(0x80 | (v & 0x3F)); }
-      else { out += char(0xE0 | (v >> 12)); out += char(0x80 | ((v >> 6) & 0x3F)); out += char(0x80 | (v & 0x3F)); }
-      i += 6;
-    } else out += s[i];
-  }
-  return out;
-}
 
 double ParseIsoDate(const std::string& s) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
@@ -462,7 +446,7 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
         cell.text = sst[size_t(i)];
       } else if (t == "inlineStr") {
         cell.type = CellType::String;
-        cell.text = UnescapeX(TextOf(Child(c, "is")));
+        cell.text = XlsxUnescape(TextOf(Child(c, "is")));
       } else if (t == "str") {
         cell.type = CellType::String;
         cell.text = v.text().get();
@@ -531,28 +515,8 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
 
 // ---------------------------------------------------------------- writing
 
-std::string Esc(const std::string& raw) {
-  // text that is not UTF-8 (a single-byte code page slipping through) must not spoil the part
-  const std::string s = ValidUtf8(raw);
-  std::string o;
-  o.reserve(s.size() + 8);
-  for (unsigned char c : s) {
-    switch (c) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      default:
-        // characters XML 1.0 cannot carry are written in the format's own escape
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-          char b[8];
-          std::snprintf(b, sizeof b, "_x%04X_", c);
-          o += b;
-        } else o += char(c);
-    }
-  }
-  return o;
-}
+// Every text of a written part, in the spreadsheet form.
+std::string Esc(const std::string& raw) { return XmlEscape(raw, TXmlMode::Xlsx); }
 
 std::string Num(double v) {
   if (!std::isfinite(v)) return "0";
@@ -847,7 +811,7 @@ Workbook ReadXlsx(const std::vector<uint8_t>& bytes, const ReadLimits& lim) {
     Parse(d, pkg.Read(sstPart), sstPart);
     for (auto si : Children(d.first_child(), "si")) {
       if (sst.size() >= lim.maxSharedStrings) throw WorkbookError("The workbook has more than " + std::to_string(lim.maxSharedStrings) + " shared strings");
-      sst.push_back(UnescapeX(TextOf(si)));
+      sst.push_back(XlsxUnescape(TextOf(si)));
     }
   }
   ThemeColors theme = DefaultTheme();

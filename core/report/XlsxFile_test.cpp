@@ -44,6 +44,7 @@ Workbook SampleWorkbook() {
   s.At(4, 0).number = 1;
   s.SetString(5, 0, std::string("control\x01char"));
   s.SetString(6, 0, std::string("caf\xE9 \xF0\x9F\x98\x80"));  // a stray Latin-1 byte beside a real emoji
+  s.SetString(7, 0, "_x0041_ is typed, not an escape");
   s.merges.push_back({0, 2, 1, 4});
   s.colWidths[0] = 30;
   s.rows[1].height = 33;
@@ -75,6 +76,7 @@ TEST(Xlsx, RoundTripKeepsWhatWasWritten) {
   EXPECT_EQ(s.Find(4, 0)->type, CellType::Boolean);
   EXPECT_EQ(s.Find(5, 0)->text, std::string("control\x01char"));
   EXPECT_EQ(s.Find(6, 0)->text, "caf\uFFFD \U0001F600");
+  EXPECT_EQ(s.Find(7, 0)->text, "_x0041_ is typed, not an escape");
   ASSERT_EQ(s.merges.size(), 1u);
   EXPECT_EQ(s.merges[0], (Range{0, 2, 1, 4}));
   EXPECT_DOUBLE_EQ(s.ColWidth(0), 30);

@@ -118,6 +118,9 @@ class TIWApplication {
   TIWUserSessionBase* Data() const { return user_session_.get(); }
   void SetData(std::unique_ptr<TIWUserSessionBase> data);
 
+  // The browser's User-Agent text of the request that opened the session.
+  std::string UserAgent;
+
   // Session time-out in minutes; the login raises it for a signed-in user.
   std::atomic<int> SessionTimeOut{3};
 

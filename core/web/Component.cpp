@@ -1,5 +1,6 @@
 #include "core/web/Component.h"
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/HtmlWriter.h"
 
@@ -51,35 +52,10 @@ void Component::RenderChildren(HtmlWriter& w) const {
     if (c->Parent() == this && c->Visible) c->Render(w);
 }
 
-namespace {
-std::string JsonString(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-}  // namespace
-
 void Component::EventAttrs(HtmlWriter& w, std::string_view event, std::string_view param,
                            std::string_view trigger) const {
-  std::string vals = "{\"c\":" + JsonString(name_) + ",\"e\":" + JsonString(event);
-  if (!param.empty()) vals += ",\"p\":" + JsonString(param);
+  std::string vals = "{\"c\":" + JsonQuote(name_) + ",\"e\":" + JsonQuote(event);
+  if (!param.empty()) vals += ",\"p\":" + JsonQuote(param);
   vals += "}";
   w.Attr("hx-post", "$/event").Attr("hx-vals", vals);
   if (!trigger.empty()) w.Attr("hx-trigger", trigger);

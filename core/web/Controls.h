@@ -287,8 +287,16 @@ class TIWTimer : public Component {
   unsigned generation_ = 0;
 };
 
-// File upload: files go to TargetFolder under server-chosen names, then
-// OnComplete runs with UploadedFiles filled.
+// File upload, owned end to end by the web layer. Each upload gets a
+// private folder of its own (mode 700, a name the server chooses) under
+// TargetFolder, or under the server's temporary folder when that is empty;
+// the request's files (this control's only, within MaxFiles, MaxFileSize
+// and AllowedExtensions) are stored there under server-chosen names. Then
+// OnComplete runs with UploadedFiles filled: OriginalName is the browser's
+// name, to show or keep as data, never to use as a path; StoredPath is the
+// file to read. When OnComplete returns, or throws, or the upload is refused
+// before it, the folder goes with every file in it and UploadedFiles is
+// emptied: a handler that keeps a file keeps its bytes.
 class TIWFileUpload : public Component {
  public:
   using Component::Component;
@@ -301,8 +309,9 @@ class TIWFileUpload : public Component {
   size_t MaxFiles = 1;
   uint64_t MaxFileSize = 10 * 1024 * 1024;
   std::vector<std::string> AllowedExtensions;  // lower case with the dot; empty: any
-  std::string TargetFolder;                    // must exist; empty: the server's temporary folder
-  // Chooses the stored name of an upload (without folder); default: random.
+  std::string TargetFolder;                    // where uploads get their folders; empty: the server's temporary folder
+  // Chooses the stored name of a file (without folder); default: random,
+  // with the original's plain extension.
   std::function<std::string(const std::string& original)> StoredName;
   Handler OnComplete;
   // The completion is answered as a full page request: the form's render

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "core/web/HeadlessDriver.h"
 #include "tests/e2e/DemoForms.h"
@@ -34,6 +35,17 @@ TEST_F(Dispatch, EventAppliesValuesRunsHandlerAndRerenders) {
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Kind, NotifyKind::Success);
   EXPECT_NE(a.Oob.find("Saludo listo"), std::string::npos);
+}
+
+TEST_F(Dispatch, NavigationAndDownloadTriggersAreAsciiJson) {
+  // The triggers travel in an HTTP header: every address as JSON, ASCII only.
+  const std::string url = "https://example.mx/adiós?\"x\"=1\\";
+  Demo().btnGreet.OnClick = [&] { d.App().GoToURL(url); };
+  auto a = d.Fire("btnGreet", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  for (unsigned char c : a.Triggers) EXPECT_LT(c, 0x80) << a.Triggers;
+  const auto triggers = nlohmann::json::parse(a.Triggers);
+  EXPECT_EQ(triggers.at("kvr-navigate").get<std::string>(), url);
 }
 
 TEST_F(Dispatch, RefusesWhatTheServerDidNotOffer) {

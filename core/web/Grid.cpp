@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/HtmlWriter.h"
 
 namespace kvr::web {
@@ -36,34 +37,6 @@ bool Matches(const GridSearchRule& rule, const std::string& text) {
   if (op == "gt") return t > v;
   if (op == "ge") return t >= v;
   return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// One part as encodeURIComponent writes it; nullopt for anything else.
-std::optional<std::string> PercentDecode(std::string_view s) {
-  static constexpr std::string_view kPlain = "-_.!~*'()";
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '%') {
-      const int hi = i + 2 < s.size() ? HexDigit(s[i + 1]) : -1, lo = hi < 0 ? -1 : HexDigit(s[i + 2]);
-      if (lo < 0) return std::nullopt;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               kPlain.find(c) != std::string_view::npos) {
-      out += c;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
 }
 
 // The characters of well-formed UTF-8 text without control characters
@@ -271,7 +244,8 @@ void TIWGrid::ParseSearchRules(std::string_view p, std::vector<GridSearchRule>& 
   for (size_t i = 1; i < parts.size(); ++i) {
     const auto items = Split(parts[i], ',');
     if (items.size() != 3) Refuse(Name());
-    auto field = PercentDecode(items[0]), code = PercentDecode(items[1]), value = PercentDecode(items[2]);
+    auto field = PercentDecodeComponent(items[0]), code = PercentDecodeComponent(items[1]),
+         value = PercentDecodeComponent(items[2]);
     if (!field || !code || !value) Refuse(Name());
     const GridColumn* c = Column(*field);
     if (!c || !c->Searchable || !IsGridSearchOperator(*code)) Refuse(Name());

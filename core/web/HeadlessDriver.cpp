@@ -1,5 +1,6 @@
 #include "core/web/HeadlessDriver.h"
 
+#include <filesystem>
 #include <mutex>
 
 namespace kvr::web {
@@ -51,10 +52,23 @@ EventAnswer HeadlessDriver::Upload(const std::string& component, std::vector<Upl
   pending_ = PostedValues();
   v.Add("token", App().SecurityToken());
   v.Add("form", ActiveForm() ? ActiveForm()->Name() : "");
-  v.Add("c", component);
   std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());
-  return c_.CompleteUpload(App(), v, std::move(files));
+  // As a browser sends them: each file's bytes, stored by the server under a
+  // name of its own in the upload's folder.
+  return c_.ReceiveUpload(App(), component, [&](const TIWFileUpload&, const std::string& folder, PostedValues& values) {
+    values = v;
+    std::vector<UploadedFile> stored;
+    for (const auto& f : files) {
+      UploadedFile s{f.OriginalName, folder + StoredUploadName(f.OriginalName), 0};
+      std::error_code ec;
+      std::filesystem::copy_file(f.StoredPath, s.StoredPath, ec);
+      if (ec) throw UploadRefused(400, "Error: solicitud no válida");
+      s.Size = std::filesystem::file_size(s.StoredPath, ec);
+      stored.push_back(std::move(s));
+    }
+    return stored;
+  });
 }
 
 std::string HeadlessDriver::Page() {

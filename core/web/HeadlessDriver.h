@@ -41,6 +41,8 @@ class HeadlessDriver {
   EventAnswer Confirm(bool ok);
   // Sends exactly these values (no token or form added).
   EventAnswer FireRaw(const PostedValues& values);
+  // An upload of `files`: each one's OriginalName as the browser names it
+  // and its bytes read from StoredPath (the test's own file, left as it is).
   EventAnswer Upload(const std::string& component, std::vector<UploadedFile> files);
   std::string Page();
 

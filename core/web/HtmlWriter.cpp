@@ -4,23 +4,6 @@
 
 namespace kvr::web {
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\0': break;  // never legal in HTML text
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 namespace {
 bool ValidName(std::string_view n) {
   if (n.empty()) return false;

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/KVR.TextEncoding.h"
+
 namespace kvr::web {
 
-std::string HtmlEscape(std::string_view text);
+using kvr::HtmlEscape;
 
 class HtmlWriter {
  public:

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"
@@ -115,39 +116,11 @@ std::string SniffImage(const std::string& path, const std::string& fallback) {
   return fallback;
 }
 
-std::string PercentEncode(const std::string& s) {
-  std::string out;
-  static const char* hex = "0123456789ABCDEF";
-  for (unsigned char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-        c == '-' || c == '_') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string ContentDisposition(const std::string& name) {
   std::string ascii;
   for (unsigned char c : name)
     ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? static_cast<char>(c) : '_';
   return "attachment; filename=\"" + ascii + "\"; filename*=UTF-8''" + PercentEncode(name);
-}
-
-std::string Extension(const std::string& original) {
-  auto dot = original.rfind('.');
-  if (dot == std::string::npos) return {};
-  std::string ext = original.substr(dot);
-  if (ext.size() > 11) return {};
-  for (auto& c : ext) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!(c == '.' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
-  }
-  return ext;
 }
 
 bool IEquals(std::string_view a, std::string_view b) {
@@ -203,8 +176,7 @@ class UploadParts : public Poco::Net::PartHandler {
       error_ = "Error: tipo de archivo no permitido";
     }
     if (!error_.empty()) return Drain(stream);
-    std::string stored =
-        up_.StoredName ? up_.StoredName(original) : RandomHex(12) + Extension(original);
+    std::string stored = up_.StoredName ? up_.StoredName(original) : StoredUploadName(original);
     if (!SafeSegment(stored)) {
       error_ = "Error: nombre de archivo no válido";
       return Drain(stream);
@@ -933,37 +905,32 @@ HttpAnswer HttpFront::Impl::HandleUpload(const HttpRequest& req, TIWApplication&
                                          const std::string& comp) {
   std::unique_lock<SessionLock> lk;
   if (!LockSession(app, lk)) return Busy();
-  TIWAppForm* active = app.ActiveForm();
-  auto* up = active ? dynamic_cast<TIWFileUpload*>(active->FindComponent(comp)) : nullptr;
-  if (!up || !up->ShownAndEnabled()) return Text(403, "Error: el control no está disponible");
-  std::string folder = up->TargetFolder.empty() ? c.Settings.TempDirectory : up->TargetFolder;
-  if (folder.empty()) folder = "/tmp/";
-  if (folder.back() != '/') folder += '/';
-  UploadParts parts(*up, folder, c.Settings.UploadMaxRequestBytes);
-  Poco::Net::HTTPRequest preq(Poco::Net::HTTPRequest::HTTP_POST, req.Target,
-                              Poco::Net::HTTPMessage::HTTP_1_1);
-  if (!req.ContentType.empty()) preq.setContentType(req.ContentType);
-  Poco::Net::HTMLForm form;
-  form.setFieldLimit(5000);
-  form.setValueLengthLimit(64 * 1024);  // the plain fields of an upload are short
-  try {
-    std::ifstream in(req.BodyFile.Path, std::ios::binary);
-    if (!in) return Text(400, "Error: solicitud no válida");
-    form.load(preq, in, parts);
-  } catch (const std::exception&) {
-    parts.Discard();
-    return Text(400, "Error: solicitud no válida");
-  }
-  if (!parts.Error().empty()) return Text(413, parts.Error());
-  PostedValues values;
-  for (const auto& [k, v] : form) values.Add(k, v);
-  values.Add("c", comp);
-  auto files = parts.Take();
-  std::vector<std::string> stored;
-  for (const auto& f : files) stored.push_back(f.StoredPath);
-  EventAnswer a = c.CompleteUpload(app, values, std::move(files));
-  if (a.Status != 200)
-    for (const auto& s : stored) std::remove(s.c_str());
+  // The dispatcher owns the upload's folder and removes it afterwards; the
+  // body was read onto disk before any worker took the request.
+  const uint64_t max_total = c.Settings.UploadMaxRequestBytes;
+  EventAnswer a = c.ReceiveUpload(
+      app, comp, [&](const TIWFileUpload& up, const std::string& folder, PostedValues& values) {
+        UploadParts parts(up, folder, max_total);
+        Poco::Net::HTTPRequest preq(Poco::Net::HTTPRequest::HTTP_POST, req.Target,
+                                    Poco::Net::HTTPMessage::HTTP_1_1);
+        if (!req.ContentType.empty()) preq.setContentType(req.ContentType);
+        Poco::Net::HTMLForm form;
+        form.setFieldLimit(5000);
+        form.setValueLengthLimit(64 * 1024);  // the plain fields of an upload are short
+        try {
+          std::ifstream in(req.BodyFile.Path, std::ios::binary);
+          if (!in) throw UploadRefused(400, "Error: solicitud no válida");
+          form.load(preq, in, parts);
+        } catch (const UploadRefused&) {
+          throw;
+        } catch (const std::exception&) {
+          parts.Discard();
+          throw UploadRefused(400, "Error: solicitud no válida");
+        }
+        if (!parts.Error().empty()) throw UploadRefused(413, parts.Error());
+        for (const auto& [k, v] : form) values.Add(k, v);
+        return parts.Take();
+      });
   lk.unlock();
   return FromEvent(a, req.Secure);
 }

@@ -376,13 +376,19 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   Reply up = b.Upload({{"notas ñ.txt", "línea uno\nlínea dos"}, {"../../evil.sh", "x"}});
   ASSERT_EQ(up.Status, 200) << up.Body;
   EXPECT_NE(up.Body.find("Recibido: notas ñ.txt, ../../evil.sh"), std::string::npos);
-  size_t stored = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    ++stored;
-    EXPECT_EQ(e.path().parent_path(), dir);
-    EXPECT_EQ(e.path().filename().string().find("evil"), std::string::npos);
+  // While its handler ran each file lay in the upload's own folder under
+  // dir, named by the server; afterwards nothing of it is left.
+  std::vector<std::string> stored;
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { stored = f.StoredPaths; });
+  ASSERT_EQ(stored.size(), 2u);
+  for (const auto& s : stored) {
+    const fs::path p(s);
+    EXPECT_EQ(p.parent_path().parent_path(), dir) << s;
+    EXPECT_EQ(p.parent_path().filename().string().rfind(kUploadFolderPrefix, 0), 0u) << s;
+    EXPECT_EQ(p.filename().string().find("evil"), std::string::npos) << s;
   }
-  EXPECT_EQ(stored, 2u);
+  EXPECT_NE(fs::path(stored[0]).parent_path(), dir);
+  EXPECT_TRUE(fs::is_empty(dir)) << "the upload's folder goes with its files";
   Reply d = b.Event("btnDownload", "click");
   ASSERT_EQ(d.Status, 200);
   std::string trig = d.Header("HX-Trigger");
@@ -403,15 +409,11 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 200);
   // A file chosen in another upload of the page is posted along but neither
   // read nor stored.
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   Reply mixed = b.Upload({{"mine.txt", "mine"}}, {{"theirs.key", "secret"}});
   ASSERT_EQ(mixed.Status, 200) << mixed.Body;
   EXPECT_NE(mixed.Body.find("Recibido: mine.txt<"), std::string::npos);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { EXPECT_EQ(f.StoredPaths.size(), 1u); });
   // Limits: size, count; nothing stays behind.
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   EXPECT_EQ(b.Upload({{"big.txt", std::string(64 * 1024 + 1, 'x')}}).Status, 413);
   EXPECT_EQ(b.Upload({{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}, {"4.txt", "4"}}).Status, 413);
   Browser no_token(port);

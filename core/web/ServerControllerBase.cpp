@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HtmlWriter.h"
@@ -113,6 +116,7 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     while (sessions_.count(id));
     app = std::make_shared<TIWApplication>(*this, id, address);
   }
+  app->UserAgent = request.UserAgent;
   {
     std::lock_guard<SessionLock> lk(app->Lock());
     CurrentScope scope(this, app.get());
@@ -270,22 +274,6 @@ std::optional<EventAnswer> CheckRequest(TIWApplication& app, const PostedValues&
   return std::nullopt;
 }
 
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 const char* KindName(NotifyKind k) {
   switch (k) {
     case NotifyKind::Error: return "error";
@@ -308,8 +296,8 @@ void RenderNotifications(HtmlWriter& w, const std::vector<Notification>& notes) 
 
 void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
   if (!d) return;
-  std::string vals_ok = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonText(d->Token) + "}";
-  std::string vals_cancel = "{\"c\":" + JsonText(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonText(d->Token) + "}";
+  std::string vals_ok = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonQuote(d->Token) + "}";
+  std::string vals_cancel = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonQuote(d->Token) + "}";
   w.Open("div").Attr("class", "kvr-backdrop");
   w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", "dialog").Attr("aria-modal", "true");
   if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Text(d->Title).Close();
@@ -351,6 +339,63 @@ EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const Po
   return Finish(app, active);
 }
 
+std::string StoredUploadName(const std::string& original) {
+  std::string ext;
+  const auto dot = original.rfind('.');
+  if (dot != std::string::npos && original.size() - dot <= 11) {
+    ext = original.substr(dot);
+    for (auto& c : ext) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (!(c == '.' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) ext.clear();
+      if (ext.empty()) break;
+    }
+  }
+  return RandomHex(12) + ext;
+}
+
+namespace {
+
+// The private folder of one upload, removed with everything in it when the
+// upload's request ends.
+class UploadFolder {
+ public:
+  // Under the name the start sweep knows, should a stopped server leave it.
+  explicit UploadFolder(const std::string& base) : path_(NewUploadFolder(base)) {}
+  ~UploadFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  UploadFolder(const UploadFolder&) = delete;
+  UploadFolder& operator=(const UploadFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+EventAnswer TIWServerControllerBase::ReceiveUpload(TIWApplication& app, const std::string& component,
+                                                   const UploadStore& store) {
+  TIWAppForm* active = app.ActiveForm();
+  auto* up = active ? dynamic_cast<TIWFileUpload*>(active->FindComponent(component)) : nullptr;
+  if (!up || !up->ShownAndEnabled()) return Refused(403, "Error: el control no está disponible");
+  UploadFolder folder(up->TargetFolder.empty() ? Settings.TempDirectory : up->TargetFolder);
+  if (folder.Path().empty()) return Refused(500, "Error: no se pudo guardar el archivo");
+  PostedValues values;
+  std::vector<UploadedFile> files;
+  try {
+    files = store(*up, folder.Path(), values);
+  } catch (const UploadRefused& r) {
+    return Refused(r.Status, r.what());
+  } catch (const std::exception&) {
+    return Refused(400, "Error: solicitud no válida");
+  }
+  values.Add("c", component);
+  return CompleteUpload(app, values, std::move(files));
+}
+
 EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const PostedValues& v,
                                                 std::vector<UploadedFile> files) {
   CurrentScope scope(this, &app);
@@ -369,8 +414,12 @@ EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const P
   const bool fullPage = up->FullPageCompletion;
   try {
     if (up->OnComplete) up->OnComplete();
+    // The stored files are gone with the upload's folder: no path outlives
+    // the handler.
+    up->UploadedFiles.clear();
     if (fullPage && app.ActiveForm() == active) active->IWAppFormRender();
   } catch (const std::exception& ex) {
+    up->UploadedFiles.clear();
     HandleException(&app, ex);
   }
   return Finish(app, active);
@@ -419,10 +468,11 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string triggers;
   auto downloads = app.TakeDownloadTriggers();
   a.Downloads = downloads;
-  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonText(downloads.back());
+  // A header value: ASCII only, whatever the address holds.
+  if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonQuote(downloads.back(), TJsonMode::Ascii);
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
-  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonText(nav);
+  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,29 @@ struct EventAnswer {
 
 using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;
 
+class TIWFileUpload;
+
+// A refusal of an upload's body (too many files, too large, a kind the
+// control does not take): the answer's status and text.
+class UploadRefused : public std::runtime_error {
+ public:
+  UploadRefused(int status, const std::string& text) : std::runtime_error(text), Status(status) {}
+  int Status;
+};
+
+// Writes the files of one upload request into `folder` (the upload's own)
+// under server-chosen names within the limits of `control`, adds the
+// request's plain values to `values`, and answers the files; raises
+// UploadRefused for a body it does not take.
+using UploadStore =
+    std::function<std::vector<UploadedFile>(const TIWFileUpload& control, const std::string& folder,
+                                            PostedValues& values)>;
+
+// The name an upload is stored under: random, with the original's
+// extension when that is a plain one (a dot and at most ten letters or
+// digits, in lower case).
+std::string StoredUploadName(const std::string& original);
+
 class TIWServerControllerBase {
  public:
   TIWServerControllerBase();
@@ -153,9 +177,13 @@ class TIWServerControllerBase {
   // The work of a request on a locked session (the HTTP layer and the
   // headless driver call these with the session's lock held).
   EventAnswer DispatchEvent(TIWApplication& app, const PostedValues& values);
-  // Uploads: `files` were already stored by the caller under the limits of
-  // the component; this runs the completion event.
-  EventAnswer CompleteUpload(TIWApplication& app, const PostedValues& values, std::vector<UploadedFile> files);
+  // An upload to control `component` of the active form: refused (403) when
+  // the control is not shown and enabled; otherwise a private folder is made
+  // for it (mode 700, a name of its own, under the control's TargetFolder or
+  // the server's temporary folder), `store` writes the request's files
+  // there, the completion event runs, and the folder goes with every file
+  // in it whatever happened: refusal, exception or success.
+  EventAnswer ReceiveUpload(TIWApplication& app, const std::string& component, const UploadStore& store);
   // The whole page of the active form (runs its render handler first).
   std::string RenderPage(TIWApplication& app);
   std::string MessagePage(const std::string& title, const std::string& text) const;
@@ -166,6 +194,9 @@ class TIWServerControllerBase {
  private:
   friend class HttpFront;
   EventAnswer Finish(TIWApplication& app, TIWAppForm* active_before);
+  // Runs the completion event over `files`, already stored; the control's
+  // UploadedFiles are emptied after it.
+  EventAnswer CompleteUpload(TIWApplication& app, const PostedValues& values, std::vector<UploadedFile> files);
   void HandleException(TIWApplication* app, const std::exception& e);
   std::string PageShell(TIWApplication& app, const std::string& body_html) const;
 

@@ -3,7 +3,8 @@
 # the back-end stand-in's folder, made at the first start and reused after.
 # Source it for the functions (scripts/run and the start-up test use them).
 # Settings: KVR_RUN_DIR (default var/), KVR_FRONTEND_PORT (8888, written into
-# server.ini at its first writing), KVR_STANDIN_PORT (see standin.sh), and the
+# server.ini at its first writing), KVR_STANDIN_PORT (see standin.sh),
+# KVR_SMTP_PORT (8825, the SMTP stand-in's port at its first start), and the
 # programs KVR_FRONTEND_PROGRAM, KVR_DEMO_DB_PROGRAM, KVR_STANDIN_PROGRAM
 # (default: the release build).
 
@@ -20,6 +21,9 @@ KVR_GLOBAL_DATABASE=sarvik_global
 KVR_DEMO_DATABASE=sarvik_demo
 # shellcheck source=standin.sh
 source "$_run_root/scripts/lib/standin.sh"
+# shellcheck source=smtp.sh
+source "$_run_root/scripts/lib/smtp.sh"
+KVR_SMTP_DIR=$KVR_RUN_DIR/smtp
 
 # Folders, db.ini, the stand-in's config; then the databases: created and
 # seeded the first time, brought up to the schema files every time. Nothing
@@ -39,7 +43,24 @@ run_prepare() {
   fi
   standin_ensure_config
   "$KVR_DEMO_DB_PROGRAM" --db-ini "$KVR_DB_INI" --entity-database "$KVR_DEMO_DATABASE"
+  run_prepare_smtp
 }
+
+# The SMTP stand-in's folder, made once: a plain listener, and its address as
+# the [EMail] section of the demo's global parameters, so that the tools
+# form's mail test sends to it (messages land in smtp/outbox/).
+run_prepare_smtp() {
+  [ -f "$KVR_SMTP_DIR/smtp.ini" ] && return 0
+  local port=${KVR_SMTP_PORT:-8825}
+  mkdir -p "$KVR_SMTP_DIR"
+  printf '[EMail]\nHost=127.0.0.1\nPort=%s\nUseTLS=STD\nConnectTimeout=1000\nFrom_Name=Sarvik Demo\nFrom_EMail=sarvik-demo@localhost\n' \
+    "$port" > "$KVR_SMTP_DIR/email-parameters.ini"
+  "$KVR_DEMO_DB_PROGRAM" --db-ini "$KVR_DB_INI" --entity-database "$KVR_DEMO_DATABASE" \
+    --merge-global-config "$KVR_SMTP_DIR/email-parameters.ini"
+  smtp_standin_write_config "$KVR_SMTP_DIR" "plain=$port"
+}
+
+run_start_smtp() { smtp_standin_start "$KVR_SMTP_DIR"; }
 
 # server.ini at its first writing: the stand-in's address and the secrets the
 # stand-in shares with the front end. Call after run_start_standin.
@@ -111,6 +132,7 @@ run_stop() {
     wait "$KVR_FRONTEND_PID" 2>/dev/null || true
     KVR_FRONTEND_PID=""
   fi
+  smtp_standin_stop "$KVR_SMTP_DIR"
   local pid_file=$KVR_STANDIN_DIR/standin.pid pid=""
   [ -f "$pid_file" ] && pid=$(cat "$pid_file")
   standin_stop

@@ -1,8 +1,13 @@
 # Services the test command starts for its run and stops at its end. Each
 # start_* function exports what the tests read to reach the service.
 
+# shellcheck source=smtp.sh
+source "$(dirname "${BASH_SOURCE[0]}")/smtp.sh"
+
 # A private MariaDB server: its own data folder, a free port and a socket
 # under $KVR_SERVICES_DIR (default: build/services), never the system service.
+# It compares table names without regard to case (lower_case_table_names=1),
+# as the system's statements need: some tables are spelled in two cases.
 start_test_mariadb() {
   local base="${KVR_SERVICES_DIR:-$(pwd)/build/services}/mariadb"
   local mariadbd mysqld_user=()
@@ -15,7 +20,7 @@ start_test_mariadb() {
   rm -rf "$base"
   mkdir -p "$base/data" "$base/tmp"
   mariadb-install-db --no-defaults --datadir="$base/data" "${mysqld_user[@]}" \
-    --auth-root-authentication-method=normal --skip-test-db >"$base/install.log" 2>&1 || {
+    --auth-root-authentication-method=normal --skip-test-db --lower-case-table-names=1 >"$base/install.log" 2>&1 || {
     echo "services: mariadb-install-db failed, see $base/install.log" >&2
     return 1
   }
@@ -23,7 +28,7 @@ start_test_mariadb() {
   port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
   "$mariadbd" --no-defaults --datadir="$base/data" --socket="$base/mariadb.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$base/mariadb.pid" --tmpdir="$base/tmp" \
-    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=200 \
+    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=200 --lower-case-table-names=1 \
     --log-error="$base/error.log" "${mysqld_user[@]}" >/dev/null 2>&1 &
   KVR_TEST_MARIADB_PID=$!
   local i
@@ -64,12 +69,38 @@ stop_test_mariadb() {
   unset KVR_TEST_MARIADB_PID
 }
 
+# The SMTP stand-in with every listener on free loopback ports, one account
+# with a random password, under $KVR_SERVICES_DIR/smtp.
+start_test_smtp() {
+  local base="${KVR_SERVICES_DIR:-$(pwd)/build/services}/smtp"
+  local password="kvr-smtp-$RANDOM$RANDOM" l
+  stop_test_smtp
+  rm -rf "$base"
+  smtp_standin_write_config "$base" "plain=0 starttls=0 tls=0 nostarttls=0 stall=0" kvrtest "$password"
+  smtp_standin_start "$base" || return 1
+  export KVR_TEST_SMTP_HOST=127.0.0.1
+  for l in plain starttls tls nostarttls stall; do
+    export "KVR_TEST_SMTP_PORT_${l^^}=$(smtp_standin_port "$base" "$l")"
+  done
+  export KVR_TEST_SMTP_USER=kvrtest
+  export KVR_TEST_SMTP_PASSWORD="$password"
+  export KVR_TEST_SMTP_CA_FILE="$base/tls/ca.pem"
+  export KVR_TEST_SMTP_DIR="$base"
+  echo "services: SMTP stand-in on 127.0.0.1 (plain $KVR_TEST_SMTP_PORT_PLAIN, STARTTLS $KVR_TEST_SMTP_PORT_STARTTLS, TLS $KVR_TEST_SMTP_PORT_TLS)"
+}
+
+stop_test_smtp() {
+  smtp_standin_stop "${KVR_SERVICES_DIR:-$(pwd)/build/services}/smtp"
+}
+
 start_test_services() {
   # The MariaDB runs of the data-layer tests fail rather than skip here.
   export KVR_REQUIRE_MARIADB=1
   start_test_mariadb
+  start_test_smtp
 }
 
 stop_test_services() {
+  stop_test_smtp
   stop_test_mariadb
 }

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
@@ -79,8 +81,8 @@ class TfrmDemo : public TIWAppForm {
     msgDelete.OnCancel = [this] { lblStatus.Caption = "Cancelado"; };
     btnDownload.Caption = "Descargar";
     btnDownload.OnClick = [this] {
-      if (LastUpload.StoredPath.empty()) return ntfMain.ShowError("Error: no hay archivo");
-      App().SendFile(LastUpload.StoredPath, LastUpload.OriginalName);
+      if (LastUploadName.empty()) return ntfMain.ShowError("Error: no hay archivo");
+      App().SendContent(LastUploadBytes, LastUploadName);
     };
     btnOpenSecond.Caption = "Abrir";
     btnOpenSecond.OnClick = [this] { App().CreateForm<TfrmSecond>().Show(); };
@@ -124,9 +126,18 @@ class TfrmDemo : public TIWAppForm {
     uplFile.MaxFileSize = 64 * 1024;
     uplFile.OnComplete = [this] {
       std::string names;
-      for (const auto& f : uplFile.UploadedFiles) names += (names.empty() ? "" : ", ") + f.OriginalName;
+      StoredPaths.clear();
+      for (const auto& f : uplFile.UploadedFiles) {
+        names += (names.empty() ? "" : ", ") + f.OriginalName;
+        StoredPaths.push_back(f.StoredPath);
+      }
       lblUpload.Caption = "Recibido: " + names;
-      if (!uplFile.UploadedFiles.empty()) LastUpload = uplFile.UploadedFiles.front();
+      // The stored files go after this handler: the first one's bytes stay.
+      if (!uplFile.UploadedFiles.empty()) {
+        std::ifstream in(uplFile.UploadedFiles.front().StoredPath, std::ios::binary);
+        LastUploadBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        LastUploadName = uplFile.UploadedFiles.front().OriginalName;
+      }
     };
     for (int i = 1; i <= 45; ++i) {
       std::string n = std::to_string(i);
@@ -146,7 +157,9 @@ class TfrmDemo : public TIWAppForm {
   int Forbidden = 0;
   int LaterCalls = 0;
   int LaterWaitMs = 1500;
-  UploadedFile LastUpload;
+  std::string LastUploadName, LastUploadBytes;
+  // Where the last upload's files were while its handler ran.
+  std::vector<std::string> StoredPaths;
   MemoryRowSource rows;
   TIWToolBar& tlbMain;
   TIWButton& btnGreet;

@@ -1,0 +1,65 @@
+#include "admin/formFilesInBoxQuery.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "admin/formFilesInBoxEdit.h"
+#include "core/functionsSarvik.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+using namespace web;
+
+std::string FilesInBoxStatusIcon(const std::string& status) {
+  const bool number =
+      !status.empty() && status.size() < 10 &&
+      std::all_of(status.begin(), status.end(), [](unsigned char c) { return std::isdigit(c); });
+  return GetGridStatusIcon(number ? std::stoi(status) : 0);
+}
+
+TfrmFilesInBoxQuery::TfrmFilesInBoxQuery(TIWApplication& app)
+    : TfrmTemplateQuery3(app, "frmFilesInBoxQuery") {
+  Title = "Archivos de Entrada";
+  KVRFormQuery.QuerySQL.SetText(
+      "SELECT "
+      "`Source`,`Action`,`File_Name`,`File_Layout`,`Upload_DateTime`,`Process_DateTime`,`Retries`,`"
+      "Status`,"
+      "`Last_Status`,`Company`,`Id` FROM *database*.[files_inbox] WHERE *filter* ORDER BY "
+      "*orderby* *limit*");
+  KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
+  KVRFormQuery.QueryFastOrderByValue = "[Upload_DateTime] DESC";
+  tabDataGrid.Caption = "Archivos de Entrada";
+  GridColumn status("Status", "St", 40);
+  // The grid draws its images from files/ itself.
+  status.ImageFor = [](const std::string& v) {
+    const std::string icon = FilesInBoxStatusIcon(v);
+    return icon.rfind("files/", 0) == 0 ? icon.substr(6) : icon;
+  };
+  status.Searchable = false;
+  gridDataQuery.Columns = {status,
+                           {"File_Name", "Archivo"},
+                           {"Source", "Origen"},
+                           {"Action", "Acción"},
+                           {"File_Layout", "Formato"},
+                           {"Upload_DateTime", "Fecha Carga"},
+                           {"Process_DateTime", "Fecha Proceso"},
+                           {"Last_Status", "Estatus"},
+                           {"Id", "Id", 80}};
+}
+
+void TfrmFilesInBoxQuery::IWAppFormRender() {
+  TfrmTemplateQuery3::IWAppFormRender();
+  // The files come from the process server: none is added here.
+  FAdd = false;
+  SetGridButtons();
+}
+
+void TfrmFilesInBoxQuery::KVRFormQueryBeforeShowEditForm() {
+  TfrmTemplateQuery3::KVRFormQueryBeforeShowEditForm();
+  AsignEditForm(App().CreateForm<TfrmFilesInBoxEdit>());
+}
+
+}  // namespace kvr

@@ -1,0 +1,132 @@
+#include "core/forms/KVRCatalogue.h"
+
+#include <stdexcept>
+
+#include "core/KVR.DBDriver.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+// Names that reach the statements: plain identifiers only.
+const std::string& Checked(const std::string& name, const char* what) {
+  if (!IsSafeSQLIdentifier(name)) throw std::invalid_argument(std::string("Error: ") + what + " no válido: " + name);
+  return name;
+}
+
+std::string Database(const TKVRCatalogueDescriptor& d) {
+  return d.Scope == TKVRCatalogueScope::Global ? "*globaldatabase*" : "*database*";
+}
+
+// The component name of a field's control: a prefix by kind and the field.
+std::string ControlName(const char* prefix, const std::string& field) { return prefix + field; }
+
+}  // namespace
+
+std::string CatalogueListSQL(const TKVRCatalogueDescriptor& d) {
+  std::string columns;
+  for (const auto& c : d.Columns) columns += "[" + Checked(c.Field, "campo") + "], ";
+  std::string sql = std::string("SELECT ") + (d.Limit ? "*limitmssql* " : "") + columns + "[Id]\r\nFROM " +
+                    Database(d) + ".[" + Checked(d.Table, "tabla") + "]\r\nWHERE *filter*";
+  if (!d.Order.empty()) sql += "\r\nORDER BY " + d.Order;
+  if (d.Limit) sql += "\r\n*limit*";
+  return sql;
+}
+
+std::string CatalogueListFilter(const TKVRCatalogueDescriptor& d) {
+  return d.Scope == TKVRCatalogueScope::Company ? "[Company]='*company*'" : "1=1";
+}
+
+std::string CatalogueEditSQL(const TKVRCatalogueDescriptor& d) {
+  return "SELECT *limitmssql* *\r\nFROM " + Database(d) + ".[" + Checked(d.Table, "tabla") +
+         "]\r\nWHERE *filter*\r\n*limit*";
+}
+
+std::string CatalogueEditFilter(const TKVRCatalogueDescriptor& d) {
+  // The id alone would open a row of any company: the company's own only.
+  return d.Scope == TKVRCatalogueScope::Company ? "[Id]='*currentid*' AND [Company]='*company*'"
+                                                : "[Id]='*currentid*'";
+}
+
+formquery::TFilterCollectionItem FastTextFilter(const std::string& field, const std::string& caption) {
+  formquery::TFilterCollectionItem f;
+  f.SQL.SetText("[" + Checked(field, "campo") + "] *operator1* '*value1*'");
+  f.Caption = caption.empty() ? field : caption;
+  f.Field = field;
+  f.Name = field;
+  f.FilterType = formquery::TFilterType::kvrFilterString;
+  f.FastFilter = true;
+  return f;
+}
+
+// ---- the edit form
+
+TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, const TKVRCatalogueDescriptor& d)
+    : TfrmTemplateEdit3(app, std::move(name)),
+      tabCatalogue(AddTab("tabCatalogue", d.TabCaption.empty() ? d.ListCaption : d.TabCaption, true)),
+      grpCatalogue(AddGroup(tabCatalogue, "grpCatalogue", d.GroupCaption.empty() ? d.ListCaption : d.GroupCaption)),
+      FDescriptor(d) {
+  KVRFormEdit.MasterSQL.SetText(CatalogueEditSQL(d));
+  KVRFormEdit.MasterFilter.SetText(CatalogueEditFilter(d));
+  KVRFormEdit.CurrentIdDataFieldDescription = d.CurrentIdDataFieldDescription;
+  for (const auto& f : d.Fields) {
+    Checked(f.Field, "campo");
+    TIWEdit* edit = nullptr;
+    switch (f.Kind) {
+      case TKVRCatalogueFieldKind::Edit: edit = &BindEdit(grpCatalogue, ControlName("edi", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Memo: edit = &BindMemo(grpCatalogue, ControlName("mem", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::CheckBox: BindCheckBox(grpCatalogue, ControlName("chk", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Date: edit = &BindDate(grpCatalogue, ControlName("dat", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Number: edit = &BindNumber(grpCatalogue, ControlName("num", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Text: edit = &BindText(grpCatalogue, ControlName("txt", f.Field), f.Field, f.Caption); break;
+    }
+    if (edit) edit->MaxLength = f.MaxLength;
+  }
+  if (d.Code) {
+    Checked(d.Code->Field, "campo");
+    dsCodes.SetDataSet(&datasetCodes);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = &dsCodes;
+    item.SQL.SetText(d.Code->SQL);
+    item.Filter.SetText(d.Code->Filter);
+    BindDropDown(grpCatalogue, ControlName("ddw", d.Code->Field), d.Code->Field, d.Code->Caption, dsCodes,
+                 d.Code->KeyField, d.Code->ListField);
+  }
+}
+
+Component* TfrmCatalogueEdit::FieldControl(const std::string& field) const {
+  for (const char* prefix : {"edi", "mem", "chk", "dat", "num", "txt", "ddw"})
+    if (Component* c = FindComponent(ControlName(prefix, field))) return c;
+  return nullptr;
+}
+
+// ---- the list
+
+TfrmCatalogueQuery::TfrmCatalogueQuery(TIWApplication& app, std::string name, const TKVRCatalogueDescriptor& d)
+    : TfrmTemplateQuery3(app, std::move(name)), FDescriptor(d) {
+  KVRFormQuery.QuerySQL.SetText(CatalogueListSQL(d));
+  KVRFormQuery.QueryFilter.SetText(CatalogueListFilter(d));
+  KVRFormQuery.FormMode = d.FormMode;
+  KVRFormQuery.CurrentIdDataFieldDescription = d.CurrentIdDataFieldDescription;
+  if (!d.FastFilter.empty()) KVRFormQuery.Filters = {FastTextFilter(d.FastFilter)};
+  // The grid's order starts with the first column.
+  if (!d.Columns.empty()) {
+    KVRFormQuery.QueryFastOrderByValue = "[" + d.Columns.front().Field + "]";
+    KVRFormQuery.OrderBy = {{d.Columns.front().Field, d.Columns.front().Caption}};
+  }
+  tabDataGrid.Caption = d.ListCaption;
+  gridDataQuery.Columns.clear();
+  for (const auto& c : d.Columns) gridDataQuery.Columns.push_back({c.Field, c.Caption, c.Width});
+  gridDataQuery.Columns.push_back({"Id", "Id", 80});
+}
+
+void TfrmCatalogueQuery::KVRFormQueryBeforeShowEditForm() {
+  TfrmTemplateQuery3::KVRFormQueryBeforeShowEditForm();
+  AsignEditForm(CreateEditForm());
+}
+
+}  // namespace kvr

@@ -1,0 +1,238 @@
+// The base edit form's attachments and comments of the shown record, and
+// its change list: uploads stored as one-entry archives, downloads sent from
+// memory, comments added at any status.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <zlib.h>
+
+#include "core/KVR.Base64.h"
+#include "core/KVR.Database0.h"
+#include "core/KVR.DateTime.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.Streams.h"
+#include "core/KVR.UserSession.h"
+#include "core/KVR.Zip.h"
+#include "core/forms/formLogChanges.h"
+#include "core/forms/formTemplateEdit3.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+std::string NowText() { return TKVRDateTime::Now().SQLText(); }
+
+// A stored or uploaded file name that names no folder of its own.
+bool PlainFileName(const std::string& n) {
+  if (n.empty() || n == "." || n == "..") return false;
+  if (n.find_first_of("/\\:") != std::string::npos) return false;
+  if (n.find("..") != std::string::npos) return false;
+  for (unsigned char c : n)
+    if (c < 0x20) return false;
+  return true;
+}
+
+bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  char buf[16384];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) break;
+    out.append(buf, sizeof buf - z.avail_out);
+    if (out.size() > cap) rc = Z_MEM_ERROR;
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
+
+}  // namespace
+
+std::string TfrmTemplateEdit3::RecordId() const {
+  TField* f = dataset1.FindField("Id");
+  return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+bool TfrmTemplateEdit3::AttachmentsLocked() const { return FRecordReadOnly || !StatusBelow10(); }
+
+void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
+  const std::string id = TKVRDatabase0::SQLPreFix(RecordId());
+  KVRUserSession->OpenDataset(&datasetAttachments,
+                              "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
+                              "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
+                              "WHERE [Link_Id]='*currentid*'",
+                              "", id, Name() + " Attachments");
+  const std::string status = KVRUserSession->OpenDataset(
+      &datasetComments,
+      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], cmm.[User_Id], "
+      "cmm.[Link_Id], cmm.[Company], cmm.[Id], usr.[Name] FROM *database*.[comments] cmm "
+      "LEFT JOIN *globaldatabase*.[users] usr ON cmm.[User_Id]=usr.[Id] "
+      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] DESC",
+      "", id, Name() + " Comments");
+  // Without the users of the global database the comments still show, without the author's name.
+  if (status.rfind("OK", 0) != 0)
+    KVRUserSession->OpenDataset(&datasetComments,
+                                "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
+                                "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
+                                "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
+                                "ORDER BY cmm.[DateTime] DESC",
+                                "", id, Name() + " Comments");
+  attachmentRows.Reload();
+  commentRows.Reload();
+  // The grid's delete only while the record may change.
+  gridAttachments.Buttons = {{"download", "Download", "download"}};
+  if (!AttachmentsLocked()) gridAttachments.Buttons.push_back({"delete", "Eliminar", "trash"});
+}
+
+void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
+  // The record's attachments stay within their total (server.ini
+  // AttachmentsMaxRecordMB): what it holds and what came now. Over it,
+  // nothing of this upload is stored.
+  const std::uint64_t cap = KVRUserSession && KVRUserSession->KVRServerController
+                                ? KVRUserSession->KVRServerController->AttachmentsMaxRecordBytes
+                                : 0;
+  if (cap > 0) {
+    std::uint64_t total = 0;
+    for (const auto& up : btnAttachmentsUpload.UploadedFiles) total += up.Size;
+    if (datasetAttachments.Active())
+      for (datasetAttachments.First(); !datasetAttachments.Eof(); datasetAttachments.Next()) {
+        const TField& size = datasetAttachments.FieldByName("File_Size");
+        if (!size.IsNull()) total += static_cast<std::uint64_t>(std::max<std::int64_t>(size.AsInteger(), 0));
+      }
+    if (total > cap) {
+      const std::string limit = cap >= 1024 * 1024 ? std::to_string(cap / (1024 * 1024)) + " MB"
+                                                   : std::to_string((cap + 1023) / 1024) + " KB";
+      App().Notify(NotifyKind::Error, "Error: los adjuntos del registro excederían el total permitido (" + limit +
+                                          "); no se guardó ningún archivo");
+      return;  // the upload's folder goes with its files after this handler
+    }
+  }
+  std::vector<std::string> refused;
+  for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
+    // The stored copy has a name of the server's choosing and goes after
+    // this handler; the browser's name is only kept as the row's file name,
+    // never used as a path.
+    const std::string name = up.OriginalName;
+    if (!PlainFileName(name)) {
+      refused.push_back(name);
+      continue;
+    }
+    std::string bytes;
+    {
+      std::ifstream in(up.StoredPath, std::ios::binary);
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      bytes = ss.str();
+    }
+    const std::string kind = bytes.find("<cfdi:Comprobante") != std::string::npos ? "cfdi" : "std";
+    TKVRMemoryStream src(bytes), zip;
+    if (!AddStreamToZip(src, name, zip)) {
+      refused.push_back(name);
+      continue;
+    }
+    datasetAttachments.Append();
+    datasetAttachments.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
+    datasetAttachments.FieldByName("File_Name").SetAsString(name);
+    datasetAttachments.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
+    datasetAttachments.FieldByName("File_DateTime").SetAsString(NowText());
+    datasetAttachments.FieldByName("File_Type").SetAsString(kind);
+    datasetAttachments.FieldByName("Description").SetAsString("");
+    datasetAttachments.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
+    datasetAttachments.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+    datasetAttachments.FieldByName("Link_Id").SetAsString(RecordId());
+    datasetAttachments.Post();
+  }
+  datasetAttachments.Refresh();
+  attachmentRows.Reload();
+  if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
+}
+
+bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& bytes) {
+  const std::string kind = row.FieldByName("File_Type").AsString();
+  const std::string stored = row.FieldByName("File").AsString();
+  if (kind == "b64z") {
+    std::string utf16;
+    if (!InflateZlib(stored, utf16, ZipLimits().MaxEntryBytes)) return false;
+    std::string b64;
+    for (size_t i = 0; i + 1 < utf16.size(); i += 2) b64 += utf16[i];
+    bytes = DecodeBase64(b64);
+    return true;
+  }
+  TKVRMemoryStream zip(stored), out;
+  if (!UnzipFirstEntryRewind(zip, out)) return false;
+  bytes = out.Data();
+  return true;
+}
+
+void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
+  if (!datasetAttachments.Active() ||
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+    IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
+    return;
+  }
+  const std::string name = datasetAttachments.FieldByName("File_Name").AsString();
+  const std::string kind = datasetAttachments.FieldByName("File_Type").AsString();
+  // Sent from memory under a one-time address of this session, so two
+  // sessions downloading the same record never share a file.
+  if (kind == "b64z") {
+    std::string bytes;
+    if (!AttachmentFileBytes(datasetAttachments, bytes)) {
+      App().Notify(NotifyKind::Error, "Error: archivo dañado");
+      return;
+    }
+    App().SendContent(std::move(bytes), name);
+    return;
+  }
+  // "std", and "cfdi" without its printout: the stored archive itself.
+  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip", "application/zip");
+}
+
+void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {
+  if (!datasetAttachments.Active() ||
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+    IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
+    return;
+  }
+  if (AttachmentsLocked()) return;
+  IWCGJQShowMessageDeleteAttachment.ShowConfirm();
+}
+
+void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
+  std::string text = memComment.Value();
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
+  text = text.substr(b, e - b);
+  if (text.empty() || !datasetComments.Active()) return;
+  TKVRQuery c("comments");
+  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'", "", "-", Name() + " Comments");
+  c.Append();
+  c.FieldByName("Comment").SetAsString(text);
+  c.FieldByName("DateTime").SetAsString(NowText());
+  c.FieldByName("User_Id").SetAsString(KVRUserSession->UserId());
+  c.FieldByName("Link_Id").SetAsString(RecordId());
+  c.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
+  c.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+  c.Post();
+  datasetComments.Refresh();
+  commentRows.Reload();
+}
+
+void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
+  auto& f = App().CreateForm<TfrmLogChanges>();
+  f.SetRecord(Name(), RecordId());
+  OpenNewForm(f);
+}
+
+}  // namespace kvr

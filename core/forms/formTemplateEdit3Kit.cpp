@@ -1,0 +1,132 @@
+// The kit of the base edit form: tabs, groups, the field bindings that own
+// their links, and the record helpers of handlers that change the record
+// themselves.
+#include <stdexcept>
+
+#include "core/forms/formTemplateEdit3.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+using namespace web;
+
+TIWTabPage& TfrmTemplateEdit3::AddTab(const std::string& name, const std::string& caption, bool opensFirst) {
+  auto& tab = Add<TIWTabPage>(name, &tabsPager);
+  tab.Caption = caption;
+  if (opensFirst) tab.Tag = 1;
+  return tab;
+}
+
+TIWGroupBox& TfrmTemplateEdit3::AddGroup(Component& parent, const std::string& name, const std::string& caption) {
+  auto& group = Add<TIWGroupBox>(name, &parent);
+  group.HeaderCaption = caption;
+  return group;
+}
+
+template <class T>
+T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const std::string& caption) {
+  // "ediType" gets "lblType": the control's name without its prefix.
+  const std::string label = name.size() > 3 ? "lbl" + name.substr(3) : "lbl" + name;
+  Add<TIWLabel>(label, &parent).Caption = caption;
+  return Add<T>(name, &parent);
+}
+
+template <class T>
+T& TfrmTemplateEdit3::Bound(T& control, const std::string& field) {
+  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+  control.DataField = link.get();
+  FLinks.push_back(std::move(link));
+  return control;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindEdit(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  return Bound(Labelled<TIWDBEdit>(parent, name, caption), field);
+}
+
+TIWMemo& TfrmTemplateEdit3::BindMemo(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  return Bound(Labelled<TIWMemo>(parent, name, caption), field);
+}
+
+TIWCheckBox& TfrmTemplateEdit3::BindCheckBox(Component& parent, const std::string& name, const std::string& field,
+                                             const std::string& caption) {
+  auto& c = Add<TIWDBCheckBox>(name, &parent);
+  c.Caption = caption;
+  return Bound(c, field);
+}
+
+TIWComboBox& TfrmTemplateEdit3::BindCombo(Component& parent, const std::string& name, const std::string& field,
+                                          const std::string& caption, std::vector<ListItem> items) {
+  auto& c = Labelled<TIWComboBox>(parent, name, caption);
+  c.Items = std::move(items);
+  return Bound(c, field);
+}
+
+TIWCGDropDownDataLink& TfrmTemplateEdit3::BindDropDown(Component& parent, const std::string& name,
+                                                       const std::string& field, const std::string& caption,
+                                                       TDataSource& list, const std::string& keyField,
+                                                       const std::string& listField) {
+  auto& d = Labelled<TIWCGDropDownDataLink>(parent, name, caption);
+  d.SetDataField(ds1, field);
+  d.ListSource = &list;
+  d.KeyField = keyField;
+  d.ListField = listField;
+  return d;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindDate(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+  e.Kind = TKVRDBEditKind::Date;
+  e.Placeholder = "aaaa-mm-dd";
+  return e;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& name, const std::string& field,
+                                       const std::string& caption) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+  e.Kind = TKVRDBEditKind::Number;
+  return e;
+}
+
+TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name, const std::string& field,
+                                     const std::string& caption) {
+  auto& e = BindEdit(parent, name, field, caption);
+  e.ReadOnly = true;
+  return e;
+}
+
+TIWEdit& TfrmTemplateEdit3::AddEdit(Component& parent, const std::string& name, const std::string& caption) {
+  return Labelled<TIWEdit>(parent, name, caption);
+}
+
+bool TfrmTemplateEdit3::EnsureEditing() {
+  if (!dataset1.Active() || FRecordReadOnly) return false;
+  auto editing = [this] {
+    return dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
+  };
+  if (!editing()) dataset1.Edit();
+  return editing();
+}
+
+std::string TfrmTemplateEdit3::PostOrDrop() {
+  try {
+    KVRFormEdit.Post();
+  } catch (const std::exception& e) {
+    return DropChanges(e);
+  }
+  AlwaysEditMode();
+  return "OK";
+}
+
+std::string TfrmTemplateEdit3::DropChanges(const std::exception& e) {
+  if (dataset1.State() == TDataSetState::dsEdit) {
+    dataset1.Cancel();
+    AlwaysEditMode();
+  }
+  const std::string what = e.what();
+  return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+}
+
+}  // namespace kvr

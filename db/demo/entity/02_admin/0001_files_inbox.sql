@@ -1,0 +1,6 @@
+-- Demo data of the administration: a few files the process server received
+-- for the demo company: a CFDI processed, a bank statement, one that failed.
+INSERT INTO *database*.[files_inbox] ([Id],[Source],[Action],[File_Name],[File_Layout],[Upload_DateTime],[Process_DateTime],[Retries],[Status],[Last_Status],[File_Text],[Company]) VALUES ('fib0000001','email','ImportCfdi','A1001_EKU9003173C9.xml','CFDI33','2021-03-05 10:31:00','2021-03-05 10:32:10',0,70,'OK','<cfdi:Comprobante Version="3.3" Serie="A" Folio="1001" Total="1160.00"/>','cmp0000001');
+INSERT INTO *database*.[files_inbox] ([Id],[Source],[Action],[File_Name],[File_Layout],[Upload_DateTime],[Process_DateTime],[Retries],[Status],[Last_Status],[File_Text],[Company]) VALUES ('fib0000002','ftp','ImportBankStatement','estado_cuenta_202103.csv','BankCSV','2021-03-31 08:00:00','2021-03-31 08:00:45',1,70,'OK: 42 movimientos','Fecha,Concepto,Cargo,Abono
+2021-03-01,Deposito,,1500.00','cmp0000001');
+INSERT INTO *database*.[files_inbox] ([Id],[Source],[Action],[File_Name],[File_Layout],[Upload_DateTime],[Process_DateTime],[Retries],[Status],[Last_Status],[File_Text],[Company]) VALUES ('fib0000003','email','ImportCfdi','factura_proveedor.xml','CFDI33','2021-04-02 12:15:00',NULL,3,9,'Error: el XML no es un CFDI 3.3 válido','<factura/>','cmp0000001');

@@ -1,0 +1,235 @@
+// Dependencies point down. Every library includes only its own files and
+// those of the libraries its layer stands on (the table below), and links
+// nothing else of the project; a test or a program includes only files of
+// the libraries on its link line. Which file belongs to which library comes
+// from the build's list of targets (kvr_targets.txt, written by CMake): a
+// source or a listed header is its target's, a header is its same-named
+// source's; any other header is test support.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+// The layers: each library with the libraries it may include and link.
+const Names kFoundation = {"kvr_foundation"};
+const Names kBelowForms = {"kvr_session", "kvr_data", "kvr_web", "kvr_report", "kvr_foundation"};
+const Names kCfdi = {"kvr_cfdi_model", "kvr_cfdi_complements", "kvr_cfdi_print", "kvr_cfdi_addenda",
+                     "kvr_cfdi_data"};
+const std::map<std::string, Names> kLayers = {
+    {"kvr_foundation", {}},
+    {"kvr_data", {"kvr_foundation"}},
+    {"kvr_session", {"kvr_data", "kvr_foundation"}},
+    {"kvr_web", {"kvr_foundation"}},
+    {"kvr_report", {"kvr_foundation"}},
+    {"kvr_cfdi_model", {"kvr_foundation"}},
+    {"kvr_cfdi_complements", {"kvr_cfdi_model", "kvr_foundation"}},
+    {"kvr_cfdi_addenda", {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_foundation"}},
+    {"kvr_cfdi_print", {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_foundation"}},
+    {"kvr_cfdi_data", {"kvr_cfdi_model", "kvr_data", "kvr_foundation"}},
+    {"kvr_forms", kBelowForms},
+    {"kvr_standins", {"kvr_session", "kvr_data", "kvr_foundation"}},
+};
+// The subsystem folders: each one library on the forms, the CFDI libraries
+// and what the forms stand on; never on another subsystem.
+const Names kSubsystemFolders = {"admin",  "masterdata", "cfdi/forms", "documents", "einvoice",
+                                 "ledger", "treasury",   "payroll",    "addons",    "pawnshop"};
+// Libraries whose link line holds no server and no database client.
+const Names kPlainLibraries = {"kvr_foundation",       "kvr_report",     "kvr_cfdi_model",
+                               "kvr_cfdi_complements", "kvr_cfdi_print", "kvr_cfdi_addenda"};
+const Names kServersAndClients = {"Poco::Net",          "Poco::NetSSL",       "Poco::Util",
+                                  "PkgConfig::MARIADB", "PkgConfig::SQLITE3", "PkgConfig::ODBC",
+                                  "SQLite::SQLite3"};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream in(s);
+  while (std::getline(in, item, sep))
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+// The file of an `#include "..."` line; empty for any other line.
+std::string QuotedInclude(const std::string& line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return {};
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return {};
+  const std::size_t end = line.find('"', i + 1);
+  return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
+struct Target {
+  std::string kind, name, folder;  // folder relative to the source tree
+  std::vector<std::string> sources;
+  std::vector<std::string> links;  // as CMake lists them (project libraries and imported targets)
+};
+
+class Layers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("KVR_SOURCE_DIR");
+    const char* bin = std::getenv("KVR_BINARY_DIR");
+    ASSERT_TRUE(src && bin) << "KVR_SOURCE_DIR and KVR_BINARY_DIR name the trees";
+    root_ = fs::path(src).lexically_normal();
+    std::ifstream in(fs::path(bin) / "kvr_targets.txt");
+    ASSERT_TRUE(in) << "no kvr_targets.txt in " << bin;
+    for (std::string line; std::getline(in, line);) {
+      auto cols = Split(line, '\t');
+      if (line.empty()) continue;
+      while (cols.size() < 5) cols.emplace_back();
+      Target t{cols[0], cols[1], Relative(cols[2]), {}, Split(cols[4], ';')};
+      for (const auto& s : Split(cols[3], ';')) {
+        fs::path p(s);
+        t.sources.push_back(Relative((p.is_absolute() ? p : fs::path(cols[2]) / p).string()));
+      }
+      targets_.push_back(t);
+    }
+    ASSERT_FALSE(targets_.empty());
+    for (const auto& t : targets_) {
+      if (t.kind == "library") libraries_[t.name] = &t;
+      if (t.kind == "library")
+        for (const auto& s : t.sources) owner_[s] = t.name;
+    }
+    // A header belongs to the library of its same-named source.
+    for (const auto& [file, lib] : std::map<std::string, std::string>(owner_)) {
+      const fs::path p(file);
+      if (p.extension() != ".cpp") continue;
+      const std::string header = fs::path(p).replace_extension(".h").string();
+      if (fs::exists(root_ / header) && !owner_.count(header)) owner_[header] = lib;
+    }
+  }
+
+  std::string Relative(const std::string& path) const {
+    return fs::path(path).lexically_normal().lexically_relative(root_).string();
+  }
+
+  // The project's own files a file includes (relative to the source tree).
+  std::vector<std::string> Includes(const std::string& file) const {
+    std::vector<std::string> out;
+    std::ifstream in(root_ / file);
+    for (std::string line; std::getline(in, line);) {
+      const std::string inc = QuotedInclude(line);
+      if (inc.empty()) continue;
+      if (fs::exists(root_ / inc))
+        out.push_back(fs::path(inc).lexically_normal().string());
+      else if (fs::exists(root_ / fs::path(file).parent_path() / inc))
+        out.push_back((fs::path(file).parent_path() / inc).lexically_normal().string());
+    }
+    return out;
+  }
+
+  // The libraries a library may include and link, by the table.
+  bool Allowed(const Target& lib, Names& allowed, std::string& why) const {
+    auto it = kLayers.find(lib.name);
+    if (it != kLayers.end()) {
+      allowed = it->second;
+      return true;
+    }
+    if (kSubsystemFolders.count(lib.folder)) {
+      allowed = kBelowForms;
+      allowed.insert("kvr_forms");
+      allowed.insert(kCfdi.begin(), kCfdi.end());
+      return true;
+    }
+    why = lib.name + " (" + lib.folder + ") has no place in the layer table of " + __FILE__;
+    return false;
+  }
+
+  // The project libraries on a target's link line, through the libraries it links.
+  Names LinkClosure(const Target& t) const {
+    Names seen;
+    std::vector<std::string> todo = t.links;
+    while (!todo.empty()) {
+      std::string n = todo.back();
+      todo.pop_back();
+      auto it = libraries_.find(n);
+      if (it == libraries_.end() || !seen.insert(n).second) continue;
+      todo.insert(todo.end(), it->second->links.begin(), it->second->links.end());
+    }
+    return seen;
+  }
+  Names ImportedClosure(const Target& t) const {
+    Names out(t.links.begin(), t.links.end());
+    for (const auto& lib : LinkClosure(t))
+      out.insert(libraries_.at(lib)->links.begin(), libraries_.at(lib)->links.end());
+    return out;
+  }
+
+  fs::path root_;
+  std::vector<Target> targets_;
+  std::map<std::string, const Target*> libraries_;
+  std::map<std::string, std::string> owner_;  // file -> library
+};
+
+TEST_F(Layers, LibrariesIncludeAndLinkOnlyTheLayersBelow) {
+  int files = 0;
+  for (const auto& [name, lib] : libraries_) {
+    Names allowed;
+    std::string why;
+    if (!Allowed(*lib, allowed, why)) {
+      ADD_FAILURE() << why;
+      continue;
+    }
+    for (const auto& l : lib->links)
+      if (l.rfind("kvr_", 0) == 0 && l != "kvr_options" && !allowed.count(l))
+        ADD_FAILURE() << name << " links " << l << ", which is not below it";
+    for (const auto& [file, owner] : owner_) {
+      if (owner != name) continue;
+      ++files;
+      for (const auto& inc : Includes(file)) {
+        auto o = owner_.find(inc);
+        if (o == owner_.end())
+          ADD_FAILURE() << file << " (" << name << ") includes " << inc
+                        << ", which belongs to no library: test support, or a header to list "
+                           "with its library's sources";
+        else if (o->second != name && !allowed.count(o->second))
+          ADD_FAILURE() << file << " (" << name << ") includes " << inc << " of " << o->second
+                        << ", which is not below it";
+      }
+    }
+  }
+  EXPECT_GT(files, 100) << "the manifest lists the libraries' files";
+}
+
+TEST_F(Layers, TestsAndProgramsIncludeOnlyWhatTheyLink) {
+  for (const auto& t : targets_) {
+    if (t.kind == "library") continue;
+    const Names linked = LinkClosure(t);
+    for (const auto& file : t.sources) {
+      if (owner_.count(file)) continue;  // a library's own file
+      for (const auto& inc : Includes(file)) {
+        auto o = owner_.find(inc);
+        if (o != owner_.end() && !linked.count(o->second))
+          ADD_FAILURE() << file << " (" << t.name << ") includes " << inc << " of " << o->second
+                        << ", which it does not link";
+      }
+    }
+  }
+}
+
+TEST_F(Layers, PlainLibrariesLinkNoServerAndNoDatabaseClient) {
+  for (const auto& name : kPlainLibraries) {
+    auto it = libraries_.find(name);
+    if (it == libraries_.end()) continue;  // not landed yet
+    for (const auto& l : ImportedClosure(*it->second))
+      EXPECT_FALSE(kServersAndClients.count(l)) << name << " links " << l;
+  }
+}
+
+}  // namespace
+}  // namespace kvr
