@@ -22,7 +22,10 @@ think=${KVR_LOAD_THINK:-2}
 ramp=${KVR_LOAD_RAMP:-60}
 timeout_min=${KVR_LOAD_TIMEOUT:-2}
 
-"$here/scripts/build" release >/dev/null
+# Only the programs of the run: the tests of the release build are not needed.
+[ -f "$here/build/release/build.ninja" ] || (cd "$here" && cmake --preset release >/dev/null)
+(cd "$here" && cmake --build --preset release -j "${KVR_JOBS:-$(nproc)}" \
+  --target SarvikFrontEnd kvr_backend_standin kvr_demo_databases >/dev/null)
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 keep_dir=${KVR_LOAD_RUN_DIR:-}
 export KVR_RUN_DIR=${KVR_LOAD_RUN_DIR:-$(mktemp -d /tmp/kvr_load_XXXXXX)}
