@@ -416,6 +416,16 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   // Limits: size, count; nothing stays behind.
   EXPECT_EQ(b.Upload({{"big.txt", std::string(64 * 1024 + 1, 'x')}}).Status, 413);
   EXPECT_EQ(b.Upload({{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}, {"4.txt", "4"}}).Status, 413);
+  // The request's total, beside the control's caps: refused from the
+  // declared length, and while the parts are read; nothing is stored.
+  c.Settings.UploadMaxRequestBytes = 1024 * 1024;
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { f.uplFile.MaxFileSize = 2 * 1024 * 1024; });
+  for (size_t each : {600 * 1024, 520 * 1024}) {
+    Reply r = b.Upload({{"a.txt", std::string(each, 'a')}, {"b.txt", std::string(each, 'b')}});
+    EXPECT_EQ(r.Status, 413) << each;
+    EXPECT_EQ(r.Body, "Error: los archivos exceden el total permitido por envío (1 MB)") << each;
+  }
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { EXPECT_EQ(f.StoredPaths.size(), 1u); });
   Browser no_token(port);
   no_token.Open();
   WithForm(no_token.Cookie, [&](demo::TfrmDemo& f) { f.uplFile.TargetFolder = dir.string(); });
