@@ -57,6 +57,13 @@ bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
   return rc == Z_STREAM_END;
 }
 
+// The list of a record's attachments leaves their contents out: a file is
+// read from the database only to be downloaded, and written from a dataset
+// of its own, so that a record's files never stay in the session's memory.
+constexpr const char* kAttachmentColumns =
+    "[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],[File_Type],[Link_Id],"
+    "[Link_Source],[Company],[Id]";
+
 }  // namespace
 
 std::string TfrmTemplateEdit3::RecordId() const {
@@ -69,9 +76,8 @@ bool TfrmTemplateEdit3::AttachmentsLocked() const { return FRecordReadOnly || !S
 void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
   const std::string id = TKVRDatabase0::SQLPreFix(RecordId());
   KVRUserSession->OpenDataset(&datasetAttachments,
-                              "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
-                              "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
-                              "WHERE [Link_Id]='*currentid*'",
+                              std::string("SELECT ") + kAttachmentColumns +
+                                  " FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'",
                               "", id, Name() + " Attachments");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetComments,
@@ -118,6 +124,16 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
       return;  // the upload's folder goes with its files after this handler
     }
   }
+  TKVRQuery added("attachmentsAdded");
+  if (KVRUserSession
+          ->OpenDataset(&added,
+                        std::string("SELECT [File],") + kAttachmentColumns +
+                            " FROM *database*.[attachments] WHERE [Id]=?",
+                        "", "", Name() + " Attachments", {std::string()})
+          .rfind("OK", 0) != 0) {
+    App().Notify(NotifyKind::Error, "Error: no se pudieron guardar los archivos");
+    return;
+  }
   std::vector<std::string> refused;
   for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
     // The stored copy has a name of the server's choosing and goes after
@@ -141,18 +157,19 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
       refused.push_back(name);
       continue;
     }
-    datasetAttachments.Append();
-    datasetAttachments.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
-    datasetAttachments.FieldByName("File_Name").SetAsString(name);
-    datasetAttachments.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
-    datasetAttachments.FieldByName("File_DateTime").SetAsString(NowText());
-    datasetAttachments.FieldByName("File_Type").SetAsString(kind);
-    datasetAttachments.FieldByName("Description").SetAsString("");
-    datasetAttachments.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
-    datasetAttachments.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-    datasetAttachments.FieldByName("Link_Id").SetAsString(RecordId());
-    datasetAttachments.Post();
+    added.Append();
+    added.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
+    added.FieldByName("File_Name").SetAsString(name);
+    added.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
+    added.FieldByName("File_DateTime").SetAsString(NowText());
+    added.FieldByName("File_Type").SetAsString(kind);
+    added.FieldByName("Description").SetAsString("");
+    added.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
+    added.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+    added.FieldByName("Link_Id").SetAsString(RecordId());
+    added.Post();
   }
+  added.Close();
   datasetAttachments.Refresh();
   attachmentRows.Reload();
   if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
@@ -183,11 +200,22 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
   }
   const std::string name = datasetAttachments.FieldByName("File_Name").AsString();
   const std::string kind = datasetAttachments.FieldByName("File_Type").AsString();
+  TKVRQuery file("attachmentFile");
+  if (KVRUserSession
+              ->OpenDataset(
+                  &file, "SELECT [File],[File_Type] FROM *database*.[attachments] WHERE [Id]=?", "",
+                  "", Name() + " Attachment", {datasetAttachments.FieldByName("Id").AsString()})
+              .rfind("OK", 0) != 0 ||
+      file.RecordCount() == 0) {
+    App().Notify(NotifyKind::Error, "Error: archivo dañado");
+    return;
+  }
+  file.First();
   // Sent from memory under a one-time address of this session, so two
   // sessions downloading the same record never share a file.
   if (kind == "b64z") {
     std::string bytes;
-    if (!AttachmentFileBytes(datasetAttachments, bytes)) {
+    if (!AttachmentFileBytes(file, bytes)) {
       App().Notify(NotifyKind::Error, "Error: archivo dañado");
       return;
     }
@@ -195,7 +223,7 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
     return;
   }
   // "std", and "cfdi" without its printout: the stored archive itself.
-  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip", "application/zip");
+  App().SendContent(file.FieldByName("File").AsString(), name + ".zip", "application/zip");
 }
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {

@@ -293,6 +293,10 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "factura.xml|cfdi|a1|c1");
   EXPECT_EQ(rows[1].substr(0, rows[1].rfind('|')), "nota.bin|std|a1|c1");
   const std::string cfdiId = rows[0].substr(rows[0].rfind('|') + 1), stdId = rows[1].substr(rows[1].rfind('|') + 1);
+  // The form lists the files without holding their contents.
+  auto& form = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  EXPECT_EQ(form.datasetAttachments.RecordCount(), 2);
+  EXPECT_EQ(form.datasetAttachments.FindField("File"), nullptr);
 
   std::string name;
   EXPECT_EQ(UnzipOnly(Download(d, stdId, name)), binary);
