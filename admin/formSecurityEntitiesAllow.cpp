@@ -2,9 +2,8 @@
 
 #include <openssl/crypto.h>
 
-#include <ctime>
-
 #include "admin/KVRAccountsForms.h"
+#include "admin/KVRShareAccessToken.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.JWT.h"
 #include "core/KVR.ServerController.h"
@@ -16,8 +15,6 @@
 namespace kvr {
 
 namespace {
-
-constexpr size_t kMinShareKeyLength = 16;
 
 bool SameSecret(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -74,12 +71,12 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
   } catch (const std::exception&) {
     return fail("Token Invalido");
   }
-  const std::string key = s.KVRServerController ? s.KVRServerController->ShareAccessTokenKey : std::string();
+  // An empty or short key would let anyone forge a token: none verifies.
+  const std::string key = ShareTokenSigningKey(s);
   const TKVRJWTSignature sig = jwt.VerifySignature(key);
   if (sig == TKVRJWTSignature::RsaAlgorithm) return fail("Token Invalido");
-  // An empty or short key would let anyone forge a token.
-  if (key.size() < kMinShareKeyLength || sig != TKVRJWTSignature::Valid) return fail("TokenSignature Invalido");
-  if (jwt.Expired(static_cast<std::int64_t>(std::time(nullptr)))) return fail("Token Expirado");
+  if (key.empty() || sig != TKVRJWTSignature::Valid) return fail("TokenSignature Invalido");
+  if (jwt.Expired(ShareTokenNow())) return fail("Token Expirado");
   if (jwt.HasClaim("TokenType") && jwt.ClaimText("TokenType") != "ShareAccessGroup") return fail("TokenType Invalido");
 
   const std::string entityId = jwt.ClaimText("EntityId");

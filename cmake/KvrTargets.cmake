@@ -2,8 +2,10 @@
 include_guard(GLOBAL)
 
 add_library(kvr_options INTERFACE)
+# Declarations such as the catalogue descriptors are aggregates that name
+# only the members they set: the others keep their defaults on purpose.
 target_compile_options(kvr_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(KVR_SANITIZE)

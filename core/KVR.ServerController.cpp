@@ -6,6 +6,7 @@
 #include "core/KVR.Dataset.h"
 #include "core/KVR.IdManager.h"
 #include "core/KVR.IniTexts.h"
+#include "core/KVR.Utils.h"
 
 namespace kvr {
 
@@ -64,6 +65,8 @@ void TKVRServerController::LoadServerConfigINIDirectories(const std::string& AFi
   CertificatesDirectory = read("CertificatesDir");
   InBoxDirectory = read("InBox");
   GlobalFilesDirectory = read("GlobalFilesDir");
+  CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(IniFileReadString(
+      AFileName, "Path", "CfdiTemplatesDir", ExecutableDirectory() + "cfdi-templates/"));
 }
 
 }  // namespace kvr

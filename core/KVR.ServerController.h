@@ -26,6 +26,9 @@ class TKVRServerController {
   std::string TempDirectory;
   std::string InBoxDirectory;
   std::string GlobalFilesDirectory;
+  // The CFDI printouts' default templates ([Path] CfdiTemplatesDir; by
+  // default the folder "cfdi-templates/" beside the program).
+  std::string CfdiTemplatesDirectory;
   std::string FilesDelivery;
   std::string ConfigDirectory;
   std::string DatabaseServerParams;
@@ -52,7 +55,8 @@ class TKVRServerController {
   TKVRIdManager& IdManager() { return *GKVRIdManager; }
 
   // Reads TempDir, CertificatesDir, InBox and GlobalFilesDir of [Path], each
-  // defaulting to the TEMP environment variable plus a separator.
+  // defaulting to the TEMP environment variable plus a separator, and
+  // CfdiTemplatesDir.
   void LoadServerConfigINIDirectories(const std::string& AFileName);
 
  private:

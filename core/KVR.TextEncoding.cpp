@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvr {
 
@@ -114,11 +117,68 @@ std::string Utf8ForXml(std::string_view s) {
   return o;
 }
 
+void AppendXmlEscaped(std::string& out, std::string_view text, TXmlMode mode) {
+  if (mode == TXmlMode::Xlsx) {
+    out += XmlEscape(text, mode);
+    return;
+  }
+  const bool attribute = mode == TXmlMode::Attribute;
+  // Whether the serializer escapes the byte (see the modes).
+  auto escaped = [attribute](unsigned char c) {
+    if (c >= 0x20) return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
+    return attribute || (c != '\n' && c != '\t');
+  };
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while none needs a look: no control
+    // character, "&", "<", ">" or (in an attribute) '"'.
+    {
+      const __m128i low = _mm_set1_epi8(0x1F), amp = _mm_set1_epi8('&'),
+                    lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
+                    quote = _mm_set1_epi8(attribute ? '"' : '&');
+      for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, low), low);
+        const __m128i markup =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quote)));
+        if (_mm_movemask_epi8(_mm_or_si128(control, markup))) break;
+      }
+    }
+#endif
+    while (p < end && !escaped(static_cast<unsigned char>(*p))) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    switch (const unsigned char c = static_cast<unsigned char>(*p++)) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        AppendCharReference(out, c);
+    }
+  }
+}
+
 std::string XmlEscape(std::string_view raw, TXmlMode mode) {
-  const bool xlsx = mode == TXmlMode::Xlsx, attribute = mode == TXmlMode::Attribute;
-  const std::string valid = xlsx ? Utf8ForXml(raw) : std::string();
-  const std::string_view text = xlsx ? std::string_view(valid) : raw;
   std::string out;
+  if (mode != TXmlMode::Xlsx) {
+    out.reserve(raw.size() + 8);
+    AppendXmlEscaped(out, raw, mode);
+    return out;
+  }
+  const std::string text = Utf8ForXml(raw);
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -133,29 +193,21 @@ std::string XmlEscape(std::string_view raw, TXmlMode mode) {
         out += "&gt;";
         continue;
       case '"':
-        out += xlsx || attribute ? "&quot;" : "\"";
+        out += "&quot;";
         continue;
       case '_':
-        out += xlsx && XlsxEscapeAt(text, i) >= 0 ? "_x005F_" : "_";
+        out += XlsxEscapeAt(text, i) >= 0 ? "_x005F_" : "_";
         continue;
       default:
         break;
     }
-    if (c >= 0x20) {
+    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
       out += static_cast<char>(c);
-    } else if (xlsx) {
-      if (c == '\t' || c == '\n' || c == '\r') {
-        out += static_cast<char>(c);
-      } else {
-        out += "_x00";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-        out += '_';
-      }
-    } else if (c == '\r' || (attribute && (c == '\n' || c == '\t')) || (c != '\n' && c != '\t')) {
-      AppendCharReference(out, c);
     } else {
-      out += static_cast<char>(c);
+      out += "_x00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      out += '_';
     }
   }
   return out;

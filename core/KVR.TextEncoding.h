@@ -36,6 +36,10 @@ enum class TXmlMode {
   Xlsx,
 };
 std::string XmlEscape(std::string_view text, TXmlMode mode);
+// The same appended to `out`; the Text and Attribute modes copy the runs
+// that need no escape in one go (the CFDI original strings escape every
+// value they read, so this is their hot path).
+void AppendXmlEscaped(std::string& out, std::string_view text, TXmlMode mode);
 
 // Well-formed UTF-8 of characters XML may carry: each ill-formed sequence,
 // surrogate, U+FFFE and U+FFFF becomes U+FFFD.

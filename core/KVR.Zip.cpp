@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -167,9 +168,18 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
 
   zip_error_t error;
   zip_error_init(&error);
-  Source src(zip_source_buffer_create(archive.data(), archive.size(), 0, &error));
-  if (!src)
+  // The buffer source owns a copy of the archive: when an entry is added to
+  // an existing archive, libzip keeps the unchanged part of the old bytes in
+  // the new archive and frees them with it.
+  void* copy = archive.empty() ? nullptr : std::malloc(archive.size());
+  if (!archive.empty() && !copy)
+    throw EKVRZipError("Error: no se puede escribir el archivo ZIP: sin memoria");
+  if (copy) std::memcpy(copy, archive.data(), archive.size());
+  Source src(zip_source_buffer_create(copy, archive.size(), 1, &error));
+  if (!src) {
+    std::free(copy);
     throw EKVRZipError("Error: no se puede escribir el archivo ZIP: " + ZipErrorText(&error));
+  }
   zip_source_keep(src.get());  // the archive hands it back when closed; we read the result from it
   zip_t* raw =
       zip_open_from_source(src.get(), archive.empty() ? ZIP_CREATE | ZIP_TRUNCATE : 0, &error);

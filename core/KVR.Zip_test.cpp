@@ -105,6 +105,22 @@ TEST_F(ZipTest, SecondAddKeepsTheFirstEntry) {
   EXPECT_EQ(ListEntries(zip.Data()).size(), 2u);
 }
 
+TEST_F(ZipTest, EntriesAddedOneAfterAnotherToAnArchiveInMemory) {
+  // an attachment's download: its XML, then the printout, into a new archive
+  for (size_t size : {size_t(60), size_t(5000), size_t(300000)}) {
+    const std::string xml = RandomBytes(size), pdf = RandomBytes(size / 2 + 1);
+    TKVRMemoryStream zip, a(xml), b(pdf);
+    ASSERT_TRUE(AddStreamToZip(a, "e1a1.xml", zip));
+    ASSERT_TRUE(AddStreamToZip(b, "e1a1.pdf", zip));
+    const auto entries = ListEntries(zip.Data());
+    ASSERT_EQ(entries.size(), 2u) << size;
+    EXPECT_EQ(entries[1].name, "e1a1.pdf");
+    TKVRMemoryStream first;
+    ASSERT_TRUE(UnzipFirstEntry(zip, first));
+    EXPECT_EQ(first.Data(), xml);
+  }
+}
+
 TEST_F(ZipTest, StreamsThatHoldNoArchiveAreRefused) {
   TKVRMemoryStream notZip("this is not an archive");
   TKVRMemoryStream source("x");

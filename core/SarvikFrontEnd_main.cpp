@@ -6,12 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "admin/KVRAccountsForms.h"
-#include "admin/KVRAdminToolsForms.h"
-#include "cfdi/forms/KVRCfdiForms.h"
+#include "core/SarvikFrontEndForms.h"
 #include "core/ServerController.h"
-#include "core/forms/formMain.h"
-#include "core/forms/formTemplateQuery_Parent.h"
 
 int main(int argc, char** argv) {
   std::string serverIni;  // empty: next to the executable
@@ -31,11 +27,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // every server thread inherits the mask
   kvr::TIWServerController server(serverIni);
-  kvr::InstallMainForm(server);
-  kvr::RegisterAccountsForms(server);
-  kvr::RegisterAdminToolsForms();
-  kvr::RegisterCfdiForms();
-  kvr::RegisterTemplateQueryParentForm();
+  kvr::RegisterProgramForms(&server);
   try {
     server.Start();
   } catch (const std::exception& e) {

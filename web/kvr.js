@@ -36,11 +36,38 @@
     return parts.join(";");
   }
   function armAll() { document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm); }
+  // The text of an input to the user's own clipboard. Outside a secure
+  // context (or when the browser refuses) the text is selected instead, for
+  // the user's own Ctrl+C.
+  function copyText(id) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    var text = (el.value || "").trim();
+    if (!text) return;
+    function select() {
+      el.focus();
+      if (el.select) el.select();
+      note("info", "Presione Ctrl+C para copiar el texto seleccionado");
+    }
+    if (window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { note("success", "Copiado"); }, select);
+    } else {
+      select();
+    }
+  }
+  // A prompt's box takes the focus; Enter there answers OK.
+  function focusPrompt() {
+    var box = document.getElementById("kvr-dialog-str");
+    if (box && document.activeElement !== box) { box.focus(); box.select(); }
+  }
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
     var body = document.body;
     body.addEventListener("htmx:afterSettle", armAll);
     body.addEventListener("htmx:oobAfterSwap", armAll);
+    body.addEventListener("htmx:oobAfterSwap", focusPrompt);
+    focusPrompt();
+    body.addEventListener("kvr-copy", function (e) { copyText(e.detail.value); });
     body.addEventListener("kvr-download", function (e) {
       var a = document.createElement("a");
       a.href = e.detail.value;
@@ -103,6 +130,12 @@
       syncRules(d);
     });
     body.addEventListener("keydown", function (e) {
+      if (e.key === "Enter" && e.target.id === "kvr-dialog-str") {
+        e.preventDefault();
+        var ok = document.getElementById("kvr-dialog-ok");
+        if (ok) ok.click();
+        return;
+      }
       var d = e.target.closest && e.target.closest(".kvr-search");
       if (!d) return;
       if (e.key === "Escape") {

@@ -1,6 +1,7 @@
 // Field rules of the complements' stylesheets over DOM nodes: a required
 // attribute is always a field (empty when absent), an optional one only when
-// present; values as the DOM holds them. Reading never changes the document.
+// present; values as the element's XML text writes them (the whole-chain
+// clean-up decodes them). Reading never changes the document.
 #pragma once
 
 #include <initializer_list>
@@ -10,11 +11,50 @@
 
 #include "cfdi/model/cfdi.XMLBinding.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace kvr::cfdi {
+
+// A receipt's version as a number with four decimals, in ten-thousandths
+// ("2.2" gives 22000); 0 for a text that is no number.
+int ReceiptVersionNumber(std::string_view text);
+
+// The version number of the receipt the complement element belongs to (its
+// nearest "Comprobante" ancestor's version), 0 when it belongs to none.
+int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement);
+
+// An element's attributes read once, names and values, so that the field
+// look-ups of one element do not walk its attribute list each time.
+class TAttributeTable {
+ public:
+  explicit TAttributeTable(const pugi::xml_node& element);
+  // The value of the attribute of exactly that name; null when absent.
+  const char* Find(std::string_view name) const;
+  // The value of the first attribute whose name is that one in any ASCII
+  // case; null when there is none.
+  const char* FindAnyCase(std::string_view name) const;
+
+ private:
+  struct TEntry {
+    std::string_view Name;
+    const char* Value;
+  };
+  static constexpr std::size_t kInline = 24;
+  TEntry FInline[kInline];
+  std::vector<TEntry> FMore;  // past kInline attributes
+  std::size_t FCount = 0;
+  const TEntry& At(std::size_t i) const { return i < kInline ? FInline[i] : FMore[i - kInline]; }
+};
 
 // Attribute names are matched exactly, as the stylesheets' @name does.
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
 void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
+void Requerido(std::string& chain, const pugi::xml_node& node, std::string_view name);
+void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view name);
+void Requerido(std::string& chain, const TAttributeTable& attributes, std::string_view name);
+void Opcional(std::string& chain, const TAttributeTable& attributes, std::string_view name);
 
 // One template of a complement stylesheet: the element (local name), its
 // attributes in order ("?" ahead of the name marks an optional one), then the
@@ -30,13 +70,5 @@ struct TStylesheetRule {
 // the children it names; a node without a rule adds nothing.
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
                           const std::vector<TStylesheetRule>& rules);
-
-// What XmlAttrOrNotFound answers (the value after the first ` name="` of
-// the text, the name in any ASCII case; "@NotFound@" when absent), without
-// an upper-cased copy of the text per call.
-std::string AttrOrNotFound(std::string_view name, std::string_view text);
-
-// The first child element of that local name, or null.
-kvr::xml::IXMLNode FirstChildElement(const kvr::xml::TXMLNode& parent, std::string_view localName);
 
 }  // namespace kvr::cfdi

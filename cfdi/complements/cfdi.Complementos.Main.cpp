@@ -1,5 +1,8 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 
+#include <optional>
+#include <pugixml.hpp>
+
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
@@ -11,21 +14,60 @@
 namespace kvr::cfdi {
 namespace {
 
-bool Has(const std::string& text, std::string_view marker) {
-  return text.find(marker) != std::string::npos;
+bool Has(std::string_view text, std::string_view marker) {
+  return text.find(marker) != std::string_view::npos;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Whether the element's XML text holds `Version="<version>"`, told from the
+// DOM without writing the text: values are escaped there and hold no double
+// quote, so only an attribute whose name ends with "Version" and whose value
+// is the version, or a text or CDATA node holding the words, can show it.
+// A declaration the text would copy from above is looked at in the text.
+bool XmlTextHoldsVersion(const kvr::xml::TXMLNode& element, std::string_view version) {
+  const std::string words = "Version=\"" + std::string(version) + "\"";
+  pugi::xml_node top(element.DOMNode());
+  for (auto up = top.parent(); up && up.type() == pugi::node_element; up = up.parent())
+    for (auto a = up.first_attribute(); a; a = a.next_attribute())
+      if (EndsWith(a.name(), "Version") && version == a.value()) return Has(element.XML(), words);
+  auto holds = [&](auto& self, const pugi::xml_node& n) -> bool {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return Has(n.value(), words);
+    if (n.type() != pugi::node_element) return false;
+    for (auto a = n.first_attribute(); a; a = a.next_attribute())
+      if (EndsWith(a.name(), "Version") && version == a.value()) return true;
+    for (auto c = n.first_child(); c; c = c.next_sibling())
+      if (self(self, c)) return true;
+    return false;
+  };
+  return holds(holds, top);
 }
 
 // The statement's version as written on its start tag under the prefix
-// "ecc11:" (1.0 statements written "ecc:" are found there too) or "ecc12:".
-std::string FuelStatementVersion(const std::string& xml) {
-  std::string tag =
-      XmlBetween("<ecc11:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc11:"));
-  std::string version = XmlAttr("Version", tag);
-  if (version.empty()) {
-    tag = XmlBetween("<ecc12:EstadoDeCuentaCombustible", ">", ReplaceAll(xml, "ecc:", "ecc12:"));
-    version = XmlAttr("Version", tag);
+// "ecc11:" (1.0 statements written "ecc:" are found there too) or "ecc12:":
+// the first such start tag of the statement's XML text, with "ecc:" read as
+// that prefix. When the statement's own name is the one sought, its start
+// tag leads that text and is all there is to read.
+std::string FuelStatementVersion(const kvr::xml::TXMLNode& statement) {
+  std::optional<std::string> whole;
+  const std::string_view name = pugi::xml_node(statement.DOMNode()).name();
+  for (std::string_view prefix : {"ecc11:", "ecc12:"}) {
+    const std::string marker = std::string(prefix) + "EstadoDeCuentaCombustible";
+    const std::string own = ReplaceAll(name, "ecc:", prefix);
+    std::string text;
+    if (own.rfind(marker, 0) == 0) {
+      text = statement.StartTagXML(true);
+    } else {
+      if (!whole) whole = statement.XML();
+      text = *whole;
+    }
+    const std::string version =
+        XmlAttr("Version", XmlBetween("<" + marker, ">", ReplaceAll(text, "ecc:", prefix)));
+    if (!version.empty() || prefix == "ecc12:") return version;
   }
-  return version;
+  return {};
 }
 
 }  // namespace
@@ -33,46 +75,43 @@ std::string FuelStatementVersion(const std::string& xml) {
 // Complements without a builder here contribute nothing, like the stamp.
 std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
   std::string result;
-  auto children = Complemento.ChildNodes();
-  const int count = children.Count();
-  for (int i = 0; i < count; ++i) {
-    auto child = children[i];
-    if (child->NodeType() != kvr::xml::TXMLNodeType::Element) continue;
-    const std::string name = child->NodeName();
-    if (Has(name, "Divisas")) result += CadenaOriginalDivisas(*child);
-    if (Has(name, "detallista")) result += CadenaOriginalDetallista(*child);
-    if (Has(name, "INE")) result += CadenaOriginalINE11(*child);
+  const auto& doc = Complemento.OwnerDocument();
+  for (auto c = pugi::xml_node(Complemento.DOMNode()).first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const kvr::xml::TXMLNode child(doc, c.internal_object());
+    const std::string_view name = c.name();
+    if (Has(name, "Divisas")) result += CadenaOriginalDivisas(child);
+    if (Has(name, "detallista")) result += CadenaOriginalDetallista(child);
+    if (Has(name, "INE")) result += CadenaOriginalINE11(child);
     if (Has(name, "Nomina")) {
-      const std::string xml = child->XML();
-      if (Has(xml, "Version=\"1.2\""))
-        result += CadenaOriginalNomina12(*child);
-      else if (Has(xml, "Version=\"1.1\""))
-        result += CadenaOriginalNomina11(*child);
+      if (XmlTextHoldsVersion(child, "1.2"))
+        result += CadenaOriginalNomina12(child);
+      else if (XmlTextHoldsVersion(child, "1.1"))
+        result += CadenaOriginalNomina11(child);
     }
-    if (Has(name, "ImpuestosLocales")) result += CadenaOriginalImpuestosLocales(*child);
-    if (Has(name, "Donatarias")) result += CadenaOriginalDonatarias(*child);
-    if (Has(name, "LeyendasFiscales")) result += CadenaOriginalLeyendasFiscales(*child);
-    if (Has(name, "Aerolineas")) result += CadenaOriginalAerolineas(*child);
+    if (Has(name, "ImpuestosLocales")) result += CadenaOriginalImpuestosLocales(child);
+    if (Has(name, "Donatarias")) result += CadenaOriginalDonatarias(child);
+    if (Has(name, "LeyendasFiscales")) result += CadenaOriginalLeyendasFiscales(child);
+    if (Has(name, "Aerolineas")) result += CadenaOriginalAerolineas(child);
     if (Has(name, "ComercioExterior")) {
-      const std::string xml = child->XML();
-      if (Has(xml, "Version=\"1.0\""))
-        result += CadenaOriginalCCE10(*child);
-      else if (Has(xml, "Version=\"1.1\""))
-        result += CadenaOriginalCCE11(*child);
+      if (XmlTextHoldsVersion(child, "1.0"))
+        result += CadenaOriginalCCE10(child);
+      else if (XmlTextHoldsVersion(child, "1.1"))
+        result += CadenaOriginalCCE11(child);
     }
-    if (Has(name, "CFDIRegistroFiscal")) result += CadenaOriginalCFDIRegistroFiscal(*child);
-    if (Has(name, "ValesDeDespensa")) result += CadenaOriginalValesDeDespensa(*child);
+    if (Has(name, "CFDIRegistroFiscal")) result += CadenaOriginalCFDIRegistroFiscal(child);
+    if (Has(name, "ValesDeDespensa")) result += CadenaOriginalValesDeDespensa(child);
     if (Has(name, "EstadoDeCuentaCombustible")) {
-      const std::string version = FuelStatementVersion(child->XML());
+      const std::string version = FuelStatementVersion(child);
       if (version == "1.2")
-        result += CadenaOriginalEcc12(*child);
+        result += CadenaOriginalEcc12(child);
       else if (version == "1.1")
-        result += CadenaOriginalEcc11(*child);
+        result += CadenaOriginalEcc11(child);
       else
-        result += CadenaOriginalEcc10(*child);
+        result += CadenaOriginalEcc10(child);
     }
-    if (Has(name, "Pagos")) result += CadenaOriginalPagos10(*child);
-    if (Has(name, "notariospublicos")) result += CadenaOriginalNotariosPublicos(*child);
+    if (Has(name, "Pagos")) result += CadenaOriginalPagos10(child);
+    if (Has(name, "notariospublicos")) result += CadenaOriginalNotariosPublicos(child);
   }
   return result;
 }

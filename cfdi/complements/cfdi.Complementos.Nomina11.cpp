@@ -1,5 +1,7 @@
 #include "cfdi/complements/cfdi.Complementos.Nomina11.h"
 
+#include <pugixml.hpp>
+
 #include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 
 namespace kvr::cfdi {
@@ -14,65 +16,63 @@ Nomina11_DataBinding::IXMLNomina LoadNomina11FromString(std::string_view XmlText
 
 std::string CadenaOriginalNomina11(const kvr::xml::TXMLNode& Node) {
   // A private copy: reading through the binding creates absent nodes.
-  auto nomina = LoadNomina11FromString(Node.XML());
+  auto nomina = GetNomina11(kvr::xml::CopyToNewDocument(Node));
   std::string s;
   auto& n = *nomina;
-  Requerido(s, n, "Version");
-  Opcional(s, n, "RegistroPatronal");
-  Requerido(s, n, "NumEmpleado");
-  Requerido(s, n, "CURP");
-  // As written: the stylesheet keeps leading zeros of the integers.
-  Requerido(s, n, "TipoRegimen");
-  Opcional(s, n, "NumSeguridadSocial");
-  for (auto a : {"FechaPago", "FechaInicialPago", "FechaFinalPago", "NumDiasPagados"})
-    Requerido(s, n, a);
-  for (auto a : {"Departamento", "CLABE", "Banco", "FechaInicioRelLaboral", "Antiguedad", "Puesto",
-                 "TipoContrato", "TipoJornada"})
-    Opcional(s, n, a);
-  Requerido(s, n, "PeriodicidadPago");
-  for (auto a : {"SalarioBaseCotApor", "RiesgoPuesto", "SalarioDiarioIntegrado"}) Opcional(s, n, a);
-
+  {
+    // Each element's attributes are read once for all its fields.
+    const TAttributeTable a(pugi::xml_node(n.DOMNode()));
+    Requerido(s, a, "Version");
+    Opcional(s, a, "RegistroPatronal");
+    Requerido(s, a, "NumEmpleado");
+    Requerido(s, a, "CURP");
+    // As written: the stylesheet keeps leading zeros of the integers.
+    Requerido(s, a, "TipoRegimen");
+    Opcional(s, a, "NumSeguridadSocial");
+    for (auto f : {"FechaPago", "FechaInicialPago", "FechaFinalPago", "NumDiasPagados"})
+      Requerido(s, a, f);
+    for (auto f : {"Departamento", "CLABE", "Banco", "FechaInicioRelLaboral", "Antiguedad",
+                   "Puesto", "TipoContrato", "TipoJornada"})
+      Opcional(s, a, f);
+    Requerido(s, a, "PeriodicidadPago");
+    for (auto f : {"SalarioBaseCotApor", "RiesgoPuesto", "SalarioDiarioIntegrado"})
+      Opcional(s, a, f);
+  }
   auto has = [&](std::string_view local) {
-    auto children = n.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i)
-      if (children[i]->NodeType() == kvr::xml::TXMLNodeType::Element &&
-          children[i]->LocalName() == local)
-        return true;
+    for (auto c = pugi::xml_node(n.DOMNode()).first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (kvr::xml::LocalNameOf(c.name()) == local) return true;
+    }
     return false;
+  };
+  auto required = [&](const kvr::xml::TXMLNode& element,
+                      std::initializer_list<std::string_view> fields) {
+    const TAttributeTable a(pugi::xml_node(element.DOMNode()));
+    for (auto f : fields) Requerido(s, a, f);
   };
   if (has("Percepciones")) {
     auto p = n.Percepciones();
-    Requerido(s, *p, "TotalGravado");
-    Requerido(s, *p, "TotalExento");
-    for (int i = 0; i < p->Count(); ++i) {
-      auto item = p->Percepcion(i);
-      for (auto a : {"TipoPercepcion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"})
-        Requerido(s, *item, a);
-    }
+    required(*p, {"TotalGravado", "TotalExento"});
+    for (int i = 0; i < p->Count(); ++i)
+      required(*p->Percepcion(i),
+               {"TipoPercepcion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"});
   }
   if (has("Deducciones")) {
     auto d = n.Deducciones();
-    Requerido(s, *d, "TotalGravado");
-    Requerido(s, *d, "TotalExento");
-    for (int i = 0; i < d->Count(); ++i) {
-      auto item = d->Deduccion(i);
-      for (auto a : {"TipoDeduccion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"})
-        Requerido(s, *item, a);
-    }
+    required(*d, {"TotalGravado", "TotalExento"});
+    for (int i = 0; i < d->Count(); ++i)
+      required(*d->Deduccion(i),
+               {"TipoDeduccion", "Clave", "Concepto", "ImporteGravado", "ImporteExento"});
   }
   if (has("Incapacidades")) {
     auto list = n.Incapacidades();
-    for (int i = 0; i < list->Count(); ++i) {
-      auto item = list->Incapacidad(i);
-      for (auto a : {"DiasIncapacidad", "TipoIncapacidad", "Descuento"}) Requerido(s, *item, a);
-    }
+    for (int i = 0; i < list->Count(); ++i)
+      required(*list->Incapacidad(i), {"DiasIncapacidad", "TipoIncapacidad", "Descuento"});
   }
   if (has("HorasExtras")) {
     auto list = n.HorasExtras();
-    for (int i = 0; i < list->Count(); ++i) {
-      auto item = list->HorasExtra(i);
-      for (auto a : {"Dias", "TipoHoras", "HorasExtra", "ImportePagado"}) Requerido(s, *item, a);
-    }
+    for (int i = 0; i < list->Count(); ++i)
+      required(*list->HorasExtra(i), {"Dias", "TipoHoras", "HorasExtra", "ImportePagado"});
   }
   return s;
 }

@@ -9,9 +9,10 @@
 
 namespace kvr::cfdi {
 
-// Version, then per payment its fields ("*BANXICO*" for a payment chain)
-// and those of its related documents; the payments' taxes add nothing. The
-// last payment's chain follows "***CadenaPago***". Values as written.
+// Version, then per payment (self-closed or not) its fields ("*BANXICO*" for
+// a payment chain) and those of its related documents; the payments' taxes
+// add nothing. The last payment's chain follows "***CadenaPago***". Values as
+// the element's XML text writes them; an absent attribute adds no field.
 std::string CadenaOriginalPagos10(const kvr::xml::TXMLNode& Node);
 
 // The bound root over a new document made from the text. Parse errors and

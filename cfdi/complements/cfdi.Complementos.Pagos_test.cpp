@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
+#include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
+#include "cfdi/complements/cfdi.XsltTestSupport.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -59,6 +61,50 @@ TEST(Pagos10, Fragments) {
     EXPECT_EQ(Fragment(c.body), c.expected);
   }
   EXPECT_EQ(Fragment("<p:Pago " + kPago + "/>", "p"), "");
+}
+
+// A payment without related documents is often written self-closed; it is
+// a payment all the same, wherever it stands. Without payment chains or
+// taxes the fragment is the payments stylesheet's own.
+TEST(Pagos10, SelfClosedPaymentsAndDocumentsAsTheStylesheet) {
+  const std::string kOther =
+      R"(FechaPago="2019-02-01T09:00:00" FormaDePagoP="01" MonedaP="USD" TipoCambioP="19.5" Monto="50.00")";
+  const std::string kOtherFields = "|2019-02-01T09:00:00|01|USD|19.5|50.00";
+  const std::string kHead = "|1.0|2019-01-10T12:00:00|03|MXN|100.00";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string expected;
+  } cases[] = {
+      {"self-closed payment first", "<pago10:Pago " + kPago + "/><pago10:Pago " + kOther + ">" +
+                                        kDocto + "</pago10:Pago>",
+       kHead + kOtherFields + kDoctoFields},
+      {"self-closed payment last", "<pago10:Pago " + kOther + ">" + kDocto +
+                                       "</pago10:Pago><pago10:Pago " + kPago + "/>",
+       "|1.0" + kOtherFields + kDoctoFields + kHead.substr(4)},
+      {"only self-closed payments", "<pago10:Pago " + kPago + "/><pago10:Pago " + kOther + "/>",
+       kHead + kOtherFields},
+      {"payment with an end tag and no documents",
+       "<pago10:Pago " + kPago + "></pago10:Pago><pago10:Pago " + kOther + ">" + kDocto +
+           "</pago10:Pago>",
+       kHead + kOtherFields + kDoctoFields},
+      {"related documents of both forms",
+       "<pago10:Pago " + kPago + ">" +
+           R"(<pago10:DoctoRelacionado IdDocumento="B2" MonedaDR="MXN" MetodoDePagoDR="PPD"></pago10:DoctoRelacionado>)" +
+           kDocto + "</pago10:Pago>",
+       kHead + "|B2|MXN|PPD" + kDoctoFields},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Fragment(c.body), c.expected);
+    const std::string xml = R"(<pago10:Pagos xmlns:pago10="http://www.sat.gob.mx/Pagos" Version="1.0">)" +
+                            c.body + "</pago10:Pagos>";
+    EXPECT_EQ(c.expected, testing::ComplementString("Pagos/Pagos10.xslt", xml));
+  }
+  // A complement without payments, self-closed itself.
+  auto doc = kvr::xml::LoadXMLDocumentFromString(
+      R"(<pago10:Pagos xmlns:pago10="http://www.sat.gob.mx/Pagos" Version="1.0"/>)");
+  EXPECT_EQ(CadenaOriginalPagos10(*doc->DocumentElement()), "|1.0");
 }
 
 TEST(Pagos10, BindingReads) {

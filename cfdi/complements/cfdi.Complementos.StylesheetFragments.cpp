@@ -81,9 +81,19 @@ std::string CadenaOriginalValesDeDespensa(const kvr::xml::TXMLNode& node) {
 }
 
 std::string CadenaOriginalDonatarias(const kvr::xml::TXMLNode& node) {
-  static const Rules rules{
+  static const Rules rules11{
       {"Donatarias", {"version", "noAutorizacion", "fechaAutorizacion", "leyenda"}, {}}};
-  return Apply(node, rules);
+  // CFD 2.0 and CFDI 3.0 take the donee stylesheet 1.0, which leaves the
+  // legend out although its schema requires one; the seals of those receipts
+  // sign the string without it. Outside a receipt the complement's own
+  // version tells.
+  static const Rules rules10{
+      {"Donatarias", {"version", "noAutorizacion", "fechaAutorizacion"}, {}}};
+  const int receipt = EnclosingReceiptVersion(node);
+  const bool v10 = receipt ? receipt == 20000 || receipt == 30000
+                           : pugi::xml_node(node.DOMNode()).attribute("version").value() ==
+                                 std::string_view("1.0");
+  return Apply(node, v10 ? rules10 : rules11);
 }
 
 std::string CadenaOriginalAerolineas(const kvr::xml::TXMLNode& node) {
@@ -170,10 +180,7 @@ std::vector<pugi::xml_node> AtPath(pugi::xml_node from,
     for (auto n : level)
       for (auto c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        std::string_view name = c.name();
-        auto colon = name.find(':');
-        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == step)
-          next.push_back(c);
+        if (kvr::xml::LocalNameOf(c.name()) == step) next.push_back(c);
       }
     level = std::move(next);
   }

@@ -7,6 +7,7 @@
 #include "cfdi/complements/cfdi.Complementos.StylesheetFragments.h"
 #include "cfdi/complements/cfdi.Complementos.ecc12.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
+#include "cfdi/model/cfdi.Standard.cfdv22_32_DataBinding.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/model/cfdi.XmlText.h"
 
@@ -81,11 +82,47 @@ TEST(StylesheetFragments, SmallComplements) {
        R"(<ecc12:Conceptos><ecc12:ConceptoEstadoDeCuentaCombustible Identificador="1" Fecha="F" Rfc="R" ClaveEstacion="E" Cantidad="1" TipoCombustible="1" )"
        R"(NombreCombustible="N" FolioOperacion="O" ValorUnitario="1" Importe="1"><ecc12:Traslados><ecc12:Traslado Impuesto="IVA" TasaOCuota="0.16" Importe="0.16"/>)"
        R"(</ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos></ecc12:EstadoDeCuentaCombustible>)"},
+      // A value that holds reference-like text ("&lt;" itself) keeps it: the
+      // clean-up decodes only what the fragment escaped.
+      {"cfdiregistrofiscal/cfdiregistrofiscal.xslt", &CadenaOriginalCFDIRegistroFiscal,
+       R"(<registrofiscal:CFDIRegistroFiscal xmlns:registrofiscal="http://www.sat.gob.mx/registrofiscal" Version="1.0" Folio="A &amp;lt; B &amp;amp; C &lt; D"/>)"},
       // Absent buyer and seller: empty fields, as the stylesheet writes them.
       {"detallista/detallista.xslt", &CadenaOriginalDetallista,
        R"(<detallista:detallista xmlns:detallista="http://www.sat.gob.mx/detallista" documentStructureVersion="AMC8.1"/>)"},
   };
   for (const auto& c : cases) ExpectSameAsStylesheet(c.xslt, c.builder, c.xml);
+}
+
+// The donee complement takes the stylesheet of the receipt's version: CFD 2.0
+// and CFDI 3.0 the donee stylesheet 1.0 (no legend), the later ones 1.1; a
+// complement on its own goes by its own version.
+TEST(StylesheetFragments, DoneeFieldsFollowTheReceiptsStylesheet) {
+  const std::string cfd = testing::ReadTextFile(testing::XsltSourceDir() +
+                                                "/tests/fixtures/cfdi/cfd20-donat10.xml");
+  const std::string cfdi = testing::ReadTextFile(testing::XsltSourceDir() +
+                                                 "/tests/fixtures/cfdi/cfdi30-donat10.xml");
+  struct Case {
+    const char *receipt, *donee;
+  } cases[] = {{"2.0", "1.0"}, {"2.0", "1.1"}, {"2.2", "1.0"}, {"2.2", "1.1"},
+               {"3.0", "1.0"}, {"3.0", "1.1"}, {"3.2", "1.0"}, {"3.2", "1.1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.receipt) + " " + c.donee);
+    std::string xml = std::string(c.receipt).rfind("2.", 0) == 0 ? cfd : cfdi;
+    xml = ReplaceAll(xml, "version=\"2.0\"", "version=\"" + std::string(c.receipt) + "\"");
+    xml = ReplaceAll(xml, "version=\"3.0\"", "version=\"" + std::string(c.receipt) + "\"");
+    xml = ReplaceAll(xml, "<donat:Donatarias version=\"1.0\"",
+                     "<donat:Donatarias version=\"" + std::string(c.donee) + "\"");
+    const bool v2 = std::string(c.receipt).rfind("2.", 0) == 0;
+    auto doc = kvr::xml::LoadXMLDocumentFromString(xml);
+    auto root = v2 ? cfdv22_32_DataBinding::GetComprobante22(doc)
+                   : cfdv22_32_DataBinding::GetComprobante32(doc);
+    EXPECT_EQ(GetCadenaOriginalCFDI22(root), testing::MasterString(c.receipt, xml));
+  }
+  for (const auto& [version, xslt] :
+       {std::pair{"1.0", "donat/donat.xslt"}, std::pair{"1.1", "donat/donat11.xslt"}})
+    ExpectSameAsStylesheet(xslt, &CadenaOriginalDonatarias,
+                           std::string(R"(<donat:Donatarias xmlns:donat="http://www.sat.gob.mx/donat" version=")") +
+                               version + R"(" noAutorizacion="1" fechaAutorizacion="2010-05-06" leyenda="L"/>)");
 }
 
 // Not in the CFDI 3.2 stylesheet: the fields the stylesheet calls required
@@ -109,15 +146,6 @@ TEST(Ecc12, FieldsWhenNotEmpty) {
           R"(Version="1.2" TipoOperacion="T" NumeroDeCuenta="1" Total="2")"),
       "|1.2|T|1|2||R|1|N|1|1|0.16");
   EXPECT_EQ(fragment("", R"(Version="1.2" TipoOperacion="A &amp; B")"), "|1.2|A & B||");
-}
-
-// The copy-free attribute read answers as the text reader of the model.
-TEST(ComplementFields, AttrOrNotFoundAsTheTextReader) {
-  for (const char* text :
-       {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
-        R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
-        R"(<a b=" Version=&quot;3" Version="4">)", "", " ", R"( Version=")"})
-    EXPECT_EQ(AttrOrNotFound("Version", text), XmlAttrOrNotFound("Version", text)) << text;
 }
 
 TEST(CadenaOriginalComplementos, RoutesByNameAndVersion) {

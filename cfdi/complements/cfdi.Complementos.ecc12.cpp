@@ -6,8 +6,8 @@ namespace kvr::cfdi {
 
 std::string CadenaOriginalEcc12(const kvr::xml::TXMLNode& node) {
   using namespace ecc12_DataBinding;
-  auto doc = kvr::xml::NewXMLDocument();
-  doc->LoadFromXML(node.XML());  // the binding creates absent nodes on read
+  // A private copy: the binding creates absent nodes on read.
+  auto doc = kvr::xml::CopyToNewDocument(node);
   auto ecc = GetEstadoDeCuentaCombustible12(doc);
   std::string chain;
   auto always = [&](const std::string& v) {

@@ -1,5 +1,8 @@
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 
+#include "core/KVR.TextEncoding.h"
+
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -7,7 +10,9 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 #include "cfdi/complements/cfdi.Complementos.Main.h"
+#include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
 
@@ -31,106 +36,30 @@ void LogError(const std::string& message) {
     std::cerr << "GetCadenaOriginalCFDI22: " << message << '\n';
 }
 
-// The receipt's version as a number with four decimals, in ten-thousandths;
-// 0 for a text that is no number.
-int VersionNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  long whole = 0;
-  int frac = 0, fracDigits = 0;
-  bool any = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
-    whole = whole * 10 + (text[i] - '0');
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
-      if (fracDigits < 4) {
-        frac = frac * 10 + (text[i] - '0');
-        ++fracDigits;
-      }
-  }
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (!any || i != text.size() || whole > 1000) return 0;
-  while (fracDigits++ < 4) frac *= 10;
-  return static_cast<int>(whole * 10000 + frac);
-}
-
 // Set while a receipt of a version that has a stylesheet (2.0, 2.2, 3.0,
 // 3.2) is built: only then does an absent required attribute count.
 thread_local bool tRequiredCounts = false;
 
-char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view LocalOf(std::string_view name) {
-  auto colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
 
 std::string_view PrefixOf(std::string_view name) {
   auto colon = name.find(':');
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
-// The value as the element's XML text writes it (escaped), which is what a
-// search of that text for ` name="` yields; the clean-up decodes it.
-void AppendAsWritten(std::string& out, std::string_view value) {
-  for (char ch : value) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\r':
-        out += "&#xD;";
-        break;
-      case '\n':
-        out += "&#xA;";
-        break;
-      case '\t':
-        out += "&#x9;";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          static const char* hex = "0123456789ABCDEF";
-          out += "&#x";
-          if (static_cast<unsigned char>(ch) >= 16) out += hex[static_cast<unsigned char>(ch) >> 4];
-          out += hex[static_cast<unsigned char>(ch) & 15];
-          out += ';';
-        } else {
-          out += ch;
-        }
-    }
-  }
-}
-
 // One field of an element. The attribute is the first whose name matches in
-// any ASCII case, as a search of the start tag for ` name="` finds it. A
-// required attribute that is absent is an empty field and an optional one
-// adds nothing, as the stylesheets write them.
-// The attribute's name is the given one in any ASCII case.
-bool NameIs(const char* attribute, std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (attribute[i] == '\0' || UpperAsciiChar(attribute[i]) != UpperAsciiChar(name[i]))
-      return false;
-  return attribute[name.size()] == '\0';
-}
-
-void Field(std::string& chain, pugi::xml_node node, std::string_view name, bool required) {
-  for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
-    if (!NameIs(a.name(), name)) continue;
+// any ASCII case, as a search of the start tag for ` name="` finds it; its
+// value goes in as the element's XML text writes it (escaped), which the
+// clean-up decodes. A required attribute that is absent is an empty field and
+// an optional one adds nothing, as the stylesheets write them.
+void Field(std::string& chain, const TAttributeTable& attributes, std::string_view name,
+           bool required) {
+  if (const char* found = attributes.FindAnyCase(name)) {
     // The field rule, without a copy of the value: the two marker texts
     // read the same escaped or not.
-    const std::string_view value = a.value();
+    const std::string_view value = found;
     if (value == kNotFound) return;
     chain += '|';
-    if (value != "@pipe@") AppendAsWritten(chain, value);
+    if (value != "@pipe@") kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
     return;
   }
   if (required && tRequiredCounts) chain += '|';
@@ -141,22 +70,24 @@ struct FieldSpec {
   bool required;
 };
 
+// The element's attributes are read once for all its fields.
 void Fields(std::string& chain, pugi::xml_node node, std::initializer_list<FieldSpec> specs) {
-  for (const auto& s : specs) Field(chain, node, s.name, s.required);
+  const TAttributeTable attributes(node);
+  for (const auto& s : specs) Field(chain, attributes, s.name, s.required);
 }
 
 // Children are walked on the DOM itself, without the binding's creation of
 // absent nodes, so the caller's document stays as it is.
 pugi::xml_node FirstChild(pugi::xml_node parent, std::string_view localName) {
   for (auto c : parent.children())
-    if (c.type() == pugi::node_element && LocalOf(c.name()) == localName) return c;
+    if (c.type() == pugi::node_element && kvr::xml::LocalNameOf(c.name()) == localName) return c;
   return {};
 }
 
 template <class F>
 void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
   for (auto c : parent.children())
-    if (c.type() == pugi::node_element && (localName.empty() || LocalOf(c.name()) == localName))
+    if (c.type() == pugi::node_element && (localName.empty() || kvr::xml::LocalNameOf(c.name()) == localName))
       f(c);
 }
 
@@ -164,7 +95,7 @@ template <class F>
 void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal,
                        F f) {
   ForEachChild(parent, "", [&](pugi::xml_node c) {
-    if ((byLocal ? LocalOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
+    if ((byLocal ? kvr::xml::LocalNameOf(c.name()) : std::string_view(c.name())) == qualifiedOrLocal) f(c);
     ForEachDescendant(c, qualifiedOrLocal, byLocal, f);
   });
 }
@@ -275,8 +206,9 @@ void Concept(std::string& chain, pugi::xml_node item, int version) {
 void Header(std::string& chain, pugi::xml_node root, int v) {
   const bool v20 = v == 20000, v22 = v == 22000, v30 = v == 30000, v32 = v == 32000;
   const bool cfd = v20 || v22, cfdi = v30 || v32, late = v22 || v32;
+  const TAttributeTable attributes(root);
   auto F = [&](bool when, std::string_view name, bool required) {
-    if (when) Field(chain, root, name, required);
+    if (when) Field(chain, attributes, name, required);
   };
   const bool all = true;
   F(all, "version", true);
@@ -304,38 +236,6 @@ void Header(std::string& chain, pugi::xml_node root, int v) {
   F(late, "MontoFolioFiscalOrig", false);
 }
 
-bool StartsWithCI(std::string_view text, std::size_t at, std::string_view key) {
-  if (at + key.size() > text.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if (UpperAsciiChar(text[at + i]) != UpperAsciiChar(key[i])) return false;
-  return true;
-}
-
-// The five predefined references decoded in one pass, names in any case.
-// Equal to replacing "&quot;", "&apos;", "&lt;", "&gt;" and last "&amp;" one
-// after the other: none of the first four yields a "&", and what "&amp;"
-// yields is not searched again, so a twice-escaped text keeps one level.
-std::string DecodePredefined(const std::string& s) {
-  if (s.find('&') == std::string::npos) return s;
-  static constexpr std::pair<std::string_view, char> refs[] = {
-      {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    bool replaced = false;
-    if (s[i] == '&')
-      for (const auto& [ref, ch] : refs)
-        if (StartsWithCI(s, i, ref)) {
-          out += ch;
-          i += ref.size();
-          replaced = true;
-          break;
-        }
-    if (!replaced) out += s[i++];
-  }
-  return out;
-}
-
 }  // namespace
 
 void SetCadenaOriginalLogHandler(std::function<void(std::string_view)> handler) {
@@ -344,31 +244,7 @@ void SetCadenaOriginalLogHandler(std::function<void(std::string_view)> handler) 
 }
 
 std::string CleanCadenaOriginal(std::string chain) {
-  for (char& c : chain)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  if (chain.find("&#x") != std::string::npos)
-    for (auto ref : {"&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"})
-      chain = ReplaceAll(chain, ref, " ");
-  // One pass for the repeated replacements of " |", "| " and two blanks: a
-  // run of blanks next to a "|" goes, any other run becomes one blank.
-  std::string out;
-  out.reserve(chain.size());
-  for (std::size_t i = 0; i < chain.size();) {
-    if (chain[i] != ' ') {
-      auto blank = chain.find(' ', i);
-      if (blank == std::string::npos) blank = chain.size();
-      out.append(chain, i, blank - i);
-      i = blank;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < chain.size() && chain[j] == ' ') ++j;
-    const bool nextToBar =
-        (!out.empty() && out.back() == '|') || (j < chain.size() && chain[j] == '|');
-    if (!nextToBar) out += ' ';
-    i = j;
-  }
-  return DecodePredefined(out);
+  return CleanOriginalString(std::move(chain), true);
 }
 
 std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante& Comprobante) {
@@ -376,7 +252,7 @@ std::string GetCadenaOriginalCFDI22(const cfdv22_32_DataBinding::IXMLComprobante
     if (!Comprobante) throw std::invalid_argument("no receipt was loaded");
     const pugi::xml_node root(Comprobante->DOMNode());
     std::string chain = "|";
-    const int version = root.attribute("version") ? VersionNumber(Comprobante->version()) : 0;
+    const int version = root.attribute("version") ? ReceiptVersionNumber(Comprobante->version()) : 0;
     tRequiredCounts = version == 20000 || version == 22000 || version == 30000 || version == 32000;
     Header(chain, root, version);
     if (auto emisor = FirstChild(root, "Emisor")) {

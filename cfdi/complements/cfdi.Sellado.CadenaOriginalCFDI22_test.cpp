@@ -9,7 +9,9 @@
 #include "cfdi/complements/cfdi.Complementos.Main.h"
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
 #include "cfdi/complements/cfdi.Complementos.TextFragments.h"
+#include "cfdi/complements/cfdi.OriginalStringReference.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
+#include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XmlText.h"
@@ -133,6 +135,28 @@ TEST(GetCadenaOriginalCFDI22, FieldsAsTheStylesheetWritesThem) {
     TCfdi22 cfd;
     ASSERT_TRUE(cfd.LoadFromString(xml)) << cfd.LastError;
     EXPECT_EQ(GetCadenaOriginalCFDI22(cfd.CFDPriv), testing::MasterString("2.2", xml));
+  }
+}
+
+// The clean-ups run in one pass in place; they must give what their steps
+// one after another give, whatever blanks, bars and references meet.
+TEST(GetCadenaOriginalCFDI22, CleanUpsAsTheStepsOneAfterAnother) {
+  const char* cases[] = {
+      "||a  b | c |  | d||",
+      " \t\r\n|x|\n ",
+      "|A &amp; B|&lt;&GT;&Quot;q&quot;|&apos;&amp;amp;|&amp;lt;",
+      "|a&#xA;b|&#x9;|&#xa;&#xD;&#xd;|&#XA;|&#x20;|",
+      "|&#xA;&amp;|&&#x9;|&am&#x9;p;|& amp;|",
+      "   ",
+      "",
+      "|&",
+      "&amp",
+      "| &#xA; | &lt; |",
+      "x\x01y|\xC3\xB1 |",
+  };
+  for (const char* c : cases) {
+    EXPECT_EQ(CleanCadenaOriginal(c), reference::Clean(c)) << c;
+    EXPECT_EQ(NormalizeOriginalString(c), reference::Normalize(c)) << c;
   }
 }
 

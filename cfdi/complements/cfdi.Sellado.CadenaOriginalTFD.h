@@ -24,6 +24,11 @@ std::string CadenaOriginalTFD11(const cfdv33_DataBinding::IXMLComprobante& Compr
 // tabs as blanks: what the stylesheets' whitespace normalisation leaves.
 std::string NormalizeOriginalString(std::string chain);
 
+// The same clean-up in one pass; with references also the line-break and
+// tab references as blanks and the five predefined entity references
+// decoded (the whole-receipt chain's clean-up).
+std::string CleanOriginalString(std::string chain, bool references);
+
 // The XML text's character references resolved (the five named ones and
 // numeric ones): values as the stylesheet sees them.
 std::string DecodeXmlReferences(std::string_view text);

@@ -1,11 +1,16 @@
 #include "cfdi/model/cfdi.Main.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "cfdi/model/cfdi.XmlText.h"
+#include "core/KVR.TextEncoding.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -33,16 +38,38 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // CR, LF, tab and their character references each become one blank. One
 // pass gives what the replacements one after another would: a blank never
 // forms a new reference.
+// The first of the bytes a, b, c, d at or after p (before end), sixteen at
+// a time; end when there is none. Pass the same byte twice for fewer.
+const char* FirstOf(const char* p, const char* end, char a, char b, char c, char d) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c),
+                vd = _mm_set1_epi8(d);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(m);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b || *p == c || *p == d) return p;
+  return end;
+}
+
 std::string ReplaceLineBreaksAndTabs(std::string_view text) {
   std::string s(text);
   char* b = s.data();
   char* end = b + s.size();
-  // Line breaks and tabs are rare in stored receipts: memchr finds them fast.
-  for (char c : {'\r', '\n', '\t'}) {
-    for (char* p = b;
-         (p = static_cast<char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
+  // One scan for line breaks, tabs and the "&" of their references; a
+  // pretty-printed receipt has a line break every few dozen bytes.
+  bool references = false;
+  for (char* p = b; (p = const_cast<char*>(FirstOf(p, end, '\r', '\n', '\t', '&'))) < end; ++p) {
+    if (*p == '&')
+      references = true;
+    else
       *p = ' ';
   }
+  if (!references) return s;
   char* w = nullptr;  // write position once the text has started to shrink
   char* from = b;
   for (char* p = b;
@@ -71,6 +98,150 @@ std::string ReplaceLineBreaksAndTabs(std::string_view text) {
   return s;
 }
 
+// The text as CfdiVersionOf searches it, read a character at a time instead
+// of copied: "|" as "/", control characters but CR and LF left out, then
+// "&#x9;" and a CR LF pair each as one blank. Letters keep their case (the
+// searches compare without it). A "<" is never part of a longer step, so a
+// reader may start at any "<" of the text.
+class TCleanTextReader {
+ public:
+  TCleanTextReader(std::string_view text, std::size_t at) : FText(text), FAt(at) {}
+  // The next character, or -1 after the last.
+  int Next() {
+    std::size_t i = Kept(FAt);
+    if (i >= FText.size()) {
+      FAt = i;
+      return -1;
+    }
+    const char c = FText[i];
+    if (c == '&' || c == '\r') {
+      std::size_t j = i;
+      bool joined = true;
+      for (char want : c == '&' ? std::string_view("#x9;") : std::string_view("\n")) {
+        j = Kept(j + 1);
+        if (j >= FText.size() || FText[j] != want) {
+          joined = false;
+          break;
+        }
+      }
+      if (joined) {
+        FAt = j + 1;
+        return ' ';
+      }
+    }
+    FAt = i + 1;
+    return c == '|' ? '/' : static_cast<unsigned char>(c);
+  }
+  std::size_t Position() const { return FAt; }
+
+ private:
+  static bool Removed(char c) {
+    return static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r';
+  }
+  std::size_t Kept(std::size_t i) const {
+    while (i < FText.size() && Removed(FText[i])) ++i;
+    return i;
+  }
+  std::string_view FText;
+  std::size_t FAt;
+};
+
+int LowerChar(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Whether the reader's next characters are the (lower-case) word.
+bool ReadsWord(TCleanTextReader& r, std::string_view word) {
+  for (char w : word)
+    if (LowerChar(r.Next()) != w) return false;
+  return true;
+}
+
+constexpr std::size_t kCutSpan = 999'999;  // XmlBetween's reach
+
+// XmlAttrOrNotFound("version", XmlBetween(marker, ">", T)) on the cleaned,
+// lower-cased text T, read in place. `cut` tells whether that cut was not
+// empty (the caller then looks no further).
+// The version in the cut [from, gt) of the raw text, gt the raw ">" that
+// ends it: the pattern can only begin where the cleaned text has a blank,
+// that is at a raw blank, "&" (of "&#x9;") or CR (of CR LF); each such place
+// is tried in turn with a reader. A long certificate in the root's start tag
+// is thus skipped, not read a character at a time.
+std::string VersionInCut(std::string_view text, std::size_t from, std::size_t gt) {
+  static constexpr std::string_view kWords = "version=\"";
+  const char* const base = text.data();
+  for (const char* at = base + from; (at = FirstOf(at, base + gt, ' ', '&', '\r', '\r')) < base + gt;
+       ++at) {
+    // Before another blank this blank is followed by one: no match here.
+    if (*at == ' ' && at[1] == ' ') continue;
+    TCleanTextReader r(text, static_cast<std::size_t>(at - base));
+    if (r.Next() != ' ' || !ReadsWord(r, kWords)) continue;
+    std::string value;
+    for (int v; (v = r.Next()) != -1 && v != '>';) {
+      if (v == '"') return value;
+      value += static_cast<char>(LowerChar(v));
+    }
+    return std::string(kNotFound);  // no closing quote within the cut
+  }
+  return std::string(kNotFound);
+}
+
+// XmlAttrOrNotFound("version", XmlBetween(marker, ">", T)) on the cleaned,
+// lower-cased text T, read in place. `cut` tells whether that cut was not
+// empty (the caller then looks no further).
+std::string VersionAfter(std::string_view text, std::string_view marker, bool& cut) {
+  cut = false;
+  std::size_t from = 0;
+  for (std::size_t lt; (lt = text.find('<', from)) != std::string_view::npos; from = lt + 1) {
+    TCleanTextReader r(text, lt);
+    if (!ReadsWord(r, marker)) continue;
+    const std::size_t start = r.Position();
+    // The cut ends at the first ">" (no step of the cleaning makes or takes
+    // one). Within reach when its raw distance is: the cleaned text is never
+    // longer than the raw one.
+    const std::size_t gt = text.find('>', start);
+    if (gt != std::string_view::npos && gt - start < kCutSpan) {
+      TCleanTextReader first(text, start);
+      if (first.Next() == '>') return std::string(kNotFound);  // an empty cut
+      cut = true;
+      return VersionInCut(text, start, gt);
+    }
+    // Farther away the cleaned characters are counted one by one. The
+    // pattern is a blank, "version", "=" and a double quote (no other blank
+    // in it, so a failed match restarts at the character that failed).
+    static constexpr std::string_view kPattern = " version=\"";
+    std::size_t matched = 0, count = 0;
+    std::string value;
+    bool inValue = false, found = false;
+    for (int c; count < kCutSpan && (c = r.Next()) != -1; ++count) {
+      if (c == '>') {
+        if (count == 0) return std::string(kNotFound);  // an empty cut
+        cut = true;
+        return found ? value : std::string(kNotFound);
+      }
+      c = LowerChar(c);
+      if (found) continue;  // only the cut's end is still sought
+      if (inValue) {
+        if (c == '"')
+          found = true;
+        else
+          value += static_cast<char>(c);
+        continue;
+      }
+      if (c == kPattern[matched]) {
+        if (++matched == kPattern.size()) inValue = true;
+      } else {
+        matched = c == kPattern[0] ? 1 : 0;
+      }
+    }
+    return std::string(kNotFound);  // no ">" within reach: an empty cut
+  }
+  return std::string(kNotFound);
+}
+
+std::string WithoutNotFound(std::optional<std::string> v) {
+  if (!v) return {};
+  return v->find(kNotFound) == std::string::npos ? std::move(*v) : ReplaceAll(*v, kNotFound, "");
+}
+
 }  // namespace
 
 void SetCfdiLogHandler(std::function<void(std::string_view)> handler) {
@@ -79,39 +250,67 @@ void SetCfdiLogHandler(std::function<void(std::string_view)> handler) {
 }
 
 std::string CfdiVersionOf(std::string_view xml) {
-  std::string t = ReplaceAll(LowerAscii(XmlCleanText(xml)), "\r\n", " ");
-  std::string h = XmlBetween("<cfdi:comprobante", ">", t);
-  if (h.empty()) h = XmlBetween("<comprobante", ">", t);
-  return XmlAttrOrNotFound("version", h);
+  bool cut = false;
+  std::string v = VersionAfter(xml, "<cfdi:comprobante", cut);
+  return cut ? v : VersionAfter(xml, "<comprobante", cut);
 }
 
+namespace {
+
+constexpr std::string_view kStampMarker = "<tfd:TimbreFiscalDigital";
+
+// The load notes the first stamp on its checking walk, so the stamp needs no
+// walk of its own.
+kvr::xml::TXMLLoadOptions StampWatch(bool normalized) {
+  kvr::xml::TXMLLoadOptions options;
+  options.NoLineBreaks = normalized;
+  options.Watch = kStampMarker.substr(1);
+  return options;
+}
+
+// StampUUIDOf of the document element of a document loaded with StampWatch.
+std::string WatchedStampUUID(const kvr::xml::IXMLDocument& doc, const kvr::xml::TXMLNode& root) {
+  bool inCData = false;
+  auto* stamp = doc->WatchedElement(inCData);
+  if (inCData) return XmlAttr("UUID", XmlBetween(kStampMarker, ">", root.XML()));
+  if (!stamp) return {};
+  return WithoutNotFound(
+      XmlStartTagAttr(kvr::xml::TXMLNode(doc, stamp), "UUID", kStampMarker.size() - 1));
+}
+
+}  // namespace
+
 std::string StampUUIDOf(const kvr::xml::TXMLNode& root) {
-  static constexpr std::string_view kMarker = "<tfd:TimbreFiscalDigital";
+  static constexpr std::string_view kMarker = kStampMarker;
+  static constexpr std::string_view kName = kMarker.substr(1);
   // The first stamp start tag in document order is the first match of the
   // marker in the node's XML text: text and attribute values are escaped
   // there, only a CDATA section could hold the marker earlier.
   pugi::xml_node start(root.DOMNode());
   pugi::xml_node n = start;
   while (n) {
-    if (n.type() == pugi::node_element) {
-      std::string_view name = n.name();
-      if (name.size() + 1 >= kMarker.size() &&
-          name.compare(0, kMarker.size() - 1, kMarker.substr(1)) == 0) {
+    const auto type = n.type();
+    if (type == pugi::node_element) {
+      if (std::strncmp(n.name(), kName.data(), kName.size()) == 0) {
         kvr::xml::TXMLNode stamp(root.OwnerDocument(), n.internal_object());
-        std::string tag = stamp.StartTagXML();
-        return XmlAttr("UUID", XmlBetween(kMarker, ">", tag));
+        return WithoutNotFound(XmlStartTagAttr(stamp, "UUID", kName.size()));
       }
-    } else if (n.type() == pugi::node_cdata &&
+    } else if (type == pugi::node_cdata &&
                std::string_view(n.value()).find(kMarker) != std::string_view::npos) {
       return XmlAttr("UUID", XmlBetween(kMarker, ">", root.XML()));
     }
-    if (n.first_child()) {
-      n = n.first_child();
+    if (auto c = n.first_child()) {
+      n = c;
       continue;
     }
-    while (n && n != start && !n.next_sibling()) n = n.parent();
-    if (!n || n == start) break;
-    n = n.next_sibling();
+    for (;;) {
+      if (n == start) return {};
+      if (auto next = n.next_sibling()) {
+        n = next;
+        break;
+      }
+      n = n.parent();
+    }
   }
   return {};
 }
@@ -124,13 +323,23 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
     return false;
   }
   try {
-    std::string ver = XmlAttrOrNotFound("Version", XmlBetween("<Comprobante", ">", XMLString));
+    std::string ver =
+        XmlAttrOrNotFound("Version", XmlBetweenView("<Comprobante", ">", XMLString));
     auto doc = kvr::xml::LoadXMLDocumentFromString(XMLString);
     bool ok = ver == "2.0" || ver == "2.2";
     CFDPriv = ok ? b22::GetComprobante22(doc) : b22::NewComprobante22();
     if (!ok) LastError = "Error: la versión del comprobante no es 2.0 ni 2.2: " + ver;
-    std::string h = XmlBetween("<Comprobante", ">", CFDPriv->XML());
-    UUID = XmlAttr("Serie", h) + XmlAttr("Folio", h);
+    // The root's start tag leads its XML text when its name begins with
+    // the marker; another root is searched in its whole text.
+    static constexpr std::string_view kRoot = "<Comprobante";
+    pugi::xml_node root(CFDPriv->DOMNode());
+    if (std::string_view(root.name()).substr(0, kRoot.size() - 1) == kRoot.substr(1)) {
+      UUID = WithoutNotFound(XmlStartTagAttr(*CFDPriv, "Serie", kRoot.size() - 1)) +
+             WithoutNotFound(XmlStartTagAttr(*CFDPriv, "Folio", kRoot.size() - 1));
+    } else {
+      std::string h = XmlBetween(kRoot, ">", CFDPriv->XML());
+      UUID = XmlAttr("Serie", h) + XmlAttr("Folio", h);
+    }
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {
@@ -181,14 +390,16 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
     return false;
   }
   std::string ver = CfdiVersionOf(XMLString);
-  std::string text = (ver == "3.2" || ver == "3.3") ? NormalizeXML(XMLString) : XMLString;
+  const bool normalized = ver == "3.2" || ver == "3.3";
+  std::string text = normalized ? NormalizeXML(XMLString) : XMLString;
   if (ver == kNotFound) {
     CFDPriv = b22::NewComprobante22();
     LastError = "Error: el comprobante no tiene versión";
     return false;
   }
   try {
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text),
+                                                        StampWatch(normalized));
     bool ok = true;
     if (ver == "2.0" || ver == "2.2") {
       CFDPriv = b22::GetComprobante22(doc);
@@ -199,7 +410,7 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
       ok = false;
       LastError = "Error: versión de comprobante no admitida: " + ver;
     }
-    UUID = StampUUIDOf(*CFDPriv);
+    UUID = ok ? WatchedStampUUID(doc, *CFDPriv) : StampUUIDOf(*CFDPriv);
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {
@@ -223,16 +434,16 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
     return false;
   }
   std::string text = NormalizeXML(XMLString);
-  std::string h = XmlBetween("<cfdi:Comprobante", ">", text);
-  if (h.empty()) h = XmlBetween("<Comprobante", ">", text);
+  std::string_view h = XmlBetweenView("<cfdi:Comprobante", ">", text);
+  if (h.empty()) h = XmlBetweenView("<Comprobante", ">", text);
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text));
+    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text), StampWatch(true));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;
-    UUID = StampUUIDOf(*CFDPriv);
+    UUID = ok ? WatchedStampUUID(doc, *CFDPriv) : StampUUIDOf(*CFDPriv);
     if (ok) LastError.clear();
     return ok;
   } catch (const std::exception& e) {
@@ -304,21 +515,7 @@ std::string DecodeReferences(std::string_view v) {
               cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
           }
           if (good && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-            if (cp < 0x80) {
-              rep += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-              rep += static_cast<char>(0xC0 | (cp >> 6));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-              rep += static_cast<char>(0xE0 | (cp >> 12));
-              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-              rep += static_cast<char>(0xF0 | (cp >> 18));
-              rep += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-              rep += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-              rep += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            kvr::AppendUtf8(rep, static_cast<std::uint32_t>(cp));
           }
         }
         if (!rep.empty()) {
@@ -402,15 +599,17 @@ std::string CfdiFileName(std::string_view xml, std::string_view pattern) {
 
   std::string serie, folio, date, issuer, receiver;
   std::string uuid = Value("UUID", XmlBetween("<TFD:TIMBREFISCALDIGITAL", ">", u));
+  // The root's cut starts after the tag name and its blank, so an attribute
+  // written first, right after the name, is not among its attributes.
   if (cfdi) {
-    std::string h = XmlBetween("<CFDI:COMPROBANTE", ">", u);
+    std::string h = XmlBetween("<CFDI:COMPROBANTE ", ">", u);
     serie = Value("SERIE", h);
     folio = Value("FOLIO", h);
     date = Value("FECHA", h);
     issuer = Value("RFC", XmlBetween("<CFDI:EMISOR", ">", u));
     receiver = Value("RFC", XmlBetween("<CFDI:RECEPTOR", ">", u));
   } else {
-    std::string h = XmlBetween("<RETENCIONES:RETENCIONES", ">", u);
+    std::string h = XmlBetween("<RETENCIONES:RETENCIONES ", ">", u);
     date = Value("FECHAEXP", h);
     issuer = Value("RFCEMISOR", XmlBetween("<RETENCIONES:EMISOR", ">", u));
     receiver = Value("RFCRECEP", XmlBetween("<RETENCIONES:NACIONAL", ">", u));

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XmlText.h"
+#include "cfdi/model/cfdi.XmlTextReference.h"
 #include "cfdi/model/cfdi.XsdTestSupport.h"
 
 namespace kvr::cfdi {
@@ -162,6 +166,63 @@ TEST(CfdiLoaders, FailuresNeverRaiseAndKeepARoot) {
   EXPECT_EQ(l32.UUID, "keep");
 }
 
+// Loading grows with the text as a bare parse does: one element of 100,000
+// attributes and a receipt of 20,000 concepts load within a small multiple
+// of pugixml's parse of the same bytes (the best of three runs each, so a
+// busy machine does not decide; quadratic work would be hundreds of times).
+TEST(CfdiLoaders, LoadsInTheOrderOfABareParse) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr double kMargin = 60;  // the loader is instrumented here, pugixml is not
+#else
+  constexpr double kMargin = 10;
+#endif
+  auto best = [](auto&& run) {
+    double fastest = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      run();
+      fastest = std::min(
+          fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return fastest;
+  };
+  // The wide element stands in the addenda: as the root its start tag would
+  // reach past the cut in which the version is sought.
+  std::string wide =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3"><cfdi:Addenda><x:Datos xmlns:x="urn:x")";
+  for (int i = 0; i < 100'000; ++i) wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  wide += "/></cfdi:Addenda></cfdi:Comprobante>";
+  std::string many =
+      R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Total="1"><cfdi:Conceptos>)";
+  for (int i = 0; i < 20'000; ++i)
+    many += R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
+            R"(" Cantidad="1" ClaveUnidad="H87" Descripcion="Art&#xA;culo" ValorUnitario="1.00" Importe="1.00">)"
+            R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
+  many +=
+      R"(</cfdi:Conceptos><cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd="http://www.sat.gob.mx/TimbreFiscalDigital" Version="1.1" UUID="U-1"/></cfdi:Complemento></cfdi:Comprobante>)";
+  for (const auto* text : {&wide, &many}) {
+    SCOPED_TRACE(text->size());
+    const double parse = best([&] {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_buffer(text->data(), text->size()));
+    });
+    const double load = best([&] {
+      TCfdi33 cfdi;
+      ASSERT_TRUE(cfdi.LoadFromString(*text)) << cfdi.LastError;
+    });
+    EXPECT_LT(load, kMargin * parse) << "load " << load << " s, parse " << parse << " s";
+    std::printf("load %.4f s, bare parse %.4f s: %.1f times\n", load, parse, load / parse);
+  }
+  // The huge element is whole after the load; a repeated name among its
+  // attributes is still found.
+  TCfdi33 cfdi;
+  ASSERT_TRUE(cfdi.LoadFromString(wide));
+  EXPECT_EQ(cfdi.CFDPriv->Addenda()->ChildNodes()[0]->GetAttributeText("a99999"), "99999");
+  EXPECT_FALSE(cfdi.LoadFromString(ReplaceAll(wide, " a77777=", " a3=")));
+  EXPECT_NE(cfdi.LastError.find("atributo repetido en el XML: a3"), std::string::npos)
+      << cfdi.LastError;
+}
+
 TEST(CfdiLoaders, NormalisationOfLineBreaksAndPrefixes) {
   TCfdi33 l33;
   ASSERT_TRUE(l33.LoadFromString(
@@ -221,6 +282,41 @@ TEST(CfdiVersionOf, Cases) {
   for (const auto& k : cases) EXPECT_EQ(CfdiVersionOf(k.text), k.want) << k.text;
 }
 
+// The version is read off the text in place; it must answer as the cleaned,
+// lower-cased copy does, whatever control characters, breaks and references
+// stand in the way.
+TEST(CfdiVersionOf, AsTheCleanedCopy) {
+  const char* cases[] = {
+      R"(<cfdi:Comprobante xmlns:cfdi="x" Version="3.3">)",
+      "<cfdi:Comprobante\r\nversion=\"3.2\">",
+      "<cfdi:Comprobante\r\x01\nversion=\"3.2\">",
+      "<cfdi:Compro\x02" "bante version=\"3.2\">",
+      "<Comprobante\tversion=\"2.2\">",
+      "<Comprobante&#x9;version=\"2.2\">",
+      "<Comprobante&#\x03x9;version=\"2.2\">",
+      "<Comprobante&#X9;version=\"2.2\">",
+      R"(<Comprobante serie="A">)",
+      R"(<CFDI:COMPROBANTE VERSION="4.0">)",
+      R"(<cfdi:Comprobante>)" R"(<Comprobante version="2.0"/>)",
+      R"(<cfdi:Comprobante version="3>2" x="1">)",
+      R"(<cfdi:Comprobante version="3|2">)",
+      R"(<cfdi:Comprobante version="3.2)",
+      R"(<cfdi:Comprobante a="b"><Comprobante version="2.2">)",
+      R"(<?xml version="1.0"?><!-- <cfdi:Comprobante version="9.9"> --><cfdi:Comprobante Version="3.3">)",
+      "<<cfdi:comprobante  version=\"1\"\r\r\n>",
+      "",
+      "<",
+      "<cfdi:comprobante",
+  };
+  for (const char* text : cases) EXPECT_EQ(CfdiVersionOf(text), reference::VersionOf(text)) << text;
+  // A root tag longer than the cut's reach has no version.
+  std::string far = "<cfdi:Comprobante version=\"3.3\"" + std::string(1'000'000, ' ') + ">";
+  EXPECT_EQ(CfdiVersionOf(far), reference::VersionOf(far));
+  std::string near = "<cfdi:Comprobante version=\"3.3\"" + std::string(999'970, ' ') + ">";
+  EXPECT_EQ(CfdiVersionOf(near), "3.3");
+  EXPECT_EQ(CfdiVersionOf(near), reference::VersionOf(near));
+}
+
 std::string Cfdi(const std::string& rootAttrs,
                  const std::string& uuid = "ABCDEFAB-1234-5678-9ABC-0123456789ab") {
   return R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" )" + rootAttrs +
@@ -246,9 +342,17 @@ TEST(CfdiFileNameTest, Cases) {
       {Cfdi(R"(Fecha="2020-02-30T10:00:00")"), "x*fechahora*x", "xx"},
       {Cfdi(R"(Serie="S")"), "*fechahora*-*serie*", "-S"},
       {Cfdi(R"(Serie="S")", ""), "*serie*-*last12uuid*", "S-"},
-      // The first attribute and a line break after the tag name still count.
+      // The root's attributes follow the tag name and its blank: one written
+      // first, right after the name, is not among them; a line break after
+      // the name counts as that blank.
       {"<cfdi:Comprobante\nSerie=\"Z\" Fecha=\"2021-01-02T03:04:05\"/>", "*serie**fechahora*",
-       "Z20210102"},
+       "20210102"},
+      {R"(<cfdi:Comprobante Serie="Z" Folio="9" Fecha="2021-01-02T03:04:05"/>)", "*serie*-*folio*",
+       "-9"},
+      {R"(<cfdi:Comprobante Fecha="2021-01-02T03:04:05" Serie="Z"/>)", "*fechahora*-*serie*", "-Z"},
+      {R"(<cfdi:ComprobanteX Serie="Z" Folio="9"/>)", "*serie*-*folio*", "-"},
+      {R"(<retenciones:Retenciones FechaExp="2015-02-24T11:02:43" Version="1.0"><retenciones:Emisor RFCEmisor="a"/></retenciones:Retenciones>)",
+       "*fechahora*-*rfcemisor*", "-A"},
       {"<Comprobante serie=\"A\"/>", "", "NombreArchivo"},
       {Cfdi(R"(Serie="a:b*c")"), "*serie*", "A:B*C"},
       {R"(<retenciones:Retenciones xmlns:retenciones="r" FechaExp="2015-02-24T11:02:43-06:00"><retenciones:Emisor RFCEmisor="aaa010101aaa"/><retenciones:Receptor><retenciones:Extranjero/></retenciones:Receptor><retenciones:Complemento><tfd:TimbreFiscalDigital UUID="ABCDEFAB-1234-5678-9ABC-0123456789ab"/></retenciones:Complemento></retenciones:Retenciones>)",

@@ -1,10 +1,15 @@
 #include "cfdi/model/cfdi.XMLBinding.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <atomic>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
-#include <set>
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kvr::xml {
 namespace {
@@ -23,19 +28,17 @@ std::string_view PrefixOf(std::string_view qname) {
   return p == std::string_view::npos ? std::string_view() : qname.substr(0, p);
 }
 
-std::string_view LocalOf(std::string_view qname) {
-  auto p = qname.find(':');
-  return p == std::string_view::npos ? qname : qname.substr(p + 1);
-}
+std::string_view LocalOf(std::string_view qname) { return LocalNameOf(qname); }
 
 // The attribute that declares `prefix` ("" for the default namespace) on this
-// element, or an empty attribute.
+// element, or an empty attribute. Most attributes are told apart by their
+// first bytes, without measuring their names.
 pugi::xml_attribute DeclarationOn(const pugi::xml_node& n, std::string_view prefix) {
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view an = a.name();
-    if (an.size() < 5 || an.compare(0, 5, "xmlns") != 0) continue;
-    if (prefix.empty() ? an.size() == 5
-                       : (an.size() == 6 + prefix.size() && an[5] == ':' && an.substr(6) == prefix))
+    const char* an = a.name();
+    if (an[0] != 'x' || std::strncmp(an, "xmlns", 5) != 0) continue;
+    if (prefix.empty() ? an[5] == 0
+                       : (an[5] == ':' && std::string_view(an + 6) == prefix))
       return a;
   }
   return {};
@@ -57,63 +60,20 @@ std::string_view NamespaceOf(const pugi::xml_node& n) {
 }
 
 bool NamespaceEquals(std::string_view a, std::string_view b, TXMLMatchRegime regime) {
+  // Mostly the same declaration's value on both sides.
+  if (a.data() == b.data() && a.size() == b.size()) return true;
   return regime == TXMLMatchRegime::Strict ? a == b : SameTextAsciiCI(a, b);
 }
 
-// Whether child c is in the same namespace as its parent p; skips the
-// ancestor walk in the common case of the same prefix and no declarations.
-bool SameNamespaceAsParent(const pugi::xml_node& c, const pugi::xml_node& p,
-                           TXMLMatchRegime regime) {
+// Whether child c is in the same namespace as its parent p.
+bool SameNamespaceAsParent(const TXMLDocument& doc, const pugi::xml_node& c,
+                           const pugi::xml_node& p, TXMLMatchRegime regime) {
+  // The common case needs no namespace at all: the parent's prefix and no
+  // declaration of it on the child.
   auto cp = PrefixOf(NameOf(c));
   if (cp == PrefixOf(NameOf(p)) && !DeclarationOn(c, cp)) return true;
-  return NamespaceEquals(NamespaceOf(c), NamespaceOf(p), regime);
-}
-
-void AppendEscaped(std::string& out, std::string_view s, bool attribute) {
-  for (char ch : s) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (attribute)
-          out += "&quot;";
-        else
-          out += ch;
-        break;
-      case '\r':
-        out += "&#xD;";
-        break;
-      case '\n':
-        if (attribute)
-          out += "&#xA;";
-        else
-          out += ch;
-        break;
-      case '\t':
-        if (attribute)
-          out += "&#x9;";
-        else
-          out += ch;
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          static const char* hex = "0123456789ABCDEF";
-          out += "&#x";
-          if (static_cast<unsigned char>(ch) >= 16) out += hex[static_cast<unsigned char>(ch) >> 4];
-          out += hex[static_cast<unsigned char>(ch) & 15];
-          out += ';';
-        } else {
-          out += ch;
-        }
-    }
-  }
+  return NamespaceEquals(doc.ElementNamespace(c.internal_object()),
+                         doc.ElementNamespace(p.internal_object()), regime);
 }
 
 void WriteNode(std::string& out, const pugi::xml_node& n,
@@ -126,7 +86,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
         out += ' ';
         out += a.name();
         out += "=\"";
-        AppendEscaped(out, a.value(), true);
+        kvr::AppendXmlEscaped(out, a.value(), kvr::TXmlMode::Attribute);
         out += '"';
       }
       if (extra) {
@@ -134,7 +94,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
           out += ' ';
           out += name;
           out += "=\"";
-          AppendEscaped(out, value, true);
+          kvr::AppendXmlEscaped(out, value, kvr::TXmlMode::Attribute);
           out += '"';
         }
       }
@@ -150,7 +110,7 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
       return;
     }
     case pugi::node_pcdata:
-      AppendEscaped(out, n.value(), false);
+      kvr::AppendXmlEscaped(out, n.value(), kvr::TXmlMode::Text);
       return;
     case pugi::node_cdata: {
       std::string_view v = n.value();
@@ -182,67 +142,198 @@ void WriteNode(std::string& out, const pugi::xml_node& n,
   }
 }
 
-void CollectPrefixes(const pugi::xml_node& n, std::set<std::string, std::less<>>& used) {
+// Prefixes used by the subtree's elements and attributes, each once, in
+// the order first met (few per document, so a list beats a set).
+void CollectPrefixes(const pugi::xml_node& n, std::vector<std::string_view>& used) {
   if (n.type() != pugi::node_element) return;
-  used.emplace(PrefixOf(NameOf(n)));
+  auto add = [&](std::string_view p) {
+    for (auto u : used)
+      if (u == p) return;
+    used.push_back(p);
+  };
+  add(PrefixOf(NameOf(n)));
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     std::string_view an = a.name();
     if (an == "xmlns" || an.rfind("xmlns:", 0) == 0) continue;
     auto p = PrefixOf(an);
-    if (!p.empty()) used.emplace(p);
+    if (!p.empty()) add(p);
   }
   for (auto c = n.first_child(); c; c = c.next_sibling()) CollectPrefixes(c, used);
 }
 
-std::vector<std::string_view>& AttributeNameBuffer() {
-  thread_local std::vector<std::string_view> buffer;
-  return buffer;
+// Prefixes declared on the way down the tree. A real receipt declares a
+// handful; past that many a count per prefix keeps each look-up constant.
+class TPrefixScope {
+ public:
+  std::size_t Mark() const { return FDeclared.size(); }
+  void Declare(std::string_view prefix) {
+    FDeclared.push_back(prefix);
+    if (!FCounts.empty() || FDeclared.size() > kListed) {
+      if (FCounts.empty())
+        for (auto p : FDeclared) ++FCounts[p];
+      else
+        ++FCounts[prefix];
+    }
+  }
+  void Release(std::size_t mark) {
+    if (!FCounts.empty())
+      for (std::size_t i = mark; i < FDeclared.size(); ++i)
+        if (--FCounts[FDeclared[i]] == 0) FCounts.erase(FDeclared[i]);
+    FDeclared.resize(mark);
+  }
+  bool Declared(std::string_view prefix) const {
+    auto same = [](std::string_view a, std::string_view b) {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    };
+    if (same(prefix, "xml") || same(prefix, "xmlns")) return true;
+    if (!FCounts.empty()) return FCounts.count(prefix) != 0;
+    for (auto it = FDeclared.rbegin(); it != FDeclared.rend(); ++it)
+      if (same(*it, prefix)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kListed = 32;
+  std::vector<std::string_view> FDeclared;
+  std::unordered_map<std::string_view, int> FCounts;
+};
+
+[[noreturn]] void ThrowRepeated(std::string_view name) {
+  throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(name));
+}
+
+[[noreturn]] void ThrowUndeclared(std::string_view prefix) {
+  throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(prefix));
+}
+
+// What the walk below keeps between elements; the lists are reused by every
+// element (each is done with them before it descends).
+struct TCheckState {
+  TPrefixScope Scope;
+  std::vector<const char*> Names;
+  std::vector<std::string_view> Prefixes, Sorted;
+  // The watched name beginning and what the walk met first.
+  std::string_view Watch;
+  bool WatchDone = false;
+  bool WatchedInCData = false;
+  pugi::xml_node_struct* Watched = nullptr;
+};
+
+// The first two bytes of a name: names that differ there differ, so most
+// pairs are told apart without reading them further.
+inline unsigned NameKey(const char* n) {
+  return static_cast<unsigned char>(n[0]) |
+         (n[0] ? static_cast<unsigned>(static_cast<unsigned char>(n[1])) << 8 : 0u);
+}
+
+// Whether any two of the element's attribute names are equal: pairs for the
+// attributes of a real element, a sorted copy for many, so that a huge
+// element costs n log n.
+bool AnyRepeated(TCheckState& st) {
+  const auto& names = st.Names;
+  const std::size_t n = names.size();
+  unsigned keys[64];
+  if (n <= 8) {
+    for (std::size_t i = 0; i < n; ++i) keys[i] = NameKey(names[i]);
+    for (std::size_t i = 1; i < n; ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (keys[i] == keys[j] && std::strcmp(names[i], names[j]) == 0) return true;
+    return false;
+  }
+  if (n <= 64) {
+    // A bit per key (hashed onto 64): only a name whose bit is already set
+    // is compared with the earlier ones.
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      keys[i] = NameKey(names[i]);
+      const std::uint64_t bit = std::uint64_t{1} << ((keys[i] * 0x9E3779B1u) >> 26);
+      if (seen & bit)
+        for (std::size_t j = 0; j < i; ++j)
+          if (keys[j] == keys[i] && std::strcmp(names[i], names[j]) == 0) return true;
+      seen |= bit;
+    }
+    return false;
+  }
+  st.Sorted.assign(names.begin(), names.end());
+  std::sort(st.Sorted.begin(), st.Sorted.end());
+  return std::adjacent_find(st.Sorted.begin(), st.Sorted.end()) != st.Sorted.end();
+}
+
+// The first attribute name, in document order, that repeats an earlier one.
+std::optional<std::string_view> FirstRepeated(const std::vector<const char*>& names) {
+  std::unordered_set<std::string_view> seen;
+  for (auto n : names)
+    if (!seen.insert(n).second) return std::string_view(n);
+  return std::nullopt;
 }
 
 // Well-formedness that pugixml leaves to the caller: declared prefixes,
-// unique attributes, bounded depth. `scope` holds the prefixes declared on
-// the way down.
-void CheckNamespaces(const pugi::xml_node& n, int depth, std::vector<std::string_view>& scope) {
+// unique attributes, bounded depth. The first fault in document order is
+// the one reported. The walk also notes the watched element.
+void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
   if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
-  std::string_view name = n.name();
-  if (name.empty() || name.front() == ':' || name.back() == ':')
+  // Names are a few bytes long: read by hand, since a library call costs
+  // more than the work there.
+  const char* name = n.name();
+  const char* nameColon = nullptr;
+  const char* nameEnd = name;
+  for (; *nameEnd; ++nameEnd)
+    if (*nameEnd == ':' && !nameColon) nameColon = nameEnd;
+  if (nameEnd == name || name[0] == ':' || nameEnd[-1] == ':')
     throw EXMLParseError("Error: nombre de elemento inválido en el XML");
-  std::size_t mark = scope.size();
-  std::vector<std::string_view>& names = AttributeNameBuffer();
-  names.clear();
+  if (!st.WatchDone && name[0] == st.Watch[0] &&
+      std::string_view(name, static_cast<std::size_t>(nameEnd - name)).substr(0, st.Watch.size()) ==
+          st.Watch) {
+    st.WatchDone = true;
+    st.Watched = n.internal_object();
+  }
+  const std::size_t mark = st.Scope.Mark();
+  st.Names.clear();
+  st.Prefixes.clear();
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view an = a.name();
-    if (an.size() > 6 && an.compare(0, 6, "xmlns:") == 0) {
-      if (*a.value() == 0)
-        throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
-                             std::string(an));
-      scope.push_back(an.substr(6));
-    } else if (an == "xmlns:") {
-      throw EXMLParseError("Error: declaración de espacio de nombres inválida: xmlns:");
+    const char* an = a.name();
+    const char* colon = an;
+    while (*colon && *colon != ':') ++colon;
+    if (*colon) {
+      if (colon - an == 5 && an[0] == 'x' && std::strncmp(an, "xmlns", 5) == 0) {
+        if (colon[1] == 0 || *a.value() == 0) {
+          if (auto r = FirstRepeated(st.Names)) ThrowRepeated(*r);
+          throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
+                               std::string(an));
+        }
+        st.Scope.Declare(colon + 1);
+      } else if (colon != an) {
+        st.Prefixes.emplace_back(an, static_cast<std::size_t>(colon - an));
+      }
     }
-    for (auto seen : names)
-      if (seen.size() == an.size() && seen == an)
-        throw EXMLParseError("Error: atributo repetido en el XML: " + std::string(an));
-    names.push_back(an);
+    st.Names.push_back(an);
   }
-  auto declared = [&](std::string_view p) {
-    if (p == "xml" || p == "xmlns") return true;
-    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
-      if (*it == p) return true;
-    return false;
-  };
-  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    auto ap = PrefixOf(a.name());
-    if (!ap.empty() && !declared(ap))
-      throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(ap));
+  if (st.Names.size() > 1 && AnyRepeated(st)) ThrowRepeated(*FirstRepeated(st.Names));
+  for (auto ap : st.Prefixes)
+    if (!st.Scope.Declared(ap)) ThrowUndeclared(ap);
+  if (nameColon) {
+    std::string_view p(name, static_cast<std::size_t>(nameColon - name));
+    if (!st.Scope.Declared(p)) ThrowUndeclared(p);
   }
-  auto p = PrefixOf(name);
-  if (!p.empty() && !declared(p))
-    throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(p));
   for (auto c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element) CheckNamespaces(c, depth + 1, scope);
+    const auto type = c.type();
+    if (type == pugi::node_element) {
+      CheckNamespaces(c, depth + 1, st);
+    } else if (type == pugi::node_cdata && !st.WatchDone) {
+      // A text search of the written document would meet the name there.
+      const char* v = c.value();
+      for (const char* lt = std::strchr(v, '<'); lt; lt = std::strchr(lt + 1, '<'))
+        if (std::strncmp(lt + 1, st.Watch.data(), st.Watch.size()) == 0) {
+          st.WatchDone = true;
+          st.WatchedInCData = true;
+          break;
+        }
+    }
   }
-  scope.resize(mark);
+  st.Scope.Release(mark);
 }
 
 bool IsBlank(std::string_view s) {
@@ -298,10 +389,44 @@ struct TXMLDocument::Impl {
   TXMLRootBinding Binding;
   std::uint64_t Generation = 0;
   std::string Buffer;  // the text parsed in place, when the document owns it
-  void Load(std::string_view text, bool inPlace);
+  pugi::xml_node_struct* Watched = nullptr;
+  bool WatchedInCData = false;
+  // Namespaces of elements asked so far, valid for one generation; made on
+  // the first question (a document that is only bound never needs it).
+  struct TNamespaces {
+    std::uint64_t Generation = UINT64_MAX;
+    std::unordered_map<const pugi::xml_node_struct*, std::string_view> Known;
+  };
+  std::unique_ptr<TNamespaces> Namespaces;
+  void Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
+
+std::string_view TXMLDocument::ElementNamespace(pugi::xml_node_struct* element) const {
+  Impl& impl = *FImpl;
+  if (!impl.Namespaces) impl.Namespaces = std::make_unique<Impl::TNamespaces>();
+  auto& cache = *impl.Namespaces;
+  if (cache.Generation != impl.Generation) {
+    cache.Known.clear();
+    cache.Generation = impl.Generation;
+  }
+  if (auto it = cache.Known.find(element); it != cache.Known.end()) return it->second;
+  // An element of its parent's prefix that declares none is in the parent's
+  // namespace: asked of the parent (and remembered there) instead of
+  // walking up from here.
+  const pugi::xml_node n(element);
+  const pugi::xml_node parent = n.parent();
+  const auto prefix = PrefixOf(NameOf(n));
+  std::string_view ns;
+  if (parent && parent.type() == pugi::node_element && PrefixOf(NameOf(parent)) == prefix &&
+      prefix != "xml" && !DeclarationOn(n, prefix))
+    ns = ElementNamespace(parent.internal_object());
+  else
+    ns = NamespaceOf(n);
+  cache.Known.emplace(element, ns);
+  return ns;
+}
 void TXMLDocument::Touch() { ++FImpl->Generation; }
 
 TXMLDocument::TXMLDocument() : FImpl(std::make_unique<Impl>()) {}
@@ -315,28 +440,36 @@ IXMLDocument LoadXMLDocumentFromString(std::string_view text) {
   return doc;
 }
 
-IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text) {
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text, const TXMLLoadOptions& options) {
   auto doc = NewXMLDocument();
-  doc->LoadFromOwnedXML(std::move(text));
+  doc->LoadFromOwnedXML(std::move(text), options);
   return doc;
 }
 
-void TXMLDocument::LoadFromOwnedXML(std::string&& text) {
+void TXMLDocument::LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer = std::move(text);
-  FImpl->Load(FImpl->Buffer, true);
+  FImpl->Load(FImpl->Buffer, true, options);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view text) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer.clear();
-  FImpl->Load(text, false);
+  FImpl->Load(text, false, {});
 }
 
-void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
+pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
+  inCData = FImpl->WatchedInCData;
+  return FImpl->Watched;
+}
+
+void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
+                              const TXMLLoadOptions& options) {
   Active = false;
+  Watched = nullptr;
+  WatchedInCData = false;
   if (text.size() > MaxXmlTextSize())
     throw EXMLParseError("Error: el XML excede el tamaño máximo permitido (" +
                          std::to_string(MaxXmlTextSize()) + " bytes)");
@@ -351,10 +484,13 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
   }
   // No DTD processing: the doctype is skipped, unknown entity references
   // stay literal text, nothing is ever fetched.
+  // Without line ends and tabs the conversions of line ends and attribute
+  // white space have nothing to do.
+  const unsigned flags = options.NoLineBreaks ? pugi::parse_cdata | pugi::parse_escapes
+                                              : pugi::parse_default;
   auto result =
-      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), pugi::parse_default,
-                                        pugi::encoding_auto)
-              : Dom.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
+              : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
   try {
     if (!result)
       throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
@@ -363,8 +499,16 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace) {
     for (auto c = Dom.first_child(); c; c = c.next_sibling()) {
       if (c.type() == pugi::node_element) {
         ++elements;
-        std::vector<std::string_view> scope;
-        CheckNamespaces(c, 1, scope);
+        // One state per thread, so its lists keep their room between loads.
+        thread_local TCheckState state;
+        state.Scope.Release(0);
+        state.Watch = options.Watch;
+        state.WatchDone = options.Watch.empty();
+        state.WatchedInCData = false;
+        state.Watched = nullptr;
+        CheckNamespaces(c, 1, state);
+        Watched = state.Watched;
+        WatchedInCData = state.WatchedInCData;
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
                  !IsBlank(c.value())) {
         throw EXMLParseError("Error: XML mal formado: texto fuera del elemento raíz");
@@ -498,8 +642,30 @@ std::string TXMLNode::LocalName() const { return std::string(LocalOf(NodeOf(FNod
 std::string TXMLNode::Prefix() const { return std::string(PrefixOf(NodeOf(FNode).name())); }
 std::string TXMLNode::NamespaceURI() const {
   auto n = NodeOf(FNode);
-  return n.type() == pugi::node_element ? std::string(NamespaceOf(n)) : std::string();
+  return n.type() == pugi::node_element ? std::string(FDoc->ElementNamespace(FNode)) : std::string();
 }
+
+namespace {
+// The declarations an element's subtree relies on but takes from above:
+// what its XML text adds to its start tag so that it parses on its own.
+std::vector<std::pair<std::string, std::string>> InheritedDeclarations(const pugi::xml_node& n) {
+  std::vector<std::pair<std::string, std::string>> extra;
+  auto parent = n.parent();
+  if (!parent || parent.type() != pugi::node_element) return extra;
+  std::vector<std::string_view> used;
+  CollectPrefixes(n, used);
+  // Declarations come out sorted by prefix, whatever the order of use.
+  std::sort(used.begin(), used.end());
+  for (auto p : used) {
+    if (p == "xml" || DeclarationOn(n, p)) continue;
+    auto ns = LookupNamespace(parent, p);
+    if (!ns || (p.empty() && ns->empty())) continue;
+    extra.emplace_back(p.empty() ? std::string("xmlns") : "xmlns:" + std::string(p),
+                       std::string(*ns));
+  }
+  return extra;
+}
+}  // namespace
 
 std::string TXMLNode::XML() const {
   auto n = NodeOf(FNode);
@@ -508,25 +674,26 @@ std::string TXMLNode::XML() const {
     WriteNode(out, n, nullptr);
     return out;
   }
-  // Declarations the subtree relies on but inherits from above.
-  std::vector<std::pair<std::string, std::string>> extra;
-  auto parent = n.parent();
-  if (parent && parent.type() == pugi::node_element) {
-    std::set<std::string, std::less<>> used;
-    CollectPrefixes(n, used);
-    for (const auto& p : used) {
-      if (p == "xml" || DeclarationOn(n, p)) continue;
-      auto ns = LookupNamespace(parent, p);
-      if (!ns || (p.empty() && ns->empty())) continue;
-      extra.emplace_back(p.empty() ? "xmlns" : "xmlns:" + p, std::string(*ns));
-    }
-  }
+  const auto extra = InheritedDeclarations(n);
   out.reserve(256);
   WriteNode(out, n, extra.empty() ? nullptr : &extra);
   return out;
 }
 
-std::string TXMLNode::StartTagXML() const {
+IXMLDocument CopyToNewDocument(const TXMLNode& element) {
+  const pugi::xml_node n(element.DOMNode());
+  if (n.type() != pugi::node_element) return LoadXMLDocumentFromString(element.XML());
+  auto doc = NewXMLDocument();
+  doc->FImpl->Dom.reset();
+  auto copy = doc->FImpl->Dom.append_copy(n);
+  for (const auto& [name, value] : InheritedDeclarations(n))
+    copy.append_attribute(name.c_str()).set_value(value.c_str());
+  doc->FImpl->Active = true;
+  doc->Touch();
+  return doc;
+}
+
+std::string TXMLNode::StartTagXML(bool inheritedDeclarations) const {
   auto n = NodeOf(FNode);
   std::string out;
   if (n.type() != pugi::node_element) return out;
@@ -536,9 +703,17 @@ std::string TXMLNode::StartTagXML() const {
     out += ' ';
     out += a.name();
     out += "=\"";
-    AppendEscaped(out, a.value(), true);
+    kvr::AppendXmlEscaped(out, a.value(), kvr::TXmlMode::Attribute);
     out += '"';
   }
+  if (inheritedDeclarations)
+    for (const auto& [name, value] : InheritedDeclarations(n)) {
+      out += ' ';
+      out += name;
+      out += "=\"";
+      kvr::AppendXmlEscaped(out, value, kvr::TXmlMode::Attribute);
+      out += '"';
+    }
   out += n.first_child() ? ">" : "/>";
   return out;
 }
@@ -650,9 +825,9 @@ const std::vector<TXMLChildRegistration>& TXMLNode::ChildRegistrations() const {
 }
 
 namespace {
-bool RegistrationMatches(const pugi::xml_node& child, const pugi::xml_node& parent,
-                         std::string_view tag, const std::optional<std::string_view>& ns,
-                         TXMLMatchRegime regime) {
+bool RegistrationMatches(const TXMLDocument& doc, const pugi::xml_node& child,
+                         const pugi::xml_node& parent, std::string_view tag,
+                         const std::optional<std::string_view>& ns, TXMLMatchRegime regime) {
   if (child.type() != pugi::node_element) return false;
   std::string_view name = child.name();
   if (regime == TXMLMatchRegime::Strict) {
@@ -661,11 +836,13 @@ bool RegistrationMatches(const pugi::xml_node& child, const pugi::xml_node& pare
     return false;
   }
   if (!ns) {
-    if (regime == TXMLMatchRegime::Complement && NamespaceOf(parent).empty()) return true;
-    return SameNamespaceAsParent(child, parent, regime);
+    if (regime == TXMLMatchRegime::Complement &&
+        doc.ElementNamespace(parent.internal_object()).empty())
+      return true;
+    return SameNamespaceAsParent(doc, child, parent, regime);
   }
   if (ns->empty()) return true;
-  return NamespaceEquals(NamespaceOf(child), *ns, regime);
+  return NamespaceEquals(doc.ElementNamespace(child.internal_object()), *ns, regime);
 }
 }  // namespace
 
@@ -680,7 +857,7 @@ IXMLNode TXMLNode::MakeChildNode(const IXMLDocument& doc, pugi::xml_node_struct*
   auto p = NodeOf(parent);
   if (c.type() == pugi::node_element) {
     for (const auto& r : registrations) {
-      if (RegistrationMatches(c, p, r.Tag, r.NamespaceURI, doc->Regime()))
+      if (RegistrationMatches(*doc, c, p, r.Tag, r.NamespaceURI, doc->Regime()))
         return r.Factory(doc, child);
     }
   }
@@ -692,7 +869,7 @@ pugi::xml_node_struct* TXMLNode::FindChild(std::string_view tag,
   auto p = NodeOf(FNode);
   auto regime = FDoc->Regime();
   for (auto c = p.first_child(); c; c = c.next_sibling()) {
-    if (RegistrationMatches(c, p, tag, ns, regime)) return c.internal_object();
+    if (RegistrationMatches(*FDoc, c, p, tag, ns, regime)) return c.internal_object();
   }
   return nullptr;
 }
@@ -745,20 +922,21 @@ bool TXMLNodeCollection::IsItem(pugi::xml_node_struct* s) const {
   auto host = NodeOf(FNode);
   std::string_view name = c.name();
   auto regime = FDoc->Regime();
+  const TXMLDocument& doc = *FDoc;
   if (regime == TXMLMatchRegime::Strict) {
     if (LocalOf(name) != LocalOf(FItemTag)) return false;
-    if (FItemNs) return NamespaceOf(c) == *FItemNs;
-    return SameNamespaceAsParent(c, host, regime);
+    if (FItemNs) return doc.ElementNamespace(s) == *FItemNs;
+    return SameNamespaceAsParent(doc, c, host, regime);
   }
   // The node must first be made with the item class (registered by local
   // name in the list's namespace), then pass the item rule.
   std::optional<std::string_view> regNs;
   if (FItemNs) regNs = std::string_view(*FItemNs);
-  if (!RegistrationMatches(c, host, LocalOf(FItemTag), regNs, regime)) return false;
+  if (!RegistrationMatches(doc, c, host, LocalOf(FItemTag), regNs, regime)) return false;
   if (!PrefixOf(name).empty() || !PrefixOf(FItemTag).empty()) {
     if (LocalOf(name) != LocalOf(FItemTag)) return false;
-    auto listNs = FItemNs ? std::string_view(*FItemNs) : NamespaceOf(host);
-    return NamespaceEquals(NamespaceOf(c), listNs, regime);
+    auto listNs = FItemNs ? std::string_view(*FItemNs) : doc.ElementNamespace(FNode);
+    return NamespaceEquals(doc.ElementNamespace(s), listNs, regime);
   }
   return name == FItemTag;
 }

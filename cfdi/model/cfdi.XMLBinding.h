@@ -86,6 +86,16 @@ struct TXMLRootBinding {
   TXMLMatchRegime Regime = TXMLMatchRegime::Strict;
 };
 
+// What a load does besides parsing and checking.
+struct TXMLLoadOptions {
+  // The text holds no CR, LF or tab (a loader's normalisation took them
+  // out), so the parser has no line ends or white space to convert.
+  bool NoLineBreaks = false;
+  // A name beginning whose first element the load notes on its way (see
+  // WatchedElement); empty for none.
+  std::string_view Watch;
+};
+
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
  public:
   TXMLDocument();
@@ -98,7 +108,11 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // Fails with EXMLParseError and leaves an empty DOM.
   void LoadFromXML(std::string_view text);
   // The same, parsing the given buffer in place (the document keeps it).
-  void LoadFromOwnedXML(std::string&& text);
+  void LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options = {});
+  // After a load with a watched name: the first element in document order
+  // whose name begins with it (null when none), and whether a CDATA section
+  // holding "<" and the name comes before it.
+  pugi::xml_node_struct* WatchedElement(bool& inCData) const;
   // Makes an empty DOM when nothing was loaded.
   void Activate();
   bool Active() const;
@@ -119,12 +133,18 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // True when the document element matches the registered root binding.
   bool DocumentElementMatchesBinding() const;
 
+  // The namespace URI of an element of this document ("" for none),
+  // remembered until the tree changes: the matching of children and items
+  // asks it again and again of the same elements.
+  std::string_view ElementNamespace(pugi::xml_node_struct* element) const;
+
   // Changes with every change of the tree made through the binding; code
   // that changes the DOM through DOMNode() calls Touch().
   std::uint64_t Generation() const;
   void Touch();
 
  private:
+  friend IXMLDocument CopyToNewDocument(const TXMLNode& element);
   struct Impl;
   std::unique_ptr<Impl> FImpl;
 };
@@ -132,7 +152,12 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
 IXMLDocument NewXMLDocument();
 // Parses the text into a new document (EXMLParseError on bad text).
 IXMLDocument LoadXMLDocumentFromString(std::string_view text);
-IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text);
+IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text,
+                                            const TXMLLoadOptions& options = {});
+// A new document whose element is a copy of the given one, with the
+// namespace declarations it takes from its ancestors: the document that
+// parsing the element's XML() text gives, copied node by node instead.
+IXMLDocument CopyToNewDocument(const TXMLNode& element);
 
 class TXMLNodeList {
  public:
@@ -173,10 +198,12 @@ class TXMLNode {
   std::string NamespaceURI() const;
 
   // The node as XML text: double-quoted attributes, UTF-8, and the namespace
-  // declarations its subtree uses, so the fragment parses on its own.
+  // declarations its subtree uses, so the fragment parses on its own; text
+  // and values escaped as kvr::XmlEscape's Text and Attribute modes write.
   std::string XML() const;
-  // Only the start tag as XML() writes it, without added declarations.
-  std::string StartTagXML() const;
+  // Only the start tag as XML() writes it, without the declarations XML()
+  // adds unless asked for them (then exactly XML()'s start tag).
+  std::string StartTagXML(bool inheritedDeclarations = false) const;
   std::string Text() const;
   void SetText(const std::string& text);
 
@@ -276,12 +303,13 @@ IXMLNode MakeNode(const IXMLDocument& doc, pugi::xml_node_struct* node) {
 // the root through its class, or fails with EIntfCastError.
 template <class T>
 std::shared_ptr<T> BindRoot(const IXMLDocument& doc, TXMLRootBinding binding) {
-  doc->SetRootBinding(binding);
+  doc->SetRootBinding(std::move(binding));
   doc->Activate();
-  auto* root = doc->EnsureDocumentElement(binding.Tag, binding.NamespaceURI);
+  const TXMLRootBinding& b = doc->RootBinding();
+  auto* root = doc->EnsureDocumentElement(b.Tag, b.NamespaceURI);
   if (!doc->DocumentElementMatchesBinding())
-    throw EIntfCastError("Interface not supported: the document element is not " + binding.Tag +
-                         (binding.NamespaceURI ? " in " + *binding.NamespaceURI : std::string()));
+    throw EIntfCastError("Interface not supported: the document element is not " + b.Tag +
+                         (b.NamespaceURI ? " in " + *b.NamespaceURI : std::string()));
   return std::make_shared<T>(doc, root);
 }
 
@@ -293,5 +321,11 @@ std::shared_ptr<T> NewRoot(TXMLRootBinding binding) {
 
 // ASCII-only helpers the bindings and text helpers share.
 bool SameTextAsciiCI(std::string_view a, std::string_view b);
+
+// A qualified name's local part: what follows its first colon, or all of it.
+inline std::string_view LocalNameOf(std::string_view qualifiedName) {
+  const auto colon = qualifiedName.find(':');
+  return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
 
 }  // namespace kvr::xml

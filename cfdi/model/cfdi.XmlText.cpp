@@ -1,6 +1,11 @@
 #include "cfdi/model/cfdi.XmlText.h"
 
+#include "core/KVR.TextEncoding.h"
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <pugixml.hpp>
 
 namespace kvr::cfdi {
 namespace {
@@ -69,18 +74,27 @@ int XmlCountPairs(std::string_view startMarker, std::string_view endMarker, std:
 }
 
 std::string XmlAttrOrNotFound(std::string_view name, std::string_view text) {
-  std::string pattern = " ";
-  pattern += name;
-  pattern += "=\"";
-  pattern = UpperAscii(pattern);
-  // Search an upper-cased view, take the value from the text as written.
-  std::string upper = UpperAscii(text);
-  auto p = upper.find(pattern);
-  if (p == std::string::npos) return std::string(kNotFound);
-  auto from = p + pattern.size();
-  auto q = text.find('"', from);
-  if (q == std::string_view::npos) return std::string(kNotFound);
-  return std::string(text.substr(from, q - from));
+  auto found = XmlAttrView(name, text);
+  return found ? std::string(*found) : std::string(kNotFound);
+}
+
+std::optional<std::string_view> XmlAttrView(std::string_view name, std::string_view text) {
+  // The pattern is a blank, the name, "=" and a double quote, the name in any
+  // ASCII case: each blank of the text is tried in turn, without an
+  // upper-cased copy of the text.
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const std::size_t n = name.size() + 3;
+  for (std::size_t p = text.find(' '); p != std::string_view::npos && p + n <= text.size();
+       p = text.find(' ', p + 1)) {
+    const char* at = text.data() + p + 1;
+    std::size_t i = 0;
+    while (i < name.size() && upper(at[i]) == upper(name[i])) ++i;
+    if (i < name.size() || at[i] != '=' || at[i + 1] != '"') continue;
+    auto q = text.find('"', p + n);
+    if (q == std::string_view::npos) return std::nullopt;
+    return text.substr(p + n, q - p - n);
+  }
+  return std::nullopt;
 }
 
 std::string XmlAttr(std::string_view name, std::string_view text) {
@@ -89,47 +103,113 @@ std::string XmlAttr(std::string_view name, std::string_view text) {
 
 std::string XmlBetween(std::string_view startMarker, std::string_view endMarker,
                        std::string_view text) {
+  return std::string(XmlBetweenView(startMarker, endMarker, text));
+}
+
+std::string_view XmlBetweenView(std::string_view startMarker, std::string_view endMarker,
+                                std::string_view text) {
   std::size_t p = Pos(startMarker, text);
   if (p == 0) return {};
   std::string_view t = Copy(text, p + startMarker.size(), kBetweenSpan);
   std::size_t q = Pos(endMarker, t);
   if (q == 0) return {};
-  return std::string(t.substr(0, q - 1));
+  return t.substr(0, q - 1);
 }
 
 std::string XmlBetweenNth(std::string_view startMarker, std::string_view endMarker,
                           std::string_view text, int n) {
   if (n < 0) return {};
-  std::string_view w = text;
+  TXmlBetweenPasses passes(startMarker, endMarker, text);
   std::string_view v;
-  for (int pass = 0; pass <= n; ++pass) {
-    std::size_t p = Pos(startMarker, w);
-    std::size_t b = p + startMarker.size();
-    std::size_t q = Pos(endMarker, Copy(w, b, kPairSpan));
-    v = q > 0 ? Copy(w, b, q - 1) : std::string_view();
-    std::string_view rest = Copy(w, b + q, kRestSpan);
-    // Keep v valid: it points into the original text, as does rest.
-    w = rest;
-    if (w.empty() && pass < n) {
-      v = {};
-      break;
+  for (int pass = 0; pass <= n; ++pass) v = passes.Next();
+  return std::string(v);
+}
+
+TXmlBetweenPasses::TXmlBetweenPasses(std::string_view startMarker, std::string_view endMarker,
+                                     std::string_view text)
+    : FStart(startMarker), FEnd(endMarker), FRest(text) {}
+
+std::string_view TXmlBetweenPasses::Next() {
+  if (FExhausted) return {};
+  // One pass: P is the start marker's position (0 when absent), the piece
+  // runs from B = P + its length to the end marker (1-based), and the next
+  // pass starts at the end marker's second character.
+  const std::string_view w = FRest;
+  const std::size_t p = Pos(FStart, w);
+  const std::size_t b = p + FStart.size();
+  const std::size_t q = Pos(FEnd, Copy(w, b, kPairSpan));
+  const std::string_view v = q > 0 ? Copy(w, b, q - 1) : std::string_view();
+  FRest = Copy(w, b + q, kRestSpan);
+  // Every later pass searches a part of what this one searched for the end
+  // marker: once it is missing, all further pieces are "".
+  if (q == 0) FExhausted = true;
+  return v;
+}
+
+std::optional<std::string> XmlStartTagAttr(const kvr::xml::TXMLNode& element, std::string_view name,
+                                           std::optional<std::size_t> cut) {
+  // The tag is "<", the name, each attribute as a blank, its name, "=" and
+  // its escaped value in double quotes, then ">" or "/>". Escaped values
+  // hold no double quote and no ">", so the pattern (blank, name, "=",
+  // quote) meets a blank inside a value only where the value ends with it;
+  // what is found then is what stands between that quote and the next one.
+  pugi::xml_node n(element.DOMNode());
+  if (n.type() != pugi::node_element) return std::nullopt;
+  if (cut) {
+    // The cut must end within XmlBetween's reach: the tag after the marker,
+    // up to its ">", as long as an escaped value may grow (six times).
+    const std::size_t head = std::string_view(n.name()).size() - *cut + (n.first_child() ? 0 : 1);
+    std::size_t raw = head;
+    for (auto a = n.first_attribute(); a; a = a.next_attribute())
+      raw += std::strlen(a.name()) + std::strlen(a.value()) + 4;
+    if (raw * 6 >= kBetweenSpan) {
+      std::size_t length = head;
+      std::string escaped;
+      for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+        escaped.clear();
+        kvr::AppendXmlEscaped(escaped, a.value(), kvr::TXmlMode::Attribute);
+        length += std::strlen(a.name()) + escaped.size() + 4;
+      }
+      if (length >= kBetweenSpan) return std::nullopt;
     }
   }
-  return std::string(v);
+  auto endsWithPattern = [&](std::string_view v) {
+    if (v.size() < name.size() + 2 || v.back() != '=') return false;
+    std::string_view tail = v.substr(v.size() - name.size() - 2, name.size() + 1);
+    return tail[0] == ' ' && kvr::xml::SameTextAsciiCI(tail.substr(1), name);
+  };
+  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+    if (kvr::xml::SameTextAsciiCI(a.name(), name)) {
+      std::string v;
+      kvr::AppendXmlEscaped(v, a.value(), kvr::TXmlMode::Attribute);
+      return v;
+    }
+    if (endsWithPattern(a.value())) {
+      auto next = a.next_attribute();
+      if (!next) return std::nullopt;
+      return " " + std::string(next.name()) + "=";
+    }
+  }
+  return std::nullopt;
 }
 
 std::string XmlCleanText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    auto u = static_cast<unsigned char>(ch);
-    if (ch == '|')
-      out += '/';
-    else if (u < 32 && u != 10 && u != 13)
-      continue;
-    else
-      out += ch;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && *p != '|' && (static_cast<unsigned char>(*p) >= 32 || *p == 10 || *p == 13))
+      ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    if (*p == '|') out += '/';
+    ++p;
   }
+  // A removed control character may join the reference, so it is sought in
+  // the cleaned text.
+  if (out.find("&#x9;") == std::string::npos) return out;
   return ReplaceAll(out, "&#x9;", " ");
 }
 

@@ -2,6 +2,7 @@
 
 #include "cfdi/model/cfdi.XMLBinding.h"
 #include "cfdi/model/cfdi.XmlText.h"
+#include "cfdi/model/cfdi.XmlTextReference.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -72,6 +73,25 @@ TEST(XmlText, BetweenCountAndNth) {
   EXPECT_EQ(XmlBetween("<e", ">", far), "");
   std::string near = "<e" + std::string(999'998, 'a') + ">";
   EXPECT_EQ(XmlBetween("<e", ">", near).size(), 999'998u);
+}
+
+// The copy-free readers answer as the plain ones do.
+TEST(XmlText, CopyFreeReadersAsThePlainOnes) {
+  for (const char* text :
+       {R"(<a Version="1.0" x="2">)", R"(<a version="1.0">)", R"(<a VERSION="">)",
+        R"(<a Version= "1">)", R"(<a xVersion="1" Version="2">)", R"(<a Version="1)",
+        R"(<a b=" Version=&quot;3" Version="4">)", R"(<a b="x Version=" c="5">)", "", " ",
+        R"( Version=")", " \xC3\xB3 VERSION=\"\xC3\xA9\""}) {
+    EXPECT_EQ(XmlAttrOrNotFound("Version", text), reference::AttrOrNotFound("Version", text))
+        << text;
+    EXPECT_EQ(XmlAttrOrNotFound("", text), reference::AttrOrNotFound("", text)) << text;
+  }
+  const std::string pairs = R"(<e a="1"/><e a="2"><e/>/><x a="3"/><e a="4")";
+  for (const auto& [start, end] : {std::pair{"<e", "/>"}, {"<e", ">"}, {"e", "e"}, {"<x", "#"},
+                                   {"", "/>"}, {"<e", ""}, {"/>", "<e"}})
+    for (int n = -1; n < 8; ++n)
+      EXPECT_EQ(XmlBetweenNth(start, end, pairs, n), reference::BetweenNth(start, end, pairs, n))
+          << start << " " << end << " " << n;
 }
 
 TEST(XmlText, CleanText) {

@@ -114,6 +114,16 @@ std::string utf8Pad20(const std::string& s) {
   return chars >= 20 ? s : std::string(20 - chars, '0') + s;
 }
 
+// The tax id as its schema reads it: XML white space at both ends is not
+// part of it (some generators write it so).
+std::string trimmedRfc(const std::string& rfc) {
+  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t b = 0, e = rfc.size();
+  while (b < e && white(rfc[b])) ++b;
+  while (e > b && white(rfc[e - 1])) --e;
+  return rfc.substr(b, e - b);
+}
+
 std::string lastChars(const std::string& s, std::size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
 
 void replaceAll(std::string& s, const std::string& marker, const std::string& value) {
@@ -192,8 +202,8 @@ std::string CfdiQRText33(const std::string& rfcEmisor, const std::string& rfcRec
   std::string s = baseAddress + "/default.aspx?id=*uuid*&re=*rfcemisor*&rr=*rfcreceptor*&tt=*total*&fe=*UltOchoSello*";
   replaceAll(s, "*uuid*", uuid);
   // A bare "&" in an RFC would split the parameter.
-  replaceAll(s, "*rfcemisor*", PercentEncode(rfcEmisor));
-  replaceAll(s, "*rfcreceptor*", PercentEncode(rfcReceptor));
+  replaceAll(s, "*rfcemisor*", PercentEncode(trimmedRfc(rfcEmisor)));
+  replaceAll(s, "*rfcreceptor*", PercentEncode(trimmedRfc(rfcReceptor)));
   replaceAll(s, "*total*", QRTotal33(total));
   replaceAll(s, "*UltOchoSello*", lastChars(sello, 8));
   return s;

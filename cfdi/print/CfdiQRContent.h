@@ -25,7 +25,8 @@ std::string QRTotal33(const std::string& total);
 std::string CfdiQRText32(const std::string& rfcEmisor, const std::string& rfcReceptor,
                          const std::string& total, const std::string& uuid);
 // The verification address with id, re, rr, tt and fe (last eight characters
-// of the seal); re and rr percent-encoded as UTF-8.
+// of the seal); re and rr without white space at their ends, percent-encoded
+// as UTF-8.
 std::string CfdiQRText33(const std::string& rfcEmisor, const std::string& rfcReceptor,
                          const std::string& total, const std::string& uuid, const std::string& sello);
 std::string CfdiQRText33(const std::string& rfcEmisor, const std::string& rfcReceptor,

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "cfdi/print/qrcode/QRCode.h"
 #include "cfdi/print/qrcode/zbar_test_util.h"
 
@@ -66,8 +67,11 @@ TEST(CfdiQRContent, Texts32And33) {
   };
   const Case cases[] = {
       {"EKU9003173C9", "COSC8001137NA", "1234.50", "abcdefghij12345678", "id=U&re=EKU9003173C9&rr=COSC8001137NA&tt=1234.5&fe=12345678"},
-      // re and rr percent-encoded as UTF-8; a blank too
-      {"E&Ñ831019M53", " AAA010101AAA", "1000", "p9KLtA==", "id=U&re=E%26%C3%91831019M53&rr=%20AAA010101AAA&tt=1000&fe=p9KLtA=="},
+      // re and rr percent-encoded as UTF-8
+      {"E&Ñ831019M53", "AAA010101AAA", "1000", "p9KLtA==", "id=U&re=E%26%C3%91831019M53&rr=AAA010101AAA&tt=1000&fe=p9KLtA=="},
+      // white space at the ends of a tax id is not part of it; inside it stays
+      {" EKU9003173C9\t", "\r\nCOSC8001137NA  ", "1", "s", "id=U&re=EKU9003173C9&rr=COSC8001137NA&tt=1&fe=s"},
+      {"  ", "A B", "1", "s", "id=U&re=&rr=A%20B&tt=1&fe=s"},
       {"A-._~Z", "a+b/c", "0.1234567", "abcde", "id=U&re=A-._~Z&rr=a%2Bb%2Fc&tt=0.123457&fe=abcde"},
       {"", "", "abc", "", "id=U&re=&rr=&tt=0&fe="},
   };
@@ -129,8 +133,10 @@ std::string readFile(const fs::path& p) {
 }
 
 // The expected files write the CFDI 3.3 total with one decimal at least
-// ("1500.0") and escape "&" in re/rr as "&amp;"; this system writes "0.######"
-// and percent-encodes re/rr as UTF-8. Maps an expected 3.3 text to that form.
+// ("1500.0"), copy re/rr as the attribute is written (blanks at its ends
+// included) and escape "&" in them as "&amp;"; this system writes "0.######"
+// and the tax id without those blanks (as the sealed original string has it),
+// percent-encoded as UTF-8. Maps an expected 3.3 text to that form.
 std::string mapExpected33(const std::string& expected) {
   const std::size_t q = expected.find('?');
   std::string out = expected.substr(0, q + 1);
@@ -153,7 +159,9 @@ std::string mapExpected33(const std::string& expected) {
         plain.push_back(value[p]);
         if (value.compare(p, 5, "&amp;") == 0) p += 4;
       }
-      value = plain;
+      const std::size_t b = plain.find_first_not_of(" \t\r\n");
+      const std::size_t e = plain.find_last_not_of(" \t\r\n");
+      value = b == std::string::npos ? std::string() : plain.substr(b, e - b + 1);
       value = PercentEncode(value);
     }
     if (key == "tt" && value.size() > 2 && value.compare(value.size() - 2, 2, ".0") == 0)
@@ -164,6 +172,38 @@ std::string mapExpected33(const std::string& expected) {
 }
 
 }  // namespace
+
+// A receipt whose tax ids carry blanks at their ends: the QR text carries
+// them as the tax authority's own original string of the receipt has them,
+// without the blanks.
+TEST(CfdiQRContent, TaxIdsAsTheOriginalStringHasThem) {
+  const char* src = std::getenv("KVR_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  const std::string file = std::string(src) + "/tests/fixtures/cfdi/cfdi33-rfc-blanks.xml";
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(file.c_str()));
+  const pugi::xml_node root = doc.document_element();
+  const std::string re = child(root, "Emisor").attribute("Rfc").value();
+  const std::string rr = child(root, "Receptor").attribute("Rfc").value();
+  ASSERT_NE(re.front(), 'E');  // the fixture's point: blanks around the ids
+  const std::string text =
+      CfdiQRText33(re, rr, root.attribute("Total").value(),
+                   descendant(root, "TimbreFiscalDigital").attribute("UUID").value(),
+                   root.attribute("Sello").value());
+  const std::string sealed =
+      kvr::cfdi::testing::MasterString("3.3", kvr::cfdi::testing::ReadTextFile(file));
+  auto value = [&](const std::string& key) {
+    const auto at = text.find("&" + key + "=");
+    const auto from = at + key.size() + 2;
+    return text.substr(from, text.find('&', from) - from);
+  };
+  for (const auto& id : {value("re"), value("rr")}) {
+    EXPECT_NE(sealed.find("|" + id + "|"), std::string::npos) << id << " in " << sealed;
+    EXPECT_EQ(id.find_first_of(" %"), std::string::npos) << id;
+  }
+  EXPECT_EQ(value("re"), "EKU9003173C9");
+  EXPECT_EQ(value("rr"), "XAXX010101000");
+}
 
 // Every reference sample with an expected QR text: our text from the values
 // the printout reads, and the payload of our picture through zbarimg.

@@ -11,10 +11,9 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const zlib = require("zlib");
 const assert = require("assert");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, unzip } = require(
   path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 
 const skipped = new Set((process.env.KVR_E2E_SKIP || "").split(",").map((s) => s.trim()).filter(Boolean));
@@ -72,23 +71,6 @@ async function waitStatusIcon(page, file) {
     const i = document.querySelector("#imaStatus");
     return i && i.getAttribute("src").endsWith(f) && i.complete && i.naturalWidth > 0 && i.offsetParent !== null;
   }, file);
-}
-
-// The entries of a ZIP archive, read through its central directory.
-function unzip(buf) {
-  const end = buf.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
-  assert.ok(end >= 0, "not a ZIP archive");
-  const out = [];
-  for (let i = 0, p = buf.readUInt32LE(end + 16); i < buf.readUInt16LE(end + 10); i++) {
-    const method = buf.readUInt16LE(p + 10), size = buf.readUInt32LE(p + 20);
-    const nameLength = buf.readUInt16LE(p + 28), local = buf.readUInt32LE(p + 42);
-    const start = local + 30 + buf.readUInt16LE(local + 26) + buf.readUInt16LE(local + 28);
-    const raw = buf.subarray(start, start + size);
-    const name = buf.toString("utf8", p + 46, p + 46 + nameLength);
-    out.push({ name, data: method === 8 ? zlib.inflateRawSync(raw) : raw });
-    p += 46 + nameLength + buf.readUInt16LE(p + 30) + buf.readUInt16LE(p + 32);
-  }
-  return out;
 }
 
 // ---- Search dialog. "Buscar Registros" opens it with one rule; a second

@@ -141,6 +141,10 @@ class TfrmTemplateBase : public web::TIWAppForm {
 
   // The form's own render steps (the two base forms').
   virtual void RenderSteps() = 0;
+  // A condition besides the rights letters that a form asks before it shows
+  // anything (the super users' forms: UserSuperUser); without it only the
+  // access-denied tab shows, as without "A". Administrators are not exempt.
+  virtual bool FormAccessAllowed() const { return true; }
 
   // Handlers a descendant may extend (calling these) or replace.
   virtual void IWAppFormCreate();

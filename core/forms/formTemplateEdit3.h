@@ -136,6 +136,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
+  // A "cfdi" attachment's archive as downloaded: its XML and the printout
+  // of it (when the print writes one), each named after the tenant and the record.
+  std::string CfdiAttachmentWithPrintout(const std::string& stored);
 
  protected:
   // ---- The kit. A tab of the form (Tag 1: the one that opens first).
@@ -175,6 +178,13 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
                          const std::string& caption);
   // A labelled edit bound to no field, for what a form computes or asks.
   web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
+  // A labelled read-only text of a field of another of the form's data
+  // sources (a labels row, a pick row), through a link the form owns.
+  web::TIWEdit& BindTextOf(TDataSource& source, web::Component& parent, const std::string& name,
+                           const std::string& field, const std::string& caption);
+  // Every data field of the record read-only (or writable again): bound
+  // controls keep the stored values and the toolbar offers no save.
+  void SetRecordReadOnly(bool on);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.
@@ -241,7 +251,6 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
  private:
   void RenderSteps() override;
   bool ReportListFor(const std::string*& record) override;
-  void SetRecordReadOnly(bool on);
   bool StatusBelow10() const;
   std::string RecordId() const;
   bool AttachmentsLocked() const;

@@ -1,11 +1,13 @@
 // The base edit form's attachments and comments of the shown record, and
 // its change list: uploads stored as one-entry archives, downloads sent from
 // memory, comments added at any status.
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "core/KVR.Base64.h"
 #include "core/KVR.Database0.h"
@@ -13,7 +15,11 @@
 #include "core/KVR.ServerController.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
 #include "core/KVR.Zip.h"
+#include "core/ServerController.h"
+#include "core/UserSessionUnit.h"
+#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formLogChanges.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/web/Application.h"
@@ -222,8 +228,50 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
     App().SendContent(std::move(bytes), name);
     return;
   }
-  // "std", and "cfdi" without its printout: the stored archive itself.
+  if (kind == "cfdi" && CfdiAttachmentPrinter()) {
+    App().SendContent(CfdiAttachmentWithPrintout(file.FieldByName("File").AsString()), name + ".zip",
+                      "application/zip");
+    return;
+  }
+  // "std", and "cfdi" without a printer: the stored archive itself.
   App().SendContent(file.FieldByName("File").AsString(), name + ".zip", "application/zip");
+}
+
+std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& stored) {
+  TKVRMemoryStream zip(stored), xml;
+  if (!UnzipFirstEntryRewind(zip, xml)) return stored;
+  // Entries named after the company's tenant and the record; the files of
+  // the print under a name of this call alone, so parallel downloads of the
+  // same record never meet.
+  const std::string entry = KVRUserSession->EntityId() + RecordId();
+  std::string dir = App().Controller().Settings.TempDirectory;
+  if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
+  if (dir.empty()) dir = DefaultTempDirectory();
+  if (dir.back() != '/') dir += '/';
+  const std::string base = dir + "cfdi-" + KVRUserSession->NewId10();
+  std::string pdf;
+  try {
+    {
+      std::ofstream out(base + ".xml", std::ios::binary | std::ios::trunc);
+      out.write(xml.Data().data(), static_cast<std::streamsize>(xml.Data().size()));
+    }
+    // The print's result is not judged: without a PDF the archive holds the XML alone.
+    CfdiAttachmentPrinter()(*KVRUserSession, base, LoadTextFileAnyEncoding(base + ".xml"), "", "",
+                            false, false, "", "");
+    std::ifstream in(base + ".pdf", std::ios::binary);
+    if (in) pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    pdf.clear();
+  }
+  std::error_code ec;
+  for (auto ext : {".xml", ".pdf", ".xls"}) std::filesystem::remove(base + ext, ec);
+  TKVRMemoryStream result, xmlEntry(xml.Data());
+  AddStreamToZip(xmlEntry, entry + ".xml", result);
+  if (!pdf.empty()) {
+    TKVRMemoryStream pdfEntry(pdf);
+    AddStreamToZip(pdfEntry, entry + ".pdf", result);
+  }
+  return result.Data();
 }
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {

@@ -12,11 +12,12 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/StreamCopier.h>
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "core/KVR.Base64.h"
 #include "core/KVR.Rest.h"
@@ -24,6 +25,7 @@
 #include "core/KVR.Zip.h"
 #include "core/ServerController.h"
 #include "core/forms/BaseFormsTestFixture.h"
+#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formErrorRestart.h"
 #include "core/forms/formLogChanges.h"
 #include "core/web/HeadlessDriver.h"
@@ -127,6 +129,21 @@ TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
   EXPECT_FALSE(f.btnToolBarExtended.Enabled);
   ASSERT_NE(App().Dialog(), nullptr);
   EXPECT_EQ(App().Dialog()->Text, "Acceso denegado");
+}
+
+TEST_F(BaseEditTest, BackSavesPendingChangesOnlyWithTheEditRight) {
+  // Back is offered to every reader; without "E" it must not become a save.
+  for (const std::string letters : {"A", "AE"}) {
+    Letters(letters);
+    Record("b1", "0");
+    auto& f = Open("b1");
+    ASSERT_TRUE(f.KVRFormEdit.Started()) << fatal;
+    f.dataset1.FieldByName("Code").SetAsString("CAMBIADO");
+    f.btnToolBarBack.OnClick();
+    EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[catalogue_test] WHERE [Id]='b1'"),
+              std::vector<std::string>{letters == "AE" ? "CAMBIADO" : "C-b1"})
+        << letters;
+  }
 }
 
 TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
@@ -381,6 +398,95 @@ TEST_F(AttachmentsTest, RecordTotalRefusesAnUploadThatWouldPassIt) {
         r.Notifications.back().Text.find("no se guardó ningún archivo") != std::string::npos;
     EXPECT_EQ(said, cs.refused) << cs.what;
   }
+}
+
+// Stand-ins for the printing entry the program registers: it writes the
+// PDF, writes none, or fails; what it was handed is kept.
+std::string gPrinted, gPrintBase;
+std::string WritesPdf(TKVRUserSession&, const std::string& base, const std::string& xml,
+                      const std::string&, const std::string&, bool, bool, const std::string&,
+                      const std::string&) {
+  gPrinted = xml;
+  gPrintBase = base;
+  std::ofstream(base + ".pdf", std::ios::binary) << "%PDF of " << xml.size();
+  std::ofstream(base + ".xls", std::ios::binary) << "xlsx";
+  return "OK";
+}
+std::string WritesNothing(TKVRUserSession&, const std::string& base, const std::string&,
+                          const std::string&, const std::string&, bool, bool, const std::string&,
+                          const std::string&) {
+  gPrintBase = base;
+  return "ErrorError";
+}
+std::string Fails(TKVRUserSession&, const std::string& base, const std::string&, const std::string&,
+                  const std::string&, bool, bool, const std::string&, const std::string&) {
+  gPrintBase = base;
+  throw std::runtime_error("No se puede imprimir el CFDI");
+}
+
+// Entry names and contents of an archive: every entry extracted beside it
+// in a folder of its own.
+std::map<std::string, std::string> ZipEntries(const std::string& bytes, const std::string& dir) {
+  std::map<std::string, std::string> out;
+  const std::string folder = dir + "entries/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "archive.zip", std::ios::binary | std::ios::trunc) << bytes;
+  for (int i = 0; i < 8; ++i) {
+    try {
+      ExtractZipEntry(folder + "archive.zip", i);
+    } catch (const std::exception&) {
+      break;
+    }
+  }
+  for (auto& e : std::filesystem::directory_iterator(folder)) {
+    if (e.path().filename() == "archive.zip") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out[e.path().filename().string()] = ss.str();
+  }
+  return out;
+}
+
+TEST_F(AttachmentsTest, CfdiDownloadHoldsTheXmlAndThePrintoutOfTheRegisteredEntry) {
+  Letters("AEDC");
+  Record("a1", "0");
+  Serve("a1");
+  HeadlessDriver d(db);
+  d.NewSession();
+  d.Page();
+  Tab(d, true);
+  const std::string cfdi = "<?xml version=\"1.0\"?>\n<cfdi:Comprobante Version=\"3.3\"/>";
+  ASSERT_EQ(d.Upload("btnAttachmentsUpload", {Upload("factura.xml", cfdi)}).Status, 200);
+  const std::string id =
+      db.Rows("SELECT [Id] FROM *database*.[attachments] WHERE [File_Type]='cfdi'").at(0);
+  struct Case {
+    TCfdiPrintEntry entry;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {&WritesPdf, {"e1a1.pdf", "e1a1.xml"}},
+      {&WritesNothing, {"e1a1.xml"}},  // without a PDF the archive holds the XML alone
+      {&Fails, {"e1a1.xml"}},          // a printout that fails does not stop the download
+  };
+  for (auto& k : cases) {
+    SetCfdiAttachmentPrinter(k.entry);
+    gPrintBase.clear();
+    std::string name;
+    auto files = ZipEntries(Download(d, id, name), db.TempDir());
+    EXPECT_EQ(name, "factura.xml.zip");
+    std::vector<std::string> names;
+    for (auto& [n, content] : files) names.push_back(n);
+    EXPECT_EQ(names, k.entries);
+    EXPECT_EQ(files["e1a1.xml"], cfdi);  // the stored bytes, unchanged
+    ASSERT_FALSE(gPrintBase.empty());
+    for (auto ext : {".xml", ".pdf", ".xls"})
+      EXPECT_FALSE(std::filesystem::exists(gPrintBase + ext)) << ext;
+  }
+  EXPECT_NE(gPrinted.find("<cfdi:Comprobante Version=\"3.3\"/>"), std::string::npos);
+  SetCfdiAttachmentPrinter(nullptr);
+  std::string name;
+  EXPECT_EQ(UnzipOnly(Download(d, id, name)), cfdi);  // no printer: the stored archive
 }
 
 TEST_F(AttachmentsTest, DeleteOnlyWhileTheRecordMayChangeAndComments) {

@@ -109,12 +109,19 @@ const GridColumn* TfrmTemplateQuery3::GridColumnOf(const std::string& field) con
   return nullptr;
 }
 
+std::string TfrmTemplateQuery3::ColumnSQL(const std::string& field, bool forOrder) const {
+  auto it = SQLColumns.find(field);
+  // An order takes a computed column by its name in the select list.
+  if (it == SQLColumns.end() || (forOrder && it->second.find('(') != std::string::npos)) return "[" + field + "]";
+  return it->second;
+}
+
 std::string TfrmTemplateQuery3::SortOrder(const std::vector<GridSortItem>& items) const {
   std::string out;
   for (const auto& i : items) {
     const GridColumn* c = GridColumnOf(i.Field);
     if (!c || !c->Sortable) continue;
-    out += (out.empty() ? "[" : ", [") + i.Field + "] " + (i.Descending ? "desc" : "asc");
+    out += (out.empty() ? "" : ", ") + ColumnSQL(i.Field, true) + " " + (i.Descending ? "desc" : "asc");
   }
   return out;
 }
@@ -143,11 +150,24 @@ std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
   for (const auto& r : q.Rules) {
     const GridColumn* c = GridColumnOf(r.Field);
     if (!c || !c->Searchable) continue;
-    const std::string col = "[" + r.Field + "]", v = SQLQuoteValue(r.Value);
+    const std::string col = ColumnSQL(r.Field), v = SQLQuoteValue(r.Value);
+    // A typed text is matched as it stands: its "%" and "_" match only
+    // themselves, and so does a backslash, which MySQL would otherwise take
+    // as the pattern's escape.
+    std::string like = v, escape;
+    if (r.Value.find_first_of("%_!\\") != std::string::npos) {
+      like.clear();
+      for (char ch : r.Value) {
+        if (ch == '%' || ch == '_' || ch == '!') like += '!';
+        like += ch;
+      }
+      like = SQLQuoteValue(like);
+      escape = " ESCAPE '!'";
+    }
     std::string cond;
-    if (r.Op == "cn") cond = col + " LIKE '%" + v + "%'";
-    else if (r.Op == "bw") cond = col + " LIKE '" + v + "%'";
-    else if (r.Op == "ew") cond = col + " LIKE '%" + v + "'";
+    if (r.Op == "cn") cond = col + " LIKE '%" + like + "%'" + escape;
+    else if (r.Op == "bw") cond = col + " LIKE '" + like + "%'" + escape;
+    else if (r.Op == "ew") cond = col + " LIKE '%" + like + "'" + escape;
     else if (r.Op == "eq") cond = col + "='" + v + "'";
     else if (r.Op == "ne") cond = col + "<>'" + v + "'";
     else if (r.Op == "lt") cond = col + "<'" + v + "'";
@@ -199,6 +219,13 @@ void TfrmTemplateQuery3::RenderSteps() {
   Permisions.clear();
   const bool admin = IsAdministrator();
   if (!KVRUserSession) throw std::runtime_error(Name() + "-KVRFormQuery.KVRUserSession=nil");
+  if (!FormAccessAllowed()) {
+    FAdd = FEdit = FSelect = false;
+    gridDataQuery.ShowSearch = false;
+    SetGridButtons();
+    DenyAccess(tabPager, tabAccessDeny);
+    return;
+  }
   if (!KVRUserSession->EntityDatabase().empty()) {
     btnToolBarReport.Visible = true;
     cboReports.Visible = false;

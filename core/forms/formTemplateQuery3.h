@@ -6,6 +6,7 @@
 // offers it to the main menu and to pickers by its class name.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
   // an empty list sends nothing.
   void DownloadGridXlsx();
+  // What the grid's search and sort write for a column of the grid where
+  // its bare name would not do: a column of two joined tables
+  // ("[entities].[Id]"), a computed one (its expression, for the search;
+  // the order takes it by its name). Fixed by the form.
+  std::map<std::string, std::string> SQLColumns;
   // The grid's search as one condition over the grid's own columns, values
   // quoted, the rules joined by the query's AND or OR (an OR group in
   // parentheses of its own); empty without rules.
@@ -106,6 +112,7 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   TKVRIWFormEdit* ShowPendingEdit();
   void ReopenList();
   const web::GridColumn* GridColumnOf(const std::string& field) const;
+  std::string ColumnSQL(const std::string& field, bool forOrder = false) const;
   TfrmTemplateEdit3* FPendingEdit = nullptr;
   std::vector<web::GridSortItem> FGridSort;  // the grid's sort last handed over
 };

@@ -130,6 +130,36 @@ SurfacePtr DecodePicture(const std::vector<uint8_t>& raw) {
   return s;
 }
 
+// A picture of only pure black and white pixels is a symbol (a QR or bar
+// code): scaling must keep its modules sharp so that a scanner reads them.
+bool IsBilevel(cairo_surface_t* img) {
+  cairo_format_t f = cairo_image_surface_get_format(img);
+  if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_RGB24) return false;
+  const unsigned char* jpeg = nullptr;
+  unsigned long jpegLength = 0;
+  cairo_surface_get_mime_data(img, CAIRO_MIME_TYPE_JPEG, &jpeg, &jpegLength);
+  if (jpeg)
+    return false;  // a photograph; reading its pixels would also drop the JPEG kept for the PDF
+  const unsigned char* data = cairo_image_surface_get_data(img);
+  const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  if (!data) return false;
+  bool black = false, white = false;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) {
+      uint32_t px = row[x] | (f == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0u);
+      if (px == 0xFF000000u)
+        black = true;
+      else if (px == 0xFFFFFFFFu)
+        white = true;
+      else
+        return false;
+    }
+  }
+  return black && white;
+}
+
 // --- header and footer
 
 struct HeaderFooterParts { std::string left, center, right; };
@@ -372,6 +402,8 @@ class Painter {
     const Font& f = wb_.styles.FontOf(cell.style);
     pango_layout_set_font_description(lay, FontDesc(f));
     PangoAttrList* attrs = pango_attr_list_new();
+    // a word broken across lines (a seal, a long code) shows no hyphen that is not in it
+    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
     if (f.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (f.strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(lay, attrs);
@@ -502,7 +534,14 @@ class Painter {
     cairo_set_font_face(cr, FontFace(f));
     cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
     cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
-    struct Line { std::vector<cairo_glyph_t> glyphs; std::string text; };
+    // cairo's unshaped advances run wider than the width pango broke the
+    // line for (no kerning): such a line is drawn narrowed to that width,
+    // so that wrapped text stays inside its cell.
+    struct Line {
+      std::vector<cairo_glyph_t> glyphs;
+      std::string text;
+      double squeeze = 1;
+    };
     std::vector<Line> lines;
     PangoLayoutIter* it = pango_layout_get_iter(lay);
     bool ok = true;
@@ -521,7 +560,11 @@ class Painter {
       if (cairo_scaled_font_text_to_glyphs(sf, tx + logical.x / double(PANGO_SCALE), ty + baseline, part.c_str(), int(part.size()), &g, &ng,
                                            nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) { ok = false; break; }
       for (int k = 0; k < ng && ok; ++k) ok = g[k].index != 0;
-      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part});
+      cairo_text_extents_t ext;
+      cairo_scaled_font_glyph_extents(sf, g, ng, &ext);
+      const double want = logical.width / double(PANGO_SCALE);
+      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part,
+                       ext.x_advance > want + 0.01 && want > 0 ? want / ext.x_advance : 1});
       cairo_glyph_free(g);
     } while (ok && pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
@@ -532,8 +575,11 @@ class Painter {
       cairo_text_cluster_t* clusters = nullptr;
       cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
       double x0 = l.glyphs.empty() ? 0 : l.glyphs[0].x, y0 = l.glyphs.empty() ? 0 : l.glyphs[0].y;
-      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng, &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS)
+      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng,
+                                           &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS) {
+        for (int k = 0; k < ng && l.squeeze != 1; ++k) g[k].x = x0 + (g[k].x - x0) * l.squeeze;
         cairo_show_text_glyphs(cr, l.text.c_str(), int(l.text.size()), g, ng, clusters, nc, flags);
+      }
       cairo_glyph_free(g);
       cairo_text_cluster_free(clusters);
     }
@@ -677,7 +723,8 @@ class Painter {
       cairo_translate(cr, px, py);
       cairo_scale(cr, pw / iw, ph / ih);
       cairo_set_source_surface(cr, img.get(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_pattern_set_filter(cairo_get_source(cr),
+                               IsBilevel(img.get()) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
       cairo_paint(cr);
       cairo_restore(cr);
     }

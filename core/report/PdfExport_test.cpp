@@ -1,12 +1,13 @@
 #include "core/report/PdfExport.h"
 
 #include <cairo.h>
-#include <jpeglib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "core/report/Pictures.h"
 #include "core/report/ReportTestSupport.h"
 #include "core/report/TemplateTestFixtures.h"
 #include "core/report/XlsxFile.h"
@@ -212,6 +213,83 @@ TEST(Pdf, JpegPicturesAndBrokenPictures) {
   EXPECT_EQ(ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf).pages, 1);
   auto r = RunCommand("pdfimages -list " + Quote(pdf));
   EXPECT_NE(r.out.find("jpeg"), std::string::npos) << r.out;  // embedded as the JPEG itself
+}
+
+// A 24-bit bitmap of w x h pixels coloured by the function.
+template <class F>
+std::vector<uint8_t> Bmp(int w, int h, F colour) {
+  std::vector<uint8_t> b = fixtures::BlackBmp(w, h);
+  int stride = (w * 3 + 3) / 4 * 4;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t v = colour(x, y);
+      for (int k = 0; k < 3; ++k) b[54 + size_t(y * stride + x * 3 + k)] = v;
+    }
+  return b;
+}
+
+TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
+  // a black-and-white symbol (a QR code) keeps sharp modules; a picture with
+  // other shades (a logo) is smoothed
+  Workbook wb;
+  wb.AddSheet("H");
+  std::string unused;
+  Picture p;
+  p.format = "png";
+  p.width = p.height = 914400;
+  p.name = "qr";
+  p.data = PictureForWorkbook(
+      Bmp(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 255 : 0); }), unused);
+  wb.sheets[0].pictures.push_back(p);
+  p.name = "logo";
+  p.col = 4;
+  p.data = PictureForWorkbook(Bmp(8, 8, [](int x, int) { return uint8_t(x * 30); }), unused);
+  wb.sheets[0].pictures.push_back(p);
+  auto pdf = (ArtefactDir() / "symbol.pdf").string();
+  ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf);
+  auto r = RunCommand("pdfimages -list " + Quote(pdf));
+  ASSERT_EQ(r.status, 0) << r.out;
+  // columns: page num type width height color comp bpc enc interp ...
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> interp;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::vector<std::string> cols;
+    for (std::string c; f >> c;) cols.push_back(c);
+    if (cols.size() > 9 && cols[2] == "image") interp.push_back(cols[9]);
+  }
+  EXPECT_EQ(interp, (std::vector<std::string>{"no", "yes"})) << r.out;
+}
+
+TEST(Pdf, WrappedTextStaysInsideItsCell) {
+  // a seal that pango's shaped width just fits on one line of the cell, and
+  // that cairo's plain advances would draw past the cell's right edge
+  const std::string seal =
+      "HZcDZ/W0obh9pzd6XGSXfAEEzCp1bYLYHmptBRZLhYGgyo/nYegLpv1ULshKA2WiFnf9OpiemBQ9q0Z/"
+      "To8QFINH1JqTBtEu0lo+8NWDBi6Zw"
+      "c2VsR3uYE6ZmZKdQS7LtSt6uSqCiejXDqIV57EkJy3LE6JnTBsbQ7GmST1Wx/M=";
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  for (int c = 0; c < 10; ++c) s.colWidths[c] = 10.4;
+  Font small;
+  small.size = 6.5;
+  CellStyle wrap;
+  wrap.fontId = wb.styles.AddFont(small);
+  wrap.wrap = true;
+  s.SetString(0, 0, seal, wb.styles.AddXf(wrap));
+  s.merges.push_back({0, 0, 0, 9});
+  s.page.marginLeft = s.page.marginRight = 0.4;
+  auto pdf = (ArtefactDir() / "seal.pdf").string();
+  ExportActiveSheetToPdf(ReadXlsx(WriteXlsx(wb)), pdf);
+  auto r = RunCommand("pdftotext -bbox " + Quote(pdf) + " -");
+  double right = 0;
+  for (size_t p = r.out.find("xMax=\""); p != std::string::npos; p = r.out.find("xMax=\"", p + 1))
+    right = std::max(right, std::atof(r.out.c_str() + p + 6));
+  // left margin 28.8 pt, ten columns of 73 px (54.75 pt)
+  EXPECT_GT(right, 0) << r.out;
+  EXPECT_LE(right, 28.8 + 547.5) << r.out;
 }
 
 // Top of a word on page one, in points, from pdftotext's boxes; -1 when absent.

@@ -13,9 +13,24 @@ namespace kvr::report {
 
 namespace {
 
+// Names compare without regard to case, the accented Latin letters of the
+// field names ("Antigüedad", "NumAñosServicio") included.
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+    if (i > 0 && (unsigned char)a[i - 1] == 0xC3 && (unsigned char)b[i - 1] == 0xC3) {
+      // the second byte of U+00C0..U+00FE: capitals (but the multiplication sign) fold to small
+      // letters
+      auto fold = [](unsigned char c) {
+        return c >= 0x80 && c <= 0x9E && c != 0x97 ? (unsigned char)(c + 0x20) : c;
+      };
+      if (fold(x) != fold(y)) return false;
+      continue;
+    }
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
 }
 
 struct Band {
@@ -246,6 +261,12 @@ class Filler {
     }
     std::optional<size_t> row;
     for (auto& [ct, r] : ctx) if (ct == t) row = r;
+    if (!row && !t->stepTable.empty())
+      for (auto& [ct, r] : ctx)
+        if (SameName(ct->name, t->stepTable)) {
+          if (r >= t->rows.size()) return nullptr;
+          row = r;
+        }
     if (!row) {
       auto rows = MatchingRows(t, ctx);
       if (!rows.empty()) row = rows.front();

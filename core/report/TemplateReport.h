@@ -47,6 +47,10 @@ struct ReportTable {
   // whose detailFields equal the master row's masterFields.
   std::string masterTable;
   std::vector<std::string> masterFields, detailFields;
+  // Runs in step with another table (a scrolled companion): inside a band of
+  // that table a tag of this one takes the row of the same number, or is
+  // empty when this table has fewer rows.
+  std::string stepTable;
 
   int FieldIndex(const std::string& field) const;  // -1 when absent (case-insensitive)
   ReportTable& AddRow(std::vector<FieldValue> values);

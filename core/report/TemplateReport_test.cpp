@@ -163,6 +163,51 @@ TEST(Template, PicturesInABandFollowTheirRow) {
   }
 }
 
+TEST(Template, CompanionTableRunsInStepAndAccentedFieldsBind) {
+  // concepts with their customs rows through the link on Item, a query table
+  // in step with the concepts (with fewer rows), and payroll field names
+  // with "ü" and "ñ" written in another case in the template
+  Workbook wb;
+  wb.AddSheet("H");
+  Sheet& s = wb.sheets[0];
+  s.SetString(0, 0, "<#Conceptos.desc>");
+  s.SetString(0, 1, "<#Extra.x>");
+  s.SetString(1, 1, "<#Aduana.numero>");
+  s.SetString(3, 0, "<#Nomina.ANTIGÜEDAD>|<#Nomina.NumAñosServicio>");
+  s.SetString(4, 0, "<#Extra.x>");
+  wb.names.push_back({"__Conceptos__", -1, "H!$A$1:$C$2"});
+  wb.names.push_back({"__Aduana__", -1, "H!$A$2:$C$2"});
+  ReportData d;
+  auto& con = d.AddTable("Conceptos", {{"Item", FieldType::Number}, {"desc"}});
+  for (int i = 0; i < 3; ++i)
+    con.AddRow({FieldValue::Num(i), FieldValue::Str("c" + std::to_string(i))});
+  auto& ad = d.AddTable("Aduana", {{"Item", FieldType::Number}, {"numero"}});
+  ad.masterTable = "Conceptos";
+  ad.masterFields = ad.detailFields = {"Item"};
+  ad.AddRow({FieldValue::Num(2), FieldValue::Str("p2")});
+  ad.AddRow({FieldValue::Num(0), FieldValue::Str("p0")});
+  auto& ex = d.AddTable("Extra", {{"x"}});
+  ex.stepTable = "Conceptos";
+  ex.AddRow({FieldValue::Str("e0")});
+  ex.AddRow({FieldValue::Str("e1")});
+  d.AddTable("Nomina", {{"Antigüedad"}, {"NumAñosServicio"}})
+      .AddRow({FieldValue::Str("P3Y"), FieldValue::Str("12")});
+  FillTemplate(wb, d);
+  struct Want {
+    int row;
+    const char* a;
+    const char* b;
+  } rows[] = {
+      {0, "c0", "e0"}, {1, "", "p0"},           {2, "c1", "e1"},    {3, "c2", ""},
+      {4, "", "p2"},   {6, "P3Y|12", "<none>"}, {7, "e0", "<none>"}};  // outside the band the
+                                                                       // companion shows its first
+                                                                       // row
+  for (auto& w : rows) {
+    EXPECT_EQ(w.a[0] ? Text(s, w.row, 0) : std::string(), w.a) << w.row;
+    EXPECT_EQ(Text(s, w.row, 1), w.b) << w.row;
+  }
+}
+
 TEST(Template, BadTemplatesAndData) {
   struct Case { const char* cell; const char* band; const char* message; } cases[] = {
       {"<#Nada.x>", nullptr, "names the table \"Nada\""},

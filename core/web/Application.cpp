@@ -128,12 +128,23 @@ std::string TIWApplication::ShowConfirm(std::string component, std::string text,
   return token;
 }
 
+std::string TIWApplication::ShowPrompt(std::string component, std::string text, std::string title,
+                                       std::string prompt_text, std::string ok_caption, std::string cancel_caption) {
+  std::string token = ShowConfirm(std::move(component), std::move(text), std::move(title), std::move(ok_caption),
+                                  std::move(cancel_caption));
+  dialog_->Prompt = true;
+  dialog_->PromptText = std::move(prompt_text);
+  return token;
+}
+
 bool TIWApplication::ConsumeConfirm(const std::string& component, const std::string& token) {
+  answered_.reset();
   if (!dialog_ || !dialog_->Confirm || dialog_->Component != component || token.size() != dialog_->Token.size())
     return false;
   unsigned diff = 0;
   for (size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(token[i] ^ dialog_->Token[i]);
   if (diff != 0) return false;
+  answered_ = std::move(dialog_);
   dialog_.reset();
   return true;
 }
@@ -176,6 +187,7 @@ void TIWApplication::TerminateAndRedirect(std::string url) {
 std::vector<Notification> TIWApplication::TakeNotifications() { return std::exchange(notifications_, {}); }
 std::vector<std::string> TIWApplication::TakeDownloadTriggers() { return std::exchange(download_triggers_, {}); }
 std::string TIWApplication::TakeNavigation() { return std::exchange(navigation_, {}); }
+std::string TIWApplication::TakeCopy() { return std::exchange(copy_, {}); }
 
 namespace {
 thread_local TIWServerControllerBase* t_controller = nullptr;

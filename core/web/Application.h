@@ -53,6 +53,10 @@ struct OpenDialog {
   std::string CancelCaption;
   bool Confirm = false;
   std::string Token;
+  // A prompt: a confirmation with a text box, which starts with PromptText;
+  // its OK answer brings the box's text as "str".
+  bool Prompt = false;
+  std::string PromptText;
 };
 
 struct PreparedDownload {
@@ -145,15 +149,26 @@ class TIWApplication {
   // returned here, once.
   std::string ShowConfirm(std::string component, std::string text, std::string title, std::string ok_caption,
                           std::string cancel_caption);
+  // A confirmation with a text box (see OpenDialog::Prompt), under its own
+  // one-shot token.
+  std::string ShowPrompt(std::string component, std::string text, std::string title, std::string prompt_text,
+                         std::string ok_caption, std::string cancel_caption);
   // Checks and spends the token of the open confirmation of `component`.
   bool ConsumeConfirm(const std::string& component, const std::string& token);
   const OpenDialog* Dialog() const { return dialog_ ? &*dialog_ : nullptr; }
+  // The dialog whose token the current request spent (valid while its
+  // answer is handled).
+  const OpenDialog* Answered() const { return answered_ ? &*answered_ : nullptr; }
   void CloseDialog() { dialog_.reset(); }
   // A download: returns the one-shot address under the URL base.
   std::string SendFile(std::string path, std::string file_name, std::string content_type = {});
   std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
   std::optional<PreparedDownload> TakeDownload(const std::string& id);
   void GoToURL(std::string url);
+  // Asks the browser to copy the text of the input `component` of the
+  // active form into the user's own clipboard (each user has his own; the
+  // server keeps none).
+  void CopyToClipboard(std::string component) { copy_ = std::move(component); }
   // Ends the session after this request with a message page, or with a
   // redirect to a configured address or to a path under the URL base.
   void Terminate(std::string message);
@@ -167,6 +182,7 @@ class TIWApplication {
   std::vector<Notification> TakeNotifications();
   std::vector<std::string> TakeDownloadTriggers();
   std::string TakeNavigation();
+  std::string TakeCopy();
   const std::vector<Notification>& PendingNotifications() const { return notifications_; }
 
   // The lock every request, event and timer tick takes.
@@ -191,9 +207,11 @@ class TIWApplication {
   std::vector<std::unique_ptr<TIWAppForm>> forms_;  // bottom .. top; the top one not released is active
   std::vector<Notification> notifications_;
   std::optional<OpenDialog> dialog_;
+  std::optional<OpenDialog> answered_;
   std::map<std::string, PreparedDownload> downloads_;
   std::vector<std::string> download_triggers_;
   std::string navigation_;
+  std::string copy_;
   bool terminated_ = false;
   std::string terminate_message_;
   std::string redirect_url_;

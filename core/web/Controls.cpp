@@ -1,6 +1,7 @@
 #include "core/web/Controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/web/AppForm.h"
 #include "core/web/Application.h"
@@ -240,8 +241,10 @@ void TIWImageButton::Render(HtmlWriter& w) const {
   CommonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
   w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
   if (ShownAndEnabled()) EventAttrs(w, "click");
-  w.Void("img").Attr("src", "files/" + ImageFile).Attr("alt", Caption.empty() ? Name() : Caption);
-  if (!ImageFileHover.empty()) w.Attr("data-hover", "files/" + ImageFileHover);
+  // Named under files/ or with that folder already (the pickers' images).
+  auto under = [](const std::string& f) { return f.rfind("files/", 0) == 0 ? f : "files/" + f; };
+  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", Caption.empty() ? Name() : Caption);
+  if (!ImageFileHover.empty()) w.Attr("data-hover", under(ImageFileHover));
   w.Close();
 }
 
@@ -349,6 +352,18 @@ void TIWMessageBox::ShowMessage(const std::string& text) { App().ShowMessage(Nam
 void TIWMessageBox::ShowConfirm(const std::string& text) {
   App().ShowConfirm(Name(), text.empty() ? Text : text, Title, OkCaption, CancelCaption);
 }
+void TIWMessageBox::ShowPrompt(const std::string& text, const std::string& defaultText) {
+  App().ShowPrompt(Name(), text, Title, defaultText, OkCaption, CancelCaption);
+}
+void TIWMessageBox::ValidatePosted(const PostedValues& v) const {
+  const OpenDialog* d = App().Dialog();
+  if (!d || !d->Prompt || d->Component != Name() || !v.Has("str")) return;
+  const std::string s = v.Get("str");
+  size_t chars = 0;
+  for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+  RefuseUnless(chars <= PromptMaxLength, Name());
+}
+void TIWMessageBox::ApplyPosted(const PostedValues& v) { FAnswer = v.Get("str"); }
 void TIWMessageBox::CheckEvent(const std::string& e, const std::string& p) const {
   if (e != "ok" && e != "cancel") throw EventRefused("Error: evento desconocido " + Name() + "." + e);
   const OpenDialog* d = App().Dialog();
@@ -362,9 +377,16 @@ void TIWMessageBox::FireEvent(const std::string& e, const std::string&) {
     App().CloseDialog();  // an alert's button only closes it
     return;
   }
+  const OpenDialog* answered = App().Answered();
+  const bool prompt = answered && answered->Prompt && answered->Component == Name();
   App().CloseDialog();
-  if (e == "ok" && OnConfirm) OnConfirm();
+  if (e == "ok" && prompt) {
+    if (OnPrompt) OnPrompt(std::exchange(FAnswer, {}));
+  } else if (e == "ok" && OnConfirm) {
+    OnConfirm();
+  }
   if (e == "cancel" && OnCancel) OnCancel();
+  FAnswer.clear();
 }
 
 void TIWNotification::ShowError(const std::string& t) { App().Notify(NotifyKind::Error, t); }

@@ -234,8 +234,10 @@ class TIWTabPage : public TIWRegion {
   bool SetText(std::string_view prop, const std::string& value) override;
 };
 
-// The message control: alerts, and confirmations whose two answers reach
-// OnConfirm / OnCancel only for a dialog this control opened.
+// The message control: alerts, confirmations and prompts. The answers of a
+// confirmation reach OnConfirm / OnCancel, and the OK of a prompt OnPrompt
+// with the typed text, only for a dialog this control opened, with its
+// one-shot token.
 class TIWMessageBox : public Component {
  public:
   using Component::Component;
@@ -246,16 +248,29 @@ class TIWMessageBox : public Component {
   std::string CancelCaption = "Cancelar";
   Handler OnConfirm;
   Handler OnCancel;
+  // The OK of a prompt: the text of its box, posted as "str" (at most
+  // PromptMaxLength characters; a longer one is refused). Its cancel goes
+  // to OnCancel.
+  std::function<void(const std::string& str)> OnPrompt;
+  size_t PromptMaxLength = 250;
   std::vector<std::string> TextNames() const override { return {"Title", "Text"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
   void ShowMessage(const std::string& text);
   // Opens the confirmation with Text (or `text` when given).
   void ShowConfirm(const std::string& text = {});
+  // Opens a prompt: `text` over a text box that starts with `defaultText`.
+  void ShowPrompt(const std::string& text, const std::string& defaultText = {});
+  bool IsInput() const override { return true; }
+  void ValidatePosted(const PostedValues& v) const override;
+  void ApplyPosted(const PostedValues& v) override;
   void CheckEvent(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override { return e == "ok" || e == "cancel"; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override {}
+
+ private:
+  std::string FAnswer;
 };
 
 // Browser notifications of the form (error, success, information).

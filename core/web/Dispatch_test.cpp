@@ -122,6 +122,65 @@ TEST_F(Dispatch, ConfirmRunsOnlyForTheDialogTheServerOpened) {
   EXPECT_EQ(Demo().lblStatus.Caption, "");
 }
 
+TEST_F(Dispatch, PromptBringsTheTypedTextOnlyWithItsToken) {
+  std::vector<std::string> answers;
+  int cancelled = 0;
+  Demo().msgDelete.OnPrompt = [&](const std::string& str) { answers.push_back(str); };
+  Demo().msgDelete.OnCancel = [&] { ++cancelled; };
+  Demo().msgDelete.PromptMaxLength = 10;
+  Demo().btnGreet.OnClick = [&] { Demo().msgDelete.ShowPrompt("eMail?", "ana@x.mx"); };
+  auto opened = d.Fire("btnGreet", "click");
+  ASSERT_EQ(opened.Status, 200) << opened.Error;
+  // The box, outside the form, travels with the OK only.
+  EXPECT_NE(opened.Oob.find("id=\"kvr-dialog-str\" name=\"str\""), std::string::npos) << opened.Oob;
+  EXPECT_NE(opened.Oob.find("value=\"ana@x.mx\""), std::string::npos);
+  EXPECT_NE(opened.Oob.find("#kvr-form, #kvr-dialog-str"), std::string::npos);
+  const std::string token = d.App().Dialog()->Token;
+  struct Case {
+    const char* what;
+    std::string param, str;
+    int status;
+  } cases[] = {
+      {"a forged token", "forged", "x", 403},
+      {"a text over the limit", token, "12345678901", 403},
+      {"the prompt's own token", token, "o'hara\\\"", 200},
+      {"the same token again", token, "again", 403},
+  };
+  for (const auto& c : cases) {
+    d.Set("str", c.str);
+    EXPECT_EQ(d.Fire("msgDelete", "ok", c.param).Status, c.status) << c.what;
+  }
+  EXPECT_EQ(answers, std::vector<std::string>{"o'hara\\\""});
+  EXPECT_EQ(Demo().lblStatus.Caption, "") << "a prompt's OK is not a confirmation";
+  // Cancel runs the cancel handler and takes no text; a confirmation's OK
+  // never reaches the prompt handler.
+  d.Fire("btnGreet", "click");
+  d.Set("str", "ignored");
+  ASSERT_EQ(d.Confirm(false).Status, 200);
+  EXPECT_EQ(cancelled, 1);
+  Demo().msgDelete.ShowConfirm();
+  d.Set("str", "ignored");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Demo().lblStatus.Caption, "Borrado");
+  d.Fire("btnGreet", "click");
+  ASSERT_EQ(d.Answer("").Status, 200);
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers.back(), "");
+}
+
+TEST_F(Dispatch, CopyAsksTheBrowserForTheUsersOwnClipboard) {
+  // The server names the input; its text never travels in the header.
+  Demo().edtName.Text = "secreto.token.firma";
+  Demo().btnGreet.OnClick = [&] { d.App().CopyToClipboard("edtName"); };
+  auto a = d.Fire("btnGreet", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(a.Copy, "edtName");
+  EXPECT_EQ(nlohmann::json::parse(a.Triggers).at("kvr-copy").get<std::string>(), "edtName");
+  EXPECT_EQ(a.Triggers.find("secreto"), std::string::npos);
+  Demo().btnGreet.OnClick = [] {};
+  EXPECT_EQ(d.Fire("btnGreet", "click").Copy, "") << "asked once, copied once";
+}
+
 TEST_F(Dispatch, RenderHandlerRunsWhenAFormBecomesActiveOnly) {
   TfrmDemo& demo = Demo();
   EXPECT_EQ(demo.RenderCount, 0);

@@ -41,6 +41,13 @@ EventAnswer HeadlessDriver::Confirm(bool ok) {
   return Fire(d->Component, ok ? "ok" : "cancel", d->Token);
 }
 
+EventAnswer HeadlessDriver::Answer(const std::string& text) {
+  const OpenDialog* d = App().Dialog();
+  if (!d || !d->Prompt) throw std::logic_error("no prompt is open");
+  Set("str", text);
+  return Confirm(true);
+}
+
 EventAnswer HeadlessDriver::FireRaw(const PostedValues& values) {
   std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());

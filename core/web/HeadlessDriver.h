@@ -39,6 +39,8 @@ class HeadlessDriver {
   EventAnswer Fire(const std::string& component, const std::string& event, const std::string& param = {});
   // Answers the open confirmation the way its buttons would.
   EventAnswer Confirm(bool ok);
+  // Types `text` into the open prompt's box and presses its OK.
+  EventAnswer Answer(const std::string& text);
   // Sends exactly these values (no token or form added).
   EventAnswer FireRaw(const PostedValues& values);
   // An upload of `files`: each one's OriginalName as the browser names it

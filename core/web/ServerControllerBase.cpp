@@ -301,10 +301,16 @@ void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
   w.Open("div").Attr("class", "kvr-backdrop");
   w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", "dialog").Attr("aria-modal", "true");
   if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Text(d->Title).Close();
-  w.Open("div").Attr("class", "card-body").TextLines(d->Text).Close();
+  w.Open("div").Attr("class", "card-body").TextLines(d->Text);
+  // A prompt's box lies outside the form: its OK takes it along as "str".
+  if (d->Prompt)
+    w.Void("input").Attr("type", "text").Attr("id", "kvr-dialog-str").Attr("name", "str")
+        .Attr("class", "form-control form-control-sm mt-2").Attr("value", d->PromptText).Attr("autocomplete", "off");
+  w.Close();
   w.Open("div").Attr("class", "card-footer text-end");
   w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-ok").Attr("class", "btn btn-sm btn-primary")
-      .Attr("hx-post", "$/event").Attr("hx-vals", vals_ok).Attr("hx-include", "#kvr-form").Text(d->OkCaption).Close();
+      .Attr("hx-post", "$/event").Attr("hx-vals", vals_ok)
+      .Attr("hx-include", d->Prompt ? "#kvr-form, #kvr-dialog-str" : "#kvr-form").Text(d->OkCaption).Close();
   if (d->Confirm)
     w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-cancel").Attr("class", "btn btn-sm btn-secondary ms-1")
         .Attr("hx-post", "$/event").Attr("hx-vals", vals_cancel).Attr("hx-include", "#kvr-form").Text(d->CancelCaption).Close();
@@ -473,6 +479,9 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
   if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
+  a.Copy = app.TakeCopy();
+  if (!a.Copy.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-copy\":" + JsonQuote(a.Copy, TJsonMode::Ascii);
   if (!triggers.empty()) a.Triggers = "{" + triggers + "}";
   return a;
 }

@@ -78,6 +78,7 @@ struct EventAnswer {
   std::vector<Notification> Notifications;
   std::vector<std::string> Downloads;
   std::string Navigation;
+  std::string Copy;  // the input whose text the browser copies to the user's clipboard
 };
 
 using FormFactory = std::function<TIWAppForm&(TIWApplication&)>;

@@ -5,6 +5,7 @@
 const { spawn, execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
 const { chromium } = require(path.join(process.env.KVR_WEB_DIR, "node_modules", "playwright-core"));
 const artifacts = process.env.KVR_ARTIFACTS || path.join(process.cwd(), "artifacts");
@@ -107,4 +108,21 @@ async function runBrowserTest(body) {
   }
 }
 
-module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, runBrowserTest };
+// The entries of a ZIP archive (stored or deflated), as { name, data }.
+function unzip(buf) {
+  const end = buf.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  if (end < 0) throw new Error("not a ZIP archive");
+  const out = [];
+  for (let i = 0, p = buf.readUInt32LE(end + 16); i < buf.readUInt16LE(end + 10); i++) {
+    const method = buf.readUInt16LE(p + 10), size = buf.readUInt32LE(p + 20);
+    const nameLength = buf.readUInt16LE(p + 28), local = buf.readUInt32LE(p + 42);
+    const start = local + 30 + buf.readUInt16LE(local + 26) + buf.readUInt16LE(local + 28);
+    const raw = buf.subarray(start, start + size);
+    const name = buf.toString("utf8", p + 46, p + 46 + nameLength);
+    out.push({ name, data: method === 8 ? zlib.inflateRawSync(raw) : raw });
+    p += 46 + nameLength + buf.readUInt16LE(p + 30) + buf.readUInt16LE(p + 32);
+  }
+  return out;
+}
+
+module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, runBrowserTest, unzip };

@@ -25,8 +25,8 @@ using Names = std::set<std::string>;
 // The layers: each library with the libraries it may include and link.
 const Names kFoundation = {"kvr_foundation"};
 const Names kBelowForms = {"kvr_session", "kvr_data", "kvr_web", "kvr_report", "kvr_foundation"};
-const Names kCfdi = {"kvr_cfdi_model", "kvr_cfdi_complements", "kvr_cfdi_print", "kvr_cfdi_addenda",
-                     "kvr_cfdi_data"};
+const Names kCfdi = {"kvr_cfdi_model",   "kvr_cfdi_complements", "kvr_cfdi_print",
+                     "kvr_cfdi_addenda", "kvr_cfdi_data",        "kvr_cfdi_print_entries"};
 const std::map<std::string, Names> kLayers = {
     {"kvr_foundation", {}},
     {"kvr_data", {"kvr_foundation"}},
@@ -38,6 +38,9 @@ const std::map<std::string, Names> kLayers = {
     {"kvr_cfdi_addenda", {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_foundation"}},
     {"kvr_cfdi_print", {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_foundation"}},
     {"kvr_cfdi_data", {"kvr_cfdi_model", "kvr_data", "kvr_foundation"}},
+    {"kvr_cfdi_print_entries",
+     {"kvr_cfdi_print", "kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_session",
+      "kvr_data", "kvr_foundation"}},
     {"kvr_forms", kBelowForms},
     {"kvr_standins", {"kvr_session", "kvr_data", "kvr_foundation"}},
 };
@@ -144,6 +147,12 @@ class Layers : public ::testing::Test {
       allowed = kBelowForms;
       allowed.insert("kvr_forms");
       allowed.insert(kCfdi.begin(), kCfdi.end());
+      return true;
+    }
+    // The program's list of forms stands on top: it registers every subsystem.
+    if (lib.name == "kvr_program") {
+      for (const auto& [name, target] : libraries_)
+        if (name != lib.name) allowed.insert(name);
       return true;
     }
     why = lib.name + " (" + lib.folder + ") has no place in the layer table of " + __FILE__;

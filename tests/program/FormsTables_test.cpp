@@ -1,28 +1,21 @@
 // Every registered form of the program starts on the schema of db/: each
 // table its statements name (the list's, its edit form's, their extra
 // datasets' and details') exists once the schema is applied, on SQLite and
-// on MariaDB. A subsystem that lands adds its Register call here, as it
-// adds it to the program (core/SarvikFrontEnd_main.cpp).
+// on MariaDB. The forms are the program's own list (core/SarvikFrontEndForms).
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "cfdi/forms/KVRCfdiForms.h"
+#include "core/SarvikFrontEndForms.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
-#include "core/forms/formTemplateQuery_Parent.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
 namespace {
-
-void RegisterTheProgramsForms() {
-  RegisterTemplateQueryParentForm();
-  RegisterCfdiForms();
-}
 
 // The statements a started form declares.
 std::vector<std::string> Statements(const web::TIWAppForm& form) {
@@ -56,7 +49,7 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
   admin.Administrator = true;  // no rights letters stand in the way
   testkit::TFormsTestKit kit(admin);
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
-  RegisterTheProgramsForms();
+  RegisterProgramForms(nullptr);
   const auto classes = RegisteredFormClasses();
   ASSERT_FALSE(classes.empty());
   std::set<std::string> tables;
@@ -75,7 +68,10 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
       EXPECT_NE(dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm()), nullptr) << cls;
       for (const auto& t : Tables(Statements(*d.ActiveForm()))) found.insert(t);
     }
-    EXPECT_FALSE(found.empty()) << cls << " names no table";
+    // A list that holds its rows itself (the group-code types) has no statement.
+    bool declares = false;
+    for (const auto& sql : Statements(*d.ActiveForm())) declares = declares || !sql.empty();
+    if (declares) EXPECT_FALSE(found.empty()) << cls << " names no table";
     tables.insert(found.begin(), found.end());
   }
   for (const auto& t : tables)
