@@ -1,7 +1,6 @@
 // The sign-in road driven headless against the back-end stand-in: login,
 // company choice, main menu, the menu dispatch, and the way back.
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -17,8 +16,9 @@
 #include "admin/formEntitiesQuerySelect.h"
 #include "admin/formSecurityEntitiesAllow.h"
 #include "core/KVR.Dataset.h"
-#include "core/KVR.JWT.h"
 #include "core/KVR.IniTexts.h"
+#include "core/KVR.JWT.h"
+#include "core/KVR.LoginThrottle.h"
 #include "core/KVR.UserSession.h"
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
@@ -70,14 +70,20 @@ class SignIn : public ::testing::Test {
     backend = nullptr;
   }
   void SetUp() override {
+    MakeServer();
+    server->Start();
+    d = std::make_unique<web::HeadlessDriver>(*server);
+  }
+  // A server on the stand-in; `settings` are further lines of [SarvikFrontEnd].
+  void MakeServer(const std::string& settings = {}) {
     server = std::make_unique<TIWServerController>(
-        backend->WriteServerIni("ShareAccessTokenKey=" + kShareKey + "\nCloseSessionURL=https://example.test/bye\n")
+        backend
+            ->WriteServerIni("ShareAccessTokenKey=" + kShareKey + "\nCloseSessionURL=https://example.test/bye\n" +
+                             settings)
             .string());
     server->TokenRenewInterval = 0;
     InstallMainForm(*server);
     RegisterAccountsForms(*server);
-    server->Start();
-    d = std::make_unique<web::HeadlessDriver>(*server);
   }
   void TearDown() override {
     d.reset();
@@ -166,6 +172,118 @@ TEST_F(SignIn, WrongPasswordAndBlankInputs) {
   Login("juan", kJuanPassword);  // quotes and a backslash reach the back end unchanged
   EXPECT_EQ(Active(), "frmMain");
   EXPECT_EQ(Data().KVRUserSession().User(), "juan");
+}
+
+// The session's id and its anti-forgery token are new after the sign-in and
+// after each choice of company; the id known before is dead at once.
+TEST_F(SignIn, SignInAndCompanyChoiceRenewTheSessionId) {
+  d->NewSession();
+  d->Page();
+  Route();
+  std::string id = d->App().AppID(), token = d->App().SecurityToken();
+  struct Step {
+    const char* what;
+    std::function<EventAnswer()> run;
+  } steps[] = {
+      {"sign-in", [&] { return Login("juan", kJuanPassword); }},
+      {"company choice",
+       [&] {
+         Route();
+         Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
+         return Fire("btnSelect", "click");
+       }},
+  };
+  for (const auto& st : steps) {
+    EventAnswer a = st.run();
+    EXPECT_FALSE(a.NewSessionId.empty()) << st.what;
+    EXPECT_EQ(a.NewSessionId, d->App().AppID()) << st.what;
+    EXPECT_NE(d->App().AppID(), id) << st.what;
+    EXPECT_NE(d->App().SecurityToken(), token) << st.what;
+    EXPECT_EQ(server->FindSession(id), nullptr)
+        << st.what << ": the old id still reaches the session";
+    EXPECT_NE(server->FindSession(d->App().AppID()), nullptr) << st.what;
+    id = d->App().AppID();
+    token = d->App().SecurityToken();
+  }
+  // A wrong password renews nothing.
+  d->NewSession();
+  d->Page();
+  Route();
+  id = d->App().AppID();
+  EXPECT_TRUE(Login("juan", "wrong").NewSessionId.empty());
+  EXPECT_EQ(d->App().AppID(), id);
+}
+
+// Past a few failures of one account, or from one address, a sign-in waits
+// (answered later, holding no worker) with a delay that doubles; a success
+// forgets the failures; other accounts and addresses go on meanwhile.
+TEST_F(SignIn, FailedSignInsHoldBackTheNextAttempts) {
+  d.reset();
+  server->Stop();
+  MakeServer(
+      "LoginThrottleAccountFailures=2\nLoginThrottleAddressFailures=4\nLoginThrottleDelayMs=1000\n"
+      "LoginThrottleMaxDelayMs=3000\n");
+  auto now = std::chrono::steady_clock::now();
+  server->SetClock([&] { return now; });
+  server->Start();
+  auto signIn = [&](web::HeadlessDriver& drv, const std::string& user, const std::string& pass) {
+    drv.Set("ediLoginName", user);
+    drv.Set("ediPass", pass);
+    return drv.Fire("btnLogin", "click");
+  };
+  auto onLogin = [&](const std::string& address) {
+    auto drv = std::make_unique<web::HeadlessDriver>(*server);
+    drv->NewSession(address);
+    drv->Page();
+    drv->Fire("IWTimer1", "timer");
+    return drv;
+  };
+  auto juan = onLogin("10.0.0.1");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(Texts(signIn(*juan, "juan", "wrong")), "Usuario/password no valido");
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds advance;
+    const char* pass;
+    int retry_ms;  // 0: answered now
+    const char* notes;
+  } cases[] = {
+      {"third attempt waits a second", std::chrono::milliseconds(0), kJuanPassword.c_str(), 1001,
+       ""},
+      {"after the second it is tried", std::chrono::milliseconds(1000), "wrong", 0,
+       "Usuario/password no valido"},
+      {"then it waits twice as long", std::chrono::milliseconds(0), "wrong", 2001, ""},
+      {"and never longer than the ceiling", std::chrono::milliseconds(2000), "wrong", 0,
+       "Usuario/password no valido"},
+      {"capped", std::chrono::milliseconds(0), kJuanPassword.c_str(), 3001, ""},
+  };
+  for (const auto& cs : cases) {
+    now += cs.advance;
+    EventAnswer a = signIn(*juan, "juan", cs.pass);
+    EXPECT_EQ(a.RetryAfterMs, cs.retry_ms) << cs.what;
+    EXPECT_EQ(Texts(a), cs.notes) << cs.what;
+    EXPECT_EQ(juan->ActiveForm()->Name(), "frmLogin") << cs.what;
+  }
+  // Meanwhile another account from another address signs in at once.
+  auto ana = onLogin("10.0.0.2");
+  EXPECT_EQ(signIn(*ana, "ana", "ana-pass").RetryAfterMs, 0);
+  EXPECT_EQ(ana->ActiveForm()->Name(), "frmMain");
+  // The wait over, the right password signs in and the failures are forgotten.
+  now += std::chrono::milliseconds(3000);
+  EventAnswer ok = signIn(*juan, "juan", kJuanPassword);
+  EXPECT_EQ(ok.RetryAfterMs, 0);
+  EXPECT_EQ(juan->ActiveForm()->Name(), "frmMain");
+  EXPECT_EQ(server->LoginThrottle().Failures("juan", "10.0.0.1"), 0);
+  // One address trying many accounts is held back as well.
+  auto sprayer = onLogin("10.0.0.3");
+  for (const char* user : {"u1", "u2", "u3", "u4"})
+    EXPECT_EQ(signIn(*sprayer, user, "x").RetryAfterMs, 0) << user;
+  EXPECT_GT(signIn(*sprayer, "ana", "ana-pass").RetryAfterMs, 0);
+  EXPECT_EQ(sprayer->ActiveForm()->Name(), "frmLogin");
+  juan.reset();
+  ana.reset();
+  sprayer.reset();
+  server->Stop();  // before the clock it reads goes
 }
 
 TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {

@@ -13,6 +13,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr {
 
@@ -139,7 +140,9 @@ void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& AR
     const std::string reply = s.RestClient().Send(krmPost, "Auth/AuthTokens/TokenCreate", body, "value");
     if (!s.SetJWTToken(reply)) throw std::runtime_error("Error: token no valido");
     s.LoadDatabaseAndEntityConfigs();
-    App().SessionTimeOut = 60;
+    App().SessionTimeOut = App().Controller().Settings.UserSessionTimeOut;
+    // A new id with each company: an id known before does not follow it.
+    App().RenewId();
     Release();
   } catch (const std::exception& e) {
     ShowNotifyError(JQNotificationNoty, ExtractErrorText(e.what()));

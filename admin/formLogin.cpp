@@ -2,9 +2,11 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
+#include "core/KVR.LoginThrottle.h"
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/web/Application.h"
@@ -57,19 +59,32 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
   const std::string pass = ediPass->Text;
   if (user.empty() || Trimmed(pass).empty()) return;
   TKVRUserSession& s = data->KVRUserSession();
+  // Past a few failures of this account or from this address the attempt
+  // waits before it may ask the back end; the request is answered after the
+  // wait, and no worker waits with it.
+  TKVRLoginThrottle::Attempt attempt;
+  if (auto* controller = dynamic_cast<TIWServerController*>(&App().Controller())) {
+    std::chrono::milliseconds wait{0};
+    attempt = controller->LoginThrottle().Admit(user, App().ClientAddress(), wait);
+    if (wait.count() > 0) throw web::RetryLater(wait);
+  }
   try {
     const std::string pin = s.KVRServerController ? s.KVRServerController->UserMasterPIN : std::string();
     const std::string reply = s.RestClient().Send(
         krmPost, "Auth/AuthTokens/TokenCreate", KVRTokenRequestBody("UserFrontEnd", pin, user, pass, "", ""), "value");
     if (reply.find("Unauthorized") != std::string::npos) {
+      attempt.Failed();
       ShowNotifyError(*JQNotificationNoty, "Usuario/password no valido");
       return;
     }
     if (!s.SetJWTToken(reply)) throw std::runtime_error("Error: token no valido");
+    attempt.Succeeded();
     WipeSessionSecret(data->PassEncrypt);
     data->PassEncrypt = SealSessionSecret(pass);
     CleanFields();
-    App().SessionTimeOut = 60;
+    App().SessionTimeOut = App().Controller().Settings.UserSessionTimeOut;
+    // A new id for the signed-in session: one known before cannot follow it.
+    App().RenewId();
     Release();
   } catch (const std::exception& e) {
     CleanFields();

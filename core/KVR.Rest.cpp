@@ -11,6 +11,7 @@
 #include <Poco/Timespan.h>
 #include <Poco/URI.h>
 
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -118,7 +119,29 @@ int StatusNumber(const Poco::Net::HTTPResponse& AResponse) {
   return status;
 }
 
+std::atomic<void (*)()> g_waitBegin{nullptr};
+std::atomic<void (*)()> g_waitEnd{nullptr};
+
+// The span of one exchange, for the hooks.
+class WaitScope {
+ public:
+  WaitScope() {
+    if (auto f = g_waitBegin.load()) f();
+  }
+  ~WaitScope() {
+    if (auto f = g_waitEnd.load()) f();
+  }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+};
+
 }  // namespace
+
+void KVRSetRestWaitHooks(TKVRRestWaitHooks AHooks) {
+  // End before Begin: a call under way when the hooks change ends cleanly.
+  g_waitEnd = AHooks.End;
+  g_waitBegin = AHooks.Begin;
+}
 
 // ---------------------------------------------------------------------------
 // JSON helpers
@@ -327,6 +350,7 @@ TKVRRestReply TKVRRestClient::SendForReply(TKVRRestMethod AMethod, const std::st
   std::string reason;
   std::string body;
   try {
+    WaitScope waiting;
     Poco::URI uri(address);
     std::unique_ptr<Poco::Net::HTTPClientSession> session;
     if (uri.getScheme() == "https") {

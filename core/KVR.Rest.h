@@ -90,6 +90,15 @@ class TKVRRestClient {
   std::chrono::milliseconds GReadWriteTimeout{60000};
 };
 
+// Called around every exchange with the back end, on the calling thread:
+// the server's request workers let another request run while one waits.
+// Set once at server start; empty hooks do nothing.
+struct TKVRRestWaitHooks {
+  void (*Begin)() = nullptr;
+  void (*End)() = nullptr;
+};
+void KVRSetRestWaitHooks(TKVRRestWaitHooks AHooks);
+
 // The back-end settings of server.ini, section "SarvikFrontEnd": the REST
 // address and the secrets of the token requests and share tokens. Read once
 // at server start and held by the server; no default is built in, and none

@@ -3,7 +3,10 @@
 // record-id generator.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -43,8 +46,18 @@ class TKVRServerController {
   // project's description.
   std::string ProjectsNumberingEntities;
   std::string ProjectsDescriptionLockEntities;
+  // The cap of the attachments of one record, in bytes (0: none).
+  std::uint64_t AttachmentsMaxRecordBytes = 50ull * 1024 * 1024;
 
   std::string NewId10();
+
+  // The global language text of DefaultLanguage, read for every new session
+  // from one copy kept here: a session that has not signed in opens no
+  // connection of its own. Read again when older than a minute (a few
+  // seconds after a failure), by one caller while the others take the copy
+  // they find. AError: why the database could not be read, else empty.
+  std::string DefaultLanguageText(std::string& AError);
+  std::chrono::seconds LanguageTextMaxAge{60};
   TKVRIdManager& IdManager() { return *GKVRIdManager; }
 
   // Reads TempDir, CertificatesDir, InBox and GlobalFilesDir of [Path], each
@@ -54,6 +67,11 @@ class TKVRServerController {
 
  private:
   std::unique_ptr<TKVRIdManager> GKVRIdManager;
+  std::mutex FLanguageLock;  // never held while the database is read
+  bool FLanguageLoading = false;
+  bool FLanguageRead = false;
+  std::string FLanguageText, FLanguageError;
+  std::chrono::steady_clock::time_point FLanguageAt{};
 };
 
 }  // namespace kvr

@@ -13,6 +13,7 @@
 #include "core/KVR.CoreSettings.h"
 #include "core/KVR.IdManager.h"
 #include "core/KVR.IniTexts.h"
+#include "core/KVR.LoginThrottle.h"
 #include "core/KVR.Rest.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
@@ -20,6 +21,7 @@
 #include "core/UserSessionUnit.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
+#include "core/web/WorkPool.h"
 
 namespace kvr {
 
@@ -50,11 +52,15 @@ std::string ExceptionClassName(const std::exception& e) {
 }
 
 int ParsePortSetting(const std::string& text, int fallback) {
-  if (text.empty() || text.size() > 5) return fallback;
+  return ParseIntSetting(text, fallback, 0, 65535);
+}
+
+int ParseIntSetting(const std::string& text, int fallback, int min, int max) {
+  if (text.empty() || text.size() > 9) return fallback;
   for (char c : text)
     if (c < '0' || c > '9') return fallback;
   int v = std::stoi(text);
-  return v <= 65535 ? v : fallback;
+  return v >= min && v <= max ? v : fallback;
 }
 
 struct TIWServerController::Timer {
@@ -65,10 +71,14 @@ struct TIWServerController::Timer {
 };
 
 TIWServerController::TIWServerController(std::string server_ini)
-    : server_ini_(server_ini.empty() ? ExecutableDirectory() + "server.ini" : std::move(server_ini)),
-      GKVRRestClient(std::make_unique<TKVRRestClient>()) {
+    : server_ini_(server_ini.empty() ? ExecutableDirectory() + "server.ini"
+                                     : std::move(server_ini)),
+      GKVRRestClient(std::make_unique<TKVRRestClient>()),
+      GLoginThrottle(std::make_unique<TKVRLoginThrottle>()) {
   Wait = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   g_controller = this;
+  // A worker that waits on the back end lets another request run.
+  KVRSetRestWaitHooks({&web::WorkPool::BeginOutsideWait, &web::WorkPool::EndOutsideWait});
 }
 
 TIWServerController::~TIWServerController() {
@@ -117,9 +127,26 @@ void TIWServerController::IWServerControllerBaseConfig() {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  Settings.SessionTimeOut = 3;
   Settings.SessionLockTimeOut = 60000;
   Settings.RestartExpiredSession = true;
+  // The server's own settings beyond the documented ones; each missing or
+  // invalid value keeps its default.
+  auto number = [&](const char* key, int def, int min, int max) {
+    return ParseIntSetting(Ini(kSection, key), def, min, max);
+  };
+  Settings.BindAddress = Ini(kSection, "BindAddress", "0.0.0.0");
+  if (Settings.BindAddress.empty()) Settings.BindAddress = "0.0.0.0";
+  Settings.SessionTimeOut = number("SessionTimeOut", 3, 1, 24 * 60);
+  Settings.UserSessionTimeOut = number("UserSessionTimeOut", 60, 1, 24 * 60);
+  Settings.MaxSessionsPerAddress = number("MaxSessionsPerAddress", 1000, 0, 1000000);
+  Settings.WorkerThreads = number("WorkerThreads", 0, 0, 1024);
+  Settings.MaxWorkerThreads = number("MaxWorkerThreads", 0, 0, 4096);
+  Settings.IOThreads = number("IOThreads", 0, 0, 64);
+  Settings.ListenBacklog = number("ListenBacklog", 1024, 1, 65535);
+  Settings.RequestReadTimeOut = number("RequestReadTimeOut", 30, 1, 3600);
+  Settings.KeepAliveTimeOut = number("KeepAliveTimeOut", 60, 1, 3600);
+  Settings.UploadMaxRequestBytes =
+      static_cast<uint64_t>(number("UploadMaxRequestMB", 25, 1, 4096)) * 1024 * 1024;
   if (Settings.WwwDirectory.empty()) Settings.WwwDirectory = ExecutableDirectory() + "www";
 }
 
@@ -150,6 +177,18 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
   k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
   k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
+  k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
+                                    Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
+                                1024 * 1024;
+  TKVRLoginThrottleSettings throttle;
+  throttle.AccountFailures =
+      ParseIntSetting(Ini(kSection, "LoginThrottleAccountFailures"), 5, 0, 1000);
+  throttle.AddressFailures =
+      ParseIntSetting(Ini(kSection, "LoginThrottleAddressFailures"), 20, 0, 100000);
+  throttle.FirstDelayMs = ParseIntSetting(Ini(kSection, "LoginThrottleDelayMs"), 1000, 0, 600000);
+  throttle.MaxDelayMs =
+      ParseIntSetting(Ini(kSection, "LoginThrottleMaxDelayMs"), 30000, 0, 3600000);
+  GLoginThrottle = std::make_unique<TKVRLoginThrottle>(throttle, [this] { return Now(); });
   if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
   PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;
@@ -232,6 +271,7 @@ bool TIWServerController::IWServerControllerBaseBeforeNewSession(const std::stri
       gate_waits_.fetch_sub(1);
       return false;
     }
+    web::OutsideWait waiting;  // the other sessions' requests go on meanwhile
     Wait(std::chrono::milliseconds(ms));
     gate_waits_.fetch_sub(1);
     return true;
@@ -250,7 +290,9 @@ void TIWServerController::IWServerControllerBaseNewSession(web::TIWApplication& 
   auto data = std::make_unique<TIWUserSession>(session, *GKVRServerController, this);
   data->IWUserSessionBaseCreate(Ini(kSection, "APIRestServer_uriFull"), GKVRServerController->SystemMasterPIN);
   session.SetData(std::move(data));
-  PostLog(session.AppID(), "IWServerControllerBaseNewSession", "Message", "IP:" + session.ClientAddress());
+  // The session's number, never its id (the cookie), reaches the log.
+  PostLog(session.SessionNumberText(), "IWServerControllerBaseNewSession", "Message",
+          "IP:" + session.ClientAddress());
 }
 
 web::TIWAppForm* TIWServerController::IWServerControllerBaseGetMainForm(web::TIWApplication& session) {
@@ -264,7 +306,7 @@ web::TIWAppForm* TIWServerController::IWServerControllerBaseGetMainForm(web::TIW
 
 void TIWServerController::IWServerControllerBaseException(web::TIWApplication* session, const std::exception& e,
                                                           bool& handled) {
-  std::string sid = session ? session->AppID() : std::string();
+  std::string sid = session ? session->SessionNumberText() : std::string();
   std::vector<std::string> report = {"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
                                      "Client: " + (session ? session->ClientAddress() : std::string()),
                                      "Class: " + ExceptionClassName(e), "Message: " + std::string(e.what())};
@@ -285,7 +327,7 @@ void TIWServerController::WriteExceptionReport(const std::vector<std::string>& l
 }
 
 void TIWServerController::LogFatalError(web::TIWApplication* session, const std::string& text) {
-  const std::string sid = session ? session->AppID() : std::string();
+  const std::string sid = session ? session->SessionNumberText() : std::string();
   WriteExceptionReport({"Time: " + std::to_string(std::time(nullptr)), "Session: " + sid,
                         "Client: " + (session ? session->ClientAddress() : std::string()), "Class: FatalError",
                         "Message: " + text});
@@ -306,7 +348,8 @@ bool TIWServerController::IWServerControllerBaseLogException(const std::vector<s
   std::string notes;
   for (const auto& line : ReportInfo) notes += (notes.empty() ? "" : "\r\n") + line;
   web::TIWApplication* app = web::CurrentApplication();
-  PostLog(app ? app->AppID() : std::string(), "IWServerControllerBaseLogException", "Exception", notes);
+  PostLog(app ? app->SessionNumberText() : std::string(), "IWServerControllerBaseLogException",
+          "Exception", notes);
   return true;
 }
 

@@ -18,6 +18,7 @@ class TKVRRestClient;
 
 namespace kvr {
 
+class TKVRLoginThrottle;
 class TKVRServerController;
 
 class TIWServerController : public web::TIWServerControllerBase, public TKVRSessionServices {
@@ -28,6 +29,8 @@ class TIWServerController : public web::TIWServerControllerBase, public TKVRSess
 
   TKVRServerController& KVRServerController() const { return *GKVRServerController; }
   TKVRRestClient& RestClient() const { return *GKVRRestClient; }
+  // The sign-in attempts held back after failures (server.ini LoginThrottle*).
+  TKVRLoginThrottle& LoginThrottle() const { return *GLoginThrottle; }
   std::string FatalError() const;
   std::string ServerFatalError() const override { return FatalError(); }
   std::string GetActiveSessions() const { return {}; }
@@ -86,6 +89,7 @@ class TIWServerController : public web::TIWServerControllerBase, public TKVRSess
   std::string server_ini_;
   std::unique_ptr<TKVRServerController> GKVRServerController;
   std::unique_ptr<TKVRRestClient> GKVRRestClient;
+  std::unique_ptr<TKVRLoginThrottle> GLoginThrottle;
   mutable std::mutex fatal_mutex_;
   std::string GFatalError;
   std::atomic<int> gate_waits_{0};
@@ -103,5 +107,7 @@ std::string ExceptionClassName(const std::exception& e);
 
 // A port of server.ini: a whole number from 0 to 65535, otherwise `fallback`.
 int ParsePortSetting(const std::string& text, int fallback);
+// A whole number of server.ini from `min` to `max`, otherwise `fallback`.
+int ParseIntSetting(const std::string& text, int fallback, int min, int max);
 
 }  // namespace kvr

@@ -330,7 +330,8 @@ TEST_F(ServerStart, SessionCreationTakesTokenClaimsConnectsAndLogs) {
     std::lock_guard<web::SessionLock> lk(app->Lock());
     auto& data = *TIWUserSession::Of(*app);
     TKVRUserSession& s = data.KVRUserSession();
-    EXPECT_EQ(s.SessionId, "127.0.0.1(" + sid + ")");
+    // The session's number, never its id: the id is the cookie.
+    EXPECT_EQ(s.SessionId, "127.0.0.1(" + std::to_string(app->SessionNumber()) + ")");
     EXPECT_EQ(s.User(), "ana");
     EXPECT_TRUE(s.IsAdministrator());
     EXPECT_EQ(s.EntityDatabase(), "kvre");
@@ -342,9 +343,11 @@ TEST_F(ServerStart, SessionCreationTakesTokenClaimsConnectsAndLogs) {
   }
   auto logs = backend.Calls("Services/ServiceDebug/Log");
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[1].Body, "{\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"" + sid +
-                              "\",\"ProcesId\":\"IWServerControllerBaseNewSession\",\"LogType\":\"Message\","
-                              "\"Notes\":\"IP:127.0.0.1\"}");
+  EXPECT_EQ(logs[1].Body,
+            "{\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"" +
+                std::to_string(app->SessionNumber()) +
+                "\",\"ProcesId\":\"IWServerControllerBaseNewSession\",\"LogType\":\"Message\","
+                "\"Notes\":\"IP:127.0.0.1\"}");
   c->Stop();
 }
 

@@ -43,7 +43,8 @@ TIWUserSession::TIWUserSession(web::TIWApplication& app, TKVRServerController& s
       FServices(services) {
   datasetLogChanges->SQL = "SELECT * FROM *database*.[log_updates] WHERE [Company]='*company*' AND [Id]='xyz123'";
   GKVRUserSession->KVRServerController = &server;
-  GKVRUserSession->SessionId = app.ClientAddress() + "(" + app.AppID() + ")";
+  // The session's number, never its id: the id is the cookie, and this text reaches logs.
+  GKVRUserSession->SessionId = app.ClientAddress() + "(" + app.SessionNumberText() + ")";
   if (!FServices) {
     FOwnServices = std::make_unique<TWebLayerServices>(app, server);
     FServices = FOwnServices.get();
@@ -75,27 +76,23 @@ void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const
     s.LogErrors.push_back(TokenError);
   }
 
-  // The session's own connection.
+  // The session's own connection, opened by its first statement: a session
+  // that never signs in costs no connection. The language text of a new
+  // session is the server's copy, which also tells whether the database
+  // answers.
   TKVRDatabase0& db = s.KVRDatabase();
   db.KVRServerController = &server;
   db.DBConnectionProperties.LoadINIFileParams(server.DatabaseServerParams);
-  try {
-    db.DBConnect();
-    s.SetGlobalDatabase(db.Globaldatabase().empty() ? db.DBConnectionProperties.GlobalDatabase : db.Globaldatabase());
-  } catch (const std::exception& e) {
-    DatabaseError = std::string("Error: base de datos: ") + e.what();
+  db.SetGlobaldatabase(db.DBConnectionProperties.GlobalDatabase);
+  s.SetGlobalDatabase(db.DBConnectionProperties.GlobalDatabase);
+  std::string error;
+  std::string language = server.DefaultLanguageText(error);
+  if (!error.empty()) {
+    DatabaseError = error;
     s.LogErrors.push_back(DatabaseError);
     return;
   }
-  TKVRQuery none("SqlMode");
-  s.ExecuteQuery(&none, "SET sql_mode = ''");  // MySQL only; the others answer with an error status
-  TKVRQuery lang("StartupLanguage");
-  std::string status = s.OpenDataset(&lang, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
-                                     "StartupLanguage", {server.DefaultLanguage});
-  if (status.rfind("OK", 0) == 0 && !lang.IsEmpty()) {
-    TField& f = lang.FieldByName("Language_Values");
-    s.SetLanguageGlobal(f.IsNull() ? std::string() : f.AsString());
-  }
+  s.SetLanguageGlobal(language);
 }
 
 }  // namespace kvr

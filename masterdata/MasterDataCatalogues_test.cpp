@@ -202,12 +202,9 @@ TEST_F(MasterDataCataloguesTest, TheTypesListOpensTheGroupCodesOfAKind) {
   EXPECT_EQ(rows.back(), "Proj06");
   EXPECT_EQ(d.Get<TIWGrid>("gridDataQuery").Source->Value(0, "Description"),
             "Activities History 01");
-  // Nothing chosen: the alert, and nothing opens.
-  Fire("gridDataQuery", "btn", "edit");
+  // Nothing chosen: the edit button is not offered yet, and nothing opens.
+  EXPECT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 403);
   EXPECT_EQ(d.ActiveForm(), types);
-  ASSERT_NE(d.App().Dialog(), nullptr);
-  EXPECT_EQ(d.App().Dialog()->Text, "No se encontro el registro");
-  Fire("IWCGJQShowMessage", "ok", d.App().Dialog()->Token);
   Fire("gridDataQuery", "page", "1");  // Proj03 is on the second page
   Fire("gridDataQuery", "select", "Proj03");
   Fire("gridDataQuery", "btn", "edit");

@@ -13,6 +13,7 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StringPartSource.h>
 #include <Poco/StringTokenizer.h>
+#include <Poco/ThreadPool.h>
 #include <Poco/URI.h>
 #include <Poco/Util/IniFileConfiguration.h>
 #include <openssl/crypto.h>
@@ -31,6 +32,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
@@ -291,32 +293,78 @@ struct TBackendStandin::Impl {
   explicit Impl(TBackendStandinConfig AConfig) : config(std::move(AConfig)) {}
 
   TBackendStandinConfig config;
-  // The product's data layer on the front end's db.ini: the same provider,
-  // files and collations the front end sees.
-  TKVRDatabase0 db;
   std::string global;  // name of the global database
   std::unique_ptr<Poco::Net::ServerSocket> socket;
+  std::unique_ptr<Poco::ThreadPool> threads;
   std::unique_ptr<Poco::Net::HTTPServer> server;
-  // One request at a time: a test peer, simple beats fast.
-  std::mutex lock;
   std::atomic<unsigned> mailCounter{0};
+  // Requests are answered side by side: each statement takes a connection
+  // of its own from these (the data layer's connections are not shared
+  // between threads), and only the log files are written one line at a time.
+  std::mutex connectionsLock;
+  std::vector<std::unique_ptr<TKVRDatabase0>> idleConnections;
+  TKVRDBConnectionProperties connectionProperties;
+  std::mutex logLock;
 
   void ConnectDatabases() {
     if (!fs::exists(config.dbIni)) throw std::runtime_error("db.ini not found: " + config.dbIni);
-    db.DBConnectionProperties.LoadINIFileParams(config.dbIni);
-    global = db.DBConnectionProperties.GlobalDatabase;
+    connectionProperties.LoadINIFileParams(config.dbIni);
+    global = connectionProperties.GlobalDatabase;
     if (!IsSafeSQLIdentifier(global)) {
       throw std::runtime_error("the global database of db.ini is not a plain name");
     }
-    db.DBConnect();
+    Release(Acquire());  // the databases answer before the peer listens
   }
 
-  // Values only as bound parameters; names only after the identifier check.
+  // The product's data layer on the front end's db.ini: the same provider,
+  // files and collations the front end sees.
+  std::unique_ptr<TKVRDatabase0> Acquire() {
+    {
+      std::lock_guard<std::mutex> guard(connectionsLock);
+      if (!idleConnections.empty()) {
+        auto db = std::move(idleConnections.back());
+        idleConnections.pop_back();
+        return db;
+      }
+    }
+    auto db = std::make_unique<TKVRDatabase0>();
+    db->DBConnectionProperties = connectionProperties;
+    db->DBConnect();
+    return db;
+  }
+  void Release(std::unique_ptr<TKVRDatabase0> ADb) {
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    if (idleConnections.size() < 64) idleConnections.push_back(std::move(ADb));
+  }
+
+  // Values only as bound parameters, or through the one quoting helper where
+  // the driver binds none in a statement with rows (MySQL); names only after
+  // the identifier check.
   std::vector<Row> Query(const std::string& ASQL, const std::vector<std::string>& AParams) {
     std::vector<TKVRValue> params;
-    for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
+    std::string sql = ASQL;
+    auto db = Acquire();
+    if (db->DBConnection()->ProviderName() == TKVRDBProviderName::KVRMySQL && !AParams.empty()) {
+      std::string quoted;
+      size_t next = 0;
+      for (char c : ASQL) {
+        if (c == '?' && next < AParams.size())
+          quoted += "'" + SQLQuoteValue(AParams[next++]) + "'";
+        else
+          quoted += c;
+      }
+      sql = db->ExpandSQLMacros(quoted, "", "", TKVRDBProviderName::KVRMySQL, TKVRUserSesionParams());
+    } else {
+      for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
+    }
     TKVRDBResult result;
-    db.DBConnection()->Query(ASQL, params, result);
+    try {
+      db->DBConnection()->Query(sql, params, result);
+    } catch (const EKVRDBError& e) {
+      if (!e.ConnectionLost) Release(std::move(db));
+      throw;
+    }
+    Release(std::move(db));
     std::vector<Row> rows;
     for (const auto& values : result.Rows) {
       Row row;
@@ -331,7 +379,14 @@ struct TBackendStandin::Impl {
   void Execute(const std::string& ASQL, const std::vector<std::string>& AParams) {
     std::vector<TKVRValue> params;
     for (const auto& p : AParams) params.push_back(TKVRValue::Text(p));
-    db.DBConnection()->Execute(ASQL, params);
+    auto db = Acquire();
+    try {
+      db->DBConnection()->Execute(ASQL, params);
+    } catch (const EKVRDBError& e) {
+      if (!e.ConnectionLost) Release(std::move(db));
+      throw;
+    }
+    Release(std::move(db));
   }
   std::string G(const std::string& ATable) const { return global + "." + ATable; }
 
@@ -341,6 +396,8 @@ struct TBackendStandin::Impl {
       if (!dir.empty()) fs::create_directories(dir);
     }
     StoreDatabase store(config.storeFile, false, true);
+    // Readers and the writer of the store do not wait for each other.
+    store.Query("PRAGMA journal_mode=WAL");
     store.Execute(
         "CREATE TABLE IF NOT EXISTS credentials (User_Id TEXT PRIMARY KEY, Salt BLOB NOT NULL, "
         "Hash BLOB NOT NULL, Iterations INTEGER NOT NULL, Changed TEXT NOT NULL)");
@@ -349,7 +406,6 @@ struct TBackendStandin::Impl {
   }
 
   Reply Handle(const Request& ARequest) {
-    std::lock_guard<std::mutex> guard(lock);
     try {
       return Dispatch(ARequest);
     } catch (const std::exception& e) {
@@ -591,8 +647,10 @@ struct TBackendStandin::Impl {
     line["Peer"] = ARequest.peer;
     for (auto it = ABody.begin(); it != ABody.end(); ++it) line[it.key()] = *it;
     if (!AAnswer.empty()) line["Answer"] = AAnswer;
+    const std::string text = KVRJSONDump(line) + "\n";
+    std::lock_guard<std::mutex> guard(logLock);
     std::ofstream out(fs::path(config.logDir) / AFile, std::ios::app | std::ios::binary);
-    out << KVRJSONDump(line) << "\n";
+    out << text;
     out.flush();
     if (!out) return Failure(500, "Internal Server Error", "Error: the log cannot be written");
     return Value("value", AAnswer.empty() ? "OK" : AAnswer);
@@ -824,13 +882,17 @@ void TBackendStandin::Start() {
   FImpl->socket = std::make_unique<Poco::Net::ServerSocket>(
       Poco::Net::SocketAddress(FImpl->config.address, FImpl->config.port));
   auto* params = new Poco::Net::HTTPServerParams;
-  params->setMaxThreads(16);
+  // As many at once as a loaded front end asks (sign-ins hash passwords).
+  const int maxThreads = static_cast<int>(std::max(16u, 4 * std::thread::hardware_concurrency()));
+  params->setMaxThreads(maxThreads);
+  params->setMaxQueued(4096);
   // Every front-end call comes on a connection of its own; no keep-alive
   // keeps a worker waiting, and a stop does not wait for idle workers.
   params->setKeepAlive(false);
   params->setThreadIdleTime(Poco::Timespan(1, 0));
-  FImpl->server =
-      std::make_unique<Poco::Net::HTTPServer>(new StandinFactory(*FImpl), *FImpl->socket, params);
+  FImpl->threads = std::make_unique<Poco::ThreadPool>(2, maxThreads, 5);
+  FImpl->server = std::make_unique<Poco::Net::HTTPServer>(new StandinFactory(*FImpl),
+                                                          *FImpl->threads, *FImpl->socket, params);
   FImpl->server->start();
   if (!FImpl->config.portFile.empty()) {
     const std::string temporary = FImpl->config.portFile + ".tmp";
@@ -846,6 +908,8 @@ void TBackendStandin::Stop() {
   if (FImpl && FImpl->server) {
     FImpl->server->stopAll(true);
     FImpl->server.reset();
+    FImpl->threads->joinAll();
+    FImpl->threads.reset();
     FImpl->socket.reset();
   }
 }

@@ -47,7 +47,40 @@ check_clean_stop() {
 
 start_and_check 1
 grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start did not seed the demo data"
-[ "$(stat -c %a "$KVR_RUN_DIR/server.ini")" = 600 ] || fail "server.ini is readable by others"
+# Nothing of the run folder is for other users: files 600, folders 700.
+others=$(find "$KVR_RUN_DIR" ! -name prepare.out \( \( -type f ! -perm 600 \) -o \( -type d ! -perm 700 \) \) | sed "s|$KVR_RUN_DIR|var|")
+[ -z "$others" ] || fail "run files open to others: $others"
+for f in server.ini db.ini data/sarvik_global.db standin/backend.ini standin/logs/debug-log.jsonl frontend.out; do
+  [ -f "$KVR_RUN_DIR/$f" ] || fail "no $f"
+done
+# The demo answers this machine only.
+port=$(sed -n 's|^http://127.0.0.1:\([0-9]*\)/.*|\1|p' <<<"$KVR_FRONTEND_URL")
+listen=$(ss -Hltn "sport = :$port" | awk '{print $4}')
+[ "$listen" = "127.0.0.1:$port" ] || fail "the front end listens on $listen, not on loopback only"
+# A scripted session (sign-in, company, a list): no session id in any log.
+admin_password=$(standin_print_passwords | sed -n 's/^  admin: //p')
+ids=$(/usr/bin/python3 - "$KVR_FRONTEND_URL" "$admin_password" "$KVR_SOURCE_DIR/bench/load" <<'PY'
+import asyncio, sys
+sys.path.insert(0, sys.argv[3])
+import kvrclient
+async def main():
+    s = kvrclient.Session(sys.argv[1], connections=1)
+    seen = set()
+    for step in (s.start(), s.sign_in("admin", sys.argv[2]), s.choose_company(), s.open_menu("frmCertificatesQuery")):
+        a = await step
+        seen.add(s.cookie)
+        assert a.status == 200, (a.status, a.body[:200])
+    assert s.form == "frmCertificatesQuery", s.form
+    assert len(seen) == 3, "the id is not new after the sign-in and the company choice"
+    print(" ".join(seen))
+asyncio.run(main())
+PY
+) || fail "the scripted session did not reach the list"
+for id in $ids; do
+  if grep -rqF "$id" "$KVR_STANDIN_DIR/logs" "$KVR_RUN_DIR/frontend.out" "$KVR_RUN_DIR/ExceptionLogs" 2>/dev/null; then
+    fail "a session id reached a log"
+  fi
+done
 pin=$(standin_value Security SystemMasterPIN)
 grep -qx "SystemMasterPIN=$pin" "$KVR_RUN_DIR/server.ini" || fail "server.ini lacks the stand-in's system PIN"
 grep -q "$pin" "$KVR_RUN_DIR/frontend.out" "$KVR_RUN_DIR/prepare.out" && fail "a PIN was printed"
@@ -57,7 +90,6 @@ token_status() {
     -d "{\"TokenType\":\"UserFrontEnd\",\"MasterPIN\":\"$(standin_value Security UserMasterPIN)\",\"User\":\"$1\",\"Password\":\"$2\",\"EntityId\":\"$3\",\"CompanyId\":\"$4\"}" \
     "$KVR_BACKEND_URL/Auth/AuthTokens/TokenCreate"
 }
-admin_password=$(standin_print_passwords | sed -n 's/^  admin: //p')
 [ "$(token_status admin "$admin_password" ent0000001 cmp0000001)" = 200 ] || fail "the demo admin cannot enter the demo company"
 [ "$(token_status admin "x$admin_password" "" "")" = 401 ] || fail "a wrong password was taken"
 # The mail test's settings point at the run folder's SMTP stand-in, which takes a message.

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/KVR.DateTime.h"
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
+#include "core/KVR.DateTime.h"
 #include "core/KVR.UserSession.h"
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
@@ -81,6 +83,10 @@ void TfrmMain::IWTimer1AsyncTimer() {
   TKVRQuery q("qryMain");
 
   if (s.UserId().empty()) {
+    // Signed out (or never signed in): the session gives its connection
+    // back; the next statement after a sign-in opens it again.
+    if (TKVRDBConnection* con = s.KVRDatabase().DBConnection(); con && con->Connected())
+      con->Disconnect();
     RefreshGlobalLanguage = true;
     data->GKVRIWFormsManager.IWFormItems.Clear();
     if (auto& f = LoginFormFactory()) f(App(), *this);

@@ -130,7 +130,7 @@ void TfrmTemplateBase::PostDebugLog() {
   const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
   try {
     s.RestClient().Send(krmPost, "Services/ServiceDebug/Log",
-                        KVRLogRecordBody(App().Controller().Settings.AppName, App().AppID(),
+                        KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
                                          Name() + ".IWAppFormCreate", "Message", notes),
                         "");
   } catch (const EKVRRestTransportError&) {

@@ -3,6 +3,7 @@
 // memory, comments added at any status.
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "core/KVR.Base64.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.DateTime.h"
+#include "core/KVR.ServerController.h"
 #include "core/KVR.Streams.h"
 #include "core/KVR.UserSession.h"
 #include "core/KVR.Utils.h"
@@ -61,6 +63,13 @@ bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
   return rc == Z_STREAM_END;
 }
 
+// The list of a record's attachments leaves their contents out: a file is
+// read from the database only to be downloaded, and written from a dataset
+// of its own, so that a record's files never stay in the session's memory.
+constexpr const char* kAttachmentColumns =
+    "[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],[File_Type],[Link_Id],"
+    "[Link_Source],[Company],[Id]";
+
 }  // namespace
 
 std::string TfrmTemplateEdit3::RecordId() const {
@@ -73,9 +82,8 @@ bool TfrmTemplateEdit3::AttachmentsLocked() const { return FRecordReadOnly || !S
 void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
   const std::string id = TKVRDatabase0::SQLPreFix(RecordId());
   KVRUserSession->OpenDataset(&datasetAttachments,
-                              "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
-                              "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
-                              "WHERE [Link_Id]='*currentid*'",
+                              std::string("SELECT ") + kAttachmentColumns +
+                                  " FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'",
                               "", id, Name() + " Attachments");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetComments,
@@ -100,6 +108,38 @@ void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
 }
 
 void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
+  // The record's attachments stay within their total (server.ini
+  // AttachmentsMaxRecordMB): what it holds and what came now. Over it,
+  // nothing of this upload is stored.
+  const std::uint64_t cap = KVRUserSession && KVRUserSession->KVRServerController
+                                ? KVRUserSession->KVRServerController->AttachmentsMaxRecordBytes
+                                : 0;
+  if (cap > 0) {
+    std::uint64_t total = 0;
+    for (const auto& up : btnAttachmentsUpload.UploadedFiles) total += up.Size;
+    if (datasetAttachments.Active())
+      for (datasetAttachments.First(); !datasetAttachments.Eof(); datasetAttachments.Next()) {
+        const TField& size = datasetAttachments.FieldByName("File_Size");
+        if (!size.IsNull()) total += static_cast<std::uint64_t>(std::max<std::int64_t>(size.AsInteger(), 0));
+      }
+    if (total > cap) {
+      const std::string limit = cap >= 1024 * 1024 ? std::to_string(cap / (1024 * 1024)) + " MB"
+                                                   : std::to_string((cap + 1023) / 1024) + " KB";
+      App().Notify(NotifyKind::Error, "Error: los adjuntos del registro excederían el total permitido (" + limit +
+                                          "); no se guardó ningún archivo");
+      return;  // the upload's folder goes with its files after this handler
+    }
+  }
+  TKVRQuery added("attachmentsAdded");
+  if (KVRUserSession
+          ->OpenDataset(&added,
+                        std::string("SELECT [File],") + kAttachmentColumns +
+                            " FROM *database*.[attachments] WHERE [Id]=?",
+                        "", "", Name() + " Attachments", {std::string()})
+          .rfind("OK", 0) != 0) {
+    App().Notify(NotifyKind::Error, "Error: no se pudieron guardar los archivos");
+    return;
+  }
   std::vector<std::string> refused;
   for (const auto& up : btnAttachmentsUpload.UploadedFiles) {
     // The stored copy has a name of the server's choosing and goes after
@@ -123,18 +163,19 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
       refused.push_back(name);
       continue;
     }
-    datasetAttachments.Append();
-    datasetAttachments.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
-    datasetAttachments.FieldByName("File_Name").SetAsString(name);
-    datasetAttachments.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
-    datasetAttachments.FieldByName("File_DateTime").SetAsString(NowText());
-    datasetAttachments.FieldByName("File_Type").SetAsString(kind);
-    datasetAttachments.FieldByName("Description").SetAsString("");
-    datasetAttachments.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
-    datasetAttachments.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-    datasetAttachments.FieldByName("Link_Id").SetAsString(RecordId());
-    datasetAttachments.Post();
+    added.Append();
+    added.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
+    added.FieldByName("File_Name").SetAsString(name);
+    added.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
+    added.FieldByName("File_DateTime").SetAsString(NowText());
+    added.FieldByName("File_Type").SetAsString(kind);
+    added.FieldByName("Description").SetAsString("");
+    added.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
+    added.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+    added.FieldByName("Link_Id").SetAsString(RecordId());
+    added.Post();
   }
+  added.Close();
   datasetAttachments.Refresh();
   attachmentRows.Reload();
   if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
@@ -165,11 +206,22 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
   }
   const std::string name = datasetAttachments.FieldByName("File_Name").AsString();
   const std::string kind = datasetAttachments.FieldByName("File_Type").AsString();
+  TKVRQuery file("attachmentFile");
+  if (KVRUserSession
+              ->OpenDataset(
+                  &file, "SELECT [File],[File_Type] FROM *database*.[attachments] WHERE [Id]=?", "",
+                  "", Name() + " Attachment", {datasetAttachments.FieldByName("Id").AsString()})
+              .rfind("OK", 0) != 0 ||
+      file.RecordCount() == 0) {
+    App().Notify(NotifyKind::Error, "Error: archivo dañado");
+    return;
+  }
+  file.First();
   // Sent from memory under a one-time address of this session, so two
   // sessions downloading the same record never share a file.
   if (kind == "b64z") {
     std::string bytes;
-    if (!AttachmentFileBytes(datasetAttachments, bytes)) {
+    if (!AttachmentFileBytes(file, bytes)) {
       App().Notify(NotifyKind::Error, "Error: archivo dañado");
       return;
     }
@@ -177,12 +229,12 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
     return;
   }
   if (kind == "cfdi" && CfdiAttachmentPrinter()) {
-    App().SendContent(CfdiAttachmentWithPrintout(datasetAttachments.FieldByName("File").AsString()),
-                      name + ".zip", "application/zip");
+    App().SendContent(CfdiAttachmentWithPrintout(file.FieldByName("File").AsString()), name + ".zip",
+                      "application/zip");
     return;
   }
   // "std", and "cfdi" without a printer: the stored archive itself.
-  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip", "application/zip");
+  App().SendContent(file.FieldByName("File").AsString(), name + ".zip", "application/zip");
 }
 
 std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& stored) {

@@ -347,6 +347,10 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "factura.xml|cfdi|a1|c1");
   EXPECT_EQ(rows[1].substr(0, rows[1].rfind('|')), "nota.bin|std|a1|c1");
   const std::string cfdiId = rows[0].substr(rows[0].rfind('|') + 1), stdId = rows[1].substr(rows[1].rfind('|') + 1);
+  // The form lists the files without holding their contents.
+  auto& form = static_cast<TfrmTemplateEdit3&>(*d.ActiveForm());
+  EXPECT_EQ(form.datasetAttachments.RecordCount(), 2);
+  EXPECT_EQ(form.datasetAttachments.FindField("File"), nullptr);
 
   std::string name;
   EXPECT_EQ(UnzipOnly(Download(d, stdId, name)), binary);
@@ -387,6 +391,50 @@ TEST_F(AttachmentsTest, UploadDownloadThreeKindsAndConfinedNames) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(db.Server.TempDirectory))
     EXPECT_TRUE(e.is_directory()) << e.path();
   EXPECT_TRUE(std::filesystem::exists(db.TempDir() + "up3"));
+}
+
+// The record's attachments stay within their total: an upload that would
+// pass it stores none of its files and says why; one that fits is stored.
+TEST_F(AttachmentsTest, RecordTotalRefusesAnUploadThatWouldPassIt) {
+  Letters("AEDC");
+  Record("a3", "0");
+  db.Server.AttachmentsMaxRecordBytes = 2000;
+  Serve("a3");
+  HeadlessDriver d(db);
+  d.NewSession();
+  d.Page();
+  Tab(d, true);
+  auto noise = [](size_t n, char seed) {
+    std::string s(n, '\0');
+    unsigned x = static_cast<unsigned char>(seed) * 2654435761u;
+    for (auto& ch : s) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, size_t>> files;
+    const char* rows;
+    bool refused;
+  } cases[] = {
+      {"two that fit", {{"a.bin", 300}, {"b.bin", 300}}, "2", false},
+      {"one that would pass the total", {{"c.bin", 1500}}, "2", true},
+      {"two of which only together pass it", {{"e.bin", 500}, {"f.bin", 700}}, "2", true},
+      {"one that still fits", {{"d.bin", 500}}, "3", false},
+  };
+  for (const auto& cs : cases) {
+    std::vector<UploadedFile> files;
+    for (const auto& [name, size] : cs.files) files.push_back(Upload(name, noise(size, name[0])));
+    auto r = d.Upload("btnAttachmentsUpload", files);
+    ASSERT_EQ(r.Status, 200) << cs.what;
+    EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[attachments] WHERE [Link_Id]='a3'"),
+              std::vector<std::string>{cs.rows})
+        << cs.what;
+    const bool said =
+        !r.Notifications.empty() && r.Notifications.back().Kind == NotifyKind::Error &&
+        r.Notifications.back().Text.find("total permitido (2 KB)") != std::string::npos &&
+        r.Notifications.back().Text.find("no se guardó ningún archivo") != std::string::npos;
+    EXPECT_EQ(said, cs.refused) << cs.what;
+  }
 }
 
 // Stand-ins for the printing entry the program registers: it writes the
@@ -934,8 +982,11 @@ TEST_F(BaseEditTest, DebugLogRecordsAtCreationFirstRenderAndFailure) {
   Letters("AE");
   Record("i1", "0");
   auto& f = Open("i1");
+  // The session's number, never its id (the cookie "t1").
   const std::string record =
-      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"t1\",\"ProcesId\":"
+      "/Services/ServiceDebug/Log {\"Device\":\"SarvikFrontEnd\",\"ThreadId\":\"" +
+      std::to_string(App().SessionNumber()) +
+      "\",\"ProcesId\":"
       "\"frmTestCatalogueEdit.IWAppFormCreate\",\"LogType\":\"Message\",\"Notes\":\"EntityId:e1, "
       "CompanyId:c1, UserId:u1\"}";
   EXPECT_EQ(backend.Bodies(), std::vector<std::string>(2, record)) << "creation and first start";

@@ -202,7 +202,13 @@ void TfrmTemplateQuery3::SetGridButtons() {
   auto separator = [&b](const char* name) { b.push_back({name, "", "", "", true}); };
   // Navigator: a button switched off is not drawn.
   if (FAdd) button("add", "Agregar Registro", "plus");
-  if (FEdit) button("edit", "Editar Registro", "pencil");
+  if (FEdit) {
+    button("edit", "Editar Registro", "pencil");
+    b.back().NeedsSelection = true;  // offered once a row is chosen
+  }
+  // A double click opens the row only where editing is offered.
+  gridDataQuery.OnDblClickRow =
+      FEdit ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); }) : Handler();
   button("refresh", "Recargar Datos", "arrow-clockwise");
   if (gridDataQuery.ShowSearch) {
     button("search", "Buscar Registros", "search");

@@ -70,7 +70,8 @@ TEST_F(BaseQueryTest, RightsOnAddAndEditAndForgedClicksRefused) {
   EXPECT_FALSE(List().EditOffered());
   EXPECT_NE(d.Fire("gridDataQuery", "btn", "add").Status, 200);
   EXPECT_NE(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
-  ASSERT_EQ(d.Fire("gridDataQuery", "dblclick", "q1").Status, 200);
+  // Without the edit right the page offers no double click either.
+  EXPECT_EQ(d.Fire("gridDataQuery", "dblclick", "q1").Status, 403);
   EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery") << "no edit right: the row does not open";
 }
 
@@ -93,6 +94,9 @@ TEST_F(BaseQueryTest, OpenEditBackAndNewRecordWithFixedFields) {
   Record("q1", "0");
   Start("AEI");
   ASSERT_TRUE(List().EditOffered());
+  // The edit button is offered once a row is chosen, not before.
+  EXPECT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 403);
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
   ASSERT_EQ(d.Fire("gridDataQuery", "select", "q1").Status, 200);
   auto opened = d.Fire("gridDataQuery", "btn", "edit");
   ASSERT_EQ(opened.Status, 200) << opened.Error;

@@ -53,9 +53,11 @@ void SessionLock::unlock() {
   cv_.notify_one();
 }
 
-TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id, std::string client_address)
+TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id,
+                               std::string client_address)
     : controller_(controller),
       id_(std::move(id)),
+      number_(++controller.session_numbers_),
       client_address_(std::move(client_address)),
       csrf_token_(RandomHex(16)) {
   SessionTimeOut = controller.Settings.SessionTimeOut;
@@ -66,6 +68,16 @@ TIWApplication::~TIWApplication() {
   // Forms go before the session data they may refer to.
   forms_.clear();
   user_session_.reset();
+}
+
+void TIWApplication::RenewId() {
+  controller_.RenewSessionId(*this);
+  renewed_ = true;
+}
+
+void TIWApplication::SetIdentity(std::string id, std::string token) {
+  id_ = std::move(id);
+  csrf_token_ = std::move(token);
 }
 
 void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data) { user_session_ = std::move(data); }

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/web/AppShell.h"
@@ -69,6 +71,19 @@ struct PreparedDownload {
 
 using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+// Thrown by an event handler that must run again after a wait (a sign-in
+// held back after failures) before it changed anything: the request is
+// answered once it ran again, and no worker is held meanwhile.
+class RetryLater : public std::exception {
+ public:
+  explicit RetryLater(std::chrono::milliseconds wait) : wait_(wait) {}
+  std::chrono::milliseconds Wait() const { return wait_; }
+  const char* what() const noexcept override { return "retry later"; }
+
+ private:
+  std::chrono::milliseconds wait_;
+};
+
 // The lock of one session, with a bounded wait. Built on a mutex and a
 // condition variable so that every sanitizer sees its hand-over.
 class SessionLock {
@@ -91,8 +106,18 @@ class TIWApplication {
   TIWApplication(const TIWApplication&) = delete;
   TIWApplication& operator=(const TIWApplication&) = delete;
 
+  // The session's id: the cookie's value, a secret; it changes at sign-in
+  // and at each change of company (RenewId).
   const std::string& AppID() const { return id_; }
+  // The session's number in this process, for logs: never the cookie.
+  uint64_t SessionNumber() const { return number_; }
+  std::string SessionNumberText() const { return std::to_string(number_); }
   const std::string& ClientAddress() const { return client_address_; }
+  // A new id and anti-forgery token from now on (the old id is dead); the
+  // answer of this request sets the new cookie. Call from a handler.
+  void RenewId();
+  // Whether this request renewed the id; the dispatcher asks once.
+  bool TakeRenewed() { return std::exchange(renewed_, false); }
   TIWServerControllerBase& Controller() const { return controller_; }
   // The token every event of this session must carry.
   const std::string& SecurityToken() const { return csrf_token_; }
@@ -185,9 +210,13 @@ class TIWApplication {
   void Touch(std::chrono::steady_clock::time_point now) { last_access_ = now.time_since_epoch().count(); }
 
  private:
+  friend class TIWServerControllerBase;
   void AdoptForm(std::unique_ptr<TIWAppForm> form);
+  void SetIdentity(std::string id, std::string token);
   TIWServerControllerBase& controller_;
   std::string id_;
+  uint64_t number_;
+  bool renewed_ = false;
   std::string client_address_;
   std::string csrf_token_;
   std::unique_ptr<TIWUserSessionBase> user_session_;

@@ -299,6 +299,53 @@ TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
   EXPECT_EQ(d.Fire("gridItems", "btn", "xlsx").Status, 200);
 }
 
+// A grid takes only what its page offers now: a button that needs a row
+// until a row of the shown page is chosen, a double click only with a
+// handler, and each drawn live exactly when it is taken.
+TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
+  auto& g = Demo().gridItems;
+  int opened = 0;
+  g.Buttons.push_back({"edit", "Editar", "pencil"});
+  g.Buttons.back().NeedsSelection = true;
+  g.OnButtonClick = [&](const std::string& b) { opened += b == "edit"; };
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    const char* e;
+    const char* p;
+    bool taken;
+    bool edit_live;  // the edit button drawn live afterwards
+  } steps[] = {
+      {"edit before any row is chosen", [] {}, "btn", "edit", false, false},
+      {"double click without a handler", [] {}, "dblclick", "id1", false, false},
+      {"a row of the page", [] {}, "select", "id2", true, true},
+      {"edit with the row chosen", [] {}, "btn", "edit", true, true},
+      {"the chosen row paged away",
+       [&] { ASSERT_EQ(d.Fire("gridItems", "page", "3").Status, 200); }, "btn", "edit", false,
+       false},
+      {"double click with a handler", [&] { g.OnDblClickRow = [&] { ++opened; }; }, "dblclick",
+       "id31", true, true},
+  };
+  for (const auto& st : steps) {
+    st.before();
+    const int before = opened;
+    const auto a = d.Fire("gridItems", st.e, st.p);
+    EXPECT_EQ(a.Status == 200, st.taken) << st.what << ": " << a.Error;
+    if (!st.taken) {
+      EXPECT_EQ(opened, before) << st.what;
+    }
+    // The page draws the edit button live exactly while it is taken.
+    const std::string page = d.Page();
+    const size_t at = page.find("id=\"gridItems.btn.edit\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string tag = page.substr(at, page.find('>', at) - at);
+    EXPECT_EQ(tag.find("disabled") == std::string::npos, st.edit_live) << st.what;
+  }
+  EXPECT_EQ(opened, 2);
+  EXPECT_NE(d.Page().find("hx-trigger=\"click, dblclick\""), std::string::npos)
+      << "rows offer the double click";
+}
+
 // The search dialog sends all its rules in one event: the group, then
 // field,op,value per rule, each part URI-encoded. Anything the dialog could
 // not have sent is refused with nothing applied.

@@ -200,6 +200,11 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
   return false;
 }
 
+bool TIWGrid::ButtonOffered(const GridButton& b) const {
+  if (b.Separator || b.OpensSearch) return false;
+  return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
+}
+
 void TIWGrid::ValidatePosted(const PostedValues& v) const {}
 
 void TIWGrid::ApplyPosted(const PostedValues& v) {
@@ -272,9 +277,11 @@ void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
   }
   // Only a row the server showed on this page can be chosen.
   if ((e == "select" || e == "dblclick") && !KeyOnPage(p)) Refuse(Name());
-  if (e == "btn" &&
-      std::none_of(Buttons.begin(), Buttons.end(),
-                   [&](const GridButton& b) { return b.Name == p && !b.Separator && !b.OpensSearch; }))
+  // A button the page does not offer now (one that needs a selected row
+  // while none is) is refused like a hidden control.
+  if (e == "btn" && std::none_of(Buttons.begin(), Buttons.end(), [&](const GridButton& b) {
+        return b.Name == p && ButtonOffered(b);
+      }))
     Refuse(Name());
   if (e == "searchrules") {
     std::vector<GridSearchRule> rules;
@@ -356,12 +363,14 @@ void TIWGrid::Render(HtmlWriter& w) const {
       w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
       continue;
     }
+    // Only a button the grid offers now posts its event.
+    const bool offered = live && (b.OpensSearch || ButtonOffered(b));
     w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
-        .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
+        .Attr("id", Name() + ".btn." + b.Name).AttrIf(!offered, "disabled");
     if (!b.Hint.empty()) w.Attr("title", b.Hint);
     if (b.OpensSearch)
       w.Attr("data-kvr-open", Name() + ".dlg");
-    else if (live)
+    else if (offered)
       EventAttrs(w, "btn", b.Name);
     if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Attr("aria-hidden", "true").Close();
     w.Open("span").Attr("class", "kvr-grid-caption").Text(b.Caption).Close();

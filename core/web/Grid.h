@@ -114,6 +114,9 @@ struct GridButton {
   // Opens the grid's search dialog in the browser; takes no click either.
   // Not drawn while the grid offers no search.
   bool OpensSearch = false;
+  // Offered (drawn live, its click taken) only while a row of the shown page
+  // is selected.
+  bool NeedsSelection = false;
 };
 
 class TIWGrid : public Component {
@@ -147,6 +150,7 @@ class TIWGrid : public Component {
   bool SearchDialogOffered() const;
 
   Handler OnSelectRow;
+  // A double click on a row: offered (and taken) only with a handler.
   Handler OnDblClickRow;
   std::function<void(const std::string& button)> OnButtonClick;
   // Runs after the sort or search changed and the source took them.
@@ -169,6 +173,7 @@ class TIWGrid : public Component {
 
  private:
   bool KeyOnPage(const std::string& key) const;
+  bool ButtonOffered(const GridButton& b) const;
   // The dialog's parameter as a query's rules and group; throws EventRefused.
   void ParseSearchRules(std::string_view p, std::vector<GridSearchRule>& rules, GridGroupOp& op) const;
   void SetSearch(std::vector<GridSearchRule> rules, GridGroupOp op, bool from_dialog);

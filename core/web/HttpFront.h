@@ -1,7 +1,12 @@
-// The HTTP(S) side of the server controller (POCO), kept out of the
-// controller's header so forms never see POCO.
+// The HTTP(S) side of the server controller, event driven: a few I/O threads
+// read and write every connection, kept alive or idle, without holding a
+// worker; a whole request goes to the bounded worker pool, and its answer
+// back to the connection. The networking library stays inside HttpFront.cpp
+// so that forms never see it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kvr::web {
@@ -16,6 +21,10 @@ class HttpFront {
   void Stop();
   int Port() const;
   int SSLPort() const;
+  // Runs `job` on the request workers; false when the front is stopped.
+  bool Post(std::function<void()> job);
+  // Connections open now (for tests and the load report).
+  int64_t OpenConnections() const;
 
   struct Impl;
 

@@ -2,18 +2,33 @@
 // cases of the dispatcher, uploads and downloads, parallel sessions.
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPClientSession.h>
-#include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "core/web/UploadFolders.h"
 #include "tests/e2e/DemoForms.h"
 
 namespace kvr::web {
@@ -106,6 +121,124 @@ class Browser {
  private:
   int port_;
 };
+
+// One TCP connection kept across requests, read by hand: a test can tell a
+// refusal that spoiled the connection from one that left it usable.
+class Connection {
+ public:
+  explicit Connection(int port, int timeout_s = 20) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return;
+    timeval tv{timeout_s, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Connection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  bool Ok() const { return fd_ >= 0; }
+  std::string Cookie, Token;
+
+  bool SendAll(const std::string& data) {
+    for (size_t done = 0; done < data.size();) {
+      ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // One answer: status 0 when the connection ended (or timed out) first.
+  Reply Read() {
+    Reply r;
+    size_t end;
+    while ((end = in_.find("\r\n\r\n")) == std::string::npos)
+      if (!Fill()) return r;
+    std::string head = in_.substr(0, end);
+    in_.erase(0, end + 4);
+    std::istringstream lines(head);
+    std::string line;
+    std::getline(lines, line);
+    if (line.size() < 12) return r;
+    r.Status = std::stoi(line.substr(9, 3));
+    size_t length = 0;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      auto colon = line.find(':');
+      if (colon == std::string::npos) continue;
+      std::string k = line.substr(0, colon), v = line.substr(colon + 1);
+      v.erase(0, v.find_first_not_of(' '));
+      std::string lower = k;
+      for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (lower == "content-length") length = std::stoul(v);
+      r.Headers[lower] = v;
+    }
+    while (in_.size() < length)
+      if (!Fill()) return Reply{};
+    r.Body = in_.substr(0, length);
+    in_.erase(0, length);
+    if (auto c = After(r.Headers["set-cookie"], "KVRSID="); !c.empty()) Cookie = c;
+    if (auto t = After(r.Body, "name=\"token\" value=\""); !t.empty()) Token = t;
+    return r;
+  }
+  Reply Request(const std::string& method, const std::string& path, const std::string& body = {},
+                const std::string& type = "application/x-www-form-urlencoded") {
+    std::string req = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!Cookie.empty()) req += "Cookie: KVRSID=" + Cookie + "\r\n";
+    if (!body.empty() || method == "POST")
+      req +=
+          "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    req += "\r\n" + body;
+    if (!SendAll(req)) return Reply{};
+    return Read();
+  }
+  Reply Event(const std::string& c, const std::string& e,
+              std::vector<std::pair<std::string, std::string>> values = {}) {
+    values.push_back({"token", Token});
+    values.push_back({"form", "frmDemo"});
+    values.push_back({"c", c});
+    values.push_back({"e", e});
+    return Request("POST", "/Sarvik/FrontEnd/$/event", FormEncode(values));
+  }
+  // True when the server closed the connection (within the receive time-out).
+  bool ClosedByServer() {
+    char b[4096];
+    while (true) {
+      ssize_t n = ::recv(fd_, b, sizeof b, 0);
+      if (n == 0) return true;
+      if (n < 0) return errno == ECONNRESET;
+    }
+  }
+
+ private:
+  bool Fill() {
+    char b[65536];
+    ssize_t n = ::recv(fd_, b, sizeof b, 0);
+    if (n <= 0) return false;
+    in_.append(b, static_cast<size_t>(n));
+    return true;
+  }
+  int fd_ = -1;
+  std::string in_;
+};
+
+std::string Multipart(const std::string& token, const std::string& field, const std::string& name,
+                      const std::string& content, std::string& type) {
+  std::string b = "----kvrkeptalive";
+  type = "multipart/form-data; boundary=" + b;
+  return "--" + b + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token +
+         "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"form\"\r\n\r\nfrmDemo\r\n--" +
+         b + "\r\nContent-Disposition: form-data; name=\"" + field + "\"; filename=\"" + name +
+         "\"\r\nContent-Type: text/plain\r\n\r\n" + content + "\r\n--" + b + "--\r\n";
+}
 
 class Http : public ::testing::Test {
  protected:
@@ -256,7 +389,7 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   for (const auto& s : stored) {
     const fs::path p(s);
     EXPECT_EQ(p.parent_path().parent_path(), dir) << s;
-    EXPECT_EQ(p.parent_path().filename().string().rfind("upload-", 0), 0u) << s;
+    EXPECT_EQ(p.parent_path().filename().string().rfind(kUploadFolderPrefix, 0), 0u) << s;
     EXPECT_EQ(p.filename().string().find("evil"), std::string::npos) << s;
   }
   EXPECT_NE(fs::path(stored[0]).parent_path(), dir);
@@ -288,6 +421,16 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   // Limits: size, count; nothing stays behind.
   EXPECT_EQ(b.Upload({{"big.txt", std::string(64 * 1024 + 1, 'x')}}).Status, 413);
   EXPECT_EQ(b.Upload({{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}, {"4.txt", "4"}}).Status, 413);
+  // The request's total, beside the control's caps: refused from the
+  // declared length, and while the parts are read; nothing is stored.
+  c.Settings.UploadMaxRequestBytes = 1024 * 1024;
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { f.uplFile.MaxFileSize = 2 * 1024 * 1024; });
+  for (size_t each : {600 * 1024, 520 * 1024}) {
+    Reply r = b.Upload({{"a.txt", std::string(each, 'a')}, {"b.txt", std::string(each, 'b')}});
+    EXPECT_EQ(r.Status, 413) << each;
+    EXPECT_EQ(r.Body, "Error: los archivos exceden el total permitido por envío (1 MB)") << each;
+  }
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { EXPECT_EQ(f.StoredPaths.size(), 1u); });
   Browser no_token(port);
   no_token.Open();
   WithForm(no_token.Cookie, [&](demo::TfrmDemo& f) { f.uplFile.TargetFolder = dir.string(); });
@@ -324,6 +467,345 @@ TEST_F(Http, SessionsRunInParallelAndOneSessionOneThreadAtATime) {
   EXPECT_EQ(busy.Status, 503);
   held.unlock();
   EXPECT_EQ(browsers[0]->Event("btnGreet", "click").Status, 200);
+}
+
+// Every refusal reads the whole request, so the next request on the same
+// kept-alive connection is understood; a body over its cap is answered and
+// the connection closed after it.
+TEST_F(Http, KeptAliveConnectionGoesOnAfterEveryRefusal) {
+  Browser owner(port);
+  owner.Open();
+  struct Case {
+    const char* what;
+    std::function<Reply(Connection&)> send;
+    int status;
+  } cases[] = {
+      {"event of an ended session",
+       [](Connection& k) {
+         k.Cookie = "feedfeed";
+         return k.Event("btnGreet", "click", {{"edtName", std::string(20000, 'x')}});
+       },
+       410},
+      {"upload of an ended session",
+       [](Connection& k) {
+         k.Cookie = "feedfeed";
+         std::string type,
+             body = Multipart("00", "uplFile.$file", "a.txt", std::string(30000, 'y'), type);
+         return k.Request("POST", "/Sarvik/FrontEnd/$/upload/uplFile", body, type);
+       },
+       410},
+      {"upload to a control not on the page",
+       [&](Connection& k) {
+         k.Cookie = owner.Cookie;
+         std::string type,
+             body = Multipart(owner.Token, "x.$file", "a.txt", std::string(30000, 'y'), type);
+         return k.Request("POST", "/Sarvik/FrontEnd/$/upload/btnHidden", body, type);
+       },
+       403},
+      {"busy session",
+       [&](Connection& k) {
+         k.Cookie = owner.Cookie;
+         k.Token = owner.Token;
+         auto app = c.FindSession(owner.Cookie);
+         std::unique_lock<SessionLock> held(app->Lock());
+         return k.Event("btnGreet", "click", {{"edtName", std::string(20000, 'z')}});
+       },
+       503},
+      {"post to no such address",
+       [](Connection& k) { return k.Request("POST", "/Sarvik/FrontEnd/nada", "a=1"); }, 404},
+  };
+  for (const auto& cs : cases) {
+    Connection k(port);
+    ASSERT_TRUE(k.Ok());
+    Reply r = cs.send(k);
+    EXPECT_EQ(r.Status, cs.status) << cs.what;
+    EXPECT_EQ(r.Body.rfind("Error: ", 0) == 0 || r.Status == 404, true)
+        << cs.what << ": " << r.Body;
+    if (cs.status == 410) {
+      // What the page's script reads: where to start again, and no copy kept.
+      EXPECT_EQ(r.Headers["hx-redirect"], "/Sarvik/FrontEnd/") << cs.what;
+      EXPECT_EQ(r.Headers["cache-control"], "no-store") << cs.what;
+    }
+    k.Cookie.clear();
+    Reply next = k.Request("GET", "/Sarvik/FrontEnd/");
+    EXPECT_EQ(next.Status, 200) << "after " << cs.what;
+    EXPECT_NE(next.Body.find("frmDemo"), std::string::npos) << "after " << cs.what;
+  }
+  // Over the cap: the answer arrives, then the connection ends.
+  Connection k(port);
+  k.Cookie = owner.Cookie;
+  Reply big = k.Request("POST", "/Sarvik/FrontEnd/$/event", std::string(5 * 1024 * 1024, 'a'));
+  EXPECT_EQ(big.Status, 413);
+  EXPECT_EQ(big.Headers["connection"], "close");
+  EXPECT_TRUE(k.ClosedByServer());
+}
+
+// Idle connections, fresh or kept alive, hold no worker: with two workers,
+// requests go on beside hundreds of them.
+TEST(HttpIdle, IdleConnectionsHoldNoWorker) {
+  demo::DemoController c;
+  c.Settings.WorkerThreads = 2;
+  c.Settings.MaxWorkerThreads = 2;
+  c.Start();
+  std::vector<std::unique_ptr<Connection>> idle;
+  for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<Connection>(c.BoundPort()));
+  for (int i = 0; i < 40; ++i) {
+    idle.push_back(std::make_unique<Connection>(c.BoundPort()));
+    ASSERT_EQ(idle.back()->Request("GET", "/Sarvik/FrontEnd/assets/kvr.js").Status, 200);
+  }
+  for (int i = 0; i < 20; ++i) {
+    Connection k(c.BoundPort(), 10);
+    EXPECT_EQ(k.Request("GET", "/Sarvik/FrontEnd/").Status, 200) << i;
+  }
+  EXPECT_GE(c.OpenConnections(), 340);
+  c.Stop();
+}
+
+// Two hundred sessions on kept-alive connections beside three hundred idle
+// connections: every request answered, each with its own session's data.
+TEST(HttpLoad, TwoHundredKeptAliveSessionsBesideThreeHundredIdleConnections) {
+  demo::DemoController c;
+  c.Start();
+  const int port = c.BoundPort();
+  std::vector<std::unique_ptr<Connection>> idle;
+  for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<Connection>(port));
+  constexpr int kSessions = 200, kEvents = 5;
+  std::atomic<int> answered{0}, wrong{0};
+  std::vector<std::thread> users;
+  for (int i = 0; i < kSessions; ++i)
+    users.emplace_back([&, i] {
+      Connection k(port, 60);
+      if (k.Request("GET", "/Sarvik/FrontEnd/").Status != 200) return;
+      for (int n = 0; n < kEvents; ++n) {
+        const std::string name = "u" + std::to_string(i) + "-" + std::to_string(n);
+        Reply r = k.Event("btnGreet", "click", {{"edtName", name}});
+        if (r.Status != 200) return;
+        ++answered;
+        // Only this session's greeting, never another's.
+        if (r.Body.find("Hola, " + name + "<") == std::string::npos ||
+            r.Body.find("value=\"" + name + "\"") == std::string::npos)
+          ++wrong;
+      }
+    });
+  for (auto& t : users) t.join();
+  EXPECT_EQ(answered.load(), kSessions * kEvents);
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(c.SessionCount(), static_cast<size_t>(kSessions));
+  c.Stop();
+}
+
+// A client that stops half way through its request, or never sends one,
+// loses its connection after the read time-out.
+TEST(HttpIdle, SlowOrSilentClientsAreCutOff) {
+  demo::DemoController c;
+  c.Settings.RequestReadTimeOut = 1;
+  c.Start();
+  Connection silent(c.BoundPort(), 15), slow(c.BoundPort(), 15);
+  ASSERT_TRUE(slow.SendAll("GET /Sarvik/FrontEnd/ HTTP/1.1\r\nHost: x\r\n"));
+  EXPECT_TRUE(silent.ClosedByServer());
+  EXPECT_TRUE(slow.ClosedByServer());
+  c.Stop();
+}
+
+// Sessions that timed out go with the sweep timer, with no request coming.
+TEST(HttpSessions, TimerSweepsSessionsThatTimedOut) {
+  demo::DemoController c;
+  std::atomic<int64_t> shift_minutes{0};
+  c.SetClock([&] {
+    return std::chrono::steady_clock::now() + std::chrono::minutes(shift_minutes.load());
+  });
+  c.Settings.SweepInterval = 1;
+  c.Start();
+  for (int i = 0; i < 5; ++i) Browser(c.BoundPort()).Open();
+  Browser kept(c.BoundPort());
+  kept.Open();
+  c.FindSession(kept.Cookie)->SessionTimeOut = 60;
+  ASSERT_EQ(c.SessionCount(), 6u);
+  shift_minutes = 4;
+  for (int i = 0; i < 100 && c.SessionCount() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(c.SessionCount(), 1u);
+  EXPECT_NE(c.FindSession(kept.Cookie), nullptr);
+  c.Stop();
+}
+
+// One address holds a bounded number of sessions; others are not held back.
+TEST(HttpSessions, SessionsPerAddressAreCapped) {
+  demo::DemoController c;
+  c.Settings.MaxSessionsPerAddress = 3;
+  c.Settings.TrustedProxies = {"127.0.0.1"};
+  c.Start();
+  std::vector<Browser> own;
+  for (int i = 0; i < 3; ++i) {
+    own.emplace_back(c.BoundPort());
+    ASSERT_EQ(own.back().Open().Status, 200);
+  }
+  Browser more(c.BoundPort());
+  Reply refused = more.Open();
+  EXPECT_EQ(refused.Status, 429);
+  EXPECT_NE(refused.Body.find("demasiadas sesiones"), std::string::npos);
+  Browser elsewhere(c.BoundPort());
+  EXPECT_EQ(
+      elsewhere.Send("GET", "/Sarvik/FrontEnd/", {}, {}, {{"X-Forwarded-For", "10.1.2.3"}}).Status,
+      200);
+  // An ended session gives its place back.
+  own[0].Send("GET", "/Sarvik/FrontEnd/$/Start");
+  EXPECT_EQ(Browser(c.BoundPort()).Open().Status, 200);
+  EXPECT_EQ(c.SessionCount("127.0.0.1"), 3u);
+  c.Stop();
+}
+
+// A renewed session answers with its new id; the old one is dead: an event
+// with it is told the session ended, a page with it starts a new session.
+TEST_F(Http, RenewedIdReplacesTheOldOne) {
+  Browser b(port);
+  b.Open();
+  const std::string old_id = b.Cookie, old_token = b.Token;
+  Reply r = b.Event("btnRenew", "click");
+  ASSERT_EQ(r.Status, 200);
+  EXPECT_NE(b.Cookie, old_id);
+  EXPECT_NE(r.Header("Set-Cookie").find("HttpOnly"), std::string::npos);
+  EXPECT_NE(b.Token, old_token) << "the answer carries the new token";
+  EXPECT_EQ(b.Event("btnGreet", "click", {}, {{"edtName", "n"}}).Status, 200) << "the new id works";
+  Browser thief(port);
+  thief.Cookie = old_id;
+  thief.Token = b.Token;
+  EXPECT_EQ(thief.Event("btnGreet", "click").Status, 410);
+  Reply page = thief.Open();
+  EXPECT_EQ(page.Status, 200);
+  EXPECT_NE(thief.Cookie, old_id);
+  EXPECT_NE(thief.Cookie, b.Cookie) << "a new anonymous session, not the renewed one";
+}
+
+// A handler that asks to run later is answered after its wait, and the
+// only worker serves other sessions meanwhile.
+TEST(HttpLater, AHeldBackRequestHoldsNoWorker) {
+  demo::DemoController c;
+  c.Settings.WorkerThreads = 1;
+  c.Settings.MaxWorkerThreads = 1;
+  c.Start();
+  Browser waiting(c.BoundPort()), other(c.BoundPort());
+  waiting.Open();
+  other.Open();
+  std::atomic<bool> late_answered{false};
+  Reply late;
+  std::thread t([&] {
+    late = waiting.Event("btnLater", "click");
+    late_answered = true;
+  });
+  // The held-back request is parked; the worker answers the other session.
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto app = c.FindSession(waiting.Cookie);
+    std::lock_guard<SessionLock> lk(app->Lock());
+    if (dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm()).LaterCalls > 0) break;
+  }
+  Reply now = other.Event("btnGreet", "click", {}, {{"edtName", "ya"}});
+  EXPECT_EQ(now.Status, 200);
+  EXPECT_FALSE(late_answered.load()) << "the other session waited for the held-back one";
+  t.join();
+  EXPECT_EQ(late.Status, 200);
+  EXPECT_NE(late.Body.find("Después 2"), std::string::npos);
+  c.Stop();
+}
+
+// Upload folders are private, and a start sweeps away what a stopped server
+// left of uploads, nothing else of the temporary folder.
+TEST(HttpUploads, UploadFoldersArePrivateAndLeftoversGoAtStart) {
+  namespace fs = std::filesystem;
+  fs::path tmp = fs::temp_directory_path() / ("kvr_sweep_" + RandomHex(6));
+  fs::create_directories(tmp);
+  const std::string folder = NewUploadFolder(tmp.string(), "cer/../x");
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(fs::path(folder).parent_path().parent_path(), tmp);
+  EXPECT_EQ(fs::path(folder).parent_path().filename().string().rfind("kvr-upload-cerx-", 0), 0u);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  std::ofstream(folder + "key.key") << "secret";
+  std::ofstream(tmp / "kvr-body-0123") << "raw";
+  std::ofstream(tmp / "other.txt") << "not ours";
+  fs::create_directories(tmp / "kvr-uploads-are-not-this");
+  demo::DemoController c;
+  c.Settings.TempDirectory = tmp.string() + "/";
+  c.Start();
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"kvr-uploads-are-not-this", "other.txt"}));
+  c.Stop();
+  fs::remove_all(tmp);
+}
+
+class NoticeController : public demo::DemoController {
+ public:
+  void LogServerEvent(const std::string& text) override {
+    std::lock_guard<std::mutex> g(m);
+    notices.push_back(text);
+  }
+  std::mutex m;
+  std::vector<std::string> notices;
+};
+
+// Out of descriptors the server says so, keeps its waiting connections and
+// answers again once descriptors are free. The clients are another
+// process's, so that only the server runs short.
+TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The undefined-behaviour checker of that build opens a pipe for some of
+  // its checks and fails them without descriptors; the thread-sanitizer and
+  // plain builds run this test.
+  GTEST_SKIP() << "needs a build without the undefined-behaviour checker";
+#endif
+  NoticeController c;
+  c.Start();
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(c.BoundPort()));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int go[2], ready[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  size_t open_now = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
+       it != std::filesystem::directory_iterator(); ++it)
+    ++open_now;
+  rlimit low = before;
+  low.rlim_cur = open_now + 6;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    // Only calls that are safe after a fork: sockets, pipes, exit.
+    rlimit wide = before;
+    setrlimit(RLIMIT_NOFILE, &wide);
+    for (int i = 0; i < 40; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (fd >= 0) ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    char x = 1;
+    (void)!::write(ready[1], &x, 1);
+    (void)!::read(go[0], &x, 1);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  char x = 0;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  bool said = false;
+  for (int i = 0; i < 100 && !said; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard<std::mutex> g(c.m);
+    for (const auto& n : c.notices)
+      said = said || n.find("no descriptors left") != std::string::npos;
+  }
+  setrlimit(RLIMIT_NOFILE, &before);
+  (void)!::write(go[1], &x, 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+  EXPECT_TRUE(said);
+  Browser b(c.BoundPort());
+  EXPECT_EQ(b.Open().Status, 200);
+  c.Stop();
 }
 
 class GateController : public demo::DemoController {

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HtmlWriter.h"
 #include "core/web/HttpFront.h"
+#include "core/web/UploadFolders.h"
 
 namespace kvr::web {
 
@@ -37,6 +43,8 @@ void TIWServerControllerBase::Start() {
   if (Settings.URLBase.empty() || Settings.URLBase.front() != '/') Settings.URLBase = "/" + Settings.URLBase;
   if (Settings.URLBase.back() != '/') Settings.URLBase += '/';
   IWServerControllerBaseCreate();
+  // What a stopped server left of uploads in its temporary folder.
+  SweepUploadLeftovers(Settings.TempDirectory);
   http_ = std::make_unique<HttpFront>(*this);
   http_->Start();
 }
@@ -66,10 +74,43 @@ const std::function<std::string()>* TIWServerControllerBase::ContentHandler(cons
   return it == content_handlers_.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const RequestInfo& request, std::string* refusal) {
-  if (!IWServerControllerBaseBeforeNewSession(request.Path, request, true)) {
-    if (refusal) *refusal = "Error: sesión no permitida";
-    return nullptr;
+std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const RequestInfo& request,
+                                                                    std::string* refusal,
+                                                                    int* status) {
+  auto refuse = [&](int st, const char* text) {
+    if (refusal) *refusal = text;
+    if (status) *status = st;
+    return std::shared_ptr<TIWApplication>();
+  };
+  // One address cannot fill the table: its place is held from here, and
+  // given back when the session is refused or ends.
+  const std::string& address = request.ClientAddress;
+  if (Settings.MaxSessionsPerAddress > 0) {
+    std::lock_guard<std::mutex> g(sessions_mutex_);
+    size_t& n = sessions_per_address_[address];
+    if (n >= static_cast<size_t>(Settings.MaxSessionsPerAddress)) {
+      if (n == 0) sessions_per_address_.erase(address);
+      return refuse(429,
+                    "Error: demasiadas sesiones abiertas desde esta dirección; intente más tarde");
+    }
+    ++n;
+  }
+  auto give_back = [&] {
+    if (Settings.MaxSessionsPerAddress <= 0) return;
+    std::lock_guard<std::mutex> g(sessions_mutex_);
+    auto it = sessions_per_address_.find(address);
+    if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
+  };
+  bool admitted = false;
+  try {
+    admitted = IWServerControllerBaseBeforeNewSession(request.Path, request, true);
+  } catch (...) {
+    give_back();
+    throw;
+  }
+  if (!admitted) {
+    give_back();
+    return refuse(403, "Error: sesión no permitida");
   }
   std::shared_ptr<TIWApplication> app;
   {
@@ -77,21 +118,25 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     std::string id;
     do id = RandomHex(20);
     while (sessions_.count(id));
-    app = std::make_shared<TIWApplication>(*this, id, request.ClientAddress);
+    app = std::make_shared<TIWApplication>(*this, id, address);
   }
   app->UserAgent = request.UserAgent;
-  std::lock_guard<SessionLock> lk(app->Lock());
-  CurrentScope scope(this, app.get());
-  try {
-    IWServerControllerBaseNewSession(*app);
-    auto bound = page_addresses_.find(request.Path);
-    TIWAppForm* main = bound != page_addresses_.end() ? &bound->second(*app) : IWServerControllerBaseGetMainForm(*app);
-    if (bound != page_addresses_.end()) app->SetPageAddressForm(request.Path, main);
-    if (main && !main->Released() && app->ActiveForm() != main) main->Show();
-  } catch (const std::exception& e) {
-    HandleException(app.get(), e);
+  {
+    std::lock_guard<SessionLock> lk(app->Lock());
+    CurrentScope scope(this, app.get());
+    try {
+      IWServerControllerBaseNewSession(*app);
+      auto bound = page_addresses_.find(request.Path);
+      TIWAppForm* main = bound != page_addresses_.end() ? &bound->second(*app)
+                                                        : IWServerControllerBaseGetMainForm(*app);
+      if (bound != page_addresses_.end()) app->SetPageAddressForm(request.Path, main);
+      if (main && !main->Released() && app->ActiveForm() != main) main->Show();
+    } catch (const std::exception& e) {
+      HandleException(app.get(), e);
+    }
   }
   std::lock_guard<std::mutex> g(sessions_mutex_);
+  if (Settings.MaxSessionsPerAddress <= 0) ++sessions_per_address_[address];
   sessions_[app->AppID()] = app;
   return app;
 }
@@ -104,13 +149,20 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::FindSession(const std::
   return it->second;
 }
 
+void TIWServerControllerBase::Forget(const std::shared_ptr<TIWApplication>& app) {
+  auto it = sessions_per_address_.find(app->ClientAddress());
+  if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
+  ++freed_since_trim_;
+}
+
 void TIWServerControllerBase::EndSession(const std::string& id) {
-  std::shared_ptr<TIWApplication> gone;
+  std::shared_ptr<TIWApplication> gone;  // freed after the table's lock
   std::lock_guard<std::mutex> g(sessions_mutex_);
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
   gone = std::move(it->second);
   sessions_.erase(it);
+  Forget(gone);
 }
 
 size_t TIWServerControllerBase::SweepExpired() {
@@ -120,20 +172,70 @@ size_t TIWServerControllerBase::SweepExpired() {
     std::lock_guard<std::mutex> g(sessions_mutex_);
     auto now = Now();
     for (auto it = sessions_.begin(); it != sessions_.end();) {
-      if (now - it->second->LastAccess() > std::chrono::minutes(it->second->SessionTimeOut.load())) {
-        gone.push_back(std::move(it->second));
+      auto& app = it->second;
+      // A session at work now is not idle, whatever its clock says.
+      if (now - app->LastAccess() > std::chrono::minutes(app->SessionTimeOut.load()) &&
+          app->Lock().try_lock()) {
+        app->Lock().unlock();
+        Forget(app);
+        gone.push_back(std::move(app));
         it = sessions_.erase(it);
       } else {
         ++it;
       }
     }
   }
-  return gone.size();
+  const size_t n = gone.size();
+  gone.clear();
+  // The allocator keeps what the freed sessions held for itself unless asked
+  // to hand it back; resident memory then returns to about where it was.
+  if (freed_since_trim_.exchange(0) > 0) ReleaseFreedMemory();
+  return n;
+}
+
+void TIWServerControllerBase::ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 size_t TIWServerControllerBase::SessionCount() const {
   std::lock_guard<std::mutex> g(sessions_mutex_);
   return sessions_.size();
+}
+
+size_t TIWServerControllerBase::SessionCount(const std::string& client_address) const {
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  auto it = sessions_per_address_.find(client_address);
+  return it == sessions_per_address_.end() ? 0 : it->second;
+}
+
+void TIWServerControllerBase::RenewSessionId(TIWApplication& app) {
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  auto it = sessions_.find(app.AppID());
+  std::string id;
+  do id = RandomHex(20);
+  while (sessions_.count(id));
+  std::shared_ptr<TIWApplication> held;
+  if (it != sessions_.end()) {
+    held = std::move(it->second);
+    sessions_.erase(it);
+  }
+  app.SetIdentity(id, RandomHex(16));
+  if (held) sessions_[id] = std::move(held);
+}
+
+void TIWServerControllerBase::LogServerEvent(const std::string& text) {
+  std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+  std::cerr << stamp << " " << text << std::endl;
+}
+
+int64_t TIWServerControllerBase::OpenConnections() const {
+  return http_ ? http_->OpenConnections() : 0;
 }
 
 bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
@@ -284,6 +386,10 @@ EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const Po
   for (const auto& comp : active->Components()) comp->ApplyPosted(v);
   try {
     c->FireEvent(e, p);
+  } catch (const RetryLater& later) {
+    EventAnswer a;
+    a.RetryAfterMs = static_cast<int>(std::max<int64_t>(later.Wait().count(), 1));
+    return a;
   } catch (const std::exception& ex) {
     HandleException(&app, ex);
   }
@@ -310,14 +416,8 @@ namespace {
 // upload's request ends.
 class UploadFolder {
  public:
-  explicit UploadFolder(std::string base) {
-    if (base.empty()) base = "/tmp/";
-    if (base.back() != '/') base += '/';
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    std::string name = base + "upload-XXXXXX";
-    if (mkdtemp(name.data()) != nullptr) path_ = name + "/";
-  }
+  // Under the name the start sweep knows, should a stopped server leave it.
+  explicit UploadFolder(const std::string& base) : path_(NewUploadFolder(base)) {}
   ~UploadFolder() {
     if (path_.empty()) return;
     std::error_code ec;
@@ -398,6 +498,7 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
     }
   }
   TIWAppForm* active = app.ActiveForm();
+  if (app.TakeRenewed()) a.NewSessionId = app.AppID();
   if (app.Terminated()) {
     a.SessionEnded = true;
     a.Redirect = app.RedirectURL();

@@ -3,7 +3,9 @@
 // event dispatcher. The application derives from it and fills the hooks.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <map>
@@ -29,12 +31,25 @@ struct ServerSettings {
   std::string CertificateFile;
   std::string KeyFile;
   int SessionTimeOut = 3;           // minutes, for new sessions
+  int UserSessionTimeOut = 60;      // minutes, once a user signed in
   int SessionLockTimeOut = 60000;   // ms a request waits for its session
+  int MaxSessionsPerAddress = 1000;  // sessions of one client address at once; 0: no cap
+  int SweepInterval = 10;            // s between two sweeps of the sessions that timed out
   bool RestartExpiredSession = true;
   std::string DocType = "<!doctype html>";
   std::string WwwDirectory;   // holds assets/ and files/
   std::string TempDirectory;  // uploads without a target folder
-  int MaxThreads = 16;
+  // Request work: WorkerThreads jobs at once (0: twice the cores, at least
+  // 4), up to MaxWorkerThreads threads with those that wait on the back end
+  // (0: WorkerThreads + 64). IOThreads read and write the connections (0:
+  // from the cores).
+  int WorkerThreads = 0;
+  int MaxWorkerThreads = 0;
+  int IOThreads = 0;
+  int ListenBacklog = 1024;
+  int RequestReadTimeOut = 30;  // s for a request's header, and for each stretch of its body
+  int KeepAliveTimeOut = 60;    // s an idle kept-alive connection stays open
+  uint64_t UploadMaxRequestBytes = 25ull * 1024 * 1024;  // all files of one upload request
   std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
   std::string CloseSessionURL;              // where a redirect ending may go besides the URL base
 };
@@ -55,6 +70,10 @@ struct EventAnswer {
   std::string Redirect;   // session ended with a redirect
   std::string Error;      // refusal text
   bool SessionEnded = false;
+  // The session took a new id (sign-in, change of company): the cookie to set.
+  std::string NewSessionId;
+  // A handler asked to run again after this wait (ms); nothing was applied.
+  int RetryAfterMs = 0;
   // The same side effects as data, for the headless driver and tests.
   std::vector<Notification> Notifications;
   std::vector<std::string> Downloads;
@@ -132,13 +151,30 @@ class TIWServerControllerBase {
   // Sessions.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   std::chrono::steady_clock::time_point Now() const;
-  // Creates a session (gate, hooks, main form); nullptr when refused.
-  std::shared_ptr<TIWApplication> NewSession(const RequestInfo& request, std::string* refusal = nullptr);
+  // Creates a session (gate, hooks, main form); nullptr when refused, with
+  // the reason and the HTTP status to answer.
+  std::shared_ptr<TIWApplication> NewSession(const RequestInfo& request,
+                                             std::string* refusal = nullptr, int* status = nullptr);
   std::shared_ptr<TIWApplication> FindSession(const std::string& id) const;
   void EndSession(const std::string& id);
-  // Frees every session idle past its time-out; returns how many.
+  // Frees every session idle past its time-out (a timer of the HTTP front
+  // runs it every SweepInterval seconds); returns how many.
   size_t SweepExpired();
   size_t SessionCount() const;
+  size_t SessionCount(const std::string& client_address) const;
+  // Gives a session a new id and anti-forgery token; the old id is dead at
+  // once. Call with the session's lock held.
+  void RenewSessionId(TIWApplication& app);
+
+  // Something the server itself has to say (out of descriptors, ...); by
+  // default a line on the standard error.
+  virtual void LogServerEvent(const std::string& text);
+  // Connections open now; 0 when not listening.
+  int64_t OpenConnections() const;
+  // Hands what the allocator keeps of freed memory back to the system
+  // (after sessions ended, after an upload), so that resident memory follows
+  // what is in use.
+  static void ReleaseFreedMemory();
 
   // The work of a request on a locked session (the HTTP layer and the
   // headless driver call these with the session's lock held).
@@ -177,9 +213,14 @@ class TIWServerControllerBase {
   std::string MainHtml(TIWApplication& app, const std::string& form_html) const;
   EventAnswer DispatchShellAction(TIWApplication& app, TIWAppForm& active, const PostedValues& values);
 
+  void Forget(const std::shared_ptr<TIWApplication>& app);  // with sessions_mutex_ held
   Clock clock_;
   mutable std::mutex sessions_mutex_;
   std::map<std::string, std::shared_ptr<TIWApplication>> sessions_;
+  std::map<std::string, size_t> sessions_per_address_;
+  std::atomic<uint64_t> freed_since_trim_{0};
+  std::atomic<uint64_t> session_numbers_{0};
+  friend class TIWApplication;
   std::map<std::string, FormFactory> page_addresses_;
   std::map<std::string, std::function<std::string()>> content_handlers_;
   std::unique_ptr<class HttpFront> http_;

@@ -26,12 +26,16 @@ source "$_run_root/scripts/lib/smtp.sh"
 KVR_SMTP_DIR=$KVR_RUN_DIR/smtp
 
 # Folders, db.ini, the stand-in's config; then the databases: created and
-# seeded the first time, brought up to the schema files every time.
+# seeded the first time, brought up to the schema files every time. Nothing
+# of the run folder is for other users: databases, settings and logs are
+# mode 600 and folders 700 (also those of a folder made before).
 run_prepare() {
   local d
+  umask 077
   for d in data temp certificates inbox files/global files/entities files/delivery; do
     mkdir -p "$KVR_RUN_DIR/$d"
   done
+  chmod -R go-rwx "$KVR_RUN_DIR"
   if [ ! -f "$KVR_DB_INI" ]; then
     printf '[DatabaseConnection]\nProvider=SQLLITE\nServer=%s\n[GlobalDatabase]\nDatabase=%s\n' \
       "$KVR_RUN_DIR/data" "$KVR_GLOBAL_DATABASE" > "$KVR_DB_INI.tmp"
@@ -62,13 +66,21 @@ run_start_smtp() { smtp_standin_start "$KVR_SMTP_DIR"; }
 # stand-in shares with the front end. Call after run_start_standin.
 run_ensure_server_ini() {
   local file=$KVR_RUN_DIR/server.ini r=$KVR_RUN_DIR
-  [ -f "$file" ] && return 0
+  if [ -f "$file" ]; then
+    # A folder made before the demo kept to loopback: it does from now on.
+    if ! grep -qi '^[[:space:]]*BindAddress[[:space:]]*=' "$file"; then
+      sed -i 's|^\[SarvikFrontEnd\][[:space:]]*$|&\nBindAddress=127.0.0.1|' "$file"
+    fi
+    return 0
+  fi
   (
     umask 077
     {
       echo "[SarvikFrontEnd]"
       echo "uri=/Sarvik/FrontEnd/"
       echo "uriPort=${KVR_FRONTEND_PORT:-8888}"
+      echo "; The demo answers this machine only; see the README to open it to a network."
+      echo "BindAddress=127.0.0.1"
       echo "APIRestServer_uriFull=$KVR_BACKEND_URL"
       echo "SystemMasterPIN=$(standin_value Security SystemMasterPIN)"
       echo "UserMasterPIN=$(standin_value Security UserMasterPIN)"

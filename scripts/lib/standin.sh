@@ -9,7 +9,8 @@
 # Settings read at the first set-up: KVR_STANDIN_DIR (default var/standin),
 # KVR_DB_INI (var/db.ini: the front end's db.ini, so that the stand-in reads
 # the same databases), KVR_STANDIN_PORT (8890), KVR_DEMO_USERS (the seed's
-# accounts "admin usuario super").
+# accounts "admin usuario super"), KVR_STANDIN_PASSWORD_ITERATIONS (the
+# password hash's rounds; cheaper ones for load runs only, see bench/).
 
 _standin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 KVR_STANDIN_DIR=${KVR_STANDIN_DIR:-$_standin_root/var/standin}
@@ -46,6 +47,10 @@ standin_ensure_config() {
       echo "TokenKey=$(standin_random 48)"
       echo "SystemTokenSeconds=3600"
       echo "UserTokenSeconds=43200"
+      if [ -n "${KVR_STANDIN_PASSWORD_ITERATIONS:-}" ]; then
+        echo "; Cheaper password hashes: for load runs only, never for real accounts."
+        echo "PasswordIterations=$KVR_STANDIN_PASSWORD_ITERATIONS"
+      fi
       echo "[Paths]"
       echo "DbIni=$db_ini"
       echo "StoreFile=$KVR_STANDIN_DIR/credentials.sqlite"

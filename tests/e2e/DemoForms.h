@@ -50,6 +50,8 @@ class TfrmDemo : public TIWAppForm {
         btnDisabled(Add<TIWButton>("btnDisabled", &tlbMain)),
         btnBoom(Add<TIWButton>("btnBoom", &tlbMain)),
         btnTimer(Add<TIWButton>("btnTimer", &tlbMain)),
+        btnRenew(Add<TIWButton>("btnRenew", &tlbMain)),
+        btnLater(Add<TIWButton>("btnLater", &tlbMain)),
         grpData(Add<TIWGroupBox>("grpData")),
         edtName(Add<TIWEdit>("edtName", &grpData)),
         memNotes(Add<TIWMemo>("memNotes", &grpData)),
@@ -94,6 +96,17 @@ class TfrmDemo : public TIWAppForm {
     btnBoom.OnClick = [] { throw std::runtime_error("Error: falla provocada"); };
     btnTimer.Caption = "Temporizador";
     btnTimer.OnClick = [this] { tmrOnce.Start(); };
+    btnRenew.Caption = "Renovar";
+    btnRenew.OnClick = [this] {
+      App().RenewId();
+      lblStatus.Caption = "Renovada";
+    };
+    // Asks once to run again later, as a held-back sign-in does.
+    btnLater.Caption = "Después";
+    btnLater.OnClick = [this] {
+      if (LaterCalls++ == 0) throw RetryLater(std::chrono::milliseconds(LaterWaitMs));
+      lblStatus.Caption = "Después " + std::to_string(LaterCalls);
+    };
     tmrOnce.Interval = 1;
     tmrOnce.Enabled = false;
     tmrOnce.OnTimer = [this] {
@@ -142,6 +155,8 @@ class TfrmDemo : public TIWAppForm {
 
   int RenderCount = 0;
   int Forbidden = 0;
+  int LaterCalls = 0;
+  int LaterWaitMs = 1500;
   std::string LastUploadName, LastUploadBytes;
   // Where the last upload's files were while its handler ran.
   std::vector<std::string> StoredPaths;
@@ -155,6 +170,8 @@ class TfrmDemo : public TIWAppForm {
   TIWButton& btnDisabled;
   TIWButton& btnBoom;
   TIWButton& btnTimer;
+  TIWButton& btnRenew;
+  TIWButton& btnLater;
   TIWGroupBox& grpData;
   TIWEdit& edtName;
   TIWMemo& memNotes;

@@ -53,6 +53,17 @@ function watchAssets(page, failed) {
   page.on("pageerror", (e) => failed.push("page error: " + e.message));
 }
 
+// Records in `failed` everything the page's Content-Security-Policy refused
+// (an inline script or style, eval, a foreign source): chromium says so on
+// the console.
+function watchPolicy(page, failed) {
+  page.on("console", (m) => {
+    const t = m.text();
+    if (/Content Security Policy|Refused to (apply|execute|load|evaluate|connect|frame)/i.test(t))
+      failed.push("CSP: " + t);
+  });
+}
+
 // Images of the page that did not load.
 function brokenImages(page) {
   return page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
@@ -67,6 +78,19 @@ async function runBrowserTest(body) {
     const { proc, port } = await startServer();
     try {
       const browser = await launchBrowser();
+      // Every page of every browser test is held to the pages' policy.
+      const newPage = browser.newPage.bind(browser);
+      browser.newPage = async (...args) => {
+        const page = await newPage(...args);
+        watchPolicy(page, failed);
+        return page;
+      };
+      const newContext = browser.newContext.bind(browser);
+      browser.newContext = async (...args) => {
+        const context = await newContext(...args);
+        context.on("page", (page) => watchPolicy(page, failed));
+        return context;
+      };
       try {
         await body({ browser, port, base: `http://127.0.0.1:${port}/Sarvik/FrontEnd/`, failed });
       } finally {
@@ -101,4 +125,4 @@ function unzip(buf) {
   return out;
 }
 
-module.exports = { artifacts, watchAssets, brokenImages, runBrowserTest, unzip };
+module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, runBrowserTest, unzip };
