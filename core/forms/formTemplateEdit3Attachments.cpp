@@ -32,16 +32,6 @@ namespace {
 
 std::string NowText() { return TKVRDateTime::Now().SQLText(); }
 
-// A stored or uploaded file name that names no folder of its own.
-bool PlainFileName(const std::string& n) {
-  if (n.empty() || n == "." || n == "..") return false;
-  if (n.find_first_of("/\\:") != std::string::npos) return false;
-  if (n.find("..") != std::string::npos) return false;
-  for (unsigned char c : n)
-    if (c < 0x20) return false;
-  return true;
-}
-
 bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
@@ -72,26 +62,30 @@ bool TfrmTemplateEdit3::AttachmentsLocked() const { return FRecordReadOnly || !S
 
 void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
   const std::string id = TKVRDatabase0::SQLPreFix(RecordId());
-  KVRUserSession->OpenDataset(&datasetAttachments,
-                              "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
-                              "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
-                              "WHERE [Link_Id]='*currentid*'",
-                              "", id, Name() + " Attachments");
+  KVRUserSession->OpenDataset(
+      &datasetAttachments,
+      "SELECT [File],[Description],[File_Name],[File_Size],[File_Version],[File_DateTime],"
+      "[File_Type],[Link_Id],[Link_Source],[Company],[Id] FROM *database*.[attachments] "
+      "WHERE [Link_Id]='*currentid*'",
+      "", id, Name() + " Attachments");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetComments,
-      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], cmm.[User_Id], "
+      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
+      "cmm.[User_Id], "
       "cmm.[Link_Id], cmm.[Company], cmm.[Id], usr.[Name] FROM *database*.[comments] cmm "
       "LEFT JOIN *globaldatabase*.[users] usr ON cmm.[User_Id]=usr.[Id] "
-      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] DESC",
+      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] "
+      "DESC",
       "", id, Name() + " Comments");
   // Without the users of the global database the comments still show, without the author's name.
   if (status.rfind("OK", 0) != 0)
-    KVRUserSession->OpenDataset(&datasetComments,
-                                "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
-                                "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
-                                "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
-                                "ORDER BY cmm.[DateTime] DESC",
-                                "", id, Name() + " Comments");
+    KVRUserSession->OpenDataset(
+        &datasetComments,
+        "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
+        "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
+        "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
+        "ORDER BY cmm.[DateTime] DESC",
+        "", id, Name() + " Comments");
   attachmentRows.Reload();
   commentRows.Reload();
   // The grid's delete only while the record may change.
@@ -106,7 +100,7 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
     // this handler; the browser's name is only kept as the row's file name,
     // never used as a path.
     const std::string name = up.OriginalName;
-    if (!PlainFileName(name)) {
+    if (!IsPlainFileName(name)) {
       refused.push_back(name);
       continue;
     }
@@ -126,7 +120,8 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
     datasetAttachments.Append();
     datasetAttachments.FieldByName("File").SetValue(TKVRValue::Text(zip.Data()));
     datasetAttachments.FieldByName("File_Name").SetAsString(name);
-    datasetAttachments.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
+    datasetAttachments.FieldByName("File_Size")
+        .SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
     datasetAttachments.FieldByName("File_DateTime").SetAsString(NowText());
     datasetAttachments.FieldByName("File_Type").SetAsString(kind);
     datasetAttachments.FieldByName("Description").SetAsString("");
@@ -137,7 +132,8 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
   }
   datasetAttachments.Refresh();
   attachmentRows.Reload();
-  if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
+  if (!refused.empty())
+    App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
 }
 
 bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& bytes) {
@@ -159,7 +155,8 @@ bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& by
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
   if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey},
+                                 TLocateOptions{true, false})) {
     IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
     return;
   }
@@ -182,7 +179,8 @@ void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
     return;
   }
   // "std", and "cfdi" without a printer: the stored archive itself.
-  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip", "application/zip");
+  App().SendContent(datasetAttachments.FieldByName("File").AsString(), name + ".zip",
+                    "application/zip");
 }
 
 std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& stored) {
@@ -224,7 +222,8 @@ std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& sto
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {
   if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey},
+                                 TLocateOptions{true, false})) {
     IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
     return;
   }
@@ -240,7 +239,8 @@ void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
   text = text.substr(b, e - b);
   if (text.empty() || !datasetComments.Active()) return;
   TKVRQuery c("comments");
-  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'", "", "-", Name() + " Comments");
+  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'",
+                              "", "-", Name() + " Comments");
   c.Append();
   c.FieldByName("Comment").SetAsString(text);
   c.FieldByName("DateTime").SetAsString(NowText());

@@ -1,0 +1,24 @@
+#include "admin/KVRReportsForms.h"
+
+#include "admin/formReportRequest.h"
+#include "admin/formReportsQuery.h"
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formTemplateBase.h"
+#include "core/web/Application.h"
+
+namespace kvr {
+
+void RegisterReportsForms() {
+  // The base forms' report buttons: the request takes the opener's record,
+  // name, filter and report statements.
+  RegisterFormClass("TfrmReportRequest",
+                    [](web::TIWApplication& app, web::TIWAppForm* opener) -> web::TIWAppForm& {
+                      auto& request = app.CreateForm<TfrmReportRequest>();
+                      if (auto* base = dynamic_cast<TfrmTemplateBase*>(opener))
+                        request.SetContext(base->ReportRequestContext());
+                      return request;
+                    });
+  RegisterForm<TfrmReportsQuery>("TfrmReportsQuery");
+}
+
+}  // namespace kvr

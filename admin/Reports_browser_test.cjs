@@ -1,0 +1,97 @@
+// Reports in chromium, as a new user meets them, with the process server's
+// stand-in running: the demo administrator asks for the variables demo from
+// the groups list's report button, refreshes the results until the download
+// icon shows and downloads the archive ("Report.xlsx" inside); then opens
+// the definitions from the request and changes a variable's description.
+// Screenshots and the downloaded archive go to KVR_ARTIFACTS.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const assert = require("assert");
+
+const { artifacts, watchAssets, brokenImages, runBrowserTest, unzip } = require(
+  path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+
+const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const note = (page, text) => page.locator(".kvr-note", { hasText: text }).first().waitFor();
+const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
+const tab = (page, tabs, caption) => page.click(`#${tabs} a.nav-link:text-is('${caption}')`);
+
+async function selectRow(page, grid, key) {
+  await page.click(`#${grid} tr[data-key='${key}']`);
+  await page.waitForSelector(`#${grid} tr[data-key='${key}'].table-active`);
+}
+
+runBrowserTest(async ({ browser, base, failed }) => {
+  const page = await (await browser.newContext({ acceptDownloads: true })).newPage();
+  watchAssets(page, failed);
+  await page.goto(base);
+  await form(page, "frmLogin");
+  await page.fill("#ediLoginName", "admin");
+  await page.fill("#ediPass", "admin-demo-pass");
+  await page.click("#btnLogin");
+  await form(page, "frmEntitiesQuerySelect");
+  await selectRow(page, "gridDataQuery", "ent0000001:cmp0000001");
+  await page.click("#btnSelect");
+  await form(page, "frmMainMenu");
+  await page.click("#menuMain a.nav-link:text-is('Grupos')");
+  await form(page, "frmSecurityUserGroups");
+
+  // The list's report button, on a chosen group: the variables demo with
+  // its proposed values.
+  await selectRow(page, "gridDataQuery", await page.locator("#gridDataQuery tbody tr[data-key]").first()
+    .getAttribute("data-key"));
+  await page.click("#btnToolBarReport");
+  await form(page, "frmReportRequest");
+  await page.selectOption("#cboReport", "rep0000003");
+  await page.waitForFunction(() => document.getElementById("ediVar1") && !document.getElementById("ediVar1").disabled);
+  assert.strictEqual(await page.inputValue("#ediVar1"), "1234.56");
+  await page.fill("#ediVar1", "2500.75");
+  await shot(page, "report-request");
+  await page.click("#btnRequestReport");
+  await page.waitForSelector("#kvr-dialog-ok");
+  assert.ok((await page.locator("#kvr-dialog").first().textContent()).includes("La solicitud del reporte ya fue enviada"));
+  await page.click("#kvr-dialog-ok");
+
+  // The results: refreshed until the stand-in has delivered the run.
+  const ready = "#gridProcess tbody tr img[src*='_grid_download']";
+  for (let i = 0; i < 60 && !(await page.locator(ready).count()); i++) {
+    await page.waitForTimeout(500);
+    await page.click("#btnToolBarRefresh");
+    await note(page, "Refrescado");
+  }
+  const row = page.locator("#gridProcess tbody tr", { has: page.locator("img[src*='_grid_download']") }).first();
+  assert.ok(await row.count(), "the run reached the download icon");
+  assert.ok((await row.textContent()).includes("Importe=2500.75"), "the variables as typed");
+  await shot(page, "report-results");
+  await selectRow(page, "gridProcess", await row.getAttribute("data-key"));
+  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 60000 }),
+    page.click("#btnProcessDownload")]);
+  const saved = path.join(artifacts, "report-download.zip");
+  await download.saveAs(saved);
+  const entries = unzip(fs.readFileSync(saved));
+  assert.deepStrictEqual(entries.map((e) => e.name), ["Report.xlsx"]);
+  assert.strictEqual(entries[0].data.subarray(0, 2).toString(), "PK", "the workbook is a ZIP package");
+
+  // The definitions of this form, opened from the request: a variable's
+  // description changed and saved.
+  await tab(page, "tabsPager", "Reportes");
+  await page.click("#btnEditReports");
+  await form(page, "frmReportsQuery");
+  await selectRow(page, "gridDataQuery", "rep0000003");
+  await page.click("[id='gridDataQuery.btn.edit']");
+  await form(page, "frmReportsEdit");
+  await tab(page, "tabsPager", "Variables del reporte");
+  const importe = page.locator("#gridVars tbody tr", { hasText: "Importe" }).first();
+  await selectRow(page, "gridVars", await importe.getAttribute("data-key"));
+  await tab(page, "tabsVariables", "Edita Variable");
+  await page.waitForSelector("#ediVarDescription:not([disabled])");
+  await page.fill("#ediVarDescription", "Importe a pagar");
+  await shot(page, "report-variable");
+  await page.click("#btnToolBarPost");
+  await note(page, "Guardado");
+  await page.waitForSelector("#gridVars tbody tr:has-text('Importe a pagar')");
+  assert.deepStrictEqual(await brokenImages(page), [], "broken images");
+  console.log(failed.length ? "reports browser test: every step ran, with failures:"
+    : "reports browser test passed; screenshots in " + artifacts);
+});
