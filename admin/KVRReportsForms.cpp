@@ -1,8 +1,10 @@
 #include "admin/KVRReportsForms.h"
 
+#include "admin/formProcessQuery.h"
 #include "admin/formReportRequest.h"
 #include "admin/formReportsQuery.h"
 #include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formMainMenu.h"
 #include "core/forms/formTemplateBase.h"
 #include "core/web/Application.h"
 
@@ -19,6 +21,8 @@ void RegisterReportsForms() {
                       return request;
                     });
   RegisterForm<TfrmReportsQuery>("TfrmReportsQuery");
+  // The jobs of the outside process server, under the menu's "frmProcessQuery".
+  RegisterMenuList<TfrmProcessQuery>("TfrmProcessQuery");
 }
 
 }  // namespace kvr

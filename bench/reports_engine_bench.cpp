@@ -2,7 +2,8 @@
 // total) over 10 000 members on SQLite: the whole run of the report loader
 // (definition and template read, statements run, filled, zipped) against
 // the spreadsheet layer filling the same template from tables already in
-// memory. The "ratio" counter of the first is its time over the second's.
+// memory. The "ratio" counter of the first is its mean time over the
+// second's (the second runs first).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,6 +82,7 @@ double g_loaderSeconds = 0, g_memorySeconds = 0;
 
 void BM_LoaderRun(benchmark::State& state) {
   TKVRDatabase0& db = Database();
+  double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     TProcessReportExecute run;
@@ -90,9 +92,9 @@ void BM_LoaderRun(benchmark::State& state) {
     const std::string status = run.Execute();
     if (status != "OK") state.SkipWithError(status.c_str());
     benchmark::DoNotOptimize(run.ReportManager().StreamZipReport().Size());
-    g_loaderSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  g_loaderSeconds = total / static_cast<double>(state.iterations());
   if (g_memorySeconds > 0) state.counters["ratio"] = g_loaderSeconds / g_memorySeconds;
 }
 
@@ -106,6 +108,7 @@ void BM_FillFromMemory(benchmark::State& state) {
   if (run.Execute() != "OK") state.SkipWithError("the loader's run failed");
   const report::ReportData tables = run.ReportManager().ReportTables();
   const std::string templ = DemoReportTemplate("rep0000001");
+  double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     report::Workbook wb = report::ReadXlsx(std::vector<uint8_t>(templ.begin(), templ.end()));
@@ -114,9 +117,9 @@ void BM_FillFromMemory(benchmark::State& state) {
     TKVRMemoryStream in(std::string(bytes.begin(), bytes.end())), zip;
     AddStreamToZip(in, "Report.xlsx", zip);
     benchmark::DoNotOptimize(zip.Size());
-    g_memorySeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  g_memorySeconds = total / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_FillFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
     // The demo company's reports and its import workbook, each written once.
     for (const auto& id : kvr::SeedDemoReports(db, global, entity, kDemoCompany))
-      std::cout << "kvr_demo_databases: demo report written: " << id << "\n";
+      std::cout << "kvr_demo_databases: demo report or workbook written: " << id << "\n";
     if (!mergeGlobal.empty()) {
       if (!std::filesystem::exists(mergeGlobal))
         throw std::runtime_error("file not found: " + mergeGlobal);
