@@ -1,9 +1,11 @@
-// Reports in chromium, as a new user meets them, with the process server's
-// stand-in running: the demo administrator asks for the variables demo from
-// the groups list's report button, refreshes the results until the download
-// icon shows and downloads the archive ("Report.xlsx" inside); then opens
-// the definitions from the request and changes a variable's description.
-// Screenshots and the downloaded archive go to KVR_ARTIFACTS.
+// Reports and the process server's jobs in chromium, as a new user meets
+// them, with the process server's stand-in running: the demo administrator
+// asks for the variables demo from the groups list's report button,
+// refreshes the results until the download icon shows and downloads the
+// archive ("Report.xlsx" inside); opens the definitions from the request and
+// changes a variable's description. Then, in "Servidor de Procesos", she
+// creates a ledger job and approves it, and sees it end with the stand-in's
+// text. Screenshots and the downloaded archive go to KVR_ARTIFACTS.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -22,7 +24,7 @@ async function selectRow(page, grid, key) {
   await page.waitForSelector(`#${grid} tr[data-key='${key}'].table-active`);
 }
 
-runBrowserTest(async ({ browser, base, failed }) => {
+async function signIn(browser, base, failed) {
   const page = await (await browser.newContext({ acceptDownloads: true })).newPage();
   watchAssets(page, failed);
   await page.goto(base);
@@ -34,6 +36,11 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await selectRow(page, "gridDataQuery", "ent0000001:cmp0000001");
   await page.click("#btnSelect");
   await form(page, "frmMainMenu");
+  return page;
+}
+
+runBrowserTest(async ({ browser, base, failed }) => {
+  const page = await signIn(browser, base, failed);
   await page.click("#menuMain a.nav-link:text-is('Grupos')");
   await form(page, "frmSecurityUserGroups");
 
@@ -92,6 +99,36 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await note(page, "Guardado");
   await page.waitForSelector("#gridVars tbody tr:has-text('Importe a pagar')");
   assert.deepStrictEqual(await brokenImages(page), [], "broken images");
+
+  // A job for the process server: created, approved, ended by the stand-in.
+  const jobs = await signIn(browser, base, failed);
+  await jobs.click("#menuMain a.nav-link:text-is('Servidor de Procesos')");
+  await form(jobs, "frmProcessQuery");
+  await jobs.click("[id='gridDataQuery.btn.add']");
+  await form(jobs, "frmProcessEdit");
+  await jobs.selectOption("#cboProcess_Type", "GL_Ledger");
+  await jobs.waitForFunction(() => document.getElementById("lblParameters_0").textContent === "Año");
+  await jobs.fill("#ediParameters_0", "2021");
+  await jobs.fill("#ediParameters_1", "03");
+  await jobs.click("#btnToolBarPost");
+  await note(jobs, "Guardado");
+  await jobs.click("#btnToolBarApprove");
+  await jobs.waitForSelector("#kvr-dialog-ok");
+  await jobs.click("#kvr-dialog-ok");
+  await note(jobs, "Aprobado");
+  await tab(jobs, "tabsPager", "Resultado");
+  const refused = "Error: El servidor de procesos de prueba no ejecuta este tipo de proceso: GL_Ledger";
+  const lastStatus = () => jobs.evaluate(() => {
+    const e = document.getElementById("txtLast_Status_Info");
+    return e ? e.value || e.textContent : "";
+  });
+  for (let i = 0; i < 60 && !(await lastStatus()).includes(refused); i++) {
+    await jobs.waitForTimeout(500);
+    await jobs.click("#btnToolBarRefresh");
+    await note(jobs, "Refrescado");
+  }
+  assert.ok((await lastStatus()).includes(refused), "the stand-in's text: " + (await lastStatus()));
+  await shot(jobs, "process-job");
   console.log(failed.length ? "reports browser test: every step ran, with failures:"
     : "reports browser test passed; screenshots in " + artifacts);
 });
