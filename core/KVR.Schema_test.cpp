@@ -133,8 +133,9 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
                                       "demo/01_core/0001_demo.sql"}));
   EXPECT_EQ(Versions(db_, "*database*"),
             (std::vector<std::string>{"01_core/0001_core.sql", "02_admin/0001_languages.sql",
-                                      "04_cfdi/0003_certificates.sql", "08_einvoice/0002_einvoice.sql",
-                                      "demo/01_core/0001_demo.sql", "demo/02_admin/0001_files_inbox.sql",
+                                      "02_admin/0002_process_parameters.sql", "04_cfdi/0003_certificates.sql",
+                                      "08_einvoice/0002_einvoice.sql", "demo/01_core/0001_demo.sql",
+                                      "demo/02_admin/0001_files_inbox.sql", "demo/02_admin/0002_process_jobs.sql",
                                       "demo/04_cfdi/0001_certificates.sql"}));
   ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Number],[Company] FROM *database*.[certificates]", "", "", "t"), "OK");
   ASSERT_EQ(q.RecordCount(), 1);

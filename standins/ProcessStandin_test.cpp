@@ -345,7 +345,9 @@ TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactive
       kit.Rows("SELECT [Id],[Status],[Last_Status_Info],[Import_Log] FROM "
                "*database*.[Import_data_files] "
                "ORDER BY [Id]"),
-      (std::vector<std::string>{"imp|9|" + text + "Import|" + text + "Import", "impdraft|||"}));
+      (std::vector<std::string>{"imp|9|" + text + "Import|" + text + "Import", "imp0000001|0|Draft|",
+                                "impdraft|||"}))
+      << "the demo workbook, not sent, stays";
 
   // The console shows the stand-ins' heartbeat.
   testkit::TKitUser super;

@@ -68,13 +68,15 @@ sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Config_File FROM config" | 
 /usr/bin/python3 -c 'import smtplib, sys; s = smtplib.SMTP("127.0.0.1", int(sys.argv[1]), timeout=10); s.sendmail("a@demo.example", ["b@demo.example"], b"Subject: x\r\n\r\ny\r\n"); s.quit()' "$KVR_SMTP_PORT" ||
   fail "the SMTP stand-in does not take a message"
 ls "$KVR_SMTP_DIR"/outbox/*.eml >/dev/null 2>&1 || fail "the SMTP stand-in kept no .eml"
-# The process stand-in keeps its heartbeat in the global database.
+# The process stand-in keeps its heartbeat in the global database (its ids
+# compare through the data layer's own collation, which sqlite3 lacks: the
+# ids are read and compared here).
+heartbeat() { sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Id FROM process_server" | grep -qx 1; }
 for _ in $(seq 1 100); do
-  [ -n "$(sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Id FROM process_server WHERE Id='1'")" ] && break
+  heartbeat && break
   sleep 0.1
 done
-[ -n "$(sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Id FROM process_server WHERE Id='1'")" ] ||
-  fail "the process stand-in wrote no heartbeat"
+heartbeat || fail "the process stand-in wrote no heartbeat"
 ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)" "$KVR_SMTP_DIR/smtp.ini")
 check_clean_stop
 
