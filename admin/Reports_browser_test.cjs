@@ -5,11 +5,14 @@
 // archive ("Report.xlsx" inside); opens the definitions from the request and
 // changes a variable's description. Then, in "Servidor de Procesos", she
 // creates a ledger job and approves it, and sees it end with the stand-in's
-// text. Screenshots and the downloaded archive go to KVR_ARTIFACTS.
+// text; from the group form's "Importar Datos" she uploads a workbook, looks
+// at it ("Ver XLS(x)"), approves it and finds it ended at 9 with its log.
+// Screenshots and the downloaded archive go to KVR_ARTIFACTS.
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
+const { execFileSync } = require("child_process");
 
 const { artifacts, watchAssets, brokenImages, runBrowserTest, unzip } = require(
   path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
@@ -129,6 +132,45 @@ runBrowserTest(async ({ browser, base, failed }) => {
   }
   assert.ok((await lastStatus()).includes(refused), "the stand-in's text: " + (await lastStatus()));
   await shot(jobs, "process-job");
+
+  // A workbook for the group form's import: uploaded, looked at, approved.
+  const book = path.join(artifacts, "import-miembros.xlsx");
+  execFileSync("/usr/bin/python3", ["-c", [
+    "import sys, openpyxl",
+    "wb = openpyxl.Workbook(); s = wb.active; s.title = 'Hoja1'",
+    "s.append(['Group_Name', 'Administrator']); s.append(['Capturistas', 0])",
+    "m = wb.create_sheet('Hoja2'); m.append(['User_Account']); m.append(['usuario'])",
+    "wb.save(sys.argv[1])"].join("\n"), book]);
+  const imports = await signIn(browser, base, failed);
+  await imports.click("#menuMain a.nav-link:text-is('Grupos')");
+  await form(imports, "frmSecurityUserGroups");
+  await selectRow(imports, "gridDataQuery", "grp0000002");
+  await imports.click("[id='gridDataQuery.btn.edit']");
+  await form(imports, "frmSecurityUserGroupsEdit");
+  await imports.click("#btnToolBarExtendedImportData");
+  await form(imports, "frmImportDataFilesQuery");
+  await imports.waitForSelector("#gridDataQuery tbody tr:has-text('Grupos de ejemplo')");
+  await imports.click("[id='gridDataQuery.btn.add']");
+  await form(imports, "frmImportDataFilesEdit");
+  await imports.setInputFiles("[id='btnUploadFile.$file']", book);
+  await imports.waitForFunction(() => document.getElementById("txtFile_Name").value === "import-miembros.xlsx");
+  await imports.click("#btnViewXls");
+  await imports.waitForSelector("#gridTable1 tbody tr:has-text('Capturistas')");
+  await shot(imports, "import-preview");
+  await imports.click("#btnToolBarApprove");
+  await imports.waitForSelector("#kvr-dialog-ok");
+  await imports.click("#kvr-dialog-ok");
+  const notRun = "Error: El servidor de procesos de prueba no ejecuta este tipo de proceso: Import";
+  const importStatus = () => imports.evaluate(() => document.getElementById("txtLast_Status_Info").value);
+  for (let i = 0; i < 60 && !(await importStatus()).includes(notRun); i++) {
+    await imports.waitForTimeout(500);
+    await imports.click("#btnToolBarRefresh");
+    await note(imports, "Refrescado");
+  }
+  assert.ok((await importStatus()).includes(notRun), "the stand-in's text: " + (await importStatus()));
+  await tab(imports, "tabsPager", "Resultado del Proceso");
+  assert.ok((await imports.inputValue("#memImport_Log")).includes(notRun), "the log");
+  await shot(imports, "import-result");
   console.log(failed.length ? "reports browser test: every step ran, with failures:"
     : "reports browser test passed; screenshots in " + artifacts);
 });
