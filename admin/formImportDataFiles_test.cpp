@@ -256,6 +256,29 @@ TEST_F(ImportForms, UploadPreviewApprovalAndDownload) {
   EXPECT_EQ(entry.Data(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
+TEST_F(ImportForms, AnXlsPreviewsTheValuesFreexlGives) {
+  const std::string xls = kit.TempDir() + "grupos.xls";
+  std::ofstream(kit.TempDir() + "make_xls.py") << "import sys, xlwt\n"
+                                                  "wb = xlwt.Workbook(); s = wb.add_sheet('Hoja1')\n"
+                                                  "for c, v in enumerate(['Group_Name', 'Monto', '']): s.write(0, c, v)\n"
+                                                  "s.write(1, 0, 'Ventas'); s.write(1, 1, 1234.5); s.write(1, 2, 'z')\n"
+                                                  "s.write(3, 0, 'Compras'); s.write(3, 1, 7)\n"
+                                                  "wb.add_sheet('Hoja2').write(0, 0, 'User_Account')\n"
+                                                  "wb.save(sys.argv[1])\n";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + kit.TempDir() + "make_xls.py' '" + xls + "'").c_str()), 0);
+  HeadlessDriver d{kit};
+  auto& e = Import(d);
+  ASSERT_EQ(d.Upload("btnUploadFile", {UploadedFile{"grupos.xls", xls, 0}}).Status, 200);
+  ASSERT_EQ(d.Fire("btnViewXls", "click").Status, 200);
+  auto& t1 = *e.datasetTable1;
+  ASSERT_TRUE(t1.Active());
+  EXPECT_EQ(Column(t1, "Group_Name"), (std::vector<std::string>{"Ventas", "Compras"}));
+  EXPECT_EQ(Column(t1, "Monto"), (std::vector<std::string>{"1234.5", "7"}));
+  EXPECT_EQ(Column(t1, "C"), (std::vector<std::string>{"z", ""}));
+  EXPECT_TRUE(e.datasetTable2->Active()) << "a sheet of headers only";
+  EXPECT_EQ(e.datasetTable2->RecordCount(), 0);
+}
+
 TEST_F(ImportForms, AHostileWorkbookLeavesTheRowAsItWas) {
   HeadlessDriver d{kit};
   auto& e = Import(d);
