@@ -6,8 +6,8 @@
 #include "admin/formReportsQuery.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
-#include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateBase.h"
+#include "core/forms/formTemplateEdit3.h"
 #include "core/web/Application.h"
 
 namespace kvr {

@@ -41,22 +41,32 @@ std::string OneLineEach(std::string text) {
 
 const char* TypeName(TFieldType t) {
   switch (t) {
-    case TFieldType::ftString: return "String";
-    case TFieldType::ftInteger: return "Integer";
-    case TFieldType::ftLargeint: return "Largeint";
-    case TFieldType::ftFloat: return "Float";
-    case TFieldType::ftBoolean: return "Boolean";
-    case TFieldType::ftDate: return "Date";
-    case TFieldType::ftDateTime: return "DateTime";
-    case TFieldType::ftMemo: return "Memo";
-    case TFieldType::ftBlob: return "Blob";
-    default: return "Unknown";
+    case TFieldType::ftString:
+      return "String";
+    case TFieldType::ftInteger:
+      return "Integer";
+    case TFieldType::ftLargeint:
+      return "Largeint";
+    case TFieldType::ftFloat:
+      return "Float";
+    case TFieldType::ftBoolean:
+      return "Boolean";
+    case TFieldType::ftDate:
+      return "Date";
+    case TFieldType::ftDateTime:
+      return "DateTime";
+    case TFieldType::ftMemo:
+      return "Memo";
+    case TFieldType::ftBlob:
+      return "Blob";
+    default:
+      return "Unknown";
   }
 }
 
 bool ExcludedField(const std::string& name) {
-  for (const char* f : {"Status", "Company", "Last_Edit_User", "Last_Edit_Date", "Last_Edit_Time", "Flag_1", "Flag_2",
-                        "Flag_3"})
+  for (const char* f : {"Status", "Company", "Last_Edit_User", "Last_Edit_Date", "Last_Edit_Time",
+                        "Flag_1", "Flag_2", "Flag_3"})
     if (name == f) return true;
   return false;
 }
@@ -98,7 +108,8 @@ TfrmImportDataFilesEdit::TfrmImportDataFilesEdit(TIWApplication& app)
       tabFile(AddTab("tabFile", "Archivo", true)),
       btnUploadFile(Add<TIWFileUpload>("btnUploadFile", &AddGroup(tabFile, "grpFile", "Archivo"))),
       btnDownloadFile(Add<TIWButton>("btnDownloadFile", btnUploadFile.Parent())),
-      ediSheet1(BindEdit(AddGroup(tabFile, "grpSheets", "Hojas de Trabajo"), "ediSheet1", "Sheet1", "Hoja 1")),
+      ediSheet1(BindEdit(AddGroup(tabFile, "grpSheets", "Hojas de Trabajo"), "ediSheet1", "Sheet1",
+                         "Hoja 1")),
       ediSheet2(BindEdit(*ediSheet1.Parent(), "ediSheet2", "Sheet2", "Hoja 2")),
       btnViewXls(Add<TIWButton>("btnViewXls", ediSheet1.Parent())),
       tabsTables(Add<TIWTabs>("tabsTables", &tabFile)),
@@ -137,8 +148,9 @@ TfrmImportDataFilesEdit::TfrmImportDataFilesEdit(TIWApplication& app)
     g->ShowSearch = false;
     g->Buttons.clear();
   }
-  BindMemo(AddGroup(tabResult, "grpResult", "Detalle del proceso"), "memImport_Log", "Import_Log", "Log").ReadOnly =
-      true;
+  BindMemo(AddGroup(tabResult, "grpResult", "Detalle del proceso"), "memImport_Log", "Import_Log",
+           "Log")
+      .ReadOnly = true;
 }
 
 TfrmImportDataFilesEdit::~TfrmImportDataFilesEdit() = default;
@@ -161,7 +173,8 @@ void TfrmImportDataFilesEdit::IWAppFormRender() {
     // Each upload arrives in a folder of its own under the company's.
     if (auto* us = TIWUserSession::Of(App());
         us && KVRUserSession && KVRValidIdClaim(KVRUserSession->EntityId()))
-      btnUploadFile.TargetFolder = us->Services().TemporaryDirectory() + KVRUserSession->EntityId() + "/";
+      btnUploadFile.TargetFolder =
+          us->Services().TemporaryDirectory() + KVRUserSession->EntityId() + "/";
   }
   const bool open = Status() < 10 && !RecordReadOnly();
   btnUploadFile.Enabled = open;
@@ -176,11 +189,13 @@ void TfrmImportDataFilesEdit::WriteImportDefinition() {
   TDataSource* detail = LinkKVRFormEdit ? LinkKVRFormEdit->DetailDataSource() : nullptr;
   FDetail = detail ? detail->DataSet() : nullptr;
   // A record not saved yet has no id the importer could find.
-  const bool saved = FMaster && FMaster->Active() && !FMaster->IsEmpty() && FMaster->State() != TDataSetState::dsInsert;
+  const bool saved = FMaster && FMaster->Active() && !FMaster->IsEmpty() &&
+                     FMaster->State() != TDataSetState::dsInsert;
   const TField* id = saved ? FMaster->FindField("Id") : nullptr;
   std::string text = "[Datasets]\r\n";
   if (id && !id->AsString().empty()) text += "dataset1_CurrentyId=" + id->AsString();
-  text += "\r\nSQL1=" + OneLineEach(LinkKVRFormEdit ? LinkKVRFormEdit->MasterSQL.Text() : std::string()) + "\r\n";
+  text += "\r\nSQL1=" +
+          OneLineEach(LinkKVRFormEdit ? LinkKVRFormEdit->MasterSQL.Text() : std::string()) + "\r\n";
   if (FDetail) text += "SQL2=" + OneLineEach(LinkKVRFormEdit->DetailDataSQLEdit.Text()) + "\r\n";
   // A queued row keeps the target it was queued with.
   if (Status() >= 10 || !dataset1.FindField("Long_Parameters_0")) return;
@@ -228,8 +243,10 @@ void TfrmImportDataFilesEdit::btnUploadFileJQFileUploadOptionsComplete() {
     dataset1.FieldByName("Description").SetAsString(up.OriginalName);
   dataset1.FieldByName("Upload_DateTime").SetAsString(TKVRDateTime::Now().SQLText());
   dataset1.FieldByName("Last_Status_Info").SetAsString("Draft");
-  if (dataset1.FieldByName("Sheet1").AsString().empty()) dataset1.FieldByName("Sheet1").SetAsString("Hoja1");
-  if (dataset1.FieldByName("Sheet2").AsString().empty()) dataset1.FieldByName("Sheet2").SetAsString("Hoja2");
+  if (dataset1.FieldByName("Sheet1").AsString().empty())
+    dataset1.FieldByName("Sheet1").SetAsString("Hoja1");
+  if (dataset1.FieldByName("Sheet2").AsString().empty())
+    dataset1.FieldByName("Sheet2").SetAsString("Hoja2");
   dataset1.FieldByName("Auto_Assign_Id").SetAsInteger(1);
   dataset1.FieldByName("Import_Log").Clear();
   const std::string posted = PostOrDrop();
@@ -249,15 +266,17 @@ bool TfrmImportDataFilesEdit::OpenImportFile() {
     TKVRMemoryStream zip(file->AsString()), entry;
     UnzipFirstEntryRewind(zip, entry);
     const report::ReadLimits limits;
-    if (entry.Size() > limits.maxFileBytes) throw std::runtime_error("el archivo excede el límite del lector");
+    if (entry.Size() > limits.maxFileBytes)
+      throw std::runtime_error("el archivo excede el límite del lector");
     const std::string& bytes = entry.Data();
     std::string dir;
     if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
     if (dir.empty()) dir = DefaultTempDirectory();
     if (dir.back() != '/') dir += '/';
     auto wb = std::make_unique<report::Workbook>(
-        bytes.rfind("PK", 0) == 0 ? report::ReadXlsx(std::vector<uint8_t>(bytes.begin(), bytes.end()), limits)
-                                  : ReadLegacyXls(bytes, dir));
+        bytes.rfind("PK", 0) == 0
+            ? report::ReadXlsx(std::vector<uint8_t>(bytes.begin(), bytes.end()), limits)
+            : ReadLegacyXls(bytes, dir));
     FWorkbook = std::move(wb);
     status = FWorkbook->sheets.empty() ? kNoFile : "OK";
   } catch (const std::exception& e) {
@@ -269,7 +288,8 @@ bool TfrmImportDataFilesEdit::OpenImportFile() {
   return false;
 }
 
-bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::string& sheetName, int rowLimit) {
+bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::string& sheetName,
+                                               int rowLimit) {
   if (!FWorkbook) return false;
   table.Close();
   table.EmptyTable();
@@ -277,7 +297,8 @@ bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::s
     const report::Sheet* sheet = nullptr;
     const auto& sheets = FWorkbook->sheets;
     const int active = FWorkbook->activeSheet;
-    if (active >= 0 && active < static_cast<int>(sheets.size()) && sheets[size_t(active)].name == sheetName)
+    if (active >= 0 && active < static_cast<int>(sheets.size()) &&
+        sheets[size_t(active)].name == sheetName)
       sheet = &sheets[size_t(active)];
     for (size_t i = 0; !sheet && i < sheets.size(); ++i)
       if (sheets[i].name == sheetName) sheet = &sheets[i];
@@ -291,7 +312,8 @@ bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::s
     for (int c = 0; c <= used.c2; ++c) {
       std::string name = Trimmed(FWorkbook->DisplayText(*sheet, 0, c));
       // Every used column shows: an empty or repeated header takes its letter.
-      if (name.empty() || name == kRowKey || std::find(names.begin(), names.end(), name) != names.end())
+      if (name.empty() || name == kRowKey ||
+          std::find(names.begin(), names.end(), name) != names.end())
         name = report::ColumnName(c);
       names.push_back(name);
       if (!table.FindField(name))
@@ -351,7 +373,8 @@ void TfrmImportDataFilesEdit::btnViewXlsJQButtonOptionsClick() {
   ClearPreviews();
   if (OpenImportFile()) {
     LoadSheetPreview(*datasetTable1, dataset1.FieldByName("Sheet1").AsString(), 40);
-    if (HasDetail()) LoadSheetPreview(*datasetTable2, dataset1.FieldByName("Sheet2").AsString(), 40);
+    if (HasDetail())
+      LoadSheetPreview(*datasetTable2, dataset1.FieldByName("Sheet2").AsString(), 40);
   }
   BindPreviews();
 }
@@ -396,7 +419,8 @@ void TfrmImportDataFilesEdit::btnDownloadFileJQButtonOptionsClick() {
     return;
   }
   // From memory under a one-time address: no file stays behind.
-  App().SendContent(file->AsString(), dataset1.FieldByName("File_Name").AsString() + ".zip", "application/zip");
+  App().SendContent(file->AsString(), dataset1.FieldByName("File_Name").AsString() + ".zip",
+                    "application/zip");
 }
 
 }  // namespace kvr

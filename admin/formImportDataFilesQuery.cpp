@@ -13,7 +13,8 @@ TfrmImportDataFilesQuery::TfrmImportDataFilesQuery(TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmImportDataFilesQuery") {
   Title = "Carga de Archivos";
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT Description, File_Name, Upload_DateTime, Status, Id FROM *database*.`Import_data_files` WHERE  "
+      "SELECT Description, File_Name, Upload_DateTime, Status, Id FROM "
+      "*database*.`Import_data_files` WHERE  "
       "*filter* AND Company='*company*' AND Description LIKE '*fastfilter*'");
   tabDataGrid.Caption = "Carga de Archivos";
   GridColumn status("Status", "St", 40);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "admin/KVRReportsForms.h"
 #include "admin/formImportDataFilesEdit.h"
@@ -34,7 +35,8 @@ bool g_withDetail = true;
 class THostEdit : public TfrmTemplateEdit3 {
  public:
   explicit THostEdit(TIWApplication& app) : TfrmTemplateEdit3(app, "frmHostEdit") {
-    KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[security_groups]\r\nWHERE [Id]='*currentid*'");
+    KVRFormEdit.MasterSQL.SetText(
+        "SELECT * FROM *database*.[security_groups]\r\nWHERE [Id]='*currentid*'");
     if (g_withDetail) {
       dsMembers.SetDataSet(&datasetMembers);
       KVRFormEdit.SetDetailDataSource(&dsMembers);
@@ -52,7 +54,8 @@ class THostList : public TfrmTemplateQuery3 {
  public:
   explicit THostList(TIWApplication& app) : TfrmTemplateQuery3(app, "frmHostList") {
     KVRFormQuery.QuerySQL.SetText(
-        "SELECT [Group_Name],[Id] FROM *database*.[security_groups] WHERE *filter* ORDER BY *orderby*");
+        "SELECT [Group_Name],[Id] FROM *database*.[security_groups] WHERE *filter* ORDER BY "
+        "*orderby*");
     KVRFormQuery.QueryFastOrderByValue = "[Group_Name]";
     gridDataQuery.Columns = {{"Group_Name", "Grupo"}, {"Id", "Id", 80}};
   }
@@ -94,12 +97,15 @@ class ImportForms : public ::testing::Test {
     static bool registered = (RegisterReportsForms(), true);
     (void)registered;
     g_withDetail = true;
-    for (const char* f : {"frmHostList", "frmHostEdit", "frmImportDataFilesQuery", "frmImportDataFilesEdit"})
+    for (const char* f :
+         {"frmHostList", "frmHostEdit", "frmImportDataFilesQuery", "frmImportDataFilesEdit"})
       kit.Letters(f, "AEIV");
     kit.Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name]) VALUES ('g1','Ventas')");
     workbook = kit.TempDir() + "grupos.xlsx";
     std::ofstream(kit.TempDir() + "make.py") << kMakeWorkbook;
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + kit.TempDir() + "make.py' '" + workbook + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 '" + kit.TempDir() + "make.py' '" + workbook + "'").c_str()),
+        0);
   }
   // The import editor of a new row, from the host's record `record` ("" a
   // new, unsaved one).
@@ -119,7 +125,8 @@ class ImportForms : public ::testing::Test {
     return e;
   }
   std::string Stored(const std::string& id, const std::string& columns) {
-    const auto rows = kit.Rows("SELECT " + columns + " FROM *database*.[Import_data_files] WHERE [Id]='" + id + "'");
+    const auto rows = kit.Rows("SELECT " + columns +
+                               " FROM *database*.[Import_data_files] WHERE [Id]='" + id + "'");
     return rows.empty() ? "<none>" : rows[0];
   }
   static std::vector<std::string> Column(TKVRMemTable& t, const std::string& field) {
@@ -137,10 +144,11 @@ TEST_F(ImportForms, DefinitionAndFieldTreeOfTheCallingForm) {
   auto& e = Import(d);
   const std::string id = e.dataset1.FieldByName("Id").AsString();
   EXPECT_EQ(Stored(id, "[Form],[Company]"), "frmHostEdit|c1");
-  EXPECT_EQ(Stored(id, "[Long_Parameters_0]"),
-            "[Datasets]\r\ndataset1_CurrentyId=g1\r\n"
-            "SQL1=SELECT * FROM *database*.[security_groups]  WHERE [Id]='*currentid*'\r\n"
-            "SQL2=SELECT * FROM *database*.[security_user_groups]  WHERE [Group_Id]='*currentid*'\r\n")
+  EXPECT_EQ(
+      Stored(id, "[Long_Parameters_0]"),
+      "[Datasets]\r\ndataset1_CurrentyId=g1\r\n"
+      "SQL1=SELECT * FROM *database*.[security_groups]  WHERE [Id]='*currentid*'\r\n"
+      "SQL2=SELECT * FROM *database*.[security_user_groups]  WHERE [Group_Id]='*currentid*'\r\n")
       << "each line break's CR and LF a blank each";
   ASSERT_EQ(e.treeFields.Items.size(), 1u);
   const TreeNode& root = e.treeFields.Items[0];
@@ -155,7 +163,8 @@ TEST_F(ImportForms, DefinitionAndFieldTreeOfTheCallingForm) {
   for (size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(fields[i].rfind(std::to_string(i + 1) + "- ", 0), 0u) << fields[i];
     for (const char* excluded : {"Company", "Status", "Last_Edit_User", "Flag_1"})
-      EXPECT_EQ(fields[i].find(std::string("- ") + excluded + " ("), std::string::npos) << fields[i];
+      EXPECT_EQ(fields[i].find(std::string("- ") + excluded + " ("), std::string::npos)
+          << fields[i];
   }
   EXPECT_TRUE(e.ediSheet2.Enabled);
 
@@ -164,14 +173,18 @@ TEST_F(ImportForms, DefinitionAndFieldTreeOfTheCallingForm) {
   HeadlessDriver n{kit};
   auto& fresh = Import(n, "");
   EXPECT_EQ(Stored(fresh.dataset1.FieldByName("Id").AsString(), "[Long_Parameters_0]"),
-            "[Datasets]\r\n\r\nSQL1=SELECT * FROM *database*.[security_groups]  WHERE [Id]='*currentid*'\r\n");
+            "[Datasets]\r\n\r\nSQL1=SELECT * FROM *database*.[security_groups]  WHERE "
+            "[Id]='*currentid*'\r\n");
   EXPECT_FALSE(fresh.ediSheet2.Enabled);
   EXPECT_FALSE(fresh.tabTable2.Enabled);
   EXPECT_FALSE(fresh.gridTable2.Visible);
 
   // A queued row keeps the target it was queued with.
-  kit.Exec("UPDATE *database*.[Import_data_files] SET [Status]=10, [Description]='en cola', [Long_Parameters_0]='kept' "
-           "WHERE [Id]='" + id + "'");
+  kit.Exec(
+      "UPDATE *database*.[Import_data_files] SET [Status]=10, [Description]='en cola', "
+      "[Long_Parameters_0]='kept' "
+      "WHERE [Id]='" +
+      id + "'");
   HeadlessDriver q{kit};
   kit.OpenList<THostList>(q);
   q.Fire("gridDataQuery", "select", "g1");
@@ -189,20 +202,24 @@ TEST_F(ImportForms, UploadPreviewApprovalAndDownload) {
   // Two files at once: the first is kept, none stays in the upload folders.
   const std::string other = kit.TempDir() + "otro.xlsx";
   fs::copy_file(workbook, other);
-  ASSERT_EQ(d.Upload("btnUploadFile", {UploadedFile{"grupos.xlsx", workbook, 0}, UploadedFile{"otro.xlsx", other, 0}})
+  ASSERT_EQ(d.Upload("btnUploadFile", {UploadedFile{"grupos.xlsx", workbook, 0},
+                                       UploadedFile{"otro.xlsx", other, 0}})
                 .Status,
             200);
-  EXPECT_EQ(Stored(id, "[File_Name],[Description],[Sheet1],[Sheet2],[Auto_Assign_Id],[Last_Status_Info]"),
-            "grupos.xlsx|grupos.xlsx|Hoja1|Hoja2|1|Draft");
+  EXPECT_EQ(
+      Stored(id, "[File_Name],[Description],[Sheet1],[Sheet2],[Auto_Assign_Id],[Last_Status_Info]"),
+      "grupos.xlsx|grupos.xlsx|Hoja1|Hoja2|1|Draft");
   const std::string folder = e.btnUploadFile.TargetFolder;
   size_t left = 0;
   std::error_code ec;
   if (!folder.empty() && fs::exists(folder))
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it)
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         it != fs::recursive_directory_iterator(); ++it)
       left += it->is_regular_file() ? 1 : 0;
   EXPECT_EQ(left, 0u) << "no received file stays";
   {
-    const auto stored = kit.Rows("SELECT [File] FROM *database*.[Import_data_files] WHERE [Id]='" + id + "'");
+    const auto stored =
+        kit.Rows("SELECT [File] FROM *database*.[Import_data_files] WHERE [Id]='" + id + "'");
     ASSERT_EQ(stored.size(), 1u);
   }
 
@@ -253,19 +270,23 @@ TEST_F(ImportForms, UploadPreviewApprovalAndDownload) {
   TKVRMemoryStream zip(file->Content), entry;
   UnzipFirstEntry(zip, entry);
   std::ifstream in(workbook, std::ios::binary);
-  EXPECT_EQ(entry.Data(), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(entry.Data(),
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 TEST_F(ImportForms, AnXlsPreviewsTheValuesFreexlGives) {
   const std::string xls = kit.TempDir() + "grupos.xls";
-  std::ofstream(kit.TempDir() + "make_xls.py") << "import sys, xlwt\n"
-                                                  "wb = xlwt.Workbook(); s = wb.add_sheet('Hoja1')\n"
-                                                  "for c, v in enumerate(['Group_Name', 'Monto', '']): s.write(0, c, v)\n"
-                                                  "s.write(1, 0, 'Ventas'); s.write(1, 1, 1234.5); s.write(1, 2, 'z')\n"
-                                                  "s.write(3, 0, 'Compras'); s.write(3, 1, 7)\n"
-                                                  "wb.add_sheet('Hoja2').write(0, 0, 'User_Account')\n"
-                                                  "wb.save(sys.argv[1])\n";
-  ASSERT_EQ(std::system(("/usr/bin/python3 '" + kit.TempDir() + "make_xls.py' '" + xls + "'").c_str()), 0);
+  std::ofstream(kit.TempDir() + "make_xls.py")
+      << "import sys, xlwt\n"
+         "wb = xlwt.Workbook(); s = wb.add_sheet('Hoja1')\n"
+         "for c, v in enumerate(['Group_Name', 'Monto', '']): s.write(0, c, v)\n"
+         "s.write(1, 0, 'Ventas'); s.write(1, 1, 1234.5); s.write(1, 2, 'z')\n"
+         "s.write(3, 0, 'Compras'); s.write(3, 1, 7)\n"
+         "wb.add_sheet('Hoja2').write(0, 0, 'User_Account')\n"
+         "wb.save(sys.argv[1])\n";
+  ASSERT_EQ(
+      std::system(("/usr/bin/python3 '" + kit.TempDir() + "make_xls.py' '" + xls + "'").c_str()),
+      0);
   HeadlessDriver d{kit};
   auto& e = Import(d);
   ASSERT_EQ(d.Upload("btnUploadFile", {UploadedFile{"grupos.xls", xls, 0}}).Status, 200);
@@ -277,6 +298,27 @@ TEST_F(ImportForms, AnXlsPreviewsTheValuesFreexlGives) {
   EXPECT_EQ(Column(t1, "C"), (std::vector<std::string>{"z", ""}));
   EXPECT_TRUE(e.datasetTable2->Active()) << "a sheet of headers only";
   EXPECT_EQ(e.datasetTable2->RecordCount(), 0);
+}
+
+TEST_F(ImportForms, TwoUsersOfOneTenantUploadAtOnceEachKeepsHisOwn) {
+  HeadlessDriver d1{kit}, d2{kit};
+  auto& e1 = Import(d1);
+  auto& e2 = Import(d2);
+  const std::string copy = kit.TempDir() + "segundo.xlsx";
+  fs::copy_file(workbook, copy);
+  std::thread t1([&] {
+    for (int i = 0; i < 5; ++i)
+      d1.Upload("btnUploadFile", {UploadedFile{"primero.xlsx", workbook, 0}});
+  });
+  std::thread t2([&] {
+    for (int i = 0; i < 5; ++i) d2.Upload("btnUploadFile", {UploadedFile{"segundo.xlsx", copy, 0}});
+  });
+  t1.join();
+  t2.join();
+  EXPECT_EQ(Stored(e1.dataset1.FieldByName("Id").AsString(), "[File_Name]"), "primero.xlsx");
+  EXPECT_EQ(Stored(e2.dataset1.FieldByName("Id").AsString(), "[File_Name]"), "segundo.xlsx");
+  ASSERT_EQ(d1.Fire("btnViewXls", "click").Status, 200);
+  EXPECT_EQ(e1.datasetTable1->RecordCount(), 38);
 }
 
 TEST_F(ImportForms, AHostileWorkbookLeavesTheRowAsItWas) {

@@ -341,12 +341,11 @@ TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactive
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[process] WHERE [Id]='sat' AND "
                      "[Delivery_DateTime] IS NOT NULL"),
             std::vector<std::string>{"1"});
-  EXPECT_EQ(
-      kit.Rows("SELECT [Id],[Status],[Last_Status_Info],[Import_Log] FROM "
-               "*database*.[Import_data_files] "
-               "ORDER BY [Id]"),
-      (std::vector<std::string>{"imp|9|" + text + "Import|" + text + "Import", "imp0000001|0|Draft|",
-                                "impdraft|||"}))
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Last_Status_Info],[Import_Log] FROM "
+                     "*database*.[Import_data_files] "
+                     "ORDER BY [Id]"),
+            (std::vector<std::string>{"imp|9|" + text + "Import|" + text + "Import",
+                                      "imp0000001|0|Draft|", "impdraft|||"}))
       << "the demo workbook, not sent, stays";
 
   // The console shows the stand-ins' heartbeat.

@@ -320,12 +320,14 @@ std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& g
   }
   // The groups workbook uploaded for the group form's import, not yet sent.
   if (!w.Exists("Import_data_files", "imp0000001")) {
-    w.Exec("INSERT INTO *database*.[Import_data_files] ([Id],[Company],[Form],[Description],[File],[File_Name],"
-           "[Upload_DateTime],[Sheet1],[Sheet2],[Auto_Assign_Id],[Status],[Last_Status_Info]) VALUES "
-           "(?,?,?,?,?,?,?,?,?,?,?,?)",
-           {"imp0000001", companyId, "frmSecurityUserGroupsEdit", "Grupos de ejemplo",
-            Zipped(DemoImportWorkbook(), "grupos.xlsx"), "grupos.xlsx", "2021-04-01 09:30:00", "Hoja1", "Hoja2", 1,
-            0, "Draft"});
+    w.Exec(
+        "INSERT INTO *database*.[Import_data_files] "
+        "([Id],[Company],[Form],[Description],[File],[File_Name],"
+        "[Upload_DateTime],[Sheet1],[Sheet2],[Auto_Assign_Id],[Status],[Last_Status_Info]) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?)",
+        {"imp0000001", companyId, "frmSecurityUserGroupsEdit", "Grupos de ejemplo",
+         Zipped(DemoImportWorkbook(), "grupos.xlsx"), "grupos.xlsx", "2021-04-01 09:30:00", "Hoja1",
+         "Hoja2", 1, 0, "Draft"});
     written.push_back("imp0000001");
   }
   return written;
