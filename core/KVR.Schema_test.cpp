@@ -80,9 +80,8 @@ TEST_F(SchemaTest, AppliesOnceAndLoadsTheDemo) {
             "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("Config_File").AsString().rfind("[General]", 0), 0u);
-  ASSERT_EQ(
-      db_.OpenDataset(&q, "SELECT [Config_File] FROM *database*.[database_config]", "", "", "t"),
-      "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Config_File] FROM *database*.[database_config]", "", "", "t"),
+            "OK");
   EXPECT_EQ(q.FieldByName("Config_File").AsString().rfind("[General]", 0), 0u);
   // No password anywhere in the demo tables.
   ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[users]", "", "", "t"), "OK");
@@ -93,9 +92,7 @@ TEST_F(SchemaTest, AppliesOnceAndLoadsTheDemo) {
 
 std::vector<std::string> Versions(TKVRDatabase0& db, const std::string& macro) {
   TKVRQuery q("v");
-  EXPECT_EQ(db.OpenDataset(&q, "SELECT [Id] FROM " + macro + ".[schema_version] ORDER BY [Id]", "",
-                           "", "t"),
-            "OK");
+  EXPECT_EQ(db.OpenDataset(&q, "SELECT [Id] FROM " + macro + ".[schema_version] ORDER BY [Id]", "", "", "t"), "OK");
   std::vector<std::string> out;
   for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("Id").AsString());
   return out;
@@ -110,8 +107,7 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
   ApplySchema(db_, TKVRSchemaKind::Global, global, Schema());
   ApplySchema(db_, TKVRSchemaKind::Entity, entity, Schema());
   LoadDemoData(db_, global, entity, Schema());
-  db_.DatabaseParams.Create(global, entity, "ent0000001", "cmp0000001", "usr0000001", "bun0000001",
-                            "sp");
+  db_.DatabaseParams.Create(global, entity, "ent0000001", "cmp0000001", "usr0000001", "bun0000001", "sp");
   TKVRQuery q("q");
   for (const auto& [macro, now, then] :
        {std::tuple{"*globaldatabase*", "01_core/0001_core.sql", "0001_core.sql"},
@@ -120,13 +116,10 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
         {"*database*", "08_einvoice/0002_einvoice.sql", "0002_einvoice.sql"},
         {"*database*", "04_cfdi/0003_certificates.sql", "0003_certificates.sql"},
         {"*database*", "demo/01_core/0001_demo.sql", "demo"}})
-    ASSERT_EQ(db_.ExecuteQuery(
-                  &q, std::string("UPDATE ") + macro + ".[schema_version] SET [Id]=? WHERE [Id]=?",
-                  {then, now}),
+    ASSERT_EQ(db_.ExecuteQuery(&q, std::string("UPDATE ") + macro + ".[schema_version] SET [Id]=? WHERE [Id]=?",
+                               {then, now}),
               "OK");
-  ASSERT_EQ(db_.ExecuteQuery(&q,
-                             "DELETE FROM *database*.[schema_version] WHERE "
-                             "[Id]='demo/04_cfdi/0001_certificates.sql'"),
+  ASSERT_EQ(db_.ExecuteQuery(&q, "DELETE FROM *database*.[schema_version] WHERE [Id]='demo/04_cfdi/0001_certificates.sql'"),
             "OK");
   ASSERT_EQ(db_.ExecuteQuery(&q, "DELETE FROM *database*.[certificates]"), "OK");
 
@@ -139,15 +132,12 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
             (std::vector<std::string>{"01_core/0001_core.sql", "04_cfdi/0001_cfdi_print.sql",
                                       "demo/01_core/0001_demo.sql"}));
   EXPECT_EQ(Versions(db_, "*database*"),
-            (std::vector<std::string>{
-                "01_core/0001_core.sql", "02_admin/0001_languages.sql",
-                "02_admin/0002_process_parameters.sql", "04_cfdi/0003_certificates.sql",
-                "08_einvoice/0002_einvoice.sql", "demo/01_core/0001_demo.sql",
-                "demo/02_admin/0001_files_inbox.sql", "demo/02_admin/0002_process_jobs.sql",
-                "demo/04_cfdi/0001_certificates.sql"}));
-  ASSERT_EQ(
-      db_.OpenDataset(&q, "SELECT [Number],[Company] FROM *database*.[certificates]", "", "", "t"),
-      "OK");
+            (std::vector<std::string>{"01_core/0001_core.sql", "02_admin/0001_languages.sql",
+                                      "02_admin/0002_process_parameters.sql", "04_cfdi/0003_certificates.sql",
+                                      "08_einvoice/0002_einvoice.sql", "demo/01_core/0001_demo.sql",
+                                      "demo/02_admin/0001_files_inbox.sql", "demo/02_admin/0002_process_jobs.sql",
+                                      "demo/04_cfdi/0001_certificates.sql"}));
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Number],[Company] FROM *database*.[certificates]", "", "", "t"), "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("Company").AsString(), "cmp0000001");
 }
@@ -158,19 +148,15 @@ TEST_F(SchemaTest, FoldersRunInSubsystemOrderAndABareRecordIsNeverGuessed) {
   testing::TempDir schema;
   std::filesystem::create_directories(schema.Dir() + "entity/01_a");
   std::filesystem::create_directories(schema.Dir() + "entity/02_b");
-  schema.Write("entity/02_b/0001_x.sql",
-               "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from b');\n");
+  schema.Write("entity/02_b/0001_x.sql", "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from b');\n");
   schema.Write("entity/01_a/0009_x.sql", "CREATE TABLE *database*.[a_table] ([Id] VARCHAR(10));\n");
   const std::string entity = NewDatabase("kvre");
   EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()),
             (std::vector<std::string>{"01_a/0009_x.sql", "02_b/0001_x.sql"}));
-  schema.Write("entity/01_a/0001_x.sql",
-               "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from a');\n");
+  schema.Write("entity/01_a/0001_x.sql", "INSERT INTO *database*.[a_table] ([Id]) VALUES ('from a');\n");
   db_.DatabaseParams.EntityDatabase = entity;
   TKVRQuery q("q");
-  ASSERT_EQ(
-      db_.ExecuteQuery(&q, "INSERT INTO *database*.[schema_version] ([Id]) VALUES ('0001_x.sql')"),
-      "OK");
+  ASSERT_EQ(db_.ExecuteQuery(&q, "INSERT INTO *database*.[schema_version] ([Id]) VALUES ('0001_x.sql')"), "OK");
   EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()), std::runtime_error);
 }
 

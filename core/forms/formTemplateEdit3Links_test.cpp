@@ -2,6 +2,8 @@
 // the selection's actions, queued runs and downloads), the forms opened from
 // it (detail editors read-only from a read-only record, pickers), the
 // drop-down search with its clear command and the lookup calculated fields.
+#include "core/forms/formTemplateEdit3.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,7 +14,6 @@
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/forms/FormsTestSupport.h"
 #include "core/forms/KVRIWButtonListSelect.h"
-#include "core/forms/formTemplateEdit3.h"
 #include "core/web/HeadlessDriver.h"
 
 namespace kvr {
@@ -41,20 +42,15 @@ class LinksTest : public BaseEditTest {
     Session().SetGlobalDatabase(name);
     Session().KVRDatabase().SetGlobaldatabase(name);
   }
-  void Run(const std::string& id, const std::string& when, int status,
-           const std::string& record = "r1", const std::string& form = "frmTestCatalogueEdit",
-           const std::string& file = "") {
-    db.Exec(
-        "INSERT INTO *database*.[process] "
-        "([Id],[Company],[Process_Type],[Parameters_0],[Parameters_2],"
-        "[Request_DateTime],[Status],[Delivery_File]) VALUES ('" +
-        id + "','c1','Report','" + form + "','" + record + "','" + when + "'," +
-        std::to_string(status) + ",'" + file + "')");
+  void Run(const std::string& id, const std::string& when, int status, const std::string& record = "r1",
+           const std::string& form = "frmTestCatalogueEdit", const std::string& file = "") {
+    db.Exec("INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],[Parameters_2],"
+            "[Request_DateTime],[Status],[Delivery_File]) VALUES ('" + id + "','c1','Report','" + form + "','" +
+            record + "','" + when + "'," + std::to_string(status) + ",'" + file + "')");
   }
   static std::vector<std::string> Items(const TfrmTemplateEdit3& f) {
     std::vector<std::string> out;
-    for (const auto& i : f.cboReports.Items)
-      out.push_back(i.Value + "|" + i.Text + "|" + i.Group + "|" + i.Icon);
+    for (const auto& i : f.cboReports.Items) out.push_back(i.Value + "|" + i.Text + "|" + i.Group + "|" + i.Icon);
     return out;
   }
   // The edit form as the session's main form, its report list shown.
@@ -65,18 +61,17 @@ class LinksTest : public BaseEditTest {
     f.cboReports.Visible = true;
     return f;
   }
+
 };
 
 TEST_F(LinksTest, ReportListOfDefinitionsAndTodaysRuns) {
   Letters("AE");
   Record("r1", "0");
-  db.Exec(
-      "INSERT INTO *database*.[reports] "
-      "([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
-      "VALUES ('rep1','c1','Ventas por cliente','Ventas','frmTestCatalogueEdit',1),"
-      "('rep2','c1','Almacén general de lotes','','frmTestCatalogueEdit',1),"
-      "('rep3','c1','Lento','L','frmTestCatalogueEdit',0),('rep4','c1','Otra','O','frmOther',1),"
-      "('rep5','c2','Otra empresa','E','frmTestCatalogueEdit',1)");
+  db.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
+          "VALUES ('rep1','c1','Ventas por cliente','Ventas','frmTestCatalogueEdit',1),"
+          "('rep2','c1','Almacén general de lotes','','frmTestCatalogueEdit',1),"
+          "('rep3','c1','Lento','L','frmTestCatalogueEdit',0),('rep4','c1','Otra','O','frmOther',1),"
+          "('rep5','c2','Otra empresa','E','frmTestCatalogueEdit',1)");
   const std::string today = Today();
   Run("p1", today + " 08:05:09", 9);
   Run("p2", today + " 09:00:00", 10);
@@ -102,8 +97,7 @@ TEST_F(LinksTest, ReportListOfDefinitionsAndTodaysRuns) {
 
   // A record without an Id field, and a session without a company, list nothing.
   auto& noId = App().CreateForm<TfrmTestCatalogueEdit>();
-  noId.KVRFormEdit.MasterSQL.SetText(
-      "SELECT [Code],[Status] FROM *database*.[catalogue_test] WHERE [Id]='r1'");
+  noId.KVRFormEdit.MasterSQL.SetText("SELECT [Code],[Status] FROM *database*.[catalogue_test] WHERE [Id]='r1'");
   noId.IWAppFormRender();
   ASSERT_TRUE(noId.KVRFormEdit.Started()) << fatal;
   EXPECT_TRUE(noId.cboReports.Items.empty());
@@ -115,10 +109,8 @@ TEST_F(LinksTest, ReportListOfDefinitionsAndTodaysRuns) {
 TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) {
   Letters("AE");
   Record("r1", "0");
-  db.Exec(
-      "INSERT INTO *database*.[reports] "
-      "([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
-      "VALUES ('rep0000001','c1','Ventas','Ventas','frmTestCatalogueEdit',1)");
+  db.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Form],[FastDropdownReport]) "
+          "VALUES ('rep0000001','c1','Ventas','Ventas','frmTestCatalogueEdit',1)");
   const std::string today = Today();
   const std::string archive = "PK\x03\x04 zipped result";
   Run("waiting001", today + " 09:00:00", 10, "r1", "frmTestCatalogueEdit", archive);
@@ -140,8 +132,7 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   EXPECT_NE(page.find("data-icon=\"files/_grid_download.png\""), std::string::npos);
 
   // A run still in process or failed has nothing to download.
-  for (const char* v : {"##waiting001", "##failed0001"})
-    EXPECT_TRUE(choose(v).Downloads.empty()) << v;
+  for (const char* v : {"##waiting001", "##failed0001"}) EXPECT_TRUE(choose(v).Downloads.empty()) << v;
   auto done = choose("##finished01");
   ASSERT_EQ(done.Downloads.size(), 1u);
   auto file = d.App().TakeDownload(done.Downloads[0].substr(done.Downloads[0].rfind('/') + 1));
@@ -153,8 +144,7 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   auto again = choose("##finished01");
   ASSERT_EQ(again.Downloads.size(), 1u);
   EXPECT_NE(again.Downloads[0], done.Downloads[0]);
-  EXPECT_FALSE(
-      d.App().TakeDownload(done.Downloads[0].substr(done.Downloads[0].rfind('/') + 1)).has_value());
+  EXPECT_FALSE(d.App().TakeDownload(done.Downloads[0].substr(done.Downloads[0].rfind('/') + 1)).has_value());
 
   auto notice = choose(";;");
   ASSERT_EQ(notice.Notifications.size(), 1u);
@@ -164,16 +154,12 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   // Two runs at once: two process rows and two queue rows, distinct ids.
   choose("@@rep0000001");
   ASSERT_NE(d.App().Dialog(), nullptr);
-  EXPECT_EQ(
-      d.App().Dialog()->Text,
-      "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+  EXPECT_EQ(d.App().Dialog()->Text,
+            "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
   choose("@@rep0000001");
   auto runs = db.Rows(
-      "SELECT "
-      "[Process_Type],[User_Id],[Parameters_0],[Parameters_1],[Parameters_2],[Parameters_3],["
-      "Parameters_4],"
-      "[Parameters_5],[Long_Parameters_0],[Status],[Company],[Id],[Request_DateTime] FROM "
-      "*database*.[process] "
+      "SELECT [Process_Type],[User_Id],[Parameters_0],[Parameters_1],[Parameters_2],[Parameters_3],[Parameters_4],"
+      "[Parameters_5],[Long_Parameters_0],[Status],[Company],[Id],[Request_DateTime] FROM *database*.[process] "
       "WHERE [Parameters_1]='rep0000001' ORDER BY [Id]");
   ASSERT_EQ(runs.size(), 2u);
   std::vector<std::string> ids;
@@ -183,15 +169,12 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
     ids.push_back(r.substr(r.find("|c1|") + 4, 10));
   }
   EXPECT_NE(ids[0], ids[1]);
-  auto queue = db.Rows(
-      "SELECT [Entity_Database],[Entity_Id],[Priority],[Status],[Process_Report_Id] FROM "
-      "*globaldatabase*.[reports] ORDER BY [Process_Report_Id]");
-  EXPECT_EQ(queue, (std::vector<std::string>{db.EntityDatabase() + "|e1|9|10|" + ids[0],
-                                             db.EntityDatabase() + "|e1|9|10|" + ids[1]}));
-  EXPECT_EQ(
-      db.Rows("SELECT COUNT(*) FROM *globaldatabase*.[reports] q JOIN *database*.[process] p ON "
-              "p.[Id]=q.[Process_Report_Id] AND p.[Request_DateTime]=q.[DateTime_Request]"),
-      std::vector<std::string>{"2"});
+  auto queue = db.Rows("SELECT [Entity_Database],[Entity_Id],[Priority],[Status],[Process_Report_Id] FROM "
+                       "*globaldatabase*.[reports] ORDER BY [Process_Report_Id]");
+  EXPECT_EQ(queue, (std::vector<std::string>{db.EntityDatabase() + "|e1|9|10|" + ids[0], db.EntityDatabase() + "|e1|9|10|" + ids[1]}));
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *globaldatabase*.[reports] q JOIN *database*.[process] p ON "
+                    "p.[Id]=q.[Process_Report_Id] AND p.[Request_DateTime]=q.[DateTime_Request]"),
+            std::vector<std::string>{"2"});
 
   // The new runs show once the list is loaded again.
   EXPECT_EQ(f.cboReports.Items.size(), 6u);
@@ -202,9 +185,8 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
 TEST_F(LinksTest, RunWithoutAQueueWritesNoProcessRowAndReportRequestNeedsARecord) {
   Letters("AE");
   Record("r1", "0");
-  db.Exec(
-      "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form],[FastDropdownReport]) "
-      "VALUES ('rep0000001','c1','Ventas','frmTestCatalogueEdit',1)");
+  db.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form],[FastDropdownReport]) "
+          "VALUES ('rep0000001','c1','Ventas','frmTestCatalogueEdit',1)");
   auto& f = Open("r1");
   Global(db.EntityDatabase() + "_missing");
   f.cboReports.Selected = "@@rep0000001";
@@ -238,11 +220,9 @@ class TfrmDropDownEdit : public TfrmTestCatalogueEdit {
     };
     dsGroups.SetDataSet(&groups);
     dsOther.SetDataSet(&other);
-    add(dsGroups,
-        "SELECT [Id],[Description] FROM *database*.[groups_test] WHERE *filter* ORDER BY [Id]",
+    add(dsGroups, "SELECT [Id],[Description] FROM *database*.[groups_test] WHERE *filter* ORDER BY [Id]",
         "[Description] LIKE '%*keywords*%'");
-    add(dsOther, "SELECT [Id] FROM *database*.[groups_test] WHERE *filter*",
-        "[Code] LIKE '%*keywords*%'");
+    add(dsOther, "SELECT [Id] FROM *database*.[groups_test] WHERE *filter*", "[Code] LIKE '%*keywords*%'");
     ddwGroup.SetDataField(ds1, "Group_Id");
     // The base form routes the drop-down's typed terms to its handler.
     ddwGroup.ListSource = &dsGroups;
@@ -256,10 +236,8 @@ class DropDownTest : public LinksTest {
  protected:
   void Item(const std::string& status) {
     db.Exec("DELETE FROM *database*.[items_test]");
-    db.Exec(
-        "INSERT INTO *database*.[items_test] ([Id],[Code],[Status],[Group_Id],[Company]) VALUES "
-        "('i1','A'," +
-        status + ",'g2','c1')");
+    db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Status],[Group_Id],[Company]) VALUES "
+            "('i1','A'," + status + ",'g2','c1')");
   }
   std::string GroupOf() {
     auto r = db.Rows("SELECT [Group_Id] FROM *database*.[items_test] WHERE [Id]='i1'");
@@ -275,9 +253,8 @@ class DropDownTest : public LinksTest {
 };
 
 TEST_F(DropDownTest, TypedTermsReopenTheListClearEmptiesTheFieldAndClosedRecordsIgnoreIt) {
-  db.Exec(
-      "INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES "
-      "('g1','01','Abarrotes'),('g2','02','Bebidas'),('g3','03','Abc O''Brien')");
+  db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES "
+          "('g1','01','Abarrotes'),('g2','02','Bebidas'),('g3','03','Abc O''Brien')");
   struct Case {
     const char* name;
     const char* letters;
@@ -309,8 +286,7 @@ TEST_F(DropDownTest, TypedTermsReopenTheListClearEmptiesTheFieldAndClosedRecords
     d.Set("ddwGroup.$term", k.term);
     auto a = d.Fire("ddwGroup", "search");
     EXPECT_EQ(a.Status, 200) << k.name << ": " << a.Error;
-    const bool refused = !a.Notifications.empty() &&
-                         a.Notifications.back().Kind == NotifyKind::Error &&
+    const bool refused = !a.Notifications.empty() && a.Notifications.back().Kind == NotifyKind::Error &&
                          a.Notifications.back().Text == "Error: acción no disponible";
     EXPECT_EQ(refused, k.refused) << k.name;
     EXPECT_EQ(GroupOf(), k.groupAfter) << k.name;
@@ -320,9 +296,8 @@ TEST_F(DropDownTest, TypedTermsReopenTheListClearEmptiesTheFieldAndClosedRecords
 }
 
 TEST_F(DropDownTest, AChoiceOutsideTheListIsRefusedAndTheCurrentValueIsOffered) {
-  db.Exec(
-      "INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES "
-      "('g1','01','Abarrotes'),('g2','02','Bebidas')");
+  db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES "
+          "('g1','01','Abarrotes'),('g2','02','Bebidas')");
   Letters("AE");
   Item("0");
   ServeForm();
@@ -410,12 +385,9 @@ TEST_F(LinksTest, PickerListAndAnyFormGoOnTheStack) {
 
 TEST_F(LinksTest, CalculatedFieldsShowTheLookedUpDescription) {
   Letters("AE");
-  db.Exec(
-      "INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES "
-      "('g2','02','Bebidas')");
-  db.Exec(
-      "INSERT INTO *database*.[items_test] ([Id],[Code],[Status],[Group_Id],[Company]) VALUES "
-      "('i1','A',0,'g2','c1'),('i2','B',0,'','c1')");
+  db.Exec("INSERT INTO *database*.[groups_test] ([Id],[Code],[Description]) VALUES ('g2','02','Bebidas')");
+  db.Exec("INSERT INTO *database*.[items_test] ([Id],[Code],[Status],[Group_Id],[Company]) VALUES "
+          "('i1','A',0,'g2','c1'),('i2','B',0,'','c1')");
   for (const auto& [id, want] : {std::pair{"i1", "Bebidas"}, std::pair{"i2", ""}}) {
     auto& f = App().CreateForm<TfrmTestCatalogueEdit>("items_test");
     TKVRQuery groups("groups");
@@ -423,8 +395,7 @@ TEST_F(LinksTest, CalculatedFieldsShowTheLookedUpDescription) {
     dsGroups.SetDataSet(&groups);
     auto& item = f.KVRFormEdit.ExtraDatasets.Add();
     item.Datasource = &dsGroups;
-    item.SQL.SetText(
-        "SELECT [Id],[Description] FROM *database*.[groups_test] WHERE [Id] IN (*lookupids*)");
+    item.SQL.SetText("SELECT [Id],[Description] FROM *database*.[groups_test] WHERE [Id] IN (*lookupids*)");
     item.LookupMasterFields.SetText("Group_Id");
     item.LookupMasterCalculatedFields.SetText("GroupDescription");
     f.dataset1.AddField("GroupDescription", TFieldType::ftString, 100, TFieldKind::fkCalculated);
