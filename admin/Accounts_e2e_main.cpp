@@ -1,8 +1,6 @@
 // The sign-in road's server for the browser test: the back-end stand-in on
 // its test databases and the front end on a free loopback port. Prints
 // "PORT <n>" once listening and stops when its standard input closes.
-#include <fstream>
-
 #include "admin/KVRAccountsForms.h"
 #include "core/ServerController.h"
 #include "core/forms/formMain.h"
@@ -12,11 +10,7 @@
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend;
-  std::ofstream(backend.Dir() / "server.ini")
-      << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend.Host()
-      << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
-      << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
-  kvr::TIWServerController server((backend.Dir() / "server.ini").string());
+  kvr::TIWServerController server(backend.WriteFrontEndIni());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);

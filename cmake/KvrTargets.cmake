@@ -2,8 +2,10 @@
 include_guard(GLOBAL)
 
 add_library(kvr_options INTERFACE)
+# Declarations such as the catalogue descriptors are aggregates that name
+# only the members they set: the others keep their defaults on purpose.
 target_compile_options(kvr_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(KVR_SANITIZE)
@@ -188,10 +190,13 @@ function(kvr_add_browser_test name)
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
-  add_executable(${ARG_SERVER} ${ARG_SOURCES})
-  target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
-  kvr_record_target(${ARG_SERVER} test)
-  add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  # A further script on a server made already names SERVER, SCRIPT and its ENV.
+  if(NOT TARGET ${ARG_SERVER})
+    add_executable(${ARG_SERVER} ${ARG_SOURCES})
+    target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+    kvr_record_target(${ARG_SERVER} test)
+    add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  endif()
   find_program(NODE node)
   if(NOT NODE)
     message(WARNING "node not found: browser test ${name} left out")

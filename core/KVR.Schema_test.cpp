@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -128,15 +129,15 @@ TEST_F(SchemaTest, AnEarlierRunFolderGetsOnlyWhatItLacks) {
   EXPECT_EQ(LoadDemoData(db_, global, entity, Schema()),
             std::vector<std::string>{"entity demo/04_cfdi/0001_certificates.sql"});
   EXPECT_TRUE(LoadDemoData(db_, global, entity, Schema()).empty());
-  EXPECT_EQ(Versions(db_, "*globaldatabase*"),
-            (std::vector<std::string>{"01_core/0001_core.sql", "04_cfdi/0001_cfdi_print.sql",
-                                      "demo/01_core/0001_demo.sql"}));
-  EXPECT_EQ(Versions(db_, "*database*"),
-            (std::vector<std::string>{"01_core/0001_core.sql", "02_admin/0001_languages.sql",
-                                      "02_admin/0002_process_parameters.sql", "04_cfdi/0003_certificates.sql",
-                                      "08_einvoice/0002_einvoice.sql", "demo/01_core/0001_demo.sql",
-                                      "demo/02_admin/0001_files_inbox.sql", "demo/02_admin/0002_process_jobs.sql",
-                                      "demo/04_cfdi/0001_certificates.sql"}));
+  // The old records under their new names, beside the later subsystems' own.
+  const auto global_versions = Versions(db_, "*globaldatabase*"), entity_versions = Versions(db_, "*database*");
+  for (const char* v : {"01_core/0001_core.sql", "demo/01_core/0001_demo.sql"})
+    EXPECT_EQ(std::count(global_versions.begin(), global_versions.end(), v), 1) << v;
+  for (const char* v : {"01_core/0001_core.sql", "04_cfdi/0003_certificates.sql", "08_einvoice/0002_einvoice.sql",
+                        "demo/01_core/0001_demo.sql", "demo/04_cfdi/0001_certificates.sql"})
+    EXPECT_EQ(std::count(entity_versions.begin(), entity_versions.end(), v), 1) << v;
+  for (const auto* versions : {&global_versions, &entity_versions})
+    for (const auto& v : *versions) EXPECT_NE(v.find('/'), std::string::npos) << v << ": a bare record is left";
   ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Number],[Company] FROM *database*.[certificates]", "", "", "t"), "OK");
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName("Company").AsString(), "cmp0000001");

@@ -10,6 +10,7 @@
 #include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
+#include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
 
@@ -22,6 +23,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterAdminToolsForms();
   RegisterReportsForms();
   RegisterCfdiForms();
+  RegisterMasterDataForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

@@ -128,6 +128,16 @@ class StandinProcess {
   StandinProcess& operator=(const StandinProcess&) = delete;
 
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+  // A front end's server.ini beside the stand-in's files, for a test server
+  // on free ports that asks this stand-in; answers its path.
+  std::string WriteFrontEndIni() const {
+    const fs::path ini = FDir / "server.ini";
+    std::ofstream(ini) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull="
+                       << Host() << "\nSystemMasterPIN=" << kSystemPIN
+                       << "\nUserMasterPIN=" << kUserPIN
+                       << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
+    return ini.string();
+  }
   fs::path LogDir() const { return FDir / "logs"; }
   fs::path Outbox() const { return FDir / "outbox"; }
   const fs::path& Dir() const { return FDir; }

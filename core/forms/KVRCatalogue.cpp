@@ -1,6 +1,8 @@
 #include "core/forms/KVRCatalogue.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/KVR.DBDriver.h"
 #include "core/web/Controls.h"
@@ -73,16 +75,30 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
   KVRFormEdit.MasterSQL.SetText(CatalogueEditSQL(d));
   KVRFormEdit.MasterFilter.SetText(CatalogueEditFilter(d));
   KVRFormEdit.CurrentIdDataFieldDescription = d.CurrentIdDataFieldDescription;
+  std::vector<std::pair<std::string, TIWGroupBox*>> groups;  // the further tabs' groups by caption
   for (const auto& f : d.Fields) {
     Checked(f.Field, "campo");
+    TIWGroupBox* parent = &grpCatalogue;
+    if (!f.Tab.empty()) {
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == f.Tab; });
+      if (it == groups.end()) {
+        const std::string n = std::to_string(groups.size() + 1);
+        auto& tab = AddTab("tabCatalogue" + n, f.Tab);
+        tabsMore.push_back(&tab);
+        groups.emplace_back(f.Tab, &AddGroup(tab, "grpCatalogue" + n, f.Tab));
+        it = std::prev(groups.end());
+      }
+      parent = it->second;
+    }
     TIWEdit* edit = nullptr;
     switch (f.Kind) {
-      case TKVRCatalogueFieldKind::Edit: edit = &BindEdit(grpCatalogue, ControlName("edi", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Memo: edit = &BindMemo(grpCatalogue, ControlName("mem", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::CheckBox: BindCheckBox(grpCatalogue, ControlName("chk", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Date: edit = &BindDate(grpCatalogue, ControlName("dat", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Number: edit = &BindNumber(grpCatalogue, ControlName("num", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Text: edit = &BindText(grpCatalogue, ControlName("txt", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Edit: edit = &BindEdit(*parent, ControlName("edi", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Memo: edit = &BindMemo(*parent, ControlName("mem", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::CheckBox: BindCheckBox(*parent, ControlName("chk", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Date: edit = &BindDate(*parent, ControlName("dat", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Number: edit = &BindNumber(*parent, ControlName("num", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Text: edit = &BindText(*parent, ControlName("txt", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Combo: BindCombo(*parent, ControlName("cbo", f.Field), f.Field, f.Caption, f.Choices); break;
     }
     if (edit) edit->MaxLength = f.MaxLength;
   }
@@ -99,7 +115,7 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
 }
 
 Component* TfrmCatalogueEdit::FieldControl(const std::string& field) const {
-  for (const char* prefix : {"edi", "mem", "chk", "dat", "num", "txt", "ddw"})
+  for (const char* prefix : {"edi", "mem", "chk", "dat", "num", "txt", "cbo", "ddw"})
     if (Component* c = FindComponent(ControlName(prefix, field))) return c;
   return nullptr;
 }

@@ -45,13 +45,18 @@ struct TKVRCatalogueColumn {
   int Width = 0;  // 0: the grid's default
 };
 
-enum class TKVRCatalogueFieldKind { Edit, Memo, CheckBox, Date, Number, Text };
+enum class TKVRCatalogueFieldKind { Edit, Memo, CheckBox, Date, Number, Text, Combo };
 
 struct TKVRCatalogueField {
   std::string Field;
   std::string Caption;
   TKVRCatalogueFieldKind Kind = TKVRCatalogueFieldKind::Edit;
   size_t MaxLength = 0;  // characters; 0: none
+  // A further tab of the edit form that holds the field, by its caption
+  // (fields of one caption share it); empty: the catalogue's own tab.
+  std::string Tab;
+  // The fixed list of a Combo: the field holds the chosen item's value.
+  std::vector<web::ListItem> Choices;
 };
 
 // A field that holds the key of a row of another table, chosen from a
@@ -106,6 +111,9 @@ class TfrmCatalogueEdit : public TfrmTemplateEdit3 {
 
   web::TIWTabPage& tabCatalogue;
   web::TIWGroupBox& grpCatalogue;
+  // The further tabs the fields name, in the order they first appear
+  // ("tabCatalogue1", ... each with its group "grpCatalogue1", ...).
+  std::vector<web::TIWTabPage*> tabsMore;
   // The code drop-down's list, when the descriptor has one.
   TKVRQuery datasetCodes{"datasetCodes"};
   TDataSource dsCodes{"dsCodes"};

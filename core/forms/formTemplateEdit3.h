@@ -183,8 +183,14 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
                          const std::string& caption, TDataSource* source = nullptr);
   // A labelled edit bound to no field, for what a form computes or asks.
-  web::TIWEdit& AddEdit(web::Component& parent, const std::string& name,
-                        const std::string& caption);
+  web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
+  // A labelled read-only text of a field of another of the form's data
+  // sources (a labels row, a pick row), through a link the form owns.
+  web::TIWEdit& BindTextOf(TDataSource& source, web::Component& parent, const std::string& name,
+                           const std::string& field, const std::string& caption);
+  // Every data field of the record read-only (or writable again): bound
+  // controls keep the stored values and the toolbar offers no save.
+  void SetRecordReadOnly(bool on);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.
@@ -251,7 +257,6 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
  private:
   void RenderSteps() override;
   bool ReportListFor(const std::string*& record) override;
-  void SetRecordReadOnly(bool on);
   bool StatusBelow10() const;
   std::string RecordId() const;
   bool AttachmentsLocked() const;

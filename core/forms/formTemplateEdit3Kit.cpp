@@ -114,6 +114,16 @@ TIWEdit& TfrmTemplateEdit3::AddEdit(Component& parent, const std::string& name,
   return Labelled<TIWEdit>(parent, name, caption);
 }
 
+TIWEdit& TfrmTemplateEdit3::BindTextOf(TDataSource& source, Component& parent, const std::string& name,
+                                       const std::string& field, const std::string& caption) {
+  auto& e = Labelled<TIWEdit>(parent, name, caption);
+  auto link = std::make_unique<TKVRDBFieldLink>(source, field);
+  e.DataField = link.get();
+  FLinks.push_back(std::move(link));
+  e.ReadOnly = true;
+  return e;
+}
+
 bool TfrmTemplateEdit3::EnsureEditing() {
   if (!dataset1.Active() || FRecordReadOnly) return false;
   auto editing = [this] {

@@ -68,7 +68,10 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
       EXPECT_NE(dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm()), nullptr) << cls;
       for (const auto& t : Tables(Statements(*d.ActiveForm()))) found.insert(t);
     }
-    EXPECT_FALSE(found.empty()) << cls << " names no table";
+    // A list that holds its rows itself (the group-code types) has no statement.
+    bool declares = false;
+    for (const auto& sql : Statements(*d.ActiveForm())) declares = declares || !sql.empty();
+    if (declares) EXPECT_FALSE(found.empty()) << cls << " names no table";
     tables.insert(found.begin(), found.end());
   }
   for (const auto& t : tables)

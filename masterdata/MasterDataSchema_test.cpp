@@ -1,0 +1,267 @@
+// The schema and demo files of master data on SQLite and MariaDB. The tables,
+// and the columns read of later subsystems' tables, on empty databases: every
+// table the files create is there with its key and company, widths and
+// floating-point columns as declared; a second run applies nothing and
+// changes no table. The demo files: each applied once, on a fresh run folder
+// and on one made before them; the SAT rows keyed by their codes (also the
+// core's, re-keyed), the demo company's regime by its code, the currencies,
+// taxes and units naming SAT rows that exist, the rights of "Usuarios".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/KVR.Dataset.h"
+#include "core/KVR.Schema.h"
+#include "tests/DBTestBackend.h"
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables a schema folder creates, with the macro of their database.
+std::vector<std::string> CreatedTables(const std::string& folder, const std::string& macro) {
+  const std::string create = "CREATE TABLE " + macro + ".[";
+  std::vector<std::string> out;
+  for (const auto& f : fs::directory_iterator(folder)) {
+    std::ifstream in(f.path());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(create, 0) == 0)
+        out.push_back(macro + ".[" + line.substr(create.size(), line.find(']') - create.size()) +
+                      "]");
+  }
+  return out;
+}
+
+const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_masterdata.sql",
+                                             "global demo/03_masterdata/0100_ledger.sql",
+                                             "entity demo/03_masterdata/0001_masterdata.sql",
+                                             "entity demo/03_masterdata/0100_ledger.sql"};
+
+class MasterDataSchemaTest : public testing::DBTest {
+ protected:
+  void SetUp() override {
+    DBTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    global_ = NewDatabase("kvrg");
+    entity_ = NewDatabase("kvre");
+    db_.DatabaseParams.Create(global_, entity_, "ent0000001", "cmp0000001", "usr0000001",
+                              "bun0000001", "sp");
+  }
+  // Each table's fields as "name type size".
+  std::map<std::string, std::vector<std::string>> Shapes(const std::vector<std::string>& tables) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& t : tables) {
+      TKVRQuery q("shape");
+      EXPECT_EQ(db_.OpenDataset(&q, "SELECT * FROM " + t + " WHERE 1=0", "", "", "t"), "OK") << t;
+      for (int i = 0; i < q.FieldCount(); ++i)
+        out[t].push_back(q.Field(i).FieldName + " " +
+                         std::to_string(static_cast<int>(q.Field(i).DataType)) + " " +
+                         std::to_string(q.Field(i).Size));
+    }
+    return out;
+  }
+  TField* FieldOf(const std::string& table, const std::string& field, TKVRQuery& q) {
+    EXPECT_EQ(db_.OpenDataset(&q, "SELECT * FROM " + table + " WHERE 1=0", "", "", "t"), "OK")
+        << table;
+    return q.FindField(field);
+  }
+  void Build(const std::string& schema) {
+    ApplySchema(db_, TKVRSchemaKind::Global, global_, schema);
+    ApplySchema(db_, TKVRSchemaKind::Entity, entity_, schema);
+  }
+  std::vector<std::string> Rows(const std::string& sql) {
+    TKVRQuery q("q");
+    EXPECT_EQ(db_.OpenDataset(&q, sql, "", "", "t"), "OK") << sql;
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      std::string row;
+      for (int i = 0; i < q.FieldCount(); ++i) row += (i ? "|" : "") + q.Field(i).AsString();
+      out.push_back(row);
+    }
+    return out;
+  }
+  // What every reader relies on: the rows of the demo, keyed by their codes.
+  void ExpectTheDemo() {
+    struct Key {
+      const char* table;
+      const char* key;
+    } keys[] = {{"sat_moneda", "c_Moneda"},
+                {"sat_claveunidad", "c_ClaveUnidad"},
+                {"sat_impuesto", "c_Impuesto"},
+                {"sat_tipofactor", "c_TipoFactor"},
+                {"sat_claveprodserv", "c_ClaveProdServ"},
+                {"sat_formapago", "c_FormaPago"},
+                {"sat_metodopago", "c_MetodoPago"},
+                {"sat_usocfdi", "c_UsoCFDI"},
+                {"sat_pais", "c_Pais"},
+                {"sat_regimenfiscal", "c_RegimenFiscal"},
+                {"sat_tiporelacion", "c_TipoRelacion"},
+                {"sat_codigopostal", "c_CodigoPostal"},
+                {"sat_patenteaduanal", "c_PatenteAduanal"},
+                {"sat_tipodecomprobante", "c_TipoDeComprobante"},
+                {"sat_aduana", "c_Aduana"},
+                {"satxx_extras_tipo_actividad", "Tipo_Actividad"}};
+    for (const auto& k : keys) {
+      const std::string t = std::string("*globaldatabase*.[") + k.table + "]";
+      EXPECT_FALSE(Rows("SELECT [Id] FROM " + t).empty()) << k.table;
+      EXPECT_EQ(Rows("SELECT [Id],[" + std::string(k.key) + "] FROM " + t + " WHERE [Id]<>[" +
+                     k.key + "]"),
+                std::vector<std::string>{})
+          << k.table << ": every row's Id is its key";
+    }
+    for (const char* code : {"MXN", "USD", "002", "Tasa", "H87", "601", "G03", "PUE", "01010101"})
+      EXPECT_FALSE(
+          Rows("SELECT [Id] FROM *globaldatabase*.[sat_moneda] WHERE [Id]='" + std::string(code) +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_impuesto] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_tipofactor] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_claveunidad] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_regimenfiscal] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_usocfdi] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_metodopago] WHERE [Id]='" + code +
+               "' UNION SELECT [Id] FROM *globaldatabase*.[sat_claveprodserv] WHERE [Id]='" + code +
+               "'")
+              .empty())
+          << code;
+    EXPECT_EQ(Rows("SELECT [SAT_RegimenFiscal_Id] FROM *database*.[legal_entities] WHERE "
+                   "[Id]='cmp0000001'"),
+              std::vector<std::string>{"601"});
+    // The company's rows name SAT rows that exist.
+    EXPECT_EQ(Rows("SELECT [Code],[Local_Currency] FROM *database*.[currencies] c JOIN "
+                   "*globaldatabase*.[sat_moneda] m "
+                   "ON m.[Id]=c.[SAT_Moneda_Id] WHERE c.[Company]='*company*' ORDER BY [Code]"),
+              (std::vector<std::string>{"EUR|0", "MXN|1", "USD|0"}));
+    EXPECT_EQ(Rows("SELECT t.[Percentage],t.[SAT_TasaOCuota_ValorMaximo] FROM *database*.[taxes] t "
+                   "JOIN *globaldatabase*.[sat_impuesto] i ON i.[Id]=t.[SAT_Impuesto_Id] "
+                   "JOIN *globaldatabase*.[sat_tipofactor] f ON f.[Id]=t.[SAT_TipoFactor] "
+                   "WHERE t.[Description]='IVA 16%' AND i.[Id]='002' AND f.[Id]='Tasa'"),
+              std::vector<std::string>{"16|0.16"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[taxes] t JOIN *database*.[gl_auxiliaries] a "
+                   "ON a.[Id]=t.[Id] "
+                   "AND a.[Type]='6'"),
+              std::vector<std::string>{"5"});
+    EXPECT_EQ(Rows("SELECT m.[SAT_ClaveUnidad_Id] FROM *database*.[measurements] m JOIN "
+                   "*globaldatabase*.[sat_claveunidad] u "
+                   "ON u.[Id]=m.[SAT_ClaveUnidad_Id] ORDER BY m.[SAT_ClaveUnidad_Id]"),
+              (std::vector<std::string>{"E48", "H87", "HUR", "KGM"}));
+    EXPECT_EQ(Rows("SELECT [Serie] FROM *database*.[series]"), std::vector<std::string>{"A"});
+    // The plain group's rights: the catalogues in full, the SAT lists to look at.
+    for (const auto& [form, letters] : {std::pair{"frmBanksQuery", "AEIDRX"},
+                                        {"frmGroupCodesQueryTypes", "AEIDRX"},
+                                        {"frmSATmonedaQuery", "A"},
+                                        {"frmSATEstimulosFiscalesCuotasQuery", "AEIDRX"}})
+      EXPECT_EQ(Rows("SELECT [Privilages] FROM *database*.[security_group_forms] WHERE "
+                     "[Group_Id]='grp0000002' AND "
+                     "[Form]='" +
+                     std::string(form) + "'"),
+                std::vector<std::string>{letters})
+          << form;
+  }
+  std::string global_, entity_;
+};
+
+TEST_F(MasterDataSchemaTest, BuildsEmptyDatabasesAndASecondRunChangesNothing) {
+  const std::string db = DefaultSchemaDirectory();
+  const auto g = ApplySchema(db_, TKVRSchemaKind::Global, global_, db);
+  const auto e = ApplySchema(db_, TKVRSchemaKind::Entity, entity_, db);
+  EXPECT_EQ(std::count(g.begin(), g.end(), "03_masterdata/0001_masterdata.sql"), 1);
+  for (const char* f : {"03_masterdata/0001_masterdata.sql", "07_documents/0001_documents.sql",
+                        "09_ledger/0001_ledger.sql", "10_treasury/0001_treasury.sql",
+                        "11_payroll/0001_payroll.sql"})
+    EXPECT_EQ(std::count(e.begin(), e.end(), f), 1) << f;
+
+  std::vector<std::string> tables = CreatedTables(db + "/global/03_masterdata", "*globaldatabase*");
+  for (const char* folder :
+       {"03_masterdata", "07_documents", "09_ledger", "10_treasury", "11_payroll"})
+    for (const auto& t : CreatedTables(db + "/entity/" + folder, "*database*")) tables.push_back(t);
+  ASSERT_GT(tables.size(), 60u);
+  const auto before = Shapes(tables);
+  for (const auto& t : tables) {
+    const auto& fields = before.at(t);
+    EXPECT_EQ(fields.front().rfind("Id ", 0), 0u) << t << ": keyed by Id";
+    // The company database's rows are each company's; the global ones everybody's.
+    const bool company = std::any_of(fields.begin(), fields.end(),
+                                     [](const auto& f) { return f.rfind("Company ", 0) == 0; });
+    EXPECT_EQ(company, t.rfind("*database*", 0) == 0) << t;
+  }
+
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Global, global_, db).empty());
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, db).empty());
+  EXPECT_EQ(Shapes(tables), before);
+}
+
+TEST_F(MasterDataSchemaTest, ColumnsKeepTheirTypesAndWidths) {
+  const std::string db = DefaultSchemaDirectory();
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, db);
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, db);
+  struct Case {
+    const char* table;
+    const char* field;
+    TFieldType type;
+    int size;  // 0: not checked
+  } cases[] = {
+      {"*database*.[taxes]", "Percentage", TFieldType::ftFloat, 0},
+      {"*database*.[taxes]", "SAT_TasaOCuota_ValorMaximo", TFieldType::ftFloat, 0},
+      {"*database*.[items]", "Price_Level_E", TFieldType::ftFloat, 0},
+      {"*database*.[items]", "Item_Number", TFieldType::ftString, 20},
+      {"*database*.[contacts_legal_entities]", "User_Field1", TFieldType::ftString, 500},
+      {"*database*.[contacts_legal_entities]", "Credit_Revision_Date", TFieldType::ftDate, 0},
+      {"*database*.[currencies]", "SAT_Moneda_Id", TFieldType::ftString, 5},
+      {"*database*.[fixed_assets_depreciation_amortization]", "Period_Depreciation",
+       TFieldType::ftFloat, 0},
+      {"*database*.[sat_estimulos_fiscales_cuotas]", "Fecha", TFieldType::ftDate, 0},
+      {"*database*.[sat_estimulos_fiscales_cuotas]", "Cuota_Disminuida", TFieldType::ftFloat, 0},
+      {"*database*.[gl_journals_detail]", "Debit", TFieldType::ftFloat, 0},
+      {"*globaldatabase*.[satxx_extras_tipo_actividad]", "Tipo_Actividad", TFieldType::ftString,
+       10},
+      {"*globaldatabase*.[sat_patenteaduanal]", "Inicio_De_Vigencia", TFieldType::ftDate, 0},
+  };
+  for (const auto& k : cases) {
+    TKVRQuery q("q");
+    TField* f = FieldOf(k.table, k.field, q);
+    ASSERT_NE(f, nullptr) << k.table << " " << k.field;
+    EXPECT_EQ(f->DataType, k.type) << k.table << " " << k.field;
+    if (k.size) {
+      EXPECT_EQ(f->Size, k.size) << k.table << " " << k.field;
+    }
+  }
+  // One counter row per company.
+  TKVRQuery q("q");
+  ASSERT_EQ(db_.ExecuteQuery(
+                &q, "INSERT INTO *database*.[next_numbers] ([Id],[Company]) VALUES ('n1','c1')"),
+            "OK");
+  EXPECT_NE(db_.ExecuteQuery(
+                &q, "INSERT INTO *database*.[next_numbers] ([Id],[Company]) VALUES ('n2','c1')"),
+            "OK");
+}
+
+TEST_F(MasterDataSchemaTest, AFreshRunFolderGetsEachFileOnce) {
+  Build(DefaultSchemaDirectory());
+  const auto loaded = LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory());
+  for (const auto& f : kDemoFiles) EXPECT_EQ(std::count(loaded.begin(), loaded.end(), f), 1) << f;
+  EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
+  ExpectTheDemo();
+}
+
+TEST_F(MasterDataSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
+  // The run folder of before: the schema and demo files without master data's demo.
+  testing::TempDir before;
+  fs::copy(DefaultSchemaDirectory(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove_all(before.Dir() + "db/demo/global/03_masterdata");
+  fs::remove_all(before.Dir() + "db/demo/entity/03_masterdata");
+  Build(before.Dir() + "db");
+  LoadDemoData(db_, global_, entity_, before.Dir() + "db");
+  EXPECT_EQ(Rows("SELECT [Id] FROM *globaldatabase*.[sat_moneda] WHERE [c_Moneda]='MXN'"),
+            std::vector<std::string>{"satmon0001"});
+
+  Build(DefaultSchemaDirectory());
+  EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()), kDemoFiles);
+  EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
+  ExpectTheDemo();
+}
+
+}  // namespace
+}  // namespace kvr

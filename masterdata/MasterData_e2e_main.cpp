@@ -1,0 +1,22 @@
+// The master-data catalogues' server for the browser test: the back-end
+// stand-in on its test databases (the demo tenant with its demo rows and
+// rights; the demo super user given a password here) and the front end with
+// the accounts and the master-data forms on a free loopback port. Prints
+// "PORT <n>" once listening and stops when its standard input closes.
+#include "admin/KVRAccountsForms.h"
+#include "core/ServerController.h"
+#include "core/forms/formMain.h"
+#include "masterdata/KVRMasterDataForms.h"
+#include "standins/StandinProcess.h"
+#include "tests/e2e/ServeForBrowserTest.h"
+
+int main(int argc, char** argv) {
+  using namespace kvr::standin_testing;
+  StandinProcess backend("[DemoUsers]\nsuper=super-demo-pass\n");
+  kvr::TIWServerController server(backend.WriteFrontEndIni());
+  server.TokenRenewInterval = 0;
+  kvr::InstallMainForm(server);
+  kvr::RegisterAccountsForms(server);
+  kvr::RegisterMasterDataForms();
+  return kvr::testing::ServeUntilInputCloses(server, argc, argv);
+}
