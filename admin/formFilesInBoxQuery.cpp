@@ -1,8 +1,5 @@
 #include "admin/formFilesInBoxQuery.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "admin/formFilesInBoxEdit.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -14,10 +11,7 @@ namespace kvr {
 using namespace web;
 
 std::string FilesInBoxStatusIcon(const std::string& status) {
-  const bool number =
-      !status.empty() && status.size() < 10 &&
-      std::all_of(status.begin(), status.end(), [](unsigned char c) { return std::isdigit(c); });
-  return GetGridStatusIcon(number ? std::stoi(status) : 0);
+  return GetGridStatusIconOfText(status);
 }
 
 TfrmFilesInBoxQuery::TfrmFilesInBoxQuery(TIWApplication& app)
@@ -33,11 +27,7 @@ TfrmFilesInBoxQuery::TfrmFilesInBoxQuery(TIWApplication& app)
   KVRFormQuery.QueryFastOrderByValue = "[Upload_DateTime] DESC";
   tabDataGrid.Caption = "Archivos de Entrada";
   GridColumn status("Status", "St", 40);
-  // The grid draws its images from files/ itself.
-  status.ImageFor = [](const std::string& v) {
-    const std::string icon = FilesInBoxStatusIcon(v);
-    return icon.rfind("files/", 0) == 0 ? icon.substr(6) : icon;
-  };
+  status.ImageFor = GridStatusImage;
   status.Searchable = false;
   gridDataQuery.Columns = {status,
                            {"File_Name", "Archivo"},

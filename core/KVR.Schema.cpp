@@ -128,7 +128,14 @@ void RunScript(TKVRDatabase0& db, const std::string& script, const TKVRUserSesio
   const bool sqlite = db.DBConnection()->ProviderName() == TKVRDBProviderName::KVRSQLite;
   for (std::string stmt : SplitSQLStatements(script)) {
     if (ddl) stmt = IfNotExists(stmt);
-    if (sqlite) stmt = AdaptForSQLite(stmt);
+    if (sqlite) {
+      // SQLite keeps text of any length whatever a column's type says, and
+      // has no MODIFY: a column widened for the servers needs nothing here.
+      if (StartsWithWords(stmt, "ALTER TABLE ") &&
+          UpperAscii(stmt).find(" MODIFY ") != std::string::npos)
+        continue;
+      stmt = AdaptForSQLite(stmt);
+    }
     Run(db, stmt, params);
   }
 }
@@ -222,7 +229,8 @@ std::vector<SchemaFile> Files(const fs::path& dir, const std::string& prefix) {
     for (auto& e : fs::directory_iterator(folder))
       if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    for (auto& f : files) out.push_back({prefix + folder.filename().string() + "/" + f.filename().string(), f});
+    for (auto& f : files)
+      out.push_back({prefix + folder.filename().string() + "/" + f.filename().string(), f});
   }
   return out;
 }
@@ -241,7 +249,8 @@ void MigrateRecords(TKVRDatabase0& db, const TKVRUserSesionParams& params, const
     } else {
       for (const auto& f : files)
         if (f.Path.filename().string() == id && f.Id != id) {
-          if (!now.empty()) throw std::runtime_error("Error: schema file " + id + " stands in two folders");
+          if (!now.empty())
+            throw std::runtime_error("Error: schema file " + id + " stands in two folders");
           now = f.Id;
         }
     }
@@ -283,20 +292,23 @@ std::vector<std::string> ApplySchema(TKVRDatabase0& db, TKVRSchemaKind kind,
   const TKVRUserSesionParams params = ParamsFor(kind, databaseName);
   EnsureDatabase(db, databaseName, macro, params);
   std::vector<std::string> done = Applied(db, params, macro);
-  const auto files = Files(fs::path(schemaDir) / (kind == TKVRSchemaKind::Global ? "global" : "entity"), "");
+  const auto files =
+      Files(fs::path(schemaDir) / (kind == TKVRSchemaKind::Global ? "global" : "entity"), "");
   MigrateRecords(db, params, macro, done, files, {});
   return ApplyFiles(db, params, macro, files, done, true);
 }
 
 std::vector<std::string> LoadDemoData(TKVRDatabase0& db, const std::string& globalDatabase,
-                                      const std::string& entityDatabase, const std::string& schemaDir) {
+                                      const std::string& entityDatabase,
+                                      const std::string& schemaDir) {
   if (!IsSafeSQLIdentifier(entityDatabase))
     throw std::runtime_error("Error: invalid database name \"" + entityDatabase + "\"");
   TKVRUserSesionParams params;
   params.GlobalDatabase = globalDatabase;
   params.EntityDatabase = entityDatabase;
   std::vector<std::string> applied;
-  for (const auto& [kind, macro] : {std::pair{"global", "*globaldatabase*"}, std::pair{"entity", "*database*"}}) {
+  for (const auto& [kind, macro] :
+       {std::pair{"global", "*globaldatabase*"}, std::pair{"entity", "*database*"}}) {
     auto done = Applied(db, params, macro);
     const auto files = Files(fs::path(schemaDir) / "demo" / kind, "demo/");
     // The one "demo" mark of old stands for the core's demo rows.

@@ -173,6 +173,15 @@ std::string ExtractFileName(std::string_view fileName) {
   return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
 }
 
+bool IsPlainFileName(std::string_view n) {
+  if (n.empty() || n == "." || n == "..") return false;
+  if (n.find_first_of("/\\:") != std::string_view::npos) return false;
+  if (n.find("..") != std::string_view::npos) return false;
+  for (unsigned char c : n)
+    if (c < 0x20) return false;
+  return true;
+}
+
 std::string IncludeTrailingPathDelimiter(std::string_view directory) {
   std::string d(directory);
   if (!d.empty() && d.back() != '/') d += '/';

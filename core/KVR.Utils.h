@@ -57,6 +57,9 @@ std::string DefaultTempDirectory();
 // (empty when there is none) and the name after the last "/".
 std::string ExtractFilePath(std::string_view fileName);
 std::string ExtractFileName(std::string_view fileName);
+// A stored or uploaded file name that names no folder of its own: not
+// empty, no "/", "\\" or ":", no "..", no control character.
+bool IsPlainFileName(std::string_view name);
 std::string IncludeTrailingPathDelimiter(std::string_view directory);  // "" stays ""
 
 }  // namespace kvr

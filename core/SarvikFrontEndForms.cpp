@@ -2,6 +2,7 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
+#include "admin/KVRReportsForms.h"
 #include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
@@ -20,6 +21,7 @@ void RegisterProgramForms(TIWServerController* server) {
   }
   RegisterSecurityForms();
   RegisterAdminToolsForms();
+  RegisterReportsForms();
   RegisterCfdiForms();
   RegisterMasterDataForms();
   RegisterTemplateQueryParentForm();

@@ -1,5 +1,7 @@
 #include "core/functionsSarvik.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,33 +32,39 @@ std::string Privilages(const Opener& open, const std::string& form, const std::s
        "", "", "UserSecurityPrivilages");
   std::string held;
   if (rights.Active())
-    for (rights.First(); !rights.Eof(); rights.Next()) held += rights.FieldByName("Privilages").AsString();
+    for (rights.First(); !rights.Eof(); rights.Next())
+      held += rights.FieldByName("Privilages").AsString();
   std::string letters;
   for (char c : std::string("AEIDFVCRX0156"))
     if (held.find(c) != std::string::npos) letters += c;
 
   TKVRQuery admin("UserSecurityPrivilages");
   open(&admin,
-       " SELECT SUG.[Group_Id], SGRP.[Administrator], SGRP.[Group_Name], SGLE.[Legal_Entity], LE.[Name]"
+       " SELECT SUG.[Group_Id], SGRP.[Administrator], SGRP.[Group_Name], SGLE.[Legal_Entity], "
+       "LE.[Name]"
        " FROM *database*.[security_user_groups] SUG"
-       " LEFT JOIN *database*.[security_group_legal_entities] SGLE ON SUG.[Group_Id] = SGLE.[Group_Id]"
+       " LEFT JOIN *database*.[security_group_legal_entities] SGLE ON SUG.[Group_Id] = "
+       "SGLE.[Group_Id]"
        " LEFT JOIN *database*.[security_groups] SGRP ON SUG.[Group_Id]=SGRP.[Id]"
        " LEFT JOIN *database*.[legal_entities] LE ON SGLE.[Legal_Entity]=LE.[Id]"
        " WHERE SUG.[User_Id]='" +
-           u + "' AND SGLE.[Legal_Entity]='" + SQLQuoteValue(company) + "' AND SGRP.[Administrator]=1",
+           u + "' AND SGLE.[Legal_Entity]='" + SQLQuoteValue(company) +
+           "' AND SGRP.[Administrator]=1",
        "", "", "UserSecurityPrivilages");
   if (admin.Active() && admin.RecordCount() > 0) letters += '*';
   return letters;
 }
 
 void GlAuxiliaries(const Opener& open, const std::string& id, const std::string& company,
-                   const std::string& type, const std::string& auxiliary, const std::string& description) {
+                   const std::string& type, const std::string& auxiliary,
+                   const std::string& description) {
   TKVRQuery q("Update_gl_auxiliaries");
-  open(&q,
-       "SELECT [Auxiliary], [Description], [Type], [Company], [Id] FROM *database*.[gl_auxiliaries] "
-       "WHERE [Company]='" +
-           SQLQuoteValue(company) + "' and [Id]='*currentid*' ",
-       "", id, "Update_gl_auxiliaries");
+  open(
+      &q,
+      "SELECT [Auxiliary], [Description], [Type], [Company], [Id] FROM *database*.[gl_auxiliaries] "
+      "WHERE [Company]='" +
+          SQLQuoteValue(company) + "' and [Id]='*currentid*' ",
+      "", id, "Update_gl_auxiliaries");
   if (!q.Active()) throw EKVRDatasetError("Error: gl_auxiliaries no disponible");
   if (q.RecordCount() > 0)
     q.Edit();
@@ -105,14 +113,26 @@ std::string GetGridStatusIcon(int Status) {
   return "";
 }
 
-void Update_gl_auxiliaries(TKVRUserSession& Session, const std::string& Id, const std::string& Company,
-                           const std::string& Type, const std::string& Auxiliary,
-                           const std::string& Description) {
+std::string GetGridStatusIconOfText(const std::string& Status) {
+  const bool number =
+      !Status.empty() && Status.size() < 10 &&
+      std::all_of(Status.begin(), Status.end(), [](unsigned char c) { return std::isdigit(c); });
+  return GetGridStatusIcon(number ? std::stoi(Status) : 0);
+}
+
+std::string GridStatusImage(const std::string& Status) {
+  const std::string icon = GetGridStatusIconOfText(Status);
+  return icon.rfind("files/", 0) == 0 ? icon.substr(6) : icon;
+}
+
+void Update_gl_auxiliaries(TKVRUserSession& Session, const std::string& Id,
+                           const std::string& Company, const std::string& Type,
+                           const std::string& Auxiliary, const std::string& Description) {
   GlAuxiliaries(SessionOpener(Session), Id, Company, Type, Auxiliary, Description);
 }
-void Update_gl_auxiliaries(TKVRDatabase0& Session, const std::string& Id, const std::string& Company,
-                           const std::string& Type, const std::string& Auxiliary,
-                           const std::string& Description) {
+void Update_gl_auxiliaries(TKVRDatabase0& Session, const std::string& Id,
+                           const std::string& Company, const std::string& Type,
+                           const std::string& Auxiliary, const std::string& Description) {
   GlAuxiliaries(DatabaseOpener(Session), Id, Company, Type, Auxiliary, Description);
 }
 
@@ -123,8 +143,8 @@ namespace {
 bool ParseStoredDate(const std::string& text, TKVRDateTime& out) {
   TKVRDateTime d;
   char sep = 0;
-  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &d.Year, &d.Month, &d.Day, &sep, &d.Hour,
-                      &d.Minute, &d.Second);
+  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &d.Year, &d.Month, &d.Day, &sep,
+                      &d.Hour, &d.Minute, &d.Second);
   if (n != 3 && n != 7) return false;
   if (n == 7 && sep != ' ' && sep != 'T') return false;
   out = d;
@@ -209,7 +229,8 @@ void ExportGridToExcel(const web::TIWGrid& Grid, TDataSet& DataSet, const std::s
         case TFieldType::ftDateTime: {
           TKVRDateTime d;
           if (ParseStoredDate(v.AsString(), d))
-            sheet.SetNumber(row, col, d.ToOleDate(), f.DataType == TFieldType::ftDate ? dateXf : dateTimeXf);
+            sheet.SetNumber(row, col, d.ToOleDate(),
+                            f.DataType == TFieldType::ftDate ? dateXf : dateTimeXf);
           else
             sheet.SetString(row, col, v.AsString());
           break;

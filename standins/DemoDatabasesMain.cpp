@@ -2,9 +2,9 @@
 //                    [--merge-global-config <ini file>]:
 // creates the global database of db.ini and the demo tenant's database when
 // they are missing, applies the schema files they lack and the demo data
-// files they lack, each file once. Safe to run on every start: what is
-// recorded is not run again, and a run folder made before a subsystem's
-// schema or demo file gets that file at its next start.
+// files they lack, each file once, and the demo company's reports. Safe to run on every start: what
+// is recorded is not run again, and a run folder made before a subsystem's schema or demo file gets
+// that file at its next start.
 // --merge-global-config writes the keys of an INI file into the global
 // parameters (the `config` row), replacing keys of the same name.
 #include <cstring>
@@ -12,19 +12,29 @@
 #include <iostream>
 #include <string>
 
+#include "admin/reports/KVRDemoReports.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.Schema.h"
 
+namespace {
+// The company of the demo data (db/demo/entity/01_core).
+const char* const kDemoCompany = "cmp0000001";
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string dbIni, entity, schemaDir = kvr::DefaultSchemaDirectory(), mergeGlobal;
   for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;
-    if (std::strcmp(argv[i], "--db-ini") == 0) target = &dbIni;
-    else if (std::strcmp(argv[i], "--entity-database") == 0) target = &entity;
-    else if (std::strcmp(argv[i], "--schema-dir") == 0) target = &schemaDir;
-    else if (std::strcmp(argv[i], "--merge-global-config") == 0) target = &mergeGlobal;
+    if (std::strcmp(argv[i], "--db-ini") == 0)
+      target = &dbIni;
+    else if (std::strcmp(argv[i], "--entity-database") == 0)
+      target = &entity;
+    else if (std::strcmp(argv[i], "--schema-dir") == 0)
+      target = &schemaDir;
+    else if (std::strcmp(argv[i], "--merge-global-config") == 0)
+      target = &mergeGlobal;
     if (!target || i + 1 >= argc) {
       dbIni.clear();
       break;
@@ -32,8 +42,9 @@ int main(int argc, char** argv) {
     *target = argv[++i];
   }
   if (dbIni.empty() || entity.empty()) {
-    std::cerr << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]"
-                 " [--merge-global-config <ini file>]\n";
+    std::cerr
+        << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]"
+           " [--merge-global-config <ini file>]\n";
     return 2;
   }
   try {
@@ -41,7 +52,8 @@ int main(int argc, char** argv) {
     kvr::TKVRDatabase0 db;
     db.DBConnectionProperties.LoadINIFileParams(dbIni);
     const std::string global = db.DBConnectionProperties.GlobalDatabase;
-    if (global.empty()) throw std::runtime_error("db.ini names no global database ([GlobalDatabase] Database)");
+    if (global.empty())
+      throw std::runtime_error("db.ini names no global database ([GlobalDatabase] Database)");
     db.DBConnect();
     auto report = [](const char* what, const std::vector<std::string>& files) {
       for (const auto& f : files) std::cout << "kvr_demo_databases: " << what << " " << f << "\n";
@@ -50,8 +62,12 @@ int main(int argc, char** argv) {
     report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
     for (const auto& f : kvr::LoadDemoData(db, global, entity, schemaDir))
       std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
+    // The demo company's reports and its import workbook, each written once.
+    for (const auto& id : kvr::SeedDemoReports(db, global, entity, kDemoCompany))
+      std::cout << "kvr_demo_databases: demo report or workbook written: " << id << "\n";
     if (!mergeGlobal.empty()) {
-      if (!std::filesystem::exists(mergeGlobal)) throw std::runtime_error("file not found: " + mergeGlobal);
+      if (!std::filesystem::exists(mergeGlobal))
+        throw std::runtime_error("file not found: " + mergeGlobal);
       kvr::TKVRUserSesionParams params;
       params.GlobalDatabase = global;
       kvr::TKVRQuery config("DemoGlobalConfig");

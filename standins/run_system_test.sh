@@ -21,6 +21,7 @@ start_and_check() {
   run_prepare > "$KVR_RUN_DIR/prepare.out"
   run_start_standin
   run_start_smtp
+  run_start_process_standin
   run_ensure_server_ini
   run_start_frontend
   local page
@@ -39,7 +40,8 @@ start_and_check() {
 # Both programs end cleanly on their stop signal (no sanitizer report).
 check_clean_stop() {
   run_stop
-  if grep -E "Sanitizer|runtime error:" "$KVR_RUN_DIR/frontend.out" "$KVR_STANDIN_DIR/standin.out"; then
+  if grep -E "Sanitizer|runtime error:" "$KVR_RUN_DIR/frontend.out" "$KVR_STANDIN_DIR/standin.out" \
+    "$KVR_PROCESS_DIR/process.out"; then
     fail "a program reported an error"
   fi
   return 0
@@ -98,6 +100,15 @@ sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Config_File FROM config" | 
 /usr/bin/python3 -c 'import smtplib, sys; s = smtplib.SMTP("127.0.0.1", int(sys.argv[1]), timeout=10); s.sendmail("a@demo.example", ["b@demo.example"], b"Subject: x\r\n\r\ny\r\n"); s.quit()' "$KVR_SMTP_PORT" ||
   fail "the SMTP stand-in does not take a message"
 ls "$KVR_SMTP_DIR"/outbox/*.eml >/dev/null 2>&1 || fail "the SMTP stand-in kept no .eml"
+# The process stand-in keeps its heartbeat in the global database (its ids
+# compare through the data layer's own collation, which sqlite3 lacks: the
+# ids are read and compared here).
+heartbeat() { sqlite3 "$KVR_RUN_DIR/data/sarvik_global.db" "SELECT Id FROM process_server" | grep -qx 1; }
+for _ in $(seq 1 100); do
+  heartbeat && break
+  sleep 0.1
+done
+heartbeat || fail "the process stand-in wrote no heartbeat"
 ini_before=$(md5sum "$KVR_RUN_DIR/server.ini" "$KVR_DB_INI" "$(standin_config_file)" "$KVR_SMTP_DIR/smtp.ini")
 check_clean_stop
 

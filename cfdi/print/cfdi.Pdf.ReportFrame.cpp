@@ -64,13 +64,7 @@ std::string CRConversion(const std::string& value) {
 }
 
 void TCfdiReportFrame::SetDatasets(const kvr::report::TDatasetCollectionItems& Value) {
-  if (&Value == &FDatasetItems) return;
-  FDatasetItems.Clear();
-  for (int i = 0; i < Value.Count(); ++i) {
-    auto& item = FDatasetItems.Add();
-    item.SQL = Value.Items(i).SQL;
-    item.Filter = Value.Items(i).Filter;
-  }
+  FDatasetItems.AssignSQLAndFilters(Value);
 }
 
 std::string TCfdiReportFrame::SetIN1Text(const std::string& AIN1Text) {

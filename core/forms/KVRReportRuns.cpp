@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.DateTime.h"
@@ -24,8 +25,8 @@ const char* const kIconPrint = "files/print_16.png";
 // "YYYY-MM-DD HH:MM:SS" as the database gives it, shown as HH:MM:SS.
 std::string RequestTimeCaption(const std::string& stored) {
   TKVRDateTime t;
-  if (std::sscanf(stored.c_str(), "%d-%d-%d %d:%d:%d", &t.Year, &t.Month, &t.Day, &t.Hour, &t.Minute,
-                  &t.Second) < 6)
+  if (std::sscanf(stored.c_str(), "%d-%d-%d %d:%d:%d", &t.Year, &t.Month, &t.Day, &t.Hour,
+                  &t.Minute, &t.Second) < 6)
     return stored;
   return TimeToHHMMSS(t);
 }
@@ -57,28 +58,35 @@ void AppendReportItems(TKVRUserSession& s, const std::string& formName, const st
                        std::vector<web::ListItem>& items) {
   const std::string form = SQLQuoteValue(formName);
   TKVRQuery reports("reports");
-  s.OpenDataset(&reports, "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] WHERE *filter*",
-                "[Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1", "", formName);
+  s.OpenDataset(
+      &reports,
+      "SELECT [Form],[Title],[Title_Short],[Company],[Id] FROM *database*.[reports] WHERE *filter*",
+      "[Company]='*company*' AND [Form]='" + form + "' AND [FastDropdownReport]=1", "", formName);
   if (reports.Active())
     for (reports.First(); !reports.Eof(); reports.Next()) {
       std::string caption = reports.FieldByName("Title_Short").AsString();
       if (caption.empty()) caption = FirstChars(reports.FieldByName("Title").AsString(), 15);
-      items.emplace_back("@@" + reports.FieldByName("Id").AsString(), caption, kGroupRun, kIconPrint);
+      items.emplace_back("@@" + reports.FieldByName("Id").AsString(), caption, kGroupRun,
+                         kIconPrint);
     }
   std::string filter =
-      "[Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) AND [Process_Type]='Report' AND "
-      "[Parameters_0]='" + form + "'";
+      "[Company]='*company*' AND (DATE([Request_DateTime]) = DATE(NOW())) AND "
+      "[Process_Type]='Report' AND "
+      "[Parameters_0]='" +
+      form + "'";
   if (recordId) filter += " AND [Parameters_2]='*currentid*'";
   TKVRQuery runs("process");
-  s.OpenDataset(&runs,
-                "SELECT [Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],[Request_DateTime],[Id],"
-                "[Status] FROM *database*.[process] WHERE *filter* ORDER BY [Request_DateTime] DESC",
-                filter, recordId ? TKVRDatabase0::SQLPreFix(*recordId) : std::string(), formName);
+  s.OpenDataset(
+      &runs,
+      "SELECT "
+      "[Company],[Process_Type],[User_Id],[Parameters_0],[Parameters_2],[Request_DateTime],[Id],"
+      "[Status] FROM *database*.[process] WHERE *filter* ORDER BY [Request_DateTime] DESC",
+      filter, recordId ? TKVRDatabase0::SQLPreFix(*recordId) : std::string(), formName);
   if (runs.Active())
     for (runs.First(); !runs.Eof(); runs.Next())
       items.emplace_back("##" + runs.FieldByName("Id").AsString(),
-                         RequestTimeCaption(runs.FieldByName("Request_DateTime").AsString()), kReportGroupDownload,
-                         ProcessIcon(runs.FindField("Status")));
+                         RequestTimeCaption(runs.FieldByName("Request_DateTime").AsString()),
+                         kReportGroupDownload, ProcessIcon(runs.FindField("Status")));
 }
 
 void AppendReportEditorItems(std::vector<web::ListItem>& items) {
@@ -88,47 +96,56 @@ void AppendReportEditorItems(std::vector<web::ListItem>& items) {
 
 std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, const TReportRun& run) {
   const std::string processId = s.NewId10();
-  TKVRQuery process("process");
-  const std::string status = s.OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';",
-                                           "", processId, "InsertReport-Process");
-  // Without its process row a run would never be found again.
-  if (!IsOK(status) || !process.Active()) return IsOK(status) ? std::string("Error: InsertReport-Process") : status;
-  const std::string requested = TKVRDateTime::Now().SQLText();
-  process.Append();
-  const std::pair<const char*, std::string> values[] = {
-      {"Id", processId},
-      {"Process_Type", "Report"},
-      {"User_Id", s.UserId()},
-      {"Parameters_0", formName},
-      {"Parameters_1", run.ReportId},
-      {"Parameters_2", run.RecordId},
-      {"Parameters_3", ""},
-      {"Parameters_4", formName},
-      {"Parameters_5", run.ExtraFilter},
-      {"Long_Parameters_0", ""},
-      {"Request_DateTime", requested},
-      {"Company", s.CompanyId()},
-  };
-  for (const auto& [field, value] : values) process.FieldByName(field).SetAsString(value);
-  process.FieldByName("Status").SetAsInteger(10);
-  process.Post();
-  TKVRQuery queue("reports");
-  if (IsOK(s.OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';", "",
-                         processId, "InsertReport-Process"))) {
-    try {
-      queue.Append();
-      const std::pair<const char*, std::string> row[] = {{"Id", s.NewId10()},
-                                                         {"Entity_Database", s.EntityDatabase()},
-                                                         {"Entity_Id", s.EntityId()},
-                                                         {"DateTime_Request", requested},
-                                                         {"Process_Report_Id", processId}};
-      for (const auto& [field, value] : row) queue.FieldByName(field).SetAsString(value);
-      queue.FieldByName("Priority").SetAsInteger(9);
-      queue.FieldByName("Status").SetAsInteger(10);
-      queue.Post();
-    } catch (const std::exception&) {
-      if (queue.State() == TDataSetState::dsInsert) queue.Cancel();
-    }
+  TKVRQuery process("process"), queue("reports");
+  try {
+    // Both tables are read before the transaction opens: SQLite attaches a
+    // database at its first use, and sets it up in ways a transaction refuses.
+    const std::string status =
+        s.OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
+                      processId, "InsertReport-Process");
+    if (!IsOK(status) || !process.Active())
+      return IsOK(status) ? std::string("Error: InsertReport-Process") : status;
+    const std::string queued =
+        s.OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';",
+                      "", processId, "InsertReport-Process");
+    if (!IsOK(queued) || !queue.Active())
+      return IsOK(queued) ? std::string("Error: InsertReport-Process") : queued;
+    // One connection holds both databases: one transaction takes both rows.
+    TKVRDBTransaction transaction(s.KVRDatabase().DBConnection());
+    const std::string requested = TKVRDateTime::Now().SQLText();
+    process.Append();
+    const std::pair<const char*, std::string> values[] = {
+        {"Id", processId},
+        {"Process_Type", "Report"},
+        {"User_Id", s.UserId()},
+        {"Parameters_0", formName},
+        {"Parameters_1", run.ReportId},
+        {"Parameters_2", run.RecordId},
+        {"Parameters_3", run.RecordInfo},
+        {"Parameters_4", formName},
+        {"Parameters_5", run.ExtraFilter},
+        {"Long_Parameters_0", run.VarsText},
+        {"Request_DateTime", requested},
+        {"Company", s.CompanyId()},
+    };
+    for (const auto& [field, value] : values) process.FieldByName(field).SetAsString(value);
+    if (!run.VarsLine.empty()) process.FieldByName("Parameters_6").SetAsString(run.VarsLine);
+    process.FieldByName("Status").SetAsInteger(10);
+    process.Post();
+    queue.Append();
+    const std::pair<const char*, std::string> row[] = {{"Id", s.NewId10()},
+                                                       {"Entity_Database", s.EntityDatabase()},
+                                                       {"Entity_Id", s.EntityId()},
+                                                       {"DateTime_Request", requested},
+                                                       {"Process_Report_Id", processId}};
+    for (const auto& [field, value] : row) queue.FieldByName(field).SetAsString(value);
+    queue.FieldByName("Priority").SetAsInteger(9);
+    queue.FieldByName("Status").SetAsInteger(10);
+    queue.Post();
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
   }
   return "OK";
 }
@@ -136,8 +153,9 @@ std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, cons
 std::string ReportRunArchive(TKVRUserSession& s, const std::string& processId) {
   try {
     TKVRQuery process("process");
-    if (!IsOK(s.OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "", processId,
-                            "DownloadReport")) ||
+    if (!IsOK(s.OpenDataset(&process,
+                            "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
+                            processId, "DownloadReport")) ||
         !process.Active() || process.IsEmpty())
       return {};
     return process.FieldByName("Delivery_File").AsString();

@@ -26,14 +26,17 @@ void AppendReportItems(TKVRUserSession& s, const std::string& formName, const st
 void AppendReportEditorItems(std::vector<web::ListItem>& items);
 
 struct TReportRun {
-  std::string ReportId;
-  std::string RecordId;
-  std::string ExtraFilter;
+  std::string ReportId;     // Parameters_1
+  std::string RecordId;     // Parameters_2: the report's *currentid*
+  std::string ExtraFilter;  // Parameters_5: the list's filter, the report's *filterquery*
+  std::string RecordInfo;   // Parameters_3
+  std::string VarsLine;     // Parameters_6 (empty: none given)
+  std::string VarsText;     // Long_Parameters_0
 };
-// Writes the process row of a run (Status 10) and, when the global queue
-// opens, its queue row; a queue row that cannot be written leaves the run
-// requested. Answers "OK", or the status of the process row that could not
-// be written (then nothing was written).
+// Writes the process row of a run (Status 10) and its row of the global
+// queue, both or neither: a run without its queue row would wait for ever,
+// since the process server finds runs through the queue. Answers "OK", or
+// the status or error text of what could not be written.
 std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, const TReportRun& run);
 // The Delivery_File archive of a run; empty when the run is unknown, has none
 // or cannot be read.

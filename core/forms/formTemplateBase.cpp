@@ -24,6 +24,7 @@ using namespace web;
 namespace {
 
 const char* const kNoModule = "Módulo no disponible";
+const char* const kReportRequestClass = "TfrmReportRequest";
 
 // The shared parts, in page order around the layout's own; a list of
 // references would need them made first, so each is made by the first
@@ -59,7 +60,8 @@ TIWButton& AddBarButton(TIWAppForm& f, const char* name, const char* icon, const
   return b;
 }
 
-TfrmTemplateBase::TfrmTemplateBase(TIWApplication& app, std::string name, const TKVRFormLayout& layout)
+TfrmTemplateBase::TfrmTemplateBase(TIWApplication& app, std::string name,
+                                   const TKVRFormLayout& layout)
     : TIWAppForm(app, std::move(name)),
       btnToolBarBack(MakeShared(*this, layout)),
       btnToolBarReport(Made<TIWButton>("btnToolBarReport")),
@@ -83,9 +85,9 @@ TfrmTemplateBase::TfrmTemplateBase(TIWApplication& app, std::string name, const 
   btnToolBarExtended.Tag = 99;
   btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
   btnToolBarReport.OnClick = [this] { btnToolBarReportJQButtonOptionsClick(); };
-  // The report request form is not part of the system yet: the button is
-  // shown but stays off.
-  btnToolBarReport.Enabled = false;
+  // The report request form belongs to the administration: without it the
+  // button is shown but stays off.
+  btnToolBarReport.Enabled = FormClassRegistered(kReportRequestClass);
   cboReports.Visible = false;
   cboReports.AllowEmpty = false;
   cboReports.OnChange = [this] { cboReportsJQComboBoxExOptionsSelect(); };
@@ -121,13 +123,16 @@ std::string TfrmTemplateBase::PageTitle() const {
   return regionTitle.Caption.empty() ? DefaultTitle() : regionTitle.Caption;
 }
 
-bool TfrmTemplateBase::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
+bool TfrmTemplateBase::IsAdministrator() const {
+  return KVRUserSession && KVRUserSession->IsAdministrator();
+}
 
 void TfrmTemplateBase::PostDebugLog() {
   if (!KVRUserSession) return;
   const TKVRUserSession& s = *KVRUserSession;
   if (s.RestClient().Host().empty()) return;
-  const std::string notes = "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
+  const std::string notes =
+      "EntityId:" + s.EntityId() + ", CompanyId:" + s.CompanyId() + ", UserId:" + s.UserId();
   try {
     s.RestClient().Send(krmPost, "Services/ServiceDebug/Log",
                         KVRLogRecordBody(App().Controller().Settings.AppName, App().SessionNumberText(),
@@ -193,7 +198,8 @@ void TfrmTemplateBase::CloseForm() {
   if (FormsManager) FormsManager->IWFormDelete(Name());
   Release();
   if (FormsManager && FormsManager->IWFormLastForm() >= 0)
-    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm()) below->Show();
+    if (auto* below = FormsManager->IWFormItems.Items(FormsManager->IWFormLastForm()).IWForm())
+      below->Show();
 }
 
 void TfrmTemplateBase::btnToolBarBackJQButtonOptionsClick() { CloseForm(); }
@@ -213,7 +219,8 @@ TIWAppForm* TfrmTemplateBase::OpenRegisteredForm(const std::string& AClassName) 
   return f;
 }
 
-void TfrmTemplateBase::AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma) {
+void TfrmTemplateBase::AssignShowQueryAndSelectForm(TKVRIWButtonListSelect& Sender,
+                                                    TfrmTemplateQuery3& forma) {
   if (FormsManager) FormsManager->Push(forma);
   forma.KVRFormQuery.LinkQueryListSelect = &Sender;
   Sender.SetFormQuery(&forma);
@@ -245,7 +252,14 @@ void TfrmTemplateBase::btnToolBarExtendedLanguageClick() {
 
 // ---- reports
 
-void TfrmTemplateBase::OpenReportRequest() { ShowNotifyInfo(JQNotificationNoty, kNoModule); }
+void TfrmTemplateBase::OpenReportRequest() {
+  TIWAppForm* f = CreateRegisteredForm(App(), kReportRequestClass, this);
+  if (!f) {
+    ShowNotifyInfo(JQNotificationNoty, kNoModule);
+    return;
+  }
+  f->Show();
+}
 
 void TfrmTemplateBase::LoadReportsList() {
   const std::string* record = nullptr;
@@ -258,7 +272,8 @@ void TfrmTemplateBase::LoadReportsList() {
 }
 
 std::string TfrmTemplateBase::ChosenReportId() const {
-  return cboReports.Selected.substr(0, 2) == "@@" ? cboReports.Selected.substr(2, 10) : std::string();
+  return cboReports.Selected.substr(0, 2) == "@@" ? cboReports.Selected.substr(2, 10)
+                                                  : std::string();
 }
 
 void TfrmTemplateBase::cboReportsJQComboBoxExOptionsSelect() {
@@ -276,18 +291,21 @@ void TfrmTemplateBase::cboReportsJQComboBoxExOptionsSelect() {
       OpenReportRequest();
     }
   }
-  if (cboReports.Items.size() >= 2) cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
+  if (cboReports.Items.size() >= 2)
+    cboReports.Selected = cboReports.Items[cboReports.Items.size() - 2].Value;
 }
 
 void TfrmTemplateBase::QueueReportRun(const std::string& ReportId, const std::string& RecordId,
                                       const std::string& ExtraFilter) {
   if (ReportId.empty() || !KVRUserSession) return;
-  const std::string status = kvr::QueueReportRun(*KVRUserSession, Name(), {ReportId, RecordId, ExtraFilter});
+  const std::string status =
+      kvr::QueueReportRun(*KVRUserSession, Name(), {ReportId, RecordId, ExtraFilter});
   if (status != "OK") {
     App().Notify(NotifyKind::Error, status);
     return;
   }
-  IWCGJQShowMessage.ShowMessage("La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
+  IWCGJQShowMessage.ShowMessage(
+      "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
 }
 
 void TfrmTemplateBase::DownloadReportResult(const std::string& ProcessId) {
@@ -296,7 +314,8 @@ void TfrmTemplateBase::DownloadReportResult(const std::string& ProcessId) {
   // fetching the same run never share a file, and nothing stays behind.
   std::string archive = ReportRunArchive(*KVRUserSession, ProcessId);
   if (!archive.empty())
-    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip", "application/zip");
+    App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip",
+                      "application/zip");
 }
 
 }  // namespace kvr

@@ -60,7 +60,8 @@ struct TKVRFormLayout {
 };
 
 // A bar button that shows only its icon; its hint is the user's description.
-web::TIWButton& AddBarButton(web::TIWAppForm& form, const char* name, const char* icon, const char* hint);
+web::TIWButton& AddBarButton(web::TIWAppForm& form, const char* name, const char* icon,
+                             const char* hint);
 
 class TfrmTemplateBase : public web::TIWAppForm {
  public:
@@ -101,6 +102,14 @@ class TfrmTemplateBase : public web::TIWAppForm {
   // (DefaultTitle), which then becomes the caption.
   std::string PageTitle() const override;
 
+  // What the report request form takes from the form that opens it: the
+  // record (or the list's chosen row), a description of it, the form's
+  // name, the list's filter condition and its report statements.
+  struct TReportRequestContext {
+    std::string CurrentId, CurrentRecordInfo, CurrentForm, CurrentExtraFilter, SQL01, SQL02, SQL03;
+  };
+  const TReportRequestContext& ReportRequestContext() const { return FReportRequest; }
+
   bool IsAdministrator() const;
   // The report list: the form's quick reports, today's runs, the form's own
   // items and the editor items, ";;" chosen. Nothing without a session or
@@ -116,7 +125,8 @@ class TfrmTemplateBase : public web::TIWAppForm {
   web::TIWAppForm* OpenRegisteredForm(const std::string& AClassName);
   // Opens `forma` as the picker of `Sender`: on the stack, in the button's
   // mode, its choice copied into the button's record.
-  void AssignShowQueryAndSelectForm(buttonlistselect::TKVRIWButtonListSelect& Sender, TfrmTemplateQuery3& forma);
+  void AssignShowQueryAndSelectForm(buttonlistselect::TKVRIWButtonListSelect& Sender,
+                                    TfrmTemplateQuery3& forma);
   // The same for a list of another library, by its registered class name
   // ("Módulo no disponible" when none); answers the list, or nullptr.
   TfrmTemplateQuery3* AssignShowQueryAndSelectForm(buttonlistselect::TKVRIWButtonListSelect& Sender,
@@ -163,9 +173,12 @@ class TfrmTemplateBase : public web::TIWAppForm {
   virtual void btnToolBarExtendedSecurityClick();
   // The language list of the administration (TfrmLanguageQuery) for this form.
   virtual void btnToolBarExtendedLanguageClick();
-  // The report request form of the administration for the record or list
-  // (not part of the system yet: "Módulo no disponible").
+  // The report request form of the administration (TfrmReportRequest,
+  // opened by its class name: "Módulo no disponible" without it) for
+  // FReportRequest, shown without entering the open-forms stack: its back
+  // shows this form again.
   virtual void OpenReportRequest();
+  TReportRequestContext FReportRequest;
   // Queues a run of the report chosen in the list (ChosenReportId) for the
   // record or the chosen row.
   virtual void RequestReportRun() = 0;
@@ -202,7 +215,8 @@ class TfrmTemplateBase : public web::TIWAppForm {
   void FatalFromException(const std::exception& e);
   // Queues a run of `ReportId` for `RecordId` with `ExtraFilter`; the
   // confirmation alert, or the failure's notice.
-  void QueueReportRun(const std::string& ReportId, const std::string& RecordId, const std::string& ExtraFilter);
+  void QueueReportRun(const std::string& ReportId, const std::string& RecordId,
+                      const std::string& ExtraFilter);
   // Sends the archive of a finished run from memory; silent on any failure.
   void DownloadReportResult(const std::string& ProcessId);
   // Pops the form from the stack, releases it and shows the one below.

@@ -142,40 +142,46 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
 
  protected:
   // ---- The kit. A tab of the form (Tag 1: the one that opens first).
-  web::TIWTabPage& AddTab(const std::string& name, const std::string& caption, bool opensFirst = false);
+  web::TIWTabPage& AddTab(const std::string& name, const std::string& caption,
+                          bool opensFirst = false);
   // A group box with its caption on `parent`.
-  web::TIWGroupBox& AddGroup(web::Component& parent, const std::string& name, const std::string& caption);
+  web::TIWGroupBox& AddGroup(web::Component& parent, const std::string& name,
+                             const std::string& caption);
   // Field bindings: one call makes a label captioned `caption` (named "lbl"
   // + the control's name without its three-letter prefix: "ediType" gets
   // "lblType") and the control on `parent`, bound to `field` of dataset1
+  // (or of the current row of `source`, an extra dataset's, when given)
   // through a link the form owns. Typing into a bound control puts the
   // record into edit mode; a record that may not change keeps its values.
   web::TIWEdit& BindEdit(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption);
+                         const std::string& caption, TDataSource* source = nullptr);
   web::TIWMemo& BindMemo(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption);
+                         const std::string& caption, TDataSource* source = nullptr);
   // The check box's own caption; the field holds "1" checked, "0" not.
-  web::TIWCheckBox& BindCheckBox(web::Component& parent, const std::string& name, const std::string& field,
-                                 const std::string& caption);
+  web::TIWCheckBox& BindCheckBox(web::Component& parent, const std::string& name,
+                                 const std::string& field, const std::string& caption,
+                                 TDataSource* source = nullptr);
   // A fixed list: the field holds the chosen item's value.
-  web::TIWComboBox& BindCombo(web::Component& parent, const std::string& name, const std::string& field,
-                              const std::string& caption, std::vector<web::ListItem> items);
+  web::TIWComboBox& BindCombo(web::Component& parent, const std::string& name,
+                              const std::string& field, const std::string& caption,
+                              std::vector<web::ListItem> items, TDataSource* source = nullptr);
   // The rows of `list` (an extra dataset's source): the field holds the
   // chosen row's `keyField`, the row's `listField` is shown; typed terms
   // search through KVRFormEditDropDawnDataLinkFilterDataSet.
-  TIWCGDropDownDataLink& BindDropDown(web::Component& parent, const std::string& name, const std::string& field,
-                                      const std::string& caption, TDataSource& list,
-                                      const std::string& keyField = "Id",
+  TIWCGDropDownDataLink& BindDropDown(web::Component& parent, const std::string& name,
+                                      const std::string& field, const std::string& caption,
+                                      TDataSource& list, const std::string& keyField = "Id",
                                       const std::string& listField = "Description");
   // A date "aaaa-mm-dd" (a time may follow); another text is refused.
   web::TIWEdit& BindDate(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption);
+                         const std::string& caption, TDataSource* source = nullptr);
   // A number with "." as the decimal point; another text is refused.
-  web::TIWEdit& BindNumber(web::Component& parent, const std::string& name, const std::string& field,
-                           const std::string& caption);
+  web::TIWEdit& BindNumber(web::Component& parent, const std::string& name,
+                           const std::string& field, const std::string& caption,
+                           TDataSource* source = nullptr);
   // Shown, never typed into.
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption);
+                         const std::string& caption, TDataSource* source = nullptr);
   // A labelled edit bound to no field, for what a form computes or asks.
   web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
   // A labelled read-only text of a field of another of the form's data
@@ -269,7 +275,7 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   T& Labelled(web::Component& parent, const std::string& name, const std::string& caption);
   // Binds `control` to `field` through a link the form owns.
   template <class T>
-  T& Bound(T& control, const std::string& field);
+  T& Bound(T& control, const std::string& field, TDataSource* source);
   bool FRecordReadOnly = false;
   std::string FReportRecord;
   std::vector<std::unique_ptr<web::FieldLink>> FLinks;

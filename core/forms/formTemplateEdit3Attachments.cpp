@@ -34,16 +34,6 @@ namespace {
 
 std::string NowText() { return TKVRDateTime::Now().SQLText(); }
 
-// A stored or uploaded file name that names no folder of its own.
-bool PlainFileName(const std::string& n) {
-  if (n.empty() || n == "." || n == "..") return false;
-  if (n.find_first_of("/\\:") != std::string::npos) return false;
-  if (n.find("..") != std::string::npos) return false;
-  for (unsigned char c : n)
-    if (c < 0x20) return false;
-  return true;
-}
-
 bool InflateZlib(const std::string& in, std::string& out, std::uint64_t cap) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
@@ -87,19 +77,22 @@ void TfrmTemplateEdit3::OpenAttachmentsAndComments() {
                               "", id, Name() + " Attachments");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetComments,
-      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], cmm.[User_Id], "
+      "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
+      "cmm.[User_Id], "
       "cmm.[Link_Id], cmm.[Company], cmm.[Id], usr.[Name] FROM *database*.[comments] cmm "
       "LEFT JOIN *globaldatabase*.[users] usr ON cmm.[User_Id]=usr.[Id] "
-      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] DESC",
+      "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' ORDER BY cmm.[DateTime] "
+      "DESC",
       "", id, Name() + " Comments");
   // Without the users of the global database the comments still show, without the author's name.
   if (status.rfind("OK", 0) != 0)
-    KVRUserSession->OpenDataset(&datasetComments,
-                                "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
-                                "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
-                                "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
-                                "ORDER BY cmm.[DateTime] DESC",
-                                "", id, Name() + " Comments");
+    KVRUserSession->OpenDataset(
+        &datasetComments,
+        "SELECT cmm.[Comment_Type], cmm.[Approve_Number], cmm.[Comment], cmm.[DateTime], "
+        "cmm.[User_Id], cmm.[Link_Id], cmm.[Company], cmm.[Id] FROM *database*.[comments] cmm "
+        "WHERE cmm.[Company]='*company*' AND cmm.[Link_Id]='*currentid*' "
+        "ORDER BY cmm.[DateTime] DESC",
+        "", id, Name() + " Comments");
   attachmentRows.Reload();
   commentRows.Reload();
   // The grid's delete only while the record may change.
@@ -146,7 +139,7 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
     // this handler; the browser's name is only kept as the row's file name,
     // never used as a path.
     const std::string name = up.OriginalName;
-    if (!PlainFileName(name)) {
+    if (!IsPlainFileName(name)) {
       refused.push_back(name);
       continue;
     }
@@ -178,7 +171,8 @@ void TfrmTemplateEdit3::btnAttachmentsUploadJQFileUploadOptionsComplete() {
   added.Close();
   datasetAttachments.Refresh();
   attachmentRows.Reload();
-  if (!refused.empty()) App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
+  if (!refused.empty())
+    App().Notify(NotifyKind::Error, "Error: nombre de archivo no válido: " + refused.front());
 }
 
 bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& bytes) {
@@ -200,7 +194,8 @@ bool TfrmTemplateEdit3::AttachmentFileBytes(const TDataSet& row, std::string& by
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridCustomButtons0ClickButton() {
   if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey},
+                                 TLocateOptions{true, false})) {
     IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
     return;
   }
@@ -276,7 +271,8 @@ std::string TfrmTemplateEdit3::CfdiAttachmentWithPrintout(const std::string& sto
 
 void TfrmTemplateEdit3::gridAttachmentsJQGridNavDelFunc() {
   if (!datasetAttachments.Active() ||
-      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey}, TLocateOptions{true, false})) {
+      !datasetAttachments.Locate("Id", {gridAttachments.SelectedKey},
+                                 TLocateOptions{true, false})) {
     IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
     return;
   }
@@ -292,7 +288,8 @@ void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
   text = text.substr(b, e - b);
   if (text.empty() || !datasetComments.Active()) return;
   TKVRQuery c("comments");
-  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'", "", "-", Name() + " Comments");
+  KVRUserSession->OpenDataset(&c, "SELECT * FROM *database*.[comments] WHERE [Id]='*currentid*'",
+                              "", "-", Name() + " Comments");
   c.Append();
   c.FieldByName("Comment").SetAsString(text);
   c.FieldByName("DateTime").SetAsString(NowText());

@@ -10,21 +10,24 @@ namespace kvr {
 
 using namespace web;
 
-TIWTabPage& TfrmTemplateEdit3::AddTab(const std::string& name, const std::string& caption, bool opensFirst) {
+TIWTabPage& TfrmTemplateEdit3::AddTab(const std::string& name, const std::string& caption,
+                                      bool opensFirst) {
   auto& tab = Add<TIWTabPage>(name, &tabsPager);
   tab.Caption = caption;
   if (opensFirst) tab.Tag = 1;
   return tab;
 }
 
-TIWGroupBox& TfrmTemplateEdit3::AddGroup(Component& parent, const std::string& name, const std::string& caption) {
+TIWGroupBox& TfrmTemplateEdit3::AddGroup(Component& parent, const std::string& name,
+                                         const std::string& caption) {
   auto& group = Add<TIWGroupBox>(name, &parent);
   group.HeaderCaption = caption;
   return group;
 }
 
 template <class T>
-T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const std::string& caption) {
+T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name,
+                               const std::string& caption) {
   // "ediType" gets "lblType": the control's name without its prefix.
   const std::string label = name.size() > 3 ? "lbl" + name.substr(3) : "lbl" + name;
   Add<TIWLabel>(label, &parent).Caption = caption;
@@ -32,40 +35,46 @@ T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name, const
 }
 
 template <class T>
-T& TfrmTemplateEdit3::Bound(T& control, const std::string& field) {
-  auto link = std::make_unique<TKVRDBFieldLink>(ds1, field);
+T& TfrmTemplateEdit3::Bound(T& control, const std::string& field, TDataSource* source) {
+  auto link = std::make_unique<TKVRDBFieldLink>(source ? *source : ds1, field);
   control.DataField = link.get();
   FLinks.push_back(std::move(link));
   return control;
 }
 
-TIWEdit& TfrmTemplateEdit3::BindEdit(Component& parent, const std::string& name, const std::string& field,
-                                     const std::string& caption) {
-  return Bound(Labelled<TIWDBEdit>(parent, name, caption), field);
+TIWEdit& TfrmTemplateEdit3::BindEdit(Component& parent, const std::string& name,
+                                     const std::string& field, const std::string& caption,
+                                     TDataSource* source) {
+  return Bound(Labelled<TIWDBEdit>(parent, name, caption), field, source);
 }
 
-TIWMemo& TfrmTemplateEdit3::BindMemo(Component& parent, const std::string& name, const std::string& field,
-                                     const std::string& caption) {
-  return Bound(Labelled<TIWMemo>(parent, name, caption), field);
+TIWMemo& TfrmTemplateEdit3::BindMemo(Component& parent, const std::string& name,
+                                     const std::string& field, const std::string& caption,
+                                     TDataSource* source) {
+  return Bound(Labelled<TIWMemo>(parent, name, caption), field, source);
 }
 
-TIWCheckBox& TfrmTemplateEdit3::BindCheckBox(Component& parent, const std::string& name, const std::string& field,
-                                             const std::string& caption) {
+TIWCheckBox& TfrmTemplateEdit3::BindCheckBox(Component& parent, const std::string& name,
+                                             const std::string& field, const std::string& caption,
+                                             TDataSource* source) {
   auto& c = Add<TIWDBCheckBox>(name, &parent);
   c.Caption = caption;
-  return Bound(c, field);
+  return Bound(c, field, source);
 }
 
-TIWComboBox& TfrmTemplateEdit3::BindCombo(Component& parent, const std::string& name, const std::string& field,
-                                          const std::string& caption, std::vector<ListItem> items) {
+TIWComboBox& TfrmTemplateEdit3::BindCombo(Component& parent, const std::string& name,
+                                          const std::string& field, const std::string& caption,
+                                          std::vector<ListItem> items, TDataSource* source) {
   auto& c = Labelled<TIWComboBox>(parent, name, caption);
   c.Items = std::move(items);
-  return Bound(c, field);
+  return Bound(c, field, source);
 }
 
 TIWCGDropDownDataLink& TfrmTemplateEdit3::BindDropDown(Component& parent, const std::string& name,
-                                                       const std::string& field, const std::string& caption,
-                                                       TDataSource& list, const std::string& keyField,
+                                                       const std::string& field,
+                                                       const std::string& caption,
+                                                       TDataSource& list,
+                                                       const std::string& keyField,
                                                        const std::string& listField) {
   auto& d = Labelled<TIWCGDropDownDataLink>(parent, name, caption);
   d.SetDataField(ds1, field);
@@ -75,29 +84,33 @@ TIWCGDropDownDataLink& TfrmTemplateEdit3::BindDropDown(Component& parent, const 
   return d;
 }
 
-TIWEdit& TfrmTemplateEdit3::BindDate(Component& parent, const std::string& name, const std::string& field,
-                                     const std::string& caption) {
-  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+TIWEdit& TfrmTemplateEdit3::BindDate(Component& parent, const std::string& name,
+                                     const std::string& field, const std::string& caption,
+                                     TDataSource* source) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
   e.Kind = TKVRDBEditKind::Date;
   e.Placeholder = "aaaa-mm-dd";
   return e;
 }
 
-TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& name, const std::string& field,
-                                       const std::string& caption) {
-  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption));
+TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& name,
+                                       const std::string& field, const std::string& caption,
+                                       TDataSource* source) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
   e.Kind = TKVRDBEditKind::Number;
   return e;
 }
 
-TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name, const std::string& field,
-                                     const std::string& caption) {
-  auto& e = BindEdit(parent, name, field, caption);
+TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name,
+                                     const std::string& field, const std::string& caption,
+                                     TDataSource* source) {
+  auto& e = BindEdit(parent, name, field, caption, source);
   e.ReadOnly = true;
   return e;
 }
 
-TIWEdit& TfrmTemplateEdit3::AddEdit(Component& parent, const std::string& name, const std::string& caption) {
+TIWEdit& TfrmTemplateEdit3::AddEdit(Component& parent, const std::string& name,
+                                    const std::string& caption) {
   return Labelled<TIWEdit>(parent, name, caption);
 }
 

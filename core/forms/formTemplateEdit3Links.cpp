@@ -38,6 +38,7 @@ void TfrmTemplateEdit3::OpenReportRequest() {
     IWCGJQShowMessage.ShowMessage("No se encontro el id del registro");
     return;
   }
+  FReportRequest = {RecordId(), "", Name(), "", "", "", ""};
   TfrmTemplateBase::OpenReportRequest();
 }
 
@@ -45,7 +46,9 @@ void TfrmTemplateEdit3::RequestReportRun() { QueueReportRun(ChosenReportId(), Re
 
 // ---- other forms
 
-void TfrmTemplateEdit3::OpenNewForm(TIWAppForm& Newform, bool /*DisableSelectUnselect*/) { OpenNewForm(Newform); }
+void TfrmTemplateEdit3::OpenNewForm(TIWAppForm& Newform, bool /*DisableSelectUnselect*/) {
+  OpenNewForm(Newform);
+}
 
 void TfrmTemplateEdit3::ShowInsertForm(TfrmTemplateEdit3& IWform) {
   if (FormsManager) FormsManager->Push(IWform);
@@ -97,14 +100,17 @@ bool Editing(const TDataSet& ds) {
 
 }  // namespace
 
-void TfrmTemplateEdit3::DropDownFilter(Component* Sender, TDataSet* /*ADataSet*/, std::string& ATerm,
-                                       const std::string& AExtraFilter) {
+void TfrmTemplateEdit3::DropDownFilter(Component* Sender, TDataSet* /*ADataSet*/,
+                                       std::string& ATerm, const std::string& AExtraFilter) {
   auto* dd = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
   if (!dd) return;
-  ForEachListDataset(KVRFormEdit, *dd, [&](int i, auto&) { KVRFormEdit.OpenExtraDatasetKeywords(i, ATerm, AExtraFilter); });
+  ForEachListDataset(KVRFormEdit, *dd, [&](int i, auto&) {
+    KVRFormEdit.OpenExtraDatasetKeywords(i, ATerm, AExtraFilter);
+  });
 }
 
-void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
+void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender,
+                                                                 TDataSet* ADataSet,
                                                                  std::string& ATerm) {
   // No lookups on closed records.
   if (dataset1.FindField("Id") && dataset1.FindField("Status") && !StatusBelow10()) return;
@@ -117,9 +123,11 @@ void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Send
   if (!dd) return;
   // Clearing posts the record: only for a record that may change, by a user
   // who may edit it.
-  if (FRecordReadOnly || !(IsAdministrator() || HasLetter('E'))) throw EventRefused("Error: acción no disponible");
+  if (FRecordReadOnly || !(IsAdministrator() || HasLetter('E')))
+    throw EventRefused("Error: acción no disponible");
   ForEachListDataset(KVRFormEdit, *dd, [&](int i, formedit::TExtraDatasetsItem& item) {
-    TDataSource* source = item.MasterDatasource ? item.MasterDatasource : KVRFormEdit.MasterDataSource();
+    TDataSource* source =
+        item.MasterDatasource ? item.MasterDatasource : KVRFormEdit.MasterDataSource();
     TDataSet* master = source ? source->DataSet() : nullptr;
     if (!master || !master->Active()) return;
     if (!Editing(*master)) master->Edit();
@@ -130,6 +138,8 @@ void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Send
   });
 }
 
-void TfrmTemplateEdit3::dataset1CalcFields(TDataSet& /*DataSet*/) { KVRFormEdit.LookupFillCalculatedFields(); }
+void TfrmTemplateEdit3::dataset1CalcFields(TDataSet& /*DataSet*/) {
+  KVRFormEdit.LookupFillCalculatedFields();
+}
 
 }  // namespace kvr

@@ -182,7 +182,7 @@ TEST_F(LinksTest, SelectionRunsDownloadsAndReloadsAndKeepsPlusReportesSelected) 
   EXPECT_EQ(f.cboReports.Items.size(), 8u);
 }
 
-TEST_F(LinksTest, RunWithoutAQueueKeepsItsProcessRowAndReportRequestNeedsARecord) {
+TEST_F(LinksTest, RunWithoutAQueueWritesNoProcessRowAndReportRequestNeedsARecord) {
   Letters("AE");
   Record("r1", "0");
   db.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form],[FastDropdownReport]) "
@@ -191,12 +191,13 @@ TEST_F(LinksTest, RunWithoutAQueueKeepsItsProcessRowAndReportRequestNeedsARecord
   Global(db.EntityDatabase() + "_missing");
   f.cboReports.Selected = "@@rep0000001";
   f.cboReportsJQComboBoxExOptionsSelect();
-  ASSERT_NE(App().Dialog(), nullptr);
-  EXPECT_EQ(App().Dialog()->Text,
-            "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente");
-  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[process]"), std::vector<std::string>{"1"});
+  // No process row that no server would find, and no alert that it was sent.
+  EXPECT_EQ(App().Dialog(), nullptr);
+  EXPECT_EQ(db.Rows("SELECT COUNT(*) FROM *database*.[process]"), std::vector<std::string>{"0"});
+  ASSERT_EQ(App().PendingNotifications().size(), 1u);
+  EXPECT_EQ(App().PendingNotifications()[0].Text.substr(0, 5), "Error");
+  App().TakeNotifications();
 
-  App().CloseDialog();
   auto& none = Open("missing");
   none.OpenReportRequest();
   ASSERT_NE(App().Dialog(), nullptr);

@@ -10,9 +10,9 @@
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Notify.h"
 #include "core/KVR.Rest.h"
-#include "core/KVR.Utils.h"
 #include "core/KVR.ServerController.h"
 #include "core/KVR.UserSession.h"
+#include "core/KVR.Utils.h"
 #include "core/ServerController.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
@@ -33,17 +33,19 @@ namespace {
 
 // The list form's page around the shared parts: the grid's tabs as its body.
 const TKVRFormLayout& QueryLayout() {
-  static const TKVRFormLayout layout{nullptr, nullptr,
-                                     [](TfrmTemplateBase& f) {
-                                       auto& tabs = f.Add<TIWTabs>("tabPager");
-                                       auto& grid = f.Add<TIWTabPage>("tabDataGrid", &tabs);
-                                       f.Add<TIWGrid>("gridDataQuery", &grid);
-                                       auto& deny = f.Add<TIWTabPage>("tabAccessDeny", &tabs);
-                                       f.Add<TIWLabel>("lblAccessDeny", &deny);
-                                     },
-                                     {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
-                                      {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
-                                      {"btnToolBarExtendedLanguage", "translate", "Idioma"}}};
+  static const TKVRFormLayout layout{
+      nullptr,
+      nullptr,
+      [](TfrmTemplateBase& f) {
+        auto& tabs = f.Add<TIWTabs>("tabPager");
+        auto& grid = f.Add<TIWTabPage>("tabDataGrid", &tabs);
+        f.Add<TIWGrid>("gridDataQuery", &grid);
+        auto& deny = f.Add<TIWTabPage>("tabAccessDeny", &tabs);
+        f.Add<TIWLabel>("lblAccessDeny", &deny);
+      },
+      {{"btnToolBarExtendedProperties", "info-circle", "Propiedades"},
+       {"btnToolBarExtendedSecurity", "shield-lock", "Seguridad"},
+       {"btnToolBarExtendedLanguage", "translate", "Idioma"}}};
   return layout;
 }
 
@@ -63,9 +65,13 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   KVRFormQuery.QueryFilter.SetText("1=1");
   KVRFormQuery.QueryFieldKey = "Id";
   KVRFormQuery.QueryFastOrderByValue = "Id";
-  KVRFormQuery.OnBeforeShowEditForm = [this](TKVRIWFormQuery&) { KVRFormQueryBeforeShowEditForm(); };
+  KVRFormQuery.OnBeforeShowEditForm = [this](TKVRIWFormQuery&) {
+    KVRFormQueryBeforeShowEditForm();
+  };
   KVRFormQuery.OnAfterShowEditForm = [this](TKVRIWFormQuery&) { KVRFormQueryAfterShowEditForm(); };
-  KVRFormQuery.OnAfterShowEditFormInsert = [this](TKVRIWFormQuery&) { KVRFormQueryAfterShowEditFormInsert(); };
+  KVRFormQuery.OnAfterShowEditFormInsert = [this](TKVRIWFormQuery&) {
+    KVRFormQueryAfterShowEditFormInsert();
+  };
   gridDataQuery.Source = &rows;
   Css = "kvr-form-base kvr-form-query";
   btnToolBarReport.Css = "btn-outline-primary kvr-bar-right";
@@ -123,7 +129,8 @@ const GridColumn* TfrmTemplateQuery3::GridColumnOf(const std::string& field) con
 std::string TfrmTemplateQuery3::ColumnSQL(const std::string& field, bool forOrder) const {
   auto it = SQLColumns.find(field);
   // An order takes a computed column by its name in the select list.
-  if (it == SQLColumns.end() || (forOrder && it->second.find('(') != std::string::npos)) return "[" + field + "]";
+  if (it == SQLColumns.end() || (forOrder && it->second.find('(') != std::string::npos))
+    return "[" + field + "]";
   return it->second;
 }
 
@@ -132,7 +139,8 @@ std::string TfrmTemplateQuery3::SortOrder(const std::vector<GridSortItem>& items
   for (const auto& i : items) {
     const GridColumn* c = GridColumnOf(i.Field);
     if (!c || !c->Sortable) continue;
-    out += (out.empty() ? "" : ", ") + ColumnSQL(i.Field, true) + " " + (i.Descending ? "desc" : "asc");
+    out += (out.empty() ? "" : ", ") + ColumnSQL(i.Field, true) + " " +
+           (i.Descending ? "desc" : "asc");
   }
   return out;
 }
@@ -150,7 +158,8 @@ void TfrmTemplateQuery3::gridDataQueryProviderSearchSQL(const GridQuery& q) {
 }
 
 void TfrmTemplateQuery3::gridDataQuerySort(const std::vector<GridSortItem>& items) {
-  if (const std::string order = SortOrder(items); !order.empty()) KVRFormQuery.QueryFastOrderByValue = order;
+  if (const std::string order = SortOrder(items); !order.empty())
+    KVRFormQuery.QueryFastOrderByValue = order;
   ReopenList();
 }
 
@@ -176,16 +185,26 @@ std::string TfrmTemplateQuery3::SearchCondition(const GridQuery& q) const {
       escape = " ESCAPE '!'";
     }
     std::string cond;
-    if (r.Op == "cn") cond = col + " LIKE '%" + like + "%'" + escape;
-    else if (r.Op == "bw") cond = col + " LIKE '" + like + "%'" + escape;
-    else if (r.Op == "ew") cond = col + " LIKE '%" + like + "'" + escape;
-    else if (r.Op == "eq") cond = col + "='" + v + "'";
-    else if (r.Op == "ne") cond = col + "<>'" + v + "'";
-    else if (r.Op == "lt") cond = col + "<'" + v + "'";
-    else if (r.Op == "le") cond = col + "<='" + v + "'";
-    else if (r.Op == "gt") cond = col + ">'" + v + "'";
-    else if (r.Op == "ge") cond = col + ">='" + v + "'";
-    else continue;
+    if (r.Op == "cn")
+      cond = col + " LIKE '%" + like + "%'" + escape;
+    else if (r.Op == "bw")
+      cond = col + " LIKE '" + like + "%'" + escape;
+    else if (r.Op == "ew")
+      cond = col + " LIKE '%" + like + "'" + escape;
+    else if (r.Op == "eq")
+      cond = col + "='" + v + "'";
+    else if (r.Op == "ne")
+      cond = col + "<>'" + v + "'";
+    else if (r.Op == "lt")
+      cond = col + "<'" + v + "'";
+    else if (r.Op == "le")
+      cond = col + "<='" + v + "'";
+    else if (r.Op == "gt")
+      cond = col + ">'" + v + "'";
+    else if (r.Op == "ge")
+      cond = col + ">='" + v + "'";
+    else
+      continue;
     out += (out.empty() ? "(" : joint) + cond + ")";
     ++n;
   }
@@ -323,7 +342,8 @@ void TfrmTemplateQuery3::RenderSteps() {
 
 bool TfrmTemplateQuery3::LocateSelected() {
   if (!gridDataQuery.SelectedKey.empty() && dataset0.Active() &&
-      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false}))
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey},
+                      TLocateOptions{true, false}))
     return true;
   IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
   return false;
@@ -383,9 +403,11 @@ void TfrmTemplateQuery3::btnToolBarExtendedPropertiesClick() {
   if (dataset0.Active() && !dataset0.IsEmpty()) {
     // The row the user chose in the grid, when there is one.
     if (!gridDataQuery.SelectedKey.empty())
-      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey}, TLocateOptions{true, false});
+      dataset0.Locate(KVRFormQuery.QueryFieldKey, {gridDataQuery.SelectedKey},
+                      TLocateOptions{true, false});
     if (TField* f = dataset0.FindField("Id")) text += f->AsString();
-    if (TField* s = dataset0.FindField("Status")) text += " | Status:" + std::to_string(s->IsNull() ? 0 : s->AsInteger());
+    if (TField* s = dataset0.FindField("Status"))
+      text += " | Status:" + std::to_string(s->IsNull() ? 0 : s->AsInteger());
   }
   IWCGJQShowMessage.ShowMessage(text);
 }
@@ -408,7 +430,8 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
   const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
   std::string bytes;
   try {
-    ExportGridToExcel(gridDataQuery, dataset0, path, KVRUserSession->CompanyName(), tabDataGrid.Caption);
+    ExportGridToExcel(gridDataQuery, dataset0, path, KVRUserSession->CompanyName(),
+                      tabDataGrid.Caption);
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception&) {
@@ -433,7 +456,8 @@ void TfrmTemplateQuery3::AppendOwnReportItems(std::vector<ListItem>& items) {
 }
 
 void TfrmTemplateQuery3::cboReportsJQComboBoxExOptionsSelect() {
-  if (cboReports.Selected == "!!" && cboReports.ItemIndex() >= 0) gridDataQueryJQGridCustomButtonsDownload();
+  if (cboReports.Selected == "!!" && cboReports.ItemIndex() >= 0)
+    gridDataQueryJQGridCustomButtonsDownload();
   TfrmTemplateBase::cboReportsJQComboBoxExOptionsSelect();
 }
 
@@ -444,6 +468,8 @@ void TfrmTemplateQuery3::RequestReportRun() {
 
 void TfrmTemplateQuery3::OpenReportRequest() {
   if (!LocateSelected()) return;
+  FReportRequest = {
+      gridDataQuery.SelectedKey, "", Name(), ExtraFilter, Report_SQL01, Report_SQL02, Report_SQL03};
   TfrmTemplateBase::OpenReportRequest();
 }
 

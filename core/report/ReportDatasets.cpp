@@ -35,6 +35,16 @@ TDatasetCollectionItem& TDatasetCollectionItems::Add() {
   return *items_.back();
 }
 
+void TDatasetCollectionItems::AssignSQLAndFilters(const TDatasetCollectionItems& source) {
+  if (&source == this) return;
+  Clear();
+  for (const auto& from : source.items_) {
+    auto& item = Add();
+    item.SQL = from->SQL;
+    item.Filter = from->Filter;
+  }
+}
+
 TDatasetCollectionItem& TDatasetCollectionItems::Items(int index) {
   if (index < 0 || index >= Count())
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");

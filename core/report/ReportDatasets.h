@@ -47,6 +47,9 @@ class TDatasetCollectionItems {
   TDatasetCollectionItems& operator=(const TDatasetCollectionItems&) = delete;
 
   TDatasetCollectionItem& Add();
+  // Clears the collection and adds one item per item of `source` with a
+  // copy of its SQL and Filter lines only (no link, no data source).
+  void AssignSQLAndFilters(const TDatasetCollectionItems& source);
   TDatasetCollectionItem& Items(int index);
   const TDatasetCollectionItem& Items(int index) const;
   TDatasetCollectionItem& operator[](int index) { return Items(index); }

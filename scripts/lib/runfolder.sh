@@ -5,8 +5,8 @@
 # Settings: KVR_RUN_DIR (default var/), KVR_FRONTEND_PORT (8888, written into
 # server.ini at its first writing), KVR_STANDIN_PORT (see standin.sh),
 # KVR_SMTP_PORT (8825, the SMTP stand-in's port at its first start), and the
-# programs KVR_FRONTEND_PROGRAM, KVR_DEMO_DB_PROGRAM, KVR_STANDIN_PROGRAM
-# (default: the release build).
+# programs KVR_FRONTEND_PROGRAM, KVR_DEMO_DB_PROGRAM, KVR_STANDIN_PROGRAM,
+# KVR_PROCESS_STANDIN_PROGRAM (default: the release build).
 
 _run_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 KVR_RUN_DIR=${KVR_RUN_DIR:-$_run_root/var}
@@ -24,6 +24,9 @@ source "$_run_root/scripts/lib/standin.sh"
 # shellcheck source=smtp.sh
 source "$_run_root/scripts/lib/smtp.sh"
 KVR_SMTP_DIR=$KVR_RUN_DIR/smtp
+# shellcheck source=processstandin.sh
+source "$_run_root/scripts/lib/processstandin.sh"
+KVR_PROCESS_DIR=$KVR_RUN_DIR/process
 
 # Folders, db.ini, the stand-in's config; then the databases: created and
 # seeded the first time, brought up to the schema files every time. Nothing
@@ -100,6 +103,10 @@ run_ensure_server_ini() {
 
 run_start_standin() { standin_start "$KVR_STANDIN_PROGRAM"; }
 
+# The process server's stand-in on the run folder's databases: it runs the
+# queued reports and answers every other job.
+run_start_process_standin() { process_standin_start "$KVR_PROCESS_DIR" "$KVR_DB_INI"; }
+
 # Starts the front end in the background on the run folder's server.ini and
 # waits until its start page answers; exports KVR_FRONTEND_URL and
 # KVR_FRONTEND_PID.
@@ -133,6 +140,7 @@ run_stop() {
     KVR_FRONTEND_PID=""
   fi
   smtp_standin_stop "$KVR_SMTP_DIR"
+  process_standin_stop "$KVR_PROCESS_DIR"
   local pid_file=$KVR_STANDIN_DIR/standin.pid pid=""
   [ -f "$pid_file" ] && pid=$(cat "$pid_file")
   standin_stop

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "core/KVR.DBDriver.h"
@@ -32,11 +33,13 @@ class TKitDatabases {
   // Every table of both databases but the schema's version table loses its
   // rows, so a test starts from the bare schema whatever ran before it.
   void Empty() {
-    for (const auto& [macro, name] : {std::pair{"*globaldatabase*", FGlobal}, std::pair{"*database*", FEntity}})
+    for (const auto& [macro, name] :
+         {std::pair{"*globaldatabase*", FGlobal}, std::pair{"*database*", FEntity}})
       for (const auto& table : Tables(name)) {
         if (table == "schema_version") continue;
         TKVRQuery q("kit");
-        const std::string status = FDb.ExecuteQueryParams(&q, "DELETE FROM " + std::string(macro) + ".[" + table + "]", Params());
+        const std::string status = FDb.ExecuteQueryParams(
+            &q, "DELETE FROM " + std::string(macro) + ".[" + table + "]", Params());
         if (status != "OK") throw std::runtime_error(status);
       }
   }
@@ -71,10 +74,11 @@ class TKitDatabases {
   }
   std::vector<std::string> Tables(const std::string& database) {
     TKVRQuery q("kit");
-    const std::string sql =
-        FMySQL ? "SELECT [TABLE_NAME] AS [Name] FROM [information_schema].[TABLES] WHERE [TABLE_SCHEMA]='" +
-                     SQLQuoteValue(database) + "'"
-               : "SELECT [name] AS [Name] FROM [" + database + "].[sqlite_master] WHERE [type]='table'";
+    const std::string sql = FMySQL ? "SELECT [TABLE_NAME] AS [Name] FROM "
+                                     "[information_schema].[TABLES] WHERE [TABLE_SCHEMA]='" +
+                                         SQLQuoteValue(database) + "'"
+                                   : "SELECT [name] AS [Name] FROM [" + database +
+                                         "].[sqlite_master] WHERE [type]='table'";
     const std::string status = FDb.OpenDatasetParams(&q, sql, "", "", "kit", Params());
     if (status != "OK") throw std::runtime_error(status);
     std::vector<std::string> out;
@@ -100,9 +104,11 @@ std::string JsonText(const std::string& s) {
 
 void ConnectAs(TKVRUserSession& s, const TKitDatabases& dbs, const TKitUser& user) {
   s.KVRDatabase().DBConnectionProperties = dbs.Connection();
-  if (!s.KVRDatabase().DBConnect()) throw std::runtime_error("the kit's test database does not answer");
+  if (!s.KVRDatabase().DBConnect())
+    throw std::runtime_error("the kit's test database does not answer");
   s.KVRDatabase().SetGlobaldatabase(dbs.Global());
-  if (!s.SetJWTToken(TFormsTestKit::Token(user, dbs.Entity()))) throw std::runtime_error("token refused");
+  if (!s.SetJWTToken(TFormsTestKit::Token(user, dbs.Entity())))
+    throw std::runtime_error("token refused");
   s.SetGlobalDatabase(dbs.Global());
 }
 
@@ -157,18 +163,31 @@ bool TFormsTestKit::Skip() const {
 }
 
 const std::string& TFormsTestKit::Why() const { return TKitDatabases::Shared().Why(); }
-const std::string& TFormsTestKit::GlobalDatabase() const { return TKitDatabases::Shared().Global(); }
-const std::string& TFormsTestKit::EntityDatabase() const { return TKitDatabases::Shared().Entity(); }
+const std::string& TFormsTestKit::GlobalDatabase() const {
+  return TKitDatabases::Shared().Global();
+}
+const std::string& TFormsTestKit::EntityDatabase() const {
+  return TKitDatabases::Shared().Entity();
+}
+
+void TFormsTestKit::WriteDbIni(const std::string& path) const {
+  const TKVRDBConnectionProperties& c = TKitDatabases::Shared().Connection();
+  std::ofstream out(path, std::ios::trunc);
+  out << "[DatabaseConnection]\nProvider="
+      << (c.ProviderName == TKVRDBProviderName::KVRMySQL ? "MYSQL" : "SQLLITE")
+      << "\nServer=" << c.Server << "\nPort=" << c.Port << "\nUser=" << c.UserName
+      << "\nPassword=" << c.Password << "\n[GlobalDatabase]\nDatabase=" << GlobalDatabase() << "\n";
+}
 
 std::string TFormsTestKit::Token(const TKitUser& u, const std::string& entityDatabase) {
-  return KVRJWTSignHS256("{\"User\":" + JsonText(u.Account) + ",\"UserId\":" + JsonText(u.Id) +
-                             ",\"UserName\":" + JsonText(u.Name) + ",\"EntityId\":\"e1\",\"EntityDatabase\":" +
-                             JsonText(entityDatabase) + ",\"CompanyId\":" + JsonText(u.Company) +
-                             ",\"CompanyName\":" + JsonText(u.CompanyName) +
-                             ",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
-                             (u.Administrator ? "true" : "false") +
-                             ",\"UserSuperUser\":" + (u.SuperUser ? "true" : "false") + "}",
-                         "kit");
+  return KVRJWTSignHS256(
+      "{\"User\":" + JsonText(u.Account) + ",\"UserId\":" + JsonText(u.Id) + ",\"UserName\":" +
+          JsonText(u.Name) + ",\"EntityId\":\"e1\",\"EntityDatabase\":" + JsonText(entityDatabase) +
+          ",\"CompanyId\":" + JsonText(u.Company) + ",\"CompanyName\":" + JsonText(u.CompanyName) +
+          ",\"BusinessUnitId\":\"b1\",\"UserLanguage\":\"sp\",\"UserAdmin\":" +
+          (u.Administrator ? "true" : "false") +
+          ",\"UserSuperUser\":" + (u.SuperUser ? "true" : "false") + "}",
+      "kit");
 }
 
 void TFormsTestKit::SignIn(const TKitUser& user) {
@@ -186,9 +205,11 @@ void TFormsTestKit::SignIn(const TKitUser& user) {
   }
   const std::string id = "'" + SQLQuoteValue(FUser.Id) + "'";
   Exec("DELETE FROM *globaldatabase*.[users] WHERE [Id]=" + id);
-  Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) VALUES (" + id + ",'" +
-       SQLQuoteValue(FUser.Account) + "','" + SQLQuoteValue(FUser.Name) + "','" + SQLQuoteValue(FUser.Account) +
-       "@example.mx',1)");
+  Exec(
+      "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email],[Activated]) "
+      "VALUES (" +
+      id + ",'" + SQLQuoteValue(FUser.Account) + "','" + SQLQuoteValue(FUser.Name) + "','" +
+      SQLQuoteValue(FUser.Account) + "@example.mx',1)");
 }
 
 std::string TFormsTestKit::GroupOf(const std::string& userId, bool administrators) const {
@@ -196,20 +217,24 @@ std::string TFormsTestKit::GroupOf(const std::string& userId, bool administrator
   return std::string(administrators ? "ka" : "kg") + userId.substr(0, 8);
 }
 
-void TFormsTestKit::Letters(const std::string& form, const std::string& letters, const std::string& userId) {
+void TFormsTestKit::Letters(const std::string& form, const std::string& letters,
+                            const std::string& userId) {
   const std::string user = userId.empty() ? FUser.Id : userId;
   const std::string group = GroupOf(user, false);
   const std::string q = "'" + SQLQuoteValue(group) + "'";
   if (Rows("SELECT [Id] FROM *database*.[security_groups] WHERE [Id]=" + q).empty()) {
-    Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES (" + q + "," + q + ",0)");
-    Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" + q + "," + q + ",'" +
-         SQLQuoteValue(user) + "')");
+    Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES (" +
+         q + "," + q + ",0)");
+    Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" + q +
+         "," + q + ",'" + SQLQuoteValue(user) + "')");
   }
-  Exec("DELETE FROM *database*.[security_group_forms] WHERE [Group_Id]=" + q + " AND [Form]='" + SQLQuoteValue(form) +
-       "'");
-  Exec("INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('" +
-       SQLQuoteValue(Session().NewId10()) + "'," + q + ",'" + SQLQuoteValue(form) + "','" + SQLQuoteValue(letters) +
-       "')");
+  Exec("DELETE FROM *database*.[security_group_forms] WHERE [Group_Id]=" + q + " AND [Form]='" +
+       SQLQuoteValue(form) + "'");
+  Exec(
+      "INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+      "('" +
+      SQLQuoteValue(Session().NewId10()) + "'," + q + ",'" + SQLQuoteValue(form) + "','" +
+      SQLQuoteValue(letters) + "')");
 }
 
 void TFormsTestKit::CompanyAdministrator(bool on, const std::string& userId) {
@@ -219,11 +244,14 @@ void TFormsTestKit::CompanyAdministrator(bool on, const std::string& userId) {
   Exec("DELETE FROM *database*.[security_user_groups] WHERE [Id]=" + q);
   Exec("DELETE FROM *database*.[security_group_legal_entities] WHERE [Id]=" + q);
   if (!on) return;
-  Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES (" + q + "," + q + ",1)");
-  Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" + q + "," + q + ",'" +
-       SQLQuoteValue(user) + "')");
-  Exec("INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) VALUES (" + q + "," +
-       q + ",'" + SQLQuoteValue(FUser.Company) + "')");
+  Exec("INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES (" + q +
+       "," + q + ",1)");
+  Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES (" + q +
+       "," + q + ",'" + SQLQuoteValue(user) + "')");
+  Exec(
+      "INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) "
+      "VALUES (" +
+      q + "," + q + ",'" + SQLQuoteValue(FUser.Company) + "')");
 }
 
 void TFormsTestKit::Exec(const std::string& sql) {
@@ -253,12 +281,15 @@ web::TIWApplication& TFormsTestKit::App() {
   return *FApp;
 }
 
-void TFormsTestKit::IWServerControllerBaseNewSession(web::TIWApplication& app) { AttachSession(app, *this); }
+void TFormsTestKit::IWServerControllerBaseNewSession(web::TIWApplication& app) {
+  AttachSession(app, *this);
+}
 
 void TFormsTestKit::AttachSession(web::TIWApplication& app, TKVRSessionServices& services) {
   auto data = std::make_unique<TKitUserSession>(app, *this, services);
   // Without the databases the session stays unconnected; the test skips.
-  if (TKitDatabases::Shared().Ready()) ConnectAs(data->KVRUserSession(), TKitDatabases::Shared(), FUser);
+  if (TKitDatabases::Shared().Ready())
+    ConnectAs(data->KVRUserSession(), TKitDatabases::Shared(), FUser);
   app.SetData(std::move(data));
 }
 
@@ -269,6 +300,8 @@ web::TIWAppForm* TFormsTestKit::IWServerControllerBaseGetMainForm(web::TIWApplic
   return &f;
 }
 
-void TFormsTestKit::LogFatalError(web::TIWApplication&, const std::string& text) { LoggedFatalErrors.push_back(text); }
+void TFormsTestKit::LogFatalError(web::TIWApplication&, const std::string& text) {
+  LoggedFatalErrors.push_back(text);
+}
 
 }  // namespace kvr::testkit

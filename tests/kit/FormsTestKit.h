@@ -56,6 +56,9 @@ class TFormsTestKit : public web::TIWServerControllerBase, public TKVRSessionSer
   const std::string& Why() const;
   const std::string& GlobalDatabase() const;
   const std::string& EntityDatabase() const;
+  // A db.ini naming the kit's server and global database, for a program
+  // the test starts (the process server's stand-in) to work on them.
+  void WriteDbIni(const std::string& path) const;
 
   // Rights: `letters` on the form of security name `form` for a user (the
   // signed-in one by default), through a group of that user's own.

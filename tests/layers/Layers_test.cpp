@@ -27,6 +27,9 @@ const Names kFoundation = {"kvr_foundation"};
 const Names kBelowForms = {"kvr_session", "kvr_data", "kvr_web", "kvr_report", "kvr_foundation"};
 const Names kCfdi = {"kvr_cfdi_model",   "kvr_cfdi_complements", "kvr_cfdi_print",
                      "kvr_cfdi_addenda", "kvr_cfdi_data",        "kvr_cfdi_print_entries"};
+// Beside the CFDI libraries, what every subsystem may stand on as well: the
+// report engine (the forms that print at once run it).
+const Names kSubsystemExtras = {"kvr_reports"};
 const std::map<std::string, Names> kLayers = {
     {"kvr_foundation", {}},
     {"kvr_data", {"kvr_foundation"}},
@@ -39,6 +42,9 @@ const std::map<std::string, Names> kLayers = {
     {"kvr_cfdi_print", {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_foundation"}},
     {"kvr_cfdi_data", {"kvr_cfdi_model", "kvr_data", "kvr_foundation"}},
     {"kvr_cfdi_print_entries",
+     {"kvr_cfdi_print", "kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_session",
+      "kvr_data", "kvr_foundation"}},
+    {"kvr_reports",
      {"kvr_cfdi_print", "kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_session",
       "kvr_data", "kvr_foundation"}},
     {"kvr_forms", kBelowForms},
@@ -147,6 +153,7 @@ class Layers : public ::testing::Test {
       allowed = kBelowForms;
       allowed.insert("kvr_forms");
       allowed.insert(kCfdi.begin(), kCfdi.end());
+      allowed.insert(kSubsystemExtras.begin(), kSubsystemExtras.end());
       return true;
     }
     // The program's list of forms stands on top: it registers every subsystem.

@@ -1,0 +1,37 @@
+// The demo company's report definitions, their templates laid out here with
+// the spreadsheet layer (the readable source of each template is its
+// function in KVRDemoReports.cpp), and the demo workbook of the import list:
+// written when the demo data is seeded, each definition once.
+//
+//   rep0000001  frmSecurityUserGroups      "Flex6xlsx"  the groups with their members
+//                                                       (a nested band) and a total;
+//                                                       in the list's quick reports
+//   rep0000002  frmSecurityUserGroupsEdit  "Flexpdf"    one group: its companies and
+//                                                       its members on two sheets
+//   rep0000003  frmSecurityUserGroups      "Flex6xlsx"  the variables demo: a quoted
+//                                                       text, a number in words in
+//                                                       pesos and dollars, dataset0,
+//                                                       dataset21
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvr {
+
+class TKVRDatabase0;
+
+// The template workbooks as xlsx bytes, by report id (the demo's and the
+// tests' source).
+std::string DemoReportTemplate(const std::string& reportId);
+// The groups workbook the import demo uploaded (sheets "Hoja1", "Hoja2").
+std::string DemoImportWorkbook();
+
+// Writes the demo definitions that the entity database lacks, for company
+// `companyId`; answers the ids written. Raises with the status text of a
+// statement that fails.
+std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& globalDatabase,
+                                         const std::string& entityDatabase,
+                                         const std::string& companyId);
+
+}  // namespace kvr

@@ -1,0 +1,352 @@
+// kvr_process_standin --db-ini <file> [--server-id <id>] [--interval-ms <n>]
+//                     [--temp-dir <dir>] [--once]
+//
+// The process server's stand-in, a test and demo peer on the front end's
+// db.ini (never the product). Each cycle it
+//   1. writes its heartbeat: the `process_server` row of its id;
+//   2. takes the global report queue's rows at 10 by `Priority` and
+//      `DateTime_Request`: a queue row whose `Entity_Database` is no tenant's
+//      `Database_Connection` (or no plain name) ends at 9 and nothing runs;
+//      otherwise the row and its `process` row are claimed (10 to 11 only
+//      where still 10, so two stand-ins never run one report twice), the
+//      report runs through the report loader with that database, the row's
+//      `Company` and `User_Id`, and both rows end at 70 with the archive or
+//      at 9 with the text;
+//   3. walks the active tenants: `process` rows at 10 of any kind but
+//      "Report" (run through the queue) and "TrPayReq" (approved further in
+//      its form), and `Import_data_files` rows at 10, each claimed and ended
+//      at 9 with the text that this stand-in does not run them.
+// A row that fails never stops the cycle. --once runs one cycle and ends;
+// otherwise SIGTERM or SIGINT ends it after the cycle under way.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "admin/reports/processOrchestra.h"
+#include "core/KVR.DBDriver.h"
+#include "core/KVR.Database0.h"
+#include "core/KVR.Dataset.h"
+#include "core/KVR.DateTime.h"
+#include "core/KVR.ServerController.h"
+#include "core/KVR.UserSession.h"
+
+namespace {
+
+using namespace kvr;
+
+std::atomic<bool> g_stop{false};
+
+void OnStop(int) { g_stop = true; }
+
+const char* const kNotRun =
+    "Error: El servidor de procesos de prueba no ejecuta este tipo de proceso: ";
+
+void Log(const std::string& text) { std::cout << "kvr_process_standin: " << text << std::endl; }
+
+std::string Now() { return TKVRDateTime::Now().SQLText(); }
+
+class TProcessStandin {
+ public:
+  TProcessStandin(const std::string& dbIni, std::string serverId, const std::string& tempDir)
+      : FServerId(std::move(serverId)) {
+    FDb.DBConnectionProperties.LoadINIFileParams(dbIni);
+    FGlobal = FDb.DBConnectionProperties.GlobalDatabase;
+    if (FGlobal.empty() || !KVRValidDatabaseName(FGlobal))
+      throw std::runtime_error("db.ini names no usable global database: " + dbIni);
+    FDb.DBConnect();
+    FServer.TempDirectory = tempDir;
+    FDb.KVRServerController = &FServer;
+  }
+
+  void Cycle() {
+    int done = 0;
+    try {
+      done += RunQueuedReports();
+      done += EndTenantJobs();
+    } catch (const std::exception& e) {
+      // The cycle's own reads failed (the database went away): the next
+      // cycle tries again.
+      Log(std::string("cycle: ") + e.what());
+    }
+    Heartbeat("OK: " + std::to_string(done));
+  }
+
+ private:
+  TKVRUserSesionParams Params(const std::string& entity = {}) const {
+    TKVRUserSesionParams p;
+    p.GlobalDatabase = FGlobal;
+    p.EntityDatabase = entity;
+    return p;
+  }
+  // A statement that must work; raises with its status text.
+  std::int64_t Exec(const std::string& sql, const TKVRSQLParams& values,
+                    const std::string& entity = {}) {
+    TKVRQuery q("ProcessStandin");
+    const std::string status = FDb.ExecuteQueryParams(&q, sql, Params(entity), values);
+    if (status != "OK") throw std::runtime_error(status);
+    return q.RowsAffected();
+  }
+  void Open(TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
+            const std::string& entity = {}) {
+    const std::string status =
+        FDb.OpenDatasetParams(&q, sql, "", "", "ProcessStandin", Params(entity), values);
+    if (status != "OK") throw std::runtime_error(status);
+  }
+
+  void Heartbeat(const std::string& status) {
+    try {
+      if (Exec("UPDATE *globaldatabase*.[process_server] SET [Last_DateTime]=?, [Last_Status]=? "
+               "WHERE [Id]=?",
+               {Now(), status, FServerId}) == 0)
+        Exec(
+            "INSERT INTO *globaldatabase*.[process_server] ([Id],[Last_DateTime],[Last_Status]) "
+            "VALUES (?,?,?)",
+            {FServerId, Now(), status});
+    } catch (const std::exception& e) {
+      Log(std::string("heartbeat: ") + e.what());
+    }
+  }
+
+  // A tenant's database: a plain name that some tenant holds.
+  bool KnownDatabase(const std::string& name) {
+    if (!KVRValidDatabaseName(name)) return false;
+    TKVRQuery q("ProcessStandin");
+    Open(q, "SELECT [Id] FROM *globaldatabase*.[entities] WHERE [Database_Connection]=?", {name});
+    return !q.IsEmpty();
+  }
+
+  // 10 to `to` only where the row still stands at 10.
+  bool Claim(const std::string& table, const std::string& id, int to,
+             const std::string& entity = {}) {
+    const std::string where = entity.empty() ? "*globaldatabase*" : "*database*";
+    return Exec("UPDATE " + where + ".[" + table + "] SET [Status]=? WHERE [Id]=? AND [Status]=10",
+                {to, id}, entity) == 1;
+  }
+
+  int RunQueuedReports() {
+    TKVRQuery queue("ProcessStandin");
+    Open(queue,
+         "SELECT [Id],[Entity_Database],[Entity_Id],[Process_Report_Id] FROM "
+         "*globaldatabase*.[reports] "
+         "WHERE [Status]=10 ORDER BY [Priority],[DateTime_Request]",
+         {});
+    struct Row {
+      std::string Id, Database, EntityId, ProcessId;
+    };
+    std::vector<Row> rows;
+    for (queue.First(); !queue.Eof(); queue.Next())
+      rows.push_back({queue.FieldByName("Id").AsString(),
+                      queue.FieldByName("Entity_Database").AsString(),
+                      queue.FieldByName("Entity_Id").AsString(),
+                      queue.FieldByName("Process_Report_Id").AsString()});
+    int done = 0;
+    for (const Row& r : rows) {
+      if (g_stop) break;
+      try {
+        if (!KnownDatabase(r.Database)) {
+          if (Claim("reports", r.Id, 9))
+            Log("queue row " + r.Id + ": no tenant has the database, nothing run");
+          continue;
+        }
+        if (!Claim("reports", r.Id, 11)) continue;  // another server took it
+        ++done;
+        RunReport(r.Id, r.Database, r.EntityId, r.ProcessId);
+      } catch (const std::exception& e) {
+        Log("queue row " + r.Id + ": " + e.what());
+        try {
+          Exec("UPDATE *globaldatabase*.[reports] SET [Status]=9 WHERE [Id]=?", {r.Id});
+        } catch (const std::exception&) {
+        }
+      }
+    }
+    return done;
+  }
+
+  void RunReport(const std::string& queueId, const std::string& database,
+                 const std::string& entityId, const std::string& processId) {
+    if (!Claim("process", processId, 11, database)) {
+      // No waiting process row behind the queue row: nothing to run.
+      Exec("UPDATE *globaldatabase*.[reports] SET [Status]=9 WHERE [Id]=?", {queueId});
+      Log("queue row " + queueId + ": its process row " + processId + " does not wait at 10");
+      return;
+    }
+    TReportRunResult result;
+    std::string requested;
+    try {
+      TKVRQuery row("ProcessStandin");
+      Open(row, "SELECT * FROM *database*.[process] WHERE [Id]=?", {processId}, database);
+      requested = row.FieldByName("Request_DateTime").AsString();
+      if (row.FieldByName("Process_Type").AsString() != "Report") {
+        result.Status = kNotRun + row.FieldByName("Process_Type").AsString();
+      } else {
+        FDb.DatabaseParams = Params(database);
+        FDb.DatabaseParams.EntityId = entityId;
+        FDb.DatabaseParams.CompanyId = row.FieldByName("Company").AsString();
+        FDb.DatabaseParams.UserId = row.FieldByName("User_Id").AsString();
+        result = RunReportProcessRow(FDb, row);
+      }
+    } catch (const std::exception& e) {
+      result.Status = std::string("Error: ") + e.what();
+    }
+    const bool ok = result.Status == "OK";
+    if (ok)
+      Exec(
+          "UPDATE *database*.[process] SET [Status]=70, [Last_Status_Info]='OK', "
+          "[Delivery_File]=?, "
+          "[Delivery_DateTime]=?, [Process_Time]=? WHERE [Id]=?",
+          {TKVRValue::Text(result.Archive), Now(), ProcessSecondsSince(requested), processId},
+          database);
+    else
+      Exec(
+          "UPDATE *database*.[process] SET [Status]=9, [Last_Status_Info]=?, "
+          "[Delivery_DateTime]=?, "
+          "[Process_Time]=0 WHERE [Id]=?",
+          {result.Status, Now(), processId}, database);
+    Exec("UPDATE *globaldatabase*.[reports] SET [Status]=? WHERE [Id]=?", {ok ? 70 : 9, queueId});
+    Log("report " + processId + " of " + database + ": " + (ok ? "70" : "9 " + result.Status));
+  }
+
+  int EndTenantJobs() {
+    TKVRQuery tenants("ProcessStandin");
+    Open(tenants,
+         "SELECT [Database_Connection] FROM *globaldatabase*.[entities] WHERE "
+         "COALESCE([FrontEnd_InActive],0)=0 "
+         "ORDER BY [Id]",
+         {});
+    std::vector<std::string> databases;
+    for (tenants.First(); !tenants.Eof(); tenants.Next()) {
+      const std::string name = tenants.FieldByName("Database_Connection").AsString();
+      if (KVRValidDatabaseName(name)) databases.push_back(name);
+    }
+    int done = 0;
+    for (const std::string& database : databases) {
+      if (g_stop) break;
+      try {
+        done += EndJobs(database);
+      } catch (const std::exception& e) {
+        Log("tenant " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  int EndJobs(const std::string& database) {
+    int done = 0;
+    TKVRQuery jobs("ProcessStandin");
+    Open(jobs,
+         "SELECT [Id],[Process_Type] FROM *database*.[process] WHERE [Status]=10 AND "
+         "COALESCE([Process_Type],'') NOT IN ('Report','TrPayReq')",
+         {}, database);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (jobs.First(); !jobs.Eof(); jobs.Next())
+      rows.emplace_back(jobs.FieldByName("Id").AsString(),
+                        jobs.FieldByName("Process_Type").AsString());
+    for (const auto& [id, kind] : rows) {
+      try {
+        if (!Claim("process", id, 11, database)) continue;
+        Exec(
+            "UPDATE *database*.[process] SET [Status]=9, [Last_Status_Info]=?, "
+            "[Delivery_DateTime]=? WHERE [Id]=?",
+            {kNotRun + kind, Now(), id}, database);
+        Log("job " + id + " (" + kind + ") of " + database + ": 9");
+        ++done;
+      } catch (const std::exception& e) {
+        Log("job " + id + " of " + database + ": " + e.what());
+      }
+    }
+    TKVRQuery imports("ProcessStandin");
+    Open(imports, "SELECT [Id] FROM *database*.[Import_data_files] WHERE [Status]=10", {},
+         database);
+    std::vector<std::string> ids;
+    for (imports.First(); !imports.Eof(); imports.Next())
+      ids.push_back(imports.FieldByName("Id").AsString());
+    for (const auto& id : ids) {
+      try {
+        if (!Claim("Import_data_files", id, 11, database)) continue;
+        const std::string text = std::string(kNotRun) + "Import";
+        Exec(
+            "UPDATE *database*.[Import_data_files] SET [Status]=9, [Last_Status_Info]=?, "
+            "[Import_Log]=? "
+            "WHERE [Id]=?",
+            {text, text, id}, database);
+        Log("import " + id + " of " + database + ": 9");
+        ++done;
+      } catch (const std::exception& e) {
+        Log("import " + id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  std::string FServerId;
+  std::string FGlobal;
+  TKVRServerController FServer;
+  TKVRDatabase0 FDb;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dbIni, serverId = "1", tempDir;
+  int intervalMs = 2000;
+  bool once = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool value = i + 1 < argc;
+    if (a == "--once")
+      once = true;
+    else if (a == "--db-ini" && value)
+      dbIni = argv[++i];
+    else if (a == "--server-id" && value)
+      serverId = argv[++i];
+    else if (a == "--temp-dir" && value)
+      tempDir = argv[++i];
+    else if (a == "--interval-ms" && value)
+      intervalMs = std::atoi(argv[++i]);
+    else
+      dbIni.clear(), i = argc;
+  }
+  if (dbIni.empty() || serverId.empty() || serverId.size() > 10 || intervalMs < 10) {
+    std::cerr
+        << "usage: kvr_process_standin --db-ini <file> [--server-id <id>] [--interval-ms <n>] "
+           "[--temp-dir <dir>] [--once]\n";
+    return 2;
+  }
+  std::signal(SIGTERM, OnStop);
+  std::signal(SIGINT, OnStop);
+  namespace fs = std::filesystem;
+  // The PDF conversions' files go to a folder of this process alone.
+  std::string base = tempDir.empty() ? fs::temp_directory_path().string() : tempDir;
+  std::string own = (fs::path(base) / ("kvr-process-standin-XXXXXX")).string();
+  fs::create_directories(base);
+  if (!mkdtemp(own.data())) {
+    std::cerr << "kvr_process_standin: cannot make a folder under " << base << "\n";
+    return 1;
+  }
+  int rc = 0;
+  try {
+    TProcessStandin standin(dbIni, serverId, own + "/");
+    Log("server " + serverId + " on " + dbIni + (once ? " (one cycle)" : ""));
+    do {
+      standin.Cycle();
+      if (once) break;
+      for (int waited = 0; waited < intervalMs && !g_stop; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (!g_stop);
+  } catch (const std::exception& e) {
+    std::cerr << "kvr_process_standin: " << e.what() << std::endl;
+    rc = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(own, ec);
+  return rc;
+}

@@ -1,0 +1,365 @@
+// The process server's stand-in, run with --once on the forms kit's
+// databases (SQLite, then the test MariaDB): the demo reports end at 70 with
+// archives that openpyxl, pypdf and pdftotext read, a failing report and an
+// unknown queue database at 9, two stand-ins over twenty requests run each
+// once, hostile templates end at 9 within bounded memory; the other jobs
+// and the imports end at 9 with the stand-in's text, payment requests,
+// drafts and inactive tenants are left alone; the console shows the
+// heartbeat.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+
+#include "admin/formDeveloperConsole.h"
+#include "admin/reports/KVRDemoReports.h"
+#include "admin/reports/KVRReportManager.h"
+#include "core/KVR.Streams.h"
+#include "core/KVR.UserSession.h"
+#include "core/KVR.Zip.h"
+#include "core/forms/KVRReportRuns.h"
+#include "core/web/Controls.h"
+#include "core/web/HeadlessDriver.h"
+#include "tests/TempDir.h"
+#include "tests/kit/FormsTestKit.h"
+
+extern char** environ;
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Child {
+  pid_t pid = 0;
+  std::string out;
+};
+
+// Starts `args` with its output into `out`.
+Child Start(const std::vector<std::string>& args, const std::string& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  Child c;
+  c.out = out;
+  if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) c.pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return c;
+}
+
+// Waits for it; its exit code and its peak resident memory in kB.
+int Wait(const Child& c, long* maxRssKb = nullptr) {
+  int status = 0;
+  rusage use{};
+  if (c.pid <= 0 || wait4(c.pid, &status, 0, &use) < 0) return -1;
+  if (maxRssKb) *maxRssKb = use.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+json Python(const std::vector<std::string>& args) {
+  std::string cmd = "/usr/bin/python3 '" + Env("KVR_SOURCE_DIR") + "/standins/report_check.py'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return json::parse(out, nullptr, false);
+}
+
+std::string FirstEntry(const std::string& zip) {
+  TKVRMemoryStream in(zip), out;
+  UnzipFirstEntry(in, out);
+  return out.Data();
+}
+
+class ProcessStandin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    ASSERT_FALSE(Env("KVR_PROCESS_STANDIN").empty());
+    kit.WriteDbIni(dir.Dir() + "db.ini");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[entities] "
+        "([Id],[Entity],[Database_Connection],[FrontEnd_InActive]) "
+        "VALUES ('e1','Kit','" +
+        kit.EntityDatabase() + "',0)");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email]) VALUES "
+        "('u2','beto','Beto Soto','beto@example.mx'),('u3','caro','Carolina "
+        "Díaz','caro@example.mx')");
+    kit.Exec(
+        "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
+        "('c1','c1','Empresa Kit SA','KIT010101AAA')");
+    kit.Exec(
+        "INSERT INTO *database*.[security_groups] ([Id],[Group_Name],[Administrator]) VALUES "
+        "('g1','Ventas',0),('g2','Almacén',1)");
+    kit.Exec(
+        "INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES "
+        "('m1','g1','u1'),('m2','g1','u2'),('m3','g2','u3')");
+    kit.Exec(
+        "INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) "
+        "VALUES "
+        "('l1','g1','c1')");
+    SeedDemoReports(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(), "c1");
+  }
+  // Runs `copies` stand-ins at once, each for one cycle; their outputs.
+  std::vector<std::string> Once(int copies = 1, long* maxRssKb = nullptr) {
+    std::vector<Child> children;
+    for (int i = 0; i < copies; ++i)
+      children.push_back(
+          Start({Env("KVR_PROCESS_STANDIN"), "--db-ini", dir.Dir() + "db.ini", "--server-id",
+                 "t" + std::to_string(i), "--temp-dir", dir.Dir() + "temp", "--once"},
+                dir.Dir() + "standin" + std::to_string(i) + ".out"));
+    std::vector<std::string> outs;
+    for (const auto& c : children) {
+      long rss = 0;
+      EXPECT_EQ(Wait(c, &rss), 0) << ReadFile(c.out);
+      if (maxRssKb) *maxRssKb = std::max(*maxRssKb, rss);
+      outs.push_back(ReadFile(c.out));
+    }
+    return outs;
+  }
+  std::string Queue(const std::string& form, const std::string& report,
+                    const std::string& record = "", const std::string& vars = "") {
+    TReportRun run{report, record, "", "", vars.empty() ? "" : "|", vars};
+    EXPECT_EQ(QueueReportRun(kit.Session(), form, run), "OK");
+    return kit.Rows(
+        "SELECT [Id] FROM *database*.[process] ORDER BY [Request_DateTime] DESC, [Id] DESC")[0];
+  }
+  // Status and text of a process row and of its queue row.
+  std::string Rows(const std::string& processId) {
+    const auto p =
+        kit.Rows("SELECT [Status],[Last_Status_Info] FROM *database*.[process] WHERE [Id]='" +
+                 processId + "'");
+    const auto q =
+        kit.Rows("SELECT [Status] FROM *globaldatabase*.[reports] WHERE [Process_Report_Id]='" +
+                 processId + "'");
+    return (p.empty() ? "-" : p[0]) + " / " + (q.empty() ? "-" : q[0]);
+  }
+  std::string Archive(const std::string& processId, const std::string& file) {
+    TKVRQuery q("test");
+    kit.Session().OpenDataset(&q, "SELECT [Delivery_File] FROM *database*.[process] WHERE [Id]=?",
+                              "", "", "test", {processId});
+    const std::string entry = FirstEntry(q.FieldByName("Delivery_File").AsString());
+    std::ofstream(dir.Dir() + file, std::ios::binary) << entry;
+    return dir.Dir() + file;
+  }
+  testkit::TFormsTestKit kit;
+  testing::TempDir dir;
+};
+
+const json* Cell(const json& x, const std::string& sheet, const std::string& cell) {
+  for (const auto& c : x["cells"])
+    if (c["sheet"] == sheet && c["cell"] == cell) return &c;
+  return nullptr;
+}
+
+TEST_F(ProcessStandin, DemoReportsEndAt70WithWhatOutsideToolsRead) {
+  const std::string list = Queue("frmSecurityUserGroups", "rep0000001");
+  const std::string group = Queue("frmSecurityUserGroupsEdit", "rep0000002", "g1");
+  const std::string vars = Queue("frmSecurityUserGroups", "rep0000003", "",
+                                 "[ReportVars]\r\nImporte=1234.56\r\nTitulo=Grupos de "
+                                 "'Sarvik'\r\n\r\n[SQL]\r\n\r\n[Filters]\r\n");
+  Once();
+  for (const auto& id : {list, group, vars}) EXPECT_EQ(Rows(id), "70|OK / 70") << id;
+
+  const json x = Python({"xlsx", Archive(list, "list.xlsx")});
+  ASSERT_TRUE(x.is_object()) << "openpyxl reads the workbook";
+  const std::vector<std::pair<std::string, json>> expected = {{"A4", "Almacén"},
+                                                              {"D4", 1},
+                                                              {"B5", "caro"},
+                                                              {"C5", "Carolina Díaz"},
+                                                              {"A6", "Ventas"},
+                                                              {"D6", 2},
+                                                              {"C7", "Ana Ruiz"},
+                                                              {"C8", "Beto Soto"},
+                                                              {"A9", "Total de miembros"},
+                                                              {"D9", 3}};
+  for (const auto& [cell, value] : expected) {
+    const json* c = Cell(x, "Grupos", cell);
+    ASSERT_NE(c, nullptr) << cell;
+    EXPECT_EQ((*c)["value"], value) << cell;
+  }
+  EXPECT_EQ((*Cell(x, "Grupos", "D4"))["type"], "int") << "a number stays a number";
+  EXPECT_EQ((*Cell(x, "Grupos", "D9"))["formula"], "=SUM(D4:D8)")
+      << "the total covers every copy of the band";
+
+  const std::string artifacts =
+      Env("KVR_ARTIFACTS").empty() ? dir.Dir() : Env("KVR_ARTIFACTS") + "/";
+  fs::create_directories(artifacts);
+  const json p = Python({"pdf", Archive(group, "group.pdf"), artifacts + "standin-group-page1"});
+  ASSERT_TRUE(p.is_object()) << "pypdf reads the PDF";
+  EXPECT_EQ(p["pages"], 2);
+  EXPECT_EQ(p["outline"], json::array({"Compañías", "Miembros"})) << "one outline entry per sheet";
+  const std::string text = p["text"];
+  for (const char* s : {"Grupo Ventas: compañías", "Empresa Kit SA", "Ana Ruiz", "Beto Soto"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << " in\n" << text;
+  EXPECT_EQ(text.find("Carolina"), std::string::npos) << "only the group's members";
+  EXPECT_TRUE(fs::exists(artifacts + "standin-group-page1.png"));
+
+  const json v = Python({"xlsx", Archive(vars, "vars.xlsx")});
+  ASSERT_TRUE(v.is_object());
+  EXPECT_EQ((*Cell(v, "Variables", "A1"))["value"], "Grupos de 'Sarvik'");
+  EXPECT_EQ((*Cell(v, "Variables", "B3"))["value"], 1234.56);
+  EXPECT_EQ((*Cell(v, "Variables", "B4"))["value"], AmountToStringWords("1234.56", ""));
+  EXPECT_EQ((*Cell(v, "Variables", "B5"))["value"], AmountToStringWords("1234.56", "USD"));
+  std::vector<std::string> fixed;
+  for (int r = 8; r <= 11; ++r)
+    fixed.push_back((*Cell(v, "Variables", "A" + std::to_string(r)))["value"]);
+  EXPECT_EQ(fixed, (std::vector<std::string>{"a1", "b1", "c1", "d1"})) << "dataset0's four rows";
+  for (const auto& c : v["cells"])
+    EXPECT_NE(c["value"], "este renglón no aparece") << "dataset21 is empty";
+}
+
+TEST_F(ProcessStandin, WhatCannotRunEndsAt9AndNothingElseRuns) {
+  TKVRQuery q("test");
+  ASSERT_EQ(kit.Session().ExecuteQuery(&q,
+                                       "UPDATE *database*.[reports_config] SET [SQL_Text]=? WHERE "
+                                       "[Id_Report]='rep0000001' AND [Item]='ds02'",
+                                       {"SELECT [x] FROM *database*.[no_such_table]"}),
+            "OK");
+  const std::string failing = Queue("frmSecurityUserGroups", "rep0000001");
+  kit.Exec(
+      "INSERT INTO *database*.[process] "
+      "([Id],[Company],[User_Id],[Process_Type],[Parameters_1],[Status]) VALUES "
+      "('lost','c1','u1','Report','rep0000002',10)");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[reports] ([Id],[Entity_Database],[Entity_Id],[Priority],"
+      "[Process_Report_Id],[Status]) VALUES ('q1','no_tenant_db','e1',9,'lost',10),"
+      "('q2','../" +
+      kit.EntityDatabase() + "','e1',9,'lost',10)");
+  Once();
+  const std::string status = Rows(failing);
+  EXPECT_EQ(status.substr(0, 47), "9|Error TKVRReportManager.Execute():EDatabaseEr") << status;
+  EXPECT_EQ(status.substr(status.size() - 4), " / 9") << status;
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status] FROM *globaldatabase*.[reports] WHERE [Id] IN "
+                     "('q1','q2') ORDER BY [Id]"),
+            (std::vector<std::string>{"q1|9", "q2|9"}));
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[process] WHERE [Id]='lost'"),
+            std::vector<std::string>{"10"})
+      << "nothing ran for the unknown databases";
+}
+
+TEST_F(ProcessStandin, TwoStandinsRunEachOfTwentyRequestsOnce) {
+  std::set<std::string> ids;
+  for (int i = 0; i < 20; ++i) ids.insert(Queue("frmSecurityUserGroups", "rep0000001"));
+  ASSERT_EQ(ids.size(), 20u);
+  const auto outs = Once(2);
+  std::map<std::string, int> runs;
+  static const std::regex line("report (\\w+) of ");
+  for (const auto& out : outs)
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+      ++runs[(*it)[1]];
+  for (const auto& id : ids) {
+    EXPECT_EQ(runs[id], 1) << id;
+    EXPECT_EQ(Rows(id), "70|OK / 70") << id;
+  }
+  EXPECT_EQ(runs.size(), 20u);
+}
+
+TEST_F(ProcessStandin, HostileTemplatesEndAt9WithinBoundedMemory) {
+  Python({"bomb", dir.Dir() + "bomb.zip", "1024"});
+  Python({"xlsxbomb", dir.Dir() + "xlsxbomb.zip", "300"});
+  const std::pair<const char*, std::string> templates[] = {
+      {"rep0000001", ReadFile(dir.Dir() + "bomb.zip")},
+      {"rep0000002", ReadFile(dir.Dir() + "xlsxbomb.zip")},
+      {"rep0000003", [] {
+         TKVRMemoryStream sheet("<worksheet><sheetData><row><c r=\"A1\" t=\"s\"><v>99"), inner,
+             outer;
+         AddStreamToZip(sheet, "xl/worksheets/sheet1.xml", inner);
+         TKVRMemoryStream workbook(inner.Data());
+         AddStreamToZip(workbook, "malformada.xlsx", outer);
+         return outer.Data();
+       }()}};
+  std::vector<std::string> ids;
+  for (const auto& [report, stored] : templates) {
+    TKVRQuery q("test");
+    ASSERT_EQ(
+        kit.Session().ExecuteQuery(&q, "UPDATE *database*.[reports] SET [Template]=? WHERE [Id]=?",
+                                   {TKVRValue::Text(stored), report}),
+        "OK");
+    ids.push_back(Queue(
+        report == std::string("rep0000002") ? "frmSecurityUserGroupsEdit" : "frmSecurityUserGroups",
+        report, "g1"));
+  }
+  long rss = 0;
+  const auto outs = Once(1, &rss);
+  for (const auto& id : ids) EXPECT_EQ(Rows(id).substr(0, 2), "9|") << Rows(id) << "\n" << outs[0];
+  EXPECT_LT(rss, 600L * 1024) << "peak memory in kB; the archives inflate to a gigabyte and more";
+}
+
+TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactiveTenantsStay) {
+  kit.Exec(
+      "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],[Status]) "
+      "VALUES "
+      "('sat','c1','SATBalanz1','2024',10),('pay','c1','TrPayReq','',10),('draft','c1','SATBalanz1'"
+      ",'2024',0),"
+      "('done','c1','GL_Daybook','2024',70)");
+  kit.Exec(
+      "INSERT INTO *database*.[Import_data_files] ([Id],[Company],[Form],[Status],[Import_Log]) "
+      "VALUES "
+      "('imp','c1','frmX',10,NULL),('impdraft','c1','frmX',NULL,NULL)");
+  // A tenant that is switched off keeps its rows.
+  kit.Exec("UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=1 WHERE [Id]='e1'");
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[process] WHERE [Id]='sat'"),
+            std::vector<std::string>{"10"});
+  kit.Exec("UPDATE *globaldatabase*.[entities] SET [FrontEnd_InActive]=0 WHERE [Id]='e1'");
+  Once();
+  const std::string text =
+      "Error: El servidor de procesos de prueba no ejecuta este tipo de proceso: ";
+  EXPECT_EQ(
+      kit.Rows("SELECT [Id],[Status],[Last_Status_Info] FROM *database*.[process] ORDER BY [Id]"),
+      (std::vector<std::string>{"done|70|", "draft|0|", "pay|10|",
+                                "sat|9|" + text + "SATBalanz1"}));
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[process] WHERE [Id]='sat' AND "
+                     "[Delivery_DateTime] IS NOT NULL"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Last_Status_Info],[Import_Log] FROM "
+                     "*database*.[Import_data_files] "
+                     "ORDER BY [Id]"),
+            (std::vector<std::string>{"imp|9|" + text + "Import|" + text + "Import",
+                                      "imp0000001|0|Draft|", "impdraft|||"}))
+      << "the demo workbook, not sent, stays";
+
+  // The console shows the stand-ins' heartbeat.
+  testkit::TKitUser super;
+  super.SuperUser = true;
+  kit.SignIn(super);
+  web::HeadlessDriver d(kit);
+  auto& console = kit.OpenList<TfrmDeveloperConsole>(d);
+  console.ShowProcessServerStatus();
+  EXPECT_NE(console.memProcesses.Text.find("Server Id:t0, Último proceso:"), std::string::npos)
+      << console.memProcesses.Text;
+  EXPECT_EQ(kit.Rows("SELECT [Last_Status] FROM *globaldatabase*.[process_server] WHERE [Id]='t0'"),
+            std::vector<std::string>{"OK: 2"});
+}
+
+}  // namespace
+}  // namespace kvr
