@@ -486,8 +486,10 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
   // stay literal text, nothing is ever fetched.
   // Without line ends and tabs the conversions of line ends and attribute
   // white space have nothing to do.
-  const unsigned flags = options.NoLineBreaks ? pugi::parse_cdata | pugi::parse_escapes
-                                              : pugi::parse_default;
+  const unsigned flags =
+      options.NoLineBreaks
+          ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
+          : pugi::parse_default;
   auto result =
       inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
               : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
