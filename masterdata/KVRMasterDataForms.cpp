@@ -2,10 +2,12 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
 #include "masterdata/formItemsAliasQuery.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
 
@@ -33,7 +35,6 @@ void RegisterMasterDataForms() {
   RegisterForm<TfrmGroupCodesEdit>("TfrmGroupCodesEdit");
   RegisterMenuList<TfrmGroupCodesQueryTypes>("TfrmGroupCodesQueryTypes");
 
-  Pair<kSectorsPair>();
   Pair<kSeriesPair>();
   Pair<kActivitiesTypesPair>();
   Pair<kTagsPair>();
@@ -63,6 +64,8 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterLedgerMasterDataForms();
+  RegisterProjectsMasterDataForms();
 }
 
 }  // namespace kvr

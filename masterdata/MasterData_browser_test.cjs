@@ -7,33 +7,8 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
-
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
-const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
-
-// A click whose event the server has answered.
-async function click(page, selector) {
-  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.click(selector)]);
-}
-
-// Signs in and reaches the main menu (through the company list when shown).
-async function signIn(page, base, account, password) {
-  await page.goto(base);
-  await form(page, "frmLogin");
-  await page.fill("#ediLoginName", account);
-  await page.fill("#ediPass", password);
-  await page.click("#btnLogin");
-  await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
-  if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
-    await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
-  }
-  await form(page, "frmMainMenu");
-}
-
-// An entry of the menu under the submenu `within`.
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
+const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { form, shot, click, signIn, entry, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 
 runBrowserTest(async ({ browser, base, failed }) => {
   // The super user searches the SAT currencies.
@@ -41,8 +16,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const page = await context.newPage();
   watchAssets(page, failed);
   await signIn(page, base, "super", "super-demo-pass");
-  assert.strictEqual(await page.locator("#menuMain span.nav-link:text-is('SU')").count(), 1);
-  await click(page, entry("SAT Catálogos", "Monedas"));
+  assert.strictEqual(await page.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 1);
+  await click(page, keyed("frmSATmonedaQuery"));
   await form(page, "frmSATmonedaQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='MXN']");
   await page.fill("[name='gridDataQuery.$s.c_Moneda']", "USD");
@@ -59,7 +34,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const user = await context2.newPage();
   watchAssets(user, failed);
   await signIn(user, base, "usuario", "usuario-demo-pass");
-  assert.strictEqual(await user.locator("#menuMain span.nav-link:text-is('SU')").count(), 0);
+  assert.strictEqual(await user.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 0);
   assert.strictEqual(await user.locator("#menuMain :text-is('SAT Catálogos')").count(), 0);
   await shot(user, "masterdata-user-menu");
 
