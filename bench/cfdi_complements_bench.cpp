@@ -2,8 +2,8 @@
 // authority's stylesheets (compiled once, outside the timed loop; the
 // document parse is timed): the whole string of CFD 2.2 and CFDI 3.2
 // receipts with complements, and the stamp's string of a CFDI 3.3 (1.1) and
-// of CFDI 3.2 receipts (1.0). The ratio of a case is its Libxslt time over
-// its Own time.
+// of CFDI 3.2 receipts (1.0), loaded (OwnStamp) or off the text
+// (OwnStampText). The ratio of a case is its Libxslt time over its Own time.
 #include <benchmark/benchmark.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
@@ -141,6 +141,20 @@ void OwnStamp(benchmark::State& state) {
   state.SetLabel(c.file);
 }
 
+// The stamp's string off the receipt's text: only the stamp is parsed.
+void OwnStampText(benchmark::State& state) {
+  const Case& c = kStamp[state.range(0)];
+  const std::string xml = Read(kSource + c.file);
+  const bool v33 = state.range(0) == 0;
+  for (auto _ : state) {
+    if (v33)
+      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD11OfText(xml));
+    else
+      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD10OfText(xml));
+  }
+  state.SetLabel(c.file);
+}
+
 xmlNodePtr FindStamp(xmlNodePtr n) {
   for (; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
@@ -181,6 +195,7 @@ BENCHMARK(Libxslt)->DenseRange(0, 3);
 BENCHMARK(LoadOnly)->DenseRange(0, 3);
 BENCHMARK(StringOnly)->DenseRange(0, 3);
 BENCHMARK(OwnStamp)->DenseRange(0, 2);
+BENCHMARK(OwnStampText)->DenseRange(0, 2);
 BENCHMARK(LibxsltStamp)->DenseRange(0, 2);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Fuzz target over the original strings: the whole receipt's string, the
 // stamp's strings and the clean-ups on arbitrary text; the one-pass
-// clean-ups must give what their steps one after another give (any
+// clean-ups must give what their steps one after another give, and the
+// stamp's strings off the text what they give on the loaded receipt (any
 // difference stops the run).
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)GetCadenaOriginalCFDI22(l32.CFDPriv);
     // The string reads the receipt without changing it.
     if (l32.CFDPriv->XML() != before) __builtin_trap();
-    (void)CadenaOriginalTFD10(l32.CFDPriv);
+    // The string off the text is the loaded receipt's.
+    if (CadenaOriginalTFD10OfText(text) != CadenaOriginalTFD10(l32.CFDPriv)) __builtin_trap();
   }
   TCfdi22 l22;
   if (l22.LoadFromString(text)) (void)GetCadenaOriginalCFDI22(l22.CFDPriv);
   TCfdi33 l33;
-  if (l33.LoadFromString(text)) (void)CadenaOriginalTFD11(l33.CFDPriv);
+  if (l33.LoadFromString(text) &&
+      CadenaOriginalTFD11OfText(text) != CadenaOriginalTFD11(l33.CFDPriv))
+    __builtin_trap();
   return 0;
 }

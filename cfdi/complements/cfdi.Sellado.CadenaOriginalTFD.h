@@ -20,6 +20,15 @@ std::string CadenaOriginalTFD10(const cfdv22_32_DataBinding::IXMLComprobante& Co
 // "|" when there is none.
 std::string CadenaOriginalTFD11(const cfdv33_DataBinding::IXMLComprobante& Comprobante);
 
+// The same strings of a receipt's XML text, as the two above give them on
+// the receipt TCfdi32 or TCfdi33 loads from it, for a caller that has only
+// the text: the receipt's tags are scanned and only its stamps' start tags
+// parsed, so the rest of the receipt is not judged (a text that would not
+// load may still give its stamp's string). Texts the scan does not follow
+// (a document type, another encoding, ...) are loaded.
+std::string CadenaOriginalTFD10OfText(const std::string& xml);
+std::string CadenaOriginalTFD11OfText(const std::string& xml);
+
 // Blanks around the separators and runs of blanks removed, line breaks and
 // tabs as blanks: what the stylesheets' whitespace normalisation leaves.
 std::string NormalizeOriginalString(std::string chain);

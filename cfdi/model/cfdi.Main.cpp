@@ -38,37 +38,39 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // CR, LF, tab and their character references each become one blank. One
 // pass gives what the replacements one after another would: a blank never
 // forms a new reference.
-// The first of the bytes a, b, c, d at or after p (before end), sixteen at
-// a time; end when there is none. Pass the same byte twice for fewer.
-const char* FirstOf(const char* p, const char* end, char a, char b, char c, char d) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c),
-                vd = _mm_set1_epi8(d);
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
-    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(m);
-  }
-#endif
-  for (; p < end; ++p)
-    if (*p == a || *p == b || *p == c || *p == d) return p;
-  return end;
-}
-
-std::string ReplaceLineBreaksAndTabs(std::string_view text) {
+std::string ReplaceLineBreaksAndTabs(std::string_view text, bool* ampersands = nullptr) {
   std::string s(text);
   char* b = s.data();
   char* end = b + s.size();
   // One scan for line breaks, tabs and the "&" of their references; a
-  // pretty-printed receipt has a line break every few dozen bytes.
+  // pretty-printed receipt has a line break every few dozen bytes, so a
+  // block's line breaks and tabs are replaced together.
   bool references = false;
-  for (char* p = b; (p = const_cast<char*>(FirstOf(p, end, '\r', '\n', '\t', '&'))) < end; ++p) {
+  char* p = b;
+#if defined(__SSE2__)
+  {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                  amp = _mm_set1_epi8('&'), blank = _mm_set1_epi8(' ');
+    __m128i amps = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i breaks = _mm_or_si128(
+          _mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)));
+      amps = _mm_or_si128(amps, _mm_cmpeq_epi8(v, amp));
+      if (_mm_movemask_epi8(breaks))
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_or_si128(_mm_andnot_si128(breaks, v), _mm_and_si128(breaks, blank)));
+    }
+    references = _mm_movemask_epi8(amps) != 0;
+  }
+#endif
+  for (; p < end; ++p) {
     if (*p == '&')
       references = true;
-    else
+    else if (*p == '\r' || *p == '\n' || *p == '\t')
       *p = ' ';
   }
+  if (ampersands) *ampersands = references;
   if (!references) return s;
   char* w = nullptr;  // write position once the text has started to shrink
   char* from = b;
@@ -165,13 +167,36 @@ constexpr std::size_t kCutSpan = 999'999;  // XmlBetween's reach
 // that is at a raw blank, "&" (of "&#x9;") or CR (of CR LF); each such place
 // is tried in turn with a reader. A long certificate in the root's start tag
 // is thus skipped, not read a character at a time.
+// The next place in [p, end) where the pattern may begin: a "&", a CR, or a
+// blank whose next byte is a "v" or a control character (a reader skips
+// those); a blank before any other character starts no match. The byte at
+// end must be readable (the cut's ">").
+const char* NextVersionCandidate(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                lv = _mm_set1_epi8('v'), uv = _mm_set1_epi8('V'), low = _mm_set1_epi8(0x1F);
+  for (; end - p >= 16; p += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i nextOk = _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(n, low), low),
+                                        _mm_or_si128(_mm_cmpeq_epi8(n, lv), _mm_cmpeq_epi8(n, uv)));
+    const __m128i hit = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(a, blank), nextOk),
+                                     _mm_or_si128(_mm_cmpeq_epi8(a, amp), _mm_cmpeq_epi8(a, cr)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(m);
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '&' || *p == '\r') return p;
+    if (*p == ' ' && (static_cast<unsigned char>(p[1]) < 32 || p[1] == 'v' || p[1] == 'V'))
+      return p;
+  }
+  return end;
+}
+
 std::string VersionInCut(std::string_view text, std::size_t from, std::size_t gt) {
   static constexpr std::string_view kWords = "version=\"";
   const char* const base = text.data();
-  for (const char* at = base + from; (at = FirstOf(at, base + gt, ' ', '&', '\r', '\r')) < base + gt;
-       ++at) {
-    // Before another blank this blank is followed by one: no match here.
-    if (*at == ' ' && at[1] == ' ') continue;
+  for (const char* at = base + from; (at = NextVersionCandidate(at, base + gt)) < base + gt; ++at) {
     TCleanTextReader r(text, static_cast<std::size_t>(at - base));
     if (r.Next() != ' ' || !ReadsWord(r, kWords)) continue;
     std::string value;
@@ -260,10 +285,11 @@ namespace {
 constexpr std::string_view kStampMarker = "<tfd:TimbreFiscalDigital";
 
 // The load notes the first stamp on its checking walk, so the stamp needs no
-// walk of its own.
-kvr::xml::TXMLLoadOptions StampWatch(bool normalized) {
+// walk of its own. A normalized text without "&" has no reference to resolve.
+kvr::xml::TXMLLoadOptions StampWatch(bool normalized, bool ampersands = true) {
   kvr::xml::TXMLLoadOptions options;
   options.NoLineBreaks = normalized;
+  options.NoReferences = normalized && !ampersands;
   options.Watch = kStampMarker.substr(1);
   return options;
 }
@@ -354,8 +380,9 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
 
 TCfdi32::TCfdi32() : CFDPriv(b22::NewComprobante22()) {}
 
-std::string TCfdi32::NormalizeXML(std::string_view text) {
-  std::string s = ReplaceLineBreaksAndTabs(text);
+namespace {
+std::string Normalize32(std::string_view text, bool* ampersands) {
+  std::string s = ReplaceLineBreaksAndTabs(text, ampersands);
   if (s.find("cfdi:Comprobante") == std::string::npos &&
       s.find("<Comprobante") != std::string::npos && s.find("</Comprobante") != std::string::npos) {
     static constexpr std::string_view kTags[] = {
@@ -382,6 +409,9 @@ std::string TCfdi32::NormalizeXML(std::string_view text) {
   }
   return s;
 }
+}  // namespace
+
+std::string TCfdi32::NormalizeXML(std::string_view text) { return Normalize32(text, nullptr); }
 
 bool TCfdi32::LoadFromString(const std::string& XMLString) {
   if (XMLString.empty()) {
@@ -391,7 +421,8 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
   }
   std::string ver = CfdiVersionOf(XMLString);
   const bool normalized = ver == "3.2" || ver == "3.3";
-  std::string text = normalized ? NormalizeXML(XMLString) : XMLString;
+  bool ampersands = true;
+  std::string text = normalized ? Normalize32(XMLString, &ampersands) : XMLString;
   if (ver == kNotFound) {
     CFDPriv = b22::NewComprobante22();
     LastError = "Error: el comprobante no tiene versión";
@@ -399,7 +430,7 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
   }
   try {
     auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text),
-                                                        StampWatch(normalized));
+                                                        StampWatch(normalized, ampersands));
     bool ok = true;
     if (ver == "2.0" || ver == "2.2") {
       CFDPriv = b22::GetComprobante22(doc);
@@ -433,13 +464,15 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
     LastError = "Error: el XML está vacío";
     return false;
   }
-  std::string text = NormalizeXML(XMLString);
+  bool ampersands = true;
+  std::string text = ReplaceLineBreaksAndTabs(XMLString, &ampersands);
   std::string_view h = XmlBetweenView("<cfdi:Comprobante", ">", text);
   if (h.empty()) h = XmlBetweenView("<Comprobante", ">", text);
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text), StampWatch(true));
+    auto doc =
+        kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text), StampWatch(true, ampersands));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;

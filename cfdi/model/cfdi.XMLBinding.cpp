@@ -3,6 +3,9 @@
 #include "core/KVR.TextEncoding.h"
 
 #include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -214,13 +217,48 @@ class TPrefixScope {
 struct TCheckState {
   TPrefixScope Scope;
   std::vector<const char*> Names;
-  std::vector<std::string_view> Prefixes, Sorted;
+  std::vector<std::string_view> Prefixes;
+  std::vector<std::uint32_t> Table;
   // The watched name beginning and what the walk met first.
   std::string_view Watch;
   bool WatchDone = false;
   bool WatchedInCData = false;
   pugi::xml_node_struct* Watched = nullptr;
+  // The text parsed in place, up to and with its terminating zero (null
+  // when the parse kept its own copy): its names may be read in blocks.
+  const char* Begin = nullptr;
+  const char* Limit = nullptr;
 };
+
+// Where a name ends and where its first colon stands (null for none).
+struct TNameScan {
+  const char* End;
+  const char* Colon;
+};
+
+// Names are a few bytes long: read by hand, since a library call costs more
+// than the work there; sixteen bytes at a time while they stay inside the
+// text parsed in place.
+inline TNameScan ScanName(const char* n, const TCheckState& st) {
+  const char* colon = nullptr;
+  const char* p = n;
+#if defined(__SSE2__)
+  if (n >= st.Begin && n < st.Limit) {
+    const __m128i zero = _mm_setzero_si128(), colons = _mm_set1_epi8(':');
+    for (; st.Limit - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+      unsigned c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colons)));
+      if (z) c &= (z & (0u - z)) - 1;  // colons before the end only
+      if (c && !colon) colon = p + __builtin_ctz(c);
+      if (z) return {p + __builtin_ctz(z), colon};
+    }
+  }
+#endif
+  for (; *p; ++p)
+    if (*p == ':' && !colon) colon = p;
+  return {p, colon};
+}
 
 // The first two bytes of a name: names that differ there differ, so most
 // pairs are told apart without reading them further.
@@ -230,8 +268,7 @@ inline unsigned NameKey(const char* n) {
 }
 
 // Whether any two of the element's attribute names are equal: pairs for the
-// attributes of a real element, a sorted copy for many, so that a huge
-// element costs n log n.
+// attributes of a real element, a hashed table for many.
 bool AnyRepeated(TCheckState& st) {
   const auto& names = st.Names;
   const std::size_t n = names.size();
@@ -257,9 +294,26 @@ bool AnyRepeated(TCheckState& st) {
     }
     return false;
   }
-  st.Sorted.assign(names.begin(), names.end());
-  std::sort(st.Sorted.begin(), st.Sorted.end());
-  return std::adjacent_find(st.Sorted.begin(), st.Sorted.end()) != st.Sorted.end();
+  // Past that, an open-addressed table of the names' positions (kept from
+  // one element to the next), so a huge element costs its size.
+  std::size_t size = 128;
+  while (size < 2 * n) size *= 2;
+  st.Table.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char* c = names[i]; *c; ++c)
+      h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+      const std::uint32_t at = st.Table[slot];
+      if (!at) {
+        st.Table[slot] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      if (std::strcmp(names[at - 1], names[i]) == 0) return true;
+    }
+  }
+  return false;
 }
 
 // The first attribute name, in document order, that repeats an earlier one.
@@ -275,13 +329,10 @@ std::optional<std::string_view> FirstRepeated(const std::vector<const char*>& na
 // the one reported. The walk also notes the watched element.
 void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
   if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
-  // Names are a few bytes long: read by hand, since a library call costs
-  // more than the work there.
   const char* name = n.name();
-  const char* nameColon = nullptr;
-  const char* nameEnd = name;
-  for (; *nameEnd; ++nameEnd)
-    if (*nameEnd == ':' && !nameColon) nameColon = nameEnd;
+  const TNameScan scanned = ScanName(name, st);
+  const char* const nameColon = scanned.Colon;
+  const char* const nameEnd = scanned.End;
   if (nameEnd == name || name[0] == ':' || nameEnd[-1] == ':')
     throw EXMLParseError("Error: nombre de elemento inválido en el XML");
   if (!st.WatchDone && name[0] == st.Watch[0] &&
@@ -295,8 +346,8 @@ void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
   st.Prefixes.clear();
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* an = a.name();
-    const char* colon = an;
-    while (*colon && *colon != ':') ++colon;
+    const TNameScan names = ScanName(an, st);
+    const char* colon = names.Colon ? names.Colon : names.End;
     if (*colon) {
       if (colon - an == 5 && an[0] == 'x' && std::strncmp(an, "xmlns", 5) == 0) {
         if (colon[1] == 0 || *a.value() == 0) {
@@ -486,8 +537,10 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
   // stay literal text, nothing is ever fetched.
   // Without line ends and tabs the conversions of line ends and attribute
   // white space have nothing to do.
-  const unsigned flags = options.NoLineBreaks ? pugi::parse_cdata | pugi::parse_escapes
-                                              : pugi::parse_default;
+  const unsigned flags =
+      options.NoLineBreaks
+          ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
+          : pugi::parse_default;
   auto result =
       inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
               : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
@@ -506,6 +559,8 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
         state.WatchDone = options.Watch.empty();
         state.WatchedInCData = false;
         state.Watched = nullptr;
+        state.Begin = inPlace ? Buffer.data() : nullptr;
+        state.Limit = inPlace ? Buffer.data() + Buffer.size() + 1 : nullptr;
         CheckNamespaces(c, 1, state);
         Watched = state.Watched;
         WatchedInCData = state.WatchedInCData;

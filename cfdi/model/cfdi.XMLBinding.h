@@ -91,6 +91,8 @@ struct TXMLLoadOptions {
   // The text holds no CR, LF or tab (a loader's normalisation took them
   // out), so the parser has no line ends or white space to convert.
   bool NoLineBreaks = false;
+  // Also no "&" (with NoLineBreaks): no reference to resolve either.
+  bool NoReferences = false;
   // A name beginning whose first element the load notes on its way (see
   // WatchedElement); empty for none.
   std::string_view Watch;
