@@ -5,6 +5,7 @@
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
+#include "masterdata/KVRInventoryMasterDataForms.h"
 #include "masterdata/formItemsAliasQuery.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
@@ -63,6 +64,7 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterInventoryMasterDataForms();
 }
 
 }  // namespace kvr
