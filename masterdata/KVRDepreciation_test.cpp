@@ -216,9 +216,12 @@ TEST(Depreciation, RecomputeRestoresTheInvariantAfterRandomEdits) {
       t += l.PeriodDepreciation.value_or(0);
       EXPECT_EQ(l.TotalDepreciation, t);
       EXPECT_EQ(l.NewBookValue, M(value) - t);
-      if (i > 0 && lines[i - 1].Date && l.Date)
+      if (i > 0 && lines[i - 1].Date && l.Date) {
         EXPECT_LE(lines[i - 1].Date->ToOleDate(), l.Date->ToOleDate());
-      if (i > 0) EXPECT_FALSE(!l.Date && lines[i - 1].Date) << "empty dates come first";
+      }
+      if (i > 0) {
+        EXPECT_FALSE(!l.Date && lines[i - 1].Date) << "empty dates come first";
+      }
     }
     EXPECT_TRUE(RecomputeDepreciation(value, lines).empty()) << "a second recompute writes nothing";
   }
