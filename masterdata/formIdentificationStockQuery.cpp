@@ -18,7 +18,8 @@ const TKVRMasterDataPair kIdentificationStockPair{
                   .Order = "*orderby*",
                   .Limit = true,
                   .FormMode = TQueryFormMode::kvrSelectForm,
-                  .CurrentIdDataFieldDescription = "Identification"}};
+                  .CurrentIdDataFieldDescription = "Identification"},
+    .FirstOrder = "[A].[Id]"};
 
 std::string IdentificationStockFilter() {
   return "[A].[Company]='*company*' AND [A].[Ending_Inventory]>0 AND "
