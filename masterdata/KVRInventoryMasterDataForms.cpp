@@ -6,6 +6,7 @@
 #include "masterdata/formIdentificationStockQuery.h"
 #include "masterdata/formInventoriesBatches.h"
 #include "masterdata/formInventoriesTransactionsEdit.h"
+#include "masterdata/formInventoryKardexQuery.h"
 
 namespace kvr {
 
@@ -18,6 +19,7 @@ void RegisterInventoryMasterDataForms() {
   RegisterForm<TfrmFixedAssetsItemsEdit>("TfrmFixedAssetsItemsEdit");
   RegisterMenuList<TfrmInventoriesTransactionsQuery>("TfrmInventoriesTransactionsQuery");
   RegisterForm<TfrmInventoriesTransactionsEdit>("TfrmInventoriesTransactionsEdit");
+  RegisterMenuList<TfrmInventoryKardexQuery>("TfrmInventoryKardexQuery");
 }
 
 }  // namespace kvr
