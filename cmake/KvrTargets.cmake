@@ -182,6 +182,7 @@ endfunction()
 
 # kvr_add_browser_test(<name> SERVER <target> SOURCES ... SCRIPT <file.cjs>
 #                      [LIBS ...] [DEPENDS ...] [ENV ...])
+#   (SOURCES, LIBS and DEPENDS only where the server is first named.)
 #   A test server program <target> and the playwright-core script that drives
 #   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
 #   build, and with a warning when node is missing.
@@ -190,10 +191,13 @@ function(kvr_add_browser_test name)
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
-  add_executable(${ARG_SERVER} ${ARG_SOURCES})
-  target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
-  kvr_record_target(${ARG_SERVER} test)
-  add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  # A further script may drive a server another test made already.
+  if(NOT TARGET ${ARG_SERVER})
+    add_executable(${ARG_SERVER} ${ARG_SOURCES})
+    target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+    kvr_record_target(${ARG_SERVER} test)
+    add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  endif()
   find_program(NODE node)
   if(NOT NODE)
     message(WARNING "node not found: browser test ${name} left out")

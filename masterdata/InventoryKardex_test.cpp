@@ -30,6 +30,18 @@ TEST(KardexCode, EmptyPartsAreHashes) {
   for (const auto& c : cases) EXPECT_EQ(KardexUniqueCode(c.w, c.i, c.b, c.s), c.code);
 }
 
+TEST(KardexCode, TheFirstRowsInEachProvidersForm) {
+  using P = TKVRDBProviderName;
+  struct Case {
+    P provider;
+    const char* sql;
+  } cases[] = {{P::KVRMySQL, "SELECT * FROM t LIMIT 1"},
+               {P::KVRSQLite, "SELECT * FROM t LIMIT 1"},
+               {P::KVRSQLServer, "SELECT TOP 1 * FROM t"},
+               {P::KVROracle, "SELECT * FROM (SELECT * FROM t) WHERE ROWNUM<=1"}};
+  for (const auto& c : cases) EXPECT_EQ(FirstRowsSQL(c.provider, "* FROM t", 1), c.sql);
+}
+
 class InventoryKardexTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include "core/KVR.Database0.h"
 #include "core/KVR.UserSession.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -125,6 +126,26 @@ const TKVRMasterDataPair kInventoriesTransactionsPair{
                              {"Description", "Descripción", TKVRCatalogueFieldKind::Edit, 80},
                              {"Notes", "Notas", TKVRCatalogueFieldKind::Memo}}},
     .FirstOrder = "[Number]  DESC"};
+
+TfrmInventoriesTransactionsQuery::TfrmInventoriesTransactionsQuery(TIWApplication& app)
+    : TfrmMasterDataQueryOf(app) {
+  for (auto& c : gridDataQuery.Columns)
+    if (c.Field == "Status") {
+      c.Sortable = c.Searchable = false;
+      // A status that is no number shows as 0.
+      c.ImageFor = [](const std::string& v) {
+        int status = 0;
+        try {
+          status = v.empty() ? 0 : std::stoi(v);
+        } catch (const std::exception&) {
+          status = 0;
+        }
+        // The grid draws its images from files/ itself.
+        const std::string icon = GetGridStatusIcon(status);
+        return icon.rfind("files/", 0) == 0 ? icon.substr(6) : icon;
+      };
+    }
+}
 
 TIWTabs& TfrmInventoriesTransactionsEdit::MakeItemsTabs() {
   auto& box = AddGroup(tabCatalogue, "grpItems", "Productos");

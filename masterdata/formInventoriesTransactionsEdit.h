@@ -77,7 +77,11 @@ class TfrmInventoriesTransactionsEdit : public TfrmMasterDataEdit {
   std::vector<std::unique_ptr<TKVRDBFieldLink>> FLinks;
 };
 
-using TfrmInventoriesTransactionsQuery =
-    TfrmMasterDataQueryOf<kInventoriesTransactionsPair, TfrmInventoriesTransactionsEdit>;
+// The list, newest first, each row's status as its icon.
+class TfrmInventoriesTransactionsQuery
+    : public TfrmMasterDataQueryOf<kInventoriesTransactionsPair, TfrmInventoriesTransactionsEdit> {
+ public:
+  explicit TfrmInventoriesTransactionsQuery(web::TIWApplication& app);
+};
 
 }  // namespace kvr

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
 #include "core/KVR.UserSession.h"
 #include "core/forms/KVRDataControls.h"
@@ -80,6 +81,18 @@ const char* const kDetailSQL =
 
 }  // namespace
 
+std::string FirstRowsSQL(TKVRDBProviderName provider, const std::string& select, int rows) {
+  const std::string n = std::to_string(rows);
+  switch (provider) {
+    case TKVRDBProviderName::KVRSQLServer:
+      return "SELECT TOP " + n + " " + select;
+    case TKVRDBProviderName::KVROracle:
+      return "SELECT * FROM (SELECT " + select + ") WHERE ROWNUM<=" + n;
+    default:
+      return "SELECT " + select + " LIMIT " + n;
+  }
+}
+
 std::string KardexUniqueCode(const std::string& warehouse, const std::string& item,
                              const std::string& batch, const std::string& serial) {
   std::string code = "|";
@@ -94,9 +107,8 @@ TfrmInventoryKardexQuery::TfrmInventoryKardexQuery(TIWApplication& app)
       ddwDetailsItems(Add<TIWCGDropDownDataLink>("ddwDetailsItems",
                                                  &Box("grpProduct", tabDataGrid, "Producto"))),
       gridKardexMaster(Add<TIWGrid>("gridKardexMaster", &tabDataGrid)) {
-  // The balance of "Datos Generales": the company's first until one is chosen.
-  KVRFormQuery.QuerySQL.SetText(
-      "SELECT * FROM *database*.[inventory_kardex] WHERE *filter* LIMIT 1");
+  // The balance of "Datos Generales": the company's first until one is
+  // chosen (the statement in the provider's form at the first render).
   KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
   KVRFormQuery.FormMode = TQueryFormMode::krvBrowse;
   FAdd = FEdit = FSelect = false;
@@ -219,7 +231,15 @@ TIWGroupBox& TfrmInventoryKardexQuery::Box(const std::string& name, Component& p
   return box;
 }
 
+TKVRDBProviderName TfrmInventoryKardexQuery::Provider() const {
+  const auto* cn = KVRUserSession ? KVRUserSession->KVRDatabase().DBConnection() : nullptr;
+  return cn ? cn->ProviderName() : TKVRDBProviderName::KVRMySQL;
+}
+
 void TfrmInventoryKardexQuery::IWAppFormRender() {
+  if (!KVRFormQuery.Started())
+    KVRFormQuery.QuerySQL.SetText(
+        FirstRowsSQL(Provider(), "* FROM *database*.[inventory_kardex] WHERE *filter*", 1));
   if (!dataset0virtual.Active()) dataset0virtual.Open();
   if (!Editing(dataset0virtual)) {
     if (dataset0virtual.IsEmpty())
@@ -266,13 +286,15 @@ void TfrmInventoryKardexQuery::ddwDetailsItemsDataLinkFilterDataSet(TDataSet*, s
   const std::string term = ATerm.size() < kSearchMinChars ? std::string() : ATerm;
   const std::string status = KVRUserSession->OpenDataset(
       &datasetItems,
-      "SELECT [it].[Item_Number], [it].[Description], CONCAT_WS(' | ', "
-      "NULLIF([it].[Item_Number],''), NULLIF([it].[Description],'')) AS [ItemDescComp], "
-      "[it].[Id], [m].[Description] AS [UMedidaDesc] FROM *database*.[items] [it] LEFT JOIN "
-      "*database*.[measurements] [m] ON [m].[Id]=[it].[Measurement_Id] WHERE [it].[Company]=? "
-      "AND ? <> '' AND ([it].[Item_Number] LIKE ? OR [it].[Description] LIKE ?) ORDER BY "
-      "[it].[Description] LIMIT " +
-          std::to_string(kSearchRows),
+      FirstRowsSQL(Provider(),
+                   "[it].[Item_Number], [it].[Description], CONCAT_WS(' | ', "
+                   "NULLIF([it].[Item_Number],''), NULLIF([it].[Description],'')) AS "
+                   "[ItemDescComp], [it].[Id], [m].[Description] AS [UMedidaDesc] FROM "
+                   "*database*.[items] [it] LEFT JOIN *database*.[measurements] [m] ON "
+                   "[m].[Id]=[it].[Measurement_Id] WHERE [it].[Company]=? AND ? <> '' AND "
+                   "([it].[Item_Number] LIKE ? OR [it].[Description] LIKE ?) ORDER BY "
+                   "[it].[Description]",
+                   kSearchRows),
       "", "", Name() + " ddwDetailsItemsDataLinkFilterDataSet",
       {KVRUserSession->CompanyId(), term, "%" + term + "%", "%" + term + "%"});
   if (!Ok(status)) KVRUserSession->LogErrors.push_back(Name() + " ddwDetailsItems: " + status);

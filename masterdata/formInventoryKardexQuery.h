@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/KVR.DBTypes.h"
 #include "core/forms/formTemplateQuery3.h"
 
 namespace kvr {
@@ -20,6 +21,10 @@ class TIWCGDropDownDataLink;
 // serial + "|", an empty part written "#".
 std::string KardexUniqueCode(const std::string& warehouse, const std::string& item,
                              const std::string& batch, const std::string& serial);
+
+// "SELECT " + `select` limited to its first `rows` rows in the form of the
+// provider (TOP, ROWNUM or LIMIT); `select` is what follows SELECT.
+std::string FirstRowsSQL(TKVRDBProviderName provider, const std::string& select, int rows);
 
 class TfrmInventoryKardexQuery : public TfrmTemplateQuery3 {
  public:
@@ -65,6 +70,7 @@ class TfrmInventoryKardexQuery : public TfrmTemplateQuery3 {
   void selectItemsAfterSelect();
 
  private:
+  TKVRDBProviderName Provider() const;
   std::string Criteria(const char* field) const;
   void SetCriteria(const char* field, const std::string& value);
   void RestartList(const std::string& filter);
