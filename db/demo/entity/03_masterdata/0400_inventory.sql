@@ -7,7 +7,7 @@
 -- forms. The item, the warehouse and the ledger account are those of the
 -- partners, the kit and the ledger.
 INSERT INTO *database*.[inventory_batches] ([Id],[Company],[Code],[Description],[SAT_Pedimento],[Status]) VALUES ('bat0004001','cmp0000001','L-2026-01','Lote enero 2026','26  47  3807  6001234',0);
-INSERT INTO *database*.[next_numbers] ([Id],[Company],[Inventory_Transactions]) VALUES ('nxn0004001','cmp0000001',1);
+UPDATE *database*.[next_numbers] SET [Inventory_Transactions]=1 WHERE [Company]='cmp0000001';
 INSERT INTO *database*.[inventory_transactions] ([Id],[Company],[Type_Code],[Number],[DateTime],[Description],[Source_Document],[Notes],[Status],[Warehouse_Id]) VALUES ('itr0004001','cmp0000001','In',1,'2026-01-15 10:00:00','Entrada inicial de inventario','INI-001','',10,'whs0000001');
 INSERT INTO *database*.[inventory_transactions_detail] ([Id],[Inventory_Transaction_Id],[Company],[Line],[Item_Id],[Action],[Quantity],[Unit_Cost_Price],[Unit_Cost],[Value],[Warehouse_Id],[Stock_Batch],[Item_Serial],[Status]) VALUES ('itd0004001','itr0004001','cmp0000001',1,'itm0002001','In',10,150,150,1500,'whs0000001','bat0004001','',10);
 INSERT INTO *database*.[inventory_transactions_detail] ([Id],[Inventory_Transaction_Id],[Company],[Line],[Item_Id],[Action],[Quantity],[Unit_Cost_Price],[Unit_Cost],[Value],[Warehouse_Id],[Stock_Batch],[Item_Serial],[Status]) VALUES ('itd0004002','itr0004001','cmp0000001',2,'itm0002001','In',1,180,180,180,'whs0000001','','SN-0001',10);
