@@ -136,6 +136,15 @@ TEST_F(FixedAssetsTest, ALockedLineSurvivesARegenerationAndIsNumberedWithTheNewS
   EXPECT_EQ(Schedule("fa1", "LRA"),
             (Rows{"1|2025-02-28|333.33|333.33|666.67|10", "2|2025-03-01|500.00|833.33|166.67|0",
                   "3|2025-04-01|500.00|1333.33|-333.33|0"}));
+  // The locked line's detail is read-only; the next line's is writable again.
+  auto& grid = d.Get<TIWGrid>("gridDepreciationAccountingTable");
+  for (const auto& [row, locked] : {std::pair{0u, true}, std::pair{1u, false}}) {
+    Fire("gridDepreciationAccountingTable", "select", grid.Source->RowKey(row));
+    Fire("btnEdit", "click");
+    EXPECT_EQ(d.Get<TIWEdit>("ediDepreciationAccounting").ReadOnly, locked) << row;
+    Fire("tabAccountingDepreciationTable", "select", "0");
+  }
+  EXPECT_EQ(Schedule("fa1", "LRA")[0], "1|2025-02-28|333.33|333.33|666.67|10");
 }
 
 TEST_F(FixedAssetsTest, AManualLineWithoutAmountCountsZeroInBothSchedules) {

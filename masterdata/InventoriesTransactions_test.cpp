@@ -126,6 +126,8 @@ TEST_F(InventoriesTransactionsTest, LinesAreNumberedAfterTheHighestAndShowTheirI
   d.Set("ediQuantity", "5");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Lines(id).back(), "4|i2|5");
+  EXPECT_EQ(grid.Source->Value(0, "ItemDesc"), "");
+  EXPECT_EQ(grid.Source->Value(2, "ItemDesc"), "() Tuerca");
   // An item without a number shows its description alone.
   Fire("gridItems", "select", grid.Source->RowKey(2));
   Fire("btnEdit", "click");

@@ -23,7 +23,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForSelector("#gridDataQuery tr[data-key='itr0004001']");
   await click(page, "[id='gridDataQuery.btn.add']");
   await form(page, "frmInventoriesTransactionsEdit");
-  await page.selectOption("select[name='cmbType_Code']", "In").catch(() => {});
+  await page.selectOption("select[name='cboType_Code']", "In");
   await page.fill("#ediDescription", "Compra de reposición");
   for (const [quantity, value] of [["4", "600"], ["2", "300"]]) {
     await click(page, "#btnInsertItems");

@@ -396,8 +396,9 @@ void TfrmInventoriesTransactionsEdit::ReloadLines() {
   if (!KVRUserSession || !dataset1.Active()) return;
   const std::string status = KVRUserSession->OpenDataset(
       &datasetTransactionsGrid,
-      "SELECT [d].*, CONCAT_WS('', '(', COALESCE([it].[Item_Number],''), ') ', "
-      "COALESCE([it].[Description],'')) AS [ItemDesc], [w].[Description] AS [WarehouseDesc], "
+      "SELECT [d].*, CASE WHEN [it].[Id] IS NULL THEN '' ELSE CONCAT_WS('', '(', "
+      "COALESCE([it].[Item_Number],''), ') ', COALESCE([it].[Description],'')) END AS "
+      "[ItemDesc], [w].[Description] AS [WarehouseDesc], "
       "[b].[Description] AS [BatchDesc] FROM *database*.[inventory_transactions_detail] [d] "
       "LEFT JOIN *database*.[items] [it] ON [it].[Id]=[d].[Item_Id] "
       "LEFT JOIN *database*.[warehouses] [w] ON [w].[Id]=[d].[Warehouse_Id] "
