@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -61,6 +62,20 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
       s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
   sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(raw, 15000);
+  // The schema's case-insensitive collation, as the data layer registers it
+  // (ASCII case and trailing blanks ignored).
+  sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr,
+                           [](void*, int n1, const void* a, int n2, const void* b) {
+                             std::string x(static_cast<const char*>(a), static_cast<size_t>(n1));
+                             std::string y(static_cast<const char*>(b), static_cast<size_t>(n2));
+                             for (std::string* t : {&x, &y}) {
+                               while (!t->empty() && t->back() == ' ') t->pop_back();
+                               for (char& c : *t)
+                                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                             }
+                             return x.compare(y);
+                           });
+  std::string lastError;
   auto rawInsert = [&] {
     ++round;
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -72,9 +87,11 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
                        "INSERT INTO fixed_assets_depreciation_amortization (Id,Company,"
                        "Fixed_Asset_Id,Depreciation_Amortization_Type,Line,Date,Period,"
                        "Last_Book_Value,Period_Depreciation,Total_Depreciation,New_Book_Value,"
-                       "Status) VALUES (?,'c1','raw','LRA',?,?,?,?,?,?,0)",
+                       "Status) VALUES (?,'c1','raw','LRA',?,?,?,?,?,?,?,0)",
                        -1, &st, nullptr);
     int done = 0;
+    lastError.clear();
+    if (!st) lastError = sqlite3_errmsg(raw);
     for (const auto& l : lines) {
       const std::string id = "r" + std::to_string(round % 1000) + "-" + std::to_string(l.Line);
       const std::string date = l.Date->SQLText();
@@ -86,7 +103,10 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
       sqlite3_bind_double(st, 6, Money4ToDouble(*l.PeriodDepreciation));
       sqlite3_bind_double(st, 7, Money4ToDouble(*l.TotalDepreciation));
       sqlite3_bind_double(st, 8, Money4ToDouble(*l.NewBookValue));
-      done += sqlite3_step(st) == SQLITE_DONE;
+      if (sqlite3_step(st) == SQLITE_DONE)
+        ++done;
+      else if (lastError.empty())
+        lastError = sqlite3_errmsg(raw);
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
@@ -94,7 +114,8 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
     return done;
   };
   if (rawInsert() != kLines) {
-    state.SkipWithError("the raw inserts failed");
+    const std::string why = "the raw inserts failed: " + lastError;
+    state.SkipWithError(why.c_str());
     sqlite3_close(raw);
     return;
   }
