@@ -182,7 +182,6 @@ endfunction()
 
 # kvr_add_browser_test(<name> SERVER <target> SOURCES ... SCRIPT <file.cjs>
 #                      [LIBS ...] [DEPENDS ...] [ENV ...])
-#   (SOURCES, LIBS and DEPENDS only where the server is first named.)
 #   A test server program <target> and the playwright-core script that drives
 #   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
 #   build, and with a warning when node is missing.
@@ -191,7 +190,7 @@ function(kvr_add_browser_test name)
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
-  # A further script may drive a server another test made already.
+  # A further script on a server made already names SERVER, SCRIPT and its ENV.
   if(NOT TARGET ${ARG_SERVER})
     add_executable(${ARG_SERVER} ${ARG_SOURCES})
     target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})

@@ -9,7 +9,18 @@ const assert = require("assert");
 
 const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const { form, shot, answered, click, signIn, entry, tab, confirm } = require(path.join(__dirname, "MasterDataBrowser.cjs"));
+const { form, shot, click, signIn, entry } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+
+const answered = (page) => page.waitForResponse((r) => r.url().includes("$/event"));
+// A tab of the tab control `tabs` by its caption.
+const tab = (tabs, caption) => `[id='${tabs}'] > ul .nav-link:text-is('${caption}')`;
+
+// Answers the open confirmation, whose text is `text`, with its OK button.
+async function confirm(page, text) {
+  await page.waitForSelector("#kvr-dialog-ok");
+  assert.strictEqual((await page.textContent("#kvr-dialog .card-body")).trim(), text);
+  await click(page, "#kvr-dialog-ok");
+}
 
 runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });

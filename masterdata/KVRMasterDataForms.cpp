@@ -2,11 +2,13 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
 #include "masterdata/KVRInventoryMasterDataForms.h"
 #include "masterdata/formItemsAliasQuery.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
 
@@ -34,7 +36,6 @@ void RegisterMasterDataForms() {
   RegisterForm<TfrmGroupCodesEdit>("TfrmGroupCodesEdit");
   RegisterMenuList<TfrmGroupCodesQueryTypes>("TfrmGroupCodesQueryTypes");
 
-  Pair<kSectorsPair>();
   Pair<kSeriesPair>();
   Pair<kActivitiesTypesPair>();
   Pair<kTagsPair>();
@@ -64,6 +65,8 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterLedgerMasterDataForms();
+  RegisterProjectsMasterDataForms();
   RegisterInventoryMasterDataForms();
 }
 

@@ -100,6 +100,12 @@ std::string LinkSourceOf(TKVRLinkKind kind);
 std::string LinkSourceImage(const std::string& source);
 // The component name of a form class: the class name without its "T".
 std::string MasterDataFormName(const std::string& className);
+// What the pairs' handlers read of a record: a field's text (empty for a
+// null, a missing field or a closed dataset), whether a dataset is in edit
+// or insert, a typed text without its leading and trailing blanks.
+std::string MasterDataText(const TDataSet& ds, const std::string& field);
+bool MasterDataEditing(const TDataSet& ds);
+std::string MasterDataTrimmed(const std::string& s);
 
 // A button whose click handler reads which of its family was clicked (the
 // OnClick condition of the form resource: "01" .. "10").

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
           "INSERT INTO ent_demo.items (Id, Company, Item_Number, Description) VALUES "
           "('itm0002001', 'cmp0000001', 'PROD-001', 'Producto con existencias')");
   }
-  kvr::TIWServerController server(backend.WriteFrontEndIni());
+  kvr::TIWServerController server(backend.WriteServerIni("CloseSessionURL=https://example.test/bye\n").string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
