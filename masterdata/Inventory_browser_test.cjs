@@ -9,7 +9,7 @@ const assert = require("assert");
 
 const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const { form, shot, click, signIn, entry } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 
 const answered = (page) => page.waitForResponse((r) => r.url().includes("$/event"));
 // A tab of the tab control `tabs` by its caption.
@@ -29,7 +29,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await signIn(page, base, "usuario", "usuario-demo-pass");
 
   // A receipt of two lines, saved and approved.
-  await click(page, entry("Materiales", "Movimientos Almacén"));
+  await click(page, keyed("frmInventoriesTransactionsQuery"));
   await form(page, "frmInventoriesTransactionsQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='itr0004001']");
   await click(page, "[id='gridDataQuery.btn.add']");
@@ -55,7 +55,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // The kardex of the demo stock item, one balance's movements downloaded.
-  await click(page, entry("Materiales", "Kardex"));
+  await click(page, keyed("frmInventoryKardexQuery"));
   await form(page, "frmInventoryKardexQuery");
   await Promise.all([answered(page), page.fill("[id='ddwDetailsItems.$term']", "PROD")]);
   await page.waitForSelector("select[name='ddwDetailsItems'] option[value='itm0002001']", { state: "attached" });
@@ -75,7 +75,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // The demo asset's accounting schedule generated again.
-  await click(page, entry("Materiales", "Activo Fijo"));
+  await click(page, keyed("frmFixedAssetsItemsQuery"));
   await form(page, "frmFixedAssetsItemsQuery");
   await click(page, "#gridDataQuery tr[data-key='fai0004001']");
   await click(page, "[id='gridDataQuery.btn.edit']");
