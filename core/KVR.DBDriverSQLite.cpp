@@ -482,8 +482,13 @@ class TSQLiteDriver final : public TKVRDBDriver {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail();
     FAttached.push_back(key);
-    Exec("PRAGMA " + QuoteIdentifier(key) + ".journal_mode=WAL");
-    Exec("PRAGMA " + QuoteIdentifier(key) + ".synchronous=NORMAL");
+    // Neither setting may change inside a transaction, and the first
+    // statement naming a database may come inside one: the file keeps the
+    // journal mode once set, and the safety level stays the default then.
+    if (sqlite3_get_autocommit(FDb)) {
+      Exec("PRAGMA " + QuoteIdentifier(key) + ".journal_mode=WAL");
+      Exec("PRAGMA " + QuoteIdentifier(key) + ".synchronous=NORMAL");
+    }
   }
 
   void Exec(const std::string& sql) {

@@ -6,6 +6,7 @@
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
+#include "masterdata/KVRInventoryMasterDataForms.h"
 #include "masterdata/formItemsAliasQuery.h"
 #include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
@@ -66,6 +67,7 @@ void RegisterMasterDataForms() {
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
   RegisterLedgerMasterDataForms();
   RegisterProjectsMasterDataForms();
+  RegisterInventoryMasterDataForms();
 }
 
 }  // namespace kvr

@@ -15,6 +15,8 @@
 
 #include "core/KVR.Dataset.h"
 #include "core/KVR.Schema.h"
+#include "masterdata/KVRDepreciation.h"
+#include "masterdata/formInventoryKardexQuery.h"
 #include "tests/DBTestBackend.h"
 
 namespace kvr {
@@ -40,7 +42,8 @@ const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_mas
                                              "global demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0001_masterdata.sql",
                                              "entity demo/03_masterdata/0100_ledger.sql",
-                                             "entity demo/03_masterdata/0300_projects.sql"};
+                                             "entity demo/03_masterdata/0300_projects.sql",
+                                             "entity demo/03_masterdata/0400_inventory.sql"};
 
 class MasterDataSchemaTest : public testing::DBTest {
  protected:
@@ -276,6 +279,69 @@ TEST_F(MasterDataSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()), kDemoFiles);
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();
+}
+
+TEST_F(MasterDataSchemaTest, TheInventoryDemoIsWhatTheFormsAndTheProcessingWrite) {
+  Build(DefaultSchemaDirectory());
+  LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory());
+  // The asset's two schedules, line by line as the depreciation engine makes them.
+  auto date = [](int y, int m, int d) {
+    TKVRDateTime t;
+    t.Year = y;
+    t.Month = m;
+    t.Day = d;
+    return t;
+  };
+  std::vector<TKVRDepreciationLine> accounting, tax;
+  ASSERT_EQ(AccountingDepreciationSchedule(36000, 36, date(2026, 1, 31), "Month", accounting), "");
+  ASSERT_EQ(TaxDepreciationSchedule(36000, 0.3, date(2026, 2, 1), "Year", tax), "");
+  for (const auto& [type, lines] : {std::pair{"LRA", &accounting}, std::pair{"LRT", &tax}}) {
+    const auto rows = Rows(
+        std::string("SELECT [Line],[Date],[Period_Depreciation],[Total_Depreciation],"
+                    "[New_Book_Value] FROM *database*.[fixed_assets_depreciation_amortization] "
+                    "WHERE [Fixed_Asset_Id]='fai0004001' AND [Depreciation_Amortization_Type]='") +
+        type + "' ORDER BY [Line]");
+    ASSERT_EQ(rows.size(), lines->size()) << type;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const auto& l = (*lines)[i];
+      char want[160];
+      std::snprintf(want, sizeof want, "%d|%s|%.2f|%.2f|%.2f", l.Line,
+                    l.Date->SQLText().substr(0, 10).c_str(), Money4ToDouble(*l.PeriodDepreciation),
+                    Money4ToDouble(*l.TotalDepreciation), Money4ToDouble(*l.NewBookValue));
+      std::vector<std::string> cells(1);
+      for (char c : rows[i]) {
+        if (c == '|')
+          cells.emplace_back();
+        else
+          cells.back() += c;
+      }
+      char got[160];
+      std::snprintf(got, sizeof got, "%s|%s|%.2f|%.2f|%.2f", cells[0].c_str(),
+                    cells[1].substr(0, 10).c_str(), std::stod(cells[2]), std::stod(cells[3]),
+                    std::stod(cells[4]));
+      EXPECT_STREQ(got, want) << type;
+    }
+  }
+  // Each balance under the key of its parts, its quantity that of its movement.
+  EXPECT_EQ(
+      Rows("SELECT [Kardex_Unique_Code] FROM *database*.[inventory_kardex] WHERE "
+           "[Item_Id]='itm0002001' ORDER BY [Id]"),
+      (std::vector<std::string>{KardexUniqueCode("whs0000001", "itm0002001", "bat0004001", ""),
+                                KardexUniqueCode("whs0000001", "itm0002001", "", "SN-0001")}));
+  EXPECT_EQ(Rows("SELECT [k].[Id] FROM *database*.[inventory_kardex] [k] JOIN "
+                 "*database*.[inventory_kardex_detail] [d] ON [d].[Inventory_Kardex_Id]=[k].[Id] "
+                 "WHERE [k].[Stock_OnHand]=[d].[Stock_OnHand] ORDER BY [k].[Id]"),
+            (std::vector<std::string>{"kdx0004001", "kdx0004002"}));
+  // The approved receipt's lines are the movements; its number is the counter's.
+  EXPECT_EQ(Rows("SELECT [t].[Number],[n].[Inventory_Transactions],[t].[Status] FROM "
+                 "*database*.[inventory_transactions] [t] JOIN *database*.[next_numbers] [n] ON "
+                 "[n].[Company]=[t].[Company] WHERE [t].[Id]='itr0004001'"),
+            (std::vector<std::string>{"1|1|10"}));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[inventory_transactions_detail] [l] JOIN "
+                 "*database*.[inventory_kardex_detail] [d] ON "
+                 "[d].[Source_Document]=[l].[Inventory_Transaction_Id] "
+                 "AND [d].[Source_Line]=[l].[Line] AND [d].[Quantity]=[l].[Quantity]"),
+            (std::vector<std::string>{"2"}));
 }
 
 }  // namespace

@@ -10,28 +10,9 @@ const assert = require("assert");
 
 const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
-const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
-
-async function click(page, selector) {
-  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.click(selector)]);
-}
-
-async function signIn(page, base, account, password) {
-  await page.goto(base);
-  await form(page, "frmLogin");
-  await page.fill("#ediLoginName", account);
-  await page.fill("#ediPass", password);
-  await page.click("#btnLogin");
-  await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
-  if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
-    await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
-  }
-  await form(page, "frmMainMenu");
-}
-
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
+// The steps the master-data scripts share (the company list's select
+// button and the menu's markup as they now stand).
+const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 
 async function tab(page, tabs, caption) {
   await click(page, `#${tabs} > ul .nav-link:text-is('${caption}')`);
@@ -59,7 +40,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await signIn(page, base, "usuario", "usuario-demo-pass");
 
   // The project and its two tasks.
-  await click(page, entry("Proyectos", "Proyectos"));
+  await click(page, keyed("frmProjectsQuery"));
   await form(page, "frmProjectsQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='prj0003001']");
   await click(page, "[id='gridDataQuery.btn.add']");
@@ -77,7 +58,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // An activity on the second task, approved.
-  await click(page, entry("Proyectos", "Actividades"));
+  await click(page, keyed("frmActivitiesHistoryQuery"));
   await form(page, "frmActivitiesHistoryQuery");
   await click(page, "[id='gridDataQuery.btn.add']");
   await form(page, "frmActivitiesHistoryEdit");
@@ -107,7 +88,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // Sent from the project to the SS document 1001.
-  await click(page, entry("Proyectos", "Proyectos"));
+  await click(page, keyed("frmProjectsQuery"));
   await form(page, "frmProjectsQuery");
   await click(page, "#gridDataQuery tr:has(td:text-is('Portal de clientes'))");
   await click(page, "[id='gridDataQuery.btn.edit']");

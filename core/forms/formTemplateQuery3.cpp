@@ -420,8 +420,10 @@ void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
   DownloadGridXlsx();
 }
 
-void TfrmTemplateQuery3::DownloadGridXlsx() {
-  if (!KVRUserSession || !dataset0.Active() || dataset0.IsEmpty()) return;
+void TfrmTemplateQuery3::DownloadGridXlsx() { DownloadGridXlsx(gridDataQuery, dataset0, tabDataGrid.Caption); }
+
+void TfrmTemplateQuery3::DownloadGridXlsx(const TIWGrid& grid, TDataSet& dataset, const std::string& caption) {
+  if (!KVRUserSession || !dataset.Active() || dataset.IsEmpty()) return;
   std::string dir = App().Controller().Settings.TempDirectory;
   if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
   // A name of its own per export; the file goes once its bytes are taken,
@@ -430,8 +432,7 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
   const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
   std::string bytes;
   try {
-    ExportGridToExcel(gridDataQuery, dataset0, path, KVRUserSession->CompanyName(),
-                      tabDataGrid.Caption);
+    ExportGridToExcel(grid, dataset, path, KVRUserSession->CompanyName(), caption);
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception&) {
@@ -439,7 +440,7 @@ void TfrmTemplateQuery3::DownloadGridXlsx() {
   }
   std::remove(path.c_str());
   if (bytes.empty()) return;
-  App().SendContent(std::move(bytes), tabDataGrid.Caption + ".xlsx",
+  App().SendContent(std::move(bytes), caption + ".xlsx",
                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
