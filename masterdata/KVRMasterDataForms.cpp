@@ -2,6 +2,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "masterdata/KVRPartnersMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
@@ -63,6 +64,7 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterPartnersMasterDataForms();
 }
 
 }  // namespace kvr
