@@ -18,7 +18,9 @@
 #include "masterdata/KVRMasterDataInput.h"
 #include "masterdata/formContactsLegalEntity.h"
 #include "masterdata/formContactsPeople.h"
+#include "core/forms/KVRFormsRegistry.h"
 #include "masterdata/formItems.h"
+#include "masterdata/formLegalEntities.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -468,6 +470,136 @@ TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
   EXPECT_EQ(kit.Rows("SELECT [Type],[Auxiliary],[Description] FROM *database*.[gl_auxiliaries] "
                      "WHERE [Id]='i1'"),
             Rows{"1|A-1|Mesa grande"});
+}
+
+// The reports list of the report subsystem, as far as a picker needs it.
+const TKVRMasterDataPair kReportsStandInPair{
+    .QueryClass = "TfrmReportsQuery",
+    .Catalogue = {.Table = "reports",
+                  .Scope = TKVRCatalogueScope::Company,
+                  .ListCaption = "Reportes",
+                  .Columns = {{"Title", "Título"}},
+                  .FormMode = TQueryFormMode::kvrEditANDSelectForm}};
+using TfrmReportsStandInQuery = TfrmMasterDataQueryOf<kReportsStandInPair>;
+
+class CompanySettingsTest : public PartnersTest {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterMasterDataForms();
+    RegisterForm<TfrmReportsStandInQuery>("TfrmReportsQuery");
+  }
+  static void TearDownTestSuite() { UnregisterFormClass("TfrmReportsQuery"); }
+  void SetUp() override {
+    PartnersTest::SetUp();
+    if (kit.Skip()) return;
+    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Trade_Name],"
+             "[Payroll_Employer_Record],[PAC_Password]) VALUES ('c1',NULL,'Mi Empresa SA','Mía',"
+             "'R1','secreto-pac'),('c2','c2','Otra SA','Otra','R2','')");
+    for (const char* f : {"frmLegalEntitiesQuery", "frmLegalEntitiesEdit", "frmReportsQuery"})
+      kit.Letters(f, "AEID");
+  }
+  TfrmLegalEntitiesEdit& Company(const std::string& id) {
+    return Open<TfrmLegalEntitiesQuery, TfrmLegalEntitiesEdit>(id);
+  }
+};
+
+TEST_F(CompanySettingsTest, AnotherCompanysRowShowsItsIdentityOnlyAndTakesNoHiddenField) {
+  struct Case {
+    const char* id;
+    bool settings;
+  } cases[] = {{"c2", false}, {"c1", true}};
+  for (const auto& k : cases) {
+    auto& f = Company(k.id);
+    for (auto* t : f.SettingsTabs()) EXPECT_EQ(t->Visible, k.settings) << k.id << " " << t->Name();
+    EXPECT_TRUE(f.tabCatalogue.Visible);
+    // The employer record stands on a settings tab.
+    const auto pages = f.tabsPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->Name() == "tabCatalogue1") d.Fire("tabsPager", "select", std::to_string(i));
+    d.Set("ediPayroll_Employer_Record", "FORJADO");
+    Fire("btnToolBarPost", "click");
+    ShowTab("tabCatalogue");
+    d.Set("ediName", std::string("Nueva ") + k.id);
+    Fire("btnToolBarPost", "click");
+    EXPECT_EQ(kit.Rows("SELECT [Name],[Payroll_Employer_Record],[Company] FROM "
+                       "*database*.[legal_entities] WHERE [Id]='" + std::string(k.id) + "'"),
+              Rows{std::string("Nueva ") + k.id + "|" + (k.settings ? "FORJADO" : "R2") + "|" + k.id})
+        << "a company row is its own owner";
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Record]='c1' AND "
+                     "[Field_Name]='Company'"),
+            Rows{"Company"})
+      << "the owner's change went through the change log";
+}
+
+TEST_F(CompanySettingsTest, TheLogoIsABitmapAndNoFileStays) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool stored;
+  } cases[] = {{"logo.png", Png(), false}, {"logo.bmp", kGif, false}, {"LOGO.BMP", Bmp(), true}};
+  for (const auto& k : cases) {
+    Company("c1");
+    auto a = Upload("btnUploadFileImport", {{k.name, k.bytes}});
+    ASSERT_EQ(a.Status, 200) << a.Error;
+    EXPECT_EQ(kit.Rows("SELECT [Logo] FROM *database*.[legal_entities] WHERE [Id]='c1'"),
+              Rows{k.stored ? Bmp() : ""})
+        << k.name;
+    if (!k.stored) {
+      ASSERT_EQ(a.Notifications.size(), 1u) << k.name;
+      EXPECT_EQ(a.Notifications[0].Text, "Error, Solo archivos BMP");
+    }
+  }
+}
+
+TEST_F(CompanySettingsTest, ThePACPasswordIsNeverShownAndLoggedAsStars) {
+  auto& f = Company("c1");
+  ShowTab("tabSATComplements");
+  EXPECT_EQ(d.Page().find("secreto-pac"), std::string::npos);
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [PAC_Password] FROM *database*.[legal_entities] WHERE [Id]='c1'"),
+            Rows{"secreto-pac"})
+      << "an empty box keeps the password";
+  d.Set("ediPAC_Password", "nuevo-pac");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [PAC_Password] FROM *database*.[legal_entities] WHERE [Id]='c1'"),
+            Rows{"nuevo-pac"});
+  EXPECT_EQ(kit.Rows("SELECT [Old_Value],[New_Value] FROM *database*.[log_updates] WHERE "
+                     "[Field_Name]='PAC_Password'"),
+            Rows{"***|***"});
+  const std::string page = d.Page();
+  EXPECT_EQ(page.find("nuevo-pac"), std::string::npos);
+  EXPECT_EQ(page.find("secreto-pac"), std::string::npos);
+  EXPECT_EQ(f.ediPAC_Password.Text, "");
+}
+
+TEST_F(CompanySettingsTest, AReportPickerListsThisFormsReportsOnly) {
+  kit.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form]) VALUES "
+           "('r1','c1','Factura','frmLegalEntitiesEdit'),('r2','c1','Otra','frmItemsEdit'),"
+           "('r3','c2','Ajena','frmLegalEntitiesEdit')");
+  auto& f = Company("c1");
+  ShowTab("tabReports");
+  Fire("selectCFDIReport", "click");
+  auto* list = dynamic_cast<TfrmReportsStandInQuery*>(d.ActiveForm());
+  ASSERT_NE(list, nullptr);
+  Rows listed;
+  for (list->dataset0.First(); !list->dataset0.Eof(); list->dataset0.Next())
+    listed.push_back(list->dataset0.FieldByName("Id").AsString());
+  EXPECT_EQ(listed, Rows{"r1"});
+  EXPECT_EQ(list->KVRFormQuery.MasterFixFieldsValues.Text().find("frmLegalEntitiesEdit") !=
+                std::string::npos,
+            true);
+  Fire("gridDataQuery", "select", "r1");
+  Fire("gridDataQuery", "btn", "select");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(f.dataset1.FieldByName("Report_CFDI_Id").AsString(), "r1");
+  // The drop-down beside it offers the same.
+  d.Set("ddwReport_Pagos_Id.$term", "");
+  Fire("ddwReport_Pagos_Id", "search");
+  Rows offered;
+  for (const auto& i : d.Get<TIWCGDropDownDataLink>("ddwReport_Pagos_Id").Items)
+    if (!i.Value.empty()) offered.push_back(i.Value);
+  EXPECT_EQ(offered, Rows{"r1"});
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
       imgLogo(Add<TIWImage>("imgLogo", &grpLogo)),
       tabAccounting(AddTab("tabAccounting", "Contabilidad")),
       tabReports(AddTab("tabReports", "Reportes")),
+      tabTreasury(AddTab("tabTreasury", kTreasury)),
       tabSATComplements(AddTab("tabSATComplements", "Complementos SAT")),
       ediPAC_Password(AddEdit(tabSATComplements, "ediPAC_Password", "Password / (Key)")) {
   KVRFormEdit.CurrentIdDataFieldDescription = "Name";
@@ -173,10 +174,9 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
                         "LIKE '%*keywords*%')");
   }
 
-  AddListDropDown(*tabsMore.at(1), "ddwTreasury_Source_Bank_Account_Id",
+  AddListDropDown(tabTreasury, "ddwTreasury_Source_Bank_Account_Id",
                   "Treasury_Source_Bank_Account_Id", "Cta Banco",
                   {"treasury_our_account", S::Company, {"Description", "Account_Number"}});
-  (void)kTreasury;
 
   auto& cce = AddGroup(tabSATComplements, "grpForeignTrade", "Comercio Exterior");
   for (const char* f :
@@ -200,14 +200,15 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
 
   DeclareGroupCodes("LeEn");
   for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(*tabsMore.at(0), n, "Código de Grupo " + std::to_string(n));
-    AddGroupCodeCatalogButton(*tabsMore.at(0), n);
+    AddGroupCodeDropDown(*tabsMore.at(1), n, "Código de Grupo " + std::to_string(n));
+    AddGroupCodeCatalogButton(*tabsMore.at(1), n);
   }
 }
 
 std::vector<TIWTabPage*> TfrmLegalEntitiesEdit::SettingsTabs() const {
   std::vector<TIWTabPage*> tabs(tabsMore.begin(), tabsMore.end());
-  for (TIWTabPage* t : {&tabAccounting, &tabReports, &tabSATComplements}) tabs.push_back(t);
+  for (TIWTabPage* t : {&tabAccounting, &tabReports, &tabTreasury, &tabSATComplements})
+    tabs.push_back(t);
   return tabs;
 }
 

@@ -24,6 +24,7 @@ class TfrmLegalEntitiesEdit : public TfrmMasterDataEdit {
   web::TIWImage& imgLogo;
   web::TIWTabPage& tabAccounting;
   web::TIWTabPage& tabReports;
+  web::TIWTabPage& tabTreasury;
   web::TIWTabPage& tabSATComplements;
   web::TIWEdit& ediPAC_Password;
   // The five report pickers' and the certificate picker's buttons.
