@@ -4,6 +4,7 @@
 #include "core/forms/formMainMenu.h"
 #include "masterdata/formContactsLegalEntity.h"
 #include "masterdata/formContactsPeople.h"
+#include "masterdata/formFastView.h"
 #include "masterdata/formItems.h"
 #include "masterdata/formLegalEntities.h"
 
@@ -18,6 +19,8 @@ void RegisterPartnersMasterDataForms() {
   RegisterForm<TfrmItemsEdit>("TfrmItemsEdit");
   RegisterMenuList<TfrmLegalEntitiesQuery>("TfrmLegalEntitiesQuery");
   RegisterForm<TfrmLegalEntitiesEdit>("TfrmLegalEntitiesEdit");
+  RegisterMenuList<TfrmFastViewQuery>("TfrmFastViewQuery");
+  RegisterForm<TfrmFastViewEdit>("TfrmFastViewEdit");
 }
 
 }  // namespace kvr

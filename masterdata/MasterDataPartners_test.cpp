@@ -18,7 +18,9 @@
 #include "masterdata/KVRMasterDataInput.h"
 #include "masterdata/formContactsLegalEntity.h"
 #include "masterdata/formContactsPeople.h"
+#include "masterdata/formFastView.h"
 #include "core/forms/KVRFormsRegistry.h"
+#include "core/functionsSarvik.h"
 #include "masterdata/formItems.h"
 #include "masterdata/formLegalEntities.h"
 #include "tests/kit/FormsTestKit.h"
@@ -600,6 +602,90 @@ TEST_F(CompanySettingsTest, AReportPickerListsThisFormsReportsOnly) {
   for (const auto& i : d.Get<TIWCGDropDownDataLink>("ddwReport_Pagos_Id").Items)
     if (!i.Value.empty()) offered.push_back(i.Value);
   EXPECT_EQ(offered, Rows{"r1"});
+}
+
+// A sales document's editor, as far as the fast view opens it.
+const TKVRMasterDataPair kDocumentStandInPair{
+    .QueryClass = "TfrmPurchasesSalesQuery",
+    .EditClass = "TfrmPurchasesSalesEdit",
+    .Catalogue = {.Table = "purchases_sales_master",
+                  .Scope = TKVRCatalogueScope::Company,
+                  .ListCaption = "Documentos",
+                  .Columns = {{"Description", "Descripción"}},
+                  .Fields = {{"Description", "Descripción"}}}};
+using TfrmDocumentStandInEdit = TfrmMasterDataEditOf<kDocumentStandInPair>;
+
+class FastViewTest : public PartnersTest {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterMasterDataForms();
+    RegisterForm<TfrmDocumentStandInEdit>("TfrmPurchasesSalesEdit");
+  }
+  static void TearDownTestSuite() { UnregisterFormClass("TfrmPurchasesSalesEdit"); }
+  void SetUp() override {
+    PartnersTest::SetUp();
+    if (kit.Skip()) return;
+    for (const char* f : {"frmFastViewQuery", "frmFastViewEdit", "frmPurchasesSalesEdit"})
+      kit.Letters(f, "AEIDRX");
+  }
+};
+
+TEST_F(FastViewTest, OpenItemsAreTheUnsettledDocumentsOfPostedLines) {
+  kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Contact],"
+           "[Document],[Debit],[Credit],[Status]) VALUES "
+           "('j1','c1','a1','p1','D1',100,0,70),('j2','c1','a1','p1','D1',0,99.99995,70),"
+           "('j3','c1','a1','p1','D2',100,0,80),('j4','c1','a1','p1','D2',0,99.99,89),"
+           "('j5','c1','a1','p1','D3',50,0,69),('j6','c1','a1','p1','D4',50,0,90),"
+           "('j7','c1','a2','p1','D5',10,0,70),('j8','c1','a1','p2','D6',10,0,70),"
+           "('j9','c2','a1','p1','D7',10,0,70)");
+  kit.OpenList<TfrmFastViewQuery>(d);
+  auto& list = dynamic_cast<TfrmFastViewQuery&>(*d.ActiveForm());
+  EXPECT_FALSE(list.AddOffered()) << "no partner is made here";
+  Fire("gridDataQuery", "select", "p1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* f = dynamic_cast<TfrmFastViewEdit*>(d.ActiveForm());
+  ASSERT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+  EXPECT_FALSE(f->btnToolBarPost.Enabled);
+  EXPECT_FALSE(f->btnToolBarDelete.Enabled);
+  f->datasetAccount.Edit();
+  f->datasetAccount.FieldByName("AcountId").SetAsString("a1");
+  f->datasetAccount.Post();
+  f->selectGLAccountAfterSelect();
+  Rows open;
+  for (size_t r = 0; r < f->openItemRows.RowCount(); ++r)
+    open.push_back(f->openItemRows.RowKey(r) + "|" + f->openItemRows.Value(r, "Name"));
+  EXPECT_EQ(open, Rows{"D2|Cliente Uno"});
+  EXPECT_EQ(TfrmFastViewEdit::TIWCGJQGridOptionsColModel0GetImage("10"), GetGridStatusIcon(10));
+  EXPECT_EQ(TfrmFastViewEdit::TIWCGJQGridOptionsColModel0GetImage(""), "");
+}
+
+TEST_F(FastViewTest, TheEditorsItOpensCannotSave) {
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],"
+           "[Description],[Status],[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES "
+           "('ps1','c1','SI',1,'Factura uno',0,'p1'),('ps2','c1','SI',2,'Ajena',0,'p2')");
+  kit.OpenList<TfrmFastViewQuery>(d);
+  Fire("gridDataQuery", "select", "p1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* f = dynamic_cast<TfrmFastViewEdit*>(d.ActiveForm());
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->documentRows.RowCount(), 1u);
+  ShowTab("tabTreasury");
+  auto a = Fire("btnTreasury", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "No se seleccionó el renglon del registro");
+  ShowTab("tabDocuments");
+  Fire("gridDocuments", "select", "ps1");
+  Fire("btnPS", "click");
+  auto* doc = dynamic_cast<TfrmDocumentStandInEdit*>(d.ActiveForm());
+  ASSERT_NE(doc, nullptr);
+  d.Page();
+  EXPECT_EQ(doc->dataset1.FieldByName("Description").AsString(), "Factura uno");
+  EXPECT_TRUE(doc->RecordReadOnly());
+  d.Set("ediDescription", "Cambiada");
+  d.Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[purchases_sales_master] WHERE "
+                     "[Id]='ps1'"),
+            Rows{"Factura uno"});
 }
 
 }  // namespace
