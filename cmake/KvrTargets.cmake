@@ -184,16 +184,20 @@ endfunction()
 #                      [LIBS ...] [DEPENDS ...] [ENV ...])
 #   A test server program <target> and the playwright-core script that drives
 #   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
-#   build, and with a warning when node is missing.
+#   build, and with a warning when node is missing. A further script may name
+#   the server of an earlier call (SCRIPT and ENV only).
 function(kvr_add_browser_test name)
   cmake_parse_arguments(ARG "" "SERVER;SCRIPT" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
-  add_executable(${ARG_SERVER} ${ARG_SOURCES})
-  target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
-  kvr_record_target(${ARG_SERVER} test)
-  add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  # A second flow may reuse the server of a first one (no SOURCES then).
+  if(NOT TARGET ${ARG_SERVER})
+    add_executable(${ARG_SERVER} ${ARG_SOURCES})
+    target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
+    kvr_record_target(${ARG_SERVER} test)
+    add_dependencies(${ARG_SERVER} kvr_web_assets ${ARG_DEPENDS})
+  endif()
   find_program(NODE node)
   if(NOT NODE)
     message(WARNING "node not found: browser test ${name} left out")

@@ -30,3 +30,7 @@ INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilage
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002004','grp0000002','frmContactsPeopleEdit','AEIDRX0');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002005','grp0000002','frmItemsQuery','AEIDRX0');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002006','grp0000002','frmItemsEdit','AEIDRX0');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002007','grp0000002','frmFastViewQuery','AEIDRX0');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002008','grp0000002','frmFastViewEdit','AEIDRX0');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002009','grp0000002','frmLegalEntitiesQuery','AEIDRX0');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0002010','grp0000002','frmLegalEntitiesEdit','AEIDRX0');
