@@ -128,6 +128,11 @@ class MasterDataSchemaTest : public testing::DBTest {
     EXPECT_EQ(Rows("SELECT [SAT_RegimenFiscal_Id] FROM *database*.[legal_entities] WHERE "
                    "[Id]='cmp0000001'"),
               std::vector<std::string>{"601"});
+    const auto logo =
+        Rows("SELECT [Logo] FROM *database*.[legal_entities] WHERE [Id]='cmp0000001'");
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_EQ(logo[0].substr(0, 2), "BM") << "the demo company's logo is a bitmap";
+    EXPECT_EQ(logo[0].size(), 822u);
     // The partners and items others name by their fixed ids, with their mirrors.
     EXPECT_EQ(Rows("SELECT P.[Id],P.[Role_Customer_Debtor],P.[Role_Supplier_Creditor],"
                    "P.[Local_Foreigner],A.[Type] FROM *database*.[contacts_legal_entities] P LEFT "

@@ -267,6 +267,33 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
            {"Our_Buyer", "Nuestro Comprador"},
            {"Our_Payer", "Nuestro Pagador"}})
     AddListDropDown(grpCatalogue, std::string("ddw") + field, field, caption, partner);
+  AddListDropDown(grpSAT, "ddwSAT_Extra_Tipo_Actividad_Id", "SAT_Extra_Tipo_Actividad_Id",
+                  "Tipo Actividad SAT Extra",
+                  {"satxx_extras_tipo_actividad", S::Global, {"Tipo_Actividad", "Descripcion"}});
+  // The payroll catalogues of an employee.
+  struct Payroll {
+    const char* field;
+    const char* caption;
+    TKVRListLookup list;
+  };
+  const TKVRListLookup state{"sat_estado", S::Global, {"c_Estado", "c_Pais", "Nombre"}, {}, "c_Pais"};
+  for (const Payroll& p : std::vector<Payroll>{
+           {"Payroll_preset", "Preset", {"payroll_presets", S::Company, {"Code", "Description"}}},
+           {"Payroll_Period", "Periodo",
+            {"payroll_periods", S::Company, {"Description", "SAT_PeriodicidadPago_Id"}}},
+           {"Payroll_Job_Title", "Puesto", {"payroll_job_titles", S::Company, {"Description"}}},
+           {"Payroll_Contract_Type", "Tipo Contrato",
+            {"payroll_contract_types", S::Company, {"Description", "SAT_TipoContrato_Id"}}},
+           {"Payroll_Working_Time", "Jornada",
+            {"payroll_working_time", S::Company, {"Description", "SAT_TipoJornada_Id"}}},
+           {"Payroll_Department", "Departamento", {"departments", S::Company, {"Description"}}},
+           {"Payroll_Tax_Regime", "Régimen",
+            {"payroll_tax_regimes", S::Company, {"Regime", "Description", "SAT_TipoRegimen_Id"}}},
+           {"Payroll_Benefit_Type", "Prestaciones",
+            {"payroll_benefits_master", S::Company, {"Type", "Description"}}},
+           {"Payroll_Employee_PlaceOfBirth_Id", "Lugar de Nacimiento", state},
+           {"Payroll_Workplace_State_Id", "Estado Lugar de Trabajo", state}})
+    AddListDropDown(tabPayroll, std::string("ddw") + p.field, p.field, p.caption, p.list);
   auto& projects = AddTab("tabProjects", "Proyectos");
   AddListDropDown(projects, "ddwProject_Rate_Id", "Project_Rate_Id", "Tarifa",
                   {"projects_rates", S::Company, {"Description", "Rate"}});
@@ -331,8 +358,8 @@ void TfrmContactsLegalEntityEdit::IWAppFormRender() {
   TfrmMasterDataEdit::IWAppFormRender();
   if (!KVRFormEdit.Started()) return;
   const bool review = CreditReview();
-  if (auto* limit = dynamic_cast<TIWEdit*>(FieldControl("Credit_Limit")))
-    limit->ReadOnly = review || RecordReadOnly();
+  if (auto* limit = dynamic_cast<TIWEdit*>(FieldControl("Credit_Limit")); limit && review)
+    limit->ReadOnly = true;
   btnCreditChange.Visible = review;
   // Wages are for holders of the extra right only.
   if (!WageRight()) boxPayrollWage.Visible = false;
@@ -351,10 +378,6 @@ void TfrmContactsLegalEntityEdit::FillUserLabels() {
       .SetAsString(Text(dataset1Labels, "SarvikUserEmail") + " (" +
                    Text(dataset1Labels, "SarvikUserName") + ")");
   dataset1Labels.Post();
-}
-
-void TfrmContactsLegalEntityEdit::dataset1AfterPost(TDataSet& DataSet) {
-  TfrmMasterDataEdit::dataset1AfterPost(DataSet);
 }
 
 std::string TfrmContactsLegalEntityEdit::ReadyForDirectPost() {

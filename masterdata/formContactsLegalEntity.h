@@ -63,7 +63,6 @@ class TfrmContactsLegalEntityEdit : public TfrmMasterDataEdit {
 
  protected:
   void FirstRender() override;
-  void dataset1AfterPost(TDataSet& DataSet) override;
 
  private:
   // The kit's labels, then the login user as "email (Name)".
