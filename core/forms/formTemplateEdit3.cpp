@@ -442,8 +442,14 @@ void TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick() {
 void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
   const bool editing = dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
   if (!FRecordReadOnly && StatusBelow10() && editing) {
-    // A failed save keeps the form open with its changes, so nothing is lost.
-    KVRFormEdit.Post();
+    // Back saves only for whom the save button is offered: without the edit
+    // right the pending changes are dropped, never written through back.
+    if (IsAdministrator() || HasLetter('E')) {
+      // A failed save keeps the form open with its changes, so nothing is lost.
+      KVRFormEdit.Post();
+    } else {
+      dataset1.Cancel();
+    }
   }
   CloseForm();
 }

@@ -131,6 +131,21 @@ TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
   EXPECT_EQ(App().Dialog()->Text, "Acceso denegado");
 }
 
+TEST_F(BaseEditTest, BackSavesPendingChangesOnlyWithTheEditRight) {
+  // Back is offered to every reader; without "E" it must not become a save.
+  for (const std::string letters : {"A", "AE"}) {
+    Letters(letters);
+    Record("b1", "0");
+    auto& f = Open("b1");
+    ASSERT_TRUE(f.KVRFormEdit.Started()) << fatal;
+    f.dataset1.FieldByName("Code").SetAsString("CAMBIADO");
+    f.btnToolBarBack.OnClick();
+    EXPECT_EQ(db.Rows("SELECT [Code] FROM *database*.[catalogue_test] WHERE [Id]='b1'"),
+              std::vector<std::string>{letters == "AE" ? "CAMBIADO" : "C-b1"})
+        << letters;
+  }
+}
+
 TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
   Letters("AE");
   auto& f = App().CreateForm<TfrmTestCatalogueEdit>("missing_table");
