@@ -436,6 +436,42 @@ TEST_F(PartnersTest, TheItemListSumsStockAndSearchesTheSecondGroupCode) {
   EXPECT_EQ(d.Fire("gridDataQuery", "searchrules", "AND;Stock,eq,7").Status, 403);
 }
 
+TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
+  kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Description]) VALUES "
+           "('cur1','c1','USD','Dólar')");
+  kit.Exec("INSERT INTO *database*.[taxes] ([Id],[Company],[Description]) VALUES "
+           "('t1','c1','IVA 16%'),('t9','c2','IVA ajeno')");
+  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description]) VALUES "
+           "('a1','c1','401.01','Ventas nacionales')");
+  kit.Exec("INSERT INTO *database*.[measurements] ([Id],[Company],[Description]) VALUES "
+           "('m1','c1','Pieza')");
+  kit.Exec("INSERT INTO *database*.[warehouses] ([Id],[Company],[Description]) VALUES "
+           "('w1','c1','General')");
+  kit.Exec("INSERT INTO *globaldatabase*.[sat_claveprodserv] ([Id],[c_ClaveProdServ],[Descripcion]) "
+           "VALUES ('43211500','43211500','Computadoras')");
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],"
+           "[Currency_Id],[Tax_Sales1_Id],[Tax_Sales2_Id],[GL_Account_Sales],[GL_Account_Inventory_PR],"
+           "[SAT_ClaveProdServ_Id],[Measurement_Id],[PO_Warehouse]) VALUES ('i1','c1','A-1','Mesa',"
+           "'cur1','t1','t9','a1','nada','43211500','m1','w1')");
+  auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
+  EXPECT_EQ(f.dataset1Labels.FieldCount(), 17);
+  struct Case {
+    const char* label;
+    const char* text;
+  } cases[] = {{"Currency", "Dólar"},          {"TaxSales1", "IVA 16%"},
+               {"TaxSales2", ""},              {"TaxRet1", ""},
+               {"GLAccountSales", "Ventas nacionales"}, {"GLAccountPR", ""},
+               {"SatProdServ", "Computadoras"}, {"Measure", "Pieza"},
+               {"POWareHouse", "General"},      {"PRWareHouse", ""}};
+  for (const auto& k : cases)
+    EXPECT_EQ(f.dataset1Labels.FieldByName(k.label).AsString(), k.text) << k.label;
+  // The pickers of lists still to come say so.
+  ShowTab("tabAccounting");
+  auto a = Fire("selectGLAccountSales", "click");
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
+}
+
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
   kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
            "('i1','c1','A-1','Mesa')");
