@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/KVR.AnsiText.h"
+#include "core/KVR.Base64.h"
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
@@ -126,6 +127,21 @@ std::string PictureFileRefusal(const std::string& originalName, const std::strin
   return {};
 }
 
+std::string PictureDataUrl(const std::string& bytes) {
+  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  const std::string format = report::PictureFormat(b);
+  if (format == "png" || format == "jpeg")
+    return "data:image/" + format + ";base64," + EncodeBase64(bytes);
+  if (format != "bmp") return {};
+  try {
+    const auto png = report::BmpToPng(b);
+    return "data:image/png;base64," +
+           EncodeBase64(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // ---- the edit form
 
 TfrmMasterDataEdit::TfrmMasterDataEdit(TIWApplication& app, const TKVRMasterDataPair& pair)
@@ -156,6 +172,10 @@ void TfrmMasterDataEdit::IWAppFormRender() {
   if (!KVRFormEdit.Started()) return;  // no access, or a failed start
   if (first) FirstRender();
   ApplyWritingRules();
+  for (auto& [image, field] : FPictures) {
+    image->ImageFile = dataset1.Active() ? PictureDataUrl(Text(dataset1, field)) : std::string();
+    image->Visible = !image->ImageFile.empty();
+  }
 }
 
 void TfrmMasterDataEdit::FirstRender() {
@@ -240,6 +260,11 @@ TIWFileUpload& TfrmMasterDataEdit::AddPictureUpload(Component& parent, const std
     if (status != "OK") JQNotificationNoty.ShowError(status);
   };
   WritingButton(up);
+  auto& image = Add<TIWImage>("img" + field, &parent);
+  image.AltText = caption;
+  image.Width = 240;
+  image.Visible = false;
+  FPictures.emplace_back(&image, field);
   return up;
 }
 

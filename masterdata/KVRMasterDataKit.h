@@ -119,6 +119,9 @@ std::string MasterDataFormName(const std::string& className);
 // picture of that very type (jpg and jpeg are JPEG).
 std::string PictureFileRefusal(const std::string& originalName, const std::string& bytes,
                                const std::vector<std::string>& extensions);
+// A stored picture as the page shows it: a data address of the PNG or JPEG
+// (a bitmap turned into PNG); empty for no picture or other bytes.
+std::string PictureDataUrl(const std::string& bytes);
 
 // A button whose click handler reads which of its family was clicked (the
 // OnClick condition of the form resource: "01" .. "10").
@@ -214,6 +217,7 @@ class TfrmMasterDataEdit : public TfrmCatalogueEdit {
   // A picture upload into the blob `field`: one file of the extensions jpg,
   // jpeg, bmp or png that decodes as its type; the record is posted
   // directly (the mirror runs) and the received file goes with the upload.
+  // The stored picture shows beside it ("img" + field), scaled to a width.
   web::TIWFileUpload& AddPictureUpload(web::Component& parent, const std::string& name,
                                        const std::string& field, const std::string& caption);
   // Loads the first received file of `upload` into the blob `field` and
@@ -249,6 +253,7 @@ class TfrmMasterDataEdit : public TfrmCatalogueEdit {
   std::vector<web::Component*> FWritingButtons;
   std::string FLinkTable, FLinkOwner;
   int FGroupCodesIndex = -1;
+  std::vector<std::pair<web::TIWImage*, std::string>> FPictures;
   std::vector<std::unique_ptr<TKVRQuery>> FListQueries;
   std::vector<std::unique_ptr<TDataSource>> FListSources;
 };

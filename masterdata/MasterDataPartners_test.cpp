@@ -316,6 +316,9 @@ TEST_F(PartnersTest, PicturesAreCheckedOnTheServerAndNoFileStays) {
         << k.sent[0].first;
     if (!k.stored.empty()) {
       EXPECT_EQ(f.dataset1.FieldByName("Picture2").AsString(), k.stored) << k.sent[0].first;
+      d.Page();
+      EXPECT_EQ(d.Get<TIWImage>("imgPicture2").ImageFile.rfind("data:image/png;base64,", 0), 0u)
+          << "the picture is shown";
       EXPECT_EQ(kit.Rows("SELECT [Type],[Auxiliary],[Description] FROM "
                          "*database*.[gl_auxiliaries] WHERE [Id]='p2'"),
                 Rows{"2||Cliente Dos"});
@@ -586,7 +589,12 @@ TEST_F(CompanySettingsTest, TheLogoIsABitmapAndNoFileStays) {
     if (!k.stored) {
       ASSERT_EQ(a.Notifications.size(), 1u) << k.name;
       EXPECT_EQ(a.Notifications[0].Text, "Error, Solo archivos BMP");
+      continue;
     }
+    d.SetChecked("ediViewLogo", true);
+    Fire("ediViewLogo", "click");
+    EXPECT_TRUE(d.Get<TIWImage>("imgLogo").Visible);
+    EXPECT_EQ(d.Get<TIWImage>("imgLogo").ImageFile.rfind("data:image/png;base64,", 0), 0u);
   }
 }
 

@@ -234,7 +234,10 @@ void TfrmLegalEntitiesEdit::btnToolBarPostJQButtonOptionsClick() {
   TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick();
 }
 
-void TfrmLegalEntitiesEdit::ediViewLogoClick() { imgLogo.Visible = ediViewLogo.Checked; }
+void TfrmLegalEntitiesEdit::ediViewLogoClick() {
+  imgLogo.ImageFile = dataset1.Active() ? PictureDataUrl(Text(dataset1, "Logo")) : std::string();
+  imgLogo.Visible = ediViewLogo.Checked && !imgLogo.ImageFile.empty();
+}
 
 void TfrmLegalEntitiesEdit::btnUploadFileImportJQFileUploadOptionsComplete() {
   if (btnUploadFileImport.UploadedFiles.empty() || !dataset1.Active()) return;
@@ -250,6 +253,7 @@ void TfrmLegalEntitiesEdit::btnUploadFileImportJQFileUploadOptionsComplete() {
   dataset1.FieldByName("Company").SetAsString(Text(dataset1, "Id"));
   const std::string status = PostOrDrop();
   if (status != "OK") JQNotificationNoty.ShowError(status);
+  ediViewLogoClick();
 }
 
 void TfrmLegalEntitiesEdit::selectCFDIReportClick(TKVRIWButtonListSelect& Sender) {
