@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ int CompareCI(void*, int n1, const void* a, int n2, const void* b) {
   return c != 0 ? c : l1 - l2;
 }
 
+// CONCAT, which the data layer gives SQLite: its arguments' texts joined.
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::string out;
+  for (int i = 0; i < argc; ++i)
+    if (const unsigned char* t = sqlite3_value_text(argv[i]))
+      out += reinterpret_cast<const char*>(t);
+  sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 void BM_ItemList(benchmark::State& state) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
@@ -57,7 +67,8 @@ void BM_ItemList(benchmark::State& state) {
                                 TKVRValue::Text("P-" + std::to_string(100000 + i)),
                                 TKVRValue::Text("Producto " + std::to_string(i)),
                                 TKVRValue::Text("Detalle del producto " + std::to_string(i))};
-    for (int n = 0; n < 5; ++n) v.push_back(TKVRValue::Text("g" + std::to_string((i + n * 10) % 50)));
+    for (int n = 0; n < 5; ++n)
+      v.push_back(TKVRValue::Text("g" + std::to_string((i + n * 10) % 50)));
     conn.Execute("INSERT INTO " + db +
                      "\"items\" (Id,Company,Item_Number,Description,Description_Detailed,"
                      "User_Group_Code1,User_Group_Code2,User_Group_Code3,User_Group_Code4,"
@@ -86,13 +97,18 @@ void BM_ItemList(benchmark::State& state) {
   sqlite3* raw = nullptr;
   sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr, CompareCI);
+  sqlite3_create_function(raw, "CONCAT", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Concat,
+                          nullptr, nullptr);
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
   const std::string attach = "ATTACH DATABASE '" + file + "' AS \"" + kit.EntityDatabase() + "\"";
   sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
   auto rawOpen = [&] {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return size_t{0};
+    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(raw), sql.c_str());
+      return size_t{0};
+    }
     std::vector<std::vector<std::string>> rows;
     const int n = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {

@@ -223,7 +223,8 @@ TIWCGDropDownDataLink& TfrmMasterDataEdit::AddListDropDown(Component& parent,
   std::string any;
   for (const auto& c : list.Searched.empty() ? list.Shown : list.Searched)
     any += (any.empty() ? "" : " OR ") + ("[" + Identifier(c, "campo") + "] LIKE '%*keywords*%'");
-  const std::string order = Identifier(list.Order.empty() ? list.Shown.front() : list.Order, "campo");
+  const std::string order =
+      Identifier(list.Order.empty() ? list.Shown.front() : list.Order, "campo");
   auto& q = *FListQueries.emplace_back(std::make_unique<TKVRQuery>("datasetList" + name));
   auto& source = *FListSources.emplace_back(std::make_unique<TDataSource>("dsList" + name));
   source.SetDataSet(&q);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/functionsSarvik.h"
 #include "core/report/Pictures.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -19,8 +21,6 @@
 #include "masterdata/formContactsLegalEntity.h"
 #include "masterdata/formContactsPeople.h"
 #include "masterdata/formFastView.h"
-#include "core/forms/KVRFormsRegistry.h"
-#include "core/functionsSarvik.h"
 #include "masterdata/formItems.h"
 #include "masterdata/formLegalEntities.h"
 #include "tests/kit/FormsTestKit.h"
@@ -63,8 +63,8 @@ TEST(MasterDataInput, AmountsAndDatesAsTyped) {
     const char* text;
     bool ok;
     double value;
-  } amounts[] = {{"1500", true, 1500},   {" 1500.50 ", true, 1500.5}, {"-2", true, -2},
-                 {"", false, 0},         {"1,500", false, 0},         {"1e3", false, 0},
+  } amounts[] = {{"1500", true, 1500}, {" 1500.50 ", true, 1500.5}, {"-2", true, -2},
+                 {"", false, 0},       {"1,500", false, 0},         {"1e3", false, 0},
                  {"abc", false, 0}};
   for (const auto& k : amounts) {
     double v = 0;
@@ -104,7 +104,8 @@ TEST(MasterDataInput, APictureMustBeWhatItsNameSays) {
       {"foto.jpg", Png(), "Error: El archivo foto.jpg no es una imagen JPG válida"},
       {"foto.bmp", "BM", "Error: El archivo foto.bmp no es una imagen BMP válida"},
   };
-  for (const auto& k : cases) EXPECT_EQ(PictureFileRefusal(k.name, k.bytes, exts), k.refusal) << k.name;
+  for (const auto& k : cases)
+    EXPECT_EQ(PictureFileRefusal(k.name, k.bytes, exts), k.refusal) << k.name;
 }
 
 class PartnersTest : public ::testing::Test {
@@ -126,9 +127,9 @@ class PartnersTest : public ::testing::Test {
     if (!kit.Skip() && offLog) SwitchLog(false);
   }
   void Letters(const std::string& letters) {
-    for (const char* f : {"frmContactsLegalEntityQuery", "frmContactsLegalEntityEdit",
-                          "frmContactsPeopleQuery", "frmContactsPeopleEdit", "frmItemsQuery",
-                          "frmItemsEdit"})
+    for (const char* f :
+         {"frmContactsLegalEntityQuery", "frmContactsLegalEntityEdit", "frmContactsPeopleQuery",
+          "frmContactsPeopleEdit", "frmItemsQuery", "frmItemsEdit"})
       kit.Letters(f, letters);
   }
   EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
@@ -191,8 +192,9 @@ class PartnersTest : public ::testing::Test {
 
 TEST_F(PartnersTest, ACreditChangeWritesTheLimitItsReviewerAndTwoLogRowsOrNothing) {
   for (const bool failing : {false, true}) {
-    kit.Exec("UPDATE *database*.[contacts_legal_entities] SET [Credit_Limit]=1000, "
-             "[Credit_Revision_Date]=NULL, [Credit_Revision_User]=NULL WHERE [Id]='p1'");
+    kit.Exec(
+        "UPDATE *database*.[contacts_legal_entities] SET [Credit_Limit]=1000, "
+        "[Credit_Revision_Date]=NULL, [Credit_Revision_User]=NULL WHERE [Id]='p1'");
     kit.Exec("DELETE FROM *database*.[log_updates]");
     kit.Exec("DELETE FROM *database*.[gl_auxiliaries]");
     auto& f = Partner("p1");
@@ -220,7 +222,8 @@ TEST_F(PartnersTest, ACreditChangeWritesTheLimitItsReviewerAndTwoLogRowsOrNothin
       EXPECT_EQ(log, Rows{});
       ASSERT_EQ(a.Notifications.size(), 1u);
       EXPECT_EQ(a.Notifications[0].Text.rfind("Error", 0), 0u) << a.Notifications[0].Text;
-      EXPECT_EQ(f.dataset1.FieldByName("Credit_Limit").AsString(), "1000") << "the form shows what is stored";
+      EXPECT_EQ(f.dataset1.FieldByName("Credit_Limit").AsString(), "1000")
+          << "the form shows what is stored";
       EXPECT_EQ(kit.Rows("SELECT [Type] FROM *database*.[gl_auxiliaries] WHERE [Id]='p1'"), Rows{})
           << "the mirror went with the rest";
     } else {
@@ -298,7 +301,10 @@ TEST_F(PartnersTest, PicturesAreCheckedOnTheServerAndNoFileStays) {
     const char* refusal;
   } cases[] = {
       {{{"../x.png", Png()}}, 200, Png(), nullptr},
-      {{{"x.gif", kGif}}, 200, "", "x.gif extensión invalida solo jpg, jpeg, bmp, png son permitidas"},
+      {{{"x.gif", kGif}},
+       200,
+       "",
+       "x.gif extensión invalida solo jpg, jpeg, bmp, png son permitidas"},
       {{{"x.png", kGif}}, 200, "", "Error: El archivo x.png no es una imagen PNG válida"},
       {{{"FOTO.BMP", Bmp()}}, 200, Bmp(), nullptr},
       {{{"a.bmp", Bmp()}, {"b.png", Png()}}, 200, Bmp(), nullptr},
@@ -332,10 +338,13 @@ TEST_F(PartnersTest, PicturesAreCheckedOnTheServerAndNoFileStays) {
 
 TEST_F(PartnersTest, OnlyAUserOfTheTenantIsLinkedAndTheNameIsBuilt) {
   const std::string entity = kit.Session().EntityId();
-  kit.Exec("INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email]) VALUES "
-           "('uA','luis','Luis Pérez','luis@demo.mx'),('uB','eva','Eva Sol','eva@otro.mx')");
-  kit.Exec("INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES "
-           "('e1','uA','" + entity + "'),('e2','uB','otra')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[users] ([Id],[User_Account],[Name],[email]) VALUES "
+      "('uA','luis','Luis Pérez','luis@demo.mx'),('uB','eva','Eva Sol','eva@otro.mx')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[user_entities] ([Id],[User_Id],[Entity_Id]) VALUES "
+      "('e1','uA','" +
+      entity + "'),('e2','uB','otra')");
   struct Case {
     const char* email;
     const char* linked;
@@ -361,30 +370,37 @@ TEST_F(PartnersTest, OnlyAUserOfTheTenantIsLinkedAndTheNameIsBuilt) {
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(kit.Rows("SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]='p2'"),
             Rows{"Ana Ruiz Gómez"});
-  EXPECT_EQ(kit.Rows("SELECT [Type],[Description] FROM *database*.[gl_auxiliaries] WHERE [Id]='p2'"),
-            Rows{"2|Ana Ruiz Gómez"});
+  EXPECT_EQ(
+      kit.Rows("SELECT [Type],[Description] FROM *database*.[gl_auxiliaries] WHERE [Id]='p2'"),
+      Rows{"2|Ana Ruiz Gómez"});
 }
 
 TEST_F(PartnersTest, TheGuardsNameWhereAPartnerOrAnItemIsUsed) {
-  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Auxiliary_Contact_Id],"
-           "[Item_Id]) VALUES ('d1','c1','p1','i1')");
-  kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Contact],[Item]) VALUES "
-           "('j1','c1','p1',''),('j2','c1','','i2')");
-  kit.Exec("INSERT INTO *database*.[projects] ([Id],[Company],"
-           "[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES ('x1','c1','p2')");
-  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES "
-           "('i1','c1','A'),('i2','c1','B'),('i3','c1','C')");
+  kit.Exec(
+      "INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Auxiliary_Contact_Id],"
+      "[Item_Id]) VALUES ('d1','c1','p1','i1')");
+  kit.Exec(
+      "INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Contact],[Item]) VALUES "
+      "('j1','c1','p1',''),('j2','c1','','i2')");
+  kit.Exec(
+      "INSERT INTO *database*.[projects] ([Id],[Company],"
+      "[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES ('x1','c1','p2')");
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES "
+      "('i1','c1','A'),('i2','c1','B'),('i3','c1','C')");
   const std::string prefix = "Error: El registro no puede ser borrado, se tiene información en: ";
-  for (const auto& [id, refusal] : {std::pair<std::string, std::string>{"p1", prefix + "Ventas/Compras, Pólizas."},
-                                    {"p2", prefix + "Proyectos."}}) {
+  for (const auto& [id, refusal] :
+       {std::pair<std::string, std::string>{"p1", prefix + "Ventas/Compras, Pólizas."},
+        {"p2", prefix + "Proyectos."}}) {
     auto& f = kit.App().CreateForm<TfrmContactsLegalEntityEdit>();
     f.KVRFormEdit.CurrentId = id;
     f.IWAppFormRender();
     EXPECT_EQ(f.DeleteGuard(), refusal) << id;
   }
-  for (const auto& [id, refusal] : {std::pair<std::string, std::string>{"i1", prefix + "Ventas/Compras."},
-                                    {"i2", prefix + "Pólizas."},
-                                    {"i3", ""}}) {
+  for (const auto& [id, refusal] :
+       {std::pair<std::string, std::string>{"i1", prefix + "Ventas/Compras."},
+        {"i2", prefix + "Pólizas."},
+        {"i3", ""}}) {
     auto& f = kit.App().CreateForm<TfrmItemsEdit>();
     f.KVRFormEdit.CurrentId = id;
     f.IWAppFormRender();
@@ -393,8 +409,9 @@ TEST_F(PartnersTest, TheGuardsNameWhereAPartnerOrAnItemIsUsed) {
 }
 
 TEST_F(PartnersTest, APersonIsLinkedOnceToAPartner) {
-  kit.Exec("INSERT INTO *database*.[contacts_people] ([Id],[Company],[First_Names],[Last_Name]) "
-           "VALUES ('c1p','c1','Rosa','Luna')");
+  kit.Exec(
+      "INSERT INTO *database*.[contacts_people] ([Id],[Company],[First_Names],[Last_Name]) "
+      "VALUES ('c1p','c1','Rosa','Luna')");
   auto& f = Open<TfrmContactsPeopleQuery, TfrmContactsPeopleEdit>("c1p");
   ShowTab("tabLegalEntities");
   for (const char* partner : {"p1", "p1", "p2"}) {
@@ -413,14 +430,17 @@ TEST_F(PartnersTest, APersonIsLinkedOnceToAPartner) {
 }
 
 TEST_F(PartnersTest, TheItemListSumsStockAndSearchesTheSecondGroupCode) {
-  kit.Exec("INSERT INTO *database*.[group_codes] ([Id],[Company],[Code],[Item]) VALUES "
-           "('g1','c1','Item02','Rojo'),('g2','c1','Item02','Azul')");
-  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],"
-           "[User_Group_Code2]) VALUES ('i1','c1','A-1','Mesa','g1'),('i2','c1','B-2','Silla','g2'),"
-           "('i9','c2','Z-9','Ajeno','g1')");
-  kit.Exec("INSERT INTO *database*.[inventory_kardex] ([Id],[Company],[Item_Id],[Warehouse_Id],"
-           "[Stock_OnHand]) VALUES ('k1','c1','i1','w1',3),('k2','c1','i1','w2',4.5),"
-           "('k3','c2','i1','w1',100)");
+  kit.Exec(
+      "INSERT INTO *database*.[group_codes] ([Id],[Company],[Code],[Item]) VALUES "
+      "('g1','c1','Item02','Rojo'),('g2','c1','Item02','Azul')");
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],"
+      "[User_Group_Code2]) VALUES ('i1','c1','A-1','Mesa','g1'),('i2','c1','B-2','Silla','g2'),"
+      "('i9','c2','Z-9','Ajeno','g1')");
+  kit.Exec(
+      "INSERT INTO *database*.[inventory_kardex] ([Id],[Company],[Item_Id],[Warehouse_Id],"
+      "[Stock_OnHand]) VALUES ('k1','c1','i1','w1',3),('k2','c1','i1','w2',4.5),"
+      "('k3','c2','i1','w1',100)");
   auto& list = kit.OpenList<TfrmItemsQuery>(d);
   auto listed = [&] {
     Rows out;
@@ -440,32 +460,44 @@ TEST_F(PartnersTest, TheItemListSumsStockAndSearchesTheSecondGroupCode) {
 }
 
 TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
-  kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Description]) VALUES "
-           "('cur1','c1','USD','Dólar')");
-  kit.Exec("INSERT INTO *database*.[taxes] ([Id],[Company],[Description]) VALUES "
-           "('t1','c1','IVA 16%'),('t9','c2','IVA ajeno')");
-  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description]) VALUES "
-           "('a1','c1','401.01','Ventas nacionales')");
-  kit.Exec("INSERT INTO *database*.[measurements] ([Id],[Company],[Description]) VALUES "
-           "('m1','c1','Pieza')");
-  kit.Exec("INSERT INTO *database*.[warehouses] ([Id],[Company],[Description]) VALUES "
-           "('w1','c1','General')");
-  kit.Exec("INSERT INTO *globaldatabase*.[sat_claveprodserv] ([Id],[c_ClaveProdServ],[Descripcion]) "
-           "VALUES ('43211500','43211500','Computadoras')");
-  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],"
-           "[Currency_Id],[Tax_Sales1_Id],[Tax_Sales2_Id],[GL_Account_Sales],[GL_Account_Inventory_PR],"
-           "[SAT_ClaveProdServ_Id],[Measurement_Id],[PO_Warehouse]) VALUES ('i1','c1','A-1','Mesa',"
-           "'cur1','t1','t9','a1','nada','43211500','m1','w1')");
+  kit.Exec(
+      "INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Description]) VALUES "
+      "('cur1','c1','USD','Dólar')");
+  kit.Exec(
+      "INSERT INTO *database*.[taxes] ([Id],[Company],[Description]) VALUES "
+      "('t1','c1','IVA 16%'),('t9','c2','IVA ajeno')");
+  kit.Exec(
+      "INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description]) VALUES "
+      "('a1','c1','401.01','Ventas nacionales')");
+  kit.Exec(
+      "INSERT INTO *database*.[measurements] ([Id],[Company],[Description]) VALUES "
+      "('m1','c1','Pieza')");
+  kit.Exec(
+      "INSERT INTO *database*.[warehouses] ([Id],[Company],[Description]) VALUES "
+      "('w1','c1','General')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[sat_claveprodserv] ([Id],[c_ClaveProdServ],[Descripcion]) "
+      "VALUES ('43211500','43211500','Computadoras')");
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],"
+      "[Currency_Id],[Tax_Sales1_Id],[Tax_Sales2_Id],[GL_Account_Sales],[GL_Account_Inventory_PR],"
+      "[SAT_ClaveProdServ_Id],[Measurement_Id],[PO_Warehouse]) VALUES ('i1','c1','A-1','Mesa',"
+      "'cur1','t1','t9','a1','nada','43211500','m1','w1')");
   auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
   EXPECT_EQ(f.dataset1Labels.FieldCount(), 17);
   struct Case {
     const char* label;
     const char* text;
-  } cases[] = {{"Currency", "Dólar"},          {"TaxSales1", "IVA 16%"},
-               {"TaxSales2", ""},              {"TaxRet1", ""},
-               {"GLAccountSales", "Ventas nacionales"}, {"GLAccountPR", ""},
-               {"SatProdServ", "Computadoras"}, {"Measure", "Pieza"},
-               {"POWareHouse", "General"},      {"PRWareHouse", ""}};
+  } cases[] = {{"Currency", "Dólar"},
+               {"TaxSales1", "IVA 16%"},
+               {"TaxSales2", ""},
+               {"TaxRet1", ""},
+               {"GLAccountSales", "Ventas nacionales"},
+               {"GLAccountPR", ""},
+               {"SatProdServ", "Computadoras"},
+               {"Measure", "Pieza"},
+               {"POWareHouse", "General"},
+               {"PRWareHouse", ""}};
   for (const auto& k : cases)
     EXPECT_EQ(f.dataset1Labels.FieldByName(k.label).AsString(), k.text) << k.label;
   // The pickers of lists still to come say so.
@@ -476,8 +508,9 @@ TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
 }
 
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
-  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
-           "('i1','c1','A-1','Mesa')");
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+      "('i1','c1','A-1','Mesa')");
   auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
   ShowTab("tabAlias");
   auto a = Fire("btnDeleteAliasItems", "click");
@@ -533,9 +566,10 @@ class CompanySettingsTest : public PartnersTest {
   void SetUp() override {
     PartnersTest::SetUp();
     if (kit.Skip()) return;
-    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Trade_Name],"
-             "[Payroll_Employer_Record],[PAC_Password]) VALUES ('c1',NULL,'Mi Empresa SA','Mía',"
-             "'R1','secreto-pac'),('c2','c2','Otra SA','Otra','R2','')");
+    kit.Exec(
+        "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Trade_Name],"
+        "[Payroll_Employer_Record],[PAC_Password]) VALUES ('c1',NULL,'Mi Empresa SA','Mía',"
+        "'R1','secreto-pac'),('c2','c2','Otra SA','Otra','R2','')");
     for (const char* f : {"frmLegalEntitiesQuery", "frmLegalEntitiesEdit", "frmReportsQuery"})
       kit.Letters(f, "AEID");
   }
@@ -562,9 +596,11 @@ TEST_F(CompanySettingsTest, AnotherCompanysRowShowsItsIdentityOnlyAndTakesNoHidd
     ShowTab("tabCatalogue");
     d.Set("ediName", std::string("Nueva ") + k.id);
     Fire("btnToolBarPost", "click");
-    EXPECT_EQ(kit.Rows("SELECT [Name],[Payroll_Employer_Record],[Company] FROM "
-                       "*database*.[legal_entities] WHERE [Id]='" + std::string(k.id) + "'"),
-              Rows{std::string("Nueva ") + k.id + "|" + (k.settings ? "FORJADO" : "R2") + "|" + k.id})
+    EXPECT_EQ(
+        kit.Rows("SELECT [Name],[Payroll_Employer_Record],[Company] FROM "
+                 "*database*.[legal_entities] WHERE [Id]='" +
+                 std::string(k.id) + "'"),
+        Rows{std::string("Nueva ") + k.id + "|" + (k.settings ? "FORJADO" : "R2") + "|" + k.id})
         << "a company row is its own owner";
   }
   EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Record]='c1' AND "
@@ -620,9 +656,10 @@ TEST_F(CompanySettingsTest, ThePACPasswordIsNeverShownAndLoggedAsStars) {
 }
 
 TEST_F(CompanySettingsTest, AReportPickerListsThisFormsReportsOnly) {
-  kit.Exec("INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form]) VALUES "
-           "('r1','c1','Factura','frmLegalEntitiesEdit'),('r2','c1','Otra','frmItemsEdit'),"
-           "('r3','c2','Ajena','frmLegalEntitiesEdit')");
+  kit.Exec(
+      "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Form]) VALUES "
+      "('r1','c1','Factura','frmLegalEntitiesEdit'),('r2','c1','Otra','frmItemsEdit'),"
+      "('r3','c2','Ajena','frmLegalEntitiesEdit')");
   auto& f = Company("c1");
   ShowTab("tabReports");
   Fire("selectCFDIReport", "click");
@@ -675,13 +712,14 @@ class FastViewTest : public PartnersTest {
 };
 
 TEST_F(FastViewTest, OpenItemsAreTheUnsettledDocumentsOfPostedLines) {
-  kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Contact],"
-           "[Document],[Debit],[Credit],[Status]) VALUES "
-           "('j1','c1','a1','p1','D1',100,0,70),('j2','c1','a1','p1','D1',0,99.99995,70),"
-           "('j3','c1','a1','p1','D2',100,0,80),('j4','c1','a1','p1','D2',0,99.99,89),"
-           "('j5','c1','a1','p1','D3',50,0,69),('j6','c1','a1','p1','D4',50,0,90),"
-           "('j7','c1','a2','p1','D5',10,0,70),('j8','c1','a1','p2','D6',10,0,70),"
-           "('j9','c2','a1','p1','D7',10,0,70)");
+  kit.Exec(
+      "INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Contact],"
+      "[Document],[Debit],[Credit],[Status]) VALUES "
+      "('j1','c1','a1','p1','D1',100,0,70),('j2','c1','a1','p1','D1',0,99.99995,70),"
+      "('j3','c1','a1','p1','D2',100,0,80),('j4','c1','a1','p1','D2',0,99.99,89),"
+      "('j5','c1','a1','p1','D3',50,0,69),('j6','c1','a1','p1','D4',50,0,90),"
+      "('j7','c1','a2','p1','D5',10,0,70),('j8','c1','a1','p2','D6',10,0,70),"
+      "('j9','c2','a1','p1','D7',10,0,70)");
   kit.OpenList<TfrmFastViewQuery>(d);
   auto& list = dynamic_cast<TfrmFastViewQuery&>(*d.ActiveForm());
   EXPECT_FALSE(list.AddOffered()) << "no partner is made here";
@@ -704,9 +742,10 @@ TEST_F(FastViewTest, OpenItemsAreTheUnsettledDocumentsOfPostedLines) {
 }
 
 TEST_F(FastViewTest, TheEditorsItOpensCannotSave) {
-  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],"
-           "[Description],[Status],[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES "
-           "('ps1','c1','SI',1,'Factura uno',0,'p1'),('ps2','c1','SI',2,'Ajena',0,'p2')");
+  kit.Exec(
+      "INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],"
+      "[Description],[Status],[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES "
+      "('ps1','c1','SI',1,'Factura uno',0,'p1'),('ps2','c1','SI',2,'Ajena',0,'p2')");
   kit.OpenList<TfrmFastViewQuery>(d);
   Fire("gridDataQuery", "select", "p1");
   Fire("gridDataQuery", "btn", "edit");

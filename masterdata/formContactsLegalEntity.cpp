@@ -6,8 +6,8 @@
 
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.Database0.h"
-#include "core/KVR.IniTexts.h"
 #include "core/KVR.DateTime.h"
+#include "core/KVR.IniTexts.h"
 #include "core/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "masterdata/KVRMasterDataInput.h"
@@ -76,9 +76,17 @@ std::vector<TKVRCatalogueField> PartnerFields() {
       {"Credit_Net_Days", "Días Crédito", K::Number},
       {"Credit_Limit", "Límite de Crédito", K::Number},
       {"Credit_Revision_Date", "Fecha Revisión Crédito", K::Text},
-      {"Role_Customer_Debtor", "Cliente / Deudor", K::Combo, 0, "",
+      {"Role_Customer_Debtor",
+       "Cliente / Deudor",
+       K::Combo,
+       0,
+       "",
        {{"0", "No Aplica"}, {"5", "Cliente"}, {"6", "Deudor"}}},
-      {"Role_Supplier_Creditor", "Proveedor / Acreedor", K::Combo, 0, "",
+      {"Role_Supplier_Creditor",
+       "Proveedor / Acreedor",
+       K::Combo,
+       0,
+       "",
        {{"0", "No Aplica"}, {"5", "Proveedor"}, {"6", "Acreedor"}}},
       {"Local_Foreigner", "Extranjero", K::CheckBox},
       {"Role_Prospectus", "Prospecto", K::CheckBox},
@@ -105,28 +113,58 @@ std::vector<TKVRCatalogueField> PartnerFields() {
       {"Payroll_Employee_MaritalStatus", "Estado Civil", K::Edit, 20, kPayroll},
       {"Payroll_Employee_Gender", "Género", K::Combo, 0, kPayroll,
        Same({"", "MASCULINO", "FEMENINO"})},
-      {"Payroll_IMSS_Tipo_Trabajador", "Tipo Trabajador", K::Combo, 0, kPayroll,
-       {{"1", "Permanente"}, {"2", "Ev. Ciudad"}, {"3", "Ev. Construcción"},
+      {"Payroll_IMSS_Tipo_Trabajador",
+       "Tipo Trabajador",
+       K::Combo,
+       0,
+       kPayroll,
+       {{"1", "Permanente"},
+        {"2", "Ev. Ciudad"},
+        {"3", "Ev. Construcción"},
         {"4", "Ev. del Campo"}}},
-      {"Payroll_IMSS_Tipo_Salario", "Tipo Salario", K::Combo, 0, kPayroll,
+      {"Payroll_IMSS_Tipo_Salario",
+       "Tipo Salario",
+       K::Combo,
+       0,
+       kPayroll,
        {{"0", "Salario jo"}, {"1", "Salario variable"}, {"2", "Salario mixto"}}},
-      {"Payroll_IMSS_Semana_Jornada_Reducida", "Semana / Jornada", K::Combo, 0, kPayroll,
-       {{"0", "Jornada normal"}, {"1", "Un día"}, {"2", "Dos días"}, {"3", "Tres días"},
-        {"4", "Cuatro días"}, {"5", "Cinco días"}, {"6", "Jornada reducida"}}},
+      {"Payroll_IMSS_Semana_Jornada_Reducida",
+       "Semana / Jornada",
+       K::Combo,
+       0,
+       kPayroll,
+       {{"0", "Jornada normal"},
+        {"1", "Un día"},
+        {"2", "Dos días"},
+        {"3", "Tres días"},
+        {"4", "Cuatro días"},
+        {"5", "Cinco días"},
+        {"6", "Jornada reducida"}}},
       {"Payroll_IMSS_UMF", "UMF", K::Edit, 3, kPayroll},
       {"Payroll_IMSS_Guia", "Guía IMSS", K::Edit, 5, kPayroll},
-      {"Payroll_IMSS_Causa_Baja", "Causa Baja", K::Combo, 0, kPayroll,
-       {{"0", "Ninguno-0"}, {"1", "Término Contrato"}, {"2", "Separación voluntaria"},
-        {"3", "Abandono Empleo"}, {"4", "Defunción"}, {"5", "Clausura"}, {"6", "Otras"},
-        {"7", "Ausentismo"}, {"8", "Rescisión de contrato"}, {"9", "Jubilación"},
+      {"Payroll_IMSS_Causa_Baja",
+       "Causa Baja",
+       K::Combo,
+       0,
+       kPayroll,
+       {{"0", "Ninguno-0"},
+        {"1", "Término Contrato"},
+        {"2", "Separación voluntaria"},
+        {"3", "Abandono Empleo"},
+        {"4", "Defunción"},
+        {"5", "Clausura"},
+        {"6", "Otras"},
+        {"7", "Ausentismo"},
+        {"8", "Rescisión de contrato"},
+        {"9", "Jubilación"},
         {"10", "Pensión"}}},
   };
   for (int n = 1; n <= 10; ++n)
     f.push_back({"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit,
                  n <= 2 ? 500u : 80u, kUserFields});
   for (int n = 1; n <= 6; ++n)
-    f.push_back({"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0,
-                 kUserFields});
+    f.push_back(
+        {"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0, kUserFields});
   return f;
 }
 
@@ -167,7 +205,8 @@ TfrmContactsLegalEntityQuery::TfrmContactsLegalEntityQuery(TIWApplication& app)
     : TfrmMasterDataQueryOf(app) {
   // A partner without a trade name is still named in pickers.
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT *limitmssql* [Code], [Name], [Trade_Name], CONCAT([Name],' (',IFNULL([Trade_Name],''),"
+      "SELECT *limitmssql* [Code], [Name], [Trade_Name], CONCAT([Name],' "
+      "(',IFNULL([Trade_Name],''),"
       "')') AS Full_Name, [Tax_Id], [Id]\r\nFROM *database*.[contacts_legal_entities]\r\nWHERE "
       "*filter*\r\nORDER BY *orderby*\r\n*limit*");
 }
@@ -182,8 +221,7 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
       ediCreditLimitChange(AddEdit(grpCreditChange, "ediCreditLimitChange", "Límite de Crédito")),
       ediCreditRevisionDateChange(
           AddEdit(grpCreditChange, "ediCreditRevisionDateChange", "Fecha Revisión (aaaa-mm-dd)")),
-      btnApplyCreditChange(
-          NewButton("btnApplyCreditChange", grpCreditChange, "Aplicar Cambio")),
+      btnApplyCreditChange(NewButton("btnApplyCreditChange", grpCreditChange, "Aplicar Cambio")),
       btnCancelCredit(NewButton("btnCancelCredit", grpCreditChange, "Cancelar")),
       boxPayrollWage(AddGroup(tabPayroll, "boxPayrollWage", "Sueldo")),
       btnPayrollWageView(NewButton("btnPayrollWageView", tabPayroll, "Ver Salarios ->")),
@@ -202,10 +240,10 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
                                  "email del usuario en Sarvik a vincular con este contacto")),
       btnLinkSarvikUsr(NewButton("btnLinkSarvikUsr", tabCatalogue, "<---")),
       btnFillName(NewButton("btnFillName", grpCatalogue, "->")),
-      btnUploadFoto1(AddPictureUpload(tabPictures, "btnUploadFoto1",
-                                      "Picture1", "Subir Imagen 1")),
+      btnUploadFoto1(AddPictureUpload(tabPictures, "btnUploadFoto1", "Picture1", "Subir Imagen 1")),
       btnUploadFoto2(AddPictureUpload(tabPictures, "btnUploadFoto2", "Picture2", "Subir Imagen 2")),
-      btnUploadFoto3(AddPictureUpload(tabPictures, "btnUploadFoto3", "Picture3", "Subir Imagen 3")) {
+      btnUploadFoto3(
+          AddPictureUpload(tabPictures, "btnUploadFoto3", "Picture3", "Subir Imagen 3")) {
   KVRFormEdit.CurrentIdDataFieldDescription = "Name";
   // The login user and the credit's reviewer are users of the global
   // database; the wages are read only here (they change through the box).
@@ -228,8 +266,7 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
   auto& grpAccounts = AddGroup(accounts, "grpAccounts", "Cuentas");
   const TKVRListLookup account{
       "gl_accounts", S::Company, {"Account", "Description", "Grouper_Id"}, {}, "Account"};
-  for (const auto& [field, caption] :
-       std::vector<std::pair<const char*, const char*>>{
+  for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
            {"GL_Account_Receivable", "Cuenta por Cobrar"},
            {"GL_Account_Payable", "Cuenta por Pagar"},
            {"GL_Account_Sales", "Ventas"},
@@ -261,11 +298,11 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
                                {"Tax_Id", "Code", "Name", "Trade_Name"},
                                {"Code", "Tax_Id", "Name", "Trade_Name"},
                                "Name"};
-  for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
-           {"Our_Salesperson", "Nuestro Vendedor"},
-           {"Our_Collector", "Nuestro Cobrador"},
-           {"Our_Buyer", "Nuestro Comprador"},
-           {"Our_Payer", "Nuestro Pagador"}})
+  for (const auto& [field, caption] :
+       std::vector<std::pair<const char*, const char*>>{{"Our_Salesperson", "Nuestro Vendedor"},
+                                                        {"Our_Collector", "Nuestro Cobrador"},
+                                                        {"Our_Buyer", "Nuestro Comprador"},
+                                                        {"Our_Payer", "Nuestro Pagador"}})
     AddListDropDown(grpCatalogue, std::string("ddw") + field, field, caption, partner);
   AddListDropDown(grpSAT, "ddwSAT_Extra_Tipo_Actividad_Id", "SAT_Extra_Tipo_Actividad_Id",
                   "Tipo Actividad SAT Extra",
@@ -276,20 +313,26 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
     const char* caption;
     TKVRListLookup list;
   };
-  const TKVRListLookup state{"sat_estado", S::Global, {"c_Estado", "c_Pais", "Nombre"}, {}, "c_Pais"};
+  const TKVRListLookup state{
+      "sat_estado", S::Global, {"c_Estado", "c_Pais", "Nombre"}, {}, "c_Pais"};
   for (const Payroll& p : std::vector<Payroll>{
            {"Payroll_preset", "Preset", {"payroll_presets", S::Company, {"Code", "Description"}}},
-           {"Payroll_Period", "Periodo",
+           {"Payroll_Period",
+            "Periodo",
             {"payroll_periods", S::Company, {"Description", "SAT_PeriodicidadPago_Id"}}},
            {"Payroll_Job_Title", "Puesto", {"payroll_job_titles", S::Company, {"Description"}}},
-           {"Payroll_Contract_Type", "Tipo Contrato",
+           {"Payroll_Contract_Type",
+            "Tipo Contrato",
             {"payroll_contract_types", S::Company, {"Description", "SAT_TipoContrato_Id"}}},
-           {"Payroll_Working_Time", "Jornada",
+           {"Payroll_Working_Time",
+            "Jornada",
             {"payroll_working_time", S::Company, {"Description", "SAT_TipoJornada_Id"}}},
            {"Payroll_Department", "Departamento", {"departments", S::Company, {"Description"}}},
-           {"Payroll_Tax_Regime", "Régimen",
+           {"Payroll_Tax_Regime",
+            "Régimen",
             {"payroll_tax_regimes", S::Company, {"Regime", "Description", "SAT_TipoRegimen_Id"}}},
-           {"Payroll_Benefit_Type", "Prestaciones",
+           {"Payroll_Benefit_Type",
+            "Prestaciones",
             {"payroll_benefits_master", S::Company, {"Type", "Description"}}},
            {"Payroll_Employee_PlaceOfBirth_Id", "Lugar de Nacimiento", state},
            {"Payroll_Workplace_State_Id", "Estado Lugar de Trabajo", state}})
@@ -333,16 +376,15 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
   btnLinkSarvikUsr.OnClick = [this] { btnLinkSarvikUsrJQButtonOptionsClick(); };
   btnFillName.OnClick = [this] { btnFillNameClick(); };
   for (Component* b : std::initializer_list<Component*>{
-           &btnCreditChange, &btnApplyCreditChange, &btnCancelCredit, &btnChangeWage,
-           &btnChageWage, &btnLinkSarvikUsr, &btnFillName})
+           &btnCreditChange, &btnApplyCreditChange, &btnCancelCredit, &btnChangeWage, &btnChageWage,
+           &btnLinkSarvikUsr, &btnFillName})
     WritingButton(*b);
 }
 
 bool TfrmContactsLegalEntityEdit::CreditReview() const {
   return KVRUserSession &&
-         LowerText(KVRUserSession->ParametersEntity().ReadString("contacts_legal_entities",
-                                                             "Credit_Limit_Review", "false")) ==
-             "true";
+         LowerText(KVRUserSession->ParametersEntity().ReadString(
+             "contacts_legal_entities", "Credit_Limit_Review", "false")) == "true";
 }
 
 TIWButton& TfrmContactsLegalEntityEdit::NewButton(const std::string& name, Component& parent,

@@ -83,9 +83,10 @@ TfrmContactsPeopleQuery::TfrmContactsPeopleQuery(TIWApplication& app) : TfrmMast
   const std::string full =
       "CONCAT(IFNULL([First_Names],''),' ',IFNULL([Last_Name],''),' ',IFNULL([Maternal_Last_Name],"
       "''))";
-  KVRFormQuery.QuerySQL.SetText("SELECT *limitmssql* [First_Names], [Last_Name], [Maternal_Last_Name], " +
-                                full + " AS Full_Name, [Id]\r\nFROM *database*.[contacts_people]\r\n"
-                                "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
+  KVRFormQuery.QuerySQL.SetText(
+      "SELECT *limitmssql* [First_Names], [Last_Name], [Maternal_Last_Name], " + full +
+      " AS Full_Name, [Id]\r\nFROM *database*.[contacts_people]\r\n"
+      "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   SQLColumns["Full_Name"] = full;
   for (auto& c : gridDataQuery.Columns) {
     if (c.Field == "Full_Name") c.Sortable = c.Searchable = false;
@@ -112,21 +113,21 @@ TfrmContactsPeopleEdit::TfrmContactsPeopleEdit(TIWApplication& app)
     const char* list;
     const char* caption;
   };
-  for (const Lookup& l : {
-           Lookup{"btnJobTitle", "Payroll_Job_Title", "Payroll_Job_Title_Description",
-                  "payroll_job_titles", "TfrmPayrollJobTitlesQuery", "Puesto"},
-           Lookup{"btnContractType", "Payroll_Contract_Type", "Payroll_Contract_Type_Desc",
-                  "payroll_contract_types", "TfrmPayrollContractTypesQuery", "Tipo Contrato"},
-           Lookup{"btnWorkingTime", "Payroll_Working_Time", "Payroll_Working_Time_Desc",
-                  "payroll_working_time", "TfrmPayrollWorkingTimeQuery", "Jornada"},
-           Lookup{"btnDepartment", "Payroll_Department", "Payroll_Department_Desc", "departments",
-                  "TfrmDepartmentsQuery", "Departamento"},
-           Lookup{"btnPeriod", "Payroll_Period", "Payroll_Period_Description", "payroll_periods",
-                  "TfrmPayrollPeriodsQuery", "Periodo"},
-           Lookup{"btnBank", "Payroll_Bank", "Payroll_Bank_Description", "banks",
-                  "TfrmBanksQuery", "Banco"},
-           Lookup{"selectTaxRegimen", "Payroll_Tax_Regime", "Payroll_Tax_Regime_Desc",
-                  "payroll_tax_regimes", "TfrmPayrollTaxRegimesQuery", "Régimen"}}) {
+  for (const Lookup& l :
+       {Lookup{"btnJobTitle", "Payroll_Job_Title", "Payroll_Job_Title_Description",
+               "payroll_job_titles", "TfrmPayrollJobTitlesQuery", "Puesto"},
+        Lookup{"btnContractType", "Payroll_Contract_Type", "Payroll_Contract_Type_Desc",
+               "payroll_contract_types", "TfrmPayrollContractTypesQuery", "Tipo Contrato"},
+        Lookup{"btnWorkingTime", "Payroll_Working_Time", "Payroll_Working_Time_Desc",
+               "payroll_working_time", "TfrmPayrollWorkingTimeQuery", "Jornada"},
+        Lookup{"btnDepartment", "Payroll_Department", "Payroll_Department_Desc", "departments",
+               "TfrmDepartmentsQuery", "Departamento"},
+        Lookup{"btnPeriod", "Payroll_Period", "Payroll_Period_Description", "payroll_periods",
+               "TfrmPayrollPeriodsQuery", "Periodo"},
+        Lookup{"btnBank", "Payroll_Bank", "Payroll_Bank_Description", "banks", "TfrmBanksQuery",
+               "Banco"},
+        Lookup{"selectTaxRegimen", "Payroll_Tax_Regime", "Payroll_Tax_Regime_Desc",
+               "payroll_tax_regimes", "TfrmPayrollTaxRegimesQuery", "Régimen"}}) {
     AddLabel({l.label, 80, l.field, l.table, S::Company, "Description"});
     BindLabel(payroll, std::string("txt") + l.label, l.label, l.caption);
     AddPicker(payroll, l.button, l.list, l.field);
@@ -182,7 +183,8 @@ void TfrmContactsPeopleEdit::OpenLegalEntities() {
 
 void TfrmContactsPeopleEdit::selectLegalEntityAfterSelect() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  if (datasetPick.State() == TDataSetState::dsEdit || datasetPick.State() == TDataSetState::dsInsert)
+  if (datasetPick.State() == TDataSetState::dsEdit ||
+      datasetPick.State() == TDataSetState::dsInsert)
     datasetPick.Post();
   const std::string person = dataset1.FieldByName("Id").AsString();
   const std::string partner =

@@ -32,7 +32,9 @@ const TKVRMasterDataPair kFastViewPair{
     .Catalogue = {.Table = "contacts_legal_entities",
                   .Scope = TKVRCatalogueScope::Company,
                   .ListCaption = "Empresas / Personas",
-                  .Columns = {{"Name", "Nombre"}, {"Trade_Name", "Nombre Comercial"}, {"Tax_Id", "RFC"}},
+                  .Columns = {{"Name", "Nombre"},
+                              {"Trade_Name", "Nombre Comercial"},
+                              {"Tax_Id", "RFC"}},
                   .Order = "*orderby*",
                   .Limit = true,
                   .CurrentIdDataFieldDescription = "Full_Name",
@@ -94,10 +96,14 @@ TfrmFastViewEdit::TfrmFastViewEdit(TIWApplication& app)
     g->ShowSearch = false;
   for (auto* b : {&btnPS, &btnTreasury, &btnActivities}) b->Caption = "Ver Oper.";
   gridDocuments.Source = &documentRows;
-  gridDocuments.Columns = {{"Status", "St", 5},         {"Type_Code", "Tipo", 8},
-                           {"Number", "Número", 10},    {"DateTime", "Fecha-Hora", 18},
-                           {"Tax_Id", "RFC", 14},       {"Name", "Nombre", 30},
-                           {"Description", "Descripción", 30}, {"Total_Amount", "Total", 14},
+  gridDocuments.Columns = {{"Status", "St", 5},
+                           {"Type_Code", "Tipo", 8},
+                           {"Number", "Número", 10},
+                           {"DateTime", "Fecha-Hora", 18},
+                           {"Tax_Id", "RFC", 14},
+                           {"Name", "Nombre", 30},
+                           {"Description", "Descripción", 30},
+                           {"Total_Amount", "Total", 14},
                            {"Treasury_Description", "Centro de Pago", 20},
                            {"Our_Reference", "Our_Reference", 14},
                            {"Treasury_Paid", "Pagado", 6},
@@ -124,10 +130,14 @@ TfrmFastViewEdit::TfrmFastViewEdit(TIWApplication& app)
   gridActivities.Columns = {
       {"Start", "Start", 18}, {"Subject", "Asunto", 40}, {"Notes", "Notes", 40}, {"Id", "Id", 10}};
   gridOpenItems.Source = &openItemRows;
-  gridOpenItems.Columns = {{"Name", "Nombre", 30},        {"Document", "Documento", 12},
-                           {"Total_Debit", "Cargos", 14}, {"Total_Credit", "Abonos", 14},
-                           {"Balance", "Saldo", 14},      {"First_Date", "Fecha", 12},
-                           {"Net_Days", "Días", 6},       {"YEAR", "Año", 6},
+  gridOpenItems.Columns = {{"Name", "Nombre", 30},
+                           {"Document", "Documento", 12},
+                           {"Total_Debit", "Cargos", 14},
+                           {"Total_Credit", "Abonos", 14},
+                           {"Balance", "Saldo", 14},
+                           {"First_Date", "Fecha", 12},
+                           {"Net_Days", "Días", 6},
+                           {"YEAR", "Año", 6},
                            {"MONTH", "Mes", 6}};
 
   datasetAccount.AddField("AcountId", TFieldType::ftString, 10);
@@ -160,9 +170,9 @@ void TfrmFastViewEdit::IWAppFormRender() {
   if (!KVRFormEdit.Started()) return;
   // Nothing changes here.
   if (!RecordReadOnly()) SetRecordReadOnly(true);
-  for (Component* b : {static_cast<Component*>(&btnToolBarCloneMainRecord),
-                       static_cast<Component*>(&btnToolBarDelete),
-                       static_cast<Component*>(&btnToolBarPost)})
+  for (Component* b :
+       {static_cast<Component*>(&btnToolBarCloneMainRecord),
+        static_cast<Component*>(&btnToolBarDelete), static_cast<Component*>(&btnToolBarPost)})
     b->Enabled = false;
 }
 
@@ -189,7 +199,8 @@ void TfrmFastViewEdit::OpenGrids() {
       "D.[Type_Code] AS TM_TypeCode, D.[Number] AS TM_Number, CASE WHEN D.[Id] IS NULL THEN '' "
       "ELSE CONCAT(IFNULL(D.[Type_Code],''),' ',IFNULL(D.[Number],'')) END AS Doc_Pago "
       "FROM *database*.[purchases_sales_master] A "
-      "LEFT JOIN *database*.[contacts_legal_entities] B ON A.[Customer_Supplier_Contact_Legal_Entity_Id]=B.[Id] "
+      "LEFT JOIN *database*.[contacts_legal_entities] B ON "
+      "A.[Customer_Supplier_Contact_Legal_Entity_Id]=B.[Id] "
       "LEFT JOIN *database*.[treasury_center] C ON A.[Treasury_Center_Id]=C.[Id] "
       "LEFT JOIN *database*.[treasury_master] D ON A.[Treasury_Paid_Off_Id]=D.[Id] "
       "WHERE A.[Customer_Supplier_Contact_Legal_Entity_Id]=? AND A.[Company]=? "
@@ -200,13 +211,15 @@ void TfrmFastViewEdit::OpenGrids() {
       &datasetTreasury,
       "SELECT TM.[Status] AS TM_Status, TM.[Type_Code], TM.[Number], TM.[DateTime], "
       "TM.[Our_Reference] AS TM_Our_Reference, TM.[Your_Reference] AS TM_Your_Reference, "
-      "TM.[Description], TM.[Treasury_Amount], TM.[Id], TD.[Id] AS TD_Id, TD.[Amount] AS TD_Amount, "
+      "TM.[Description], TM.[Treasury_Amount], TM.[Id], TD.[Id] AS TD_Id, TD.[Amount] AS "
+      "TD_Amount, "
       "CLE.[Tax_Id], CLE.[Name], TC.[Description] AS Treasury_Description, PSM.[Type_Code] AS "
       "PSM_Type_Code, PSM.[Number] AS PSM_Number, PSM.[Total_Amount] AS PSM_Total_Amount "
       "FROM *database*.[treasury_detail] TD "
       "LEFT JOIN *database*.[treasury_master] TM ON TD.[Treasury_Id]=TM.[Id] "
       "LEFT JOIN *database*.[purchases_sales_master] PSM ON TD.[Purchases_Sales_Id]=PSM.[Id] "
-      "LEFT JOIN *database*.[contacts_legal_entities] CLE ON TM.[Customer_Supplier_Contact_Legal_Entity_Id]=CLE.[Id] "
+      "LEFT JOIN *database*.[contacts_legal_entities] CLE ON "
+      "TM.[Customer_Supplier_Contact_Legal_Entity_Id]=CLE.[Id] "
       "LEFT JOIN *database*.[treasury_center] TC ON TM.[Treasury_Center_Id]=TC.[Id] "
       "WHERE TM.[Customer_Supplier_Contact_Legal_Entity_Id]=? AND TM.[Company]=? "
       "ORDER BY TM.[DateTime] DESC",

@@ -36,11 +36,23 @@ std::vector<TKVRCatalogueField> ItemFields() {
       {"Express", "Express", K::CheckBox},
       {"Item_Expenses", "Gastos", K::CheckBox},
       {"Notes", "Notas", K::Memo},
-      {"Inventory_Type", "Valuación", K::Combo, 0, kInventory,
+      {"Inventory_Type",
+       "Valuación",
+       K::Combo,
+       0,
+       kInventory,
        {{"0", "Promedio"}, {"1", "PEPS"}, {"2", "UEPS"}}},
-      {"Inventory_Kardex_Type", "Tipo Kárdex", K::Combo, 0, kInventory,
+      {"Inventory_Kardex_Type",
+       "Tipo Kárdex",
+       K::Combo,
+       0,
+       kInventory,
        {{"0", "Producto"}, {"1", "Lote"}, {"2", "Serie"}}},
-      {"Inventory_Control", "Administración", K::Combo, 0, kInventory,
+      {"Inventory_Control",
+       "Administración",
+       K::Combo,
+       0,
+       kInventory,
        {{"NOTINV", "No Inventariable"},
         {"NOR", "Estándard"},
         {"SER", "Serie"},
@@ -48,11 +60,11 @@ std::vector<TKVRCatalogueField> ItemFields() {
         {"SERPED", "Serie + Pedimento"}}},
   };
   for (int n = 1; n <= 10; ++n)
-    f.push_back({"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit, 80,
-                 kUserFields});
+    f.push_back(
+        {"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit, 80, kUserFields});
   for (int n = 1; n <= 4; ++n)
-    f.push_back({"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0,
-                 kUserFields});
+    f.push_back(
+        {"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0, kUserFields});
   return f;
 }
 
@@ -170,48 +182,44 @@ TfrmItemsEdit::TfrmItemsEdit(TIWApplication& app)
     Component* parent;
   };
   const char* kAccounts = "TfrmGLAccountsQuery";
-  for (const Lookup& l : {
-           Lookup{"Currency", "Currency_Id", "currencies", S::AllCompanies, "Description",
-                  "selectCurrencies", "TfrmCurrenciesQuery", "Moneda", &grpCatalogue},
-           Lookup{"TaxSales1", "Tax_Sales1_Id", "taxes", S::Company, "Description",
-                  "btnSalesTax1", "TfrmTaxesQuery", "Ventas 1", &grpCatalogue},
-           Lookup{"TaxSales2", "Tax_Sales2_Id", "taxes", S::Company, "Description",
-                  "btnSalesTax2", "TfrmTaxesQuery", "Ventas 2", &grpCatalogue},
-           Lookup{"TaxRet1", "Tax_Retention1_Id", "taxes", S::Company, "Description",
-                  "btnRetentionTax1", "TfrmTaxesQuery", "Retención 1", &grpCatalogue},
-           Lookup{"TaxRet2", "Tax_Retention2_Id", "taxes", S::Company, "Description",
-                  "btnRetentionTax2", "TfrmTaxesQuery", "Retención 2", &grpCatalogue},
-           Lookup{"GLAccountSales", "GL_Account_Sales", "gl_accounts", S::Company, "Description",
-                  "selectGLAccountSales", kAccounts, "Ventas", &tabAccounting},
-           Lookup{"GLAccountSalesCredit", "GL_Account_Sales_Credit", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountSalesCredit", kAccounts, "Ventas NC",
-                  &tabAccounting},
-           Lookup{"GLAccountPurchases", "GL_Account_Purchases", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountPurchases", kAccounts, "Compras",
-                  &tabAccounting},
-           Lookup{"GLAccountPurchasesCredit", "GL_Account_Purchases_Credit", "gl_accounts",
-                  S::Company, "Description", "selectGLAccountPurchasesCredit", kAccounts,
-                  "Compras NC", &tabAccounting},
-           Lookup{"GLAccountSalesCost", "GL_Account_Cost_Sales", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountSalesCost", kAccounts, "Costo", &tabAccounting},
-           Lookup{"GLAccountInventory", "GL_Account_Inventory", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountInventory", kAccounts, "Almacén",
-                  &tabAccounting},
-           Lookup{"GLAccountPO", "GL_Account_Inventory_PO", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountPO", kAccounts, "Almacén PO", &tabAccounting},
-           Lookup{"GLAccountPR", "GL_Account_Inventory_PR", "gl_accounts", S::Company,
-                  "Description", "selectGLAccountPR", kAccounts, "Almacén PR", &tabAccounting},
-           Lookup{"SatProdServ", "SAT_ClaveProdServ_Id", "sat_claveprodserv", S::Global,
-                  "Descripcion", "selectSatProdServ", "TfrmSATclaveprodservQuery",
-                  "Cve. Prod/Serv", &tabAccounting},
-           Lookup{"Measure", "Measurement_Id", "measurements", S::Company, "Description",
-                  "btnMeasurements", "TfrmMeasurementsQuery", "Unidad Medida", &inventory},
-           Lookup{"POWareHouse", "PO_Warehouse", "warehouses", S::AllCompanies, "Description",
-                  "selectPOWarehouse", "TfrmWarehousesQuery", "Almacén PO", &inventory},
-           Lookup{"PRWareHouse", "PR_WareHouse", "warehouses", S::AllCompanies, "Description",
-                  "selectPRWarehouse", "TfrmWarehousesQuery", "Almacén PR", &inventory}}) {
-    AddLabel({l.label, std::string(l.label) == "SatProdServ" ? 20 : 100, l.field, l.table,
-              l.scope, l.source});
+  for (const Lookup& l :
+       {Lookup{"Currency", "Currency_Id", "currencies", S::AllCompanies, "Description",
+               "selectCurrencies", "TfrmCurrenciesQuery", "Moneda", &grpCatalogue},
+        Lookup{"TaxSales1", "Tax_Sales1_Id", "taxes", S::Company, "Description", "btnSalesTax1",
+               "TfrmTaxesQuery", "Ventas 1", &grpCatalogue},
+        Lookup{"TaxSales2", "Tax_Sales2_Id", "taxes", S::Company, "Description", "btnSalesTax2",
+               "TfrmTaxesQuery", "Ventas 2", &grpCatalogue},
+        Lookup{"TaxRet1", "Tax_Retention1_Id", "taxes", S::Company, "Description",
+               "btnRetentionTax1", "TfrmTaxesQuery", "Retención 1", &grpCatalogue},
+        Lookup{"TaxRet2", "Tax_Retention2_Id", "taxes", S::Company, "Description",
+               "btnRetentionTax2", "TfrmTaxesQuery", "Retención 2", &grpCatalogue},
+        Lookup{"GLAccountSales", "GL_Account_Sales", "gl_accounts", S::Company, "Description",
+               "selectGLAccountSales", kAccounts, "Ventas", &tabAccounting},
+        Lookup{"GLAccountSalesCredit", "GL_Account_Sales_Credit", "gl_accounts", S::Company,
+               "Description", "selectGLAccountSalesCredit", kAccounts, "Ventas NC", &tabAccounting},
+        Lookup{"GLAccountPurchases", "GL_Account_Purchases", "gl_accounts", S::Company,
+               "Description", "selectGLAccountPurchases", kAccounts, "Compras", &tabAccounting},
+        Lookup{"GLAccountPurchasesCredit", "GL_Account_Purchases_Credit", "gl_accounts", S::Company,
+               "Description", "selectGLAccountPurchasesCredit", kAccounts, "Compras NC",
+               &tabAccounting},
+        Lookup{"GLAccountSalesCost", "GL_Account_Cost_Sales", "gl_accounts", S::Company,
+               "Description", "selectGLAccountSalesCost", kAccounts, "Costo", &tabAccounting},
+        Lookup{"GLAccountInventory", "GL_Account_Inventory", "gl_accounts", S::Company,
+               "Description", "selectGLAccountInventory", kAccounts, "Almacén", &tabAccounting},
+        Lookup{"GLAccountPO", "GL_Account_Inventory_PO", "gl_accounts", S::Company, "Description",
+               "selectGLAccountPO", kAccounts, "Almacén PO", &tabAccounting},
+        Lookup{"GLAccountPR", "GL_Account_Inventory_PR", "gl_accounts", S::Company, "Description",
+               "selectGLAccountPR", kAccounts, "Almacén PR", &tabAccounting},
+        Lookup{"SatProdServ", "SAT_ClaveProdServ_Id", "sat_claveprodserv", S::Global, "Descripcion",
+               "selectSatProdServ", "TfrmSATclaveprodservQuery", "Cve. Prod/Serv", &tabAccounting},
+        Lookup{"Measure", "Measurement_Id", "measurements", S::Company, "Description",
+               "btnMeasurements", "TfrmMeasurementsQuery", "Unidad Medida", &inventory},
+        Lookup{"POWareHouse", "PO_Warehouse", "warehouses", S::AllCompanies, "Description",
+               "selectPOWarehouse", "TfrmWarehousesQuery", "Almacén PO", &inventory},
+        Lookup{"PRWareHouse", "PR_WareHouse", "warehouses", S::AllCompanies, "Description",
+               "selectPRWarehouse", "TfrmWarehousesQuery", "Almacén PR", &inventory}}) {
+    AddLabel({l.label, std::string(l.label) == "SatProdServ" ? 20 : 100, l.field, l.table, l.scope,
+              l.source});
     BindLabel(*l.parent, std::string("txt") + l.label, l.label, l.caption);
     AddPicker(*l.parent, l.button, l.list, l.field);
   }

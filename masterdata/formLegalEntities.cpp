@@ -41,15 +41,19 @@ std::vector<TKVRCatalogueField> CompanyFields() {
       {"Curp", "CURP", K::Edit, 18},
       {"Notes", "Notas", K::Memo},
       {"Payroll_Employer_Record", "Reg. Patronal", K::Edit, 15, kPayroll},
-      {"Payroll_Employer_Working_Risk", "Riesgo", K::Combo, 0, kPayroll,
+      {"Payroll_Employer_Working_Risk",
+       "Riesgo",
+       K::Combo,
+       0,
+       kPayroll,
        {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}}},
   };
   for (int n = 1; n <= 10; ++n)
-    f.push_back({"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit, 80,
-                 kUserFields});
+    f.push_back(
+        {"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit, 80, kUserFields});
   for (int n = 1; n <= 6; ++n)
-    f.push_back({"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0,
-                 kUserFields});
+    f.push_back(
+        {"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0, kUserFields});
   return f;
 }
 
@@ -66,7 +70,9 @@ const TKVRMasterDataPair kLegalEntitiesPair{
     .Catalogue = {.Table = "legal_entities",
                   .Scope = S::AllCompanies,
                   .ListCaption = "Mi Empresa",
-                  .Columns = {{"Name", "Nombre"}, {"Trade_Name", "Nombre Comercial"}, {"Tax_Id", "RFC"}},
+                  .Columns = {{"Name", "Nombre"},
+                              {"Trade_Name", "Nombre Comercial"},
+                              {"Tax_Id", "RFC"}},
                   .FastFilter = "Name",
                   .Order = "*orderby*",
                   .Limit = true,
@@ -170,8 +176,9 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
   for (int i = 0; i < KVRFormEdit.ExtraDatasets.Count(); ++i) {
     auto& item = KVRFormEdit.ExtraDatasets.Items(i);
     if (item.SQL.Text().find("[reports]") == std::string::npos) continue;
-    item.Filter.SetText("[Company]='*company*' AND [Form]='frmLegalEntitiesEdit' AND ([Title] "
-                        "LIKE '%*keywords*%')");
+    item.Filter.SetText(
+        "[Company]='*company*' AND [Form]='frmLegalEntitiesEdit' AND ([Title] "
+        "LIKE '%*keywords*%')");
   }
 
   AddListDropDown(tabTreasury, "ddwTreasury_Source_Bank_Account_Id",
@@ -179,8 +186,8 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
                   {"treasury_our_account", S::Company, {"Description", "Account_Number"}});
 
   auto& cce = AddGroup(tabSATComplements, "grpForeignTrade", "Comercio Exterior");
-  for (const char* f :
-       {"SAT_CCE_Colonia", "SAT_CCE_Localidad", "SAT_CCE_Municipio", "SAT_CCE_Estado", "SAT_CCE_Pais"})
+  for (const char* f : {"SAT_CCE_Colonia", "SAT_CCE_Localidad", "SAT_CCE_Municipio",
+                        "SAT_CCE_Estado", "SAT_CCE_Pais"})
     BindEdit(cce, std::string("edi") + f, f, f + 8).MaxLength = 10;
   auto& pac = AddGroup(tabSATComplements, "grpPAC", "PAC");
   BindCombo(pac, "cboSat_Pac_Cfdi", "Sat_Pac_Cfdi", "PAC",
@@ -193,9 +200,8 @@ TfrmLegalEntitiesEdit::TfrmLegalEntitiesEdit(TIWApplication& app)
   auto& certificates = AddGroup(tabSATComplements, "grpCertificates", "Certificados");
   AddLabel({"Certificate_Number", 40, "Certificate_Id", "certificates", S::Company, "Number"});
   BindLabel(certificates, "txtCertificate_Number", "Certificate_Number", "Certificado");
-  selectCertificates =
-      &AddPicker(certificates, "selectCertificates", "TfrmCertificatesQuery", "Certificate_Id", "",
-                 "Number");
+  selectCertificates = &AddPicker(certificates, "selectCertificates", "TfrmCertificatesQuery",
+                                  "Certificate_Id", "", "Number");
   selectCertificates->OnClick = [this] { selectCertificatesClick(*selectCertificates); };
 
   DeclareGroupCodes("LeEn");
