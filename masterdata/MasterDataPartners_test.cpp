@@ -427,6 +427,10 @@ TEST_F(PartnersTest, APersonIsLinkedOnceToAPartner) {
             (Rows{"p1|c1", "p2|c1"}));
   ASSERT_EQ(f.legalEntityRows.RowCount(), 2u);
   EXPECT_EQ(f.legalEntityRows.Value(0, "Legal_Entity"), "Cliente Uno ()");
+  // The partner lists its person.
+  auto& partner = Partner("p1");
+  ASSERT_EQ(partner.peopleRows.RowCount(), 1u);
+  EXPECT_EQ(partner.peopleRows.Value(0, "Full_Name"), "Rosa Luna ");
 }
 
 TEST_F(PartnersTest, TheItemListSumsStockAndSearchesTheSecondGroupCode) {

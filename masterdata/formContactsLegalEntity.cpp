@@ -10,6 +10,7 @@
 #include "core/KVR.IniTexts.h"
 #include "core/KVR.UserSession.h"
 #include "core/web/Controls.h"
+#include "core/web/Grid.h"
 #include "masterdata/KVRMasterDataInput.h"
 
 namespace kvr {
@@ -242,9 +243,13 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
       btnFillName(NewButton("btnFillName", grpCatalogue, "->")),
       btnUploadFoto1(AddPictureUpload(tabPictures, "btnUploadFoto1", "Picture1", "Subir Imagen 1")),
       btnUploadFoto2(AddPictureUpload(tabPictures, "btnUploadFoto2", "Picture2", "Subir Imagen 2")),
-      btnUploadFoto3(
-          AddPictureUpload(tabPictures, "btnUploadFoto3", "Picture3", "Subir Imagen 3")) {
+      btnUploadFoto3(AddPictureUpload(tabPictures, "btnUploadFoto3", "Picture3", "Subir Imagen 3")),
+      gridPeople(Add<TIWGrid>("gridPeople", &AddGroup(tabCatalogue, "grpPeople", "Contactos"))) {
   KVRFormEdit.CurrentIdDataFieldDescription = "Name";
+  gridPeople.Source = &peopleRows;
+  gridPeople.ShowSearch = false;
+  gridPeople.Columns = {
+      {"Full_Name", "Nombre", 40}, {"email", "eMail", 30}, {"Phone1", "Teléfono", 20}};
   // The login user and the credit's reviewer are users of the global
   // database; the wages are read only here (they change through the box).
   AddLabel({"SarvikUserEmail", 200, "Login_User_Id", "users", S::Global, "email"});
@@ -410,6 +415,16 @@ void TfrmContactsLegalEntityEdit::IWAppFormRender() {
 void TfrmContactsLegalEntityEdit::FirstRender() {
   TfrmMasterDataEdit::FirstRender();
   FillUserLabels();
+  if (!KVRUserSession || !dataset1.Active()) return;
+  KVRUserSession->OpenDataset(
+      &datasetPeople,
+      "SELECT CONCAT(IFNULL(P.[First_Names],''),' ',IFNULL(P.[Last_Name],''),' ',"
+      "IFNULL(P.[Maternal_Last_Name],'')) AS Full_Name, P.[email], P.[Phone1], L.[Id] FROM "
+      "*database*.[contacts_link_legal_entities_people] L LEFT JOIN *database*.[contacts_people] P "
+      "ON L.[People_Id]=P.[Id] WHERE L.[Legal_Entity_Id]=? AND L.[Company]=? ORDER BY "
+      "P.[Last_Name]",
+      "", "", Name() + ":people", {Text(dataset1, "Id"), KVRUserSession->CompanyId()});
+  peopleRows.Reload();
 }
 
 void TfrmContactsLegalEntityEdit::FillUserLabels() {

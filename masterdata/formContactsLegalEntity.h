@@ -18,6 +18,10 @@ class TfrmContactsLegalEntityEdit : public TfrmMasterDataEdit {
  public:
   explicit TfrmContactsLegalEntityEdit(web::TIWApplication& app);
 
+  // The contact persons linked to the partner.
+  TKVRQuery datasetPeople{"datasetPeople"};
+  TKVRDatasetRowSource peopleRows{datasetPeople, "Id"};
+
   web::TIWTabPage& tabPayroll;
   web::TIWTabPage& tabPictures;
   web::TIWGroupBox& grpCredit;
@@ -43,6 +47,7 @@ class TfrmContactsLegalEntityEdit : public TfrmMasterDataEdit {
   web::TIWFileUpload& btnUploadFoto1;
   web::TIWFileUpload& btnUploadFoto2;
   web::TIWFileUpload& btnUploadFoto3;
+  web::TIWGrid& gridPeople;
 
   // Whether the credit limit changes only through the audited change (the
   // company parameter "Credit_Limit_Review" of "contacts_legal_entities").
