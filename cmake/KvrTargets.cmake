@@ -184,14 +184,13 @@ endfunction()
 #                      [LIBS ...] [DEPENDS ...] [ENV ...])
 #   A test server program <target> and the playwright-core script that drives
 #   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
-#   build, and with a warning when node is missing. A further script may name
-#   the server of an earlier call (SCRIPT and ENV only).
+#   build, and with a warning when node is missing.
 function(kvr_add_browser_test name)
   cmake_parse_arguments(ARG "" "SERVER;SCRIPT" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
-  # A second flow may reuse the server of a first one (no SOURCES then).
+  # A further script on a server made already names SERVER, SCRIPT and its ENV.
   if(NOT TARGET ${ARG_SERVER})
     add_executable(${ARG_SERVER} ${ARG_SOURCES})
     target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})

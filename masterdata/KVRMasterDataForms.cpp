@@ -3,6 +3,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "masterdata/KVRPartnersMasterDataForms.h"
+#include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
@@ -34,7 +35,6 @@ void RegisterMasterDataForms() {
   RegisterForm<TfrmGroupCodesEdit>("TfrmGroupCodesEdit");
   RegisterMenuList<TfrmGroupCodesQueryTypes>("TfrmGroupCodesQueryTypes");
 
-  Pair<kSectorsPair>();
   Pair<kSeriesPair>();
   Pair<kActivitiesTypesPair>();
   Pair<kTagsPair>();
@@ -65,6 +65,7 @@ void RegisterMasterDataForms() {
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
   RegisterPartnersMasterDataForms();
+  RegisterLedgerMasterDataForms();
 }
 
 }  // namespace kvr

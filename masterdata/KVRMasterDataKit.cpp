@@ -37,23 +37,27 @@ std::string DatabaseOf(TKVRCatalogueScope scope) {
   return scope == TKVRCatalogueScope::Global ? "*globaldatabase*" : "*database*";
 }
 
-bool Editing(const TDataSet& ds) {
+bool Editing(const TDataSet& ds) { return MasterDataEditing(ds); }
+std::string Text(const TDataSet& ds, const std::string& field) { return MasterDataText(ds, field); }
+std::string Trimmed(const std::string& s) { return MasterDataTrimmed(s); }
+
+}  // namespace
+
+bool MasterDataEditing(const TDataSet& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
+std::string MasterDataText(const TDataSet& ds, const std::string& field) {
+  const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
   return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
-std::string Trimmed(const std::string& s) {
+std::string MasterDataTrimmed(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
   return s.substr(b, e - b);
 }
-
-}  // namespace
 
 // ---- the rules
 

@@ -122,6 +122,12 @@ std::string PictureFileRefusal(const std::string& originalName, const std::strin
 // A stored picture as the page shows it: a data address of the PNG or JPEG
 // (a bitmap turned into PNG); empty for no picture or other bytes.
 std::string PictureDataUrl(const std::string& bytes);
+// What the pairs' handlers read of a record: a field's text (empty for a
+// null, a missing field or a closed dataset), whether a dataset is in edit
+// or insert, a typed text without its leading and trailing blanks.
+std::string MasterDataText(const TDataSet& ds, const std::string& field);
+bool MasterDataEditing(const TDataSet& ds);
+std::string MasterDataTrimmed(const std::string& s);
 
 // A button whose click handler reads which of its family was clicked (the
 // OnClick condition of the form resource: "01" .. "10").

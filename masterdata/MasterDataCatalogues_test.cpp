@@ -138,6 +138,13 @@ const TListCase kLists[] = {
     {"frmSATtipodecomprobanteQuery", "*globaldatabase*.[sat_tipodecomprobante]",
      "c_TipoDeComprobante", 3},
     {"frmSATEstimulosFiscalesCuotasQuery", "*database*.[sat_estimulos_fiscales_cuotas]", "Tipo", 3},
+    {"frmGLAccountsQuery", "*database*.[gl_accounts]", "Account", 2},
+    {"frmCurrenciesQuery", "*database*.[currencies]", "Description", 2},
+    {"frmTaxesQuery", "*database*.[taxes]", "Description", 2},
+    {"frmMeasurementsQuery", "*database*.[measurements]", "Description", 2},
+    {"frmTreasuryOurAccountsQuery", "*database*.[treasury_our_account]", "Description", 2},
+    {"frmCurrenciesExchangesQuery", "*database*.[currencies_exchanges]", "Currency", 2},
+    {"frmBusinessUnitsQuery", "*database*.[business_units]", "Name", 2},
 };
 
 TEST_F(MasterDataCataloguesTest, EachMenuKeyOpensItsListCappedAndScopedAsItsPartSays) {

@@ -37,7 +37,9 @@ std::vector<std::string> CreatedTables(const std::string& folder, const std::str
 }
 
 const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_masterdata.sql",
+                                             "global demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0001_masterdata.sql",
+                                             "entity demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0200_partners.sql"};
 
 class MasterDataSchemaTest : public testing::DBTest {

@@ -20,8 +20,8 @@ extern const TKVRMasterDataPair kGLAccountsGrouperPair;
 extern const TKVRMasterDataPair kDocumentsRelationsTypesPair;
 extern const TKVRMasterDataPair kProjectsStatusPair;
 
-using TfrmSectorsEdit = TfrmMasterDataEditOf<kSectorsPair>;
-using TfrmSectorsQuery = TfrmMasterDataQueryOf<kSectorsPair>;
+// The sector pair's forms are in formBusinessUnits.h: a sector lists and
+// links its business units.
 using TfrmSeriesEdit = TfrmMasterDataEditOf<kSeriesPair>;
 using TfrmSeriesQuery = TfrmMasterDataQueryOf<kSeriesPair>;
 // Activity types and tags are listed for every company of the database.
