@@ -1,39 +1,27 @@
 // Partners, items and the fast view in chromium, signed in through the
 // back-end stand-in as the plain demo user: a new customer with a picture,
-// a new item with its price and a picture, then the customer found in the
-// fast view. Screenshots of each step go to KVR_ARTIFACTS.
+// a new item with its price, currency, tax, unit and a picture, then the
+// customer found in the fast view. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
-const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
+const { form, shot, click, signIn, entry } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+const tab = (caption) => `#tabsPager a.nav-link:text-is('${caption}')`;
 // A 1x1 picture.
 const png = Buffer.from(
   "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
 
-async function click(page, selector) {
-  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.click(selector)]);
+// A row chosen in the list a picker opens, back on the editor.
+async function pick(page, picker, list, key, editor) {
+  await click(page, `#${picker}`);
+  await form(page, list);
+  await click(page, `#gridDataQuery tr[data-key='${key}']`);
+  await click(page, "[id='gridDataQuery.btn.select']");
+  await form(page, editor);
 }
-
-async function signIn(page, base, account, password) {
-  await page.goto(base);
-  await form(page, "frmLogin");
-  await page.fill("#ediLoginName", account);
-  await page.fill("#ediPass", password);
-  await page.click("#btnLogin");
-  await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
-  if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
-    await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
-  }
-  await form(page, "frmMainMenu");
-}
-
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
-const tab = (caption) => `#tabsPager a.nav-link:text-is('${caption}')`;
 
 // A picture chosen through the file chooser of the upload control.
 async function uploadPicture(page, control) {
@@ -81,6 +69,13 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.fill("#ediItem_Number", "PROD-900");
   await page.fill("#ediDescription", "Monitor de 24 pulgadas");
   await page.fill("#numPrice_Level_A", "3500");
+  await pick(page, "selectCurrencies", "frmCurrenciesQuery", "cur0000001", "frmItemsEdit");
+  await pick(page, "btnSalesTax1", "frmTaxesQuery", "tax0000001", "frmItemsEdit");
+  assert.strictEqual(await page.inputValue("#txtCurrency"), "Peso Mexicano");
+  assert.strictEqual(await page.inputValue("#txtTaxSales1"), "IVA 16%");
+  await click(page, tab("Inventarios"));
+  await pick(page, "btnMeasurements", "frmMeasurementsQuery", "mea0000001", "frmItemsEdit");
+  assert.strictEqual(await page.inputValue("#txtMeasure"), "Pieza");
   await click(page, "#btnToolBarPost");
   await page.waitForSelector(".kvr-note[data-kind='success']");
   await click(page, tab("Imágenes"));

@@ -504,11 +504,15 @@ TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
                {"PRWareHouse", ""}};
   for (const auto& k : cases)
     EXPECT_EQ(f.dataset1Labels.FieldByName(k.label).AsString(), k.text) << k.label;
-  // The pickers of lists still to come say so.
-  ShowTab("tabAccounting");
-  auto a = Fire("selectGLAccountSales", "click");
-  ASSERT_EQ(a.Notifications.size(), 1u);
-  EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
+  // A picker's choice fills its label at once.
+  kit.Letters("frmTaxesQuery", "A");
+  Fire("btnRetentionTax1", "click");
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmTaxesQuery");
+  Fire("gridDataQuery", "select", "t1");
+  Fire("gridDataQuery", "btn", "select");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(f.dataset1.FieldByName("Tax_Retention1_Id").AsString(), "t1");
+  EXPECT_EQ(f.dataset1Labels.FieldByName("TaxRet1").AsString(), "IVA 16%");
 }
 
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
