@@ -83,10 +83,11 @@ class AccountNames : public testing::SchemaDBTest {
       out[q.FieldByName("User_Account").AsString()] = q.FieldByName("Language_Code").AsString();
     return out;
   }
-  // The back end's token for the account (the session takes its claims).
+  // The back end's token for the account (the session takes its claims); an
+  // administrator of the company, so that his settings open without rights rows.
   std::string Token(const std::string& user) {
     return KVRJWTSignHS256("{\"User\":" + JsonText(user) +
-                               ",\"UserId\":\"u1\",\"EntityId\":\"e1\",\"EntityDatabase\":\"" +
+                               ",\"UserId\":\"u1\",\"UserAdmin\":true,\"EntityId\":\"e1\",\"EntityDatabase\":\"" +
                                entity_ + "\",\"CompanyId\":\"c1\",\"BusinessUnitId\":\"b1\"}",
                            "k");
   }
@@ -134,10 +135,10 @@ TEST_F(AccountNames, OnlyTheAccountsOwnRowIsReadAndChanged) {
     auto& settings = d.App().CreateForm<TfrmUserSettings>();
     settings.Show();
     d.Page();
-    EXPECT_EQ(d.Get<web::TIWEdit>("User_Account").Text, name);
-    EXPECT_EQ(d.Get<web::TIWEdit>("email").Text, std::string(name) + "@mail");
+    EXPECT_EQ(d.Get<web::TIWEdit>("User_Account").Value(), name);
+    EXPECT_EQ(d.Get<web::TIWEdit>("email").Value(), std::string(name) + "@mail");
     d.Set("cboLanguage", "sp");
-    ASSERT_EQ(d.Fire("btnToolBarSave", "click").Status, 200);
+    ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
     auto langs = Languages();
     EXPECT_EQ(langs[name], "sp");
     for (const char* other : kOthers) EXPECT_EQ(langs[other], "fr") << other;

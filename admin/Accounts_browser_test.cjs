@@ -28,7 +28,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.click("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa']");
   await page.waitForSelector("#gridDataQuery tr[data-key='en1aaaaaaa:le1aaaaaaa'].table-active");
   await shot("company-list");
-  await page.click("#btnSelect");
+  await page.click("[id='gridDataQuery.btn.select']");
   await form("frmMainMenu");
   assert.ok((await page.textContent("#regionBottom")).includes('(ent_alpha) Compañía "Uno"'));
   await shot("menu");

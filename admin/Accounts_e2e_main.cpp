@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend;
-  kvr::TIWServerController server(backend.WriteFrontEndIni());
+  kvr::TIWServerController server(backend.WriteServerIni("CloseSessionURL=https://example.test/bye\n").string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);

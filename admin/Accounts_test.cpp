@@ -70,12 +70,9 @@ class SignIn : public ::testing::Test {
     backend = nullptr;
   }
   void SetUp() override {
-    std::ofstream(backend->Dir() / "server.ini")
-        << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend->Host()
-        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
-        << "\nShareAccessTokenKey=" << kShareKey
-        << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
-    server = std::make_unique<TIWServerController>((backend->Dir() / "server.ini").string());
+    server = std::make_unique<TIWServerController>(
+        backend->WriteServerIni("ShareAccessTokenKey=" + kShareKey + "\nCloseSessionURL=https://example.test/bye\n")
+            .string());
     server->TokenRenewInterval = 0;
     InstallMainForm(*server);
     RegisterAccountsForms(*server);
@@ -117,7 +114,7 @@ class SignIn : public ::testing::Test {
     Route();
     ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
     Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
-    Fire("btnSelect", "click");
+    Fire("gridDataQuery", "btn", "select");
     Route();
     ASSERT_EQ(Active(), "frmMainMenu");
   }
@@ -144,8 +141,8 @@ TEST_F(SignIn, DemoUserSignsInPicksTheDemoCompanyAndReachesTheMenu) {
   ASSERT_FALSE(choice.qryEntitiesCompanies().empty());
   EXPECT_EQ(choice.qryEntitiesCompanies()[0].Full_Id, "ent0000001:cmp0000001");
   Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
-  choice.gridDataQuery->SelectedKey = "ENT0000001:CMP0000001";  // looked up ignoring case
-  Fire("btnSelect", "click");
+  choice.gridDataQuery.SelectedKey = "ENT0000001:CMP0000001";  // looked up ignoring case
+  Fire("gridDataQuery", "btn", "select");
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
   EXPECT_EQ(d->Get<web::TIWLabel>("regionBottom").Caption, "(ent_demo) Empresa Demo SA de CV");
@@ -195,8 +192,8 @@ TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
   choice.LoadEntitiesCompanies();
   // A key not in the list.
   Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
-  choice.gridDataQuery->SelectedKey = "nope";
-  Fire("btnSelect", "click");
+  choice.gridDataQuery.SelectedKey = "nope";
+  Fire("gridDataQuery", "btn", "select");
   ASSERT_NE(d->App().Dialog(), nullptr);
   EXPECT_EQ(d->App().Dialog()->Text, "No se encontro el registro");
   d->App().CloseDialog();
@@ -256,7 +253,7 @@ TEST_F(SignIn, CloseSessionLeadsToTheLoginAndLogoutEndsTheSession) {
   Route();
   ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
   Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
-  Fire("btnSelect", "click");
+  Fire("gridDataQuery", "btn", "select");
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
   EventAnswer a = Fire("menuMain", "click", "Logout");
@@ -300,7 +297,7 @@ TEST_F(SignIn, MenuDispatch) {
   EXPECT_EQ(menu.LaunchMenuKey("ccc"), nullptr);
   EXPECT_TRUE(d->App().PendingNotifications().empty());
   // juan is no super user: the module is not on his page and its keys do nothing.
-  EXPECT_EQ(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  EXPECT_EQ(d->Page().find("frmKVRStoreUsersQuery"), std::string::npos);
   EXPECT_NE(d->Fire("menuMain", "click", "frmTemplateQuery_Parent").Status, 200);
   for (const char* key : {"frmKVRStoreUsersQuery", "frmTemplateQuery_Parent", "MainMenuTranslate", "frmSATpaisQuery"}) {
     EXPECT_EQ(menu.LaunchMenuKey(key), nullptr) << key;
@@ -331,7 +328,7 @@ TEST_F(SignIn, ShareAccessTokens) {
   Route();
   ASSERT_EQ(Active(), "frmEntitiesQuerySelect");
   EXPECT_EQ(dynamic_cast<TfrmEntitiesQuerySelect&>(*d->ActiveForm()).qryEntitiesCompanies().size(), 1u);
-  Fire("btnNew", "click");
+  Fire("gridDataQuery", "btn", "add");
   ASSERT_EQ(Active(), "frmSecurityEntitiesAllow");
   auto& allow = dynamic_cast<TfrmSecurityEntitiesAllow&>(*d->ActiveForm());
   const std::string exp = ",\"exp\":" + std::to_string(std::time(nullptr) + 3600);
@@ -405,10 +402,25 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
   EventAnswer again = Fire("btnCreateAccount", "click");
   ASSERT_EQ(again.Notifications.size(), 1u);
   EXPECT_EQ(again.Notifications[0].Kind, web::NotifyKind::Error) << again.Notifications[0].Text;
+  // Its message, not the back end's envelope around it.
+  EXPECT_EQ(again.Notifications[0].Text, "Error: el usuario ya existe");
+
   // Back to the sign-in, and the new account signs in with its password as typed.
-  Fire("linkLogin", "click");
+  EXPECT_EQ(Fire("linkLogin", "click").Address, "/Sarvik/FrontEnd/") << "the browser shows the start's address";
   Route();
   ASSERT_EQ(Active(), "frmLogin");
+  // The sign-in's links lead to the two pages' addresses, which open their
+  // forms in this same session.
+  const std::string login = d->Page();
+  for (const char* link : {"href=\"LoginCreateAccount.html\"", "href=\"LoginPassRecovery.html\""})
+    EXPECT_NE(login.find(link), std::string::npos) << link;
+  for (const auto& [page, form] : {std::pair{"LoginCreateAccount.html", "frmLoginCreateAccount"},
+                                   std::pair{"LoginPassRecovery.html", "frmLoginPassRecovery"}}) {
+    d->Page(page);
+    EXPECT_EQ(Active(), form) << page;
+    Fire("linkLogin", "click");
+    EXPECT_EQ(Active(), "frmLogin") << page;
+  }
   Login("pedro", pass);
   ASSERT_EQ(Active(), "frmMain");
   Route();
@@ -439,12 +451,18 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
 
 TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {
   ToMenu();
+  // A base edit form: his group's rights on it open it.
+  TKVRQuery rights("rights");
+  ASSERT_EQ(Data().KVRUserSession().ExecuteQuery(
+                &rights, "INSERT INTO ent_alpha.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES "
+                         "('sgfjuan001','gr1aaaaaaa','frmUserSettings','AE')"),
+            "OK");
   const std::string sealed = Data().PassEncrypt;
   Fire("menuMain", "click", "frmUserSettings");
   ASSERT_EQ(Active(), "frmUserSettings");
   d->Page();
-  EXPECT_EQ(d->Get<web::TIWEdit>("User_Account").Text, "juan");
-  EXPECT_EQ(d->Get<web::TIWEdit>("email").Text, "juan@example.mx");
+  EXPECT_EQ(d->Get<web::TIWEdit>("User_Account").Value(), "juan");
+  EXPECT_EQ(d->Get<web::TIWEdit>("email").Value(), "juan@example.mx");
   auto change = [&](const std::string& old, const std::string& neu, const std::string& confirm) {
     d->Set("cboLanguage", "sp");
     d->Set("ediOldPassword", old);
@@ -465,7 +483,7 @@ TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {
   EXPECT_EQ(a.Notifications.at(0).Kind, web::NotifyKind::Success) << a.Notifications[0].Text;
   // The language goes to his users row.
   d->Set("cboLanguage", "en");
-  Fire("btnToolBarSave", "click");
+  Fire("btnToolBarPost", "click");
   TKVRQuery q("lang");
   Data().KVRUserSession().OpenDataset(&q, "SELECT [Language_Code] FROM *globaldatabase*.[users] WHERE [User_Account]='juan'",
                                       "", "", "t");
@@ -473,6 +491,7 @@ TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {
   Data().KVRUserSession().ExecuteQuery(&q, "UPDATE *globaldatabase*.[users] SET [Language_Code]='sp' WHERE [User_Account]='juan'");
   Fire("btnToolBarBack", "click");
   EXPECT_EQ(Active(), "frmMainMenu");
+  Data().KVRUserSession().ExecuteQuery(&rights, "DELETE FROM ent_alpha.[security_group_forms] WHERE [Id]='sgfjuan001'");
 }
 
 TEST_F(SignIn, EntityPinOfTheTenant) {
@@ -482,14 +501,14 @@ TEST_F(SignIn, EntityPinOfTheTenant) {
   Login("admin", "admin-demo-pass");
   Route();
   Fire("gridDataQuery", "select", "ent0000001:cmp0000001");
-  Fire("btnSelect", "click");
+  Fire("gridDataQuery", "btn", "select");
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
   Fire("menuMain", "click", "frmEntitiesPinEdit");
   ASSERT_EQ(Active(), "frmEntitiesPinEdit");
   d->Page();
   ASSERT_TRUE(Data().KVRUserSession().IsAdministrator() || Data().KVRUserSession().IsSuperUser());
-  EXPECT_EQ(d->Get<web::TIWEdit>("Id").Text, "ent0000001");
+  EXPECT_EQ(d->Get<web::TIWEdit>("Id").Value(), "ent0000001");
   Fire("btnCreateNewPin", "click");
   const std::string pin = d->Get<web::TIWEdit>("ediEntityPIN").Text;
   ASSERT_EQ(pin.size(), 10u);
@@ -558,11 +577,12 @@ TEST_F(SignIn, EveryDispatchKeyForAPlainAndASuperUser) {
   Login("ana", "ana-pass");
   Route();
   Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
-  Fire("btnSelect", "click");
+  Fire("gridDataQuery", "btn", "select");
   Route();
   ASSERT_EQ(Active(), "frmMainMenu");
   ASSERT_TRUE(Data().KVRUserSession().IsSuperUser());
-  EXPECT_NE(d->Page().find("Módulo de Super Usuario"), std::string::npos);
+  // Her module is on her page (in English: she reads the menu in her language).
+  EXPECT_NE(d->Page().find("frmKVRStoreUsersQuery"), std::string::npos);
   RunEveryKey(*d, true);
 }
 

@@ -21,7 +21,7 @@ async function click(page, selector) {
 
 async function menu(page, caption) {
   await form(page, "frmMainMenu");
-  await click(page, `#menuMain a.nav-link:text-is('${caption}')`);
+  await click(page, `#menuMain a.kvr-menu-link:text-is('${caption}')`);
 }
 
 async function textOf(page, selector, contains) {

@@ -28,7 +28,7 @@ void RegisterAccountsForms(TIWServerController& controller) {
     f.Show();
     return f;
   };
-  controller.BindPageAddress("LoginCreateAccount.html", [](web::TIWApplication& app) -> web::TIWAppForm& {
+  controller.BindPageAddress(kCreateAccountPage, [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmLoginCreateAccount>();
   });
   RegisterMenuForm("TfrmUserSettings", [](web::TIWApplication& app, TfrmMainMenu& menu,
@@ -41,7 +41,7 @@ void RegisterAccountsForms(TIWServerController& controller) {
                                              const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     return app.CreateForm<TfrmEntitiesPinEdit>();
   });
-  controller.BindPageAddress("LoginPassRecovery.html", [](web::TIWApplication& app) -> web::TIWAppForm& {
+  controller.BindPageAddress(kPassRecoveryPage, [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmLoginPassRecovery>();
   });
 }

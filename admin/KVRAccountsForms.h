@@ -10,6 +10,10 @@ namespace kvr {
 
 class TIWServerController;
 
+// The addresses of the account creation and recovery pages, under the URL base.
+inline constexpr const char* kCreateAccountPage = "LoginCreateAccount.html";
+inline constexpr const char* kPassRecoveryPage = "LoginPassRecovery.html";
+
 // "sp" for the first item of a language list, "en" for the second.
 std::string LanguageOfChoice(const std::string& ASelected);
 

@@ -32,12 +32,14 @@ async function signIn(page, base, user, password) {
 async function chooseCompany(page, key) {
   await form(page, "frmEntitiesQuerySelect");
   await selectRow(page, "gridDataQuery", key);
-  await page.click("#btnSelect");
+  await page.click("[id='gridDataQuery.btn.select']");
   await form(page, "frmMainMenu");
 }
 
-async function menu(page, caption, name) {
-  await page.click(`#menuMain a.nav-link:text-is('${caption}')`);
+// The menu's entry for a form, found by its key: whatever language the
+// user's menu speaks.
+async function menu(page, name) {
+  await page.click(`#menuMain a.kvr-menu-link[hx-vals*='"p":"${name}"']`);
   await form(page, name);
 }
 
@@ -62,7 +64,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const admin = await open();
   await signIn(admin, base, "admin", "admin-demo-pass");
   await chooseCompany(admin, "ent0000001:cmp0000001");
-  await menu(admin, "Certificados", "frmCertificatesQuery");
+  await menu(admin, "frmCertificatesQuery");
   await admin.click("#btnToolBarExtendedSecurity");
   await form(admin, "frmFormSecurity");
   assert.strictEqual(await admin.inputValue("#txtFormName"), "frmCertificatesQuery");
@@ -87,14 +89,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const user = await open();
   await signIn(user, base, "usuario", "usuario-demo-pass");
   await chooseCompany(user, "ent0000001:cmp0000001");
-  await menu(user, "Certificados", "frmCertificatesQuery");
+  await menu(user, "frmCertificatesQuery");
   await user.waitForSelector("[id='gridDataQuery.btn.add']");
   assert.strictEqual(await user.locator("[id='gridDataQuery.btn.edit']").count(), 0, "no E, no edit button");
 
   // The group form: a member by the e-mail prompt (Enter answers it).
   await admin.click("#btnToolBarBack");
   await form(admin, "frmMainMenu");
-  await menu(admin, "Grupos", "frmSecurityUserGroups");
+  await menu(admin, "frmSecurityUserGroups");
   await selectRow(admin, "gridDataQuery", "grp0000002");
   await admin.click("[id='gridDataQuery.btn.edit']");
   await form(admin, "frmSecurityUserGroupsEdit");
@@ -112,7 +114,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const superUser = await open({ permissions: ["clipboard-read", "clipboard-write"] });
   await signIn(superUser, base, "ana", "ana-pass");
   await chooseCompany(superUser, "en1aaaaaaa:le1aaaaaaa");
-  await menu(superUser, "Entidades Globales", "frmKVRStoreEntitiesQuery");
+  await menu(superUser, "frmKVRStoreEntitiesQuery");
   await selectRow(superUser, "gridDataQuery", "ent0000001");
   await superUser.click("[id='gridDataQuery.btn.edit']");
   await form(superUser, "frmKVRStoreEntitiesEdit");

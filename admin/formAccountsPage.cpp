@@ -1,6 +1,5 @@
 #include "admin/formAccountsPage.h"
 
-#include "core/KVR.Dataset.h"
 #include "core/UserSessionUnit.h"
 #include "core/web/Controls.h"
 
@@ -27,7 +26,9 @@ TIWRegion& TfrmAccountsPage::LoginCard(const char* region, const char* heading, 
   logo.AltText = "Sarvik";
   auto& head = Add<TIWLabel>(heading, &card);
   head.Caption = text;
-  head.Css = "h4 d-block my-3";
+  // The page's one title.
+  head.HeadingLevel = 1;
+  head.Css = "kvr-title my-3";
   return card;
 }
 
@@ -57,23 +58,12 @@ TIWLabel& TfrmAccountsPage::Link(Component& parent, const char* name, const char
   return l;
 }
 
-TIWButton& TfrmAccountsPage::BackBar(std::function<void()> onClick) {
-  auto& bar = Add<TIWToolBar>("btnToolBar");
-  auto& back = Add<TIWButton>("btnToolBarBack", &bar);
-  back.Caption = "Regresar";
-  back.Icon = "arrow-left";
-  back.OnClick = std::move(onClick);
-  return back;
-}
-
-std::string TfrmAccountsPage::FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
-}
-
-void TfrmAccountsPage::Leave() {
-  if (auto* data = Data()) data->GKVRIWFormsManager.IWFormDelete(Name());
-  Release();
+TIWLink& TfrmAccountsPage::PageLink(Component& parent, const char* name, const char* caption, const char* url) {
+  auto& l = Add<TIWLink>(name, &parent);
+  l.Caption = caption;
+  l.Css = "link-primary d-block";
+  l.URL = url;
+  return l;
 }
 
 }  // namespace kvr

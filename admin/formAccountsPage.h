@@ -1,7 +1,7 @@
-// What the account and company-access pages share: the browser session they
-// work in, the one sign-in card of the sign-in pages (logo and heading),
-// labelled fields, the language choice, links, the back bar of the pages
-// the menu opens, and the trimming of what the user typed.
+// What the sign-in, account creation and password recovery pages share: the
+// browser session they work in, the card (logo and the page's one title),
+// labelled fields, the language choice, links and the trimming of what the
+// user typed.
 #pragma once
 
 #include <functional>
@@ -12,21 +12,17 @@
 // The controls the account pages are made of.
 namespace kvr::web {
 class Component;
-class MemoryRowSource;
 class TIWButton;
 class TIWComboBox;
 class TIWEdit;
-class TIWGrid;
 class TIWLabel;
-class TIWMemo;
+class TIWLink;
 class TIWNotification;
 class TIWRegion;
-class TIWTimer;
 }  // namespace kvr::web
 
 namespace kvr {
 
-class TDataSet;
 class TIWUserSession;
 
 // Without every leading and trailing character whose code is at most that
@@ -51,13 +47,9 @@ class TfrmAccountsPage : public web::TIWAppForm {
   web::TIWComboBox& LanguageChoice(web::Component& parent);
   // A link of a card.
   web::TIWLabel& Link(web::Component& parent, const char* name, const char* caption, std::function<void()> onClick);
-  // The tool bar "btnToolBar" of a page the menu opens, with its back
-  // button "btnToolBarBack".
-  web::TIWButton& BackBar(std::function<void()> onClick);
-  // Leaves a page the menu opened: off the session's open-forms stack, released.
-  void Leave();
-  // A field of a query's current row as text; null and a missing field are empty.
-  static std::string FieldText(TDataSet& q, const char* name);
+  // A real link to the page address `url` (relative to the start's), which
+  // opens that page in the same session.
+  web::TIWLink& PageLink(web::Component& parent, const char* name, const char* caption, const char* url);
 };
 
 }  // namespace kvr

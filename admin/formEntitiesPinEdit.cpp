@@ -9,6 +9,7 @@
 #include "core/KVR.Scrambler.h"
 #include "core/KVR.UserSession.h"
 #include "core/UserSessionUnit.h"
+#include "core/forms/KVRStringList.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 
@@ -31,77 +32,67 @@ std::string NewEntityPin() {
   return pin;
 }
 
-TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app) : TfrmAccountsPage(app, "frmEntitiesPinEdit") {
-  Title = "PIN de Seguridad";
-  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
-  btnToolBarRefresh = &Add<web::TIWButton>("btnToolBarRefresh", btnToolBarBack->Parent());
-  btnToolBarRefresh->Caption = "Refrescar";
-  btnToolBarRefresh->Icon = "arrow-clockwise";
-  btnToolBarRefresh->OnClick = [this] { btnToolBarRefreshJQButtonOptionsClick(); };
-  auto& box = Add<web::TIWGroupBox>("tabPIN");
-  box.HeaderCaption = "PIN de Seguridad";
-  Id = &Field(box, "Id", "Entity Id:");
-  Id->ReadOnly = true;
-  ediEntityPIN = &Field(box, "ediEntityPIN", "Entity Pin:", {}, "lblEntityPIN");
-  ediEntityPIN->ReadOnly = true;
-  Add<web::TIWLabel>("lblAllow", &box).Caption = "Allow users to access this entity";
-  btnCreateNewPin = &Add<web::TIWButton>("btnCreateNewPin", &box);
-  btnCreateNewPin->Caption = "Cambiar el PIN";
-  btnCreateNewPin->OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
-  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+TfrmEntitiesPinEdit::TfrmEntitiesPinEdit(web::TIWApplication& app)
+    : TfrmTemplateEdit3(app, "frmEntitiesPinEdit"),
+      tabPIN(AddTab("tabPIN", "PIN de Seguridad", true)),
+      Id(BindText(tabPIN, "Id", "Id", "Entity Id:")),
+      ediEntityPIN(AddEdit(tabPIN, "ediEntityPIN", "Entity Pin:")),
+      lblAllow(Add<web::TIWLabel>("lblAllow", &tabPIN)),
+      btnCreateNewPin(Add<web::TIWButton>("btnCreateNewPin", &tabPIN)) {
+  // The session's tenant, and no other.
+  KVRFormEdit.MasterSQL.SetText(" SELECT * FROM *globaldatabase*.[entities] WHERE *filter*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='*entityid*'");
+  // The PIN opens the tenant: the change log keeps no copy of it.
+  KVRFormEdit.LogSecretFields = TKVRStringList({"Entity_Pin"});
+  ediEntityPIN.ReadOnly = true;
+  lblAllow.Caption = "Allow users to access this entity";
+  btnCreateNewPin.Caption = "Cambiar el PIN";
+  btnCreateNewPin.OnClick = [this] { btnCreateNewPinJQButtonOptionsClick(); };
 }
 
 bool TfrmEntitiesPinEdit::MayManage() const {
-  auto* data = Data();
-  return data != nullptr && (data->KVRUserSession().IsAdministrator() || data->KVRUserSession().IsSuperUser());
+  return KVRUserSession != nullptr && (KVRUserSession->IsAdministrator() || KVRUserSession->IsSuperUser());
 }
 
 void TfrmEntitiesPinEdit::IWAppFormRender() {
-  if (!Started) {
-    Started = true;
-    ShowEntityPin();
-  }
-  btnCreateNewPin->Enabled = MayManage();
+  if (!KVRFormEdit.Started()) ShowEntityPin();
+  TfrmTemplateEdit3::IWAppFormRender();
+  btnToolBarPost.Enabled = false;
+  btnToolBarDelete.Enabled = false;
+  btnCreateNewPin.Enabled = MayManage();
 }
 
-bool TfrmEntitiesPinEdit::OpenTenantRow(TKVRQuery& q) {
-  // The PIN opens the tenant to anyone holding a token of it: only its
-  // administrators see or change it.
-  auto* data = Data();
-  if (data == nullptr || !MayManage()) return false;
-  TKVRUserSession& s = data->KVRUserSession();
-  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
-  return q.Active() && !q.IsEmpty();
+void TfrmEntitiesPinEdit::btnToolBarRefreshJQButtonOptionsClick() {
+  TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
+  ShowEntityPin();
 }
 
 void TfrmEntitiesPinEdit::ShowEntityPin() {
+  // The PIN opens the tenant to anyone holding a token of it: only its
+  // administrators see it.
+  if (!KVRUserSession || !MayManage()) return;
+  TKVRUserSession& s = *KVRUserSession;
   TKVRQuery q("qryEntitiesPin");
-  if (!OpenTenantRow(q)) return;
-  Id->Text = FieldText(q, "Id");
+  s.OpenDataset(&q, kTenantRow, "", s.EntityId(), "frmEntitiesPinEdit");
+  if (!q.Active() || q.IsEmpty()) return;
   try {
-    ediEntityPIN->Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
+    ediEntityPIN.Text = UnscrambleText(FieldText(q, "Entity_Pin"), ScramblerSettings().EntityPinKey);
   } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+    ShowNotifyError(JQNotificationNoty, ExtractErrorText(e.what()));
   }
 }
 
 void TfrmEntitiesPinEdit::btnCreateNewPinJQButtonOptionsClick() {
-  TKVRQuery q("qryEntitiesPin");
-  if (!OpenTenantRow(q)) return;
-  q.Close();
-  TKVRUserSession& s = Data()->KVRUserSession();
-  try {
-    const std::string pin = NewEntityPin();
-    TKVRQuery exec("qryEntitiesPinSave");
-    const std::string st = s.ExecuteQuery(&exec, "UPDATE *globaldatabase*.[entities] SET [Entity_Pin]=? WHERE [Id]=?",
-                                          {ScrambleText(pin, ScramblerSettings().EntityPinKey), s.EntityId()});
-    if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-    ediEntityPIN->Text = pin;
-  } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+  if (!KVRUserSession || !MayManage() || !dataset1.Active() || dataset1.IsEmpty()) return;
+  const std::string pin = NewEntityPin();
+  if (!EnsureEditing()) return;
+  dataset1.FieldByName("Entity_Pin").SetAsString(ScrambleText(pin, ScramblerSettings().EntityPinKey));
+  const std::string st = PostOrDrop();
+  if (st.rfind("OK", 0) != 0) {
+    ShowNotifyError(JQNotificationNoty, ExtractErrorText(st));
+    return;
   }
+  ediEntityPIN.Text = pin;
 }
-
-void TfrmEntitiesPinEdit::btnToolBarBackJQButtonOptionsClick() { Leave(); }
 
 }  // namespace kvr

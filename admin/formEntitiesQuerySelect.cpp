@@ -26,40 +26,36 @@ std::string Lower(std::string s) {
 }  // namespace
 
 TfrmEntitiesQuerySelect::TfrmEntitiesQuerySelect(web::TIWApplication& app)
-    : TfrmAccountsPage(app, "frmEntitiesQuerySelect"),
+    : TfrmTemplateQuery3(app, "frmEntitiesQuerySelect"),
+      timerAutoAddEntity(Add<web::TIWTimer>("timerAutoAddEntity")),
       FSource(std::make_unique<web::MemoryRowSource>(
           std::vector<std::string>{"Entity", "Company_Name", "Entity_Full_Description", "Trade_Name",
                                    "Database_Connection", "Id", "Id_Entity", "Row", "Full_Id"},
           "Full_Id")) {
-  Title = "Selecciona la Entidad";
-  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
-  gridDataQuery = &Add<web::TIWGrid>("gridDataQuery");
-  gridDataQuery->Columns = {{"Company_Name", "Empresa"},
-                            {"Trade_Name", "Nombre Comercial"},
-                            {"Database_Connection", "Base de datos"},
-                            {"Full_Id", "Id"}};
-  gridDataQuery->Source = FSource.get();
-  gridDataQuery->OnDblClickRow = [this] { gridDataQueryJQGridCustomButtonsSelect(); };
-  btnSelect = &Add<web::TIWButton>("btnSelect");
-  btnSelect->Caption = "Select";
-  btnSelect->Icon = "check2";
-  btnSelect->Css = "btn-primary";
-  btnSelect->OnClick = [this] { gridDataQueryJQGridCustomButtonsSelect(); };
-  btnNew = &Add<web::TIWButton>("btnNew");
-  btnNew->Caption = "Agregar entidad";
-  btnNew->Icon = "plus-lg";
-  btnNew->OnClick = [this] { btnNewClick(); };
-  timerAutoAddEntity = &Add<web::TIWTimer>("timerAutoAddEntity");
-  timerAutoAddEntity->Interval = 1;
-  timerAutoAddEntity->Enabled = false;
-  timerAutoAddEntity->OnTimer = [this] {
-    timerAutoAddEntity->Stop();
-    btnNewClick();
+  // The list lives in memory: the engine opens no statement of its own.
+  KVRFormQuery.SetQueryDataSource(nullptr);
+  KVRFormQuery.QueryFieldKey = "Full_Id";
+  KVRFormQuery.QueryFastOrderByValue = "Company_Name";
+  KVRFormQuery.CurrentIdDataFieldDescription = "Company_Name";
+  KVRFormQuery.FormMode = TQueryFormMode::kvrEditANDSelectForm;
+  formquery::TFilterCollectionItem name;
+  name.Caption = name.Name = "Entity Name";
+  name.FilterType = formquery::TFilterType::kvrFilterString;
+  name.FastFilter = true;
+  KVRFormQuery.Filters = {name};
+  tabDataGrid.Caption = "Selecciona la Entidad";
+  gridDataQuery.Columns = {{"Company_Name", "Empresa"},
+                           {"Trade_Name", "Nombre Comercial"},
+                           {"Database_Connection", "Base de datos"},
+                           {"Full_Id", "Id"}};
+  gridDataQuery.Source = FSource.get();
+  timerAutoAddEntity.Interval = 1;
+  timerAutoAddEntity.Enabled = false;
+  timerAutoAddEntity.OnTimer = [this] {
+    timerAutoAddEntity.Stop();
+    gridDataQueryJQGridNavAddFunc();
   };
-  JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
   LoadEntitiesCompanies();
-  // A user without any company is taken to the entity access once.
-  if (FRows.empty()) timerAutoAddEntity->Start();
 }
 
 TfrmEntitiesQuerySelect::~TfrmEntitiesQuerySelect() = default;
@@ -67,9 +63,8 @@ TfrmEntitiesQuerySelect::~TfrmEntitiesQuerySelect() = default;
 void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
   FRows.clear();
   FSource->Clear();
-  auto* data = Data();
-  if (data == nullptr) return;
-  TKVRUserSession& s = data->KVRUserSession();
+  if (KVRUserSession == nullptr) return;
+  TKVRUserSession& s = *KVRUserSession;
   TKVRQuery tenants("qryEntities");
   s.OpenDataset(&tenants,
                 "SELECT [Database_Connection], [Entity], [Id] FROM *globaldatabase*.[entities] WHERE "
@@ -111,22 +106,29 @@ void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
   for (const auto& r : FRows)
     FSource->AddRow({r.Entity, r.Company_Name, r.Entity_Full_Description, r.Trade_Name, r.Database_Connection, r.Id,
                      r.Id_Entity, std::to_string(r.Row), r.Full_Id});
-  gridDataQuery->Refresh();
+  gridDataQuery.Refresh();
+  // A user without any company is taken to the entity access once, unless
+  // he narrowed the list himself.
+  if (FRows.empty() && KVRFormQuery.ExtraFilter().Text().empty() && !FAutoAdded) {
+    FAutoAdded = true;
+    timerAutoAddEntity.Start();
+  }
 }
 
 void TfrmEntitiesQuerySelect::gridDataQueryJQGridCustomButtonsSelect() {
-  const std::string key = Lower(gridDataQuery->SelectedKey);
+  const std::string key = Lower(gridDataQuery.SelectedKey);
   for (const auto& r : FRows) {
     if (!key.empty() && Lower(r.Full_Id) == key) {
       SelectEntityCompany(r);
       return;
     }
   }
-  App().ShowMessage("gridDataQuery", "No se encontro el registro");
+  // The form's message control: its OK closes the alert.
+  IWCGJQShowMessage.ShowMessage("No se encontro el registro");
 }
 
 void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& ARow) {
-  auto* data = Data();
+  auto* data = TIWUserSession::Of(App());
   if (data == nullptr) return;
   TKVRUserSession& s = data->KVRUserSession();
   try {
@@ -140,30 +142,35 @@ void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& AR
     App().SessionTimeOut = 60;
     Release();
   } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+    ShowNotifyError(JQNotificationNoty, ExtractErrorText(e.what()));
   }
 }
 
 void TfrmEntitiesQuerySelect::IWAppFormRender() {
-  if (RefreshAfterEdit) {
-    RefreshAfterEdit = false;
-    LoadEntitiesCompanies();
-  }
+  if (RefreshAfterEdit) LoadEntitiesCompanies();
+  TfrmTemplateQuery3::IWAppFormRender();
+  // Add a tenant, choose a company, or go back; nothing else here.
+  FAdd = true;
+  FEdit = false;
+  FSelect = true;
+  SetGridButtons();
+  btnToolBarBack.Enabled = true;
+  btnToolBarExtended.Enabled = false;
+  btnToolBarReport.Enabled = false;
+  cboReports.Enabled = false;
 }
 
-void TfrmEntitiesQuerySelect::btnNewClick() {
-  RefreshAfterEdit = true;
-  auto& form = App().CreateForm<TfrmSecurityEntitiesAllow>();
-  if (auto* data = Data()) data->GKVRIWFormsManager.Push(form);
-  form.Show();
+void TfrmEntitiesQuerySelect::KVRFormQueryBeforeShowEditForm() {
+  TfrmTemplateQuery3::KVRFormQueryBeforeShowEditForm();
+  AsignEditForm(App().CreateForm<TfrmSecurityEntitiesAllow>());
 }
 
 void TfrmEntitiesQuerySelect::btnToolBarBackJQButtonOptionsClick() {
-  if (auto* data = Data()) {
+  if (auto* data = TIWUserSession::Of(App())) {
     data->KVRUserSession().Logout();
     WipeSessionSecret(data->PassEncrypt);
   }
-  Release();
+  TfrmTemplateQuery3::btnToolBarBackJQButtonOptionsClick();
 }
 
 }  // namespace kvr

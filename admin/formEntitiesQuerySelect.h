@@ -1,12 +1,17 @@
 // The company choice: every company the signed-in user may open over all his
-// tenants; choosing one asks the back end for a token bound to it.
+// tenants; choosing one asks the back end for a token bound to it. A list
+// form whose list is kept in memory (one statement per tenant fills it).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "admin/formAccountsPage.h"
+#include "core/forms/formTemplateQuery3.h"
+
+namespace kvr::web {
+class MemoryRowSource;
+}  // namespace kvr::web
 
 namespace kvr {
 
@@ -16,32 +21,32 @@ struct TKVREntityCompanyRow {
   std::string Full_Id;
 };
 
-class TfrmEntitiesQuerySelect : public TfrmAccountsPage {
+class TfrmEntitiesQuerySelect : public TfrmTemplateQuery3 {
  public:
   explicit TfrmEntitiesQuerySelect(web::TIWApplication& app);
   ~TfrmEntitiesQuerySelect() override;
   std::string ClassName() const override { return "TfrmEntitiesQuerySelect"; }
 
   void LoadEntitiesCompanies();
-  void gridDataQueryJQGridCustomButtonsSelect();
-  void btnToolBarBackJQButtonOptionsClick();
-  // The grid's add: the entity-access form, pushed on the open-forms stack.
-  void btnNewClick();
   void IWAppFormRender() override;
-  bool RefreshAfterEdit = false;
-  web::TIWTimer* timerAutoAddEntity = nullptr;
-  web::TIWButton* btnNew = nullptr;
   const std::vector<TKVREntityCompanyRow>& qryEntitiesCompanies() const { return FRows; }
+  web::TIWTimer& timerAutoAddEntity;
 
-  web::TIWGrid* gridDataQuery = nullptr;
-  web::TIWButton* btnSelect = nullptr;
-  web::TIWButton* btnToolBarBack = nullptr;
-  web::TIWNotification* JQNotificationNoty = nullptr;
+ protected:
+  // The grid's add: the entity-access form for a new row.
+  void KVRFormQueryBeforeShowEditForm() override;
+  // The company of the chosen row.
+  void gridDataQueryJQGridCustomButtonsSelect() override;
+  // Signs the user out: the main form shows the login.
+  void btnToolBarBackJQButtonOptionsClick() override;
+  // The fast filter only loads the list again.
+  void btnFastFilterClick() { LoadEntitiesCompanies(); }
 
  private:
   void SelectEntityCompany(const TKVREntityCompanyRow& ARow);
   std::vector<TKVREntityCompanyRow> FRows;
   std::unique_ptr<web::MemoryRowSource> FSource;
+  bool FAutoAdded = false;  // the entity access opened by itself once
 };
 
 }  // namespace kvr

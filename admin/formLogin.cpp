@@ -15,7 +15,6 @@ namespace kvr {
 
 TfrmLogin::TfrmLogin(web::TIWApplication& app)
     : TfrmAccountsPage(app, "frmLogin"), LKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
-  Title = "Ingresar al sistema";
   auto& card = LoginCard("regionLogin", "lblLogin", "Ingresar al sistema");
   lblLogin = static_cast<web::TIWLabel*>(FindComponent("lblLogin"));
   ediLoginName = &Field(card, "ediLoginName", "Usuario", "usuario", "lblLoginName");
@@ -26,10 +25,11 @@ TfrmLogin::TfrmLogin(web::TIWApplication& app)
   btnLogin->Caption = "Ingresar";
   btnLogin->Icon = "box-arrow-in-right";
   btnLogin->Css = "btn-primary w-100 my-3";
+  btnLogin->Default = true;  // Enter in either edit signs in
   btnLogin->OnClick = [this] { btnLoginJQButtonOptionsClick(); };
-  linkCreateAccount = &Link(card, "linkCreateAccount", "Crear nueva cuenta", [this] { linkCreateAccountClick(); });
-  linkPasswordRecovery =
-      &Link(card, "linkPasswordRecovery", "Recuperar password", [this] { linkPasswordRecoveryClick(); });
+  // Real links: the browser goes to the page's address in this session.
+  linkCreateAccount = &PageLink(card, "linkCreateAccount", "Crear nueva cuenta", kCreateAccountPage);
+  linkPasswordRecovery = &PageLink(card, "linkPasswordRecovery", "Recuperar password", kPassRecoveryPage);
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
 }
 
@@ -77,10 +77,8 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
   }
 }
 
-void TfrmLogin::linkCreateAccountClick() { App().GoToURL(App().Controller().Settings.URLBase + "LoginCreateAccount.html"); }
+void TfrmLogin::linkCreateAccountClick() { App().GoToURL(App().Controller().Settings.URLBase + kCreateAccountPage); }
 
-void TfrmLogin::linkPasswordRecoveryClick() {
-  App().GoToURL(App().Controller().Settings.URLBase + "LoginPassRecovery.html");
-}
+void TfrmLogin::linkPasswordRecoveryClick() { App().GoToURL(App().Controller().Settings.URLBase + kPassRecoveryPage); }
 
 }  // namespace kvr

@@ -27,8 +27,9 @@ class TfrmLogin : public TfrmAccountsPage {
   web::TIWEdit* ediPass = nullptr;
   web::TIWButton* btnLogin = nullptr;
   web::TIWLabel* lblLogin = nullptr;
-  web::TIWLabel* linkCreateAccount = nullptr;
-  web::TIWLabel* linkPasswordRecovery = nullptr;
+  // Links to the two pages' own addresses.
+  web::TIWLink* linkCreateAccount = nullptr;
+  web::TIWLink* linkPasswordRecovery = nullptr;
   web::TIWNotification* JQNotificationNoty = nullptr;
 
  private:

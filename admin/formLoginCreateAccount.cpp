@@ -14,13 +14,16 @@ namespace kvr {
 void ReturnToLogin(web::TIWAppForm& APage) {
   web::TIWApplication& app = APage.App();
   APage.Release();
-  // A session opened on the page's address has no main form below it yet.
-  if (web::TIWAppForm* main = app.Controller().IWServerControllerBaseGetMainForm(app)) main->Show();
+  // A session opened on the page's address has no main form below it yet;
+  // one that came from its sign-in goes back to what it showed.
+  if (!app.ActiveForm())
+    if (web::TIWAppForm* main = app.Controller().IWServerControllerBaseGetMainForm(app)) main->Show();
+  // The browser shows the start's address again, not the page's.
+  app.ReplaceAddress(app.Controller().Settings.URLBase);
 }
 
 TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
     : TfrmAccountsPage(app, "frmLoginCreateAccount") {
-  Title = "Crear nueva cuenta";
   auto& card = LoginCard("regionCreateAccount", "lblCreateAccount", "Crear nueva cuenta");
   cboLanguage = &LanguageChoice(card);
   ediNewUser = &Field(card, "ediNewUser", "Usuario", "usuario");
@@ -33,6 +36,7 @@ TfrmLoginCreateAccount::TfrmLoginCreateAccount(web::TIWApplication& app)
   btnCreateAccount = &Add<web::TIWButton>("btnCreateAccount", &card);
   btnCreateAccount->Caption = "Crear nueva cuenta";
   btnCreateAccount->Css = "btn-primary w-100 my-3";
+  btnCreateAccount->Default = true;
   btnCreateAccount->OnClick = [this] { btnCreateAccountJQButtonOptionsClick(); };
   linkLogin = &Link(card, "linkLogin", "Ingresar al sistema", [this] { linkLoginClick(); });
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
@@ -55,8 +59,9 @@ void TfrmLoginCreateAccount::btnCreateAccountJQButtonOptionsClick() {
                                                      {"Email", Trimmed(ediNewEmail->Text)}});
     TKVRRestReply reply =
         data->KVRUserSession().RestClient().SendForReply(krmPost, "Services/ServiceLogin/LoginUserCreate", body, "value");
+    // The back end's refusal shows its message, not its envelope.
     if (reply.Status != 200) {
-      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(reply.Text));
+      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
       return;
     }
     for (auto* e : {ediNewUser, ediNewEmail, ediNewPassword, ediNewPasswordConfirm, ediFullName}) e->Text.clear();

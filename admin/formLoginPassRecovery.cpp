@@ -12,13 +12,13 @@ namespace kvr {
 
 TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
     : TfrmAccountsPage(app, "frmLoginPassRecovery") {
-  Title = "Recuperar su cuenta";
   auto& card = LoginCard("regionPassRecovery", "lblPassRecovery", "Recuperar su cuenta");
   cboLanguage = &LanguageChoice(card);
   ediEmail = &Field(card, "ediEmail", "Email", "email", "lblEmail");
   btnPassRecovery = &Add<web::TIWButton>("btnPassRecovery", &card);
   btnPassRecovery->Caption = "Recuperar cuenta";
   btnPassRecovery->Css = "btn-primary w-100 my-3";
+  btnPassRecovery->Default = true;
   btnPassRecovery->OnClick = [this] { btnPassRecoveryJQButtonOptionsClick(); };
   linkLogin = &Link(card, "linkLogin", "Ingresar al sistema", [this] { linkLoginClick(); });
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
@@ -39,8 +39,9 @@ void TfrmLoginPassRecovery::btnPassRecoveryJQButtonOptionsClick() {
       ShowNotifyError(*JQNotificationNoty, "Email no registrado");
       return;
     }
+    // The back end's refusal shows its message, not its envelope.
     if (reply.Status != 200) {
-      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(reply.Text));
+      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
       return;
     }
     CleanFields();

@@ -4,6 +4,7 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRShareAccessToken.h"
+#include "admin/formAccountsPage.h"
 #include "core/KVR.Dataset.h"
 #include "core/KVR.JWT.h"
 #include "core/KVR.ServerController.h"
@@ -23,46 +24,63 @@ bool SameSecret(const std::string& a, const std::string& b) {
 }  // namespace
 
 TfrmSecurityEntitiesAllow::TfrmSecurityEntitiesAllow(web::TIWApplication& app)
-    : TfrmAccountsPage(app, "frmSecurityEntitiesAllow") {
-  Title = "Entidad";
-  btnToolBarBack = &BackBar([this] { btnToolBarBackJQButtonOptionsClick(); });
-  auto& box = Add<web::TIWGroupBox>("boxInstall");
-  box.HeaderCaption = "Instala entidad";
-  Add<web::TIWLabel>("lblPIN", &box).Caption = "PIN de Acceso";
-  memTokenAcces = &Add<web::TIWMemo>("memTokenAcces", &box);
-  memTokenAcces->Rows = 6;
-  btnPastePIN = &Add<web::TIWButton>("btnPastePIN", &box);
-  btnPastePIN->Caption = "Pegar";
-  btnPastePIN->Icon = "clipboard";
-  btnPastePIN->OnClick = [this] { btnPastePINJQButtonOptionsClick(); };
-  btnInstall = &Add<web::TIWButton>("btnInstall", &box);
-  btnInstall->Caption = "Instalar";
-  btnInstall->Icon = "box-arrow-in-down";
-  btnInstall->Css = "btn-primary";
-  btnInstall->OnClick = [this] { btnInstallJQButtonOptionsClick(); };
-  IWCGJQNotification1 = &Add<web::TIWNotification>("IWCGJQNotification1");
+    : TfrmTemplateEdit3(app, "frmSecurityEntitiesAllow"),
+      tabPIN(AddTab("tabPIN", "Entidad", true)),
+      memTokenAcces([this]() -> web::TIWMemo& {
+        auto& box = AddGroup(tabPIN, "boxInstall", "Instala entidad");
+        auto& label = Add<web::TIWLabel>("lblPIN", &box);
+        label.Caption = "PIN de Acceso";
+        return Add<web::TIWMemo>("memTokenAcces", &box);
+      }()),
+      btnPastePIN(Add<web::TIWButton>("btnPastePIN", FindComponent("boxInstall"))),
+      btnInstall(Add<web::TIWButton>("btnInstall", FindComponent("boxInstall"))),
+      IWCGJQNotification1(Add<web::TIWNotification>("IWCGJQNotification1")) {
+  KVRFormEdit.MasterSQL.SetText("SELECT [User_Id], [Entity_Id], [Id] FROM *globaldatabase*.[user_entities] WHERE *filter*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*'");
+  // The token is typed (pasted) into the memo, whatever the record allows.
+  memTokenAcces.Tag = 44;
+  memTokenAcces.Rows = 6;
+  btnPastePIN.Caption = "Pegar";
+  btnPastePIN.Icon = "clipboard";
+  btnPastePIN.OnClick = [this] { btnPastePINJQButtonOptionsClick(); };
+  btnInstall.Caption = "Instalar";
+  btnInstall.Icon = "box-arrow-in-down";
+  btnInstall.Css = "btn-primary";
+  btnInstall.OnClick = [this] { btnInstallJQButtonOptionsClick(); };
+}
+
+void TfrmSecurityEntitiesAllow::IWAppFormRender() {
+  TfrmTemplateEdit3::IWAppFormRender();
+  for (auto* b : {&btnToolBarRefresh, &btnToolBarDelete, &btnToolBarApprove, &btnToolBarCancel, &btnToolBarReport,
+                  &btnToolBarCloneMainRecord, &btnToolBarPost})
+    b->Enabled = false;
+  tabAttachments.Visible = false;
+  tabComments.Visible = false;
+  const auto pages = tabsPager.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &tabPIN) tabsPager.ActivePage = static_cast<int>(i);
 }
 
 void TfrmSecurityEntitiesAllow::btnPastePINJQButtonOptionsClick() {
   // The server has no clipboard of the user's: the token comes from his own
   // browser, pasted into the box.
-  ShowNotifyInfo(*IWCGJQNotification1, "Pegue el token en el cuadro con Ctrl+V");
+  ShowNotifyInfo(IWCGJQNotification1, "Pegue el token en el cuadro con Ctrl+V");
 }
 
-void TfrmSecurityEntitiesAllow::btnInstallJQButtonOptionsClick() { InstallUserEntity(memTokenAcces->Text); }
+void TfrmSecurityEntitiesAllow::btnInstallJQButtonOptionsClick() { InstallUserEntity(memTokenAcces.Text); }
 
-void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() { Leave(); }
+void TfrmSecurityEntitiesAllow::btnToolBarBackJQButtonOptionsClick() {
+  if (dataset1.Active() && dataset1.State() == TDataSetState::dsInsert) dataset1.Cancel();
+  TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
+}
 
 std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& AToken) {
-  auto* data = Data();
-  if (data == nullptr) return {};
+  if (!KVRUserSession) return {};
   if (AToken.empty()) return {};
-  TKVRUserSession& s = data->KVRUserSession();
-  const size_t b = AToken.find_first_not_of(" \t\r\n");
-  const std::string token = b == std::string::npos ? std::string()
-                                                   : AToken.substr(b, AToken.find_last_not_of(" \t\r\n") - b + 1);
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string token = Trimmed(AToken);
   auto fail = [this](const char* text) {
-    ShowNotifyError(*IWCGJQNotification1, text);
+    ShowNotifyError(IWCGJQNotification1, text);
     return std::string(text);
   };
   TKVRJWT jwt;
@@ -129,10 +147,10 @@ std::string TfrmSecurityEntitiesAllow::InstallUserEntity(const std::string& ATok
     }
   } catch (const std::exception& e) {
     const std::string text = ExtractErrorText(e.what());
-    ShowNotifyError(*IWCGJQNotification1, text);
+    ShowNotifyError(IWCGJQNotification1, text);
     return text;
   }
-  ShowNotifySuccess(*IWCGJQNotification1, "Token Instalado Correctamente");
+  ShowNotifySuccess(IWCGJQNotification1, "Token Instalado Correctamente");
   return "Token Instalado Correctamente";
 }
 

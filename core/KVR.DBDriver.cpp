@@ -57,7 +57,9 @@ void TKVRDBDriver::RollbackWrite() noexcept {
 TKVRDBTransaction::TKVRDBTransaction(TKVRDBConnection* cn) : FConnection(cn) {
   if (!cn || !cn->Connected() || cn->InTransaction()) return;
   const char* begin = nullptr;
-  if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN";
+  // SQLite takes the write lock at once: two scopes that read and then
+  // write wait for each other instead of failing as a deadlock.
+  if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN IMMEDIATE";
   if (cn->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
   if (!begin) return;  // the ODBC drivers run in autocommit
   cn->Execute(begin, {});

@@ -583,6 +583,11 @@ TField* TDataSet::FindField(const std::string& name) const {
   return nullptr;
 }
 
+std::string FieldText(const TDataSet& ds, const std::string& name) {
+  TField* f = ds.FindField(name);
+  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+}
+
 TField& TDataSet::FieldByName(const std::string& name) const {
   TField* f = FindField(name);
   if (!f) throw EKVRDatasetError(Name + ": Field '" + name + "' not found");

@@ -236,6 +236,9 @@ class TDataSet {
   static const TKVRValue kNull;
 };
 
+// The text of the current row's field `name`; null and a missing field are empty.
+std::string FieldText(const TDataSet& ds, const std::string& name);
+
 class TKVRMemTable : public TDataSet {
  public:
   using TDataSet::TDataSet;

@@ -207,6 +207,14 @@ std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason,
          ", \"message\": " + KVRJSONDump(nlohmann::json(ABody)) + "}}";
 }
 
+std::string KVRRestReplyMessage(const std::string& AText) {
+  const nlohmann::json j = nlohmann::json::parse(AText, nullptr, false);
+  if (j.is_object() && j.size() == 1 && j.contains("error") && j["error"].is_object() &&
+      j["error"].contains("message") && j["error"]["message"].is_string())
+    return j["error"]["message"].get<std::string>();
+  return AText;
+}
+
 kvr::TKVRValue NullToZero(const kvr::TKVRValue& AValue) {
   return AValue.IsNull() ? kvr::TKVRValue::Int(0) : AValue;
 }

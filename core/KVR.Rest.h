@@ -124,6 +124,9 @@ std::string KVRIPLogBody(const std::string& AIP, const std::string& ADeviceId,
                          std::int64_t ALogType, const std::string& ANotes);
 // The text answered for a status other than 200 and 999.
 std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason, const std::string& ABody);
+// What a person reads of a reply: the message of an error envelope, else
+// the text itself.
+std::string KVRRestReplyMessage(const std::string& AText);
 
 // The reply itself for an empty path; else the member at the path ("" when the
 // reply is not JSON or has no such member).

@@ -170,6 +170,11 @@ TEST(TKVRRestClient, ErrorEnvelopeStaysValidJSON) {
   const auto parsed = nlohmann::json::parse(client.Send(krmPost, "S", "", "value"));
   EXPECT_EQ(parsed["error"]["code"], "500-Internal Server Error");
   EXPECT_EQ(parsed["error"]["message"], nasty);
+  // What a person reads of it: the message, and any other reply as it came.
+  EXPECT_EQ(KVRRestReplyMessage(KVRRestErrorEnvelope(409, "Conflict", nasty)), nasty);
+  for (const char* other : {"Cuenta creada: pedro", R"({"error": "x"})", R"({"error": {"code": "1"}})",
+                            R"({"error": {"message": "m"}, "value": "v"})", "{\"error\""})
+    EXPECT_EQ(KVRRestReplyMessage(other), other) << other;
 }
 
 TEST(TKVRRestClient, MemberThatIsAnObjectFails) {

@@ -37,6 +37,12 @@ class TKVRServerController {
   std::string CloseSessionURL;
   // PEM file of further certificate authorities the SMTP mail test trusts.
   std::string SMTPCAFile;
+  // The tenants (entity ids, separated by commas or blanks) whose new
+  // projects are numbered from the company's prefix and counter, and those
+  // where only administrators and users with the letter "0" change a
+  // project's description.
+  std::string ProjectsNumberingEntities;
+  std::string ProjectsDescriptionLockEntities;
 
   std::string NewId10();
   TKVRIdManager& IdManager() { return *GKVRIdManager; }

@@ -148,6 +148,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
   k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
+  k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
+  k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
   if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
   PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;

@@ -8,6 +8,7 @@
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formGroupCodesQueryTypes.h"
 #include "masterdata/formItemsAliasQuery.h"
+#include "masterdata/KVRProjectsMasterDataForms.h"
 #include "masterdata/formSATCatalogues.h"
 #include "masterdata/formSatAduanasQuery.h"
 
@@ -66,6 +67,7 @@ void RegisterMasterDataForms() {
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
   RegisterPartnersMasterDataForms();
   RegisterLedgerMasterDataForms();
+  RegisterProjectsMasterDataForms();
 }
 
 }  // namespace kvr

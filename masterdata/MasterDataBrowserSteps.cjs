@@ -24,12 +24,15 @@ async function signIn(page, base, account, password) {
   await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
   if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
     await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
+    await page.click("[id='gridDataQuery.btn.select']");
   }
   await form(page, "frmMainMenu");
 }
 
-// An entry of the menu under the submenu `within`.
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
+// An entry of the menu under the submenu `within`, and one found by its key
+// (the demo super user's menu speaks English).
+const entry = (within, caption) =>
+  `li.kvr-menu-group:has(> .kvr-menu-group-title:text-is('${within}')) a.kvr-menu-link:text-is('${caption}')`;
+const keyed = (key) => `#menuMain a.kvr-menu-link[hx-vals*='"p":"${key}"']`;
 
-module.exports = { form, shot, click, signIn, entry };
+module.exports = { form, shot, click, signIn, entry, keyed };

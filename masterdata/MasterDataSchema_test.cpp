@@ -40,7 +40,8 @@ const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_mas
                                              "global demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0001_masterdata.sql",
                                              "entity demo/03_masterdata/0100_ledger.sql",
-                                             "entity demo/03_masterdata/0200_partners.sql"};
+                                             "entity demo/03_masterdata/0200_partners.sql",
+                                             "entity demo/03_masterdata/0300_projects.sql"};
 
 class MasterDataSchemaTest : public testing::DBTest {
  protected:
@@ -167,10 +168,24 @@ class MasterDataSchemaTest : public testing::DBTest {
                    "ON u.[Id]=m.[SAT_ClaveUnidad_Id] ORDER BY m.[SAT_ClaveUnidad_Id]"),
               (std::vector<std::string>{"E48", "H87", "HUR", "KGM"}));
     EXPECT_EQ(Rows("SELECT [Serie] FROM *database*.[series]"), std::vector<std::string>{"A"});
+    // The road from an activity to a shipment line: a project with two
+    // tasks, one approved activity not yet sent, an open SS of the customer.
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[projects_tasks] WHERE "
+                   "[Project_Id]='prj0003001'"),
+              std::vector<std::string>{"2"});
+    EXPECT_EQ(Rows("SELECT a.[Id] FROM *database*.[activities_history] a JOIN "
+                   "*database*.[projects_tasks] t ON t.[Id]=a.[Project_Task_Id] WHERE "
+                   "a.[Status]>=10 AND a.[Sales_Order_Id]=''"),
+              std::vector<std::string>{"ach0003001"});
+    EXPECT_EQ(Rows("SELECT [Number] FROM *database*.[purchases_sales_master] WHERE "
+                   "[Type_Code]='SS' AND [Status]<10 AND "
+                   "[Customer_Supplier_Contact_Legal_Entity_Id]='cle0002001'"),
+              std::vector<std::string>{"1001"});
     // The plain group's rights: the catalogues in full, the SAT lists to look at.
     for (const auto& [form, letters] : {std::pair{"frmBanksQuery", "AEIDRX"},
                                         {"frmGroupCodesQueryTypes", "AEIDRX"},
                                         {"frmSATmonedaQuery", "A"},
+                                        {"frmActivitiesHistoryQuery", "AEIDFVRX"},
                                         {"frmSATEstimulosFiscalesCuotasQuery", "AEIDRX"}})
       EXPECT_EQ(Rows("SELECT [Privilages] FROM *database*.[security_group_forms] WHERE "
                      "[Group_Id]='grp0000002' AND "

@@ -8,7 +8,7 @@ const path = require("path");
 const assert = require("assert");
 
 const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
-const { form, shot, click, signIn, entry } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+const { form, shot, click, signIn, entry, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 
 runBrowserTest(async ({ browser, base, failed }) => {
   // The super user searches the SAT currencies.
@@ -16,8 +16,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const page = await context.newPage();
   watchAssets(page, failed);
   await signIn(page, base, "super", "super-demo-pass");
-  assert.strictEqual(await page.locator("#menuMain span.nav-link:text-is('SU')").count(), 1);
-  await click(page, entry("SAT Catálogos", "Monedas"));
+  assert.strictEqual(await page.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 1);
+  await click(page, keyed("frmSATmonedaQuery"));
   await form(page, "frmSATmonedaQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='MXN']");
   await page.fill("[name='gridDataQuery.$s.c_Moneda']", "USD");
@@ -34,7 +34,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const user = await context2.newPage();
   watchAssets(user, failed);
   await signIn(user, base, "usuario", "usuario-demo-pass");
-  assert.strictEqual(await user.locator("#menuMain span.nav-link:text-is('SU')").count(), 0);
+  assert.strictEqual(await user.locator("#menuMain .kvr-module-title:text-is('SU')").count(), 0);
   assert.strictEqual(await user.locator("#menuMain :text-is('SAT Catálogos')").count(), 0);
   await shot(user, "masterdata-user-menu");
 

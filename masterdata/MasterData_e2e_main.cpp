@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend("[DemoUsers]\nsuper=super-demo-pass\n");
-  kvr::TIWServerController server(backend.WriteFrontEndIni());
+  kvr::TIWServerController server(backend.WriteServerIni("CloseSessionURL=https://example.test/bye\n").string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);

@@ -128,15 +128,15 @@ class StandinProcess {
   StandinProcess& operator=(const StandinProcess&) = delete;
 
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(FPort); }
-  // A front end's server.ini beside the stand-in's files, for a test server
-  // on free ports that asks this stand-in; answers its path.
-  std::string WriteFrontEndIni() const {
-    const fs::path ini = FDir / "server.ini";
-    std::ofstream(ini) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull="
-                       << Host() << "\nSystemMasterPIN=" << kSystemPIN
-                       << "\nUserMasterPIN=" << kUserPIN
-                       << "\nCloseSessionURL=https://example.test/bye\n[Path]\nTempDir=/tmp/\n";
-    return ini.string();
+  // A front end's server.ini beside the stand-in's files: its address, the
+  // master PINs, free ports, the lines `extra` adds to [SarvikFrontEnd] and
+  // `tempDir` as the temporary folder. Answers its path.
+  fs::path WriteServerIni(const std::string& extra, const std::string& tempDir = "/tmp/") const {
+    const fs::path file = FDir / "server.ini";
+    std::ofstream(file) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << Host()
+                        << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN << "\n"
+                        << extra << "[Path]\nTempDir=" << tempDir << "\n";
+    return file;
   }
   fs::path LogDir() const { return FDir / "logs"; }
   fs::path Outbox() const { return FDir / "outbox"; }

@@ -10,7 +10,7 @@ file(COPY ${nm}/bootstrap/dist/css/bootstrap.min.css DESTINATION ${DST}/assets/b
 file(COPY ${nm}/bootstrap-icons/font/bootstrap-icons.min.css ${nm}/bootstrap-icons/font/fonts DESTINATION ${DST}/assets/bootstrap-icons)
 file(COPY ${nm}/htmx.org/dist/htmx.min.js DESTINATION ${DST}/assets/htmx)
 file(COPY ${nm}/idiomorph/dist/idiomorph-ext.min.js DESTINATION ${DST}/assets/idiomorph)
-file(COPY ${SRC}/kvr.js ${SRC}/kvr.css DESTINATION ${DST}/assets)
+file(COPY ${SRC}/kvr.js ${SRC}/kvr.css ${SRC}/favicon.svg DESTINATION ${DST}/assets)
 
 find_program(RSVG rsvg-convert REQUIRED)
 file(STRINGS ${SRC}/files.txt lines REGEX "^[^#]")

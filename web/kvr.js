@@ -1,17 +1,22 @@
 // The browser side of the event protocol: side effects the server sends as
-// HX-Trigger events, error answers as notifications, notifications that fade.
+// HX-Trigger events, error answers as notifications, notifications that fade,
+// the keyboard (Enter, Escape, grid rows, dialogs), the busy state of a
+// request, and the module cards of the menu. Works under a strict content
+// policy: no inline code, no eval.
 (function () {
   "use strict";
+  var BUSY_DELAY_MS = 300;
+
   function note(kind, text) {
     var area = document.getElementById("kvr-notify");
     if (!area) return;
     var d = document.createElement("div");
     d.className = "alert kvr-note " + (kind === "error" ? "alert-danger" : kind === "success" ? "alert-success" : "alert-info");
-    d.setAttribute("role", "alert");
+    d.setAttribute("role", kind === "error" ? "alert" : "status");
     d.setAttribute("data-kind", kind);
     d.textContent = text;
     area.appendChild(d);
-    arm(d);
+    armAll();
   }
   function arm(el) {
     if (el.dataset.armed) return;
@@ -19,6 +24,16 @@
     setTimeout(function () { el.remove(); }, el.dataset.kind === "error" ? 10000 : 5000);
     el.addEventListener("click", function () { el.remove(); });
   }
+  // The newest notices stay in sight; older ones make room rather than
+  // cover the page.
+  var MAX_NOTES = 3;
+  function armAll() {
+    var notes = document.querySelectorAll("#kvr-notify .kvr-note");
+    for (var i = 0; i < notes.length - MAX_NOTES; ++i) notes[i].remove();
+    document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm);
+  }
+
+  // ---- search dialog of the grids
   // One rule row at least, and no more than the server takes.
   function syncRules(dlg) {
     var list = dlg.querySelector(".kvr-rules"), rows = list.querySelectorAll(".kvr-rule");
@@ -35,7 +50,95 @@
     });
     return parts.join(";");
   }
-  function armAll() { document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm); }
+
+  // ---- busy state: the clicked control at once, the page after a moment
+  var pending = 0, busyTimer = null, queuedOpen = null, queuedClick = null, inFlight = [];
+  function busyStart(elt, xhr) {
+    pending++;
+    inFlight.push(elt);
+    if (elt && elt.classList) { elt.classList.add("kvr-busy-elt"); elt.setAttribute("aria-busy", "true"); }
+    if (!busyTimer) busyTimer = setTimeout(function () { document.body.classList.add("kvr-busy-page"); }, BUSY_DELAY_MS);
+    var done = false;
+    xhr.addEventListener("loadend", function () {
+      if (done) return;
+      done = true;
+      pending = Math.max(0, pending - 1);
+      inFlight.splice(inFlight.indexOf(elt), 1);
+      if (elt && elt.classList) { elt.classList.remove("kvr-busy-elt"); elt.removeAttribute("aria-busy"); }
+      if (pending === 0) {
+        clearTimeout(busyTimer);
+        busyTimer = null;
+        document.body.classList.remove("kvr-busy-page");
+        // What was clicked while the page was busy goes now, after the
+        // answer settled, if it is still there to click.
+        var id = queuedOpen, next = queuedClick;
+        queuedOpen = queuedClick = null;
+        setTimeout(function () {
+          if (id) { var tr = document.getElementById(id); if (tr) openRow(tr); }
+          else if (next && next.isConnected && !next.disabled) next.click();
+        }, 30);
+      }
+    });
+  }
+  function openRow(tr) {
+    if (!tr.hasAttribute("data-kvr-opens")) return;
+    if (pending > 0) { queuedOpen = tr.id; return; }
+    htmx.trigger(tr, "kvr-open");
+  }
+
+  // ---- dialogs: focus on arrival, kept inside, back where it was after
+  var focusBefore = null;
+  function dialogButtons() {
+    return Array.prototype.slice.call(document.querySelectorAll("#kvr-dialog button, #kvr-dialog input"));
+  }
+  function focusDialog() {
+    var b = document.querySelector("#kvr-dialog [data-kvr-focus]");
+    if (!b) {
+      if (focusBefore && focusBefore.isConnected) focusBefore.focus();
+      focusBefore = null;
+      return;
+    }
+    if (document.activeElement !== b) {
+      if (!focusBefore && !document.getElementById("kvr-dialog").contains(document.activeElement))
+        focusBefore = document.activeElement;
+      b.focus();
+      if (b.select) b.select();  // a prompt's text, to type over
+    }
+  }
+
+  // ---- module cards of the menu: open on a wide screen, closed on a phone;
+  // the morph keeps what the user opened or closed.
+  function initModules() {
+    var wide = window.matchMedia("(min-width: 768px)").matches;
+    document.querySelectorAll("details.kvr-module:not([data-kvr-seen])").forEach(function (d) {
+      d.setAttribute("data-kvr-seen", "");
+      d.open = wide;
+    });
+  }
+  function keepsOpenState(node) {
+    return node.tagName === "DETAILS" && (node.classList.contains("kvr-module") || node.classList.contains("kvr-long"));
+  }
+  if (window.Idiomorph && Idiomorph.defaults) {
+    Idiomorph.defaults.callbacks.beforeAttributeUpdated = function (name, node) {
+      return !((name === "open" || name === "data-kvr-seen") && keepsOpenState(node));
+    };
+  }
+
+  function closeUserMenus(except) {
+    document.querySelectorAll("details.kvr-usermenu[open]").forEach(function (d) { if (d !== except) d.open = false; });
+  }
+
+  function isTextInput(t) {
+    if (t.tagName === "TEXTAREA" || t.tagName === "SELECT") return false;
+    if (t.tagName !== "INPUT") return false;
+    return ["button", "submit", "checkbox", "radio", "file", "hidden", "reset", "image"].indexOf(t.type) < 0;
+  }
+
+  function formShown() {
+    var f = document.getElementById("kvr-form");
+    return f ? f.getAttribute("data-form") : "";
+  }
+
   // The text of an input to the user's own clipboard. Outside a secure
   // context (or when the browser refuses) the text is selected instead, for
   // the user's own Ctrl+C.
@@ -55,18 +158,23 @@
       select();
     }
   }
-  // A prompt's box takes the focus; Enter there answers OK.
-  function focusPrompt() {
-    var box = document.getElementById("kvr-dialog-str");
-    if (box && document.activeElement !== box) { box.focus(); box.select(); }
-  }
+
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
+    initModules();
+    focusDialog();
     var body = document.body;
-    body.addEventListener("htmx:afterSettle", armAll);
-    body.addEventListener("htmx:oobAfterSwap", armAll);
-    body.addEventListener("htmx:oobAfterSwap", focusPrompt);
-    focusPrompt();
+    // Another form starts at its top, not where the user scrolled the last one.
+    var shown = formShown();
+    body.addEventListener("htmx:afterSwap", function () {
+      var now = formShown();
+      if (now !== shown) {
+        shown = now;
+        window.scrollTo({ top: 0, left: 0, behavior: "instant" });  // not the style's smooth scrolling
+      }
+    });
+    body.addEventListener("htmx:afterSettle", function () { armAll(); initModules(); focusDialog(); });
+    body.addEventListener("htmx:oobAfterSwap", function () { armAll(); focusDialog(); });
     body.addEventListener("kvr-copy", function (e) { copyText(e.detail.value); });
     body.addEventListener("kvr-download", function (e) {
       var a = document.createElement("a");
@@ -77,11 +185,28 @@
       a.remove();
     });
     body.addEventListener("kvr-navigate", function (e) { window.location.assign(e.detail.value); });
+    body.addEventListener("kvr-address", function (e) { window.history.replaceState(null, "", e.detail.value); });
     body.addEventListener("htmx:responseError", function (e) {
       var x = e.detail.xhr;
+      // A session that ended goes to its own page (the answer's redirect).
+      if (x && x.status === 410) return;
       note("error", (x && x.responseText) || "Error de comunicación");
     });
     body.addEventListener("htmx:sendError", function () { note("error", "Error: el servidor no responde"); });
+
+    // The page answers one click at a time: a second click on a control
+    // whose request is under way is dropped (it would act twice), a click on
+    // another control waits for the answer and goes after it.
+    body.addEventListener("htmx:beforeRequest", function (e) {
+      var t = e.detail.requestConfig && e.detail.requestConfig.triggeringEvent;
+      var clicked = t && (t.type === "click" || t.type === "kvr-enter");
+      if (pending > 0 && clicked) {
+        e.preventDefault();
+        if (inFlight.indexOf(e.detail.elt) < 0 && t.type === "click") queuedClick = e.detail.elt;
+        return;
+      }
+      busyStart(e.detail.elt, e.detail.xhr);
+    });
     // A finished upload empties its chooser: the page keeps file inputs
     // across its renders, and the browser sends no change for the file an
     // input already holds, so the same file (a key after a wrong password)
@@ -91,17 +216,29 @@
       if (elt && elt.type === "file") elt.value = "";
     });
     // Shift+click on a grid header adds the column to the sort instead of
-    // sorting by it alone. The search dialog's "Buscar" sends its rules.
+    // sorting by it alone; opening a row (double click, Enter) is its own
+    // event; the search dialog's "Buscar" sends its rules.
     body.addEventListener("htmx:configRequest", function (e) {
       var t = e.detail.triggeringEvent, elt = e.detail.elt;
       if (t && t.shiftKey && elt && elt.classList && elt.classList.contains("kvr-sort"))
         e.detail.parameters.e = "sortadd";
+      if (t && t.type === "kvr-open") e.detail.parameters.e = "dblclick";
       if (elt && elt.hasAttribute && elt.hasAttribute("data-kvr-rules"))
         e.detail.parameters.p = searchRules(elt.closest(".kvr-search"));
     });
-    // The grids' search dialogs open, close and take rule rows in the
-    // browser; the answer to their search or reset draws them closed.
+    body.addEventListener("dblclick", function (e) {
+      var tr = e.target.closest && e.target.closest("tr[data-kvr-row]");
+      if (tr) openRow(tr);
+    });
+
     body.addEventListener("click", function (e) {
+      // The user menu closes when the user clicks elsewhere.
+      closeUserMenus(e.target.closest && e.target.closest("details.kvr-usermenu"));
+      // A link that only carries an event must not move the page.
+      var a = e.target.closest && e.target.closest("a[href='#']");
+      if (a) e.preventDefault();
+      // The grids' search dialogs open, close and take rule rows in the
+      // browser; the answer to their search or reset draws them closed.
       var t = e.target.closest &&
         e.target.closest("[data-kvr-open], [data-kvr-close], .kvr-rule-add, .kvr-rule-remove");
       if (!t || t.disabled) return;
@@ -126,20 +263,64 @@
       }
       syncRules(d);
     });
+
     body.addEventListener("keydown", function (e) {
+      // Enter in a prompt's box answers OK.
       if (e.key === "Enter" && e.target.id === "kvr-dialog-str") {
         e.preventDefault();
         var ok = document.getElementById("kvr-dialog-ok");
         if (ok) ok.click();
         return;
       }
-      var d = e.target.closest && e.target.closest(".kvr-search");
-      if (!d) return;
+      var t = e.target;
+      // An open alert or confirmation holds the keyboard: Tab stays in it,
+      // Escape answers it as its refusing button does.
+      var buttons = dialogButtons();
+      if (buttons.length) {
+        if (e.key === "Escape") {
+          e.preventDefault();
+          var esc = document.querySelector("#kvr-dialog [data-kvr-escape]");
+          if (esc) esc.click();
+        } else if (e.key === "Tab") {
+          var i = buttons.indexOf(document.activeElement);
+          var next = buttons[(i + (e.shiftKey ? buttons.length - 1 : 1) + buttons.length) % buttons.length];
+          if (i < 0) next = buttons[0];
+          e.preventDefault();
+          next.focus();
+        }
+        return;
+      }
+      var d = t.closest && t.closest(".kvr-search");
+      if (d) {
+        if (e.key === "Escape") {
+          d.classList.add("d-none");
+        } else if (e.key === "Enter" && t.classList.contains("kvr-rule-value")) {
+          e.preventDefault();
+          d.querySelector("[data-kvr-rules]").click();
+        }
+        return;
+      }
       if (e.key === "Escape") {
-        d.classList.add("d-none");
-      } else if (e.key === "Enter" && e.target.classList.contains("kvr-rule-value")) {
+        closeUserMenus(null);
+        return;
+      }
+      if (t.hasAttribute && t.hasAttribute("data-kvr-row")) {
+        if (e.key === "Enter") { e.preventDefault(); openRow(t); }
+        else if (e.key === " ") { e.preventDefault(); t.click(); }
+        return;
+      }
+      if (e.key !== "Enter" || e.isComposing) return;
+      // Enter in a grid's filter box filters (an event of its own, since a
+      // key filter in the trigger would need eval).
+      if (t.hasAttribute && t.hasAttribute("data-kvr-enter")) {
         e.preventDefault();
-        d.querySelector("[data-kvr-rules]").click();
+        htmx.trigger(t, "kvr-enter");
+        return;
+      }
+      // Enter in an input clicks the form's default button.
+      if (isTextInput(t) && t.closest("#kvr-form")) {
+        var b = document.querySelector("#kvr-form [data-kvr-default]:not([disabled])");
+        if (b) { e.preventDefault(); b.click(); }
       }
     });
     // Enter in an edit must not submit the page.

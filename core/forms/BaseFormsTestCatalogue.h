@@ -26,7 +26,10 @@ class TfrmTestCatalogueEdit : public TfrmTemplateEdit3 {
   // Test hooks: handlers the tests call directly, as a descendant would.
   using TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick;
   using TfrmTemplateEdit3::cboReportsJQComboBoxExOptionsSelect;
+  using TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm;
   using TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm;
+  using TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm;
   using TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm;
   using TfrmTemplateEdit3::OpenReportRequest;
 };

@@ -80,9 +80,21 @@ async function waitStatusIcon(page, file) {
 async function stepSearchDialog(page) {
   const dlg = "[id='gridDataQuery.dlg']";
   const rules = page.locator(`${dlg} .kvr-rules .kvr-rule`);
+  // The dialog opens in the browser; an answer still on its way draws it
+  // closed again, and on a loaded machine the page's script may not have
+  // armed yet. So wait for a quiet page and click until the dialog shows.
   const open = async () => {
-    await page.click("button[title='Buscar Registros']");
-    await page.waitForSelector(dlg, { state: "visible" });
+    for (let attempt = 1; ; ++attempt) {
+      await page.waitForFunction(() => document.readyState === "complete" && window.htmx &&
+        !document.querySelector(".htmx-request, .htmx-swapping, .htmx-settling"));
+      await page.click("button[title='Buscar Registros']");
+      try {
+        await page.waitForSelector(dlg, { state: "visible", timeout: 2000 * attempt });
+        return;
+      } catch (e) {
+        if (attempt === 5) throw e;
+      }
+    }
   };
   await open();
   assert.strictEqual(await rules.count(), 1);
@@ -131,9 +143,9 @@ async function stepSortTwoColumns(page) {
 }
 
 // ---- Export to xlsx. The grid's "Descargar xlsx" button downloads the list
-// under the caption of its tab.
+// under the caption of its tab, which is the page's title.
 async function stepExport(page) {
-  const caption = (await page.textContent("[id='tabPager.tab0']")).trim();
+  const caption = (await page.textContent("h1#regionTitle")).trim();
   const [download] = await Promise.all([
     page.waitForEvent("download"),
     page.click("button[title='Descargar xlsx']"),

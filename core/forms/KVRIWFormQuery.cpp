@@ -119,7 +119,8 @@ std::string TKVRIWFormQuery::OpenDatasets() {
       return status;
     }
     Join(status,
-         KVRUserSession->OpenDataset(list, sql, BuildFilter(), CurrentId, FOwnerName + ":query"));
+         KVRUserSession->OpenDataset(list, sql, BuildFilter(), CurrentId, FOwnerName + ":query",
+                                     QueryFilterValues));
     if (ExtraDatasets.Count() > 0 && list->Active()) list->Refresh();
   }
   return status.empty() ? "OK" : status;

@@ -109,6 +109,9 @@ class TKVRIWFormQuery {
   TKVRQueryDataLink& QueryDataLink() { return FQueryDataLink; }
   TKVRStringList QuerySQL;
   TKVRStringList QueryFilter;
+  // Values of the "?" that QueryFilter holds, bound in their order (the
+  // grid's search and the other parts of the statement hold none).
+  TKVRSQLParams QueryFilterValues;
   std::string QueryFieldKey = "Id";
   std::string CurrentId;
   std::string CurrentIdDataFieldDescription;

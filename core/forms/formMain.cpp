@@ -1,6 +1,7 @@
 #include "core/forms/formMain.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/KVR.DateTime.h"
 #include "core/KVR.Dataset.h"
@@ -10,14 +11,20 @@
 #include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
+#include "core/web/HtmlWriter.h"
 
 namespace kvr {
 
 namespace {
 
-std::string FieldText(TDataSet& q, const char* name) {
-  TField* f = q.FindField(name);
-  return f == nullptr || f->IsNull() ? std::string() : f->AsString();
+// The language text of a code in the global database or the company's;
+// nothing when the database has no row for it.
+std::optional<std::string> LanguageText(TKVRUserSession& s, const char* database, const std::string& code) {
+  TKVRQuery q("qryLanguage");
+  s.OpenDataset(&q, std::string("SELECT * FROM ") + database + ".[language] WHERE [Language_Code]=?", "", "",
+                "StartupLanguageEntity", {code});
+  if (!q.Active() || q.IsEmpty()) return std::nullopt;
+  return FieldText(q, "Language_Values");
 }
 
 std::string NowText() {
@@ -87,10 +94,7 @@ void TfrmMain::IWTimer1AsyncTimer() {
                   "StartupLanguageEntity", {s.User()});
     if (q.Active() && !q.IsEmpty()) LDefLang = FieldText(q, "Language_Code");
     q.Close();
-    s.OpenDataset(&q, "SELECT * FROM *globaldatabase*.[language] WHERE [Language_Code]=?", "", "",
-                  "StartupLanguageEntity", {LDefLang});
-    if (q.Active() && !q.IsEmpty()) s.SetLanguageGlobal(FieldText(q, "Language_Values"));
-    q.Close();
+    if (auto text = LanguageText(s, "*globaldatabase*", LDefLang)) s.SetLanguageGlobal(*text);
     RefreshGlobalLanguage = false;
   }
   if (s.EntityDatabase().empty()) {
@@ -115,10 +119,7 @@ void TfrmMain::IWTimer1AsyncTimer() {
   if (RefreshEntityLanguage) {
     s.SetLanguage("");
     RefreshEntityLanguage = false;
-    s.OpenDataset(&q, "SELECT * FROM *database*.[language] WHERE [Language_Code]=?", "", "",
-                  "StartupLanguageEntity", {LDefLang});
-    if (q.Active() && !q.IsEmpty()) s.SetLanguage(FieldText(q, "Language_Values"));
-    q.Close();
+    if (auto text = LanguageText(s, "*database*", LDefLang)) s.SetLanguage(*text);
   }
   data->GKVRIWFormsManager.IWFormItems.Clear();
   App().CreateForm<TfrmMainMenu>().Show();
@@ -126,8 +127,75 @@ void TfrmMain::IWTimer1AsyncTimer() {
 
 void InstallMainForm(TIWServerController& controller) {
   controller.MainFormFactory = [](web::TIWApplication& app) -> web::TIWAppForm* {
+    if (!app.Shell) app.Shell = std::make_unique<TKVRSessionShell>();
     return &app.CreateForm<TfrmMain>();
   };
+}
+
+std::string CompanyNameShown(const TKVRUserSession& s) { return web::Utf8Prefix(s.CompanyName(), 60); }
+
+std::string CompanyBarCaption(const TKVRUserSession& s) {
+  return "(" + s.EntityDatabase() + ") " + CompanyNameShown(s);
+}
+
+void ApplyUserLanguage(web::TIWApplication& app, const std::string& languageCode) {
+  auto* data = dynamic_cast<TIWUserSession*>(app.Data());
+  if (data == nullptr) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  // A code without texts leaves the forms' own (Spanish) texts.
+  s.SetLanguageGlobal(LanguageText(s, "*globaldatabase*", languageCode).value_or(""));
+  if (!s.EntityDatabase().empty()) s.SetLanguage(LanguageText(s, "*database*", languageCode).value_or(""));
+  if (auto* shell = TKVRSessionShell::Of(app)) ++shell->LanguageVersion;
+}
+
+TKVRSessionShell* TKVRSessionShell::Of(web::TIWApplication& app) {
+  return dynamic_cast<TKVRSessionShell*>(app.Shell.get());
+}
+
+web::ShellFrame TKVRSessionShell::Frame(web::TIWApplication& app) const {
+  web::ShellFrame f;
+  f.Product = app.Controller().Settings.DisplayName;
+  auto* data = dynamic_cast<TIWUserSession*>(app.Data());
+  if (data == nullptr || data->KVRUserSession().UserId().empty()) return f;
+  const TKVRUserSession& s = data->KVRUserSession();
+  f.User = s.UserName().empty() ? s.User() : s.UserName();
+  if (!s.EntityDatabase().empty()) f.Company = CompanyNameShown(s);
+  auto* menu = dynamic_cast<TfrmMainMenu*>(Menu.Get());
+  if (menu == nullptr || menu->Released()) {
+    f.UserActions = {{"Logout", "Cerrar Sesión", "box-arrow-right"}};
+    return f;
+  }
+  f.Crumbs.push_back(menu->PageTitle());
+  const auto& items = data->GKVRIWFormsManager.IWFormItems;
+  for (int i = 0; i < items.Count(); ++i)
+    if (web::TIWAppForm* form = items.Items(i).IWForm(); form && !form->Released()) f.Crumbs.push_back(form->PageTitle());
+  // The session entries of the menu, in the menu's own (translated) words.
+  f.UserActions = {{"frmUserSettings", menu->EntryCaption("frmUserSettings"), "gear"},
+                   {"CloseSession", menu->EntryCaption("CloseSession"), "building"},
+                   {"Logout", menu->EntryCaption("Logout"), "box-arrow-right"}};
+  return f;
+}
+
+void TKVRSessionShell::Act(web::TIWApplication& app, const std::string& action) {
+  auto* data = dynamic_cast<TIWUserSession*>(app.Data());
+  if (data == nullptr) return;
+  auto* menu = dynamic_cast<TfrmMainMenu*>(Menu.Get());
+  if (action == "frmUserSettings") {
+    web::TIWAppForm* active = app.ActiveForm();
+    if (menu && !(active && active->ClassName() == "TfrmUserSettings")) menu->LaunchMenuKey(action);
+    return;
+  }
+  // Leaving the company or the session closes every form opened on the way.
+  auto& items = data->GKVRIWFormsManager.IWFormItems;
+  for (int i = items.Count() - 1; i >= 0; --i)
+    if (web::TIWAppForm* form = items.Items(i).IWForm()) form->Release();
+  items.Clear();
+  if (menu && !menu->Released()) {
+    menu->Show();
+    menu->LaunchMenuKey(action);
+  } else if (action == "Logout") {
+    EndSessionToCloseAddress(app);
+  }
 }
 
 }  // namespace kvr

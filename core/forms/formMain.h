@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "core/forms/KVR.IWFormsManager.h"
 #include "core/web/AppForm.h"
+#include "core/web/AppShell.h"
 
 namespace kvr::web {
 class TIWMemo;
@@ -15,6 +17,7 @@ class TIWTimer;
 namespace kvr {
 
 class TIWUserSession;
+class TKVRUserSession;
 
 class TfrmMain : public web::TIWAppForm {
  public:
@@ -42,8 +45,37 @@ class TfrmMain : public web::TIWAppForm {
   bool LoadEntityConfigFile = false;
 };
 
-// Installs TfrmMain as the main form of new sessions of `controller`.
+// Installs TfrmMain as the main form of new sessions of `controller`, and
+// the frame of their pages (TKVRSessionShell).
 class TIWServerController;
 void InstallMainForm(TIWServerController& controller);
+
+// The company as the forms' bottom bars show it: "(" + tenant database + ") "
+// + the first 60 characters of the company's name.
+std::string CompanyBarCaption(const TKVRUserSession& session);
+// The company's name cut as the bars show it: 60 characters.
+std::string CompanyNameShown(const TKVRUserSession& session);
+
+// Loads the language texts of `languageCode` into the session (the global
+// ones and the company's) and has the main menu apply them at its next
+// render; for a user who chose another language.
+void ApplyUserLanguage(web::TIWApplication& app, const std::string& languageCode);
+
+class TfrmMainMenu;
+
+// The frame of a session's pages: the product, the company, the user with
+// his menu (the main menu's session entries), and the open forms as
+// breadcrumbs from the main menu.
+class TKVRSessionShell : public web::TIWAppShell {
+ public:
+  web::ShellFrame Frame(web::TIWApplication& app) const override;
+  void Act(web::TIWApplication& app, const std::string& action) override;
+  // The session's main menu, while it lives (it registers itself).
+  TKVRFormRef Menu;
+  // Counts the changes of the user's language; the menu applies the texts
+  // again when it has seen fewer.
+  int LanguageVersion = 0;
+  static TKVRSessionShell* Of(web::TIWApplication& app);
+};
 
 }  // namespace kvr

@@ -7,10 +7,12 @@
 #include "core/KVR.UserSession.h"
 #include "core/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
+#include "core/forms/formMain.h"
 #include "core/forms/KVRNamedRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
+#include "core/web/ServerControllerBase.h"
 
 namespace kvr {
 
@@ -532,25 +534,62 @@ std::string& TfrmMainMenu::DulveEntityId() {
   return id;
 }
 
+namespace {
+const char* const kMenuTitle = "Menú principal";
+const char* const kExtendedButtons[] = {"Plantilla", "Seguridad", "Idioma"};
+}  // namespace
+
 TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
     : web::TIWAppForm(app, "frmMainMenu"), GKVRLanguage(std::make_unique<TKVRIWLanguage>()) {
-  Title = "Sarvik FrontEnd";
+  Css = "kvr-form-base kvr-form-menu";
   regionTitle = &Add<web::TIWLabel>("regionTitle");
-  regionTitle->Caption = "Sarvik FrontEnd";
-  regionTitle->Css = "kvr-menu-title h5";
+  regionTitle->HeadingLevel = 1;
+  regionTitle->Css = "kvr-page-title";
   btnToolBarExtended = &Add<web::TIWToolBar>("btnToolBarExtended");
-  for (const char* b : {"Plantilla", "Seguridad", "Idioma"}) {
+  btnToolBarExtended->Css = "kvr-bar-end";
+  for (const char* b : kExtendedButtons) {
     auto& btn = Add<web::TIWButton>(std::string("btnToolBarExtended") + b, btnToolBarExtended);
-    btn.Caption = b;
+    // The menu's own template, security and language buttons have no
+    // action; a click says so rather than nothing.
+    btn.OnClick = [this] { JQNotificationNoty->ShowInfo("Módulo no disponible"); };
   }
   menuMain = &Add<web::TIWMenu>("menuMain");
   menuMain->Css = "kvr-mainmenu";
-  FullTree = MainMenuTree();
-  menuMain->Item = FullTree;
   menuMain->OnClick = [this](const std::string& name) { menuMainItemLaunch(name); };
   regionBottom = &Add<web::TIWLabel>("regionBottom");
   regionBottom->Css = "kvr-menu-bottom";
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
+  regionTitle->Caption = kMenuTitle;
+  FullTree = MainMenuTree();
+  menuMain->Item = FullTree;
+  for (const char* b : kExtendedButtons)
+    static_cast<web::TIWButton*>(FindComponent(std::string("btnToolBarExtended") + b))->Caption = b;
+  if (auto* shell = TKVRSessionShell::Of(app)) {
+    shell->Menu.Set(this);
+    FLanguageVersion = shell->LanguageVersion;
+  }
+}
+
+std::string TfrmMainMenu::PageTitle() const { return regionTitle->Caption; }
+
+std::string TfrmMainMenu::EntryCaption(const std::string& AKey) const {
+  const web::MenuItem* i = FindNamed(FullTree, AKey);
+  return i ? i->Caption : AKey;
+}
+
+void TfrmMainMenu::LoadTexts() {
+  TIWUserSession* data = Session();
+  if (data == nullptr) return;
+  TKVRUserSession& s = data->KVRUserSession();
+  regionTitle->Caption = kMenuTitle;
+  for (const char* b : kExtendedButtons)
+    static_cast<web::TIWButton*>(FindComponent(std::string("btnToolBarExtended") + b))->Caption = b;
+  menuMain->Item = MainMenuTree();
+  ApplyLanguage();
+  FullTree = menuMain->Item;  // keep the translated captions
+  // The user's name after the texts, so that a translated caption keeps it.
+  if (FullTree.size() > 2) FullTree[2].Caption += " (" + s.UserName() + ")";
+  menuMain->Item = FullTree;
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
@@ -573,17 +612,19 @@ void TfrmMainMenu::IWAppFormRender() {
   TKVRUserSession& s = data->KVRUserSession();
   if (!Started) {
     btnToolBarExtended->Enabled = s.IsAdministrator() || s.IsSuperUser();
-    regionBottom->Caption = "(" + s.EntityDatabase() + ") " + s.CompanyName().substr(0, 60);
-    if (FullTree.size() > 2) FullTree[2].Caption += " (" + s.UserName() + ")";
-    menuMain->Item = FullTree;
-    ApplyLanguage();
-    FullTree = menuMain->Item;  // keep the translated captions
+    regionBottom->Caption = CompanyBarCaption(s);
+    LoadTexts();
     Started = true;
   }
   if (RefreshAfterLanguage) {
     ApplyLanguage();
     FullTree = menuMain->Item;
     RefreshAfterLanguage = false;
+  }
+  // The user chose another language: the menu's own texts, then the new ones.
+  if (auto* shell = TKVRSessionShell::Of(App()); shell && shell->LanguageVersion != FLanguageVersion) {
+    FLanguageVersion = shell->LanguageVersion;
+    LoadTexts();
   }
   // The super-user module is not even in the page for other users, so that
   // none of its entries can be clicked.
@@ -631,7 +672,23 @@ const web::MenuItem* TfrmMainMenu::MenuItemFromEventParams(const std::string& AP
 void TfrmMainMenu::menuMainItemLaunch(const std::string& AItemName) {
   // The menu control lets through only names of the entries on the page.
   if (FindNamed(menuMain->Item, AItemName) == nullptr) return;
+  // An entry of the page whose key has no form: say so, rather than nothing.
+  if (FindMenuDispatchRow(AItemName) == nullptr) {
+    JQNotificationNoty->ShowInfo("Módulo no disponible");
+    return;
+  }
   LaunchMenuKey(AItemName);
+}
+
+void EndSessionToCloseAddress(web::TIWApplication& app) {
+  std::string url = app.Controller().Settings.URLBase;
+  if (auto* data = TIWUserSession::Of(app)) {
+    data->KVRUserSession().Logout();
+    data->PassEncrypt.clear();
+    data->GKVRIWFormsManager.IWFormItems.Clear();
+    url = data->Services().CloseSessionURL();
+  }
+  app.TerminateAndRedirect(url);
 }
 
 void TfrmMainMenu::OpenNewForm(web::TIWAppForm& ANewform) {
@@ -657,13 +714,9 @@ web::TIWAppForm* TfrmMainMenu::LaunchMenuKey(const std::string& AKey) {
       data->GKVRIWFormsManager.IWFormItems.Clear();
       Release();
       return nullptr;
-    case TKVRMenuDispatchRow::Logout: {
-      s.Logout();
-      data->PassEncrypt.clear();
-      data->GKVRIWFormsManager.IWFormItems.Clear();
-      App().TerminateAndRedirect(data->Services().CloseSessionURL());
+    case TKVRMenuDispatchRow::Logout:
+      EndSessionToCloseAddress(App());
       return nullptr;
-    }
     default:
       break;
   }

@@ -88,6 +88,10 @@ const TKVRMenuDispatchRow* FindMenuDispatchRow(const std::string& AKey);
 // Title rows have no name; hidden entries are left out.
 std::vector<web::MenuItem> MainMenuTree();
 
+// "Logout": the session's user is cleared, the browser session ends and the
+// browser goes to the close-session address of server.ini.
+void EndSessionToCloseAddress(web::TIWApplication& app);
+
 class TfrmMainMenu : public web::TIWAppForm {
  public:
   explicit TfrmMainMenu(web::TIWApplication& app);
@@ -95,6 +99,9 @@ class TfrmMainMenu : public web::TIWAppForm {
   std::string ClassName() const override { return "TfrmMainMenu"; }
 
   void IWAppFormRender() override;
+  std::string PageTitle() const override;
+  // The caption of the menu entry of a key, as the page shows it.
+  std::string EntryCaption(const std::string& AKey) const;
   void menuMainItemLaunch(const std::string& AItemName);
   // The entry an event text "x=[i][j]...OnClick" names in the visible menu;
   // nullptr for a path that leaves it.
@@ -116,9 +123,12 @@ class TfrmMainMenu : public web::TIWAppForm {
  private:
   TIWUserSession* Session() const;
   void ApplyLanguage();
+  // The menu's own texts, then the session's language texts over them.
+  void LoadTexts();
   std::unique_ptr<TKVRIWLanguage> GKVRLanguage;
   std::vector<web::MenuItem> FullTree;
   bool Started = false;
+  int FLanguageVersion = 0;
 };
 
 }  // namespace kvr

@@ -11,6 +11,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRReportRuns.h"
 #include "core/forms/formErrorRestart.h"
+#include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/functionsSarvik.h"
 #include "core/web/Application.h"
@@ -70,10 +71,13 @@ TfrmTemplateBase::TfrmTemplateBase(TIWApplication& app, std::string name, const 
       IWCGJQShowMessage(Made<TIWMessageBox>("IWCGJQShowMessage")),
       JQNotificationNoty(Made<TIWNotification>("JQNotificationNoty")) {
   for (const auto& e : layout.Extended) btnToolBarExtendedButtons.push_back(&Made<TIWButton>(e.Name));
-  // One bar: the record buttons, the status and the title, the extended
-  // tool bar at the right end.
-  regionTitle.Css = "kvr-bar-item";
+  // The bar: back, the title and at its right the extended tool bar; the
+  // form's own buttons on the line below.
+  btnToolBarBack.Css = "btn-outline-secondary kvr-back";
+  regionTitle.Css = "kvr-page-title";
+  regionTitle.HeadingLevel = 1;
   regionTitle.Tag = 98;
+  regionBottom.Css = "kvr-footer";
   regionBottom.Tag = 98;
   btnToolBarExtended.Css = "kvr-bar-end";
   btnToolBarExtended.Tag = 99;
@@ -110,6 +114,11 @@ void TfrmTemplateBase::IWAppFormRender() {
   } catch (const std::exception& e) {
     FatalFromException(e);
   }
+  if (regionTitle.Caption.empty()) regionTitle.Caption = DefaultTitle();
+}
+
+std::string TfrmTemplateBase::PageTitle() const {
+  return regionTitle.Caption.empty() ? DefaultTitle() : regionTitle.Caption;
 }
 
 bool TfrmTemplateBase::IsAdministrator() const { return KVRUserSession && KVRUserSession->IsAdministrator(); }
@@ -144,7 +153,6 @@ void TfrmTemplateBase::DenyAccess(TIWTabs& tabs, Component& accessPage) {
   }
   accessPage.Visible = true;
   btnToolBarExtended.Enabled = false;
-  IWCGJQShowMessage.ShowMessage("Acceso denegado");
 }
 
 bool TfrmTemplateBase::RestartPending() {
@@ -177,10 +185,7 @@ void TfrmTemplateBase::timerRestartAppAsyncTimer() {
   TfrmErrorRestart::Open(App(), FatalErrorText);
 }
 
-void TfrmTemplateBase::ShowCompany() {
-  regionBottom.Caption =
-      "(" + KVRUserSession->EntityDatabase() + ") " + KVRUserSession->CompanyName().substr(0, 60);
-}
+void TfrmTemplateBase::ShowCompany() { regionBottom.Caption = CompanyBarCaption(*KVRUserSession); }
 
 // ---- other forms
 

@@ -97,6 +97,9 @@ class TfrmTemplateBase : public web::TIWAppForm {
   // theirs becomes the session's fatal error text and the restart page.
   // Descendants override it and call it first.
   void IWAppFormRender() override;
+  // regionTitle's caption; without one, what the form is by default
+  // (DefaultTitle), which then becomes the caption.
+  std::string PageTitle() const override;
 
   bool IsAdministrator() const;
   // The report list: the form's quick reports, today's runs, the form's own
@@ -141,6 +144,8 @@ class TfrmTemplateBase : public web::TIWAppForm {
 
   // The form's own render steps (the two base forms').
   virtual void RenderSteps() = 0;
+  // The title of a form whose title bar names none.
+  virtual std::string DefaultTitle() const = 0;
   // A condition besides the rights letters that a form asks before it shows
   // anything (the super users' forms: UserSuperUser); without it only the
   // access-denied tab shows, as without "A". Administrators are not exempt.
@@ -179,8 +184,8 @@ class TfrmTemplateBase : public web::TIWAppForm {
   // The rights letters of the session's user on SecuritySelfName (empty
   // without a company; the name is the form's when none was given).
   void ReadPermisions();
-  // No access: only `accessPage` of `tabs`, active, the extended tool bar
-  // off and the alert "Acceso denegado".
+  // No access: only `accessPage` of `tabs`, active, and the extended tool
+  // bar off; the page is the one message (no alert besides it).
   void DenyAccess(web::TIWTabs& tabs, web::Component& accessPage);
   // True, with the restart timer running, when the session holds a fatal
   // error text already.

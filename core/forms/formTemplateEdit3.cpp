@@ -105,6 +105,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   imaStatus.ImageFile = "files/_grid_flag_blue.png";
   imaModuleIcon.ImageFile = "files/_module_config.png";
   imaModuleIcon.Visible = false;
+  Css = "kvr-form-base kvr-form-edit";
   regionSeparatorStatus.Css = "kvr-bar-item";
   lblCorner.Tag = 98;
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
@@ -119,6 +120,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   tabAccessDeny.Caption = "Acceso Denegado";
   tabAccessDeny.Tag = 99;
   lblAccessDeny.Caption = "Acceso Denegado";
+  lblAccessDeny.Css = "alert alert-warning kvr-access-deny";
   lblAccessDeny.Tag = 99;
   btnTemplateApprove.Caption = "Aprobar";
   btnTemplateReject.Caption = "Rechazar";
@@ -177,6 +179,7 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageCancel, "¿Desea cancelar el documento actual?", "Cancelar el documento",
           "Regresar sin cancelar");
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
+  IWCGJQShowMessageClone.FocusOnConfirm = true;
   using Handler = void (TfrmTemplateEdit3::*)();
   const struct {
     TIWButton& button;
@@ -232,10 +235,23 @@ void TfrmTemplateEdit3::IWAppFormDestroy() { KVRLanguage.reset(); }
 
 void TfrmTemplateEdit3::imaCloseAsyncClick() { App().Terminate("Logout"); }
 
+std::string TfrmTemplateEdit3::DefaultTitle() const {
+  for (const auto* page : tabsPager.Pages())
+    if (page != &tabComments && page != &tabAttachments && page != &tabAccessDeny)
+      if (auto caption = page->GetText("Caption"); caption && !caption->empty()) return *caption;
+  return Title.empty() ? Name() : Title;
+}
+
 void TfrmTemplateEdit3::RenderSteps() {
   ReadPermisions();
   const bool admin = IsAdministrator();
-  if (!FormAccessAllowed() || (!admin && !HasLetter('A'))) {
+  // The comment tab's approval buttons are for descendants that bind them.
+  btnTemplateApprove.Visible = bool(btnTemplateApprove.OnClick);
+  btnTemplateReject.Visible = bool(btnTemplateReject.OnClick);
+  // Rights are read only while a company is open; without one (the entity
+  // access of the company choice) the check is skipped.
+  const bool companyOpen = KVRUserSession && !KVRUserSession->EntityDatabase().empty();
+  if (!FormAccessAllowed() || (!admin && companyOpen && !HasLetter('A'))) {
     for (auto* b : {&btnToolBarPost, &btnToolBarRefresh, &btnToolBarDelete, &btnToolBarFinish, &btnToolBarApprove,
                     &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
       b->Enabled = false;
@@ -497,12 +513,14 @@ void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
   CloseForm();
 }
 
-bool TfrmTemplateEdit3::EditForWorkflow() {
+bool TfrmTemplateEdit3::EditForWorkflow(bool cancelOfProcessed) {
   if (dataset1.State() != TDataSetState::dsEdit && dataset1.State() != TDataSetState::dsInsert) {
-    if (FRecordReadOnly) SetRecordReadOnly(false);
-    if (!StatusBelow10()) {
-      // The engine keeps records at 10 or more out of edit state; the
-      // workflow itself (cancel of a processed document) may still change it.
+    if (!StatusBelow10() || FRecordReadOnly) {
+      // The engine keeps records at 10 or more out of edit state. Only the
+      // cancel of a processed document may still change such a record; the
+      // other steps of the workflow find it closed.
+      if (!cancelOfProcessed) return false;
+      if (FRecordReadOnly) SetRecordReadOnly(false);
       KVRFormEdit.SetMasterDataSource(nullptr);
       dataset1.Edit();
       KVRFormEdit.SetMasterDataSource(&ds1);
@@ -514,7 +532,7 @@ bool TfrmTemplateEdit3::EditForWorkflow() {
 }
 
 void TfrmTemplateEdit3::Workflow(int status, const char* user, const char* when, const char* notice) {
-  if (!EditForWorkflow()) return;
+  if (!EditForWorkflow(false)) return;
   dataset1.FieldByName("Status").SetAsInteger(status);
   if (TField* f = dataset1.FindField(user)) f->SetAsString(KVRUserSession->UserId());
   if (TField* f = dataset1.FindField(when)) f->SetAsString(NowText());
@@ -550,7 +568,7 @@ void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
   if (!f || !dataset1.FindField("Cancel_User_Id") || !dataset1.FindField("Cancel_DateTime")) return;
   const int s = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
   if (s == 15 || s == 75) return;
-  if (!EditForWorkflow()) return;
+  if (!EditForWorkflow(true)) return;
   f->SetAsInteger(DefaultCancelStatus);
   dataset1.FieldByName("Cancel_User_Id").SetAsString(KVRUserSession->UserId());
   dataset1.FieldByName("Cancel_DateTime").SetAsString(NowText());

@@ -250,11 +250,16 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
 
  private:
   void RenderSteps() override;
+  // The caption of the form's first own tab.
+  std::string DefaultTitle() const override;
   bool ReportListFor(const std::string*& record) override;
   bool StatusBelow10() const;
   std::string RecordId() const;
   bool AttachmentsLocked() const;
-  bool EditForWorkflow();
+  // Puts the record into edit state for a step of the workflow; a record
+  // the engine keeps closed (Status 10 or more, or read-only) opens only for
+  // the cancel of a processed document.
+  bool EditForWorkflow(bool cancelOfProcessed);
   void Workflow(int status, const char* user, const char* when, const char* notice);
   void FirstStart();
   void CheckComponentNames();

@@ -127,8 +127,13 @@ TEST_F(BaseEditTest, WithoutAccessOnlyTheAccessDeniedTabAndNothingOpened) {
   EXPECT_EQ(Toolbar(f), "0000000");
   EXPECT_TRUE(f.btnToolBarBack.Enabled);
   EXPECT_FALSE(f.btnToolBarExtended.Enabled);
-  ASSERT_NE(App().Dialog(), nullptr);
-  EXPECT_EQ(App().Dialog()->Text, "Acceso denegado");
+  // One message: the access-denied page alone, no alert and no tabs to choose.
+  EXPECT_EQ(App().Dialog(), nullptr);
+  const std::string html = f.RenderHtml();
+  EXPECT_EQ(html.find("role=\"tablist\""), std::string::npos);
+  const size_t at = html.find("kvr-access-deny");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(html.find("Acceso Denegado", at), std::string::npos);
 }
 
 TEST_F(BaseEditTest, BackSavesPendingChangesOnlyWithTheEditRight) {
@@ -232,6 +237,38 @@ TEST_F(BaseEditTest, CancelAndDeleteWithAttachments) {
   EXPECT_EQ(StatusOf("k2"), "gone");
   EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[attachments] ORDER BY [Id]"), std::vector<std::string>{"a3"});
   EXPECT_TRUE(g.Released());
+}
+
+TEST_F(BaseEditTest, OnlyTheCancelOfAProcessedDocumentOpensAClosedRecord) {
+  Letters("AEFVC");
+  // The steps as a descendant calls them, past the toolbar's offer: a record
+  // at 10 or more stays as it is, but for its cancel.
+  using Step = void (TfrmTestCatalogueEdit::*)();
+  struct Case {
+    const char* id;
+    const char* status;
+    Step step;
+    const char* after;
+  };
+  const std::vector<Case> cases = {
+      {"g1", "12", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "12"},
+      {"g2", "72", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "72"},
+      {"g3", "10", &TfrmTestCatalogueEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm, "10"},
+      {"g4", "15", &TfrmTestCatalogueEdit::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm, "15"},
+      {"g5", "72", &TfrmTestCatalogueEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm, "75"},
+      {"g6", "12", &TfrmTestCatalogueEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm, "75"},
+      {"g7", "0", &TfrmTestCatalogueEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "7"},
+  };
+  for (const auto& c : cases) {
+    Record(c.id, c.status);
+    auto& f = Open(c.id);
+    (f.*c.step)();
+    EXPECT_EQ(StatusOf(c.id), c.after) << c.id << " at " << c.status;
+    if (std::string(c.after) == c.status)
+      EXPECT_TRUE(f.RecordReadOnly()) << c.id << ": the closed record stays closed";
+  }
+  EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[catalogue_test] WHERE [Finish_User_Id] IS NOT NULL ORDER BY [Id]"),
+            std::vector<std::string>{"g7"});
 }
 
 // A record whose delete fails keeps its attachments, also when the change log

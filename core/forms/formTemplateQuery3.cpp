@@ -67,14 +67,22 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   KVRFormQuery.OnAfterShowEditForm = [this](TKVRIWFormQuery&) { KVRFormQueryAfterShowEditForm(); };
   KVRFormQuery.OnAfterShowEditFormInsert = [this](TKVRIWFormQuery&) { KVRFormQueryAfterShowEditFormInsert(); };
   gridDataQuery.Source = &rows;
+  Css = "kvr-form-base kvr-form-query";
+  btnToolBarReport.Css = "btn-outline-primary kvr-bar-right";
   tabDataGrid.Caption = "Data Grid";
   tabAccessDeny.Caption = "Acceso Denegado";
   lblAccessDeny.Caption = "Acceso Denegado";
+  lblAccessDeny.Css = "alert alert-warning kvr-access-deny";
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
   btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
+  // A double click (or Enter) on a row opens it, or chooses it in a list
+  // that only chooses.
   gridDataQuery.OnDblClickRow = [this] {
-    if (FEdit) IWCGJQGrid1JQGridNavEditFunc();
+    if (FEdit)
+      IWCGJQGrid1JQGridNavEditFunc();
+    else if (FSelect)
+      gridDataQueryJQGridCustomButtonsSelect();
   };
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
@@ -209,6 +217,10 @@ void TfrmTemplateQuery3::SetGridButtons() {
   else
     separator("select");
   separator("unselect");
+}
+
+std::string TfrmTemplateQuery3::DefaultTitle() const {
+  return tabDataGrid.Caption.empty() ? Name() : tabDataGrid.Caption;
 }
 
 void TfrmTemplateQuery3::RenderSteps() {

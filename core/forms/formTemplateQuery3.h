@@ -106,6 +106,8 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
 
  private:
   void RenderSteps() override;
+  // The data tab's caption.
+  std::string DefaultTitle() const override;
   bool ReportListFor(const std::string*& record) override;
   bool LocateSelected();
   // Shows the edit form AsignEditForm linked, with the list's fixed fields.

@@ -80,8 +80,13 @@ TEST_F(BaseQueryTest, WithoutAccessNothingIsOpened) {
   EXPECT_FALSE(List().KVRFormQuery.Started());
   EXPECT_FALSE(List().dataset0.Active());
   EXPECT_TRUE(List().tabAccessDeny.Visible);
-  ASSERT_NE(d.App().Dialog(), nullptr);
-  EXPECT_EQ(d.App().Dialog()->Text, "Acceso denegado");
+  // One message: the access-denied page alone, no alert and no tabs to choose.
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  const std::string html = List().RenderHtml();
+  EXPECT_EQ(html.find("role=\"tablist\""), std::string::npos);
+  const size_t at = html.find("kvr-access-deny");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(html.find("Acceso Denegado", at), std::string::npos);
 }
 
 TEST_F(BaseQueryTest, OpenEditBackAndNewRecordWithFixedFields) {
@@ -201,8 +206,10 @@ TEST_F(BaseQueryTest, SortsByOneOrMoreGridColumnsAndKeepsTheLastOrder) {
   EXPECT_EQ(l.KVRFormQuery.QueryFastOrderByValue, "[Status] asc, [Code] desc");
   EXPECT_EQ(Codes(), (std::vector<std::string>{"C-a2", "C-a3", "C-a1"}));
   const std::string page = d.Page();
-  EXPECT_NE(page.find("Estatus ▲<sup>1</sup>"), std::string::npos);
-  EXPECT_NE(page.find("Código ▼<sup>2</sup>"), std::string::npos);
+  EXPECT_NE(page.find("Estatus<i class=\"bi bi-caret-up-fill\" aria-hidden=\"true\"></i><sup>1</sup>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Código<i class=\"bi bi-caret-down-fill\" aria-hidden=\"true\"></i><sup>2</sup>"),
+            std::string::npos);
   // A plain click sorts by that column alone; again: the other way.
   ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Code").Status, 200);
   ASSERT_EQ(d.Fire("gridDataQuery", "sort", "Code").Status, 200);

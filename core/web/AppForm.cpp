@@ -31,11 +31,14 @@ void TIWAppForm::Release() { released_ = true; }
 std::string TIWAppForm::RenderHtml() const {
   HtmlWriter w;
   w.Open("form").Attr("id", "kvr-form").Attr("data-form", name_).Attr("autocomplete", "off");
+  w.AttrIf(!Css.empty(), "class", Css);
   w.Void("input").Attr("type", "hidden").Attr("name", "form").Attr("value", name_);
   w.Void("input").Attr("type", "hidden").Attr("name", "token").Attr("value", app_.SecurityToken());
-  if (!Title.empty()) w.Open("h1").Attr("class", "kvr-title h4").Text(Title).Close();
+  if (!Title.empty()) w.Open("h1").Attr("class", "kvr-title").Text(Title).Close();
+  std::vector<const Component*> top;
   for (const auto& c : components_)
-    if (!c->Parent() && c->Visible) c->Render(w);
+    if (!c->Parent() && c->Visible) top.push_back(c.get());
+  RenderControls(w, top);
   w.Close();
   return w.Take();
 }

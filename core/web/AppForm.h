@@ -22,7 +22,12 @@ class TIWAppForm {
   const std::string& Name() const { return name_; }
   virtual std::string ClassName() const { return "TIWAppForm"; }
   TIWApplication& App() const { return app_; }
+  // Drawn as the page's heading when not empty; forms that draw their title
+  // in a bar of their own leave it empty and name it through PageTitle.
   std::string Title;
+  // What the page is, in words: its heading, and its step of the breadcrumbs.
+  virtual std::string PageTitle() const { return Title; }
+  std::string Css;  // CSS classes of the form's element
   int Tag = 0;
 
   // Creates a named control owned by this form, placed on `parent` (a

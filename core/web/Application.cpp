@@ -1,6 +1,7 @@
 #include "core/web/Application.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -87,7 +88,20 @@ void TIWApplication::ShowForm(TIWAppForm& form) {
 }
 
 void TIWApplication::FreeReleasedForms() {
+  std::erase_if(page_address_forms_, [](const auto& e) { return e.second->Released(); });
   std::erase_if(forms_, [](const auto& f) { return f->Released(); });
+}
+
+TIWAppForm* TIWApplication::PageAddressForm(const std::string& path) const {
+  auto it = page_address_forms_.find(path);
+  return it == page_address_forms_.end() || it->second->Released() ? nullptr : it->second;
+}
+
+void TIWApplication::SetPageAddressForm(const std::string& path, TIWAppForm* form) {
+  if (form)
+    page_address_forms_[path] = form;
+  else
+    page_address_forms_.erase(path);
 }
 
 void TIWApplication::Notify(NotifyKind kind, std::string text) { notifications_.push_back({kind, std::move(text)}); }
@@ -102,8 +116,9 @@ void TIWApplication::ShowMessage(std::string component, std::string text, std::s
 }
 
 std::string TIWApplication::ShowConfirm(std::string component, std::string text, std::string title,
-                                        std::string ok_caption, std::string cancel_caption) {
+                                        std::string ok_caption, std::string cancel_caption, bool focus_ok) {
   OpenDialog d;
+  d.FocusOk = focus_ok;
   d.Component = std::move(component);
   d.Text = std::move(text);
   d.Title = std::move(title);
@@ -137,7 +152,32 @@ bool TIWApplication::ConsumeConfirm(const std::string& component, const std::str
   return true;
 }
 
+namespace {
+
+// A workbook offered as ".xls" whose bytes are an xlsx package (a ZIP
+// archive) is named ".xlsx"; a real xls keeps its name.
+void NameWorkbook(std::string& file_name, std::string& content_type, std::string_view head) {
+  const size_t n = file_name.size();
+  if (n < 4 || head.substr(0, 4) != std::string_view("PK\x03\x04", 4)) return;
+  std::string ext = file_name.substr(n - 4);
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".xls") return;
+  file_name += file_name[n - 1] == 'S' ? "X" : "x";
+  if (content_type.empty() || content_type == "application/vnd.ms-excel")
+    content_type = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+}
+
+std::string FileHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  return std::string(head, static_cast<size_t>(in.gcount()));
+}
+
+}  // namespace
+
 std::string TIWApplication::SendFile(std::string path, std::string file_name, std::string content_type) {
+  NameWorkbook(file_name, content_type, FileHead(path));
   std::string id = RandomHex(16);
   downloads_[id] = PreparedDownload{std::move(path), {}, std::move(file_name), std::move(content_type)};
   download_triggers_.push_back("$/file/" + id);
@@ -145,6 +185,7 @@ std::string TIWApplication::SendFile(std::string path, std::string file_name, st
 }
 
 std::string TIWApplication::SendContent(std::string content, std::string file_name, std::string content_type) {
+  NameWorkbook(file_name, content_type, content);
   std::string id = RandomHex(16);
   downloads_[id] = PreparedDownload{{}, std::move(content), std::move(file_name), std::move(content_type)};
   download_triggers_.push_back("$/file/" + id);
@@ -160,6 +201,8 @@ std::optional<PreparedDownload> TIWApplication::TakeDownload(const std::string& 
 }
 
 void TIWApplication::GoToURL(std::string url) { navigation_ = std::move(url); }
+void TIWApplication::ReplaceAddress(std::string url) { address_ = std::move(url); }
+std::string TIWApplication::TakeAddress() { return std::exchange(address_, {}); }
 
 void TIWApplication::Terminate(std::string message) {
   terminated_ = true;

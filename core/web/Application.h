@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/web/AppShell.h"
 #include "core/web/Component.h"
 
 namespace kvr::web {
@@ -50,6 +51,8 @@ struct OpenDialog {
   std::string OkCaption;
   std::string CancelCaption;
   bool Confirm = false;
+  // The confirming button takes the focus (else the refusing one).
+  bool FocusOk = false;
   std::string Token;
   // A prompt: a confirmation with a text box, which starts with PromptText;
   // its OK answer brings the box's text as "str".
@@ -97,6 +100,13 @@ class TIWApplication {
   TIWUserSessionBase* Data() const { return user_session_.get(); }
   void SetData(std::unique_ptr<TIWUserSessionBase> data);
 
+  // The frame around the session's pages; none: each form stands alone.
+  std::unique_ptr<TIWAppShell> Shell;
+
+  // The form that a page address opened in this session, while it lives.
+  TIWAppForm* PageAddressForm(const std::string& path) const;
+  void SetPageAddressForm(const std::string& path, TIWAppForm* form);
+
   // The browser's User-Agent text of the request that opened the session.
   std::string UserAgent;
 
@@ -123,7 +133,7 @@ class TIWApplication {
   // Opens a confirmation; the answer reaches `component` only with the token
   // returned here, once.
   std::string ShowConfirm(std::string component, std::string text, std::string title, std::string ok_caption,
-                          std::string cancel_caption);
+                          std::string cancel_caption, bool focus_ok = false);
   // A confirmation with a text box (see OpenDialog::Prompt), under its own
   // one-shot token.
   std::string ShowPrompt(std::string component, std::string text, std::string title, std::string prompt_text,
@@ -135,11 +145,17 @@ class TIWApplication {
   // answer is handled).
   const OpenDialog* Answered() const { return answered_ ? &*answered_ : nullptr; }
   void CloseDialog() { dialog_.reset(); }
-  // A download: returns the one-shot address under the URL base.
+  // A download: returns the one-shot address under the URL base. A
+  // workbook named ".xls" whose content is xlsx goes out as ".xlsx", so that
+  // spreadsheet programs open it without a warning.
   std::string SendFile(std::string path, std::string file_name, std::string content_type = {});
   std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
   std::optional<PreparedDownload> TakeDownload(const std::string& id);
   void GoToURL(std::string url);
+  // The address the browser shows for the page, without going anywhere (a
+  // page opened by its own address hands back to the start, say).
+  void ReplaceAddress(std::string url);
+  std::string TakeAddress();
   // Asks the browser to copy the text of the input `component` of the
   // active form into the user's own clipboard (each user has his own; the
   // server keeps none).
@@ -176,12 +192,14 @@ class TIWApplication {
   std::string csrf_token_;
   std::unique_ptr<TIWUserSessionBase> user_session_;
   std::vector<std::unique_ptr<TIWAppForm>> forms_;  // bottom .. top; the top one not released is active
+  std::map<std::string, TIWAppForm*> page_address_forms_;
   std::vector<Notification> notifications_;
   std::optional<OpenDialog> dialog_;
   std::optional<OpenDialog> answered_;
   std::map<std::string, PreparedDownload> downloads_;
   std::vector<std::string> download_triggers_;
   std::string navigation_;
+  std::string address_;
   std::string copy_;
   bool terminated_ = false;
   std::string terminate_message_;

@@ -47,17 +47,32 @@ void Component::CheckEvent(const std::string& event, const std::string& param) c
   if (!ShownAndEnabled()) throw EventRefused("Error: el control " + name_ + " no está disponible");
 }
 
-void Component::RenderChildren(HtmlWriter& w) const {
-  for (const auto& c : owner_.Components())
-    if (c->Parent() == this && c->Visible) c->Render(w);
+void RenderControls(HtmlWriter& w, const std::vector<const Component*>& controls) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const Component* next = i + 1 < controls.size() ? controls[i + 1] : nullptr;
+    if (next && controls[i]->LabelFor(next) == next) {
+      w.Open("div").Attr("class", "kvr-field");
+      controls[i]->RenderLabelOf(w, *next);
+      next->Render(w);
+      w.Close();
+      ++i;
+    } else {
+      controls[i]->Render(w);
+    }
+  }
 }
+
+void Component::RenderChildren(HtmlWriter& w) const {
+  std::vector<const Component*> children;
+  for (const auto& c : owner_.Components())
+    if (c->Parent() == this && c->Visible) children.push_back(c.get());
+  RenderControls(w, children);
+}
+
 
 void Component::EventAttrs(HtmlWriter& w, std::string_view event, std::string_view param,
                            std::string_view trigger) const {
-  std::string vals = "{\"c\":" + JsonQuote(name_) + ",\"e\":" + JsonQuote(event);
-  if (!param.empty()) vals += ",\"p\":" + JsonQuote(param);
-  vals += "}";
-  w.Attr("hx-post", "$/event").Attr("hx-vals", vals);
+  w.Attr("hx-post", "$/event").Attr("hx-vals", EventVals(name_, event, param));
   if (!trigger.empty()) w.Attr("hx-trigger", trigger);
 }
 

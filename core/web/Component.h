@@ -48,6 +48,13 @@ class EventRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class Component;
+
+// Draws controls in order; a caption and the input it names become one field
+// (a <div class="kvr-field"> holding a <label for> and the input), which the
+// page lays out in columns.
+void RenderControls(HtmlWriter& w, const std::vector<const Component*>& controls);
+
 class Component {
  public:
   Component(TIWAppForm& owner, std::string name, Component* parent);
@@ -94,6 +101,14 @@ class Component {
   virtual void Render(HtmlWriter& w) const = 0;
   // Containers render the controls placed on them.
   void RenderChildren(HtmlWriter& w) const;
+
+  // Inputs a <label for> can name (the element whose id is Name()).
+  virtual bool TakesLabel() const { return false; }
+  // A caption that names `next`, the control drawn right after it, and is
+  // drawn with it as one field; nullptr when it names none.
+  virtual const Component* LabelFor(const Component* next) const { return nullptr; }
+  // Draws this caption as the label of `control`.
+  virtual void RenderLabelOf(HtmlWriter& w, const Component& control) const { Render(w); }
 
  protected:
   // The attributes of an element that posts an event of this control.

@@ -39,11 +39,40 @@ bool TIWLabel::SetText(std::string_view p, const std::string& v) { return SetIn<
 void TIWLabel::FireEvent(const std::string& e, const std::string&) {
   if (e == "click" && OnClick) OnClick();
 }
+const Component* TIWLabel::LabelFor(const Component* next) const {
+  if (OnClick || HeadingLevel > 0 || !next) return nullptr;
+  if (FocusControl) return FocusControl == next ? next : nullptr;
+  return next->TakesLabel() ? next : nullptr;
+}
+void TIWLabel::RenderLabelOf(HtmlWriter& w, const Component& control) const {
+  w.Open("label");
+  CommonAttrs(w, "form-label kvr-label");
+  w.Attr("for", control.Name()).TextLines(Caption).Close();
+}
 void TIWLabel::Render(HtmlWriter& w) const {
-  w.Open("span");
-  CommonAttrs(w, "kvr-label");
-  if (OnClick && ShownAndEnabled()) EventAttrs(w, "click");
+  if (OnClick && ShownAndEnabled()) {
+    w.Open("a").Attr("href", "#");
+    CommonAttrs(w, "kvr-label kvr-link");
+    EventAttrs(w, "click");
+  } else if (HeadingLevel >= 1 && HeadingLevel <= 6) {
+    w.Open(std::string("h") + static_cast<char>('0' + HeadingLevel));
+    CommonAttrs(w, "kvr-label");
+  } else if (FocusControl && FocusControl->Visible) {
+    w.Open("label");
+    CommonAttrs(w, "form-label kvr-label");
+    w.Attr("for", FocusControl->Name());
+  } else {
+    w.Open("span");
+    CommonAttrs(w, OnClick ? "kvr-label kvr-link text-body-secondary" : "kvr-label");
+    w.AttrIf(bool(OnClick), "aria-disabled", "true");
+  }
   w.TextLines(Caption).Close();
+}
+void TIWLink::Render(HtmlWriter& w) const {
+  if (URL.empty()) return TIWLabel::Render(w);
+  w.Open("a").Attr("href", URL);
+  CommonAttrs(w, "kvr-label kvr-link");
+  w.Text(Caption).Close();
 }
 
 // ---- edit and memo
@@ -89,7 +118,7 @@ void TIWEdit::Render(HtmlWriter& w) const {
   w.Attr("value", Password ? std::string() : Value());
   w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
   w.AttrIf(MaxLength > 0, "maxlength", std::to_string(MaxLength));
-  w.AttrIf(ReadOnly || (DataField && DataField->ReadOnly()), "readonly");
+  w.AttrIf(ShowsReadOnly(), "readonly");
   w.AttrIf(!ShownAndEnabled(), "disabled");
   if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
 }
@@ -98,7 +127,7 @@ void TIWMemo::Render(HtmlWriter& w) const {
   CommonAttrs(w, "form-control form-control-sm kvr-memo");
   w.Attr("name", Name()).Attr("rows", std::to_string(Rows));
   w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
-  w.AttrIf(ReadOnly || (DataField && DataField->ReadOnly()), "readonly");
+  w.AttrIf(ShowsReadOnly(), "readonly");
   w.AttrIf(!ShownAndEnabled(), "disabled");
   if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
   w.Text(Value()).Close();
@@ -228,19 +257,24 @@ bool TIWButton::SetText(std::string_view p, const std::string& v) { return SetIn
 void TIWButton::FireEvent(const std::string& e, const std::string&) {
   if (e == "click" && OnClick) OnClick();
 }
+void TIWButton::ButtonAttrs(HtmlWriter& w, std::string_view base_class) const {
+  CommonAttrs(w, base_class);
+  w.Attr("type", "button").AttrIf(!Live(), "disabled");
+  // A button that shows only its icon is named by its hint.
+  w.AttrIf(Caption.empty() && !Hint.empty(), "aria-label", Hint);
+  w.AttrIf(Default, "data-kvr-default");
+  if (Live()) EventAttrs(w, "click");
+}
 void TIWButton::Render(HtmlWriter& w) const {
   w.Open("button");
-  CommonAttrs(w, Css.empty() ? "btn btn-sm btn-outline-primary kvr-button" : "btn btn-sm kvr-button");
-  w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
-  if (ShownAndEnabled()) EventAttrs(w, "click");
-  if (!Icon.empty()) w.Open("i").Attr("class", "bi bi-" + Icon).Close().Text(Caption.empty() ? "" : " ");
+  ButtonAttrs(w, Css.empty() ? "btn btn-sm btn-outline-primary kvr-button" : "btn btn-sm kvr-button");
+  if (!Icon.empty())
+    w.Open("i").Attr("class", "bi bi-" + Icon).Attr("aria-hidden", "true").Close().Text(Caption.empty() ? "" : " ");
   w.Text(Caption).Close();
 }
 void TIWImageButton::Render(HtmlWriter& w) const {
   w.Open("button");
-  CommonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
-  w.Attr("type", "button").AttrIf(!ShownAndEnabled(), "disabled");
-  if (ShownAndEnabled()) EventAttrs(w, "click");
+  ButtonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
   // Named under files/ or with that folder already (the pickers' images).
   auto under = [](const std::string& f) { return f.rfind("files/", 0) == 0 ? f : "files/" + f; };
   w.Void("img").Attr("src", under(ImageFile)).Attr("alt", Caption.empty() ? Name() : Caption);
@@ -284,6 +318,13 @@ void TIWGroupBox::Render(HtmlWriter& w) const {
 }
 std::optional<std::string> TIWTabPage::GetText(std::string_view p) const { return GetFrom<TIWTabPage>(*this, p, {{"Caption", &TIWTabPage::Caption}}); }
 bool TIWTabPage::SetText(std::string_view p, const std::string& v) { return SetIn<TIWTabPage>(*this, p, v, {{"Caption", &TIWTabPage::Caption}}); }
+void TIWTabPage::Render(HtmlWriter& w) const {
+  w.Open("div");
+  CommonAttrs(w, "kvr-tabpage");
+  w.Attr("role", "tabpanel");
+  RenderChildren(w);
+  w.Close();
+}
 
 std::vector<Component*> TIWTabs::Pages() const {
   std::vector<Component*> out, last(moved_.size(), nullptr);
@@ -312,7 +353,7 @@ void TIWTabs::CheckEvent(const std::string& e, const std::string& p) const {
   Component::CheckEvent(e, p);
   auto pages = Pages();
   bool ok = !p.empty() && p.size() < 6 && std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            std::stoul(p) < pages.size() && pages[std::stoul(p)]->Visible;
+            std::stoul(p) < pages.size() && Selectable(*pages[std::stoul(p)]);
   RefuseUnless(ok, Name());
 }
 void TIWTabs::FireEvent(const std::string& e, const std::string& p) {
@@ -324,18 +365,35 @@ void TIWTabs::Render(HtmlWriter& w) const {
   w.Open("div");
   CommonAttrs(w, "kvr-tabs");
   auto pages = Pages();
-  w.Open("ul").Attr("class", "nav nav-tabs");
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (!pages[i]->Visible) continue;
-    auto caption = pages[i]->GetText("Caption").value_or(pages[i]->Name());
-    bool active = static_cast<int>(i) == ActivePage;
-    w.Open("li").Attr("class", "nav-item");
-    w.Open("a").Attr("class", active ? "nav-link active" : "nav-link").Attr("href", "#").Attr("id", Name() + ".tab" + std::to_string(i));
-    if (ShownAndEnabled()) EventAttrs(w, "select", std::to_string(i));
-    w.Text(caption).Close().Close();
+  // One page to show needs no row of tabs to choose from: its caption stands
+  // over it as the sheet's label.
+  const bool strip = std::count_if(pages.begin(), pages.end(), [](const Component* p) { return Selectable(*p); }) > 1;
+  const bool lone = !strip && ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() &&
+                    pages[ActivePage]->Visible;
+  if (lone) {
+    const Component& page = *pages[ActivePage];
+    w.Open("div").Attr("class", "nav nav-tabs kvr-tabs-one");
+    w.Open("span").Attr("class", "nav-link active").Attr("id", Name() + ".tab" + std::to_string(ActivePage));
+    w.Text(page.GetText("Caption").value_or(page.Name())).Close().Close();
   }
-  w.Close();
-  w.Open("div").Attr("class", "tab-content border border-top-0 p-2");
+  if (strip) {
+    w.Open("ul").Attr("class", "nav nav-tabs").Attr("role", "tablist");
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (!pages[i]->Visible) continue;
+      auto caption = pages[i]->GetText("Caption").value_or(pages[i]->Name());
+      const bool active = static_cast<int>(i) == ActivePage;
+      const bool live = ShownAndEnabled() && pages[i]->Enabled;
+      w.Open("li").Attr("class", "nav-item").Attr("role", "presentation");
+      w.Open("a").Attr("class", std::string("nav-link") + (active ? " active" : "") + (live ? "" : " disabled"))
+          .Attr("href", "#").Attr("id", Name() + ".tab" + std::to_string(i)).Attr("role", "tab")
+          .Attr("aria-selected", active ? "true" : "false");
+      if (live && !active) EventAttrs(w, "select", std::to_string(i));
+      w.AttrIf(!live, "aria-disabled", "true").AttrIf(!live, "tabindex", "-1");
+      w.Text(caption).Close().Close();
+    }
+    w.Close();
+  }
+  w.Open("div").Attr("class", strip || lone ? "tab-content kvr-tab-content kvr-sheet" : "tab-content kvr-sheet");
   if (ActivePage >= 0 && static_cast<size_t>(ActivePage) < pages.size() && pages[ActivePage]->Visible)
     pages[ActivePage]->Render(w);  // only the active page travels
   w.Close().Close();
@@ -350,7 +408,7 @@ bool TIWMessageBox::SetText(std::string_view p, const std::string& v) {
 }
 void TIWMessageBox::ShowMessage(const std::string& text) { App().ShowMessage(Name(), text, Title); }
 void TIWMessageBox::ShowConfirm(const std::string& text) {
-  App().ShowConfirm(Name(), text.empty() ? Text : text, Title, OkCaption, CancelCaption);
+  App().ShowConfirm(Name(), text.empty() ? Text : text, Title, OkCaption, CancelCaption, FocusOnConfirm);
 }
 void TIWMessageBox::ShowPrompt(const std::string& text, const std::string& defaultText) {
   App().ShowPrompt(Name(), text, Title, defaultText, OkCaption, CancelCaption);
@@ -454,22 +512,24 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, const std::string& 
   }
   return nullptr;
 }
-void RenderItems(const TIWMenu& m, HtmlWriter& w, const std::vector<MenuItem>& items, int depth,
-                 const std::function<void(HtmlWriter&, const MenuItem&)>& attrs) {
-  w.Open("ul").Attr("class", depth == 0 ? "nav kvr-menu" : "kvr-submenu list-unstyled ps-3");
-  for (const auto& i : items) {
-    w.Open("li").Attr("class", "nav-item");
-    if (i.Items.empty()) {
-      w.Open("a").Attr("class", "nav-link").Attr("href", "#");
-      attrs(w, i);
-      w.Text(i.Caption).Close();
-    } else {
-      w.Open("span").Attr("class", "nav-link fw-bold").Text(i.Caption).Close();
-      RenderItems(m, w, i.Items, depth + 1, attrs);
-    }
-    w.Close();
+using ItemAttrs = std::function<void(HtmlWriter&, const MenuItem&)>;
+
+// An entry: a link when it has a name, a caption row when it has not (a
+// caption that only repeats its submenu's name is left out).
+void RenderEntry(HtmlWriter& w, const MenuItem& i, const std::string& parent_caption, const ItemAttrs& attrs) {
+  if (!i.Items.empty()) {
+    w.Open("li").Attr("class", "kvr-menu-group");
+    w.Open("span").Attr("class", "kvr-menu-group-title").Text(i.Caption).Close();
+    w.Open("ul").Attr("class", "kvr-menu-list");
+    for (const auto& sub : i.Items) RenderEntry(w, sub, i.Caption, attrs);
+    w.Close().Close();
+  } else if (!i.Name.empty()) {
+    w.Open("li").Open("a").Attr("class", "kvr-menu-link").Attr("href", "#");
+    attrs(w, i);
+    w.Text(i.Caption).Close().Close();
+  } else if (i.Caption != parent_caption) {
+    w.Open("li").Attr("class", "kvr-menu-caption").Text(i.Caption).Close();
   }
-  w.Close();
 }
 }  // namespace
 const MenuItem* TIWMenu::Find(const std::string& name) const { return FindItem(Item, name); }
@@ -482,11 +542,47 @@ void TIWMenu::FireEvent(const std::string& e, const std::string& p) {
   if (e == "click" && OnClick) OnClick(p);
 }
 void TIWMenu::Render(HtmlWriter& w) const {
+  const bool live = ShownAndEnabled() && OnClick;
+  const ItemAttrs attrs = [this, live](HtmlWriter& wr, const MenuItem& i) {
+    if (live)
+      EventAttrs(wr, "click", i.Name);
+    else
+      wr.Attr("aria-disabled", "true");
+  };
   w.Open("nav");
   CommonAttrs(w, "kvr-menubar");
-  RenderItems(*this, w, Item, 0, [this](HtmlWriter& wr, const MenuItem& i) {
-    if (ShownAndEnabled()) EventAttrs(wr, "click", i.Name);
-  });
+  for (size_t t = 0; t < Item.size(); ++t) {
+    const MenuItem& top = Item[t];
+    w.Open("section").Attr("class", "kvr-menu-section");
+    w.Open("h2").Attr("class", "kvr-menu-section-title").Text(top.Caption).Close();
+    w.Open("div").Attr("class", "kvr-modules");
+    // The entries of the top menu itself share one card; each submenu is a
+    // module card of its own.
+    bool plain_open = false;
+    for (size_t m = 0; m < top.Items.size(); ++m) {
+      const MenuItem& module = top.Items[m];
+      if (module.Items.empty()) {
+        if (!plain_open) {
+          w.Open("div").Attr("class", "card kvr-module kvr-module-plain").Open("ul").Attr("class", "kvr-menu-list");
+          plain_open = true;
+        }
+        RenderEntry(w, module, top.Caption, attrs);
+        continue;
+      }
+      if (plain_open) {
+        w.Close().Close();
+        plain_open = false;
+      }
+      w.Open("details").Attr("class", "card kvr-module")
+          .Attr("id", Name() + ".m" + std::to_string(t) + "." + std::to_string(m));
+      w.Open("summary").Attr("class", "card-header kvr-module-title").Text(module.Caption).Close();
+      w.Open("ul").Attr("class", "kvr-menu-list card-body");
+      for (const auto& i : module.Items) RenderEntry(w, i, module.Caption, attrs);
+      w.Close().Close();
+    }
+    if (plain_open) w.Close().Close();
+    w.Close().Close();
+  }
   w.Close();
 }
 

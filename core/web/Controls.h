@@ -27,12 +27,33 @@ class TIWLabel : public Component {
   using Component::Component;
   std::string ClassName() const override { return "TIWLabel"; }
   std::string Caption;
+  // The input this caption names. Without one, a caption drawn right before
+  // an input of the same container names that input.
+  Component* FocusControl = nullptr;
+  // 1 to 6: the caption is a heading of that level (and names no input).
+  int HeadingLevel = 0;
   std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
+  // A caption with a handler is drawn as a link, so that the keyboard
+  // reaches it.
   Handler OnClick;
   bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
   void FireEvent(const std::string& e, const std::string& p) override;
+  const Component* LabelFor(const Component* next) const override;
+  void RenderLabelOf(HtmlWriter& w, const Component& control) const override;
+  void Render(HtmlWriter& w) const override;
+};
+
+// A link to an address under the URL base (URL: the browser goes there),
+// or, without one, a link whose click is an event of the form.
+class TIWLink : public TIWLabel {
+ public:
+  using TIWLabel::TIWLabel;
+  std::string ClassName() const override { return "TIWLink"; }
+  std::string URL;
+  bool HasHandler(const std::string& e) const override { return URL.empty() && TIWLabel::HasHandler(e); }
+  const Component* LabelFor(const Component*) const override { return nullptr; }
   void Render(HtmlWriter& w) const override;
 };
 
@@ -51,12 +72,15 @@ class TIWEdit : public Component {
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
   bool IsInput() const override { return true; }
+  bool TakesLabel() const override { return true; }
   void ValidatePosted(const PostedValues& v) const override;
   void ApplyPosted(const PostedValues& v) override;
   bool HasHandler(const std::string& e) const override { return e == "change" && OnChange; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
   std::string Value() const { return DataField ? DataField->GetText() : Text; }
+  // Neither typed into nor posted: read-only, or bound to a field that is.
+  bool ShowsReadOnly() const { return ReadOnly || (DataField && DataField->ReadOnly()); }
 
  protected:
   bool Accepts() const;
@@ -112,6 +136,7 @@ class TIWComboBox : public Component {
   std::string SearchTerm;
   std::vector<std::string> TextNames() const override { return {"Hint"}; }
   bool IsInput() const override { return true; }
+  bool TakesLabel() const override { return true; }
   void ValidatePosted(const PostedValues& v) const override;
   void ApplyPosted(const PostedValues& v) override;
   bool HasHandler(const std::string& e) const override {
@@ -146,6 +171,9 @@ class TIWButton : public Component {
   std::string ClassName() const override { return "TIWButton"; }
   std::string Caption;
   std::string Icon;  // a bootstrap-icons name, for example "save"
+  // Enter in an input of the form clicks the form's default button.
+  bool Default = false;
+  // A button without a handler is drawn switched off: it has nothing to do.
   Handler OnClick;
   std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
@@ -153,6 +181,11 @@ class TIWButton : public Component {
   bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
+
+ protected:
+  bool Live() const { return OnClick && ShownAndEnabled(); }
+  // The start tag's attributes every button shares.
+  void ButtonAttrs(HtmlWriter& w, std::string_view base_class) const;
 };
 
 class TIWImageButton : public TIWButton {
@@ -204,7 +237,8 @@ class TIWGroupBox : public Component {
   void Render(HtmlWriter& w) const override;
 };
 
-// Tabs: each page is a region placed on the tab control.
+// Tabs: each page is a region placed on the tab control. The row of tabs
+// is drawn only while there are two pages or more to choose from.
 class TIWTabs : public Component {
  public:
   using Component::Component;
@@ -214,6 +248,8 @@ class TIWTabs : public Component {
   // Pages in creation order, except those moved to the end (in move order).
   std::vector<Component*> Pages() const;
   void MovePageToEnd(Component& page);
+  // Shown and switched on: a page the user can choose.
+  static bool Selectable(const Component& page) { return page.Visible && page.Enabled; }
   bool ShowsChild(const Component& child) const override;
   void CheckEvent(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override { return e == "select"; }
@@ -232,6 +268,7 @@ class TIWTabPage : public TIWRegion {
   std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
+  void Render(HtmlWriter& w) const override;
 };
 
 // The message control: alerts, confirmations and prompts. The answers of a
@@ -246,6 +283,9 @@ class TIWMessageBox : public Component {
   std::string Text;
   std::string OkCaption = "Aceptar";
   std::string CancelCaption = "Cancelar";
+  // A confirmation opens with the focus on its refusing button unless this
+  // is set.
+  bool FocusOnConfirm = false;
   Handler OnConfirm;
   Handler OnCancel;
   // The OK of a prompt: the text of its box, posted as "str" (at most
@@ -344,12 +384,17 @@ class TIWFileUpload : public Component {
   void Render(HtmlWriter& w) const override;
 };
 
+// An entry of a menu: with a name it can be chosen; with items it is a
+// submenu; with neither it is a caption row.
 struct MenuItem {
   std::string Name;
   std::string Caption;
   std::vector<MenuItem> Items;
 };
 
+// A menu drawn as a page: each top-level menu a section, each of its
+// submenus a module card (collapsed on a phone), deeper submenus headed
+// lists; caption rows are text, not links.
 class TIWMenu : public Component {
  public:
   using Component::Component;

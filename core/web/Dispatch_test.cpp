@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/web/HeadlessDriver.h"
+#include "core/web/HtmlWriter.h"
 #include "tests/e2e/DemoForms.h"
 
 namespace kvr::web {
@@ -470,91 +471,232 @@ TEST_F(Dispatch, PageAddressStartsItsForm) {
   HeadlessDriver other(c);
   other.NewSession("127.0.0.1", "account/create");
   EXPECT_EQ(other.ActiveForm()->Name(), "frmSecond");
+  other.Page("account/create");  // the new session's page itself
+  EXPECT_EQ(other.App().FormCount(), 1u);
 }
 
-// A field of a dataset, as data-aware controls see it.
-struct TextField : FieldLink {
-  std::string value;
-  bool read_only = false;
-  int writes = 0;
-  std::string GetText() const override { return value; }
-  void SetText(const std::string& v) override {
-    value = v;
-    ++writes;
+TEST_F(Dispatch, PageAddressOpensItsFormInAnOpenSessionOnce) {
+  c.BindPageAddress("account/create", [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmSecond>(); });
+  d.Page();
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmDemo");
+  d.Page("account/create");
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmSecond") << "the address opens its form in the session it joins";
+  const size_t forms = d.App().FormCount();
+  d.Page("account/create");
+  EXPECT_EQ(d.App().FormCount(), forms) << "a reload shows the same form";
+  ASSERT_EQ(d.Fire("btnClose", "click").Status, 200);
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmDemo");
+  d.Page();
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmDemo") << "other addresses keep the active form";
+  d.Page("account/create");
+  EXPECT_EQ(d.ActiveForm()->Name(), "frmSecond") << "closed, it opens again at its address";
+}
+
+TEST_F(Dispatch, AnAlertClosesWhateverControlRaisedIt) {
+  // Raised on a grid (no message control), and on a control the form no
+  // longer has: its button closes it, and a reload does not bring it back.
+  for (const char* component : {"gridItems", "lblGone"}) {
+    d.App().ShowMessage(component, "No se encontro el registro");
+    d.Set("edtName", "Ana");
+    auto a = d.Fire(component, "ok");
+    EXPECT_EQ(a.Status, 200) << component << ": " << a.Error;
+    EXPECT_EQ(d.App().Dialog(), nullptr) << component;
+    EXPECT_EQ(Demo().edtName.Text, "Ana") << component;
+    EXPECT_EQ(d.Page().find("No se encontro el registro"), std::string::npos) << component;
   }
-  bool ReadOnly() const override { return read_only; }
+  // An alert answers only to its own control, and a confirmation only with its token.
+  d.App().ShowMessage("gridItems", "Hecho");
+  EXPECT_NE(d.Fire("msgDelete", "ok").Status, 200);
+  EXPECT_NE(d.App().Dialog(), nullptr);
+  d.App().CloseDialog();
+  ASSERT_EQ(d.Fire("btnDelete", "click").Status, 200);
+  EXPECT_NE(d.Fire("msgDelete", "ok").Status, 200);
+  EXPECT_EQ(Demo().lblStatus.Caption, "");
+}
+
+struct TestShell : TIWAppShell {
+  ShellFrame Frame(TIWApplication&) const override {
+    return {"Producto", "Compañía <b>", "Ana López", {"Menú", "Lista", "Registro"}, {{"leave", "Salir", "x"}}};
+  }
+  void Act(TIWApplication&, const std::string& action) override { acted.push_back(action); }
+  std::vector<std::string> acted;
 };
 
-class TfrmWidgets : public TIWAppForm {
- public:
-  explicit TfrmWidgets(TIWApplication& app)
-      : TIWAppForm(app, "frmWidgets"),
-        tabMain(Add<TIWTabs>("tabMain")),
-        tabGeneral(Add<TIWTabPage>("tabGeneral", &tabMain)),
-        tabSecret(Add<TIWTabPage>("tabSecret", &tabMain)),
-        edtCode(Add<TIWEdit>("edtCode", &tabGeneral)),
-        edtLocked(Add<TIWEdit>("edtLocked", &tabGeneral)),
-        cmbItem(Add<TIWComboBox>("cmbItem", &tabGeneral)),
-        mnuMain(Add<TIWMenu>("mnuMain")) {
-    tabGeneral.Caption = "General";
-    tabSecret.Caption = "Secreto";
-    tabSecret.Visible = false;
-    edtCode.DataField = &code;
-    edtLocked.DataField = &locked;
-    locked.read_only = true;
-    cmbItem.OnSearch = [this](const std::string& term) {
-      cmbItem.Items.clear();
-      for (const char* v : {"Tornillo", "Tuerca", "Taladro", "Martillo"})
-        if (std::string(v).find(term) != std::string::npos) cmbItem.Items.push_back({v, v});
-    };
-    mnuMain.Item = {{"mnuSales", "Ventas", {{"mnuInvoice", "Factura", {}}, {"mnuOrder", "Pedido", {}}}}};
-    mnuMain.OnClick = [this](const std::string& item) { clicked = item; };
-  }
-  TextField code, locked;
-  std::string clicked;
-  TIWTabs& tabMain;
-  TIWTabPage& tabGeneral;
-  TIWTabPage& tabSecret;
-  TIWEdit& edtCode;
-  TIWEdit& edtLocked;
-  TIWComboBox& cmbItem;
-  TIWMenu& mnuMain;
-};
-
-TEST_F(Dispatch, DataAwareControlsTabsMenusAndTypedSearch) {
-  auto& w = d.App().CreateForm<TfrmWidgets>();
-  w.Show();
-  d.Set("edtCode", "A-1");
-  d.Set("edtLocked", "forged");
-  d.Set("cmbItem.$term", "T");
-  auto a = d.Fire("cmbItem", "search");
+TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
+  auto owned = std::make_unique<TestShell>();
+  TestShell& shell = *owned;
+  d.App().Shell = std::move(owned);
+  const std::string page = d.Page();
+  for (const char* part : {"Producto", "Compañía &lt;b&gt;", "Ana López", "aria-current=\"page\">Registro</li>",
+                           "hx-vals=\"{&quot;c&quot;:&quot;$shell&quot;,&quot;e&quot;:&quot;act&quot;,&quot;p&quot;:&quot;leave&quot;}\""})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  EXPECT_LT(page.find("Menú"), page.find("Lista"));
+  // Anything but an offered action is refused, with nothing applied.
+  d.Set("edtName", "x");
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "nope").Status, 403);
+  EXPECT_NE(d.Fire(kShellComponent, "click", "leave").Status, 200);
+  EXPECT_EQ(Demo().edtName.Text, "");
+  EXPECT_TRUE(shell.acted.empty());
+  // An offered one runs; what the user typed stays with the form.
+  d.Set("edtName", "Ana");
+  auto a = d.Fire(kShellComponent, "act", "leave");
   ASSERT_EQ(a.Status, 200) << a.Error;
-  EXPECT_EQ(w.code.value, "A-1");
-  EXPECT_EQ(w.locked.writes, 0) << "a read-only field takes nothing from the browser";
-  ASSERT_EQ(w.cmbItem.Items.size(), 3u);
-  EXPECT_NE(a.Html.find("value=\"A-1\""), std::string::npos);
-  d.Set("cmbItem", "Martillo");  // not offered after the search
-  EXPECT_NE(d.Fire("cmbItem", "search").Status, 200);
-  d.Set("cmbItem", "Taladro");
-  d.Set("edtCode", "A-1");
-  ASSERT_EQ(d.Fire("cmbItem", "search").Status, 200);
-  EXPECT_EQ(w.cmbItem.Selected, "Taladro");
-  EXPECT_EQ(w.code.writes, 1) << "an unchanged value is not written again";
+  EXPECT_EQ(shell.acted, std::vector<std::string>{"leave"});
+  EXPECT_EQ(Demo().edtName.Text, "Ana");
+  EXPECT_NE(a.Html.find("kvr-appbar"), std::string::npos) << "every answer carries the frame";
+}
 
-  EXPECT_NE(d.Fire("tabMain", "select", "1").Status, 200) << "hidden page";
-  EXPECT_NE(d.Fire("tabMain", "select", "x").Status, 200);
-  EXPECT_EQ(a.Html.find("tabSecret"), std::string::npos);
-  w.tabSecret.Visible = true;
-  ASSERT_EQ(d.Fire("tabMain", "select", "1").Status, 200);
-  EXPECT_EQ(w.tabMain.ActivePage, 1);
-  d.Set("edtCode", "B-2");  // on a page not shown: not applied
-  d.Fire("tabMain", "select", "1");
-  EXPECT_EQ(w.code.value, "A-1");
+TEST_F(Dispatch, WorkbooksOfXlsxContentAreOfferedAsXlsx) {
+  const std::string zip("PK\x03\x04rest", 8), ole("\xD0\xCF\x11\xE0rest", 8);
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* offered;
+  };
+  const std::vector<Case> cases = {{"Lista.xls", zip, "Lista.xlsx"}, {"LISTA.XLS", zip, "LISTA.XLSX"},
+                                   {"Lista.xls", ole, "Lista.xls"},  {"Lista.xlsx", zip, "Lista.xlsx"},
+                                   {"Lista.zip", zip, "Lista.zip"},  {"xls", zip, "xls"}};
+  for (const auto& cs : cases) {
+    const std::string address = d.App().SendContent(cs.content, cs.name);
+    auto got = d.App().TakeDownload(address.substr(std::string("$/file/").size()));
+    ASSERT_TRUE(got) << cs.name;
+    EXPECT_EQ(got->FileName, cs.offered) << cs.name << " " << cs.content.substr(0, 2);
+  }
+  // A file on disk is named by its bytes too; the file keeps its own name.
+  const std::string path = "/tmp/kvr-dispatch-" + RandomHex(6) + ".xls";
+  std::ofstream(path, std::ios::binary) << zip;
+  const std::string address = d.App().SendFile(path, "Reporte.xls");
+  auto got = d.App().TakeDownload(address.substr(std::string("$/file/").size()));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->FileName, "Reporte.xlsx");
+  EXPECT_EQ(got->ContentType, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  EXPECT_EQ(got->Path, path);
+  std::remove(path.c_str());
+}
 
-  EXPECT_NE(d.Fire("mnuMain", "click", "mnuSales").Status, 200) << "a branch is not an entry";
-  EXPECT_NE(d.Fire("mnuMain", "click", "mnuNope").Status, 200);
-  ASSERT_EQ(d.Fire("mnuMain", "click", "mnuOrder").Status, 200);
-  EXPECT_EQ(w.clicked, "mnuOrder");
+// Controls as the keyboard and the eye meet them.
+class TfrmLook : public TIWAppForm {
+ public:
+  explicit TfrmLook(TIWApplication& app)
+      : TIWAppForm(app, "frmLook"),
+        tabs(Add<TIWTabs>("tabs")),
+        page1(Add<TIWTabPage>("page1", &tabs)),
+        page2(Add<TIWTabPage>("page2", &tabs)),
+        lblName(Add<TIWLabel>("lblName", &page1)),
+        edtName(Add<TIWEdit>("edtName", &page1)),
+        lblHead(Add<TIWLabel>("lblHead", &page1)),
+        edtOther(Add<TIWEdit>("edtOther", &page1)),
+        lblLink(Add<TIWLabel>("lblLink", &page1)),
+        lnkPage(Add<TIWLink>("lnkPage", &page1)),
+        btnIdle(Add<TIWButton>("btnIdle", &page1)),
+        grid(Add<TIWGrid>("grid", &page1)),
+        menu(Add<TIWMenu>("menu")),
+        rows({"Id", "Text"}, "Id") {
+    page1.Caption = "Uno";
+    page2.Caption = "Dos";
+    lblName.Caption = "Nombre";
+    lblHead.Caption = "Encabezado";
+    lblHead.HeadingLevel = 2;
+    lblLink.Caption = "Abrir";
+    lblLink.OnClick = [] {};
+    lnkPage.Caption = "Cuenta";
+    lnkPage.URL = "LoginCreateAccount.html";
+    btnIdle.Caption = "Sin acción";
+    rows.AddRow({"r1", std::string(100, 'a')});
+    rows.AddRow({"r2", [] { std::string s; for (int i = 0; i < 100; ++i) s += "ñ"; return s; }()});
+    grid.Source = &rows;
+    grid.Columns = {{"Text", "Texto"}};
+    grid.Buttons = {{"s0", "", "", "", true}, {"go", "Ir", "play"}, {"s1", "", "", "", true},
+                    {"s2", "", "", "", true}, {"stop", "Alto", "stop"}, {"s3", "", "", "", true}};
+    grid.OnButtonClick = [](const std::string&) {};
+    grid.OnDblClickRow = [] {};
+    menu.Item = {{"", "Módulos", {{"", "Ventas", {{"", "Módulo de Clientes", {}}, {"mnuInvoice", "Facturas", {}}}}}}};
+    menu.OnClick = [](const std::string&) {};
+  }
+  TIWTabs& tabs;
+  TIWTabPage& page1;
+  TIWTabPage& page2;
+  TIWLabel& lblName;
+  TIWEdit& edtName;
+  TIWLabel& lblHead;
+  TIWEdit& edtOther;
+  TIWLabel& lblLink;
+  TIWLink& lnkPage;
+  TIWButton& btnIdle;
+  TIWGrid& grid;
+  TIWMenu& menu;
+  MemoryRowSource rows;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Dispatch, ControlsDrawForTheKeyboardAndTheEye) {
+  auto& f = d.App().CreateForm<TfrmLook>();
+  f.Show();
+  std::string html = f.RenderHtml();
+  struct Case {
+    const char* what;
+    std::string part;
+    bool present;
+  };
+  const std::vector<Case> cases = {
+      {"a caption names the input after it", "<div class=\"kvr-field\"><label id=\"lblName\" class=\"form-label kvr-label\" for=\"edtName\">Nombre</label><input id=\"edtName\"", true},
+      {"a heading names no input", "<h2 id=\"lblHead\" class=\"kvr-label\">Encabezado</h2><input id=\"edtOther\"", true},
+      {"a caption with a handler is a link", "<a href=\"#\" id=\"lblLink\"", true},
+      {"a link to an address is a plain link", "<a href=\"LoginCreateAccount.html\" id=\"lnkPage\" class=\"kvr-label kvr-link\">Cuenta</a>", true},
+      {"a button without a handler is off", "id=\"btnIdle\" class=\"btn btn-sm btn-outline-primary kvr-button\" type=\"button\" disabled>", true},
+      {"two pages to choose: a row of tabs", "role=\"tablist\"", true},
+      {"a long value shows its start", ">" + std::string(60, 'a') + "…</summary>", true},
+      {"and the whole on demand", "<div class=\"kvr-long-value\">" + std::string(100, 'a') + "</div>", true},
+      {"the filter filters on Enter without eval", "hx-trigger=\"kvr-enter, search\"", true},
+      {"no trigger filter that needs eval", "[key", false},
+      {"rows the keyboard reaches and opens", "tabindex=\"0\" data-kvr-row=\"\" data-kvr-opens=\"\"", true},
+      {"a caption row is text", "<li class=\"kvr-menu-caption\">Módulo de Clientes</li>", true},
+  };
+  for (const auto& cs : cases) EXPECT_EQ(html.find(cs.part) != std::string::npos, cs.present) << cs.what;
+  // A long value is cut by characters, never inside one.
+  std::string enye;
+  for (int i = 0; i < 60; ++i) enye += "ñ";
+  EXPECT_NE(html.find(">" + enye + "…</summary>"), std::string::npos);
+  EXPECT_EQ(Count(html, "role=\"separator\""), 1u) << "a divider stands only between two buttons";
+  EXPECT_EQ(Count(html, "class=\"kvr-menu-link\""), 1u) << "only the entry with a key is a link";
+  // One page left to choose: no row of tabs, its caption labels the sheet.
+  f.page2.Enabled = false;
+  html = f.RenderHtml();
+  EXPECT_EQ(html.find("role=\"tablist\""), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"nav-link active\" id=\"tabs.tab0\">"), std::string::npos);
+  EXPECT_EQ(html.find("id=\"tabs.tab1\""), std::string::npos);
+  EXPECT_NE(d.Fire("tabs", "select", "1").Status, 200) << "a switched-off page cannot be chosen";
+  EXPECT_NE(d.Fire("btnIdle", "click").Status, 200);
+}
+
+TEST_F(Dispatch, DialogsFocusTheirRefusingButtonUnlessTold) {
+  // The start tag of a dialog button.
+  auto tag = [](const std::string& oob, const std::string& id) {
+    const size_t at = oob.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return std::string();
+    const size_t start = oob.rfind('<', at);
+    return oob.substr(start, oob.find('>', at) - start);
+  };
+  std::string oob = d.Fire("btnDelete", "click").Oob;
+  EXPECT_NE(tag(oob, "kvr-dialog-cancel").find("data-kvr-focus"), std::string::npos);
+  EXPECT_NE(tag(oob, "kvr-dialog-cancel").find("data-kvr-escape"), std::string::npos);
+  EXPECT_EQ(tag(oob, "kvr-dialog-ok").find("data-kvr-focus"), std::string::npos);
+  d.Confirm(false);
+  Demo().msgDelete.FocusOnConfirm = true;
+  oob = d.Fire("btnDelete", "click").Oob;
+  EXPECT_NE(tag(oob, "kvr-dialog-ok").find("data-kvr-focus"), std::string::npos) << "the confirming button";
+  EXPECT_EQ(tag(oob, "kvr-dialog-cancel").find("data-kvr-focus"), std::string::npos);
+  // An alert: its one button takes the focus and answers Escape.
+  d.Confirm(false);
+  Demo().msgDelete.ShowMessage("Hecho");
+  oob = d.Fire("btnGreet", "click").Oob;
+  EXPECT_NE(tag(oob, "kvr-dialog-ok").find("data-kvr-focus"), std::string::npos);
+  EXPECT_NE(tag(oob, "kvr-dialog-ok").find("data-kvr-escape"), std::string::npos);
 }
 
 }  // namespace

@@ -299,6 +299,13 @@ void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
     SetSearch({}, GridGroupOp::And, false);
   } else if (e == "select") {
     SelectedKey = p;
+    if (MultiSelect) {
+      auto it = std::find(SelectedKeys.begin(), SelectedKeys.end(), p);
+      if (it == SelectedKeys.end())
+        SelectedKeys.push_back(p);
+      else
+        SelectedKeys.erase(it);
+    }
     if (OnSelectRow) OnSelectRow();
   } else if (e == "dblclick") {
     SelectedKey = p;
@@ -308,47 +315,101 @@ void TIWGrid::FireEvent(const std::string& e, const std::string& p) {
   }
 }
 
+namespace {
+// Values past this many characters are shortened in their cell; the whole
+// value opens on demand.
+constexpr size_t kLongValueChars = 80;
+constexpr size_t kShortValueChars = 60;
+
+void RenderCell(HtmlWriter& w, const std::string& v) {
+  if (Utf8Length(v) <= kLongValueChars) {
+    w.Text(v);
+    return;
+  }
+  w.Open("details").Attr("class", "kvr-long");
+  w.Open("summary").Attr("title", "Ver el valor completo").Text(Utf8Prefix(v, kShortValueChars) + "…").Close();
+  w.Open("div").Attr("class", "kvr-long-value").Text(v).Close();
+  w.Close();
+}
+}  // namespace
+
 void TIWGrid::Render(HtmlWriter& w) const {
   bool live = ShownAndEnabled();
   w.Open("div");
-  CommonAttrs(w, "kvr-grid");
-  if (!Buttons.empty()) {
-    w.Open("div").Attr("class", "btn-toolbar gap-1 mb-1");
-    for (const auto& b : Buttons) {
-      if (b.OpensSearch && !ShowSearch) continue;
-      if (b.Separator) {
-        w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
-        continue;
-      }
-      w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
-          .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
-      if (!b.Hint.empty()) w.Attr("title", b.Hint);
-      if (b.OpensSearch)
-        w.Attr("data-kvr-open", Name() + ".dlg");
-      else if (live)
-        EventAttrs(w, "btn", b.Name);
-      if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Close().Text(" ");
-      w.Text(b.Caption).Close();
+  CommonAttrs(w, "card kvr-grid");
+  // One control panel above the rows: the buttons, then the pager.
+  const size_t rows = Source ? Source->RowCount() : 0;
+  const size_t pages = PageCount();
+  w.Open("div").Attr("class", "card-header kvr-grid-bar").Attr("role", "toolbar")
+      .AttrIf(!Hint.empty(), "aria-label", Hint);
+  // A divider stands only between two buttons.
+  std::vector<const GridButton*> drawn;
+  for (const auto& b : Buttons) {
+    if (b.OpensSearch && !ShowSearch) continue;
+    if (b.Separator && (drawn.empty() || drawn.back()->Separator)) continue;
+    drawn.push_back(&b);
+  }
+  while (!drawn.empty() && drawn.back()->Separator) drawn.pop_back();
+  for (const GridButton* bp : drawn) {
+    const GridButton& b = *bp;
+    if (b.Separator) {
+      w.Open("span").Attr("class", "vr mx-1").Attr("role", "separator").Close();
+      continue;
     }
+    w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
+        .Attr("id", Name() + ".btn." + b.Name).AttrIf(!live, "disabled");
+    if (!b.Hint.empty()) w.Attr("title", b.Hint);
+    if (b.OpensSearch)
+      w.Attr("data-kvr-open", Name() + ".dlg");
+    else if (live)
+      EventAttrs(w, "btn", b.Name);
+    if (!b.Icon.empty()) w.Open("i").Attr("class", "bi bi-" + b.Icon).Attr("aria-hidden", "true").Close();
+    w.Open("span").Attr("class", "kvr-grid-caption").Text(b.Caption).Close();
     w.Close();
   }
-  w.Open("table").Attr("class", "table table-sm table-hover table-bordered mb-1");
+  w.Open("nav").Attr("class", "kvr-pager ms-auto").Attr("aria-label", "Páginas");
+  auto pager_button = [&](const char* icon, const char* label, size_t target, bool enabled) {
+    w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-light").Attr("title", label)
+        .Attr("aria-label", label).AttrIf(!enabled || !live, "disabled");
+    if (enabled && live) EventAttrs(w, "page", std::to_string(target));
+    w.Open("i").Attr("class", std::string("bi bi-") + icon).Attr("aria-hidden", "true").Close().Close();
+  };
+  pager_button("chevron-double-left", "Primera página", 0, Page > 0);
+  pager_button("chevron-left", "Página anterior", Page > 0 ? Page - 1 : 0, Page > 0);
+  w.Open("span").Attr("class", "kvr-pager-text")
+      .Text(std::to_string(Page + 1) + " / " + std::to_string(pages) + " (" + std::to_string(rows) + ")").Close();
+  pager_button("chevron-right", "Página siguiente", Page + 1, Page + 1 < pages);
+  pager_button("chevron-double-right", "Última página", pages - 1, Page + 1 < pages);
+  w.Close().Close();  // pager, bar
+
+  // The rows scroll inside their box, under headers that stay in sight.
+  w.Open("div").Attr("class", "table-responsive kvr-grid-box");
+  w.Open("table").Attr("class", "table table-sm table-striped table-hover mb-0");
+  if (std::any_of(Columns.begin(), Columns.end(), [](const GridColumn& c) { return c.Width > 0; })) {
+    w.Open("colgroup");
+    for (const auto& c : Columns) w.Void("col").AttrIf(c.Width > 0, "width", std::to_string(c.Width));
+    w.Close();
+  }
   w.Open("thead").Open("tr");
   for (const auto& c : Columns) {
     w.Open("th").Attr("scope", "col");
-    if (c.Width > 0) w.Attr("style", "width:" + std::to_string(c.Width) + "px");
+    const auto& items = Query.Sort;
+    int order = 0;
+    bool desc = false;
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].Field == c.Field) order = static_cast<int>(i) + 1, desc = items[i].Descending;
+    if (items.empty() && !Query.SortField.empty() && Query.SortField == c.Field) order = 1, desc = Query.SortDescending;
+    w.AttrIf(order == 1, "aria-sort", desc ? "descending" : "ascending");
     if (c.Sortable && live) {
       // Shift+click: the browser script posts "sortadd" instead.
-      w.Open("a").Attr("href", "#").Attr("class", "kvr-sort");
+      w.Open("button").Attr("type", "button").Attr("class", "kvr-sort").Attr("title", "Ordenar por " + c.Caption);
       EventAttrs(w, "sort", c.Field);
       w.Text(c.Caption);
-      const auto& items = Query.Sort;
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].Field != c.Field) continue;
-        w.Text(items[i].Descending ? " ▼" : " ▲");
-        if (items.size() > 1) w.Open("sup").Text(std::to_string(i + 1)).Close();
+      if (order > 0) {
+        w.Open("i").Attr("class", desc ? "bi bi-caret-down-fill" : "bi bi-caret-up-fill").Attr("aria-hidden", "true")
+            .Close();
+        if (items.size() > 1) w.Open("sup").Text(std::to_string(order)).Close();
       }
-      if (items.empty() && Query.SortField == c.Field) w.Text(Query.SortDescending ? " ▼" : " ▲");
       w.Close();
     } else {
       w.Text(c.Caption);
@@ -357,7 +418,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
   }
   w.Close();
   if (ShowSearch && live) {
-    w.Open("tr").Attr("class", "kvr-search");
+    w.Open("tr").Attr("class", "kvr-filters");
     for (const auto& c : Columns) {
       w.Open("th");
       if (c.Searchable) {
@@ -365,9 +426,12 @@ void TIWGrid::Render(HtmlWriter& w) const {
         if (!dialog_search_)
           for (const auto& r : Query.Rules)
             if (r.Field == c.Field) current = r.Value;
+        // Enter filters through an event of the browser script; the
+        // browser's own "search" comes with the box's clear button.
         w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm")
-            .Attr("name", Name() + ".$s." + c.Field).Attr("value", current).Attr("aria-label", c.Caption);
-        EventAttrs(w, "search", {}, "keyup[key=='Enter'], search");
+            .Attr("name", Name() + ".$s." + c.Field).Attr("value", current)
+            .Attr("aria-label", "Filtrar " + c.Caption).Attr("placeholder", "Filtrar").Attr("data-kvr-enter", "");
+        EventAttrs(w, "search", {}, "kvr-enter, search");
       }
       w.Close();
     }
@@ -375,14 +439,20 @@ void TIWGrid::Render(HtmlWriter& w) const {
   }
   w.Close();  // thead
   w.Open("tbody");
-  size_t rows = Source ? Source->RowCount() : 0;
-  size_t ps = std::max<size_t>(PageSize, 1);
-  size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
+  const size_t ps = std::max<size_t>(PageSize, 1);
+  const size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
   for (size_t r = first; r < last; ++r) {
-    std::string key = Source->RowKey(r);
-    w.Open("tr").Attr("data-key", key).AttrIf(key == SelectedKey, "class", "table-active");
+    const std::string key = Source->RowKey(r);
+    const bool chosen = MultiSelect ? std::find(SelectedKeys.begin(), SelectedKeys.end(), key) != SelectedKeys.end()
+                                    : key == SelectedKey;
+    w.Open("tr").Attr("id", Name() + ".r." + key).Attr("data-key", key).AttrIf(chosen, "class", "table-active")
+        .Attr("aria-selected", chosen ? "true" : "false");
     if (live) {
-      EventAttrs(w, "select", key, "click");
+      // A row the keyboard reaches: Space chooses it, Enter (as a double
+      // click) opens it.
+      w.Attr("tabindex", "0").Attr("data-kvr-row", "");
+      if (OnDblClickRow) w.Attr("data-kvr-opens", "");
+      EventAttrs(w, "select", key, "click, kvr-open");
     }
     for (const auto& c : Columns) {
       std::string v = Source->Value(r, c.Field);
@@ -391,26 +461,16 @@ void TIWGrid::Render(HtmlWriter& w) const {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
       } else {
-        w.Text(v);
+        RenderCell(w, v);
       }
       w.Close();
     }
     w.Close();
   }
-  w.Close().Close();  // tbody, table
-  size_t pages = PageCount();
-  w.Open("nav").Attr("class", "d-flex align-items-center gap-2 small kvr-pager");
-  auto pager_button = [&](const char* icon, size_t target, bool enabled) {
-    w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-light").AttrIf(!enabled || !live, "disabled");
-    if (enabled && live) EventAttrs(w, "page", std::to_string(target));
-    w.Open("i").Attr("class", std::string("bi bi-") + icon).Close().Close();
-  };
-  pager_button("chevron-double-left", 0, Page > 0);
-  pager_button("chevron-left", Page > 0 ? Page - 1 : 0, Page > 0);
-  w.Open("span").Text(std::to_string(Page + 1) + " / " + std::to_string(pages) + " (" + std::to_string(rows) + ")").Close();
-  pager_button("chevron-right", Page + 1, Page + 1 < pages);
-  pager_button("chevron-double-right", pages - 1, Page + 1 < pages);
-  w.Close();
+  if (rows == 0)
+    w.Open("tr").Attr("class", "kvr-grid-empty").Open("td").Attr("colspan", std::to_string(std::max<size_t>(Columns.size(), 1)))
+        .Text("Sin registros").Close().Close();
+  w.Close().Close().Close();  // tbody, table, box
   if (live && SearchDialogOffered()) RenderSearchDialog(w);
   w.Close();
 }

@@ -126,6 +126,11 @@ class TIWGrid : public Component {
   size_t PageSize = 20;
   size_t Page = 0;  // from 0
   std::string SelectedKey;
+  // A grid of many selected rows: a click on a row adds it to SelectedKeys
+  // (in the order chosen) or takes it out again; SelectedKey is the row
+  // clicked last.
+  bool MultiSelect = false;
+  std::vector<std::string> SelectedKeys;
   GridQuery Query;
   // The search tool bar above the rows, and the search dialog when a button
   // opens it.

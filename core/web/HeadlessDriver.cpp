@@ -78,10 +78,10 @@ EventAnswer HeadlessDriver::Upload(const std::string& component, std::vector<Upl
   });
 }
 
-std::string HeadlessDriver::Page() {
+std::string HeadlessDriver::Page(const std::string& path) {
   std::lock_guard<SessionLock> lk(App().Lock());
   App().Touch(c_.Now());
-  return c_.RenderPage(App());
+  return c_.RenderPage(App(), path);
 }
 
 }  // namespace kvr::web

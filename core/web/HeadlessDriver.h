@@ -46,7 +46,8 @@ class HeadlessDriver {
   // An upload of `files`: each one's OriginalName as the browser names it
   // and its bytes read from StoredPath (the test's own file, left as it is).
   EventAnswer Upload(const std::string& component, std::vector<UploadedFile> files);
-  std::string Page();
+  // The page of the URL base, or of an address under it.
+  std::string Page(const std::string& path = {});
 
  private:
   TIWServerControllerBase& c_;

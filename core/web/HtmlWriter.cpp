@@ -4,6 +4,28 @@
 
 namespace kvr::web {
 
+// A byte that continues a character (10xxxxxx) starts none.
+static bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::string Utf8Prefix(std::string_view text, size_t chars) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (StartsCharacter(text[i]) && seen++ == chars) return std::string(text.substr(0, i));
+  return std::string(text);
+}
+
+size_t Utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += StartsCharacter(c);
+  return n;
+}
+
+std::string EventVals(std::string_view component, std::string_view event, std::string_view param) {
+  std::string vals = "{\"c\":" + JsonQuote(component) + ",\"e\":" + JsonQuote(event);
+  if (!param.empty()) vals += ",\"p\":" + JsonQuote(param);
+  return vals + "}";
+}
+
 namespace {
 bool ValidName(std::string_view n) {
   if (n.empty()) return false;

@@ -11,6 +11,15 @@
 namespace kvr::web {
 
 using kvr::HtmlEscape;
+using kvr::JsonQuote;
+using kvr::TJsonMode;
+// The hx-vals of an element that posts `event` of `component` (with its
+// parameter when one is given).
+std::string EventVals(std::string_view component, std::string_view event, std::string_view param = {});
+// The first `chars` characters of UTF-8 text: never a letter cut in two.
+std::string Utf8Prefix(std::string_view text, size_t chars);
+// The number of characters of UTF-8 text.
+size_t Utf8Length(std::string_view text);
 
 class HtmlWriter {
  public:

@@ -295,8 +295,11 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
 
   if (post && (rel == "$/event" || rel.rfind("$/upload/", 0) == 0)) {
     if (!app) {
-      // The session ended: the browser starts afresh.
-      resp.set("HX-Redirect", base);
+      // The session ended: the browser shows a page that says so. The
+      // connection closes with this answer, so that the event's body, never
+      // read, cannot be taken for the next request.
+      resp.set("HX-Redirect", c.SessionEndedAddress());
+      resp.setKeepAlive(false);
       return Send(resp, 410, "Error: la sesión terminó", "text/plain; charset=utf-8");
     }
     std::unique_lock<SessionLock> lk;
@@ -380,7 +383,7 @@ void HttpFront::Impl::Handle(Poco::Net::HTTPServerRequest& req, Poco::Net::HTTPS
   if (app->Terminated()) {
     page = c.MessagePage(c.Settings.DisplayName, app->TerminateMessage());
   } else {
-    page = c.RenderPage(*app);
+    page = c.RenderPage(*app, rel);
   }
   bool ended = app->Terminated();
   std::string redirect = app->RedirectURL();

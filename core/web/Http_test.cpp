@@ -225,7 +225,12 @@ TEST_F(Http, StaleSessionsStartAfreshAndEndingNeverFollowsTheHost) {
   stale.Cookie = "feedfeed";
   Reply e = stale.Event("btnGreet", "click");
   EXPECT_EQ(e.Status, 410);
-  EXPECT_EQ(e.Header("HX-Redirect"), "/Sarvik/FrontEnd/");
+  // The browser lands on a page that says the session ended and leads to the start.
+  EXPECT_EQ(e.Header("HX-Redirect"), "/Sarvik/FrontEnd/$/Ended");
+  Reply ended = stale.Send("GET", e.Header("HX-Redirect"));
+  EXPECT_EQ(ended.Status, 200);
+  EXPECT_NE(ended.Body.find("La sesión terminó"), std::string::npos);
+  EXPECT_NE(ended.Body.find("href=\"/Sarvik/FrontEnd/$/Start\""), std::string::npos);
   size_t before = c.SessionCount();
   Reply start = b.Send("GET", "/Sarvik/FrontEnd/$/Start", {}, {}, {{"Host", "evil.test"}, {"X-Forwarded-Host", "evil.test"}});
   EXPECT_EQ(start.Status, 303);

@@ -13,7 +13,11 @@
 
 namespace kvr::web {
 
-TIWServerControllerBase::TIWServerControllerBase() = default;
+TIWServerControllerBase::TIWServerControllerBase() {
+  BindContentHandler(kSessionEndedPath, [this] {
+    return MessagePage(Settings.DisplayName, "La sesión terminó: se cerró o estuvo inactiva demasiado tiempo.");
+  });
+}
 
 TIWServerControllerBase::~TIWServerControllerBase() {
   Stop();
@@ -82,6 +86,7 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     IWServerControllerBaseNewSession(*app);
     auto bound = page_addresses_.find(request.Path);
     TIWAppForm* main = bound != page_addresses_.end() ? &bound->second(*app) : IWServerControllerBaseGetMainForm(*app);
+    if (bound != page_addresses_.end()) app->SetPageAddressForm(request.Path, main);
     if (main && !main->Released() && app->ActiveForm() != main) main->Show();
   } catch (const std::exception& e) {
     HandleException(app.get(), e);
@@ -189,41 +194,87 @@ const char* KindClass(NotifyKind k) {
 
 void RenderNotifications(HtmlWriter& w, const std::vector<Notification>& notes) {
   for (const auto& n : notes)
-    w.Open("div").Attr("class", KindClass(n.Kind)).Attr("role", "alert").Attr("data-kind", KindName(n.Kind)).TextLines(n.Text).Close();
+    w.Open("div").Attr("class", KindClass(n.Kind)).Attr("role", n.Kind == NotifyKind::Error ? "alert" : "status")
+        .Attr("data-kind", KindName(n.Kind)).TextLines(n.Text).Close();
 }
 
+// The open alert or confirmation. Its buttons carry the morph swap of their
+// own, since the dialog's area is left out of the page's morphing; the
+// button to focus and the one Escape presses are marked for the script.
 void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
   if (!d) return;
-  std::string vals_ok = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"ok\",\"p\":" + JsonQuote(d->Token) + "}";
-  std::string vals_cancel = "{\"c\":" + JsonQuote(d->Component) + ",\"e\":\"cancel\",\"p\":" + JsonQuote(d->Token) + "}";
   w.Open("div").Attr("class", "kvr-backdrop");
-  w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", "dialog").Attr("aria-modal", "true");
-  if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Text(d->Title).Close();
-  w.Open("div").Attr("class", "card-body").TextLines(d->Text);
-  // A prompt's box lies outside the form: its OK takes it along as "str".
+  w.Open("div").Attr("class", "card shadow kvr-modal").Attr("role", d->Confirm ? "alertdialog" : "dialog")
+      .Attr("aria-modal", "true").Attr("aria-describedby", "kvr-dialog-text");
+  if (!d->Title.empty()) w.Attr("aria-labelledby", "kvr-dialog-title");
+  if (!d->Title.empty()) w.Open("div").Attr("class", "card-header").Attr("id", "kvr-dialog-title").Text(d->Title).Close();
+  w.Open("div").Attr("class", "card-body").Open("div").Attr("id", "kvr-dialog-text").TextLines(d->Text).Close();
+  // A prompt's box lies outside the form: its OK takes it along as "str". It
+  // takes the focus, with its text chosen to type over.
   if (d->Prompt)
     w.Void("input").Attr("type", "text").Attr("id", "kvr-dialog-str").Attr("name", "str")
-        .Attr("class", "form-control form-control-sm mt-2").Attr("value", d->PromptText).Attr("autocomplete", "off");
+        .Attr("class", "form-control form-control-sm mt-2").Attr("value", d->PromptText).Attr("autocomplete", "off")
+        .Attr("aria-labelledby", "kvr-dialog-text").Attr("data-kvr-focus", "");
   w.Close();
   w.Open("div").Attr("class", "card-footer text-end");
-  w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-ok").Attr("class", "btn btn-sm btn-primary")
-      .Attr("hx-post", "$/event").Attr("hx-vals", vals_ok)
-      .Attr("hx-include", d->Prompt ? "#kvr-form, #kvr-dialog-str" : "#kvr-form").Text(d->OkCaption).Close();
+  auto button = [&](const char* id, const char* cls, const char* event, const std::string& caption, bool focus,
+                    bool escape) {
+    w.Open("button").Attr("type", "button").Attr("id", id).Attr("class", cls).Attr("hx-ext", "morph")
+        .Attr("hx-post", "$/event").Attr("hx-vals", EventVals(d->Component, event, d->Token))
+        .Attr("hx-include", d->Prompt && std::string_view(event) == "ok" ? "#kvr-form, #kvr-dialog-str" : "#kvr-form")
+        .AttrIf(focus && !d->Prompt, "data-kvr-focus").AttrIf(escape, "data-kvr-escape")
+        .Text(caption).Close();
+  };
+  button("kvr-dialog-ok", "btn btn-sm btn-primary", "ok", d->OkCaption, !d->Confirm || d->FocusOk, !d->Confirm);
   if (d->Confirm)
-    w.Open("button").Attr("type", "button").Attr("id", "kvr-dialog-cancel").Attr("class", "btn btn-sm btn-secondary ms-1")
-        .Attr("hx-post", "$/event").Attr("hx-vals", vals_cancel).Attr("hx-include", "#kvr-form").Text(d->CancelCaption).Close();
+    button("kvr-dialog-cancel", "btn btn-sm btn-secondary ms-1", "cancel", d->CancelCaption, !d->FocusOk, true);
   w.Close().Close().Close();
 }
 
 }  // namespace
 
+EventAnswer TIWServerControllerBase::DispatchShellAction(TIWApplication& app, TIWAppForm& active,
+                                                         const PostedValues& v) {
+  const std::string action = v.Get("p");
+  const auto offered = app.Shell ? app.Shell->Frame(app).UserActions : std::vector<ShellAction>{};
+  if (v.Get("e") != "act" ||
+      std::none_of(offered.begin(), offered.end(), [&](const ShellAction& a) { return a.Name == action; }))
+    return Refused(403, "Error: acción no disponible");
+  try {
+    for (const auto& comp : active.Components()) comp->ValidatePosted(v);
+  } catch (const EventRefused& r) {
+    return Refused(403, r.what());
+  }
+  // What the user typed on the form stays with it, as with any event.
+  for (const auto& comp : active.Components()) comp->ApplyPosted(v);
+  try {
+    app.Shell->Act(app, action);
+  } catch (const std::exception& ex) {
+    HandleException(&app, ex);
+  }
+  return Finish(app, &active);
+}
+
 EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const PostedValues& v) {
   CurrentScope scope(this, &app);
   if (auto refused = CheckRequest(app, v)) return *refused;
   TIWAppForm* active = app.ActiveForm();
+  std::string e = v.Get("e"), p = v.Get("p");
+  if (v.Get("c") == kShellComponent) return DispatchShellAction(app, *active, v);
+  // An alert's button only closes it, whatever control raised it, so that
+  // no alert can stay open for want of a control that takes its answer.
+  if (const OpenDialog* d = app.Dialog(); d && !d->Confirm && e == "ok" && v.Get("c") == d->Component) {
+    try {
+      for (const auto& comp : active->Components()) comp->ValidatePosted(v);
+    } catch (const EventRefused& r) {
+      return Refused(403, r.what());
+    }
+    for (const auto& comp : active->Components()) comp->ApplyPosted(v);
+    app.CloseDialog();
+    return Finish(app, active);
+  }
   Component* c = active->FindComponent(v.Get("c"));
   if (!c) return Refused(404, "Error: control desconocido");
-  std::string e = v.Get("e"), p = v.Get("p");
   try {
     for (const auto& comp : active->Components()) comp->ValidatePosted(v);
     c->CheckEvent(e, p);  // last: a confirmation spends its token here
@@ -351,12 +402,15 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
     a.SessionEnded = true;
     a.Redirect = app.RedirectURL();
     HtmlWriter w;
+    w.Open("main").Attr("class", "container py-4 kvr-page");
     w.Open("div").Attr("class", "alert alert-secondary kvr-ended").TextLines(app.TerminateMessage()).Close();
+    w.Open("a").Attr("class", "btn btn-primary").Attr("href", Settings.URLBase + "$/Start").Text("Iniciar").Close();
+    w.Close();
     a.Html = w.Take();
     EndSession(app.AppID());
     return a;
   }
-  a.Html = active ? active->RenderHtml() : std::string();
+  a.Html = MainHtml(app, active ? active->RenderHtml() : std::string());
   app.FreeReleasedForms();
   HtmlWriter oob;
   auto notes = app.TakeNotifications();
@@ -373,11 +427,15 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   std::string triggers;
   auto downloads = app.TakeDownloadTriggers();
   a.Downloads = downloads;
-  // A header value: ASCII only, whatever the address holds.
+  // Header values: ASCII only, whatever the addresses hold.
   if (!downloads.empty()) triggers += "\"kvr-download\":" + JsonQuote(downloads.back(), TJsonMode::Ascii);
   std::string nav = app.TakeNavigation();
   a.Navigation = nav;
-  if (!nav.empty()) triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
+  if (!nav.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-navigate\":" + JsonQuote(nav, TJsonMode::Ascii);
+  a.Address = app.TakeAddress();
+  if (!a.Address.empty())
+    triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-address\":" + JsonQuote(a.Address, TJsonMode::Ascii);
   a.Copy = app.TakeCopy();
   if (!a.Copy.empty())
     triggers += std::string(triggers.empty() ? "" : ",") + "\"kvr-copy\":" + JsonQuote(a.Copy, TJsonMode::Ascii);
@@ -385,32 +443,75 @@ EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* act
   return a;
 }
 
-std::string TIWServerControllerBase::PageShell(TIWApplication& app, const std::string& body_html) const {
+std::string TIWServerControllerBase::MainHtml(TIWApplication& app, const std::string& form_html) const {
   HtmlWriter w;
-  w.Markup(Settings.DocType);
+  if (app.Shell) RenderShellFrame(w, app.Shell->Frame(app));
+  w.Open("main").Attr("class", "container-fluid kvr-page").Markup(form_html).Close();
+  return w.Take();
+}
+
+namespace {
+// The head every page shares: its styles, the icon and, for pages of a
+// session, the scripts. Nothing inline, so a strict content policy holds.
+void PageHead(HtmlWriter& w, const ServerSettings& s, const std::string& title, bool scripts) {
+  w.Markup(s.DocType);
   w.Open("html").Attr("lang", "es").Open("head");
   w.Void("meta").Attr("charset", "utf-8");
   w.Void("meta").Attr("name", "viewport").Attr("content", "width=device-width, initial-scale=1");
-  w.Void("meta").Attr("name", "htmx-config").Attr("content", "{\"includeIndicatorStyles\":false,\"allowEval\":false}");
-  w.Open("title").Text(Settings.DisplayName).Close();
-  w.Void("base").Attr("href", Settings.URLBase);
+  if (scripts)
+    w.Void("meta").Attr("name", "htmx-config").Attr("content", "{\"includeIndicatorStyles\":false,\"allowEval\":false}");
+  w.Open("title").Text(title).Close();
+  w.Void("base").Attr("href", s.URLBase);
+  w.Void("link").Attr("rel", "icon").Attr("href", "assets/favicon.svg").Attr("type", "image/svg+xml");
   w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap/bootstrap.min.css");
   w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap-icons/bootstrap-icons.min.css");
   w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/kvr.css");
-  w.Open("script").Attr("src", "assets/htmx/htmx.min.js").Close();
-  w.Open("script").Attr("src", "assets/idiomorph/idiomorph-ext.min.js").Close();
-  w.Open("script").Attr("src", "assets/kvr.js").Close();
+  if (scripts) {
+    w.Open("script").Attr("src", "assets/htmx/htmx.min.js").Close();
+    w.Open("script").Attr("src", "assets/idiomorph/idiomorph-ext.min.js").Close();
+    w.Open("script").Attr("src", "assets/kvr.js").Close();
+  }
   w.Close();  // head
-  w.Open("body").Attr("hx-ext", "morph").Attr("hx-target", "#kvr-main").Attr("hx-swap", "morph:innerHTML");
-  w.Open("div").Attr("id", "kvr-main").Attr("class", "container-fluid py-2").Markup(body_html).Close();
-  w.Open("div").Attr("id", "kvr-notify").Attr("class", "kvr-notify");
+}
+}  // namespace
+
+std::string TIWServerControllerBase::PageShell(TIWApplication& app, const std::string& body_html) const {
+  HtmlWriter w;
+  PageHead(w, Settings, Settings.DisplayName, true);
+  w.Open("body").Attr("class", "kvr-app").Attr("hx-ext", "morph").Attr("hx-target", "#kvr-main")
+      .Attr("hx-swap", "morph:innerHTML");
+  // The progress bar of a request that takes a while.
+  w.Open("div").Attr("id", "kvr-busy").Attr("class", "kvr-busy").Attr("aria-hidden", "true").Close();
+  w.Open("div").Attr("id", "kvr-main").Markup(MainHtml(app, body_html)).Close();
+  // The two areas out-of-band answers fill are not morphed: the morph
+  // extension would keep the answer's wrapper and nest the area in itself.
+  w.Open("div").Attr("id", "kvr-notify").Attr("class", "kvr-notify").Attr("hx-ext", "ignore:morph")
+      .Attr("aria-live", "polite");
   RenderNotifications(w, app.TakeNotifications());
   w.Close();
-  w.Open("div").Attr("id", "kvr-dialog");
+  w.Open("div").Attr("id", "kvr-dialog").Attr("hx-ext", "ignore:morph");
   RenderDialog(w, app.Dialog());
   w.Close();
   w.Close().Close();
   return w.Take();
+}
+
+std::string TIWServerControllerBase::RenderPage(TIWApplication& app, const std::string& path) {
+  auto bound = page_addresses_.find(path);
+  if (bound != page_addresses_.end()) {
+    CurrentScope scope(this, &app);
+    try {
+      TIWAppForm* form = app.PageAddressForm(path);
+      if (!form) {
+        form = &bound->second(app);
+        app.SetPageAddressForm(path, form);
+      }
+      if (!form->Released() && app.ActiveForm() != form) form->Show();
+    } catch (const std::exception& ex) {
+      HandleException(&app, ex);
+    }
+  }
+  return RenderPage(app);
 }
 
 std::string TIWServerControllerBase::RenderPage(TIWApplication& app) {
@@ -441,15 +542,18 @@ std::string TIWServerControllerBase::RenderPage(TIWApplication& app) {
 
 std::string TIWServerControllerBase::MessagePage(const std::string& title, const std::string& text) const {
   HtmlWriter w;
-  w.Markup(Settings.DocType);
-  w.Open("html").Attr("lang", "es").Open("head").Void("meta").Attr("charset", "utf-8");
-  w.Open("title").Text(title).Close();
-  w.Void("base").Attr("href", Settings.URLBase);
-  w.Void("link").Attr("rel", "stylesheet").Attr("href", "assets/bootstrap/bootstrap.min.css");
-  w.Close().Open("body").Open("div").Attr("class", "container py-4");
-  w.Open("div").Attr("class", "alert alert-secondary kvr-ended").TextLines(text).Close();
+  PageHead(w, Settings, title, false);
+  w.Open("body").Attr("class", "kvr-app");
+  w.Open("header").Attr("class", "navbar navbar-dark bg-primary kvr-appbar");
+  w.Open("div").Attr("class", "container-fluid").Open("span").Attr("class", "navbar-brand");
+  w.Open("i").Attr("class", "bi bi-grid-3x3-gap-fill me-2").Attr("aria-hidden", "true").Close();
+  w.Text(Settings.DisplayName).Close().Close().Close();
+  w.Open("main").Attr("class", "container py-4 kvr-page");
+  w.Open("div").Attr("class", "card shadow-sm kvr-message mx-auto").Open("div").Attr("class", "card-body");
+  w.Open("p").Attr("class", "kvr-ended").TextLines(text).Close();
   w.Open("a").Attr("class", "btn btn-primary").Attr("href", Settings.URLBase + "$/Start").Text("Iniciar").Close();
   w.Close().Close().Close();
+  w.Close().Close();
   return w.Take();
 }
 

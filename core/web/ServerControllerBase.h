@@ -59,6 +59,7 @@ struct EventAnswer {
   std::vector<Notification> Notifications;
   std::vector<std::string> Downloads;
   std::string Navigation;
+  std::string Address;  // the address the browser now shows, when it changes
   std::string Copy;  // the input whose text the browser copies to the user's clipboard
 };
 
@@ -151,7 +152,15 @@ class TIWServerControllerBase {
   EventAnswer ReceiveUpload(TIWApplication& app, const std::string& component, const UploadStore& store);
   // The whole page of the active form (runs its render handler first).
   std::string RenderPage(TIWApplication& app);
+  // The page of an address: a page address bound to a form opens that form
+  // in the session (once; a reload shows it again), any other address the
+  // active form.
+  std::string RenderPage(TIWApplication& app, const std::string& path);
+  // A page of its own with a text and the way back to the start.
   std::string MessagePage(const std::string& title, const std::string& text) const;
+  // Where the browser goes when its session has ended: a page that says so.
+  std::string SessionEndedAddress() const { return Settings.URLBase + kSessionEndedPath; }
+  static constexpr const char* kSessionEndedPath = "$/Ended";
 
   // Checks an address a session may be redirected to when it ends.
   bool RedirectAllowed(const std::string& url) const;
@@ -164,6 +173,9 @@ class TIWServerControllerBase {
   EventAnswer CompleteUpload(TIWApplication& app, const PostedValues& values, std::vector<UploadedFile> files);
   void HandleException(TIWApplication* app, const std::exception& e);
   std::string PageShell(TIWApplication& app, const std::string& body_html) const;
+  // What the page's main area holds: the session's frame and the form.
+  std::string MainHtml(TIWApplication& app, const std::string& form_html) const;
+  EventAnswer DispatchShellAction(TIWApplication& app, TIWAppForm& active, const PostedValues& values);
 
   Clock clock_;
   mutable std::mutex sessions_mutex_;

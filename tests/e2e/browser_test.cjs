@@ -63,10 +63,10 @@ runBrowserTest(async ({ browser, base, failed }) => {
 
   // Sort: a header click sorts by that column alone, Shift+click adds the
   // next column (and opens no window).
-  await page.click("#gridItems a.kvr-sort:has-text('Código')");
-  await page.waitForFunction(() => document.querySelector("#gridItems a.kvr-sort").textContent.includes("▲"));
-  await page.click("#gridItems a.kvr-sort:has-text('Descripción')", { modifiers: ["Shift"] });
-  await page.waitForFunction(() => document.querySelectorAll("#gridItems a.kvr-sort sup").length === 2);
+  await page.click("#gridItems button.kvr-sort:has-text('Código')");
+  await page.waitForSelector("#gridItems th[aria-sort='ascending'] button.kvr-sort:has-text('Código') .bi-caret-up-fill");
+  await page.click("#gridItems button.kvr-sort:has-text('Descripción')", { modifiers: ["Shift"] });
+  await page.waitForFunction(() => document.querySelectorAll("#gridItems button.kvr-sort sup").length === 2);
   assert.strictEqual(page.context().pages().length, 1, "Shift+click opened no window");
 
   // A refused event shows an error, the page lives on.

@@ -1,0 +1,193 @@
+// A new user's first hour in chromium, at a desktop's size and at a phone's:
+// an account made and a password recovered from the sign-in's links, sign in
+// with Enter, the company chosen by keyboard, 30 notices without the page
+// growing, a list and a record, English and back (also after a new sign-in),
+// and a session that ends while the user is away. No console error and no
+// failed request on any page; screenshots of the sign-in, the menu, a list
+// and an edit form at both sizes.
+"use strict";
+const path = require("path");
+const assert = require("assert");
+
+const { artifacts, runBrowserTest } = require(path.join(__dirname, "support.cjs"));
+
+const SIZES = [
+  { name: "desktop", viewport: { width: 1366, height: 768 } },
+  { name: "phone", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
+];
+const ADMIN = { user: "admin", pass: "admin-demo-pass" };
+const COMPANY = "ent0000001:cmp0000001";
+
+runBrowserTest(async ({ browser, base, failed }) => {
+  for (const size of SIZES) await firstHour(browser, base, size, failed);
+  if (!failed.length) console.log("first hour passed at both sizes; screenshots in " + artifacts);
+});
+
+async function firstHour(browser, base, size, failed) {
+  const context = await browser.newContext({ viewport: size.viewport, isMobile: !!size.isMobile, hasTouch: !!size.hasTouch });
+  const page = await context.newPage();
+  const s = size.name;
+  // The one answer allowed to fail: the click after the session ended.
+  let ending = false;
+  page.on("console", (m) => {
+    if (m.type() !== "error") return;
+    if (ending && /status of 410/.test(m.text())) return;
+    failed.push(`${s}: console error: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => failed.push(`${s}: page error: ${e.message}`));
+  page.on("requestfailed", (r) => failed.push(`${s}: request failed: ${r.url()} ${(r.failure() || {}).errorText}`));
+  page.on("response", (r) => {
+    if (r.status() < 400) return;
+    if (ending && r.status() === 410 && r.url().endsWith("$/event")) return;
+    failed.push(`${s}: ${r.status()} ${r.request().method()} ${r.url()}`);
+  });
+  const form = (name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+  const shot = (name) => page.screenshot({ path: path.join(artifacts, `${s}-${name}.png`), fullPage: true });
+  const note = (kind, text) => page.waitForSelector(`.kvr-note[data-kind='${kind}']:has-text(${JSON.stringify(text)})`);
+  const clickAndAnswer = async (selector) => {
+    await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), page.click(selector)]);
+  };
+  // The phone shows the modules closed: a module opens before its entries.
+  const menuEntry = async (module, entry) => {
+    const card = page.locator("details.kvr-module", { has: page.locator(`summary:text-is(${JSON.stringify(module)})`) });
+    if (!(await card.evaluate((d) => d.open))) await card.locator("summary").click();
+    return card.locator(`a.kvr-menu-link:text-is(${JSON.stringify(entry)})`);
+  };
+
+  // ---- the sign-in and its two links
+  await page.goto(base);
+  await form("frmLogin");
+  await shot("signin");
+  const who = "nuevo" + s;
+  await page.click("a:text-is('Crear nueva cuenta')");
+  await form("frmLoginCreateAccount");
+  await page.fill("#ediNewUser", who);
+  await page.fill("#ediNewEmail", `${who}@example.mx`);
+  await page.fill("#ediNewPassword", "Nuevo-2026");
+  await page.fill("#ediNewPasswordConfirm", "Nuevo-2026");
+  await page.fill("#ediFullName", "Usuario Nuevo");
+  await page.press("#ediFullName", "Enter");
+  await page.waitForSelector(".kvr-note[data-kind='success']");
+  await page.click("a:text-is('Ingresar al sistema')");
+  await form("frmLogin");
+  await page.click("a:text-is('Recuperar password')");
+  await form("frmLoginPassRecovery");
+  await page.fill("#ediEmail", `${who}@example.mx`);
+  await page.press("#ediEmail", "Enter");
+  await page.waitForSelector(".kvr-note[data-kind='success']");
+  await page.click("a:text-is('Ingresar al sistema')");
+  await form("frmLogin");
+
+  // ---- sign in with Enter, choose the company with the keyboard
+  const signIn = async () => {
+    await page.fill("#ediLoginName", ADMIN.user);
+    await page.fill("#ediPass", ADMIN.pass);
+    await page.press("#ediPass", "Enter");
+    await form("frmEntitiesQuerySelect");
+    let reached = false;
+    for (let i = 0; i < 40 && !reached; ++i) {
+      await page.keyboard.press("Tab");
+      reached = await page.evaluate((k) => document.activeElement && document.activeElement.dataset.key === k, COMPANY);
+    }
+    assert.ok(reached, `${s}: Tab reaches the company's row`);
+    await page.keyboard.press("Enter");
+    await form("frmMainMenu");
+  };
+  await signIn();
+  assert.ok((await page.textContent(".kvr-appbar")).includes("Empresa Demo SA de CV"), "the company in the top bar");
+  await shot("menu");
+
+  // ---- 30 notices: one notification area, each notice once, no growth
+  const planner = await menuEntry("Contactos", "Planeador de Actividades");
+  const count = () => page.evaluate(() => ({
+    areas: document.querySelectorAll("#kvr-notify").length,
+    notes: [...document.querySelectorAll("#kvr-notify .kvr-note")].filter((n) => n.textContent === "Módulo no disponible").length,
+    nested: document.querySelectorAll("#kvr-notify #kvr-notify, #kvr-dialog #kvr-dialog").length,
+    nodes: document.getElementsByTagName("*").length - document.querySelectorAll("#kvr-notify *").length,
+  }));
+  // An answer is on the page once its control is no longer busy.
+  const settled = () => page.waitForFunction(() => !document.querySelector("[aria-busy]"));
+  await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), planner.click()]);
+  await settled();
+  const first = await count();
+  assert.strictEqual(first.notes, 1, `${s}: one notice for one click`);
+  // Each click after the last answer settled: the page drops a click on a
+  // control whose request is still under way.
+  for (let i = 1; i < 30; ++i) {
+    await Promise.all([page.waitForResponse((r) => r.url().endsWith("$/event")), planner.click()]);
+    await settled();
+  }
+  const last = await count();
+  assert.strictEqual(last.areas, 1, `${s}: one notification area`);
+  assert.strictEqual(last.nested, 0, `${s}: no area inside itself`);
+  assert.ok(last.notes >= 1 && last.notes <= 3, `${s}: the newest notices in sight (${last.notes})`);
+  assert.strictEqual(last.nodes, first.nodes, `${s}: the page does not grow with the notices`);
+  assert.strictEqual(await page.textContent("#kvr-notify .kvr-note:last-child"), "Módulo no disponible");
+  // A click closes a notice (and keeps them out of the screenshots); one
+  // that fades away first needs none.
+  const notes = page.locator("#kvr-notify .kvr-note");
+  while (await notes.count()) await notes.first().click({ timeout: 2000 }).catch(() => {});
+
+  // ---- a list and a record, and back
+  await (await menuEntry("Mi Entidad Legal", "Certificados")).click();
+  await form("frmCertificatesQuery");
+  const row = "#gridDataQuery tr[data-key='cer0000001']";
+  await page.waitForSelector(row);
+  await shot("list");
+  if (size.isMobile) {
+    await page.focus(row);
+    await page.keyboard.press("Enter");
+  } else {
+    await page.dblclick(row);
+  }
+  await form("frmCertificatesEdit");
+  const crumbs = await page.$$eval(".kvr-crumbs li", (li) => li.map((x) => x.textContent.trim()));
+  assert.deepStrictEqual(crumbs.slice(0, 2), ["Menú principal", "Certificados"], `${s}: breadcrumbs`);
+  assert.strictEqual(await page.$$eval("h1", (h) => h.length), 1, `${s}: one title per page`);
+  await shot("edit");
+  await page.click("#btnToolBarBack");
+  await form("frmCertificatesQuery");
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
+  // ---- a form opened from far down the menu starts at its top
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  await page.$eval("#menuMain a.kvr-menu-link:text-is('Herramientas')", (a) => a.click());
+  await form("frmTools");
+  await settled();
+  assert.deepStrictEqual(await page.evaluate(() => [window.scrollY, document.body.scrollHeight > window.innerHeight]),
+    [0, true], `${s}: the tools form, taller than the screen, at its top`);
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
+  // ---- English and back, on the next page and after a new sign-in
+  const language = async (code) => {
+    await page.click(".kvr-usermenu > summary");
+    await page.click("[id='$shell.frmUserSettings']");
+    await form("frmUserSettings");
+    await page.selectOption("#cboLanguage", code);
+    await clickAndAnswer("#btnToolBarPost");
+    await page.click("#btnToolBarBack");
+    await form("frmMainMenu");
+  };
+  const sectionTitle = () => page.textContent(".kvr-menu-section-title");
+  await language("en");
+  assert.strictEqual((await sectionTitle()).trim(), "Modules", `${s}: English on the next page`);
+  await page.click(".kvr-usermenu > summary");
+  await page.click("[id='$shell.CloseSession']");
+  await form("frmLogin");
+  await signIn();
+  assert.strictEqual((await sectionTitle()).trim(), "Modules", `${s}: English after a new sign-in`);
+  await language("sp");
+  assert.strictEqual((await sectionTitle()).trim(), "Módulos", `${s}: Spanish again`);
+
+  // ---- away too long: the next click lands on the page that says so
+  await page.request.get(base + "test/later");
+  ending = true;
+  await Promise.all([page.waitForURL(/\$\/Ended$/), (await menuEntry("Contactos", "Planeador de Actividades")).click()]);
+  assert.ok((await page.textContent("body")).includes("La sesión terminó"), `${s}: the session-ended page`);
+  ending = false;
+  await page.click("a:text-is('Iniciar')");
+  await form("frmLogin");
+  await context.close();
+}
