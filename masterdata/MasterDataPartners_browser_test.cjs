@@ -8,7 +8,7 @@ const assert = require("assert");
 
 const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const { form, shot, click, signIn, entry } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 const tab = (caption) => `#tabsPager a.nav-link:text-is('${caption}')`;
 // A 1x1 picture.
 const png = Buffer.from(
@@ -41,7 +41,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await signIn(page, base, "usuario", "usuario-demo-pass");
 
   // A customer with a picture.
-  await click(page, entry("Contactos", "Entidades Legales"));
+  await click(page, keyed("frmContactsLegalEntityQuery"));
   await form(page, "frmContactsLegalEntityQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='cle0002001']");
   await click(page, "[id='gridDataQuery.btn.add']");
@@ -61,7 +61,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // An item with its price and a picture.
-  await click(page, entry("Materiales", "Productos/Servicios"));
+  await click(page, keyed("frmItemsQuery"));
   await form(page, "frmItemsQuery");
   await page.waitForSelector("#gridDataQuery tr[data-key='itm0002001']");
   await click(page, "[id='gridDataQuery.btn.add']");
@@ -87,7 +87,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnToolBarBack");
 
   // The customer in the fast view.
-  await click(page, entry("Contactos", "Vista Rápida"));
+  await click(page, keyed("frmFastView"));
   await form(page, "frmFastViewQuery");
   assert.strictEqual(await page.locator("[id='gridDataQuery.btn.add']").count(), 0, "no partner made here");
   const row = "#gridDataQuery tr:has(td:text-is('Cliente del Navegador SA'))";

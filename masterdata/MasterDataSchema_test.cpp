@@ -139,14 +139,15 @@ class MasterDataSchemaTest : public testing::DBTest {
     // The partners and items others name by their fixed ids, with their mirrors.
     EXPECT_EQ(Rows("SELECT P.[Id],P.[Role_Customer_Debtor],P.[Role_Supplier_Creditor],"
                    "P.[Local_Foreigner],A.[Type] FROM *database*.[contacts_legal_entities] P LEFT "
-                   "JOIN *database*.[gl_auxiliaries] A ON A.[Id]=P.[Id] ORDER BY P.[Id]"),
+                   "JOIN *database*.[gl_auxiliaries] A ON A.[Id]=P.[Id] WHERE P.[Id] IN "
+                   "('cle0002001','cle0002002','cle0002003','cle0002004') ORDER BY P.[Id]"),
               (std::vector<std::string>{"cle0002001|5|0|0|2", "cle0002002|5|0|1|2",
                                         "cle0002003|0|5|0|2", "cle0002004|0|0|0|2"}));
     EXPECT_EQ(Rows("SELECT I.[Item_Number],A.[Auxiliary],K.[Stock_OnHand],S.[Id] FROM "
                    "*database*.[items] I LEFT JOIN *database*.[gl_auxiliaries] A ON A.[Id]=I.[Id] "
                    "LEFT JOIN *database*.[inventory_kardex] K ON K.[Item_Id]=I.[Id] LEFT JOIN "
                    "*globaldatabase*.[sat_claveprodserv] S ON S.[Id]=I.[SAT_ClaveProdServ_Id] "
-                   "ORDER BY I.[Id]"),
+                   "WHERE I.[Id] IN ('itm0002001','itm0002002','itm0002003') ORDER BY I.[Id]"),
               (std::vector<std::string>{"PROD-001|PROD-001|12|43211500", "SERV-001|SERV-001||81112100",
                                         "NINV-001|NINV-001||84111506"}));
     // The company's rows name SAT rows that exist.

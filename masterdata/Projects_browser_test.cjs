@@ -26,12 +26,14 @@ async function signIn(page, base, account, password) {
   await page.waitForSelector("#kvr-form[data-form='frmMainMenu'], #kvr-form[data-form='frmEntitiesQuerySelect']");
   if (await page.$("#kvr-form[data-form='frmEntitiesQuerySelect']")) {
     await click(page, "#gridDataQuery tr[data-key='ent0000001:cmp0000001']");
-    await page.click("#btnSelect");
+    await page.click("[id='gridDataQuery.btn.select']");
   }
   await form(page, "frmMainMenu");
 }
 
-const entry = (within, caption) => `li:has(> span.nav-link:text-is('${within}')) a.nav-link:text-is('${caption}')`;
+// An entry of a module of the app shell's menu by its caption.
+const entry = (within, caption) =>
+  `details.kvr-module:has(> summary:text-is('${within}')) a.kvr-menu-link:text-is('${caption}')`;
 
 async function tab(page, tabs, caption) {
   await click(page, `#${tabs} > ul .nav-link:text-is('${caption}')`);
