@@ -2,6 +2,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "masterdata/KVRPartnersMasterDataForms.h"
 #include "masterdata/KVRLedgerMasterDataForms.h"
 #include "masterdata/formCatalogues.h"
 #include "masterdata/formGroupCodes.h"
@@ -65,6 +66,7 @@ void RegisterMasterDataForms() {
   Pair<kSATtipodecomprobantePair>();
   Pair<kSATEstimulosFiscalesCuotasPair>();
   RegisterMenuList<TfrmSATAduanasQuery>("TfrmSATAduanasQuery");
+  RegisterPartnersMasterDataForms();
   RegisterLedgerMasterDataForms();
   RegisterProjectsMasterDataForms();
   RegisterInventoryMasterDataForms();

@@ -1,12 +1,16 @@
 #include "masterdata/KVRMasterDataKit.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <stdexcept>
 
+#include "core/KVR.AnsiText.h"
+#include "core/KVR.Base64.h"
 #include "core/KVR.DBDriver.h"
 #include "core/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/functionsSarvik.h"
+#include "core/report/Pictures.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/formGroupCodes.h"
@@ -101,6 +105,47 @@ std::string MasterDataFormName(const std::string& className) {
   return !className.empty() && className[0] == 'T' ? className.substr(1) : className;
 }
 
+std::string PictureFileRefusal(const std::string& originalName, const std::string& bytes,
+                               const std::vector<std::string>& extensions) {
+  const size_t dot = originalName.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : originalName.substr(dot + 1);
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool listed = false;
+  std::string all;
+  for (const auto& e : extensions) {
+    listed = listed || e == ext;
+    all += (all.empty() ? "" : ", ") + e;
+  }
+  if (ext.empty() || !listed)
+    return originalName + " extensión invalida solo " + all + " son permitidas";
+  const std::string format =
+      report::PictureFormat(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const std::string wanted = ext == "jpg" ? "jpeg" : ext;
+  int w = 0, h = 0;
+  if (format != wanted ||
+      !report::PictureSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h)) {
+    std::string upper = ext;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "Error: El archivo " + originalName + " no es una imagen " + upper + " válida";
+  }
+  return {};
+}
+
+std::string PictureDataUrl(const std::string& bytes) {
+  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  const std::string format = report::PictureFormat(b);
+  if (format == "png" || format == "jpeg")
+    return "data:image/" + format + ";base64," + EncodeBase64(bytes);
+  if (format != "bmp") return {};
+  try {
+    const auto png = report::BmpToPng(b);
+    return "data:image/png;base64," +
+           EncodeBase64(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // ---- the edit form
 
 TfrmMasterDataEdit::TfrmMasterDataEdit(TIWApplication& app, const TKVRMasterDataPair& pair)
@@ -131,6 +176,10 @@ void TfrmMasterDataEdit::IWAppFormRender() {
   if (!KVRFormEdit.Started()) return;  // no access, or a failed start
   if (first) FirstRender();
   ApplyWritingRules();
+  for (auto& [image, field] : FPictures) {
+    image->ImageFile = dataset1.Active() ? PictureDataUrl(Text(dataset1, field)) : std::string();
+    image->Visible = !image->ImageFile.empty();
+  }
 }
 
 void TfrmMasterDataEdit::FirstRender() {
@@ -161,6 +210,90 @@ void TfrmMasterDataEdit::ApplyWritingRules() {
 }
 
 void TfrmMasterDataEdit::WritingButton(Component& button) { FWritingButtons.push_back(&button); }
+
+// ---- drop-downs over other tables
+
+TIWCGDropDownDataLink& TfrmMasterDataEdit::AddListDropDown(Component& parent,
+                                                           const std::string& name,
+                                                           const std::string& field,
+                                                           const std::string& caption,
+                                                           const TKVRListLookup& list) {
+  Identifier(field, "campo");
+  Identifier(list.Table, "tabla");
+  Identifier(list.Key, "campo");
+  if (list.Shown.empty()) throw std::invalid_argument("Error: lista sin columnas: " + name);
+  std::string shown;
+  for (const auto& c : list.Shown) shown += ", [" + Identifier(c, "campo") + "]";
+  std::string any;
+  for (const auto& c : list.Searched.empty() ? list.Shown : list.Searched)
+    any += (any.empty() ? "" : " OR ") + ("[" + Identifier(c, "campo") + "] LIKE '%*keywords*%'");
+  const std::string order =
+      Identifier(list.Order.empty() ? list.Shown.front() : list.Order, "campo");
+  auto& q = *FListQueries.emplace_back(std::make_unique<TKVRQuery>("datasetList" + name));
+  auto& source = *FListSources.emplace_back(std::make_unique<TDataSource>("dsList" + name));
+  source.SetDataSet(&q);
+  auto& item = KVRFormEdit.ExtraDatasets.Add();
+  item.Datasource = &source;
+  item.MasterDatasource = &ds1;
+  item.MasterDataField = field;
+  std::string key = list.Key == "Id" ? "[Id]" : "[" + list.Key + "] AS [Id]";
+  item.SQL.SetText("SELECT " + key + shown + ", CONCAT_WS(' | '" + shown +
+                   ") AS [ListText]\r\nFROM " + DatabaseOf(list.Scope) + ".[" + list.Table +
+                   "]\r\nWHERE *filter*\r\nORDER BY [" + order + "]");
+  const std::string company =
+      list.Scope == TKVRCatalogueScope::Company ? "[Company]='*company*' AND " : "";
+  item.Filter.SetText(company + "(" + any + ")");
+  item.FilterCurRec.SetText(company + "[" + list.Key + "]='*masterdataid*'");
+  return BindDropDown(parent, name, field, caption, source, "Id", "ListText");
+}
+
+// ---- pictures
+
+TIWFileUpload& TfrmMasterDataEdit::AddPictureUpload(Component& parent, const std::string& name,
+                                                    const std::string& field,
+                                                    const std::string& caption) {
+  Identifier(field, "campo");
+  auto& up = Add<TIWFileUpload>(name, &parent);
+  up.Caption = caption;
+  up.UploadButtonText = caption;
+  up.DragText = "Coloque aquí los archivos";
+  up.AllowedExtensions = {".jpg", ".jpeg", ".bmp", ".png"};
+  up.MaxFiles = 1;
+  up.FullPageCompletion = true;
+  up.OnComplete = [this, &up, field] {
+    const std::string status = StorePicture(up, field, {"jpg", "jpeg", "bmp", "png"});
+    if (status != "OK") JQNotificationNoty.ShowError(status);
+  };
+  WritingButton(up);
+  auto& image = Add<TIWImage>("img" + field, &parent);
+  image.AltText = caption;
+  image.Width = 240;
+  image.Visible = false;
+  FPictures.emplace_back(&image, field);
+  return up;
+}
+
+std::string TfrmMasterDataEdit::StorePicture(TIWFileUpload& upload, const std::string& field,
+                                             const std::vector<std::string>& extensions) {
+  // Only the first file counts; the web layer removes every received file.
+  if (upload.UploadedFiles.empty()) return "OK";
+  const auto& file = upload.UploadedFiles.front();
+  std::string bytes;
+  if (!ReadFileBytes(file.StoredPath, bytes)) return "Error: No se pudo leer el archivo";
+  if (std::string why = PictureFileRefusal(file.OriginalName, bytes, extensions); !why.empty())
+    return why;
+  // What was typed before goes through the engine (and its change log).
+  if (std::string status = PostOrDrop(); status != "OK") return status;
+  if (!EnsureEditing()) return "Error: El registro no puede modificarse";
+  try {
+    dataset1.FieldByName(field).SetAsString(bytes);
+    dataset1.Post();
+  } catch (const std::exception& e) {
+    return DropChanges(e);
+  }
+  AlwaysEditMode();
+  return "OK";
+}
 
 // ---- labels
 

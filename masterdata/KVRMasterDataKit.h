@@ -31,6 +31,7 @@
 // key as Id; the form's own writing buttons follow the save button.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ struct TKVRMasterDataPair {
   std::string FirstOrder;
 };
 
+// A drop-down over the rows of another table: what it shows, searches and
+// keeps.
+struct TKVRListLookup {
+  std::string Table;  // a plain identifier
+  // Company: the session's company's rows; AllCompanies: every row of the
+  // company database; Global: the global database's.
+  TKVRCatalogueScope Scope = TKVRCatalogueScope::Company;
+  std::vector<std::string> Shown;     // joined with " | "
+  std::vector<std::string> Searched;  // empty: the shown columns
+  std::string Order;                  // a column; empty: the first shown
+  std::string Key = "Id";
+};
+
 // ---- the rules, as functions
 
 // The group-code kind of a field name ("User_Group_Code10") or of a button
@@ -100,6 +114,14 @@ std::string LinkSourceOf(TKVRLinkKind kind);
 std::string LinkSourceImage(const std::string& source);
 // The component name of a form class: the class name without its "T".
 std::string MasterDataFormName(const std::string& className);
+// Why an uploaded picture is refused, or empty: its extension (any case)
+// must be one of `extensions` (lower case, no dot) and its bytes must be a
+// picture of that very type (jpg and jpeg are JPEG).
+std::string PictureFileRefusal(const std::string& originalName, const std::string& bytes,
+                               const std::vector<std::string>& extensions);
+// A stored picture as the page shows it: a data address of the PNG or JPEG
+// (a bitmap turned into PNG); empty for no picture or other bytes.
+std::string PictureDataUrl(const std::string& bytes);
 // What the pairs' handlers read of a record: a field's text (empty for a
 // null, a missing field or a closed dataset), whether a dataset is in edit
 // or insert, a typed text without its leading and trailing blanks.
@@ -192,6 +214,22 @@ class TfrmMasterDataEdit : public TfrmCatalogueEdit {
   TKVRConditionButton& AddGroupCodeCatalogButton(web::Component& parent, int n);
   // A button of the form that writes: enabled exactly when save is.
   void WritingButton(web::Component& button);
+  // A drop-down of `field` over the rows of another table (one more extra
+  // dataset): the typed words are searched with LIKE in the searched
+  // columns; the record's own row is found by its key.
+  TIWCGDropDownDataLink& AddListDropDown(web::Component& parent, const std::string& name,
+                                         const std::string& field, const std::string& caption,
+                                         const TKVRListLookup& list);
+  // A picture upload into the blob `field`: one file of the extensions jpg,
+  // jpeg, bmp or png that decodes as its type; the record is posted
+  // directly (the mirror runs) and the received file goes with the upload.
+  // The stored picture shows beside it ("img" + field), scaled to a width.
+  web::TIWFileUpload& AddPictureUpload(web::Component& parent, const std::string& name,
+                                       const std::string& field, const std::string& caption);
+  // Loads the first received file of `upload` into the blob `field` and
+  // posts the record directly: "OK", or the reason nothing changed.
+  std::string StorePicture(web::TIWFileUpload& upload, const std::string& field,
+                           const std::vector<std::string>& extensions);
 
   // ---- hooks a pair may extend
   // The first render's work, after the engine started: the catalogue's tab
@@ -221,6 +259,9 @@ class TfrmMasterDataEdit : public TfrmCatalogueEdit {
   std::vector<web::Component*> FWritingButtons;
   std::string FLinkTable, FLinkOwner;
   int FGroupCodesIndex = -1;
+  std::vector<std::pair<web::TIWImage*, std::string>> FPictures;
+  std::vector<std::unique_ptr<TKVRQuery>> FListQueries;
+  std::vector<std::unique_ptr<TDataSource>> FListSources;
 };
 
 class TfrmMasterDataQuery : public TfrmCatalogueQuery {

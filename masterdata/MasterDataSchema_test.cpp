@@ -42,6 +42,7 @@ const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_mas
                                              "global demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0001_masterdata.sql",
                                              "entity demo/03_masterdata/0100_ledger.sql",
+                                             "entity demo/03_masterdata/0200_partners.sql",
                                              "entity demo/03_masterdata/0300_projects.sql",
                                              "entity demo/03_masterdata/0400_inventory.sql"};
 
@@ -133,6 +134,25 @@ class MasterDataSchemaTest : public testing::DBTest {
     EXPECT_EQ(Rows("SELECT [SAT_RegimenFiscal_Id] FROM *database*.[legal_entities] WHERE "
                    "[Id]='cmp0000001'"),
               std::vector<std::string>{"601"});
+    const auto logo =
+        Rows("SELECT [Logo] FROM *database*.[legal_entities] WHERE [Id]='cmp0000001'");
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_EQ(logo[0].substr(0, 2), "BM") << "the demo company's logo is a bitmap";
+    EXPECT_EQ(logo[0].size(), 822u);
+    // The partners and items others name by their fixed ids, with their mirrors.
+    EXPECT_EQ(Rows("SELECT P.[Id],P.[Role_Customer_Debtor],P.[Role_Supplier_Creditor],"
+                   "P.[Local_Foreigner],A.[Type] FROM *database*.[contacts_legal_entities] P LEFT "
+                   "JOIN *database*.[gl_auxiliaries] A ON A.[Id]=P.[Id] WHERE P.[Id] IN "
+                   "('cle0002001','cle0002002','cle0002003','cle0002004') ORDER BY P.[Id]"),
+              (std::vector<std::string>{"cle0002001|5|0|0|2", "cle0002002|5|0|1|2",
+                                        "cle0002003|0|5|0|2", "cle0002004|0|0|0|2"}));
+    EXPECT_EQ(Rows("SELECT I.[Item_Number],A.[Auxiliary],K.[Stock_OnHand],S.[Id] FROM "
+                   "*database*.[items] I LEFT JOIN *database*.[gl_auxiliaries] A ON A.[Id]=I.[Id] "
+                   "LEFT JOIN *database*.[inventory_kardex] K ON K.[Item_Id]=I.[Id] LEFT JOIN "
+                   "*globaldatabase*.[sat_claveprodserv] S ON S.[Id]=I.[SAT_ClaveProdServ_Id] "
+                   "WHERE I.[Id] IN ('itm0002001','itm0002002','itm0002003') ORDER BY I.[Id]"),
+              (std::vector<std::string>{"PROD-001|PROD-001|12|43211500", "SERV-001|SERV-001||81112100",
+                                        "NINV-001|NINV-001||84111506"}));
     // The company's rows name SAT rows that exist.
     EXPECT_EQ(Rows("SELECT [Code],[Local_Currency] FROM *database*.[currencies] c JOIN "
                    "*globaldatabase*.[sat_moneda] m "
