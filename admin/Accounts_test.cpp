@@ -190,7 +190,7 @@ TEST_F(SignIn, SignInAndCompanyChoiceRenewTheSessionId) {
        [&] {
          Route();
          Fire("gridDataQuery", "select", "en1aaaaaaa:le1aaaaaaa");
-         return Fire("btnSelect", "click");
+         return Fire("gridDataQuery", "btn", "select");
        }},
   };
   for (const auto& st : steps) {

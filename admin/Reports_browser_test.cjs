@@ -37,14 +37,14 @@ async function signIn(browser, base, failed) {
   await page.click("#btnLogin");
   await form(page, "frmEntitiesQuerySelect");
   await selectRow(page, "gridDataQuery", "ent0000001:cmp0000001");
-  await page.click("#btnSelect");
+  await page.click("[id='gridDataQuery.btn.select']");
   await form(page, "frmMainMenu");
   return page;
 }
 
 runBrowserTest(async ({ browser, base, failed }) => {
   const page = await signIn(browser, base, failed);
-  await page.click("#menuMain a.nav-link:text-is('Grupos')");
+  await page.click(`#menuMain a.kvr-menu-link[hx-vals*='"p":"frmSecurityUserGroups"']`);
   await form(page, "frmSecurityUserGroups");
 
   // The list's report button, on a chosen group: the variables demo with
@@ -105,7 +105,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
 
   // A job for the process server: created, approved, ended by the stand-in.
   const jobs = await signIn(browser, base, failed);
-  await jobs.click("#menuMain a.nav-link:text-is('Servidor de Procesos')");
+  await jobs.click(`#menuMain a.kvr-menu-link[hx-vals*='"p":"frmProcessQuery"']`);
   await form(jobs, "frmProcessQuery");
   await jobs.click("[id='gridDataQuery.btn.add']");
   await form(jobs, "frmProcessEdit");
@@ -142,7 +142,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
     "m = wb.create_sheet('Hoja2'); m.append(['User_Account']); m.append(['usuario'])",
     "wb.save(sys.argv[1])"].join("\n"), book]);
   const imports = await signIn(browser, base, failed);
-  await imports.click("#menuMain a.nav-link:text-is('Grupos')");
+  await imports.click(`#menuMain a.kvr-menu-link[hx-vals*='"p":"frmSecurityUserGroups"']`);
   await form(imports, "frmSecurityUserGroups");
   await selectRow(imports, "gridDataQuery", "grp0000002");
   await imports.click("[id='gridDataQuery.btn.edit']");

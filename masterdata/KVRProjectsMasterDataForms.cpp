@@ -1,6 +1,5 @@
 #include "masterdata/KVRProjectsMasterDataForms.h"
 
-#include <charconv>
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
@@ -103,13 +102,6 @@ std::string LinksListSQL(const std::string& table, const std::string& ownerField
 
 std::string GridImage(const std::string& path) {
   return path.rfind("files/", 0) == 0 ? path.substr(6) : path;
-}
-
-std::string GridStatusImage(const std::string& status) {
-  int n = 0;
-  auto [end, ec] = std::from_chars(status.data(), status.data() + status.size(), n);
-  if (ec != std::errc()) n = 0;
-  return GridImage(GetGridStatusIcon(n));
 }
 
 bool EntityListed(const std::string& list, const std::string& entity) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/KVR.DBTypes.h"
+#include "core/functionsSarvik.h"
 #include "core/web/Grid.h"
 
 namespace kvr {
@@ -30,10 +31,9 @@ std::string BoundGridSearch(const web::GridQuery& query,
 std::string LinksListSQL(const std::string& table, const std::string& ownerField);
 
 // A grid cell's image under files/ from an icon path the helpers give
-// ("files/_grid_tags.png" -> "_grid_tags.png"), and the status icon of a
-// status text (not a number: the icon of 0).
+// ("files/_grid_tags.png" -> "_grid_tags.png"); the status icon of a status
+// text is core/functionsSarvik's GridStatusImage.
 std::string GridImage(const std::string& path);
-std::string GridStatusImage(const std::string& status);
 
 // Whether `entity` is one of a setting's list of entity ids (separated by
 // commas or blanks).

@@ -150,8 +150,9 @@ class MasterDataSchemaTest : public testing::DBTest {
                    "*database*.[items] I LEFT JOIN *database*.[gl_auxiliaries] A ON A.[Id]=I.[Id] "
                    "LEFT JOIN *database*.[inventory_kardex] K ON K.[Item_Id]=I.[Id] LEFT JOIN "
                    "*globaldatabase*.[sat_claveprodserv] S ON S.[Id]=I.[SAT_ClaveProdServ_Id] "
-                   "WHERE I.[Id] IN ('itm0002001','itm0002002','itm0002003') ORDER BY I.[Id]"),
-              (std::vector<std::string>{"PROD-001|PROD-001|12|43211500", "SERV-001|SERV-001||81112100",
+                   "WHERE I.[Id] IN ('itm0002001','itm0002002','itm0002003') ORDER BY I.[Id],K.[Id]"),
+              (std::vector<std::string>{"PROD-001|PROD-001|12|43211500", "PROD-001|PROD-001|10|43211500",
+                                        "PROD-001|PROD-001|1|43211500", "SERV-001|SERV-001||81112100",
                                         "NINV-001|NINV-001||84111506"}));
     // The company's rows name SAT rows that exist.
     EXPECT_EQ(Rows("SELECT [Code],[Local_Currency] FROM *database*.[currencies] c JOIN "
@@ -346,7 +347,8 @@ TEST_F(MasterDataSchemaTest, TheInventoryDemoIsWhatTheFormsAndTheProcessingWrite
   EXPECT_EQ(
       Rows("SELECT [Kardex_Unique_Code] FROM *database*.[inventory_kardex] WHERE "
            "[Item_Id]='itm0002001' ORDER BY [Id]"),
-      (std::vector<std::string>{KardexUniqueCode("whs0000001", "itm0002001", "bat0004001", ""),
+      (std::vector<std::string>{KardexUniqueCode("whs0000001", "itm0002001", "", ""),
+                                KardexUniqueCode("whs0000001", "itm0002001", "bat0004001", ""),
                                 KardexUniqueCode("whs0000001", "itm0002001", "", "SN-0001")}));
   EXPECT_EQ(Rows("SELECT [k].[Id] FROM *database*.[inventory_kardex] [k] JOIN "
                  "*database*.[inventory_kardex_detail] [d] ON [d].[Inventory_Kardex_Id]=[k].[Id] "

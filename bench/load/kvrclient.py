@@ -259,7 +259,7 @@ class Session:
         a = await self.event("gridDataQuery", "select", key or keys[0])
         if a.status != 200:
             return a
-        return await self.event("btnSelect", "click")
+        return await self.event("gridDataQuery", "btn", "select")
 
     async def open_menu(self, key):
         return await self.event("menuMain", "click", key)

@@ -82,14 +82,6 @@ TfrmTemplateQuery3::TfrmTemplateQuery3(TIWApplication& app, std::string name)
   btnToolBarExtendedButtons[0]->OnClick = [this] { btnToolBarExtendedPropertiesClick(); };
   btnToolBarExtendedButtons[1]->OnClick = [this] { btnToolBarExtendedSecurityClick(); };
   btnToolBarExtendedButtons[2]->OnClick = [this] { btnToolBarExtendedLanguageClick(); };
-  // A double click (or Enter) on a row opens it, or chooses it in a list
-  // that only chooses.
-  gridDataQuery.OnDblClickRow = [this] {
-    if (FEdit)
-      IWCGJQGrid1JQGridNavEditFunc();
-    else if (FSelect)
-      gridDataQueryJQGridCustomButtonsSelect();
-  };
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridDataQueryJQGridNavAddFunc();
     if (b == "edit") IWCGJQGrid1JQGridNavEditFunc();
@@ -225,9 +217,11 @@ void TfrmTemplateQuery3::SetGridButtons() {
     button("edit", "Editar Registro", "pencil");
     b.back().NeedsSelection = true;  // offered once a row is chosen
   }
-  // A double click opens the row only where editing is offered.
-  gridDataQuery.OnDblClickRow =
-      FEdit ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); }) : Handler();
+  // A double click (or Enter) opens the row where editing is offered, or
+  // chooses it in a list that only chooses; elsewhere the grid refuses it.
+  gridDataQuery.OnDblClickRow = FEdit ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); })
+                                : FSelect ? Handler([this] { gridDataQueryJQGridCustomButtonsSelect(); })
+                                          : Handler();
   button("refresh", "Recargar Datos", "arrow-clockwise");
   if (gridDataQuery.ShowSearch) {
     button("search", "Buscar Registros", "search");

@@ -342,8 +342,7 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
     EXPECT_EQ(tag.find("disabled") == std::string::npos, st.edit_live) << st.what;
   }
   EXPECT_EQ(opened, 2);
-  EXPECT_NE(d.Page().find("hx-trigger=\"click, dblclick\""), std::string::npos)
-      << "rows offer the double click";
+  EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
 }
 
 // The search dialog sends all its rules in one event: the group, then

@@ -522,8 +522,8 @@ TEST_F(Http, KeptAliveConnectionGoesOnAfterEveryRefusal) {
     EXPECT_EQ(r.Body.rfind("Error: ", 0) == 0 || r.Status == 404, true)
         << cs.what << ": " << r.Body;
     if (cs.status == 410) {
-      // What the page's script reads: where to start again, and no copy kept.
-      EXPECT_EQ(r.Headers["hx-redirect"], "/Sarvik/FrontEnd/") << cs.what;
+      // What the page's script reads: the page saying so, and no copy kept.
+      EXPECT_EQ(r.Headers["hx-redirect"], "/Sarvik/FrontEnd/$/Ended") << cs.what;
       EXPECT_EQ(r.Headers["cache-control"], "no-store") << cs.what;
     }
     k.Cookie.clear();
