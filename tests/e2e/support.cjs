@@ -45,7 +45,11 @@ function launchBrowser() {
 function watchAssets(page, failed) {
   const assets = ["image", "stylesheet", "script", "font"];
   page.on("requestfailed", (r) => {
-    if (assets.includes(r.resourceType())) failed.push(r.url() + " " + (r.failure() || {}).errorText);
+    const why = (r.failure() || {}).errorText || "";
+    // A request the browser dropped because the page moved on (a sign-in or
+    // a company choice loads the next page) is no broken asset.
+    if (why === "net::ERR_ABORTED") return;
+    if (assets.includes(r.resourceType())) failed.push(r.url() + " " + why);
   });
   page.on("response", (r) => {
     if (r.status() >= 400 && assets.includes(r.request().resourceType())) failed.push(r.url() + " " + r.status());
