@@ -5,10 +5,7 @@
 // ratio (reported, not gated).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <strings.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,36 +13,17 @@
 #include "core/KVR.UserSession.h"
 #include "core/web/HeadlessDriver.h"
 #include "masterdata/formItems.h"
+#include "bench/RawSqliteBeside.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace {
 
 using namespace kvr;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kItems = 10000;
 constexpr int kKardex = 30000;
 
-// The comparison of KVR_CI, as the data layer registers it.
-int CompareCI(void*, int n1, const void* a, int n2, const void* b) {
-  auto trim = [](const char* s, int n) {
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return n;
-  };
-  const int l1 = trim(static_cast<const char*>(a), n1), l2 = trim(static_cast<const char*>(b), n2);
-  const int c = strncasecmp(static_cast<const char*>(a), static_cast<const char*>(b),
-                            static_cast<size_t>(l1 < l2 ? l1 : l2));
-  return c != 0 ? c : l1 - l2;
-}
 
-// CONCAT, which the data layer gives SQLite: its arguments' texts joined.
-void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  std::string out;
-  for (int i = 0; i < argc; ++i)
-    if (const unsigned char* t = sqlite3_value_text(argv[i]))
-      out += reinterpret_cast<const char*>(t);
-  sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
-}
 
 void BM_ItemList(benchmark::State& state) {
   testkit::TFormsTestKit kit;
@@ -94,56 +72,19 @@ void BM_ItemList(benchmark::State& state) {
   const std::string sql = list.dataset0.SQLSent();
   const size_t shown = static_cast<size_t>(list.dataset0.RecordCount());
 
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr, CompareCI);
-  sqlite3_create_function(raw, "CONCAT", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Concat,
-                          nullptr, nullptr);
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  const std::string attach = "ATTACH DATABASE '" + file + "' AS \"" + kit.EntityDatabase() + "\"";
-  sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
-  auto rawOpen = [&] {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(raw), sql.c_str());
-      return size_t{0};
-    }
-    std::vector<std::vector<std::string>> rows;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int c = 0; c < n; ++c) {
-        const unsigned char* p = sqlite3_column_text(st, c);
-        row.emplace_back(p ? reinterpret_cast<const char*>(p) : "");
-      }
-      rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(st);
-    return rows.size();
-  };
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  auto rawOpen = [&] { return bench::RawRows(raw, sql); };
   if (shown == 0 || rawOpen() != shown) {
     state.SkipWithError("the raw statement finds other rows");
     sqlite3_close(raw);
     return;
   }
 
-  double listTime = 0, rawTime = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(open());
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawOpen());
-    auto t2 = Clock::now();
-    listTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
-  }
+  bench::TimeSideBySide(state, open, rawOpen);
   sqlite3_close(raw);
-  const double n = static_cast<double>(state.iterations());
   state.counters["rows_shown"] = static_cast<double>(shown);
-  state.counters["list_us"] = listTime / n;
-  state.counters["raw_sqlite3_us"] = rawTime / n;
-  state.counters["ratio"] = rawTime > 0 ? listTime / rawTime : 0;
 }
 BENCHMARK(BM_ItemList)->Unit(benchmark::kMillisecond)->Iterations(30);
 
