@@ -244,8 +244,8 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   db.Exec(
       "INSERT INTO *database*.[certificates] "
       "([Id],[Company],[Number],[Public_Base64],[Private_Base64]) VALUES "
-      "('own1','c1','111','pub1','key1'),('own2','c1','222','pub2',''),('alien','c2','999','pub9','"
-      "key9')");
+      "('own1','c1','111','pub1','key1'),('own2','c1','222','pub2',''),('alien','c2','alienNumber','pub9',"
+      "'key9')");
   d.NewSession();
   d.Page();
   auto& list = dynamic_cast<TfrmCertificatesQuery&>(*d.ActiveForm());
@@ -271,10 +271,11 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   auto& forged = OpenById("alien");
   EXPECT_TRUE(forged.dataset1.IsEmpty());
   EXPECT_EQ(forged.ediPublicNumberCert.Text, "--");
-  EXPECT_EQ(forged.RenderHtml().find("999"), std::string::npos);
+  // Not a digit string: a session's random tokens in the page could hold one.
+  EXPECT_EQ(forged.RenderHtml().find("alienNumber"), std::string::npos);
   EXPECT_FALSE(forged.btnUploadPublic.Enabled);
   EXPECT_NE(d.Upload("btnUploadPublic", {}).Status, 200);
-  EXPECT_EQ(Row("alien"), std::vector<std::string>{"999||||pub9|key9||c2"});
+  EXPECT_EQ(Row("alien"), std::vector<std::string>{"alienNumber||||pub9|key9||c2"});
 
   // Without the letter E the form shows the row and offers no upload.
   Letters("A");
