@@ -136,9 +136,10 @@ void TfrmLanguageEdit::PostChanges() {
   const std::string merge = "[" + form + "]\r\n" + key + "=" + LineBreakMarks(newValue.AsString());
   std::string saved, failure;
   // Two first saves of a tenant at once: the unique code lets one insert the
-  // row; the other then waits for it and merges into it.
+  // row; the other then waits for it and merges into it. A save the server
+  // broke as a deadlock was rolled back whole and is tried again too.
   bool done = false;
-  for (int attempt = 0; attempt < 3 && !done; ++attempt)
+  for (int attempt = 0; attempt < 5 && !done; ++attempt)
     done = MergeIntoLanguageRow(language, merge, saved, failure);
   if (!done) throw std::runtime_error(failure);
   if (datasetLanguages.State() == TDataSetState::dsBrowse) datasetLanguages.Edit();
@@ -182,9 +183,9 @@ bool TfrmLanguageEdit::MergeIntoLanguageRow(const std::string& language, const s
     return true;
   } catch (const std::exception& e) {
     KVRFormEdit.CancelEditRecord();
-    if (!inserting) throw;
-    failure =
-        std::string(e.what()).rfind("Error", 0) == 0 ? e.what() : std::string("Error: ") + e.what();
+    const std::string what = e.what();
+    if (!inserting && what.find("Deadlock found") == std::string::npos) throw;
+    failure = what.rfind("Error", 0) == 0 ? what : "Error: " + what;
     return false;
   }
 }

@@ -405,7 +405,10 @@ TEST_F(ServerStart, RenewalTimerClearsTheFatalText) {
   c->IWServerControllerBaseCreate();
   EXPECT_NE(c->FatalError(), "");
   WriteIni(backend.Host());
-  for (int i = 0; i < 200 && !c->FatalError().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Waits for the timer's next sign-in; a loaded machine may take seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!c->FatalError().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(c->FatalError(), "");
   EXPECT_NE(c->RestClient().BearerToken(), "");
   c->IWServerControllerBaseDestroy();

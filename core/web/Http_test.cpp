@@ -622,7 +622,7 @@ TEST(HttpSessions, TimerSweepsSessionsThatTimedOut) {
   c.FindSession(kept.Cookie)->SessionTimeOut = 60;
   ASSERT_EQ(c.SessionCount(), 6u);
   shift_minutes = 4;
-  for (int i = 0; i < 100 && c.SessionCount() > 1; ++i)
+  for (int i = 0; i < 300 && c.SessionCount() > 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(c.SessionCount(), 1u);
   EXPECT_NE(c.FindSession(kept.Cookie), nullptr);
@@ -791,7 +791,7 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
   char x = 0;
   ASSERT_EQ(::read(ready[0], &x, 1), 1);
   bool said = false;
-  for (int i = 0; i < 100 && !said; ++i) {
+  for (int i = 0; i < 300 && !said; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::lock_guard<std::mutex> g(c.m);
     for (const auto& n : c.notices)

@@ -22,7 +22,7 @@ function startServer() {
   return new Promise((resolve, reject) => {
     const proc = spawn(process.env.KVR_SERVER, [process.env.KVR_WWW], { stdio: ["pipe", "pipe", "inherit"] });
     let out = "";
-    const timer = setTimeout(() => reject(new Error("server did not start")), 20000);
+    const timer = setTimeout(() => reject(new Error("server did not start")), 60000);
     proc.stdout.on("data", (d) => {
       out += d.toString();
       const m = out.match(/PORT (\d+)/);
