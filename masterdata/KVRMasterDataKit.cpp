@@ -68,6 +68,16 @@ std::string GroupCodeKind(const std::string& prefix, const std::string& text) {
   return prefix + "01";
 }
 
+std::string ReferenceProbeSQL(const std::string& table, const std::string& column) {
+  return "SELECT MIN([Id]) AS [Found] FROM *database*.[" + table + "] WHERE [" + column + "]=?";
+}
+
+bool ReferenceFound(TDataSet& probe) {
+  if (!probe.Active() || probe.IsEmpty()) return false;
+  probe.First();
+  return probe.FieldCount() > 0 && !probe.Field(0).IsNull();
+}
+
 std::string DeleteGuardText(const std::vector<std::string>& areas) {
   std::string joined;
   std::vector<std::string> seen;
@@ -411,14 +421,12 @@ std::string TfrmMasterDataEdit::DeleteGuard() {
   for (const auto& p : FProbes) {
     TKVRQuery q("DeleteProbe");
     const std::string status =
-        KVRUserSession->OpenDataset(&q,
-                                    "SELECT [Id] FROM *database*.[" + p.Table + "] WHERE [" +
-                                        p.Column + "]='*currentid*' LIMIT 1",
-                                    "", id, Name() + " btnToolBarDelete");
+        KVRUserSession->OpenDataset(&q, ReferenceProbeSQL(p.Table, p.Column), "", "",
+                                    Name() + " btnToolBarDelete", {id});
     // A probe that could not look keeps the record: it may be referred to.
     if (status.rfind("OK", 0) != 0)
       return status.rfind("Error", 0) == 0 ? status : "Error: " + status;
-    if (q.Active() && !q.IsEmpty()) areas.push_back(p.Area);
+    if (ReferenceFound(q)) areas.push_back(p.Area);
   }
   return DeleteGuardText(areas);
 }

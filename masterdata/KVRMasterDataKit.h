@@ -108,6 +108,11 @@ std::string GroupCodeKind(const std::string& prefix, const std::string& text);
 // The delete guard's refusal for the areas found, each once in the order
 // given; empty when none.
 std::string DeleteGuardText(const std::vector<std::string>& areas);
+// A delete probe's statement, the same on every provider: one row holding
+// the smallest [Id] of `table` whose `column` equals the bound value, null
+// when no row refers to it. `ReferenceFound` reads that row.
+std::string ReferenceProbeSQL(const std::string& table, const std::string& column);
+bool ReferenceFound(TDataSet& probe);
 // Link_Source of a kind ("Person", "Entity", "Tag"), and the grid icon of
 // a Link_Source (empty for any other text).
 std::string LinkSourceOf(TKVRLinkKind kind);

@@ -366,17 +366,14 @@ std::string TfrmProjectsEdit::ProjectGuard() {
   const std::string id = Text(dataset1, "Id");
   struct Probe {
     const char* area;
-    const char* sql;
+    std::string sql;
   } probes[] = {
       {"Actividades",
-       "SELECT AH.[Id] FROM *database*.[activities_history] AH INNER JOIN "
-       "*database*.[projects_tasks] TK ON AH.[Project_Task_Id]=TK.[Id] WHERE TK.[Project_Id]=? "
-       "LIMIT 1"},
-      {"Pólizas", "SELECT [Id] FROM *database*.[gl_journals_detail] WHERE [Project]=? LIMIT 1"},
-      {"Ventas/Compras",
-       "SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Auxiliary_Project_Id]=? LIMIT "
-       "1"},
-      {"Tesorería", "SELECT [Id] FROM *database*.[treasury_master] WHERE [Project_Id]=? LIMIT 1"}};
+       "SELECT MIN(AH.[Id]) AS [Found] FROM *database*.[activities_history] AH INNER JOIN "
+       "*database*.[projects_tasks] TK ON AH.[Project_Task_Id]=TK.[Id] WHERE TK.[Project_Id]=?"},
+      {"Pólizas", ReferenceProbeSQL("gl_journals_detail", "Project")},
+      {"Ventas/Compras", ReferenceProbeSQL("purchases_sales_detail", "Auxiliary_Project_Id")},
+      {"Tesorería", ReferenceProbeSQL("treasury_master", "Project_Id")}};
   std::vector<std::string> areas;
   for (const auto& p : probes) {
     TKVRQuery q("DeleteProbe");
@@ -384,7 +381,7 @@ std::string TfrmProjectsEdit::ProjectGuard() {
         KVRUserSession->OpenDataset(&q, p.sql, "", "", Name() + " btnToolBarDelete", {id});
     // A probe that could not look keeps the project: it may be referred to.
     if (!Ok(status)) return status.rfind("Error", 0) == 0 ? status : "Error: " + status;
-    if (q.Active() && !q.IsEmpty()) areas.push_back(p.area);
+    if (ReferenceFound(q)) areas.push_back(p.area);
   }
   return DeleteGuardText(areas);
 }
