@@ -513,6 +513,26 @@ TEST_F(DataLayerTest, ConnectionFailureRaisesWithoutThePassword) {
   }
 }
 
+TEST_F(DataLayerTest, ATransactionMayBeTheFirstToNameADatabase) {
+  // After a reconnect nothing is attached yet: the transaction's first
+  // statement attaches the entity's database, and commit and rollback act on it.
+  for (bool commit : {true, false}) {
+    db_.DBConnection()->Disconnect();
+    ASSERT_TRUE(db_.DBConnect());
+    {
+      TKVRDBTransaction tx(db_.DBConnection());
+      Exec(std::string("UPDATE *database*.[items] SET [Qty]=") + (commit ? "7" : "8") +
+           " WHERE [Id]='i1'");
+      if (commit) tx.Commit();
+    }
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Qty] FROM *database*.[items] WHERE [Id]='i1'", "", "",
+                              "t"),
+              "OK");
+    EXPECT_EQ(q.FieldByName("Qty").AsInteger(), 7) << (commit ? "committed" : "rolled back");
+  }
+}
+
 TEST_F(DataLayerTest, ManyDatabasesInTurn) {
   // More databases than SQLite attaches at once: the least recently used is detached.
   std::vector<std::string> names;
