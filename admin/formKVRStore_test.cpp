@@ -5,6 +5,8 @@
 // forms refused without UserSuperUser, and typed searches taken literally.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
 #include "admin/formKVRStoreEntitiesEdit.h"
@@ -159,6 +161,19 @@ TEST_F(StoreFormsTest, ABadDatabaseNameOrAShortKeyIssuesNoToken) {
     EXPECT_EQ(Entity().memTokenAcces.Text, "");
     EXPECT_TRUE(AdminGroups().empty()) << c.entity;
   }
+  // A valid name of a database that does not exist: an error, and no empty
+  // database is left behind for it.
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[entities] ([Id],[Entity],[Database_Connection],[Alias]) "
+      "VALUES ('e6','Ausente','kvrnotthere','ausente')");
+  OpenById<TfrmKVRStoreEntitiesEdit>("e6");
+  auto a = d.Fire("btnCreateNewPin", "click");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(Notice(a).rfind("Error", 0), 0u) << Notice(a);
+  EXPECT_EQ(Entity().memTokenAcces.Text, "");
+  const TKVRDBConnectionProperties& p = kit.Session().KVRDatabase().DBConnectionProperties;
+  if (p.ProviderName == TKVRDBProviderName::KVRSQLite)
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(p.Server) / "kvrnotthere.db"));
 }
 
 TEST_F(StoreFormsTest, OwnersPacAndCopy) {
