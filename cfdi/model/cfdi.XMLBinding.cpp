@@ -485,7 +485,9 @@ struct TXMLDocument::Impl {
   bool Active = false;
   TXMLRootBinding Binding;
   std::uint64_t Generation = 0;
-  std::string Buffer;  // the text parsed in place, when the document owns it
+  // The text parsed in place, when the document owns it (one or the other).
+  std::string Buffer;
+  TXMLTextBuffer Owned;
   pugi::xml_node_struct* Watched = nullptr;
   bool WatchedInCData = false;
   // Namespaces of elements asked so far, valid for one generation; made on
@@ -495,7 +497,9 @@ struct TXMLDocument::Impl {
     std::unordered_map<const pugi::xml_node_struct*, std::string_view> Known;
   };
   std::unique_ptr<TNamespaces> Namespaces;
-  void Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options);
+  // `inPlace`: the text's own bytes, writable, a zero after them; null to
+  // parse a copy.
+  void Load(std::string_view text, char* inPlace, const TXMLLoadOptions& options);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
@@ -543,18 +547,45 @@ IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text, const TXMLLoadOp
   return doc;
 }
 
+IXMLDocument LoadXMLDocumentFromOwnedBuffer(TXMLTextBuffer&& text, const TXMLLoadOptions& options) {
+  auto doc = NewXMLDocument();
+  doc->LoadFromOwnedXML(std::move(text), options);
+  return doc;
+}
+
+TXMLTextBuffer::TXMLTextBuffer(std::size_t capacity)
+    : FData(std::make_unique_for_overwrite<char[]>(capacity + 1)), FCapacity(capacity) {
+  FData[0] = 0;
+}
+
+void TXMLTextBuffer::SetSize(std::size_t size) {
+  if (size > FCapacity) throw std::length_error("TXMLTextBuffer::SetSize");
+  FSize = size;
+  FData[size] = 0;
+}
+
 void TXMLDocument::LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options) {
   Touch();
   FImpl->Dom.reset();
+  FImpl->Owned = {};
   FImpl->Buffer = std::move(text);
-  FImpl->Load(FImpl->Buffer, true, options);
+  FImpl->Load(FImpl->Buffer, FImpl->Buffer.data(), options);
+}
+
+void TXMLDocument::LoadFromOwnedXML(TXMLTextBuffer&& text, const TXMLLoadOptions& options) {
+  Touch();
+  FImpl->Dom.reset();
+  FImpl->Buffer.clear();
+  FImpl->Owned = std::move(text);
+  FImpl->Load(FImpl->Owned.View(), FImpl->Owned.Data(), options);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view text) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer.clear();
-  FImpl->Load(text, false, {});
+  FImpl->Owned = {};
+  FImpl->Load(text, nullptr, {});
 }
 
 pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
@@ -562,7 +593,8 @@ pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
   return FImpl->Watched;
 }
 
-void TXMLDocument::Impl::Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options) {
+void TXMLDocument::Impl::Load(std::string_view text, char* inPlace,
+                              const TXMLLoadOptions& options) {
   Active = false;
   Watched = nullptr;
   WatchedInCData = false;
@@ -586,9 +618,8 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace, const TXMLLoa
       options.NoLineBreaks
           ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
           : pugi::parse_default;
-  auto result =
-      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
-              : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
+  auto result = inPlace ? Dom.load_buffer_inplace(inPlace, text.size(), flags, pugi::encoding_auto)
+                        : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
   try {
     if (!result)
       throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
@@ -604,8 +635,8 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace, const TXMLLoa
         state.WatchDone = options.Watch.empty();
         state.WatchedInCData = false;
         state.Watched = nullptr;
-        state.Begin = inPlace ? Buffer.data() : nullptr;
-        state.Limit = inPlace ? Buffer.data() + Buffer.size() + 1 : nullptr;
+        state.Begin = inPlace;
+        state.Limit = inPlace ? inPlace + text.size() + 1 : nullptr;
         CheckNamespaces(c, 1, {}, state);
         Watched = state.Watched;
         WatchedInCData = state.WatchedInCData;
