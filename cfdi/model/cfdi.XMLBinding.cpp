@@ -295,10 +295,11 @@ inline TAttrName AttrName(const char* n, const char* end) {
   const auto length = static_cast<std::uint32_t>(end - n);
   if (length == 0) return {n, 0, 0};
   // n[1] is at most the terminating zero.
-  const auto* u = reinterpret_cast<const unsigned char*>(n);
+  std::uint16_t first;
+  std::memcpy(&first, n, sizeof first);
   return {n, length,
-          (length & 0xFFu) | std::uint32_t{u[0]} << 8 | std::uint32_t{u[1]} << 16 |
-              std::uint32_t{u[length - 1]} << 24};
+          (length & 0xFFu) | std::uint32_t{first} << 8 |
+              std::uint32_t{static_cast<unsigned char>(n[length - 1])} << 24};
 }
 
 inline bool SameName(const TAttrName& a, const TAttrName& b) {
@@ -341,11 +342,19 @@ std::optional<std::string_view> FirstRepeated(const TCheckState& st, std::size_t
   return std::nullopt;
 }
 
+// Prefixes are short: four to eight bytes are two overlapping words.
 bool SamePrefix(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 4 && n <= 8) {
+    std::uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 4);
+    std::memcpy(&b0, b.data(), 4);
+    std::memcpy(&a1, a.data() + n - 4, 4);
+    std::memcpy(&b1, b.data() + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return a == b;
 }
 
 // Well-formedness that pugixml leaves to the caller: declared prefixes,
@@ -374,8 +383,11 @@ void CheckNamespaces(const pugi::xml_node& n, int depth, std::string_view parent
   st.Prefixes.clear();
   std::size_t count = 0;
   std::uint64_t seen = 0;  // a bit per key, hashed onto 64
-  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+  // An attribute's name is never empty: an empty one is asked whether it is
+  // the end of the list (the call the common case goes without).
+  for (auto a = n.first_attribute();; a = a.next_attribute()) {
     const char* an = a.name();
+    if (!*an && !a) break;
     const TNameScan s = ScanName(an, begin, limit);
     if (s.Colon) {
       if (s.Colon - an == 5 && std::memcmp(an, "xmlns", 5) == 0) {
@@ -415,8 +427,10 @@ void CheckNamespaces(const pugi::xml_node& n, int depth, std::string_view parent
     prefix = std::string_view(name, static_cast<std::size_t>(nameColon - name));
     if (!SamePrefix(prefix, parentPrefix) && !st.Scope.Declared(prefix)) ThrowUndeclared(prefix);
   }
-  for (auto c = n.first_child(); c; c = c.next_sibling()) {
+  // Only the end of the list is of no type.
+  for (auto c = n.first_child();; c = c.next_sibling()) {
     const auto type = c.type();
+    if (type == pugi::node_null) break;
     if (type == pugi::node_element) {
       CheckNamespaces(c, depth + 1, prefix, st);
     } else if (type == pugi::node_cdata && !st.WatchDone) {
