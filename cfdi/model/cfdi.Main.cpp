@@ -43,17 +43,36 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // written to a buffer of its own or back into itself (then, after a
 // reference, as many bytes earlier as references were taken out); a block
 // with a "&" is written up to it, and the "&" (a reference or not) is then
-// read a byte at a time. The writing never gets ahead of the reading, and
-// in place a whole block is written only where it overwrites nothing still
-// unread.
+// read a byte at a time. The writing never gets ahead of the reading. In
+// place, a block written whole may cover bytes of itself still to be read
+// after its "&": such a block is written a byte at a time up to the "&".
 struct TBlankCopy {
   const char* From;
   const char* End;
   char* To;
   bool InPlace;
   bool Ampersands = false;
-  // Whether a block of `width` bytes may be written whole.
-  bool Whole(std::ptrdiff_t width) const { return !InPlace || To == From || From - To >= width; }
+  // Whether a block just read (`amps` marking its "&"s) is written whole.
+  bool WritesWhole(unsigned amps, std::ptrdiff_t width) const {
+    return !amps || !InPlace || To == From || From - To >= width;
+  }
+  // Then past it, or up to and with its first "&" (a byte at a time where
+  // it was not written whole).
+  void Past(unsigned amps, std::ptrdiff_t width) {
+    if (!amps) {
+      From += width;
+      To += width;
+      return;
+    }
+    const int k = __builtin_ctz(amps);
+    if (WritesWhole(amps, width)) {
+      From += k;
+      To += k;
+    } else {
+      for (int i = 0; i < k; ++i) Step();
+    }
+    Step();
+  }
   // The byte at From, or the reference it begins.
   void Step() {
     char c = *From;
@@ -79,24 +98,14 @@ void BlankCopySse2(TBlankCopy& c) {
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
                 amp = _mm_set1_epi8('&'), blank = _mm_set1_epi8(' ');
   while (c.End - c.From >= 16) {
-    if (!c.Whole(16)) {
-      c.Step();
-      continue;
-    }
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.From));
     const __m128i breaks = _mm_or_si128(
         _mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(c.To),
-                     _mm_or_si128(_mm_andnot_si128(breaks, v), _mm_and_si128(breaks, blank)));
-    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)))) {
-      const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
-      c.From += k;
-      c.To += k;
-      c.Step();
-      continue;
-    }
-    c.From += 16;
-    c.To += 16;
+    const auto amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    if (c.WritesWhole(amps, 16))
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(c.To),
+                       _mm_or_si128(_mm_andnot_si128(breaks, v), _mm_and_si128(breaks, blank)));
+    c.Past(amps, 16);
   }
 }
 
@@ -111,22 +120,12 @@ void BlankCopySse2(TBlankCopy& c) {
                        -1, -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', -1, -1, '\r', -1, -1);
   const __m256i amp = _mm256_set1_epi8('&'), blank = _mm256_set1_epi8(' ');
   while (c.End - c.From >= 32) {
-    if (!c.Whole(32)) {
-      c.Step();
-      continue;
-    }
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.From));
     const __m256i breaks = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.To), _mm256_blendv_epi8(v, blank, breaks));
-    if (const unsigned m = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp)))) {
-      const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
-      c.From += k;
-      c.To += k;
-      c.Step();
-      continue;
-    }
-    c.From += 32;
-    c.To += 32;
+    const auto amps = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp)));
+    if (c.WritesWhole(amps, 32))
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.To), _mm256_blendv_epi8(v, blank, breaks));
+    c.Past(amps, 32);
   }
 }
 #endif
@@ -134,7 +133,10 @@ void BlankCopySse2(TBlankCopy& c) {
 
 void BlankBreaks(TBlankCopy& c) {
 #if defined(KVR_BLANK_COPY_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();  // also right when asked before the constructors have run
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   if (avx2) BlankCopyAvx2(c);
 #endif
 #if defined(__SSE2__)
@@ -518,7 +520,12 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
 
 TCfdi33::TCfdi33() : CFDPriv(b33::NewComprobante33()) {}
 
-std::string TCfdi33::NormalizeXML(std::string_view text) { return ReplaceLineBreaksAndTabs(text); }
+// The load's own way, into a buffer; TCfdi32's works in place: the tests of the
+// two reach both.
+std::string TCfdi33::NormalizeXML(std::string_view text) {
+  bool ampersands = false;
+  return std::string(BlankedBuffer(text, ampersands).View());
+}
 
 bool TCfdi33::LoadFromString(const std::string& XMLString) {
   if (XMLString.empty()) {

@@ -266,6 +266,11 @@ TEST(CfdiLoaders, NormalizeXMLBlanksBreaksTabsAndTheirReferences) {
       {"&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;\t\t&#x9;&#x9;&#x9;&#x9;&#x9;&#x9;&",
        "                  &"},
       {"&#x", "&#x"},
+      // One reference taken out early, a "&" and line breaks far after it.
+      {"&#xA;yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\r&amp;\n"
+       "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz&#x9;",
+       " yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy &amp; "
+       "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz "},
   };
   // Each case also at every place of the blocks the text is read in, and
   // with text after it.
