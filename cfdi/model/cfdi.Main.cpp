@@ -2,7 +2,7 @@
 
 #include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <iostream>
 #include <mutex>
@@ -38,66 +38,131 @@ void LogLoadError(std::string_view loader, const std::string& message) {
 // CR, LF, tab and their character references each become one blank. One
 // pass gives what the replacements one after another would: a blank never
 // forms a new reference.
+//
+// The text is read in blocks, line breaks and tabs blanked on the way, and
+// written to a buffer of its own or back into itself (then, after a
+// reference, as many bytes earlier as references were taken out); a block
+// with a "&" is written up to it, and the "&" (a reference or not) is then
+// read a byte at a time. The writing never gets ahead of the reading. In
+// place, a block written whole may cover bytes of itself still to be read
+// after its "&": such a block is written a byte at a time up to the "&".
+struct TBlankCopy {
+  const char* From;
+  const char* End;
+  char* To;
+  bool InPlace;
+  bool Ampersands = false;
+  // Whether a block just read (`amps` marking its "&"s) is written whole.
+  bool WritesWhole(unsigned amps, std::ptrdiff_t width) const {
+    return !amps || !InPlace || To == From || From - To >= width;
+  }
+  // Then past it, or up to and with its first "&" (a byte at a time where
+  // it was not written whole).
+  void Past(unsigned amps, std::ptrdiff_t width) {
+    if (!amps) {
+      From += width;
+      To += width;
+      return;
+    }
+    const int k = __builtin_ctz(amps);
+    if (WritesWhole(amps, width)) {
+      From += k;
+      To += k;
+    } else {
+      for (int i = 0; i < k; ++i) Step();
+    }
+    Step();
+  }
+  // The byte at From, or the reference it begins.
+  void Step() {
+    char c = *From;
+    if (c == '&') {
+      Ampersands = true;
+      if (End - From >= 5 && From[1] == '#' && From[2] == 'x' && From[4] == ';' &&
+          (From[3] == '9' || From[3] == 'A' || From[3] == 'a' || From[3] == 'D' ||
+           From[3] == 'd')) {
+        *To++ = ' ';
+        From += 5;
+        return;
+      }
+    } else if (c == '\r' || c == '\n' || c == '\t') {
+      c = ' ';
+    }
+    *To++ = c;
+    ++From;
+  }
+};
+
+#if defined(__SSE2__)
+void BlankCopySse2(TBlankCopy& c) {
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                amp = _mm_set1_epi8('&'), blank = _mm_set1_epi8(' ');
+  while (c.End - c.From >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.From));
+    const __m128i breaks = _mm_or_si128(
+        _mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)));
+    const auto amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    if (c.WritesWhole(amps, 16))
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(c.To),
+                       _mm_or_si128(_mm_andnot_si128(breaks, v), _mm_and_si128(breaks, blank)));
+    c.Past(amps, 16);
+  }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KVR_BLANK_COPY_AVX2 1
+// The same 32 bytes at a time, the three bytes found by one table look-up.
+[[gnu::target("avx2")]] void BlankCopyAvx2(TBlankCopy& c) {
+  // Indexed by the low four bits: the byte itself where it is one sought,
+  // else a byte no input of those low bits equals.
+  const __m256i table =
+      _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', -1, -1, '\r', -1, -1,  //
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', -1, -1, '\r', -1, -1);
+  const __m256i amp = _mm256_set1_epi8('&'), blank = _mm256_set1_epi8(' ');
+  while (c.End - c.From >= 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.From));
+    const __m256i breaks = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+    const auto amps = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp)));
+    if (c.WritesWhole(amps, 32))
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.To), _mm256_blendv_epi8(v, blank, breaks));
+    c.Past(amps, 32);
+  }
+}
+#endif
+#endif
+
+void BlankBreaks(TBlankCopy& c) {
+#if defined(KVR_BLANK_COPY_AVX2)
+  static const bool avx2 = [] {
+    __builtin_cpu_init();  // also right when asked before the constructors have run
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  if (avx2) BlankCopyAvx2(c);
+#endif
+#if defined(__SSE2__)
+  BlankCopySse2(c);
+#endif
+  while (c.From < c.End) c.Step();
+}
+
 std::string ReplaceLineBreaksAndTabs(std::string_view text, bool* ampersands = nullptr) {
   std::string s(text);
-  char* b = s.data();
-  char* end = b + s.size();
-  // One scan for line breaks, tabs and the "&" of their references; a
-  // pretty-printed receipt has a line break every few dozen bytes, so a
-  // block's line breaks and tabs are replaced together.
-  bool references = false;
-  char* p = b;
-#if defined(__SSE2__)
-  {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
-                  amp = _mm_set1_epi8('&'), blank = _mm_set1_epi8(' ');
-    __m128i amps = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i breaks = _mm_or_si128(
-          _mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, tab)));
-      amps = _mm_or_si128(amps, _mm_cmpeq_epi8(v, amp));
-      if (_mm_movemask_epi8(breaks))
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                         _mm_or_si128(_mm_andnot_si128(breaks, v), _mm_and_si128(breaks, blank)));
-    }
-    references = _mm_movemask_epi8(amps) != 0;
-  }
-#endif
-  for (; p < end; ++p) {
-    if (*p == '&')
-      references = true;
-    else if (*p == '\r' || *p == '\n' || *p == '\t')
-      *p = ' ';
-  }
-  if (ampersands) *ampersands = references;
-  if (!references) return s;
-  char* w = nullptr;  // write position once the text has started to shrink
-  char* from = b;
-  for (char* p = b;
-       (p = static_cast<char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))));) {
-    bool ref = end - p >= 5 && p[1] == '#' && p[2] == 'x' && p[4] == ';' &&
-               (p[3] == '9' || p[3] == 'A' || p[3] == 'a' || p[3] == 'D' || p[3] == 'd');
-    if (!ref) {
-      ++p;
-      continue;
-    }
-    if (!w)
-      w = p;
-    else {
-      std::memmove(w, from, static_cast<std::size_t>(p - from));
-      w += p - from;
-    }
-    *w++ = ' ';
-    p += 5;
-    from = p;
-  }
-  if (w) {
-    std::memmove(w, from, static_cast<std::size_t>(end - from));
-    w += end - from;
-    s.resize(static_cast<std::size_t>(w - b));
-  }
+  TBlankCopy c{s.data(), s.data() + s.size(), s.data(), true};
+  BlankBreaks(c);
+  s.resize(static_cast<std::size_t>(c.To - s.data()));
+  if (ampersands) *ampersands = c.Ampersands;
   return s;
+}
+
+// The same written into a buffer of its own, for a load that parses it in
+// place (no copy of the text is made first).
+kvr::xml::TXMLTextBuffer BlankedBuffer(std::string_view text, bool& ampersands) {
+  kvr::xml::TXMLTextBuffer b(text.size());
+  TBlankCopy c{text.data(), text.data() + text.size(), b.Data(), false};
+  BlankBreaks(c);
+  b.SetSize(static_cast<std::size_t>(c.To - b.Data()));
+  ampersands = c.Ampersands;
+  return b;
 }
 
 // The text as CfdiVersionOf searches it, read a character at a time instead
@@ -349,8 +414,7 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
     return false;
   }
   try {
-    std::string ver =
-        XmlAttrOrNotFound("Version", XmlBetweenView("<Comprobante", ">", XMLString));
+    std::string ver = XmlAttrOrNotFound("Version", XmlBetweenView("<Comprobante", ">", XMLString));
     auto doc = kvr::xml::LoadXMLDocumentFromString(XMLString);
     bool ok = ver == "2.0" || ver == "2.2";
     CFDPriv = ok ? b22::GetComprobante22(doc) : b22::NewComprobante22();
@@ -456,7 +520,12 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
 
 TCfdi33::TCfdi33() : CFDPriv(b33::NewComprobante33()) {}
 
-std::string TCfdi33::NormalizeXML(std::string_view text) { return ReplaceLineBreaksAndTabs(text); }
+// The load's own way, into a buffer; TCfdi32's works in place: the tests of the
+// two reach both.
+std::string TCfdi33::NormalizeXML(std::string_view text) {
+  bool ampersands = false;
+  return std::string(BlankedBuffer(text, ampersands).View());
+}
 
 bool TCfdi33::LoadFromString(const std::string& XMLString) {
   if (XMLString.empty()) {
@@ -465,14 +534,14 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
     return false;
   }
   bool ampersands = true;
-  std::string text = ReplaceLineBreaksAndTabs(XMLString, &ampersands);
-  std::string_view h = XmlBetweenView("<cfdi:Comprobante", ">", text);
-  if (h.empty()) h = XmlBetweenView("<Comprobante", ">", text);
+  kvr::xml::TXMLTextBuffer text = BlankedBuffer(XMLString, ampersands);
+  std::string_view h = XmlBetweenView("<cfdi:Comprobante", ">", text.View());
+  if (h.empty()) h = XmlBetweenView("<Comprobante", ">", text.View());
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
     auto doc =
-        kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text), StampWatch(true, ampersands));
+        kvr::xml::LoadXMLDocumentFromOwnedBuffer(std::move(text), StampWatch(true, ampersands));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;

@@ -23,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (CfdiVersionOf(text) != reference::VersionOf(text)) __builtin_trap();
   if (XmlAttrOrNotFound("Version", text) != reference::AttrOrNotFound("Version", text))
     __builtin_trap();
+  // Both ways of blanking line breaks (into a buffer of its own, in place).
+  if (TCfdi33::NormalizeXML(text) != reference::BlankBreaks(text)) __builtin_trap();
+  if (text.find("Comprobante") == std::string::npos &&
+      TCfdi32::NormalizeXML(text) != reference::BlankBreaks(text))
+    __builtin_trap();
   (void)CfdiFileName(text, "");
   (void)CfdiFileName(text, "*fechahora12hr*-*fechahora*-*serie*");
   int pairs = XmlCountPairs("<cfdi:Concepto", ">", text);

@@ -190,14 +190,16 @@ TEST(CfdiLoaders, LoadsInTheOrderOfABareParse) {
   // reach past the cut in which the version is sought.
   std::string wide =
       R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3"><cfdi:Addenda><x:Datos xmlns:x="urn:x")";
-  for (int i = 0; i < 100'000; ++i) wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  for (int i = 0; i < 100'000; ++i)
+    wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
   wide += "/></cfdi:Addenda></cfdi:Comprobante>";
   std::string many =
       R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Total="1"><cfdi:Conceptos>)";
   for (int i = 0; i < 20'000; ++i)
-    many += R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
-            R"(" Cantidad="1" ClaveUnidad="H87" Descripcion="Art&#xA;culo" ValorUnitario="1.00" Importe="1.00">)"
-            R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
+    many +=
+        R"(<cfdi:Concepto ClaveProdServ="01010101" NoIdentificacion=")" + std::to_string(i) +
+        R"(" Cantidad="1" ClaveUnidad="H87" Descripcion="Art&#xA;culo" ValorUnitario="1.00" Importe="1.00">)"
+        R"(<cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base="1.00" Impuesto="002" TipoFactor="Tasa" TasaOCuota="0.160000" Importe="0.16"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>)";
   many +=
       R"(</cfdi:Conceptos><cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd="http://www.sat.gob.mx/TimbreFiscalDigital" Version="1.1" UUID="U-1"/></cfdi:Complemento></cfdi:Comprobante>)";
   for (const auto* text : {&wide, &many}) {
@@ -261,10 +263,27 @@ TEST(CfdiLoaders, NormalizeXMLBlanksBreaksTabsAndTheirReferences) {
       {"x&&#xA;y&#xB;&amp;&#xa", "x& y&#xB;&amp;&#xa"},
       {"&#xA;", " "},
       {"", ""},
+      {"&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;&#xA;\t\t&#x9;&#x9;&#x9;&#x9;&#x9;&#x9;&",
+       "                  &"},
+      {"&#x", "&#x"},
+      // One reference taken out early, a "&" and line breaks far after it.
+      {"&#xA;yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\r&amp;\n"
+       "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz&#x9;",
+       " yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy &amp; "
+       "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz "},
   };
+  // Each case also at every place of the blocks the text is read in, and
+  // with text after it.
   for (const auto& k : cases) {
-    EXPECT_EQ(TCfdi33::NormalizeXML(k.text), k.want) << k.text;
-    EXPECT_EQ(TCfdi32::NormalizeXML(k.text), k.want) << k.text;
+    for (std::size_t pad = 0; pad <= 40; ++pad) {
+      const std::string filler(pad, 'x');
+      for (const std::string& tail : {std::string(), std::string("\r\nx&#xa;") + filler}) {
+        const std::string want =
+            filler + k.want + ReplaceAll(ReplaceAll(tail, "\r\n", "  "), "&#xa;", " ");
+        EXPECT_EQ(TCfdi33::NormalizeXML(filler + k.text + tail), want) << pad << k.text;
+        EXPECT_EQ(TCfdi32::NormalizeXML(filler + k.text + tail), want) << pad << k.text;
+      }
+    }
   }
 }
 
@@ -290,14 +309,16 @@ TEST(CfdiVersionOf, AsTheCleanedCopy) {
       R"(<cfdi:Comprobante xmlns:cfdi="x" Version="3.3">)",
       "<cfdi:Comprobante\r\nversion=\"3.2\">",
       "<cfdi:Comprobante\r\x01\nversion=\"3.2\">",
-      "<cfdi:Compro\x02" "bante version=\"3.2\">",
+      "<cfdi:Compro\x02"
+      "bante version=\"3.2\">",
       "<Comprobante\tversion=\"2.2\">",
       "<Comprobante&#x9;version=\"2.2\">",
       "<Comprobante&#\x03x9;version=\"2.2\">",
       "<Comprobante&#X9;version=\"2.2\">",
       R"(<Comprobante serie="A">)",
       R"(<CFDI:COMPROBANTE VERSION="4.0">)",
-      R"(<cfdi:Comprobante>)" R"(<Comprobante version="2.0"/>)",
+      R"(<cfdi:Comprobante>)"
+      R"(<Comprobante version="2.0"/>)",
       R"(<cfdi:Comprobante version="3>2" x="1">)",
       R"(<cfdi:Comprobante version="3|2">)",
       R"(<cfdi:Comprobante version="3.2)",

@@ -1,16 +1,16 @@
 #include "cfdi/model/cfdi.XMLBinding.h"
 
-#include "core/KVR.TextEncoding.h"
-
 #include <atomic>
+
+#include "core/KVR.TextEncoding.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
-#include <algorithm>
-#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -40,8 +40,7 @@ pugi::xml_attribute DeclarationOn(const pugi::xml_node& n, std::string_view pref
   for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
     const char* an = a.name();
     if (an[0] != 'x' || std::strncmp(an, "xmlns", 5) != 0) continue;
-    if (prefix.empty() ? an[5] == 0
-                       : (an[5] == ':' && std::string_view(an + 6) == prefix))
+    if (prefix.empty() ? an[5] == 0 : (an[5] == ':' && std::string_view(an + 6) == prefix))
       return a;
   }
   return {};
@@ -212,11 +211,25 @@ class TPrefixScope {
   throw EXMLParseError("Error: prefijo de espacio de nombres no declarado: " + std::string(prefix));
 }
 
+// An attribute name as the walk below keeps it: where it stands, its length
+// and a key of its length, first two and last bytes. Names that differ in
+// the key differ, so most pairs are told apart without reading them.
+struct TAttrName {
+  const char* Name;
+  std::uint32_t Length;
+  std::uint32_t Key;
+};
+
+// An element's names are compared as they come while it has at most this
+// many attributes; past that, a hashed table takes them all at its end.
+constexpr std::size_t kFewAttributes = 64;
+
 // What the walk below keeps between elements; the lists are reused by every
 // element (each is done with them before it descends).
 struct TCheckState {
   TPrefixScope Scope;
-  std::vector<const char*> Names;
+  TAttrName Few[kFewAttributes];
+  std::vector<TAttrName> Many;
   std::vector<std::string_view> Prefixes;
   std::vector<std::uint32_t> Table;
   // The watched name beginning and what the walk met first.
@@ -239,13 +252,13 @@ struct TNameScan {
 // Names are a few bytes long: read by hand, since a library call costs more
 // than the work there; sixteen bytes at a time while they stay inside the
 // text parsed in place.
-inline TNameScan ScanName(const char* n, const TCheckState& st) {
+[[gnu::noinline]] TNameScan ScanLongName(const char* n, const char* begin, const char* limit) {
   const char* colon = nullptr;
   const char* p = n;
 #if defined(__SSE2__)
-  if (n >= st.Begin && n < st.Limit) {
+  if (n >= begin && n < limit) {
     const __m128i zero = _mm_setzero_si128(), colons = _mm_set1_epi8(':');
-    for (; st.Limit - p >= 16; p += 16) {
+    for (; limit - p >= 16; p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
       unsigned c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colons)));
@@ -260,77 +273,102 @@ inline TNameScan ScanName(const char* n, const TCheckState& st) {
   return {p, colon};
 }
 
-// The first two bytes of a name: names that differ there differ, so most
-// pairs are told apart without reading them further.
-inline unsigned NameKey(const char* n) {
-  return static_cast<unsigned char>(n[0]) |
-         (n[0] ? static_cast<unsigned>(static_cast<unsigned char>(n[1])) << 8 : 0u);
+// Most names end within their first sixteen bytes: one block answers.
+inline TNameScan ScanName(const char* n, const char* begin, const char* limit) {
+#if defined(__SSE2__)
+  if (n >= begin && limit - n >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n));
+    const unsigned z =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    if (z) {
+      const unsigned c =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')))) &
+          ((z & (0u - z)) - 1);
+      return {n + __builtin_ctz(z), c ? n + __builtin_ctz(c) : nullptr};
+    }
+  }
+#endif
+  return ScanLongName(n, begin, limit);
 }
 
-// Whether any two of the element's attribute names are equal: pairs for the
-// attributes of a real element, a hashed table for many.
-bool AnyRepeated(TCheckState& st) {
-  const auto& names = st.Names;
+inline TAttrName AttrName(const char* n, const char* end) {
+  const auto length = static_cast<std::uint32_t>(end - n);
+  if (length == 0) return {n, 0, 0};
+  // n[1] is at most the terminating zero.
+  std::uint16_t first;
+  std::memcpy(&first, n, sizeof first);
+  return {n, length,
+          (length & 0xFFu) | std::uint32_t{first} << 8 |
+              std::uint32_t{static_cast<unsigned char>(n[length - 1])} << 24};
+}
+
+inline bool SameName(const TAttrName& a, const TAttrName& b) {
+  return a.Key == b.Key && a.Length == b.Length && std::memcmp(a.Name, b.Name, a.Length) == 0;
+}
+
+// Whether any two of many names are equal: an open-addressed table of their
+// positions (kept from one element to the next), so a huge element costs
+// its size.
+bool AnyRepeated(const std::vector<TAttrName>& names, std::vector<std::uint32_t>& table) {
   const std::size_t n = names.size();
-  unsigned keys[64];
-  if (n <= 8) {
-    for (std::size_t i = 0; i < n; ++i) keys[i] = NameKey(names[i]);
-    for (std::size_t i = 1; i < n; ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (keys[i] == keys[j] && std::strcmp(names[i], names[j]) == 0) return true;
-    return false;
-  }
-  if (n <= 64) {
-    // A bit per key (hashed onto 64): only a name whose bit is already set
-    // is compared with the earlier ones.
-    std::uint64_t seen = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      keys[i] = NameKey(names[i]);
-      const std::uint64_t bit = std::uint64_t{1} << ((keys[i] * 0x9E3779B1u) >> 26);
-      if (seen & bit)
-        for (std::size_t j = 0; j < i; ++j)
-          if (keys[j] == keys[i] && std::strcmp(names[i], names[j]) == 0) return true;
-      seen |= bit;
-    }
-    return false;
-  }
-  // Past that, an open-addressed table of the names' positions (kept from
-  // one element to the next), so a huge element costs its size.
   std::size_t size = 128;
   while (size < 2 * n) size *= 2;
-  st.Table.assign(size, 0);
+  table.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < n; ++i) {
     std::uint64_t h = 1469598103934665603ull;
-    for (const char* c = names[i]; *c; ++c)
-      h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    for (std::uint32_t k = 0; k < names[i].Length; ++k)
+      h = (h ^ static_cast<unsigned char>(names[i].Name[k])) * 1099511628211ull;
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t at = st.Table[slot];
+      const std::uint32_t at = table[slot];
       if (!at) {
-        st.Table[slot] = static_cast<std::uint32_t>(i + 1);
+        table[slot] = static_cast<std::uint32_t>(i + 1);
         break;
       }
-      if (std::strcmp(names[at - 1], names[i]) == 0) return true;
+      if (SameName(names[at - 1], names[i])) return true;
     }
   }
   return false;
 }
 
-// The first attribute name, in document order, that repeats an earlier one.
-std::optional<std::string_view> FirstRepeated(const std::vector<const char*>& names) {
+// The first attribute name, in document order, that repeats an earlier one
+// among the first `count` of the element.
+std::optional<std::string_view> FirstRepeated(const TCheckState& st, std::size_t count) {
+  const TAttrName* names = count > kFewAttributes ? st.Many.data() : st.Few;
   std::unordered_set<std::string_view> seen;
-  for (auto n : names)
-    if (!seen.insert(n).second) return std::string_view(n);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!seen.insert(std::string_view(names[i].Name, names[i].Length)).second)
+      return std::string_view(names[i].Name, names[i].Length);
   return std::nullopt;
+}
+
+// Prefixes are short: four to eight bytes are two overlapping words.
+bool SamePrefix(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 4 && n <= 8) {
+    std::uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 4);
+    std::memcpy(&b0, b.data(), 4);
+    std::memcpy(&a1, a.data() + n - 4, 4);
+    std::memcpy(&b1, b.data() + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return a == b;
 }
 
 // Well-formedness that pugixml leaves to the caller: declared prefixes,
 // unique attributes, bounded depth. The first fault in document order is
 // the one reported. The walk also notes the watched element.
-void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
+// `parentPrefix` is the parent's prefix, found declared there: declarations
+// only add on the way down, so a child of the same prefix needs no look-up.
+void CheckNamespaces(const pugi::xml_node& n, int depth, std::string_view parentPrefix,
+                     TCheckState& st) {
   if (depth > kMaxDepth) throw EXMLParseError("Error: el XML está anidado a más de 256 niveles");
+  const char* const begin = st.Begin;
+  const char* const limit = st.Limit;
   const char* name = n.name();
-  const TNameScan scanned = ScanName(name, st);
+  const TNameScan scanned = ScanName(name, begin, limit);
   const char* const nameColon = scanned.Colon;
   const char* const nameEnd = scanned.End;
   if (nameEnd == name || name[0] == ':' || nameEnd[-1] == ':')
@@ -342,37 +380,59 @@ void CheckNamespaces(const pugi::xml_node& n, int depth, TCheckState& st) {
     st.Watched = n.internal_object();
   }
   const std::size_t mark = st.Scope.Mark();
-  st.Names.clear();
   st.Prefixes.clear();
-  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+  std::size_t count = 0;
+  std::uint64_t seen = 0;  // a bit per key, hashed onto 64
+  // An attribute's name is never empty: an empty one is asked whether it is
+  // the end of the list (the call the common case goes without).
+  for (auto a = n.first_attribute();; a = a.next_attribute()) {
     const char* an = a.name();
-    const TNameScan names = ScanName(an, st);
-    const char* colon = names.Colon ? names.Colon : names.End;
-    if (*colon) {
-      if (colon - an == 5 && an[0] == 'x' && std::strncmp(an, "xmlns", 5) == 0) {
-        if (colon[1] == 0 || *a.value() == 0) {
-          if (auto r = FirstRepeated(st.Names)) ThrowRepeated(*r);
+    if (!*an && !a) break;
+    const TNameScan s = ScanName(an, begin, limit);
+    if (s.Colon) {
+      if (s.Colon - an == 5 && std::memcmp(an, "xmlns", 5) == 0) {
+        if (s.Colon[1] == 0 || *a.value() == 0) {
+          if (auto r = FirstRepeated(st, count)) ThrowRepeated(*r);
           throw EXMLParseError("Error: declaración de espacio de nombres inválida: " +
                                std::string(an));
         }
-        st.Scope.Declare(colon + 1);
-      } else if (colon != an) {
-        st.Prefixes.emplace_back(an, static_cast<std::size_t>(colon - an));
+        st.Scope.Declare(
+            std::string_view(s.Colon + 1, static_cast<std::size_t>(s.End - s.Colon - 1)));
+      } else if (s.Colon != an) {
+        st.Prefixes.emplace_back(an, static_cast<std::size_t>(s.Colon - an));
       }
     }
-    st.Names.push_back(an);
+    const TAttrName entry = AttrName(an, s.End);
+    if (count < kFewAttributes) {
+      // Only a name whose bit is already set is compared with the earlier
+      // ones; the first repeat met is the first in document order.
+      const std::uint64_t bit = std::uint64_t{1} << ((entry.Key * 0x9E3779B1u) >> 26);
+      if (seen & bit)
+        for (std::size_t j = 0; j < count; ++j)
+          if (SameName(st.Few[j], entry)) ThrowRepeated(std::string_view(an, entry.Length));
+      seen |= bit;
+      st.Few[count] = entry;
+    } else {
+      if (count == kFewAttributes) st.Many.assign(st.Few, st.Few + kFewAttributes);
+      st.Many.push_back(entry);
+    }
+    ++count;
   }
-  if (st.Names.size() > 1 && AnyRepeated(st)) ThrowRepeated(*FirstRepeated(st.Names));
+  if (count > kFewAttributes && AnyRepeated(st.Many, st.Table))
+    ThrowRepeated(*FirstRepeated(st, count));
   for (auto ap : st.Prefixes)
     if (!st.Scope.Declared(ap)) ThrowUndeclared(ap);
+  std::string_view prefix;
   if (nameColon) {
-    std::string_view p(name, static_cast<std::size_t>(nameColon - name));
-    if (!st.Scope.Declared(p)) ThrowUndeclared(p);
+    prefix = std::string_view(name, static_cast<std::size_t>(nameColon - name));
+    if (!SamePrefix(prefix, parentPrefix) && !st.Scope.Declared(prefix)) ThrowUndeclared(prefix);
   }
-  for (auto c = n.first_child(); c; c = c.next_sibling()) {
+  // Only the end of the list is of no type.
+  for (auto c = n.first_child();; c = c.next_sibling()) {
     const auto type = c.type();
+    if (type == pugi::node_null) break;
     if (type == pugi::node_element) {
-      CheckNamespaces(c, depth + 1, st);
+      CheckNamespaces(c, depth + 1, prefix, st);
     } else if (type == pugi::node_cdata && !st.WatchDone) {
       // A text search of the written document would meet the name there.
       const char* v = c.value();
@@ -439,7 +499,9 @@ struct TXMLDocument::Impl {
   bool Active = false;
   TXMLRootBinding Binding;
   std::uint64_t Generation = 0;
-  std::string Buffer;  // the text parsed in place, when the document owns it
+  // The text parsed in place, when the document owns it (one or the other).
+  std::string Buffer;
+  TXMLTextBuffer Owned;
   pugi::xml_node_struct* Watched = nullptr;
   bool WatchedInCData = false;
   // Namespaces of elements asked so far, valid for one generation; made on
@@ -449,7 +511,9 @@ struct TXMLDocument::Impl {
     std::unordered_map<const pugi::xml_node_struct*, std::string_view> Known;
   };
   std::unique_ptr<TNamespaces> Namespaces;
-  void Load(std::string_view text, bool inPlace, const TXMLLoadOptions& options);
+  // `inPlace`: the text's own bytes, writable, a zero after them; null to
+  // parse a copy.
+  void Load(std::string_view text, char* inPlace, const TXMLLoadOptions& options);
 };
 
 std::uint64_t TXMLDocument::Generation() const { return FImpl->Generation; }
@@ -497,18 +561,45 @@ IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text, const TXMLLoadOp
   return doc;
 }
 
+IXMLDocument LoadXMLDocumentFromOwnedBuffer(TXMLTextBuffer&& text, const TXMLLoadOptions& options) {
+  auto doc = NewXMLDocument();
+  doc->LoadFromOwnedXML(std::move(text), options);
+  return doc;
+}
+
+TXMLTextBuffer::TXMLTextBuffer(std::size_t capacity)
+    : FData(std::make_unique_for_overwrite<char[]>(capacity + 1)), FCapacity(capacity) {
+  FData[0] = 0;
+}
+
+void TXMLTextBuffer::SetSize(std::size_t size) {
+  if (size > FCapacity) throw std::length_error("TXMLTextBuffer::SetSize");
+  FSize = size;
+  FData[size] = 0;
+}
+
 void TXMLDocument::LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options) {
   Touch();
   FImpl->Dom.reset();
+  FImpl->Owned = {};
   FImpl->Buffer = std::move(text);
-  FImpl->Load(FImpl->Buffer, true, options);
+  FImpl->Load(FImpl->Buffer, FImpl->Buffer.data(), options);
+}
+
+void TXMLDocument::LoadFromOwnedXML(TXMLTextBuffer&& text, const TXMLLoadOptions& options) {
+  Touch();
+  FImpl->Dom.reset();
+  FImpl->Buffer.clear();
+  FImpl->Owned = std::move(text);
+  FImpl->Load(FImpl->Owned.View(), FImpl->Owned.Data(), options);
 }
 
 void TXMLDocument::LoadFromXML(std::string_view text) {
   Touch();
   FImpl->Dom.reset();
   FImpl->Buffer.clear();
-  FImpl->Load(text, false, {});
+  FImpl->Owned = {};
+  FImpl->Load(text, nullptr, {});
 }
 
 pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
@@ -516,7 +607,7 @@ pugi::xml_node_struct* TXMLDocument::WatchedElement(bool& inCData) const {
   return FImpl->Watched;
 }
 
-void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
+void TXMLDocument::Impl::Load(std::string_view text, char* inPlace,
                               const TXMLLoadOptions& options) {
   Active = false;
   Watched = nullptr;
@@ -541,9 +632,8 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
       options.NoLineBreaks
           ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
           : pugi::parse_default;
-  auto result =
-      inPlace ? Dom.load_buffer_inplace(Buffer.data(), Buffer.size(), flags, pugi::encoding_auto)
-              : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
+  auto result = inPlace ? Dom.load_buffer_inplace(inPlace, text.size(), flags, pugi::encoding_auto)
+                        : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
   try {
     if (!result)
       throw EXMLParseError(std::string("Error: XML mal formado: ") + result.description() +
@@ -559,9 +649,9 @@ void TXMLDocument::Impl::Load(std::string_view text, bool inPlace,
         state.WatchDone = options.Watch.empty();
         state.WatchedInCData = false;
         state.Watched = nullptr;
-        state.Begin = inPlace ? Buffer.data() : nullptr;
-        state.Limit = inPlace ? Buffer.data() + Buffer.size() + 1 : nullptr;
-        CheckNamespaces(c, 1, state);
+        state.Begin = inPlace;
+        state.Limit = inPlace ? inPlace + text.size() + 1 : nullptr;
+        CheckNamespaces(c, 1, {}, state);
         Watched = state.Watched;
         WatchedInCData = state.WatchedInCData;
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) &&
@@ -697,7 +787,8 @@ std::string TXMLNode::LocalName() const { return std::string(LocalOf(NodeOf(FNod
 std::string TXMLNode::Prefix() const { return std::string(PrefixOf(NodeOf(FNode).name())); }
 std::string TXMLNode::NamespaceURI() const {
   auto n = NodeOf(FNode);
-  return n.type() == pugi::node_element ? std::string(FDoc->ElementNamespace(FNode)) : std::string();
+  return n.type() == pugi::node_element ? std::string(FDoc->ElementNamespace(FNode))
+                                        : std::string();
 }
 
 namespace {

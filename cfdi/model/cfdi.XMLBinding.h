@@ -98,6 +98,24 @@ struct TXMLLoadOptions {
   std::string_view Watch;
 };
 
+// A text its maker writes byte by byte (nothing is cleared first), with room
+// for the zero that ends it, for a document to parse in place.
+class TXMLTextBuffer {
+ public:
+  TXMLTextBuffer() = default;
+  explicit TXMLTextBuffer(std::size_t capacity);
+  char* Data() { return FData.get(); }
+  std::size_t Size() const { return FSize; }
+  // At most the capacity; the zero is written after the text.
+  void SetSize(std::size_t size);
+  std::string_view View() const { return {FData.get(), FSize}; }
+
+ private:
+  std::unique_ptr<char[]> FData;
+  std::size_t FSize = 0;
+  std::size_t FCapacity = 0;
+};
+
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
  public:
   TXMLDocument();
@@ -111,6 +129,7 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   void LoadFromXML(std::string_view text);
   // The same, parsing the given buffer in place (the document keeps it).
   void LoadFromOwnedXML(std::string&& text, const TXMLLoadOptions& options = {});
+  void LoadFromOwnedXML(TXMLTextBuffer&& text, const TXMLLoadOptions& options = {});
   // After a load with a watched name: the first element in document order
   // whose name begins with it (null when none), and whether a CDATA section
   // holding "<" and the name comes before it.
@@ -155,6 +174,8 @@ IXMLDocument NewXMLDocument();
 // Parses the text into a new document (EXMLParseError on bad text).
 IXMLDocument LoadXMLDocumentFromString(std::string_view text);
 IXMLDocument LoadXMLDocumentFromOwnedString(std::string&& text,
+                                            const TXMLLoadOptions& options = {});
+IXMLDocument LoadXMLDocumentFromOwnedBuffer(TXMLTextBuffer&& text,
                                             const TXMLLoadOptions& options = {});
 // A new document whose element is a copy of the given one, with the
 // namespace declarations it takes from its ancestors: the document that

@@ -145,6 +145,69 @@ TEST(XMLBinding, UnsafeOrMalformedTextIsRefused) {
   EXPECT_THROW(LoadXMLDocumentFromString(deep), EXMLParseError);
 }
 
+// The checks pugixml leaves to us, on texts parsed from a copy and in place
+// (where names are read in blocks): the first fault in document order wins.
+TEST(XMLBinding, RepeatedAttributesAndUndeclaredPrefixes) {
+  auto attrs = [](int n, const std::string& extra) {
+    std::string s = "<a";
+    for (int i = 0; i < n; ++i) s += " n" + std::to_string(i) + "=\"v\"";
+    return s + extra + "/>";
+  };
+  const std::string repeated = "Error: atributo repetido en el XML: ";
+  const std::string undeclared = "Error: prefijo de espacio de nombres no declarado: ";
+  const std::string badDecl = "Error: declaración de espacio de nombres inválida: ";
+  const std::string longName = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const struct {
+    std::string text, error;  // error "" for a text that loads
+  } cases[] = {
+      {"<a x=\"1\" y=\"2\"/>", ""},
+      {"<a x=\"1\" x=\"2\"/>", repeated + "x"},
+      {"<a c=\"1\" b=\"1\" d=\"1\" b=\"2\" c=\"2\"/>", repeated + "b"},
+      {"<a Importe=\"1\" Impuesto=\"2\" Importe=\"3\"/>", repeated + "Importe"},
+      {"<a ab1b=\"1\" ab2b=\"2\" abb=\"3\" ab=\"4\" a=\"5\"/>", ""},
+      {attrs(20, " n13=\"w\""), repeated + "n13"},
+      {attrs(63, " n0=\"w\""), repeated + "n0"},
+      {attrs(64, " n63=\"w\""), repeated + "n63"},
+      {attrs(100, " n5=\"w\" n7=\"w\""), repeated + "n5"},
+      {attrs(100, ""), ""},
+      {"<a " + longName + "1=\"1\" " + longName + "2=\"1\" " + longName + "1=\"2\"/>",
+       repeated + longName + "1"},
+      {"<a " + longName + "1=\"1\" " + longName + "2=\"1\"/>", ""},
+      {"<p:a/>", undeclared + "p"},
+      {"<a p:x=\"1\"/>", undeclared + "p"},
+      {"<p:a q:x=\"1\"/>", undeclared + "q"},
+      {"<a p:x=\"1\" x=\"1\" x=\"2\"/>", repeated + "x"},
+      {"<a xmlns:p=\"u\"><p:b p:x=\"1\"><p:c/></p:b></a>", ""},
+      {"<p:a xmlns:p=\"u\"><p:b><p:c/></p:b><p:d/></p:a>", ""},
+      {"<a><b xmlns:p=\"u\"/><p:c/></a>", undeclared + "p"},
+      {"<p:a xmlns:p=\"u\"><q:b xmlns:q=\"v\"><p:c/><q:d/></q:b><q:e/></p:a>", undeclared + "q"},
+      {"<" + longName + ":a xmlns:" + longName + "=\"u\"><" + longName + ":b/></" + longName +
+           ":a>",
+       ""},
+      {"<a xml:lang=\"es\"/>", ""},
+      {"<a xmlns:p=\"\"/>", badDecl + "xmlns:p"},
+      {"<a xmlns:=\"u\"/>", badDecl + "xmlns:"},
+      {"<a x=\"1\" x=\"2\" xmlns:p=\"\"/>", repeated + "x"},
+      {"<a x=\"1\" xmlns:p=\"\" x=\"2\"/>", badDecl + "xmlns:p"},
+      {"<a xmlns:p=\"u\" xmlns:p=\"v\"/>", repeated + "xmlns:p"},
+      {"<a xmlns=\"u\" xmlns=\"v\"/>", repeated + "xmlns"},
+  };
+  for (const auto& c : cases) {
+    for (bool inPlace : {false, true}) {
+      std::string error;
+      try {
+        if (inPlace)
+          LoadXMLDocumentFromOwnedString(std::string(c.text));
+        else
+          LoadXMLDocumentFromString(c.text);
+      } catch (const EXMLParseError& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(error, c.error) << c.text << (inPlace ? " (in place)" : "");
+    }
+  }
+}
+
 TEST(XMLBinding, SizeCapIsASetting) {
   auto saved = MaxXmlTextSize();
   EXPECT_EQ(saved, 20u * 1024 * 1024);

@@ -22,6 +22,15 @@ inline std::string AttrOrNotFound(std::string_view name, std::string_view text) 
   return std::string(text.substr(from, q - from));
 }
 
+// Line breaks, tabs and their character references each as a blank, one
+// replacement after another.
+inline std::string BlankBreaks(std::string_view text) {
+  std::string s(text);
+  for (const char* from : {"\r", "\n", "\t", "&#x9;", "&#xA;", "&#xa;", "&#xD;", "&#xd;"})
+    s = ReplaceAll(s, from, " ");
+  return s;
+}
+
 // The receipt's version: the cleaned, lower-cased text with CR LF as a
 // blank, cut at the root's start tag.
 inline std::string VersionOf(std::string_view xml) {
