@@ -78,6 +78,21 @@ bool ReferenceFound(TDataSet& probe) {
   return probe.FieldCount() > 0 && !probe.Field(0).IsNull();
 }
 
+void AppendAddressFields(std::vector<TKVRCatalogueField>& fields, size_t countryLength,
+                         size_t zipLength) {
+  using K = TKVRCatalogueFieldKind;
+  fields.insert(fields.end(), {{"Street", "Calle", K::Edit, 120},
+                               {"External_Number", "No. Exterior", K::Edit, 15},
+                               {"Internal_Number", "No. Interior", K::Edit, 15},
+                               {"District", "Colonia", K::Edit, 60},
+                               {"Place", "Ciudad", K::Edit, 60},
+                               {"Reference", "Referencia", K::Edit, 60},
+                               {"Town", "Municipio", K::Edit, 60},
+                               {"State", "Estado", K::Edit, 25},
+                               {"Country", "País", K::Edit, countryLength},
+                               {"Zip_Code", "Código Postal", K::Edit, zipLength}});
+}
+
 std::string DeleteGuardText(const std::vector<std::string>& areas) {
   std::string joined;
   std::vector<std::string> seen;
@@ -420,9 +435,8 @@ std::string TfrmMasterDataEdit::DeleteGuard() {
   std::vector<std::string> areas;
   for (const auto& p : FProbes) {
     TKVRQuery q("DeleteProbe");
-    const std::string status =
-        KVRUserSession->OpenDataset(&q, ReferenceProbeSQL(p.Table, p.Column), "", "",
-                                    Name() + " btnToolBarDelete", {id});
+    const std::string status = KVRUserSession->OpenDataset(
+        &q, ReferenceProbeSQL(p.Table, p.Column), "", "", Name() + " btnToolBarDelete", {id});
     // A probe that could not look keeps the record: it may be referred to.
     if (status.rfind("OK", 0) != 0)
       return status.rfind("Error", 0) == 0 ? status : "Error: " + status;

@@ -113,6 +113,10 @@ std::string DeleteGuardText(const std::vector<std::string>& areas);
 // when no row refers to it. `ReferenceFound` reads that row.
 std::string ReferenceProbeSQL(const std::string& table, const std::string& column);
 bool ReferenceFound(TDataSet& probe);
+// The postal address of a company, partner or person, as their forms show
+// it: "Calle" to "Código Postal", appended to `fields`.
+void AppendAddressFields(std::vector<TKVRCatalogueField>& fields, size_t countryLength = 25,
+                         size_t zipLength = 10);
 // Link_Source of a kind ("Person", "Entity", "Tag"), and the grid icon of
 // a Link_Source (empty for any other text).
 std::string LinkSourceOf(TKVRLinkKind kind);

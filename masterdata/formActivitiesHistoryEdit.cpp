@@ -13,11 +13,6 @@ using namespace web;
 
 namespace {
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 bool Editing(const TDataSet& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
@@ -141,7 +136,7 @@ void TfrmActivitiesHistoryEdit::FirstRender() {
 
 void TfrmActivitiesHistoryEdit::LinksOpen() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = Text(dataset1, "Id");
+  const std::string id = MasterDataText(dataset1, "Id");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetLinks, LinksListSQL("activities_history_links", "Activities_History_Id"), "", "",
       Name() + "_Links", {id, id, id});
@@ -152,13 +147,13 @@ void TfrmActivitiesHistoryEdit::LinksOpen() {
 void TfrmActivitiesHistoryEdit::FillTaskLabels() {
   if (!KVRUserSession || !dataset1.Active()) return;
   std::string project, contact;
-  if (const std::string task = Text(dataset1, "Project_Task_Id"); !task.empty()) {
+  if (const std::string task = MasterDataText(dataset1, "Project_Task_Id"); !task.empty()) {
     TKVRQuery q("TaskLabels");
     const std::string status = KVRUserSession->OpenDataset(&q, kTaskSQL, "", "", Name() + " Labels",
                                                            {task, KVRUserSession->CompanyId()});
     if (status.rfind("OK", 0) == 0 && !q.IsEmpty()) {
-      project = Text(q, "Proj_Desc");
-      contact = Text(q, "Name");
+      project = MasterDataText(q, "Proj_Desc");
+      contact = MasterDataText(q, "Name");
     }
   }
   if (!dataset1Labels.Active()) dataset1Labels.Open();
@@ -174,7 +169,7 @@ void TfrmActivitiesHistoryEdit::FillTaskLabels() {
 }
 
 void TfrmActivitiesHistoryEdit::btnProjectTaskAfterSelect() {
-  const std::string task = Text(dataset1, "Project_Task_Id");
+  const std::string task = MasterDataText(dataset1, "Project_Task_Id");
   if (KVRUserSession && !task.empty()) {
     TKVRQuery q("TaskPicked");
     const std::string status = KVRUserSession->OpenDataset(&q, kTaskSQL, "", "", Name(),
@@ -182,7 +177,7 @@ void TfrmActivitiesHistoryEdit::btnProjectTaskAfterSelect() {
     if (status.rfind("OK", 0) == 0 && !q.IsEmpty() && EnsureEditing()) {
       // A task without project gives an empty partner, written all the same.
       dataset1.FieldByName("Contact_Legal_Entity_Id")
-          .SetAsString(Text(q, "Customer_Supplier_Contact_Legal_Entity_Id"));
+          .SetAsString(MasterDataText(q, "Customer_Supplier_Contact_Legal_Entity_Id"));
       const std::string posted = PostOrDrop();
       if (posted != "OK") throw std::runtime_error(posted);
       EnsureEditing();
@@ -201,8 +196,8 @@ void TfrmActivitiesHistoryEdit::KVRFormEditAfterInsert() {
       "[Company]=? AND [Login_User_Id]=?",
       "", "", Name(), {KVRUserSession->CompanyId(), KVRUserSession->UserId()});
   if (status.rfind("OK", 0) != 0 || q.IsEmpty()) return;
-  dataset1.FieldByName("Rate_Id").SetAsString(Text(q, "Project_Rate_Id"));
-  dataset1.FieldByName("User_Id").SetAsString(Text(q, "Id"));
+  dataset1.FieldByName("Rate_Id").SetAsString(MasterDataText(q, "Project_Rate_Id"));
+  dataset1.FieldByName("User_Id").SetAsString(MasterDataText(q, "Id"));
 }
 
 void TfrmActivitiesHistoryEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {

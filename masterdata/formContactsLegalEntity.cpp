@@ -43,16 +43,9 @@ std::vector<TKVRCatalogueField> PartnerFields() {
       {"Last_Name", "Apellido Paterno", K::Edit, 60},
       {"Maternal_Last_Name", "Apellido Materno", K::Edit, 60},
       {"Title", "Título", K::Edit, 120},
-      {"Street", "Calle", K::Edit, 120},
-      {"External_Number", "No. Exterior", K::Edit, 15},
-      {"Internal_Number", "No. Interior", K::Edit, 15},
-      {"District", "Colonia", K::Edit, 60},
-      {"Place", "Ciudad", K::Edit, 60},
-      {"Reference", "Referencia", K::Edit, 60},
-      {"Town", "Municipio", K::Edit, 60},
-      {"State", "Estado", K::Edit, 25},
-      {"Country", "País", K::Edit, 25},
-      {"Zip_Code", "Código Postal", K::Edit, 10},
+  };
+  AppendAddressFields(f);
+  const std::vector<TKVRCatalogueField> rest = {
       {"Phone1", "Teléfono 1", K::Edit, 40},
       {"Phone2", "Teléfono 2", K::Edit, 40},
       {"Phone_Mobile", "Celular", K::Edit, 40},
@@ -160,6 +153,7 @@ std::vector<TKVRCatalogueField> PartnerFields() {
         {"9", "Jubilación"},
         {"10", "Pensión"}}},
   };
+  f.insert(f.end(), rest.begin(), rest.end());
   for (int n = 1; n <= 10; ++n)
     f.push_back({"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit,
                  n <= 2 ? 500u : 80u, kUserFields});
@@ -167,11 +161,6 @@ std::vector<TKVRCatalogueField> PartnerFields() {
     f.push_back(
         {"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0, kUserFields});
   return f;
-}
-
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
 double Number(const TDataSet& ds, const std::string& field) {
@@ -423,7 +412,7 @@ void TfrmContactsLegalEntityEdit::FirstRender() {
       "*database*.[contacts_link_legal_entities_people] L LEFT JOIN *database*.[contacts_people] P "
       "ON L.[People_Id]=P.[Id] WHERE L.[Legal_Entity_Id]=? AND L.[Company]=? ORDER BY "
       "P.[Last_Name]",
-      "", "", Name() + ":people", {Text(dataset1, "Id"), KVRUserSession->CompanyId()});
+      "", "", Name() + ":people", {MasterDataText(dataset1, "Id"), KVRUserSession->CompanyId()});
   peopleRows.Reload();
 }
 
@@ -432,8 +421,8 @@ void TfrmContactsLegalEntityEdit::FillUserLabels() {
   if (!dataset1Labels.Active() || dataset1Labels.IsEmpty()) return;
   dataset1Labels.Edit();
   dataset1Labels.FieldByName("SarvikUser")
-      .SetAsString(Text(dataset1Labels, "SarvikUserEmail") + " (" +
-                   Text(dataset1Labels, "SarvikUserName") + ")");
+      .SetAsString(MasterDataText(dataset1Labels, "SarvikUserEmail") + " (" +
+                   MasterDataText(dataset1Labels, "SarvikUserName") + ")");
   dataset1Labels.Post();
 }
 
@@ -448,8 +437,8 @@ std::string TfrmContactsLegalEntityEdit::ReadyForDirectPost() {
 
 void TfrmContactsLegalEntityEdit::btnCreditChangeJQButtonOptionsClick() {
   if (!dataset1.Active()) return;
-  ediCreditLimitChange.Text = Text(dataset1, "Credit_Limit");
-  ediCreditRevisionDateChange.Text = Text(dataset1, "Credit_Revision_Date").substr(0, 10);
+  ediCreditLimitChange.Text = MasterDataText(dataset1, "Credit_Limit");
+  ediCreditRevisionDateChange.Text = MasterDataText(dataset1, "Credit_Revision_Date").substr(0, 10);
   grpCreditChange.Visible = true;
 }
 
@@ -476,9 +465,9 @@ std::string TfrmContactsLegalEntityEdit::ApplyCreditChange() {
     return kCreditMissing;
   if (std::string status = ReadyForDirectPost(); status != "OK") return status;
   const std::string oldLimit = AmountText(Number(dataset1, "Credit_Limit"));
-  const std::string oldDate = Text(dataset1, "Credit_Revision_Date");
-  const std::string id = Text(dataset1, "Id");
-  std::string company = Text(dataset1, "Company");
+  const std::string oldDate = MasterDataText(dataset1, "Credit_Revision_Date");
+  const std::string id = MasterDataText(dataset1, "Id");
+  std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   try {
     // The limit, its mirror and its two log rows stand or fall together.
@@ -564,7 +553,7 @@ std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
       !ParseDate(ediChange_Payroll_Date_Change_Wage.Text, date))
     return kWageMissing;
   if (std::string status = ReadyForDirectPost(); status != "OK") return status;
-  std::string company = Text(dataset1, "Company");
+  std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   try {
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
@@ -576,7 +565,8 @@ std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
         "[Payroll_Wage_New],[Payroll_Integrated_Daily_Wage_New],[Payroll_Base_Wage_New],"
         "[Payroll_Date_Change_Wage]) VALUES (?,?,?,?,?,?,?,?,?,?)",
         {TKVRValue::Text(KVRUserSession->NewId10()), TKVRValue::Text(company),
-         TKVRValue::Text(Text(dataset1, "Id")), TKVRValue::Real(Number(dataset1, "Payroll_Wage")),
+         TKVRValue::Text(MasterDataText(dataset1, "Id")),
+         TKVRValue::Real(Number(dataset1, "Payroll_Wage")),
          TKVRValue::Real(Number(dataset1, "Payroll_Integrated_Daily_Wage")),
          TKVRValue::Real(Number(dataset1, "Payroll_Base_Wage")), TKVRValue::Real(wage),
          TKVRValue::Real(daily), TKVRValue::Real(base), TKVRValue::Text(date)});
@@ -616,15 +606,15 @@ void TfrmContactsLegalEntityEdit::btnLinkSarvikUsrJQButtonOptionsClick() {
   }
   if (!q.Active() || q.IsEmpty()) return;
   if (!EnsureEditing()) return;
-  dataset1.FieldByName("Login_User_Id").SetAsString(Text(q, "Id"));
+  dataset1.FieldByName("Login_User_Id").SetAsString(MasterDataText(q, "Id"));
   FillUserLabels();
 }
 
 void TfrmContactsLegalEntityEdit::btnFillNameClick() {
   if (!EnsureEditing()) return;
-  dataset1.FieldByName("Name").SetAsString(Text(dataset1, "First_Names") + " " +
-                                           Text(dataset1, "Last_Name") + " " +
-                                           Text(dataset1, "Maternal_Last_Name"));
+  dataset1.FieldByName("Name").SetAsString(MasterDataText(dataset1, "First_Names") + " " +
+                                           MasterDataText(dataset1, "Last_Name") + " " +
+                                           MasterDataText(dataset1, "Maternal_Last_Name"));
 }
 
 }  // namespace kvr

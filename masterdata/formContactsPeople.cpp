@@ -23,16 +23,9 @@ std::vector<TKVRCatalogueField> PeopleFields() {
       {"Last_Name", "Apellido Paterno", K::Edit, 25},
       {"Maternal_Last_Name", "Apellido Materno", K::Edit, 25},
       {"Title", "Título", K::Edit, 40},
-      {"Street", "Calle", K::Edit, 120},
-      {"External_Number", "No. Exterior", K::Edit, 15},
-      {"Internal_Number", "No. Interior", K::Edit, 15},
-      {"District", "Colonia", K::Edit, 60},
-      {"Place", "Ciudad", K::Edit, 60},
-      {"Reference", "Referencia", K::Edit, 60},
-      {"Town", "Municipio", K::Edit, 60},
-      {"State", "Estado", K::Edit, 25},
-      {"Country", "País", K::Edit, 40},
-      {"Zip_Code", "Código Postal", K::Edit, 15},
+  };
+  AppendAddressFields(f, 40, 15);
+  const std::vector<TKVRCatalogueField> rest = {
       {"Phone1", "Teléfono 1", K::Edit, 40},
       {"Phone2", "Teléfono 2", K::Edit, 40},
       {"Phone_Mobile", "Celular", K::Edit, 40},
@@ -50,6 +43,7 @@ std::vector<TKVRCatalogueField> PeopleFields() {
       {"Payroll_Integrated_Daily_Wage", "Salario Diario Integrado", K::Number, 0, kPayroll},
       {"Payroll_Base_Wage", "Salario Base Cotización", K::Number, 0, kPayroll},
   };
+  f.insert(f.end(), rest.begin(), rest.end());
   for (int n = 1; n <= 10; ++n)
     f.push_back({"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit,
                  n <= 6 ? 40u : 80u, kUserFields});

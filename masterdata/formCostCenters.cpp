@@ -10,11 +10,6 @@ using namespace web;
 
 namespace {
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 // "Code - Name", or the name alone without a code.
 std::string Coded(const std::string& code, const std::string& name) {
   return code.empty() ? name : code + " - " + name;
@@ -120,12 +115,13 @@ void TfrmCostCentersEdit::FillCostCenterLabels() {
     return status.rfind("OK", 0) == 0 && !q.IsEmpty();
   };
   TKVRQuery pj("Project"), le("Contact"), bu("Unit");
-  if (dataset1.Active() && row(pj, "projects", Text(dataset1, "Project_Id"))) {
-    project = Coded(Text(pj, "Code"), Text(pj, "Description"));
-    if (row(le, "contacts_legal_entities", Text(pj, "Customer_Supplier_Contact_Legal_Entity_Id")))
-      contact = Coded(Text(le, "Code"), Text(le, "Name"));
-    if (row(bu, "business_units", Text(pj, "Business_Unit_Id")))
-      unit = Coded(Text(bu, "Code"), Text(bu, "Name"));
+  if (dataset1.Active() && row(pj, "projects", MasterDataText(dataset1, "Project_Id"))) {
+    project = Coded(MasterDataText(pj, "Code"), MasterDataText(pj, "Description"));
+    if (row(le, "contacts_legal_entities",
+            MasterDataText(pj, "Customer_Supplier_Contact_Legal_Entity_Id")))
+      contact = Coded(MasterDataText(le, "Code"), MasterDataText(le, "Name"));
+    if (row(bu, "business_units", MasterDataText(pj, "Business_Unit_Id")))
+      unit = Coded(MasterDataText(bu, "Code"), MasterDataText(bu, "Name"));
   }
   if (!dataset1Labels.Active()) dataset1Labels.Open();
   if (dataset1Labels.State() != TDataSetState::dsEdit &&

@@ -22,11 +22,6 @@ constexpr const char* kDetailCaption = "Detalle";
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 double Number(const TDataSet& ds, const std::string& field) {
   const TField* f = ds.FindField(field);
   if (!f || f->IsNull() || f->AsString().empty()) return 0;
@@ -99,10 +94,10 @@ std::string ReadStoredDepreciation(TKVRUserSession& s, const TKVRDepreciationSch
   };
   for (q.First(); !q.Eof(); q.Next()) {
     TKVRDepreciationLine l;
-    l.Id = Text(q, "Id");
+    l.Id = MasterDataText(q, "Id");
     l.Line =
         static_cast<int>(q.FieldByName("Line").IsNull() ? 0 : q.FieldByName("Line").AsInteger());
-    l.Date = DateOf(Text(q, "Date"));
+    l.Date = DateOf(MasterDataText(q, "Date"));
     l.Period = static_cast<int>(
         q.FieldByName("Period").IsNull() ? 0 : q.FieldByName("Period").AsInteger());
     l.Status = static_cast<int>(
@@ -381,7 +376,7 @@ TfrmFixedAssetsItemsEdit::TfrmFixedAssetsItemsEdit(TIWApplication& app)
           &exec,
           std::string("DELETE FROM ") + kLines +
               " WHERE [Id]=? AND [Fixed_Asset_Id]=? AND COALESCE([Status],0)<10",
-          {id, Text(dataset1, "Id")});
+          {id, MasterDataText(dataset1, "Id")});
       if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
       v->Grid->SelectedKey.clear();
       if (v->Accounting)
@@ -414,7 +409,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
       dataset1Labels.Edit();
   }
   auto label = [&](const char* table, const char* keyField, const char* code) {
-    const std::string key = Text(dataset1, keyField);
+    const std::string key = MasterDataText(dataset1, keyField);
     if (key.empty()) return std::string();
     TKVRQuery q("Labels");
     const std::string status = KVRUserSession->OpenDataset(
@@ -427,7 +422,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
       return std::string();
     }
     if (!q.Active() || q.IsEmpty()) return std::string();
-    return Text(q, code) + "  " + Text(q, "Description");
+    return MasterDataText(q, code) + "  " + MasterDataText(q, "Description");
   };
   dataset1Labels.FieldByName("GLAccountFixedAsset")
       .SetAsString(label("gl_accounts", "GL_Account_Id", "Account"));
@@ -438,7 +433,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
 
 void TfrmFixedAssetsItemsEdit::OpenLinked() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = Text(dataset1, "Id");
+  const std::string id = MasterDataText(dataset1, "Id");
   KVRUserSession->OpenDataset(
       &datasetFixedAssetLinked,
       "SELECT [Item_Number],[Description],[Serial_Number],[Adquisition_Date],[Adquisition_Cost],"
@@ -451,11 +446,11 @@ void TfrmFixedAssetsItemsEdit::OpenLinked() {
 TKVRDepreciationSchedule TfrmFixedAssetsItemsEdit::ScheduleOf(const TScheduleView& v) const {
   TKVRDepreciationSchedule s;
   s.Accounting = v.Accounting;
-  s.AssetId = Text(dataset1, "Id");
-  s.Company = Text(dataset1, "Company");
+  s.AssetId = MasterDataText(dataset1, "Id");
+  s.Company = MasterDataText(dataset1, "Company");
   if (s.Company.empty() && KVRUserSession) s.Company = KVRUserSession->CompanyId();
   // Straight line is the only method; an asset that never chose one has it.
-  s.Method = Text(dataset1, "Depreciation_Amortization_Method_" + v.Suffix());
+  s.Method = MasterDataText(dataset1, "Depreciation_Amortization_Method_" + v.Suffix());
   if (s.Method.empty()) s.Method = "LR";
   s.Value = Number(dataset1, "Depreciation_Amortization_Value_" + v.Suffix());
   return s;
@@ -478,9 +473,10 @@ void TfrmFixedAssetsItemsEdit::Calc(TScheduleView& v) {
   const TKVRDepreciationSchedule schedule = ScheduleOf(v);
   if (schedule.AssetId.empty()) return;
   const std::string s = v.Suffix();
-  const auto start = DateOf(Text(dataset1, "Depreciation_Amortization_Period_Start_Date_" + s))
-                         .value_or(ZeroDate());
-  const std::string type = Text(dataset1, "Depreciation_Amortization_Period_Type_" + s);
+  const auto start =
+      DateOf(MasterDataText(dataset1, "Depreciation_Amortization_Period_Start_Date_" + s))
+          .value_or(ZeroDate());
+  const std::string type = MasterDataText(dataset1, "Depreciation_Amortization_Period_Type_" + s);
   std::vector<TKVRDepreciationLine> fresh;
   const std::string refusal =
       v.Accounting
@@ -594,9 +590,9 @@ void TfrmFixedAssetsItemsEdit::FillEdit(TScheduleView& v) {
   if (!found) return;
   const TDataSet& l = *v.Lines;
   e.Append();
-  e.FieldByName("Id").SetAsString(Text(l, "Id"));
+  e.FieldByName("Id").SetAsString(MasterDataText(l, "Id"));
   e.FieldByName("Line").SetValue(l.FieldByName("Line").Value());
-  const auto date = DateOf(Text(l, "Date"));
+  const auto date = DateOf(MasterDataText(l, "Date"));
   if (date) e.FieldByName("Date").SetAsString(DateText(*date));
   e.FieldByName("Period").SetValue(l.FieldByName("Period").Value());
   e.FieldByName("Depreciation").SetValue(l.FieldByName("Period_Depreciation").Value());
@@ -614,17 +610,17 @@ void TfrmFixedAssetsItemsEdit::WriteBack(TScheduleView& v) {
   TKVRMemTable& e = *v.Edit;
   if (!e.Active() || !KVRUserSession) return;
   if (Editing(e)) e.Post();
-  const std::string id = Text(e, "Id");
+  const std::string id = MasterDataText(e, "Id");
   if (id.empty() || !LinesWritable()) return;
   TKVRQuery line(Name());
   std::string status = KVRUserSession->OpenDataset(
       &line,
       std::string("SELECT [Id],[Status] FROM ") + kLines + " WHERE [Id]=? AND [Fixed_Asset_Id]=?",
-      "", "", Name(), {id, Text(dataset1, "Id")});
+      "", "", Name(), {id, MasterDataText(dataset1, "Id")});
   if (!Ok(status) || line.RecordCount() != 1) return;
   // A locked line is shown, never written.
   if (Locked(line)) return;
-  const auto date = DateOf(Text(e, "Date"));
+  const auto date = DateOf(MasterDataText(e, "Date"));
   TKVRQuery exec(Name());
   status = KVRUserSession->ExecuteQuery(
       &exec,
@@ -680,7 +676,7 @@ void TfrmFixedAssetsItemsEdit::RemoveLine(TScheduleView& v) {
                      v.Lines->Locate("Id", {v.Grid->SelectedKey}, TLocateOptions{});
   if (!found) return IWCGJQShowMessage.ShowMessage(kNoLineSelected);
   if (Locked(*v.Lines) || !LinesWritable()) return;
-  v.PendingDelete = Text(*v.Lines, "Id");
+  v.PendingDelete = MasterDataText(*v.Lines, "Id");
   v.ConfirmDelete->ShowConfirm();
 }
 

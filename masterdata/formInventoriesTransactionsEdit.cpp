@@ -25,11 +25,6 @@ constexpr const char* kNoLineSelected = "No se seleccionó el renglón del regis
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 bool Editing(const TDataSet& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
@@ -359,7 +354,7 @@ bool TfrmInventoriesTransactionsEdit::Open() const {
 }
 
 std::string TfrmInventoriesTransactionsEdit::HeaderId() const {
-  const std::string id = Text(dataset1, "Id");
+  const std::string id = MasterDataText(dataset1, "Id");
   return id.empty() ? KVRFormEdit.CurrentId : id;
 }
 
@@ -385,8 +380,10 @@ void TfrmInventoriesTransactionsEdit::KVRFormEditAfterInsert() {
   const std::string status = NextInventoryTransactionNumber(*KVRUserSession, company, number);
   if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
   dataset1.FieldByName("Number").SetAsInteger(number);
-  if (Text(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-  if (Text(dataset1, "Id").empty()) dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
+  if (MasterDataText(dataset1, "Company").empty())
+    dataset1.FieldByName("Company").SetAsString(company);
+  if (MasterDataText(dataset1, "Id").empty())
+    dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
   // Stored at once, so that its lines have a header.
   const std::string posted = PostOrDrop();
   if (posted != "OK") App().Notify(NotifyKind::Error, posted);
@@ -411,7 +408,7 @@ void TfrmInventoriesTransactionsEdit::ReloadLines() {
 
 bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
   if (!KVRUserSession || id.empty()) return false;
-  if (datasetTransactions.Active() && Text(datasetTransactions, "Id") == id) return true;
+  if (datasetTransactions.Active() && MasterDataText(datasetTransactions, "Id") == id) return true;
   PostTransactionLine();
   const std::string status = KVRUserSession->OpenDataset(
       &datasetTransactions,
@@ -452,7 +449,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
   const TField* last = count.IsEmpty() ? nullptr : count.FindField("Last");
   const std::int64_t n = last && !last->IsNull() ? last->AsInteger() : 0;
   const std::string id = KVRUserSession->NewId10();
-  std::string company = Text(dataset1, "Company");
+  std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   TKVRQuery exec(Name());
   status = KVRUserSession->ExecuteQuery(
@@ -483,7 +480,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
   auto lookup = [&](const char* table, const std::string& keyField,
                     std::vector<std::string> columns) {
     std::vector<std::string> values(columns.size());
-    const std::string key = line ? Text(datasetTransactions, keyField) : std::string();
+    const std::string key = line ? MasterDataText(datasetTransactions, keyField) : std::string();
     if (key.empty()) return values;
     std::string list;
     for (const auto& c : columns) list += (list.empty() ? "[" : ",[") + c + "]";
@@ -496,7 +493,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
       return values;
     }
     if (q.Active() && !q.IsEmpty())
-      for (size_t i = 0; i < columns.size(); ++i) values[i] = Text(q, columns[i]);
+      for (size_t i = 0; i < columns.size(); ++i) values[i] = MasterDataText(q, columns[i]);
     return values;
   };
   const auto item = lookup("items", "Item_Id", {"Item_Number", "Description"});
@@ -530,7 +527,7 @@ void TfrmInventoriesTransactionsEdit::tabsItemsJQTabOptionsSelect() {
       ReloadLines();
       if (!datasetTransactionsGrid.IsEmpty()) {
         datasetTransactionsGrid.First();
-        id = Text(datasetTransactionsGrid, "Id");
+        id = MasterDataText(datasetTransactionsGrid, "Id");
       }
     }
     if (id.empty() || !OpenLine(id)) {

@@ -11,6 +11,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "masterdata/KVRMasterDataKit.h"
 
 namespace kvr {
 
@@ -26,11 +27,6 @@ constexpr size_t kSearchMinChars = 3;
 constexpr int kSearchRows = 250;
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
 
 bool Editing(const TDataSet& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
@@ -253,7 +249,7 @@ void TfrmInventoryKardexQuery::IWAppFormRender() {
 }
 
 std::string TfrmInventoryKardexQuery::Criteria(const char* field) const {
-  return dataset0virtual.Active() ? Text(dataset0virtual, field) : std::string();
+  return dataset0virtual.Active() ? MasterDataText(dataset0virtual, field) : std::string();
 }
 
 void TfrmInventoryKardexQuery::SetCriteria(const char* field, const std::string& value) {
@@ -335,7 +331,7 @@ void TfrmInventoryKardexQuery::LoadInventoryDetail() {
     IWCGJQShowMessage.ShowMessage(kNoBalance);
     return;
   }
-  const std::string id = Text(balance, "Id");
+  const std::string id = MasterDataText(balance, "Id");
   status = KVRUserSession->OpenDataset(&datasetKardexDetail, kDetailSQL, "", "",
                                        Name() + " LoadInventoryDetail", {id});
   if (!Ok(status)) App().Notify(NotifyKind::Error, status);
@@ -369,7 +365,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
             "] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()});
     if (!Ok(status) || !q.Active() || q.IsEmpty()) return std::string();
-    return Joined(Text(q, first), Text(q, "Description"));
+    return Joined(MasterDataText(q, first), MasterDataText(q, "Description"));
   };
   dataset1Labels.FieldByName("ItemDescription")
       .SetAsString(lookup("items", Criteria("Itemid"), "Item_Number"));
@@ -384,7 +380,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
               &q, "SELECT [Description] FROM *database*.[warehouses] WHERE [Id]=? AND [Company]=?",
               "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()})) &&
           !q.IsEmpty())
-        d = Text(q, "Description");
+        d = MasterDataText(q, "Description");
     }
     dataset1Labels.FieldByName("WareHouseDescription").SetAsString(d);
   }
@@ -406,9 +402,9 @@ void TfrmInventoryKardexQuery::tabPagerJQTabOptionsSelect() {
     if (key.empty() || !datasetKardexMaster.Active() ||
         !datasetKardexMaster.Locate("id", {key}, TLocateOptions{}))
       return;
-    SetCriteria("WareHouseId", Text(datasetKardexMaster, "warehouseId"));
-    SetCriteria("BatchId", Text(datasetKardexMaster, "Batch_id"));
-    SetCriteria("SerialId", Text(datasetKardexMaster, "Item_Serial"));
+    SetCriteria("WareHouseId", MasterDataText(datasetKardexMaster, "warehouseId"));
+    SetCriteria("BatchId", MasterDataText(datasetKardexMaster, "Batch_id"));
+    SetCriteria("SerialId", MasterDataText(datasetKardexMaster, "Item_Serial"));
     dataset0virtual.Post();
     dataset0virtual.Edit();
     FillLabels();

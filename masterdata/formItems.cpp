@@ -68,11 +68,6 @@ std::vector<TKVRCatalogueField> ItemFields() {
   return f;
 }
 
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 bool Editing(const TDataSet& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
@@ -302,7 +297,7 @@ void TfrmItemsEdit::FirstRender() {
 
 void TfrmItemsEdit::OpenDetails() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = Text(dataset1, "Id"), company = KVRUserSession->CompanyId();
+  const std::string id = MasterDataText(dataset1, "Id"), company = KVRUserSession->CompanyId();
   KVRUserSession->OpenDataset(
       &datasetStock,
       "SELECT ik.[Item_Id], ik.[Warehouse_Id], SUM(ik.[Stock_OnHand]) AS Ending_Inventory, "
@@ -335,11 +330,11 @@ std::string TfrmItemsEdit::InsertAlias() {
   if (dataset1.State() == TDataSetState::dsInsert)
     if (std::string st = PostOrDrop(); st != "OK") return st;
   if (Editing(datasetAliasPick)) datasetAliasPick.Post();
-  const std::string item = Text(dataset1, "Id");
-  std::string company = Text(dataset1, "Company");
+  const std::string item = MasterDataText(dataset1, "Id");
+  std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   const std::string contact =
-      datasetAliasPick.Active() ? Text(datasetAliasPick, "Contact_Id") : std::string();
+      datasetAliasPick.Active() ? MasterDataText(datasetAliasPick, "Contact_Id") : std::string();
   TKVRQuery q("AliasTaken");
   std::string st = KVRUserSession->OpenDataset(
       &q,

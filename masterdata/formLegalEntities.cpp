@@ -20,22 +20,12 @@ const char* const kOnlyBmp = "Error, Solo archivos BMP";
 
 std::vector<TKVRCatalogueField> CompanyFields() {
   std::vector<TKVRCatalogueField> f = {
-      {"Name", "Nombre", K::Edit, 120},
-      {"Trade_Name", "Nombre Comercial", K::Edit, 120},
-      {"email", "eMail", K::Edit, 200},
-      {"Phone1", "Teléfono 1", K::Edit, 40},
-      {"Phone2", "Teléfono 2", K::Edit, 40},
-      {"Phone_Other", "Otro Teléfono", K::Edit, 40},
-      {"Street", "Calle", K::Edit, 120},
-      {"External_Number", "No. Exterior", K::Edit, 15},
-      {"Internal_Number", "No. Interior", K::Edit, 15},
-      {"District", "Colonia", K::Edit, 60},
-      {"Place", "Ciudad", K::Edit, 60},
-      {"Reference", "Referencia", K::Edit, 60},
-      {"Town", "Municipio", K::Edit, 60},
-      {"State", "Estado", K::Edit, 25},
-      {"Country", "País", K::Edit, 25},
-      {"Zip_Code", "Código Postal", K::Edit, 10},
+      {"Name", "Nombre", K::Edit, 120},      {"Trade_Name", "Nombre Comercial", K::Edit, 120},
+      {"email", "eMail", K::Edit, 200},      {"Phone1", "Teléfono 1", K::Edit, 40},
+      {"Phone2", "Teléfono 2", K::Edit, 40}, {"Phone_Other", "Otro Teléfono", K::Edit, 40},
+  };
+  AppendAddressFields(f);
+  const std::vector<TKVRCatalogueField> rest = {
       {"Tax_Id", "RFC", K::Edit, 15},
       {"Tax_Regimen", "Régimen Fiscal", K::Edit, 250},
       {"Curp", "CURP", K::Edit, 18},
@@ -48,6 +38,7 @@ std::vector<TKVRCatalogueField> CompanyFields() {
        kPayroll,
        {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}}},
   };
+  f.insert(f.end(), rest.begin(), rest.end());
   for (int n = 1; n <= 10; ++n)
     f.push_back(
         {"User_Field" + std::to_string(n), "Campo " + std::to_string(n), K::Edit, 80, kUserFields});
@@ -55,11 +46,6 @@ std::vector<TKVRCatalogueField> CompanyFields() {
     f.push_back(
         {"User_Date" + std::to_string(n), "Fecha " + std::to_string(n), K::Date, 0, kUserFields});
   return f;
-}
-
-std::string Text(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
 }  // namespace
@@ -222,16 +208,16 @@ void TfrmLegalEntitiesEdit::FirstRender() {
   TfrmMasterDataEdit::FirstRender();
   // Another company's row shows its identity only; its hidden settings take
   // nothing from a post either.
-  const bool own = KVRUserSession && Text(dataset1, "Id") == KVRUserSession->CompanyId();
+  const bool own = KVRUserSession && MasterDataText(dataset1, "Id") == KVRUserSession->CompanyId();
   for (TIWTabPage* t : SettingsTabs()) t->Visible = own;
 }
 
 void TfrmLegalEntitiesEdit::btnToolBarPostJQButtonOptionsClick() {
   if (dataset1.Active() && EnsureEditing()) {
     // A company row is its own owner.
-    if (Text(dataset1, "Id").empty() && dataset1.State() == TDataSetState::dsInsert)
+    if (MasterDataText(dataset1, "Id").empty() && dataset1.State() == TDataSetState::dsInsert)
       dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
-    dataset1.FieldByName("Company").SetAsString(Text(dataset1, "Id"));
+    dataset1.FieldByName("Company").SetAsString(MasterDataText(dataset1, "Id"));
     // An empty password box keeps the stored password.
     if (!ediPAC_Password.Text.empty() && tabSATComplements.Visible)
       dataset1.FieldByName("PAC_Password").SetAsString(ediPAC_Password.Text);
@@ -241,7 +227,8 @@ void TfrmLegalEntitiesEdit::btnToolBarPostJQButtonOptionsClick() {
 }
 
 void TfrmLegalEntitiesEdit::ediViewLogoClick() {
-  imgLogo.ImageFile = dataset1.Active() ? PictureDataUrl(Text(dataset1, "Logo")) : std::string();
+  imgLogo.ImageFile =
+      dataset1.Active() ? PictureDataUrl(MasterDataText(dataset1, "Logo")) : std::string();
   imgLogo.Visible = ediViewLogo.Checked && !imgLogo.ImageFile.empty();
 }
 
@@ -256,7 +243,7 @@ void TfrmLegalEntitiesEdit::btnUploadFileImportJQFileUploadOptionsComplete() {
   }
   if (!EnsureEditing()) return;
   dataset1.FieldByName("Logo").SetAsString(bytes);
-  dataset1.FieldByName("Company").SetAsString(Text(dataset1, "Id"));
+  dataset1.FieldByName("Company").SetAsString(MasterDataText(dataset1, "Id"));
   const std::string status = PostOrDrop();
   if (status != "OK") JQNotificationNoty.ShowError(status);
   ediViewLogoClick();
