@@ -13,10 +13,6 @@ using namespace web;
 
 namespace {
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 const char* const kTaskSQL =
     "SELECT TK.[Description] AS [Task_Desc], PJ.[Description] AS [Proj_Desc], LE.[Name], "
     "PJ.[Customer_Supplier_Contact_Legal_Entity_Id]\r\n"
@@ -157,7 +153,7 @@ void TfrmActivitiesHistoryEdit::FillTaskLabels() {
     }
   }
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!Editing(dataset1Labels)) {
+  if (!MasterDataEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else

@@ -32,10 +32,6 @@ double Number(const TDataSet& ds, const std::string& field) {
   }
 }
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 // A stored date ("aaaa-mm-dd", a time may follow); empty or unreadable: none.
 std::optional<TKVRDateTime> DateOf(const std::string& text) {
   TKVRDateTime d;
@@ -402,7 +398,7 @@ void TfrmFixedAssetsItemsEdit::FirstRender() {
 void TfrmFixedAssetsItemsEdit::FillLabels() {
   if (!KVRUserSession || !dataset1.Active()) return;
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!Editing(dataset1Labels)) {
+  if (!MasterDataEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else
@@ -583,7 +579,7 @@ void TfrmFixedAssetsItemsEdit::btnInsertDepreciationTaxJQButtonOptionsClick() {
 void TfrmFixedAssetsItemsEdit::FillEdit(TScheduleView& v) {
   TKVRMemTable& e = *v.Edit;
   if (!e.Active()) e.Open();
-  if (Editing(e)) e.Cancel();
+  if (MasterDataEditing(e)) e.Cancel();
   e.EmptyTable();
   const bool found = v.Lines->Active() && !v.Grid->SelectedKey.empty() &&
                      v.Lines->Locate("Id", {v.Grid->SelectedKey}, TLocateOptions{});
@@ -609,7 +605,7 @@ void TfrmFixedAssetsItemsEdit::WriteBack(TScheduleView& v) {
   if (v.vLastTabDepreciation != kDetailCaption) return;
   TKVRMemTable& e = *v.Edit;
   if (!e.Active() || !KVRUserSession) return;
-  if (Editing(e)) e.Post();
+  if (MasterDataEditing(e)) e.Post();
   const std::string id = MasterDataText(e, "Id");
   if (id.empty() || !LinesWritable()) return;
   TKVRQuery line(Name());

@@ -25,10 +25,6 @@ constexpr const char* kNoLineSelected = "No se seleccionó el renglón del regis
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 int StatusOf(const TDataSet& ds) {
   const TField* f = ds.FindField("Status");
   if (!f || f->IsNull() || f->AsString().empty()) return 0;
@@ -256,7 +252,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b] {
       if (!Open() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
-      if (!Editing(datasetTransactions)) datasetTransactions.Edit();
+      if (!MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
       AssignShowQueryAndSelectForm(b, App().CreateForm<TfrmGroupCodesQuery>());
     };
     b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabelsTransactions(); };
@@ -299,7 +295,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   confirm.OnConfirm = [this] {
     const std::string id = gridItems.SelectedKey;
     if (!Open() || id.empty() || !KVRUserSession) return;
-    if (Editing(datasetTransactions)) datasetTransactions.Cancel();
+    if (MasterDataEditing(datasetTransactions)) datasetTransactions.Cancel();
     TKVRQuery exec(Name());
     const std::string status = KVRUserSession->ExecuteQuery(
         &exec,
@@ -328,7 +324,7 @@ void TfrmInventoriesTransactionsEdit::LinePicker(Component& parent, const char* 
   b.OnClick = [this, &b, list = std::string(className)] {
     // A frozen transaction, or no line to write into: nothing.
     if (!Open() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
-    if (!Editing(datasetTransactions)) datasetTransactions.Edit();
+    if (!MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
     AssignShowQueryAndSelectForm(b, list);
   };
   b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabelsTransactions(); };
@@ -344,7 +340,7 @@ void TfrmInventoriesTransactionsEdit::LineButtonsSettings() {
 void TfrmInventoriesTransactionsEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
   TfrmMasterDataEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
   // Frozen from now on, without waiting for the next page.
-  if (Editing(datasetTransactions)) datasetTransactions.Cancel();
+  if (MasterDataEditing(datasetTransactions)) datasetTransactions.Cancel();
   LineButtonsSettings();
 }
 
@@ -425,7 +421,7 @@ bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
 void TfrmInventoriesTransactionsEdit::ShowItemsTab(int page) { tabsItems.ActivePage = page; }
 
 void TfrmInventoriesTransactionsEdit::PostTransactionLine() {
-  if (!Open() || !Editing(datasetTransactions)) return;
+  if (!Open() || !MasterDataEditing(datasetTransactions)) return;
   try {
     datasetTransactions.Post();
   } catch (const std::exception& e) {
@@ -468,7 +464,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
   if (!KVRUserSession) return;
   TKVRMemTable& l = datasetTransactionsLabels;
   if (!l.Active()) l.Open();
-  if (!Editing(l)) {
+  if (!MasterDataEditing(l)) {
     if (l.IsEmpty())
       l.Insert();
     else
@@ -538,7 +534,7 @@ void TfrmInventoriesTransactionsEdit::tabsItemsJQTabOptionsSelect() {
     gridItems.SelectedKey = id;
   }
   if (Open() && datasetTransactions.Active() && !datasetTransactions.IsEmpty() &&
-      !Editing(datasetTransactions))
+      !MasterDataEditing(datasetTransactions))
     datasetTransactions.Edit();
   FillLabelsTransactions();
   vLastTabItem = caption;
@@ -555,7 +551,7 @@ void TfrmInventoriesTransactionsEdit::btnEditJQButtonOptionsClick() {
   if (gridItems.SelectedKey.empty() || !OpenLine(gridItems.SelectedKey)) return;
   ShowItemsTab(1);
   vLastTabItem = "Producto";
-  if (Open() && !Editing(datasetTransactions)) datasetTransactions.Edit();
+  if (Open() && !MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
   FillLabelsTransactions();
 }
 

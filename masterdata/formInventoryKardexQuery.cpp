@@ -28,10 +28,6 @@ constexpr int kSearchRows = 250;
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 // "a | b", a missing part left out with its separator.
 std::string Joined(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
@@ -205,7 +201,7 @@ TfrmInventoryKardexQuery::TfrmInventoryKardexQuery(TIWApplication& app)
     b.FormQueryMode = TQueryFormMode::kvrSelectForm;
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b, list = std::string(p.list)] {
-      if (!Editing(dataset0virtual)) dataset0virtual.Edit();
+      if (!MasterDataEditing(dataset0virtual)) dataset0virtual.Edit();
       AssignShowQueryAndSelectForm(b, list);
     };
     b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectItemsAfterSelect(); };
@@ -237,7 +233,7 @@ void TfrmInventoryKardexQuery::IWAppFormRender() {
     KVRFormQuery.QuerySQL.SetText(
         FirstRowsSQL(Provider(), "* FROM *database*.[inventory_kardex] WHERE *filter*", 1));
   if (!dataset0virtual.Active()) dataset0virtual.Open();
-  if (!Editing(dataset0virtual)) {
+  if (!MasterDataEditing(dataset0virtual)) {
     if (dataset0virtual.IsEmpty())
       dataset0virtual.Insert();
     else
@@ -254,7 +250,7 @@ std::string TfrmInventoryKardexQuery::Criteria(const char* field) const {
 
 void TfrmInventoryKardexQuery::SetCriteria(const char* field, const std::string& value) {
   if (!dataset0virtual.Active()) dataset0virtual.Open();
-  if (!Editing(dataset0virtual)) {
+  if (!MasterDataEditing(dataset0virtual)) {
     if (dataset0virtual.IsEmpty())
       dataset0virtual.Insert();
     else
@@ -350,7 +346,7 @@ void TfrmInventoryKardexQuery::ClearInventoryDetail() {
 void TfrmInventoryKardexQuery::FillLabels() {
   if (!KVRUserSession) return;
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!Editing(dataset1Labels)) {
+  if (!MasterDataEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else
@@ -413,7 +409,7 @@ void TfrmInventoryKardexQuery::tabPagerJQTabOptionsSelect() {
   }
   if (pages[at] == &tabDataGrid) {
     if (!Criteria("Itemid").empty()) LoadInventoryMaster();
-    if (dataset0virtual.Active() && !Editing(dataset0virtual)) dataset0virtual.Edit();
+    if (dataset0virtual.Active() && !MasterDataEditing(dataset0virtual)) dataset0virtual.Edit();
   }
 }
 

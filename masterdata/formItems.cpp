@@ -68,10 +68,6 @@ std::vector<TKVRCatalogueField> ItemFields() {
   return f;
 }
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 const char* const kGroupTables = "BCDEF";
 
 }  // namespace
@@ -329,7 +325,7 @@ std::string TfrmItemsEdit::InsertAlias() {
   // A new item is saved first, so that its aliases have an owner.
   if (dataset1.State() == TDataSetState::dsInsert)
     if (std::string st = PostOrDrop(); st != "OK") return st;
-  if (Editing(datasetAliasPick)) datasetAliasPick.Post();
+  if (MasterDataEditing(datasetAliasPick)) datasetAliasPick.Post();
   const std::string item = MasterDataText(dataset1, "Id");
   std::string company = MasterDataText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();

@@ -36,10 +36,6 @@ double Number(const TDataSet& ds, const std::string& field) {
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-bool Editing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 // The text box's SS number: an integer and nothing else.
 bool ParseWhole(const std::string& text, long long& n) {
   size_t b = 0, e = text.size();
@@ -222,7 +218,7 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
     const std::string key = gridTasks.SelectedKey;
     if (!datasetTasks.Active() || !datasetTasks.Locate("Id", {key})) return;
     if (RecordReadOnly()) return;
-    if (Editing(datasetTasks)) datasetTasks.Cancel();
+    if (MasterDataEditing(datasetTasks)) datasetTasks.Cancel();
     datasetTasks.Delete();
     gridTasks.SelectedKey.clear();
     ReloadTasks();
@@ -351,7 +347,7 @@ void TfrmProjectsEdit::KVRFormEditAfterInsert() {
   }
   const std::string statusId = s.ParametersEntityRead("Projects", "StatusCreateId", "");
   if (!statusId.empty()) {
-    if (!Editing(dataset1)) dataset1.Edit();
+    if (!MasterDataEditing(dataset1)) dataset1.Edit();
     dataset1.FieldByName("Status_Project").SetAsString(statusId);
     const std::string status = PostOrDrop();
     if (status != "OK") throw std::runtime_error(status);
@@ -444,7 +440,7 @@ void TfrmProjectsEdit::ReloadTasks(const std::string& select) {
 void TfrmProjectsEdit::btnInsertItemsJQButtonOptionsClick() {
   tabsTasks.ActivePage = FTaskPage = 0;
   // The project must exist before its tasks.
-  if (Editing(dataset1)) {
+  if (MasterDataEditing(dataset1)) {
     const std::string status = PostOrDrop();
     if (status != "OK") throw std::runtime_error(status);
     EnsureEditing();
@@ -483,7 +479,7 @@ void TfrmProjectsEdit::btnCloneJQButtonOptionsClick() {
   if (gridTasks.SelectedKey.empty() || !datasetTasks.Active() ||
       !datasetTasks.Locate("Id", {gridTasks.SelectedKey}))
     return;
-  if (Editing(datasetTasks)) datasetTasks.Post();
+  if (MasterDataEditing(datasetTasks)) datasetTasks.Post();
   std::vector<TKVRValue> values;
   for (const char* f : {"Company", "Project_Id", "Description", "Start", "End", "Notes"})
     values.push_back(datasetTasks.FieldByName(f).Value());
@@ -505,7 +501,7 @@ void TfrmProjectsEdit::tabsTasksJQTabOptionsSelect() {
   const int now = tabsTasks.ActivePage;
   if (now == 0) {
     // Back on the grid: the task typed in is kept.
-    if (datasetTasks.Active() && Editing(datasetTasks)) datasetTasks.Post();
+    if (datasetTasks.Active() && MasterDataEditing(datasetTasks)) datasetTasks.Post();
     ReloadTasks();
     gridTasks.SelectedKey.clear();
   } else if (FTaskPage == 0) {
