@@ -2,7 +2,7 @@
 // its test databases and the front end on a free loopback port. Prints
 // "PORT <n>" once listening and stops when its standard input closes.
 #include "admin/KVRAccountsForms.h"
-#include "core/ServerController.h"
+#include "core/forms/ServerController.h"
 #include "core/forms/formMain.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"

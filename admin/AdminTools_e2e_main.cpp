@@ -10,9 +10,9 @@
 #include <random>
 
 #include "admin/KVRAdminToolsForms.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/formMainMenu.h"
 #include "tests/TestSmtpServer.h"
 #include "tests/e2e/ServeForBrowserTest.h"

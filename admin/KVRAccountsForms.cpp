@@ -6,7 +6,7 @@
 #include "admin/formLoginCreateAccount.h"
 #include "admin/formLoginPassRecovery.h"
 #include "admin/formUserSettings.h"
-#include "core/ServerController.h"
+#include "core/forms/ServerController.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/KVR.Notify.h"
+#include "core/forms/KVR.Notify.h"
 
 namespace kvr {
 

@@ -3,10 +3,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "core/KVR.JWT.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.TextEncoding.h"
-#include "core/KVR.UserSession.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/foundation/KVR.TextEncoding.h"
+#include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 

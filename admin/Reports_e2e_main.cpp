@@ -13,8 +13,8 @@
 #include <iostream>
 
 #include "admin/reports/KVRDemoReports.h"
-#include "core/SarvikFrontEndForms.h"
-#include "core/ServerController.h"
+#include "program/SarvikFrontEndForms.h"
+#include "core/forms/ServerController.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"
 

@@ -9,7 +9,7 @@
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSecurityForms.h"
 #include "cfdi/forms/KVRCfdiForms.h"
-#include "core/ServerController.h"
+#include "core/forms/ServerController.h"
 #include "core/forms/formMain.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"

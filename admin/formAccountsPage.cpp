@@ -1,6 +1,6 @@
 #include "admin/formAccountsPage.h"
 
-#include "core/UserSessionUnit.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/web/Controls.h"
 
 namespace kvr {

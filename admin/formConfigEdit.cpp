@@ -1,6 +1,6 @@
 #include "admin/formConfigEdit.h"
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 
 namespace kvr {

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
-#include "core/UserSessionUnit.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"

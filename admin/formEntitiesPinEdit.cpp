@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "admin/KVRAccountsForms.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.Scrambler.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Scrambler.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVRStringList.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"

@@ -1,7 +1,7 @@
 #include "admin/formFilesInBoxQuery.h"
 
 #include "admin/formFilesInBoxEdit.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

@@ -1,7 +1,7 @@
 #include "admin/formFormSecurity.h"
 
-#include "core/KVR.UserSession.h"
-#include "core/functionsSarvik.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

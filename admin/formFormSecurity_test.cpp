@@ -9,7 +9,7 @@
 #include "admin/KVRSecurityForms.h"
 #include "admin/formSecurityUserGroupsEdit.h"
 #include "admin/formSecurityUserGroupsQuery.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/KVR.Notify.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
-#include "core/KVR.Zip.h"
-#include "core/UserSessionUnit.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/foundation/KVR.Zip.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVRIWFormEdit.h"
+#include "core/report/ImportWorkbook.h"
 #include "core/report/Workbook.h"
 #include "core/report/XlsxFile.h"
 #include "core/web/Application.h"
@@ -76,29 +77,6 @@ std::string Trimmed(const std::string& s) {
   while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
   return s.substr(b, e - b);
-}
-
-// A legacy .xls is read from a file: one of a folder of this call alone,
-// removed when the reading ends.
-report::Workbook ReadLegacyXls(const std::string& bytes, const std::string& tempDir) {
-  namespace fs = std::filesystem;
-  char pattern[] = "kvr-import-XXXXXX";
-  std::string dir = tempDir + pattern;
-  if (!mkdtemp(dir.data())) throw std::runtime_error("no temporary folder");
-  struct Remove {
-    std::string d;
-    ~Remove() {
-      std::error_code ec;
-      fs::remove_all(d, ec);
-    }
-  } remove{dir};
-  const std::string path = dir + "/workbook.xls";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("the workbook could not be written");
-  }
-  return report::ReadXlsFile(path);
 }
 
 }  // namespace
@@ -265,19 +243,10 @@ bool TfrmImportDataFilesEdit::OpenImportFile() {
   try {
     TKVRMemoryStream zip(file->AsString()), entry;
     UnzipFirstEntryRewind(zip, entry);
-    const report::ReadLimits limits;
-    if (entry.Size() > limits.maxFileBytes)
-      throw std::runtime_error("el archivo excede el límite del lector");
-    const std::string& bytes = entry.Data();
     std::string dir;
     if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
     if (dir.empty()) dir = DefaultTempDirectory();
-    if (dir.back() != '/') dir += '/';
-    auto wb = std::make_unique<report::Workbook>(
-        bytes.rfind("PK", 0) == 0
-            ? report::ReadXlsx(std::vector<uint8_t>(bytes.begin(), bytes.end()), limits)
-            : ReadLegacyXls(bytes, dir));
-    FWorkbook = std::move(wb);
+    FWorkbook = std::make_unique<report::Workbook>(report::ReadWorkbookBytes(entry.Data(), dir));
     status = FWorkbook->sheets.empty() ? kNoFile : "OK";
   } catch (const std::exception& e) {
     status = std::string("Error.") + e.what();
@@ -294,44 +263,22 @@ bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::s
   table.Close();
   table.EmptyTable();
   try {
-    const report::Sheet* sheet = nullptr;
-    const auto& sheets = FWorkbook->sheets;
-    const int active = FWorkbook->activeSheet;
-    if (active >= 0 && active < static_cast<int>(sheets.size()) &&
-        sheets[size_t(active)].name == sheetName)
-      sheet = &sheets[size_t(active)];
-    for (size_t i = 0; !sheet && i < sheets.size(); ++i)
-      if (sheets[i].name == sheetName) sheet = &sheets[i];
+    const report::Sheet* sheet = report::FindSheet(*FWorkbook, sheetName);
     if (!sheet) {
       ShowNotifyError(JQNotificationNoty, kNoSheet);
       return false;
     }
-    const report::Range used = sheet->UsedRange();
-    std::vector<std::string> names;
+    const report::SheetPreview preview = report::PreviewSheet(*FWorkbook, *sheet, rowLimit, kRowKey);
+    const std::vector<std::string>& names = preview.Columns;
     if (table.FieldCount() == 0) table.AddField(kRowKey, TFieldType::ftInteger);
-    for (int c = 0; c <= used.c2; ++c) {
-      std::string name = Trimmed(FWorkbook->DisplayText(*sheet, 0, c));
-      // Every used column shows: an empty or repeated header takes its letter.
-      if (name.empty() || name == kRowKey ||
-          std::find(names.begin(), names.end(), name) != names.end())
-        name = report::ColumnName(c);
-      names.push_back(name);
-      if (!table.FindField(name))
-        table.AddField(name, TFieldType::ftString, static_cast<int>(sheet->ColWidth(c) + 0.5));
-    }
+    for (size_t c = 0; c < names.size(); ++c)
+      if (!table.FindField(names[c]))
+        table.AddField(names[c], TFieldType::ftString, static_cast<int>(preview.Widths[c] + 0.5));
     table.Open();
-    const int last = std::min(rowLimit - 1, used.r2);
-    for (int r = 1; r <= last; ++r) {
-      std::vector<std::string> values;
-      bool blank = true;
-      for (int c = 0; c <= used.c2; ++c) {
-        values.push_back(FWorkbook->DisplayText(*sheet, r, c));
-        if (!Trimmed(values.back()).empty()) blank = false;
-      }
-      if (blank) continue;
+    for (const auto& row : preview.Rows) {
       table.Append();
-      table.FieldByName(kRowKey).SetAsInteger(r + 1);
-      for (size_t c = 0; c < values.size(); ++c) table.FieldByName(names[c]).SetAsString(values[c]);
+      table.FieldByName(kRowKey).SetAsInteger(row.Number);
+      for (size_t c = 0; c < row.Values.size(); ++c) table.FieldByName(names[c]).SetAsString(row.Values[c]);
       table.Post();
     }
     // The columns of this sheet, at their widths.

@@ -1,7 +1,7 @@
 #include "admin/formImportDataFilesQuery.h"
 
 #include "admin/formImportDataFilesEdit.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Grid.h"
 

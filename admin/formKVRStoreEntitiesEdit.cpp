@@ -5,7 +5,7 @@
 #include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
 #include "admin/formKVRStoreUsersQuery.h"
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 

@@ -2,7 +2,7 @@
 
 #include "admin/KVRSecurityForms.h"
 #include "admin/formKVRStoreUsersEdit.h"
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Grid.h"
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "admin/formLanguageQuery.h"
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 

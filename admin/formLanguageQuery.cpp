@@ -1,9 +1,9 @@
 #include "admin/formLanguageQuery.h"
 
 #include "admin/formLanguageEdit.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"

@@ -2,12 +2,11 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
-#include "core/KVR.LoginThrottle.h"
-#include "core/KVR.Rest.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
-#include "core/ServerController.h"
-#include "core/UserSessionUnit.h"
+#include "core/foundation/KVR.LoginThrottle.h"
+#include "core/session/KVR.Rest.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -63,9 +62,9 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
   // waits before it may ask the back end; the request is answered after the
   // wait, and no worker waits with it.
   TKVRLoginThrottle::Attempt attempt;
-  if (auto* controller = dynamic_cast<TIWServerController*>(&App().Controller())) {
+  if (auto* throttle = data->Services().SignInThrottle()) {
     std::chrono::milliseconds wait{0};
-    attempt = controller->LoginThrottle().Admit(user, App().ClientAddress(), wait);
+    attempt = throttle->Admit(user, App().ClientAddress(), wait);
     if (wait.count() > 0) throw web::RetryLater(wait);
   }
   try {

@@ -2,9 +2,9 @@
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/formLoginCreateAccount.h"
-#include "core/KVR.Rest.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/session/KVR.Rest.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 

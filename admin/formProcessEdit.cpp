@@ -1,8 +1,8 @@
 #include "admin/formProcessEdit.h"
 
 #include "admin/formProcessQuery.h"
-#include "core/KVR.Notify.h"
-#include "core/KVR.UserSession.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 

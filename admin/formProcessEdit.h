@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "core/KVR.DateTime.h"
+#include "core/foundation/KVR.DateTime.h"
 #include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "admin/formProcessEdit.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Grid.h"
 

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "admin/reports/processReportExecute.h"
-#include "core/KVR.Notify.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
-#include "core/KVR.Zip.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"

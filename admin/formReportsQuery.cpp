@@ -1,7 +1,7 @@
 #include "admin/formReportsQuery.h"
 
 #include "admin/formReportsEdit.h"
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

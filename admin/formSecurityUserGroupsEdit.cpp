@@ -4,8 +4,8 @@
 
 #include "admin/KVRSecurityForms.h"
 #include "admin/KVRShareAccessToken.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRIWFormQuery.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"

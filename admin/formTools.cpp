@@ -4,9 +4,9 @@
 #include <climits>
 #include <stdexcept>
 
-#include "core/KVR.Email.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.Email.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 
 namespace kvr {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/KVRTextStore.h"
+#include "core/foundation/KVRTextStore.h"
 #include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {

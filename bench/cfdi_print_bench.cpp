@@ -12,8 +12,8 @@
 #include <string>
 
 #include "cfdi/print/cfdi.Pdf.Cfdi2PDF_Flexcel.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 
 namespace {
 

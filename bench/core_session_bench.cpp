@@ -7,9 +7,9 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.Schema.h"
-#include "core/ServerController.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Schema.h"
+#include "core/forms/ServerController.h"
 
 namespace {
 

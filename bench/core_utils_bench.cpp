@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "core/KVR.Base64.h"
-#include "core/KVR.IdManager.h"
-#include "core/KVR.Scrambler.h"
+#include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.IdManager.h"
+#include "core/foundation/KVR.Scrambler.h"
 
 namespace {
 

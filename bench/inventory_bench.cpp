@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "masterdata/KVRDepreciation.h"
 #include "masterdata/formFixedAssetsItemsEdit.h"
 #include "tests/kit/FormsTestKit.h"

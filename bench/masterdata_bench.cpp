@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/web/HeadlessDriver.h"
 #include "masterdata/formSATCatalogues.h"

@@ -13,11 +13,11 @@
 
 #include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/processReportExecute.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.Schema.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.Schema.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/TemplateReport.h"
 #include "core/report/XlsxFile.h"
 

@@ -53,6 +53,17 @@ function(kvr_add_library name)
   kvr_record_target(${name} library)
 endfunction()
 
+# kvr_folder_sources(<var>)
+#   Every source and header of the calling folder that belongs to its
+#   library: tests, fuzz targets, test mains and test support stay out.
+#   A library folder takes what is in it; no file is listed by name.
+function(kvr_folder_sources var)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER files EXCLUDE REGEX "_(test|fuzz|e2e_main|bench)\\.cpp$")
+  list(FILTER files EXCLUDE REGEX "(Test[A-Za-z]*|_test[A-Za-z]*)\\.h$")
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 # kvr_add_program(<name> SOURCES ... [LIBS ...])
 #   A program: the product on top of every layer, or a stand-in.
 function(kvr_add_program name)

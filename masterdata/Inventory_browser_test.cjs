@@ -9,7 +9,7 @@ const assert = require("assert");
 
 const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
+const { form, shot, click, search, signIn, keyed } = require(path.join(__dirname, "MasterDataBrowserSteps.cjs"));
 
 const answered = (page) => page.waitForResponse((r) => r.url().includes("$/event"));
 // A tab of the tab control `tabs` by its caption.
@@ -57,8 +57,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // The kardex of the demo stock item, one balance's movements downloaded.
   await click(page, keyed("frmInventoryKardexQuery"));
   await form(page, "frmInventoryKardexQuery");
-  await Promise.all([answered(page), page.fill("[id='ddwDetailsItems.$term']", "PROD")]);
-  await page.waitForSelector("select[name='ddwDetailsItems'] option[value='itm0002001']", { state: "attached" });
+  await search(page, "ddwDetailsItems", "PROD", "itm0002001");
   await Promise.all([answered(page), page.selectOption("select[name='ddwDetailsItems']", "itm0002001")]);
   await page.waitForSelector("#gridKardexMaster tr[data-key='kdx0004001']");
   await page.waitForSelector("#gridKardexMaster tr[data-key='kdx0004002']");

@@ -45,14 +45,6 @@ void AddLine(std::vector<TKVRDepreciationLine>& out, int k, const TKVRDateTime& 
 
 }  // namespace
 
-TKVRMoney4 Money4FromDouble(double value) { return std::llround(value * 10000.0); }
-
-double Money4ToDouble(TKVRMoney4 value) { return static_cast<double>(value) / 10000.0; }
-
-TKVRMoney4 Money4RoundToCent(TKVRMoney4 value) {
-  return static_cast<TKVRMoney4>(DivHalfEven(value, 100) * 100);
-}
-
 TKVRDateTime NextDepreciationDate(const TKVRDateTime& date, const std::string& periodType) {
   const int step = periodType == "Month" ? 1 : 12;
   const int months = date.Year * 12 + (date.Month - 1) + step;
@@ -73,7 +65,7 @@ std::string AccountingDepreciationSchedule(double value, int periods, const TKVR
   // The quotient in double precision, to the cent with halves to even.
   const double cents = std::nearbyint(Money4ToDouble(v) / periods * 100.0);
   const TKVRMoney4 p = Money4FromDouble(cents / 100.0);
-  TKVRMoney4 total = 0;
+  TKVRMoney4 total;
   TKVRDateTime date = start;
   for (int i = 1; i <= periods; ++i) {
     AddLine(out, i, date, v, total, i == periods ? v - total : p);
@@ -89,12 +81,13 @@ std::string TaxDepreciationSchedule(double value, double factor, const TKVRDateT
   const TKVRMoney4 v = Money4FromDouble(value);
   // V × F of two four-decimal numbers is in 1e-8; back to four decimals,
   // then to the cent, halves to even both times.
-  const TInt128 product = static_cast<TInt128>(v) * Money4FromDouble(factor);
-  const TKVRMoney4 p = Money4RoundToCent(static_cast<TKVRMoney4>(DivHalfEven(product, 10000)));
-  if (p <= 0) return kDepreciationNoAmount;
-  const TInt128 lines = v <= 0 ? 0 : (static_cast<TInt128>(v) + p - 1) / p;
+  const TInt128 product = static_cast<TInt128>(v.Raw()) * Money4FromDouble(factor).Raw();
+  const TKVRMoney4 p =
+      Money4RoundToCent(TKVRMoney4::FromRaw(static_cast<std::int64_t>(DivHalfEven(product, 10000))));
+  if (p <= TKVRMoney4()) return kDepreciationNoAmount;
+  const TInt128 lines = v <= TKVRMoney4() ? 0 : (static_cast<TInt128>(v.Raw()) + p.Raw() - 1) / p.Raw();
   if (lines > kDepreciationMaxLines) return kDepreciationTooLong;
-  TKVRMoney4 total = 0;
+  TKVRMoney4 total;
   TKVRDateTime date = start;
   for (int k = 1; total < v; ++k) {
     AddLine(out, k, date, v, total, v - total > p ? p : v - total);
@@ -121,12 +114,12 @@ std::vector<std::size_t> RecomputeDepreciation(double value,
                                                std::vector<TKVRDepreciationLine>& lines) {
   const TKVRMoney4 v = Money4FromDouble(value);
   std::vector<std::size_t> changed;
-  TKVRMoney4 total = 0;
+  TKVRMoney4 total;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto& l = lines[i];
     const int line = static_cast<int>(i) + 1;
     const TKVRMoney4 last = v - total;
-    total += l.PeriodDepreciation.value_or(0);
+    total += l.PeriodDepreciation.value_or(TKVRMoney4());
     const bool same = l.Line == line && l.LastBookValue == last && l.TotalDepreciation == total &&
                       l.NewBookValue == v - total;
     if (same) continue;

@@ -14,17 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DateTime.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
 
 namespace kvr {
-
-// Ten-thousandths of a currency unit.
-using TKVRMoney4 = std::int64_t;
-
-TKVRMoney4 Money4FromDouble(double value);  // rounded to four decimals
-double Money4ToDouble(TKVRMoney4 value);
-// Rounded to the cent, halves to the even cent.
-TKVRMoney4 Money4RoundToCent(TKVRMoney4 value);
 
 // The schedules refuse these inputs before anything is written.
 inline constexpr const char* kDepreciationNoPeriods =

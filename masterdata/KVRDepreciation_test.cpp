@@ -208,12 +208,12 @@ TEST(Depreciation, RecomputeRestoresTheInvariantAfterRandomEdits) {
     }
     SortAccountingOrder(lines);
     RecomputeDepreciation(value, lines);
-    TKVRMoney4 t = 0;
+    TKVRMoney4 t;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const auto& l = lines[i];
       EXPECT_EQ(l.Line, static_cast<int>(i) + 1);
       EXPECT_EQ(l.LastBookValue, M(value) - t);
-      t += l.PeriodDepreciation.value_or(0);
+      t += l.PeriodDepreciation.value_or(TKVRMoney4());
       EXPECT_EQ(l.TotalDepreciation, t);
       EXPECT_EQ(l.NewBookValue, M(value) - t);
       if (i > 0 && lines[i - 1].Date && l.Date) {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Controls.h"
@@ -101,20 +101,20 @@ bool TfrmLedgerEdit::Guarded(F&& post) {
 }
 
 bool TfrmLedgerEdit::PostChecked() {
-  if (!MasterDataEditing(dataset1)) return true;
+  if (!IsEditing(dataset1)) return true;
   if (RecordReadOnly()) return false;
   return KeyIsFree() && Guarded([this] { KVRFormEdit.Post(); });
 }
 
 void TfrmLedgerEdit::btnToolBarPostJQButtonOptionsClick() {
-  if (MasterDataEditing(dataset1) && !KeyIsFree()) return;
+  if (IsEditing(dataset1) && !KeyIsFree()) return;
   Guarded([this] { TfrmMasterDataEdit::btnToolBarPostJQButtonOptionsClick(); });
 }
 
 void TfrmLedgerEdit::btnToolBarBackJQButtonOptionsClick() {
   // Back saves what is pending only for whom may save; then the check first.
   const bool saves =
-      MasterDataEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
+      IsEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
   if (saves && !KeyIsFree()) return;
   Guarded([this] { TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick(); });
 }
@@ -182,7 +182,7 @@ void TfrmSectorLinksEdit::FirstRender() {
 void TfrmSectorLinksEdit::selectPeopleClick() {
   if (!selectPeople) return;
   // The record must be stored before a link names it.
-  if (MasterDataEditing(dataset1)) {
+  if (IsEditing(dataset1)) {
     const std::string status = PostOrDrop();
     if (status != "OK") throw std::runtime_error(status);
   }
@@ -195,10 +195,10 @@ void TfrmSectorLinksEdit::selectPeopleClick() {
 
 void TfrmSectorLinksEdit::selectPeopleAfterSelect() {
   if (!KVRUserSession || !dataset1.Active() || !datasetPick.Active()) return;
-  if (MasterDataEditing(datasetPick)) datasetPick.Post();
-  const std::string picked = MasterDataText(datasetPick, "BU_Id");
-  const std::string own = MasterDataText(dataset1, "Id");
-  std::string company = MasterDataText(dataset1, "Company");
+  if (IsEditing(datasetPick)) datasetPick.Post();
+  const std::string picked = FieldText(datasetPick, "BU_Id");
+  const std::string own = FieldText(dataset1, "Id");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   if (FRecordIsUnit)
     AddSectorLink(*KVRUserSession, picked, own, company);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DBTypes.h"
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.DBTypes.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRDataControls.h"
 #include "masterdata/KVRMasterDataKit.h"
 

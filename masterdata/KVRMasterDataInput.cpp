@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/KVR.DBTypes.h"
-#include "core/KVR.DateTime.h"
+#include "core/data/KVR.DBTypes.h"
+#include "core/foundation/KVR.DateTime.h"
 
 namespace kvr {
 

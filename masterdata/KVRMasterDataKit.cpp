@@ -1,19 +1,10 @@
 #include "masterdata/KVRMasterDataKit.h"
 
-#include <cctype>
-#include <initializer_list>
 #include <stdexcept>
 
-#include "core/KVR.AnsiText.h"
-#include "core/KVR.Base64.h"
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.UserSession.h"
-#include "core/forms/KVRFormsRegistry.h"
-#include "core/functionsSarvik.h"
-#include "core/report/Pictures.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
-#include "core/web/Grid.h"
-#include "masterdata/formGroupCodes.h"
 
 namespace kvr {
 
@@ -21,11 +12,7 @@ using namespace web;
 
 namespace {
 
-const char* const kGuardPrefix =
-    "Error: El registro no puede ser borrado, se tiene información en: ";
 const char* const kKeyTaken = "Error: La clave ya existe en el catálogo";
-
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 const std::string& Identifier(const std::string& name, const char* what) {
   if (!IsSafeSQLIdentifier(name))
@@ -37,46 +24,7 @@ std::string DatabaseOf(TKVRCatalogueScope scope) {
   return scope == TKVRCatalogueScope::Global ? "*globaldatabase*" : "*database*";
 }
 
-bool Editing(const TDataSet& ds) { return MasterDataEditing(ds); }
-std::string Text(const TDataSet& ds, const std::string& field) { return MasterDataText(ds, field); }
-std::string Trimmed(const std::string& s) { return MasterDataTrimmed(s); }
-
 }  // namespace
-
-bool MasterDataEditing(const TDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
-std::string MasterDataText(const TDataSet& ds, const std::string& field) {
-  const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
-std::string MasterDataTrimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-// ---- the rules
-
-std::string GroupCodeKind(const std::string& prefix, const std::string& text) {
-  if (text.find("10") != std::string::npos) return prefix + "10";
-  for (char d = '1'; d <= '9'; ++d)
-    if (text.find(d) != std::string::npos) return prefix + "0" + d;
-  return prefix + "01";
-}
-
-std::string ReferenceProbeSQL(const std::string& table, const std::string& column) {
-  return "SELECT MIN([Id]) AS [Found] FROM *database*.[" + table + "] WHERE [" + column + "]=?";
-}
-
-bool ReferenceFound(TDataSet& probe) {
-  if (!probe.Active() || probe.IsEmpty()) return false;
-  probe.First();
-  return probe.FieldCount() > 0 && !probe.Field(0).IsNull();
-}
 
 void AppendAddressFields(std::vector<TKVRCatalogueField>& fields, size_t countryLength,
                          size_t zipLength) {
@@ -93,94 +41,13 @@ void AppendAddressFields(std::vector<TKVRCatalogueField>& fields, size_t country
                                {"Zip_Code", "Código Postal", K::Edit, zipLength}});
 }
 
-std::string DeleteGuardText(const std::vector<std::string>& areas) {
-  std::string joined;
-  std::vector<std::string> seen;
-  for (const auto& a : areas) {
-    bool again = false;
-    for (const auto& s : seen) again = again || s == a;
-    if (again) continue;
-    seen.push_back(a);
-    if (!joined.empty()) joined += ", ";
-    joined += a;
-  }
-  return joined.empty() ? std::string() : kGuardPrefix + joined + ".";
-}
-
-std::string LinkSourceOf(TKVRLinkKind kind) {
-  switch (kind) {
-    case TKVRLinkKind::Person:
-      return "Person";
-    case TKVRLinkKind::Entity:
-      return "Entity";
-    case TKVRLinkKind::Tag:
-      return "Tag";
-  }
-  return {};
-}
-
-std::string LinkSourceImage(const std::string& source) {
-  if (source == "Person") return "files/_grid_contacts_people.png";
-  if (source == "Entity") return "files/_grid_contacts_entities.png";
-  if (source == "Tag") return "files/_grid_tags.png";
-  return {};
-}
-
-std::string MasterDataFormName(const std::string& className) {
-  return !className.empty() && className[0] == 'T' ? className.substr(1) : className;
-}
-
-std::string PictureFileRefusal(const std::string& originalName, const std::string& bytes,
-                               const std::vector<std::string>& extensions) {
-  const size_t dot = originalName.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : originalName.substr(dot + 1);
-  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool listed = false;
-  std::string all;
-  for (const auto& e : extensions) {
-    listed = listed || e == ext;
-    all += (all.empty() ? "" : ", ") + e;
-  }
-  if (ext.empty() || !listed)
-    return originalName + " extensión invalida solo " + all + " son permitidas";
-  const std::string format =
-      report::PictureFormat(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  const std::string wanted = ext == "jpg" ? "jpeg" : ext;
-  int w = 0, h = 0;
-  if (format != wanted ||
-      !report::PictureSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h)) {
-    std::string upper = ext;
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "Error: El archivo " + originalName + " no es una imagen " + upper + " válida";
-  }
-  return {};
-}
-
-std::string PictureDataUrl(const std::string& bytes) {
-  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
-  const std::string format = report::PictureFormat(b);
-  if (format == "png" || format == "jpeg")
-    return "data:image/" + format + ";base64," + EncodeBase64(bytes);
-  if (format != "bmp") return {};
-  try {
-    const auto png = report::BmpToPng(b);
-    return "data:image/png;base64," +
-           EncodeBase64(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 // ---- the edit form
 
 TfrmMasterDataEdit::TfrmMasterDataEdit(TIWApplication& app, const TKVRMasterDataPair& pair)
-    : TfrmCatalogueEdit(app, MasterDataFormName(pair.EditClass), pair.Catalogue), FPair(pair) {
-  dsLabels.SetDataSet(&dataset1Labels);
-  dsLinkPick.SetDataSet(&datasetLinkPick);
-  dsLinks.SetDataSet(&datasetLinks);
-  dsGroupCodes.SetDataSet(&datasetGroupCodes);
+    : TfrmCatalogueEdit(app, FormNameOfClass(pair.EditClass), pair.Catalogue), FPair(pair) {
   dataset1.AfterPost = [this](TDataSet& ds) { dataset1AfterPost(ds); };
   dataset1.BeforePost = [this](TDataSet& ds) { dataset1BeforePost(ds); };
+  if (pair.Catalogue.Scope == TKVRCatalogueScope::Global) WritesForSuperUsersOnly();
   if (!pair.SATKeyField.empty()) Identifier(pair.SATKeyField, "campo");
   if (!pair.Mirror.Type.empty()) {
     if (!pair.Mirror.AuxiliaryField.empty()) Identifier(pair.Mirror.AuxiliaryField, "campo");
@@ -190,218 +57,36 @@ TfrmMasterDataEdit::TfrmMasterDataEdit(TIWApplication& app, const TKVRMasterData
 
 TfrmMasterDataEdit::~TfrmMasterDataEdit() = default;
 
-bool TfrmMasterDataEdit::WritesAllowed() const {
-  return FPair.Catalogue.Scope != TKVRCatalogueScope::Global ||
-         (KVRUserSession && KVRUserSession->IsSuperUser());
-}
-
 void TfrmMasterDataEdit::IWAppFormRender() {
   const bool first = !KVRFormEdit.Started();
   TfrmCatalogueEdit::IWAppFormRender();
   if (!KVRFormEdit.Started()) return;  // no access, or a failed start
-  if (first) FirstRender();
-  ApplyWritingRules();
-  for (auto& [image, field] : FPictures) {
-    image->ImageFile = dataset1.Active() ? PictureDataUrl(Text(dataset1, field)) : std::string();
-    image->Visible = !image->ImageFile.empty();
+  if (first) {
+    FirstRender();
+    ApplyBusinessKit();  // after what the pair's first render changed
   }
+  // The key of a row of a single-key SAT catalogue is its Id: set once.
+  if (!FPair.SATKeyField.empty())
+    if (auto* key = FieldControl(FPair.SATKeyField); key && dataset1.State() != TDataSetState::dsInsert)
+      if (auto* edit = dynamic_cast<TIWEdit*>(key)) edit->ReadOnly = true;
 }
 
 void TfrmMasterDataEdit::FirstRender() {
   const auto pages = tabsPager.Pages();
   for (size_t i = 0; i < pages.size(); ++i)
     if (pages[i] == &tabCatalogue) tabsPager.ActivePage = static_cast<int>(i);
-  FillLabels();
-}
-
-void TfrmMasterDataEdit::ApplyWritingRules() {
-  if (!WritesAllowed()) {
-    // A shared catalogue: shown, never written.
-    if (!RecordReadOnly()) {
-      if (Editing(dataset1)) dataset1.Cancel();
-      SetRecordReadOnly(true);
-    }
-    ReadOnlyMode_ON();
-    for (Component* b : std::initializer_list<Component*>{
-             &btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord, &btnAttachmentsUpload})
-      b->Enabled = false;
-  }
-  // The key of a row of a single-key SAT catalogue is its Id: set once.
-  if (!FPair.SATKeyField.empty())
-    if (auto* key = FieldControl(FPair.SATKeyField);
-        key && dataset1.State() != TDataSetState::dsInsert)
-      if (auto* edit = dynamic_cast<TIWEdit*>(key)) edit->ReadOnly = true;
-  for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
-}
-
-void TfrmMasterDataEdit::WritingButton(Component& button) { FWritingButtons.push_back(&button); }
-
-// ---- drop-downs over other tables
-
-TIWCGDropDownDataLink& TfrmMasterDataEdit::AddListDropDown(Component& parent,
-                                                           const std::string& name,
-                                                           const std::string& field,
-                                                           const std::string& caption,
-                                                           const TKVRListLookup& list) {
-  Identifier(field, "campo");
-  Identifier(list.Table, "tabla");
-  Identifier(list.Key, "campo");
-  if (list.Shown.empty()) throw std::invalid_argument("Error: lista sin columnas: " + name);
-  std::string shown;
-  for (const auto& c : list.Shown) shown += ", [" + Identifier(c, "campo") + "]";
-  std::string any;
-  for (const auto& c : list.Searched.empty() ? list.Shown : list.Searched)
-    any += (any.empty() ? "" : " OR ") + ("[" + Identifier(c, "campo") + "] LIKE '%*keywords*%'");
-  const std::string order =
-      Identifier(list.Order.empty() ? list.Shown.front() : list.Order, "campo");
-  auto& q = *FListQueries.emplace_back(std::make_unique<TKVRQuery>("datasetList" + name));
-  auto& source = *FListSources.emplace_back(std::make_unique<TDataSource>("dsList" + name));
-  source.SetDataSet(&q);
-  auto& item = KVRFormEdit.ExtraDatasets.Add();
-  item.Datasource = &source;
-  item.MasterDatasource = &ds1;
-  item.MasterDataField = field;
-  std::string key = list.Key == "Id" ? "[Id]" : "[" + list.Key + "] AS [Id]";
-  item.SQL.SetText("SELECT " + key + shown + ", CONCAT_WS(' | '" + shown +
-                   ") AS [ListText]\r\nFROM " + DatabaseOf(list.Scope) + ".[" + list.Table +
-                   "]\r\nWHERE *filter*\r\nORDER BY [" + order + "]");
-  const std::string company =
-      list.Scope == TKVRCatalogueScope::Company ? "[Company]='*company*' AND " : "";
-  item.Filter.SetText(company + "(" + any + ")");
-  item.FilterCurRec.SetText(company + "[" + list.Key + "]='*masterdataid*'");
-  return BindDropDown(parent, name, field, caption, source, "Id", "ListText");
-}
-
-// ---- pictures
-
-TIWFileUpload& TfrmMasterDataEdit::AddPictureUpload(Component& parent, const std::string& name,
-                                                    const std::string& field,
-                                                    const std::string& caption) {
-  Identifier(field, "campo");
-  auto& up = Add<TIWFileUpload>(name, &parent);
-  up.Caption = caption;
-  up.UploadButtonText = caption;
-  up.DragText = "Coloque aquí los archivos";
-  up.AllowedExtensions = {".jpg", ".jpeg", ".bmp", ".png"};
-  up.MaxFiles = 1;
-  up.FullPageCompletion = true;
-  up.OnComplete = [this, &up, field] {
-    const std::string status = StorePicture(up, field, {"jpg", "jpeg", "bmp", "png"});
-    if (status != "OK") JQNotificationNoty.ShowError(status);
-  };
-  WritingButton(up);
-  auto& image = Add<TIWImage>("img" + field, &parent);
-  image.AltText = caption;
-  image.Width = 240;
-  image.Visible = false;
-  FPictures.emplace_back(&image, field);
-  return up;
-}
-
-std::string TfrmMasterDataEdit::StorePicture(TIWFileUpload& upload, const std::string& field,
-                                             const std::vector<std::string>& extensions) {
-  // Only the first file counts; the web layer removes every received file.
-  if (upload.UploadedFiles.empty()) return "OK";
-  const auto& file = upload.UploadedFiles.front();
-  std::string bytes;
-  if (!ReadFileBytes(file.StoredPath, bytes)) return "Error: No se pudo leer el archivo";
-  if (std::string why = PictureFileRefusal(file.OriginalName, bytes, extensions); !why.empty())
-    return why;
-  // What was typed before goes through the engine (and its change log).
-  if (std::string status = PostOrDrop(); status != "OK") return status;
-  if (!EnsureEditing()) return "Error: El registro no puede modificarse";
-  try {
-    dataset1.FieldByName(field).SetAsString(bytes);
-    dataset1.Post();
-  } catch (const std::exception& e) {
-    return DropChanges(e);
-  }
-  AlwaysEditMode();
-  return "OK";
-}
-
-// ---- labels
-
-void TfrmMasterDataEdit::AddLabel(TKVRLabelLookup lookup) {
-  Identifier(lookup.LabelField, "campo");
-  Identifier(lookup.KeyField, "campo");
-  Identifier(lookup.Table, "tabla");
-  Identifier(lookup.SourceField, "campo");
-  dataset1Labels.AddField(lookup.LabelField, TFieldType::ftString, lookup.Size);
-  FLabels.push_back(std::move(lookup));
-}
-
-TIWEdit& TfrmMasterDataEdit::BindLabel(Component& parent, const std::string& name,
-                                       const std::string& labelField, const std::string& caption) {
-  return BindTextOf(dsLabels, parent, name, labelField, caption);
-}
-
-void TfrmMasterDataEdit::FillLabels() {
-  if (FLabels.empty() || !KVRUserSession) return;
-  if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!dataset1Labels.Active()) return;
-  if (!Editing(dataset1Labels)) {
-    if (dataset1Labels.IsEmpty())
-      dataset1Labels.Insert();
-    else
-      dataset1Labels.Edit();
-  }
-  for (const auto& l : FLabels) {
-    const std::string key = dataset1.Active() ? Text(dataset1, l.KeyField) : std::string();
-    std::string label;
-    if (!key.empty()) {
-      TKVRQuery q("Labels");
-      const std::string filter = l.Scope == TKVRCatalogueScope::Company
-                                     ? "[Id]='*currentid*' AND [Company]='*company*'"
-                                     : "[Id]='*currentid*'";
-      const std::string status = KVRUserSession->OpenDataset(
-          &q, "SELECT * FROM " + DatabaseOf(l.Scope) + ".[" + l.Table + "] WHERE *filter*", filter,
-          key, Name() + " Labels");
-      if (status.rfind("OK", 0) == 0) {
-        if (q.Active() && !q.IsEmpty()) label = Text(q, l.SourceField);
-      } else {
-        // The label stays empty; the reason is kept.
-        KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
-      }
-    }
-    dataset1Labels.FieldByName(l.LabelField).SetAsString(label);
-  }
-  if (Editing(dataset1Labels)) dataset1Labels.Post();
-}
-
-// ---- pickers
-
-TKVRIWButtonListSelect& TfrmMasterDataEdit::AddPicker(Component& parent, const std::string& name,
-                                                      const std::string& className,
-                                                      const std::string& dataField,
-                                                      const std::string& dataFieldDescription,
-                                                      const std::string& listDescription) {
-  auto& b = Add<TKVRIWButtonListSelect>(name, &parent);
-  b.SetDataSource(&ds1);
-  b.DataField = dataField;
-  b.DataFieldDescription = dataFieldDescription;
-  b.FormQueryFieldDescription = listDescription;
-  b.KVRUserSession = KVRUserSession;
-  b.OnClick = [this, &b, className] { AssignShowQueryAndSelectForm(b, className); };
-  b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabels(); };
-  WritingButton(b);
-  return b;
 }
 
 // ---- the ledger mirror and the SAT key
 
 void TfrmMasterDataEdit::dataset1AfterPost(TDataSet& DataSet) {
-  const auto& m = FPair.Mirror;
-  if (m.Type.empty() || !KVRUserSession) return;
-  Update_gl_auxiliaries(*KVRUserSession, Text(DataSet, "Id"), Text(DataSet, "Company"), m.Type,
-                        m.AuxiliaryField.empty() ? std::string() : Text(DataSet, m.AuxiliaryField),
-                        Text(DataSet, m.DescriptionField));
+  if (KVRUserSession) MirrorIntoAuxiliaries(*KVRUserSession, FPair.Mirror, DataSet);
 }
 
 void TfrmMasterDataEdit::dataset1BeforePost(TDataSet& DataSet) {
   if (FPair.SATKeyField.empty() || DataSet.State() != TDataSetState::dsInsert || !KVRUserSession)
     return;
-  const std::string key = Trimmed(Text(DataSet, FPair.SATKeyField));
+  const std::string key = TrimBlanks(FieldText(DataSet, FPair.SATKeyField));
   if (key.empty()) throw std::runtime_error("Error: Falta la clave del catálogo");
   size_t chars = 0;
   for (unsigned char c : key) chars += (c & 0xC0) != 0x80;
@@ -421,231 +106,10 @@ void TfrmMasterDataEdit::dataset1BeforePost(TDataSet& DataSet) {
   KVRFormEdit.CurrentId = key;
 }
 
-// ---- the delete guard
-
-void TfrmMasterDataEdit::AddDeleteProbe(TKVRDeleteProbe probe) {
-  Identifier(probe.Table, "tabla");
-  Identifier(probe.Column, "campo");
-  FProbes.push_back(std::move(probe));
-}
-
-std::string TfrmMasterDataEdit::DeleteGuard() {
-  if (FProbes.empty() || !KVRUserSession) return {};
-  const std::string id = Text(dataset1, "Id");
-  std::vector<std::string> areas;
-  for (const auto& p : FProbes) {
-    TKVRQuery q("DeleteProbe");
-    const std::string status = KVRUserSession->OpenDataset(
-        &q, ReferenceProbeSQL(p.Table, p.Column), "", "", Name() + " btnToolBarDelete", {id});
-    // A probe that could not look keeps the record: it may be referred to.
-    if (status.rfind("OK", 0) != 0)
-      return status.rfind("Error", 0) == 0 ? status : "Error: " + status;
-    if (ReferenceFound(q)) areas.push_back(p.Area);
-  }
-  return DeleteGuardText(areas);
-}
-
-void TfrmMasterDataEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
-  if (dataset1.State() != TDataSetState::dsInsert) {
-    const std::string refusal = DeleteGuard();
-    if (!refusal.empty()) {
-      JQNotificationNoty.ShowInfo(refusal);
-      return;
-    }
-  }
-  TfrmCatalogueEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
-}
-
-// ---- links
-
-void TfrmMasterDataEdit::DeclareLinks(const std::string& table, const std::string& ownerField) {
-  FLinkTable = Identifier(table, "tabla");
-  FLinkOwner = Identifier(ownerField, "campo");
-  datasetLinkPick.AddField("Link_Id", TFieldType::ftString, 10);
-  datasetLinkPick.AddField("Link_Description", TFieldType::ftString, 120);
-  datasetLinks.AddField("Link_Source_Image", TFieldType::ftString, 200, TFieldKind::fkCalculated);
-  datasetLinks.OnCalcFields = [](TDataSet& ds) {
-    ds.FieldByName("Link_Source_Image").SetAsString(LinkSourceImage(Text(ds, "Link_Source")));
-  };
-}
-
-void TfrmMasterDataEdit::LinkListOpen() {
-  if (FLinkTable.empty() || !KVRUserSession) return;
-  KVRUserSession->OpenDataset(
-      &datasetLinks,
-      "SELECT * FROM *database*.[" + FLinkTable + "] WHERE [" + FLinkOwner + "]=? AND [Company]=?",
-      "", "", Name() + ":links",
-      {TKVRValue::Text(Text(dataset1, "Id")), TKVRValue::Text(Text(dataset1, "Company"))});
-}
-
-void TfrmMasterDataEdit::AddLink(TKVRLinkKind kind) {
-  if (FLinkTable.empty() || !KVRUserSession || !dataset1.Active()) return;
-  if (!datasetLinkPick.Active()) datasetLinkPick.Open();
-  const std::string linked = Text(datasetLinkPick, "Link_Id");
-  const std::string owner = Text(dataset1, "Id");
-  std::string company = Text(dataset1, "Company");
-  if (company.empty()) company = KVRUserSession->CompanyId();
-  if (linked.empty() || owner.empty()) return;
-  const std::string id = KVRUserSession->NewId10();
-  TKVRQuery q("AddLink");
-  const std::string status = KVRUserSession->OpenDataset(
-      &q,
-      "SELECT * FROM *database*.[" + FLinkTable + "] WHERE [" + FLinkOwner +
-          "]=? AND [Link_Id]=? AND [Company]=?",
-      "", "", Name() + ":AddLink",
-      {TKVRValue::Text(owner), TKVRValue::Text(linked), TKVRValue::Text(company)});
-  if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
-  if (q.IsEmpty()) {
-    q.Append();
-    q.FieldByName("Link_Id").SetAsString(linked);
-    q.FieldByName("Link_Source").SetAsString(LinkSourceOf(kind));
-    q.FieldByName(FLinkOwner).SetAsString(owner);
-    q.FieldByName("Company").SetAsString(company);
-    q.FieldByName("Id").SetAsString(id);
-    q.Post();
-  }
-  q.Close();
-  LinkListOpen();
-}
-
-TKVRIWButtonListSelect& TfrmMasterDataEdit::AddLinkButton(Component& parent,
-                                                          const std::string& name,
-                                                          TKVRLinkKind kind) {
-  static const char* const kLists[] = {"TfrmContactsPeopleQuery", "TfrmContactsLegalEntityQuery",
-                                       "TfrmTagsQuery"};
-  static const char* const kDescriptions[] = {"Full_Name", "Name", "Description"};
-  const int k = static_cast<int>(kind);
-  auto& b = Add<TKVRIWButtonListSelect>(name, &parent);
-  b.SetDataSource(&dsLinkPick);
-  b.DataField = "Link_Id";
-  b.DataFieldDescription = "Link_Description";
-  b.FormQueryFieldDescription = kDescriptions[k];
-  b.KVRUserSession = KVRUserSession;
-  b.OnClick = [this, &b, list = std::string(kLists[k])] {
-    // The record must exist before anything links to it.
-    if (Editing(dataset1)) {
-      const std::string status = PostOrDrop();
-      if (status != "OK") throw std::runtime_error(status);
-    }
-    if (!datasetLinkPick.Active()) datasetLinkPick.Open();
-    if (datasetLinkPick.IsEmpty()) {
-      datasetLinkPick.Append();
-      datasetLinkPick.Post();
-    }
-    AssignShowQueryAndSelectForm(b, list);
-  };
-  b.OnAfterSelect = [this, kind](formquery::TKVRIWFormQuery&) {
-    if (Editing(datasetLinkPick)) datasetLinkPick.Post();
-    AddLink(kind);
-  };
-  WritingButton(b);
-  return b;
-}
-
-// ---- group codes
-
-void TfrmMasterDataEdit::DeclareGroupCodes(const std::string& prefix, int count) {
-  vGroupCodePrefix = prefix;
-  std::string keys, descriptions;
-  for (int n = 1; n <= count; ++n) {
-    const std::string field = "User_Group_Code" + std::to_string(n);
-    if (!dataset1.FindField(field + "_Description"))
-      dataset1.AddField(field + "_Description", TFieldType::ftString, 80, TFieldKind::fkCalculated);
-    keys += (n > 1 ? "\n" : "") + field;
-    descriptions += (n > 1 ? "\n" : "") + field + "_Description";
-  }
-  auto& codes = KVRFormEdit.ExtraDatasets.Add();
-  codes.Datasource = &dsGroupCodes;
-  codes.SQL.SetText(
-      "SELECT [Id], [Item] FROM *database*.[group_codes] WHERE *filter* ORDER BY [Item]");
-  // Opened with the record's codes; searched by a drop-down's kind and term.
-  codes.FilterCurRec.SetText("[Id] IN (*lookupids*) AND [Company]='*company*'");
-  codes.Filter.SetText(
-      "[Code]='*extrafilter*' AND [Item] LIKE '%*keywords*%' AND [Company]='*company*'");
-  codes.LookupMasterFields.SetText(keys);
-  codes.LookupMasterCalculatedFields.SetText(descriptions);
-  codes.LookupResultFields.SetText("Item");
-  FGroupCodesIndex = KVRFormEdit.ExtraDatasets.Count() - 1;
-}
-
-TKVRIWButtonListSelect& TfrmMasterDataEdit::AddGroupCodeButton(Component& parent, int n) {
-  const std::string field = "User_Group_Code" + std::to_string(n);
-  BindText(parent, "txt" + field + "_Description", field + "_Description", "Grupo " + TwoDigits(n));
-  auto& b = Add<TKVRIWButtonListSelect>("selectGroupCode" + std::to_string(n), &parent);
-  b.SetDataSource(&ds1);
-  b.DataField = field;
-  b.DataFieldDescription = field + "_Description";
-  b.FormQueryFieldDescription = "Item";
-  b.FormQueryFilterField = "Code";
-  b.FormQueryFilterValue = vGroupCodePrefix + TwoDigits(n);
-  b.KVRUserSession = KVRUserSession;
-  b.OnClick = [this, &b] { selectGroupCodeClick(b); };
-  b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
-    if (FGroupCodesIndex >= 0) KVRFormEdit.RefreshExtraDataset(FGroupCodesIndex);
-  };
-  WritingButton(b);
-  return b;
-}
-
-void TfrmMasterDataEdit::selectGroupCodeClick(TKVRIWButtonListSelect& Sender) {
-  AssignShowQueryAndSelectForm(Sender, App().CreateForm<TfrmGroupCodesQuery>());
-}
-
-TIWCGDropDownDataLink& TfrmMasterDataEdit::AddGroupCodeDropDown(Component& parent, int n,
-                                                                const std::string& caption) {
-  auto& d =
-      BindDropDown(parent, "ddwGroupCode" + TwoDigits(n), "User_Group_Code" + std::to_string(n),
-                   caption, dsGroupCodes, "Id", "Item");
-  d.OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
-    ddwGroupCode01DataLinkFilterDataSet(&s, ds, term);
-  };
-  return d;
-}
-
-void TfrmMasterDataEdit::ddwGroupCode01DataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
-                                                             std::string& ATerm) {
-  auto* d = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
-  if (!d) return;
-  // Clearing a code (">>-") is the base search's.
-  if (ATerm.rfind(">>", 0) == 0) {
-    KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
-    return;
-  }
-  DropDownFilter(Sender, ADataSet, ATerm, GroupCodeKind(vGroupCodePrefix, d->FieldName()));
-}
-
-TKVRConditionButton& TfrmMasterDataEdit::AddGroupCodeCatalogButton(Component& parent, int n) {
-  auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodes" + TwoDigits(n), &parent);
-  b.Icon = "list-ul";
-  b.Hint = "Códigos de Grupo " + TwoDigits(n);
-  b.OnClickCondition = TwoDigits(n);
-  b.OnClick = [this, &b] { btnCatalogGroupCodes01JQButtonOptionsClick(b); };
-  WritingButton(b);
-  return b;
-}
-
-void TfrmMasterDataEdit::btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender) {
-  if (Editing(dataset1)) {
-    const std::string status = PostOrDrop();
-    if (status != "OK") throw std::runtime_error(status);
-  }
-  KVRFormEdit.Refresh();
-  if (FGroupCodesIndex >= 0) KVRFormEdit.RefreshExtraDataset(FGroupCodesIndex);
-  const std::string kind = GroupCodeKind(vGroupCodePrefix, Sender.OnClickCondition);
-  auto& list = App().CreateForm<TfrmGroupCodesQuery>();
-  list.KVRFormQuery.MasterFixFields.Add("Code");
-  list.KVRFormQuery.MasterFixFieldsValues.Add(kind);
-  list.KVRFormQuery.MasterFixFieldsValuesTypes.Add("S");
-  list.KVRFormQuery.QueryFilter.SetText("[Company]='*company*' AND [Code]='" + SQLQuoteValue(kind) +
-                                        "'");
-  list.regionTitle.Caption = kind;
-  OpenNewForm(list, false);
-}
-
 // ---- the list
 
 TfrmMasterDataQuery::TfrmMasterDataQuery(TIWApplication& app, const TKVRMasterDataPair& pair)
-    : TfrmCatalogueQuery(app, MasterDataFormName(pair.QueryClass), pair.Catalogue), FPair(pair) {
+    : TfrmCatalogueQuery(app, FormNameOfClass(pair.QueryClass), pair.Catalogue), FPair(pair) {
   if (!pair.FirstOrder.empty()) KVRFormQuery.QueryFastOrderByValue = pair.FirstOrder;
 }
 

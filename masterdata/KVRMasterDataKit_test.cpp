@@ -11,6 +11,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "masterdata/KVRMasterDataForms.h"
 #include "masterdata/formGroupCodes.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -132,6 +133,8 @@ class TfrmKitItemsEdit : public TfrmMasterDataEdit {
 
 class MasterDataKitTest : public ::testing::Test {
  protected:
+  // The group-code pickers open the group-code list by its class name.
+  static void SetUpTestSuite() { RegisterMasterDataForms(); }
   void SetUp() override {
     if (kit.Skip()) GTEST_SKIP() << kit.Why();
     kit.Exec(

@@ -3,7 +3,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "masterdata/formActivitiesHistoryEdit.h"
 #include "masterdata/formActivitiesHistoryQuery.h"
 #include "masterdata/formAgreements.h"

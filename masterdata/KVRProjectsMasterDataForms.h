@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "core/KVR.DBTypes.h"
-#include "core/functionsSarvik.h"
+#include "core/data/KVR.DBTypes.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Grid.h"
 
 namespace kvr {

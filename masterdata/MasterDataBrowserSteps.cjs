@@ -14,6 +14,24 @@ async function click(page, selector) {
   await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.click(selector)]);
 }
 
+// Types `text` into the search box of the drop-down `name` until the option
+// `value` is offered. A box the page has only just put in place may miss the
+// first input on a loaded machine (its search handler not yet attached), so
+// the text is typed again until the answer comes.
+async function search(page, name, text, value) {
+  const option = `select[name='${name}'] option[value='${value}']`;
+  for (let attempt = 0; ; ++attempt) {
+    await page.fill(`[id='${name}.$term']`, "");
+    await page.fill(`[id='${name}.$term']`, text);
+    try {
+      await page.waitForSelector(option, { state: "attached", timeout: 5000 });
+      return;
+    } catch (e) {
+      if (attempt >= 5) throw e;
+    }
+  }
+}
+
 // Signs in and reaches the main menu (through the company list when shown).
 async function signIn(page, base, account, password) {
   await page.goto(base);
@@ -35,4 +53,4 @@ const entry = (within, caption) =>
   `li.kvr-menu-group:has(> .kvr-menu-group-title:text-is('${within}')) a.kvr-menu-link:text-is('${caption}')`;
 const keyed = (key) => `#menuMain a.kvr-menu-link[hx-vals*='"p":"${key}"']`;
 
-module.exports = { form, shot, click, signIn, entry, keyed };
+module.exports = { form, shot, click, search, signIn, entry, keyed };

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Schema.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Controls.h"

@@ -10,7 +10,7 @@
 #include <latch>
 #include <thread>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

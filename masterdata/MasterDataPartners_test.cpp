@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "core/forms/KVRFormsRegistry.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/report/Pictures.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "core/KVR.ServerController.h"
+#include "core/session/KVR.ServerController.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"

@@ -13,8 +13,8 @@
 #include <map>
 #include <sstream>
 
-#include "core/KVR.Dataset.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.Schema.h"
 #include "masterdata/KVRDepreciation.h"
 #include "masterdata/formInventoryKardexQuery.h"
 #include "tests/DBTestBackend.h"

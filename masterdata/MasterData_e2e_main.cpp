@@ -6,9 +6,9 @@
 // demo stock item the inventory demo names is made here while the items'
 // own demo rows are not part of the demo.
 #include "admin/KVRAccountsForms.h"
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/ServerController.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/forms/ServerController.h"
 #include "core/forms/formMain.h"
 #include "masterdata/KVRMasterDataForms.h"
 #include "standins/StandinProcess.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRProjectsMasterDataForms.h"
@@ -132,7 +132,7 @@ void TfrmActivitiesHistoryEdit::FirstRender() {
 
 void TfrmActivitiesHistoryEdit::LinksOpen() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = MasterDataText(dataset1, "Id");
+  const std::string id = FieldText(dataset1, "Id");
   const std::string status = KVRUserSession->OpenDataset(
       &datasetLinks, LinksListSQL("activities_history_links", "Activities_History_Id"), "", "",
       Name() + "_Links", {id, id, id});
@@ -143,17 +143,17 @@ void TfrmActivitiesHistoryEdit::LinksOpen() {
 void TfrmActivitiesHistoryEdit::FillTaskLabels() {
   if (!KVRUserSession || !dataset1.Active()) return;
   std::string project, contact;
-  if (const std::string task = MasterDataText(dataset1, "Project_Task_Id"); !task.empty()) {
+  if (const std::string task = FieldText(dataset1, "Project_Task_Id"); !task.empty()) {
     TKVRQuery q("TaskLabels");
     const std::string status = KVRUserSession->OpenDataset(&q, kTaskSQL, "", "", Name() + " Labels",
                                                            {task, KVRUserSession->CompanyId()});
     if (status.rfind("OK", 0) == 0 && !q.IsEmpty()) {
-      project = MasterDataText(q, "Proj_Desc");
-      contact = MasterDataText(q, "Name");
+      project = FieldText(q, "Proj_Desc");
+      contact = FieldText(q, "Name");
     }
   }
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!MasterDataEditing(dataset1Labels)) {
+  if (!IsEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else
@@ -165,7 +165,7 @@ void TfrmActivitiesHistoryEdit::FillTaskLabels() {
 }
 
 void TfrmActivitiesHistoryEdit::btnProjectTaskAfterSelect() {
-  const std::string task = MasterDataText(dataset1, "Project_Task_Id");
+  const std::string task = FieldText(dataset1, "Project_Task_Id");
   if (KVRUserSession && !task.empty()) {
     TKVRQuery q("TaskPicked");
     const std::string status = KVRUserSession->OpenDataset(&q, kTaskSQL, "", "", Name(),
@@ -173,7 +173,7 @@ void TfrmActivitiesHistoryEdit::btnProjectTaskAfterSelect() {
     if (status.rfind("OK", 0) == 0 && !q.IsEmpty() && EnsureEditing()) {
       // A task without project gives an empty partner, written all the same.
       dataset1.FieldByName("Contact_Legal_Entity_Id")
-          .SetAsString(MasterDataText(q, "Customer_Supplier_Contact_Legal_Entity_Id"));
+          .SetAsString(FieldText(q, "Customer_Supplier_Contact_Legal_Entity_Id"));
       const std::string posted = PostOrDrop();
       if (posted != "OK") throw std::runtime_error(posted);
       EnsureEditing();
@@ -192,8 +192,8 @@ void TfrmActivitiesHistoryEdit::KVRFormEditAfterInsert() {
       "[Company]=? AND [Login_User_Id]=?",
       "", "", Name(), {KVRUserSession->CompanyId(), KVRUserSession->UserId()});
   if (status.rfind("OK", 0) != 0 || q.IsEmpty()) return;
-  dataset1.FieldByName("Rate_Id").SetAsString(MasterDataText(q, "Project_Rate_Id"));
-  dataset1.FieldByName("User_Id").SetAsString(MasterDataText(q, "Id"));
+  dataset1.FieldByName("Rate_Id").SetAsString(FieldText(q, "Project_Rate_Id"));
+  dataset1.FieldByName("User_Id").SetAsString(FieldText(q, "Id"));
 }
 
 void TfrmActivitiesHistoryEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {

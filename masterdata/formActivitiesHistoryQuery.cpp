@@ -1,7 +1,7 @@
 #include "masterdata/formActivitiesHistoryQuery.h"
 
-#include "core/KVR.UserSession.h"
-#include "core/functionsSarvik.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/functionsSarvik.h"
 #include "masterdata/KVRProjectsMasterDataForms.h"
 
 namespace kvr {

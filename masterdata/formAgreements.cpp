@@ -1,6 +1,6 @@
 #include "masterdata/formAgreements.h"
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Grid.h"
 
 namespace kvr {

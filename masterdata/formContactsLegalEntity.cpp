@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRMasterDataInput.h"
@@ -412,7 +412,7 @@ void TfrmContactsLegalEntityEdit::FirstRender() {
       "*database*.[contacts_link_legal_entities_people] L LEFT JOIN *database*.[contacts_people] P "
       "ON L.[People_Id]=P.[Id] WHERE L.[Legal_Entity_Id]=? AND L.[Company]=? ORDER BY "
       "P.[Last_Name]",
-      "", "", Name() + ":people", {MasterDataText(dataset1, "Id"), KVRUserSession->CompanyId()});
+      "", "", Name() + ":people", {FieldText(dataset1, "Id"), KVRUserSession->CompanyId()});
   peopleRows.Reload();
 }
 
@@ -421,8 +421,8 @@ void TfrmContactsLegalEntityEdit::FillUserLabels() {
   if (!dataset1Labels.Active() || dataset1Labels.IsEmpty()) return;
   dataset1Labels.Edit();
   dataset1Labels.FieldByName("SarvikUser")
-      .SetAsString(MasterDataText(dataset1Labels, "SarvikUserEmail") + " (" +
-                   MasterDataText(dataset1Labels, "SarvikUserName") + ")");
+      .SetAsString(FieldText(dataset1Labels, "SarvikUserEmail") + " (" +
+                   FieldText(dataset1Labels, "SarvikUserName") + ")");
   dataset1Labels.Post();
 }
 
@@ -437,8 +437,8 @@ std::string TfrmContactsLegalEntityEdit::ReadyForDirectPost() {
 
 void TfrmContactsLegalEntityEdit::btnCreditChangeJQButtonOptionsClick() {
   if (!dataset1.Active()) return;
-  ediCreditLimitChange.Text = MasterDataText(dataset1, "Credit_Limit");
-  ediCreditRevisionDateChange.Text = MasterDataText(dataset1, "Credit_Revision_Date").substr(0, 10);
+  ediCreditLimitChange.Text = FieldText(dataset1, "Credit_Limit");
+  ediCreditRevisionDateChange.Text = FieldText(dataset1, "Credit_Revision_Date").substr(0, 10);
   grpCreditChange.Visible = true;
 }
 
@@ -465,9 +465,9 @@ std::string TfrmContactsLegalEntityEdit::ApplyCreditChange() {
     return kCreditMissing;
   if (std::string status = ReadyForDirectPost(); status != "OK") return status;
   const std::string oldLimit = AmountText(Number(dataset1, "Credit_Limit"));
-  const std::string oldDate = MasterDataText(dataset1, "Credit_Revision_Date");
-  const std::string id = MasterDataText(dataset1, "Id");
-  std::string company = MasterDataText(dataset1, "Company");
+  const std::string oldDate = FieldText(dataset1, "Credit_Revision_Date");
+  const std::string id = FieldText(dataset1, "Id");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   try {
     // The limit, its mirror and its two log rows stand or fall together.
@@ -553,7 +553,7 @@ std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
       !ParseDate(ediChange_Payroll_Date_Change_Wage.Text, date))
     return kWageMissing;
   if (std::string status = ReadyForDirectPost(); status != "OK") return status;
-  std::string company = MasterDataText(dataset1, "Company");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   try {
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
@@ -565,7 +565,7 @@ std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
         "[Payroll_Wage_New],[Payroll_Integrated_Daily_Wage_New],[Payroll_Base_Wage_New],"
         "[Payroll_Date_Change_Wage]) VALUES (?,?,?,?,?,?,?,?,?,?)",
         {TKVRValue::Text(KVRUserSession->NewId10()), TKVRValue::Text(company),
-         TKVRValue::Text(MasterDataText(dataset1, "Id")),
+         TKVRValue::Text(FieldText(dataset1, "Id")),
          TKVRValue::Real(Number(dataset1, "Payroll_Wage")),
          TKVRValue::Real(Number(dataset1, "Payroll_Integrated_Daily_Wage")),
          TKVRValue::Real(Number(dataset1, "Payroll_Base_Wage")), TKVRValue::Real(wage),
@@ -606,15 +606,15 @@ void TfrmContactsLegalEntityEdit::btnLinkSarvikUsrJQButtonOptionsClick() {
   }
   if (!q.Active() || q.IsEmpty()) return;
   if (!EnsureEditing()) return;
-  dataset1.FieldByName("Login_User_Id").SetAsString(MasterDataText(q, "Id"));
+  dataset1.FieldByName("Login_User_Id").SetAsString(FieldText(q, "Id"));
   FillUserLabels();
 }
 
 void TfrmContactsLegalEntityEdit::btnFillNameClick() {
   if (!EnsureEditing()) return;
-  dataset1.FieldByName("Name").SetAsString(MasterDataText(dataset1, "First_Names") + " " +
-                                           MasterDataText(dataset1, "Last_Name") + " " +
-                                           MasterDataText(dataset1, "Maternal_Last_Name"));
+  dataset1.FieldByName("Name").SetAsString(FieldText(dataset1, "First_Names") + " " +
+                                           FieldText(dataset1, "Last_Name") + " " +
+                                           FieldText(dataset1, "Maternal_Last_Name"));
 }
 
 }  // namespace kvr

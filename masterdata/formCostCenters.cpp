@@ -1,6 +1,6 @@
 #include "masterdata/formCostCenters.h"
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "masterdata/formProjectsQuery.h"
 
@@ -115,13 +115,13 @@ void TfrmCostCentersEdit::FillCostCenterLabels() {
     return status.rfind("OK", 0) == 0 && !q.IsEmpty();
   };
   TKVRQuery pj("Project"), le("Contact"), bu("Unit");
-  if (dataset1.Active() && row(pj, "projects", MasterDataText(dataset1, "Project_Id"))) {
-    project = Coded(MasterDataText(pj, "Code"), MasterDataText(pj, "Description"));
+  if (dataset1.Active() && row(pj, "projects", FieldText(dataset1, "Project_Id"))) {
+    project = Coded(FieldText(pj, "Code"), FieldText(pj, "Description"));
     if (row(le, "contacts_legal_entities",
-            MasterDataText(pj, "Customer_Supplier_Contact_Legal_Entity_Id")))
-      contact = Coded(MasterDataText(le, "Code"), MasterDataText(le, "Name"));
-    if (row(bu, "business_units", MasterDataText(pj, "Business_Unit_Id")))
-      unit = Coded(MasterDataText(bu, "Code"), MasterDataText(bu, "Name"));
+            FieldText(pj, "Customer_Supplier_Contact_Legal_Entity_Id")))
+      contact = Coded(FieldText(le, "Code"), FieldText(le, "Name"));
+    if (row(bu, "business_units", FieldText(pj, "Business_Unit_Id")))
+      unit = Coded(FieldText(bu, "Code"), FieldText(bu, "Name"));
   }
   if (!dataset1Labels.Active()) dataset1Labels.Open();
   if (dataset1Labels.State() != TDataSetState::dsEdit &&

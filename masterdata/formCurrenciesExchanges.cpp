@@ -1,6 +1,6 @@
 #include "masterdata/formCurrenciesExchanges.h"
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRLedgerMasterDataForms.h"
@@ -55,16 +55,16 @@ bool TfrmCurrenciesExchangesEdit::Duplicate() {
   return !OtherRowId(*KVRUserSession,
                      "SELECT [Id] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND "
                      "[Company]=? AND [Date]=?",
-                     {TKVRValue::Text(MasterDataText(dataset1, "Currency")),
+                     {TKVRValue::Text(FieldText(dataset1, "Currency")),
                       TKVRValue::Text(KVRUserSession->CompanyId()),
-                      TKVRValue::Text(DayOf(MasterDataText(dataset1, "Date")))},
-                     MasterDataText(dataset1, "Id"), Name())
+                      TKVRValue::Text(DayOf(FieldText(dataset1, "Date")))},
+                     FieldText(dataset1, "Id"), Name())
               .empty();
 }
 
 void TfrmCurrenciesExchangesEdit::dataset1BeforePost(TDataSet& DataSet) {
   TfrmLedgerEdit::dataset1BeforePost(DataSet);
-  const std::string date = MasterDataText(DataSet, "Date");
+  const std::string date = FieldText(DataSet, "Date");
   if (date.size() > 10) DataSet.FieldByName("Date").SetAsString(DayOf(date));
 }
 

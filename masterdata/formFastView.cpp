@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRFormsRegistry.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -90,10 +90,10 @@ std::string ReadStoredDepreciation(TKVRUserSession& s, const TKVRDepreciationSch
   };
   for (q.First(); !q.Eof(); q.Next()) {
     TKVRDepreciationLine l;
-    l.Id = MasterDataText(q, "Id");
+    l.Id = FieldText(q, "Id");
     l.Line =
         static_cast<int>(q.FieldByName("Line").IsNull() ? 0 : q.FieldByName("Line").AsInteger());
-    l.Date = DateOf(MasterDataText(q, "Date"));
+    l.Date = DateOf(FieldText(q, "Date"));
     l.Period = static_cast<int>(
         q.FieldByName("Period").IsNull() ? 0 : q.FieldByName("Period").AsInteger());
     l.Status = static_cast<int>(
@@ -372,7 +372,7 @@ TfrmFixedAssetsItemsEdit::TfrmFixedAssetsItemsEdit(TIWApplication& app)
           &exec,
           std::string("DELETE FROM ") + kLines +
               " WHERE [Id]=? AND [Fixed_Asset_Id]=? AND COALESCE([Status],0)<10",
-          {id, MasterDataText(dataset1, "Id")});
+          {id, FieldText(dataset1, "Id")});
       if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
       v->Grid->SelectedKey.clear();
       if (v->Accounting)
@@ -398,14 +398,14 @@ void TfrmFixedAssetsItemsEdit::FirstRender() {
 void TfrmFixedAssetsItemsEdit::FillLabels() {
   if (!KVRUserSession || !dataset1.Active()) return;
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!MasterDataEditing(dataset1Labels)) {
+  if (!IsEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else
       dataset1Labels.Edit();
   }
   auto label = [&](const char* table, const char* keyField, const char* code) {
-    const std::string key = MasterDataText(dataset1, keyField);
+    const std::string key = FieldText(dataset1, keyField);
     if (key.empty()) return std::string();
     TKVRQuery q("Labels");
     const std::string status = KVRUserSession->OpenDataset(
@@ -418,7 +418,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
       return std::string();
     }
     if (!q.Active() || q.IsEmpty()) return std::string();
-    return MasterDataText(q, code) + "  " + MasterDataText(q, "Description");
+    return FieldText(q, code) + "  " + FieldText(q, "Description");
   };
   dataset1Labels.FieldByName("GLAccountFixedAsset")
       .SetAsString(label("gl_accounts", "GL_Account_Id", "Account"));
@@ -429,7 +429,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
 
 void TfrmFixedAssetsItemsEdit::OpenLinked() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = MasterDataText(dataset1, "Id");
+  const std::string id = FieldText(dataset1, "Id");
   KVRUserSession->OpenDataset(
       &datasetFixedAssetLinked,
       "SELECT [Item_Number],[Description],[Serial_Number],[Adquisition_Date],[Adquisition_Cost],"
@@ -442,11 +442,11 @@ void TfrmFixedAssetsItemsEdit::OpenLinked() {
 TKVRDepreciationSchedule TfrmFixedAssetsItemsEdit::ScheduleOf(const TScheduleView& v) const {
   TKVRDepreciationSchedule s;
   s.Accounting = v.Accounting;
-  s.AssetId = MasterDataText(dataset1, "Id");
-  s.Company = MasterDataText(dataset1, "Company");
+  s.AssetId = FieldText(dataset1, "Id");
+  s.Company = FieldText(dataset1, "Company");
   if (s.Company.empty() && KVRUserSession) s.Company = KVRUserSession->CompanyId();
   // Straight line is the only method; an asset that never chose one has it.
-  s.Method = MasterDataText(dataset1, "Depreciation_Amortization_Method_" + v.Suffix());
+  s.Method = FieldText(dataset1, "Depreciation_Amortization_Method_" + v.Suffix());
   if (s.Method.empty()) s.Method = "LR";
   s.Value = Number(dataset1, "Depreciation_Amortization_Value_" + v.Suffix());
   return s;
@@ -470,9 +470,9 @@ void TfrmFixedAssetsItemsEdit::Calc(TScheduleView& v) {
   if (schedule.AssetId.empty()) return;
   const std::string s = v.Suffix();
   const auto start =
-      DateOf(MasterDataText(dataset1, "Depreciation_Amortization_Period_Start_Date_" + s))
+      DateOf(FieldText(dataset1, "Depreciation_Amortization_Period_Start_Date_" + s))
           .value_or(ZeroDate());
-  const std::string type = MasterDataText(dataset1, "Depreciation_Amortization_Period_Type_" + s);
+  const std::string type = FieldText(dataset1, "Depreciation_Amortization_Period_Type_" + s);
   std::vector<TKVRDepreciationLine> fresh;
   const std::string refusal =
       v.Accounting
@@ -579,16 +579,16 @@ void TfrmFixedAssetsItemsEdit::btnInsertDepreciationTaxJQButtonOptionsClick() {
 void TfrmFixedAssetsItemsEdit::FillEdit(TScheduleView& v) {
   TKVRMemTable& e = *v.Edit;
   if (!e.Active()) e.Open();
-  if (MasterDataEditing(e)) e.Cancel();
+  if (IsEditing(e)) e.Cancel();
   e.EmptyTable();
   const bool found = v.Lines->Active() && !v.Grid->SelectedKey.empty() &&
                      v.Lines->Locate("Id", {v.Grid->SelectedKey}, TLocateOptions{});
   if (!found) return;
   const TDataSet& l = *v.Lines;
   e.Append();
-  e.FieldByName("Id").SetAsString(MasterDataText(l, "Id"));
+  e.FieldByName("Id").SetAsString(FieldText(l, "Id"));
   e.FieldByName("Line").SetValue(l.FieldByName("Line").Value());
-  const auto date = DateOf(MasterDataText(l, "Date"));
+  const auto date = DateOf(FieldText(l, "Date"));
   if (date) e.FieldByName("Date").SetAsString(DateText(*date));
   e.FieldByName("Period").SetValue(l.FieldByName("Period").Value());
   e.FieldByName("Depreciation").SetValue(l.FieldByName("Period_Depreciation").Value());
@@ -605,18 +605,18 @@ void TfrmFixedAssetsItemsEdit::WriteBack(TScheduleView& v) {
   if (v.vLastTabDepreciation != kDetailCaption) return;
   TKVRMemTable& e = *v.Edit;
   if (!e.Active() || !KVRUserSession) return;
-  if (MasterDataEditing(e)) e.Post();
-  const std::string id = MasterDataText(e, "Id");
+  if (IsEditing(e)) e.Post();
+  const std::string id = FieldText(e, "Id");
   if (id.empty() || !LinesWritable()) return;
   TKVRQuery line(Name());
   std::string status = KVRUserSession->OpenDataset(
       &line,
       std::string("SELECT [Id],[Status] FROM ") + kLines + " WHERE [Id]=? AND [Fixed_Asset_Id]=?",
-      "", "", Name(), {id, MasterDataText(dataset1, "Id")});
+      "", "", Name(), {id, FieldText(dataset1, "Id")});
   if (!Ok(status) || line.RecordCount() != 1) return;
   // A locked line is shown, never written.
   if (Locked(line)) return;
-  const auto date = DateOf(MasterDataText(e, "Date"));
+  const auto date = DateOf(FieldText(e, "Date"));
   TKVRQuery exec(Name());
   status = KVRUserSession->ExecuteQuery(
       &exec,
@@ -672,7 +672,7 @@ void TfrmFixedAssetsItemsEdit::RemoveLine(TScheduleView& v) {
                      v.Lines->Locate("Id", {v.Grid->SelectedKey}, TLocateOptions{});
   if (!found) return IWCGJQShowMessage.ShowMessage(kNoLineSelected);
   if (Locked(*v.Lines) || !LinesWritable()) return;
-  v.PendingDelete = MasterDataText(*v.Lines, "Id");
+  v.PendingDelete = FieldText(*v.Lines, "Id");
   v.ConfirmDelete->ShowConfirm();
 }
 

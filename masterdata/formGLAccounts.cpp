@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRLedgerMasterDataForms.h"
@@ -232,7 +232,7 @@ void TfrmGLAccountsEdit::FirstRender() {
 }
 
 int TfrmGLAccountsEdit::GrouperType() const {
-  const std::string t = MasterDataText(dataset1, "Grouper_Type");
+  const std::string t = FieldText(dataset1, "Grouper_Type");
   try {
     return t.empty() ? 0 : std::stoi(t);
   } catch (const std::exception&) {
@@ -247,9 +247,9 @@ bool TfrmGLAccountsEdit::Duplicate() {
   return !OtherRowId(*KVRUserSession,
                      "SELECT [Account], [Id] FROM *database*.[gl_accounts] WHERE [Account]=? AND "
                      "[Company]=?",
-                     {TKVRValue::Text(MasterDataText(dataset1, "Account")),
+                     {TKVRValue::Text(FieldText(dataset1, "Account")),
                       TKVRValue::Text(KVRUserSession->CompanyId())},
-                     MasterDataText(dataset1, "Id"), Name())
+                     FieldText(dataset1, "Id"), Name())
               .empty();
 }
 
@@ -264,12 +264,12 @@ std::string TfrmGLAccountsEdit::FindGrouper(const std::string& column, const std
           "]=?",
       "", "", Name(), {TKVRValue::Text(value)});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
-  return q.IsEmpty() ? std::string() : MasterDataText(q, "Id");
+  return q.IsEmpty() ? std::string() : FieldText(q, "Id");
 }
 
 void TfrmGLAccountsEdit::btnGrouperNoJQButtonOptionsClick() {
   if (RecordReadOnly() || !dataset1.Active()) return;
-  const std::string grouper = FindGrouper("Codigo_agrupador", MasterDataTrimmed(ediGrouperNo.Text));
+  const std::string grouper = FindGrouper("Codigo_agrupador", TrimBlanks(ediGrouperNo.Text));
   if (!grouper.empty()) {
     // What was typed goes through the engine (check, log) before the code
     // is written straight to the table.
@@ -287,7 +287,7 @@ void TfrmGLAccountsEdit::btnGrouperNoJQButtonOptionsClick() {
 
 void TfrmGLAccountsEdit::PickerEdit() {
   if (!datasetPicker.Active()) datasetPicker.Open();
-  if (MasterDataEditing(datasetPicker)) return;
+  if (IsEditing(datasetPicker)) return;
   if (datasetPicker.IsEmpty())
     datasetPicker.Append();
   else
@@ -307,7 +307,7 @@ void TfrmGLAccountsEdit::ExceptionsOpen() {
           "LEFT JOIN *database*.[" +
           aux.table +
           "] aux ON aux.[Id]=exc.[Auxiliary_Id] WHERE exc.[Account_Id]=? ORDER BY exc.[Id]",
-      "", "", Name() + ":exceptions", {TKVRValue::Text(MasterDataText(dataset1, "Id"))});
+      "", "", Name() + ":exceptions", {TKVRValue::Text(FieldText(dataset1, "Id"))});
   if (status.rfind("OK", 0) != 0) KVRUserSession->LogErrors.push_back(status);
   exceptionRows.Reload();
 }
@@ -344,10 +344,10 @@ void TfrmGLAccountsEdit::btnLinkExceptClick() {
 
 void TfrmGLAccountsEdit::btnLinkExceptAfterSelect() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  if (MasterDataEditing(datasetPicker)) datasetPicker.Post();
-  const std::string linked = MasterDataText(datasetPicker, "Link_Id");
-  const std::string account = MasterDataText(dataset1, "Id");
-  std::string company = MasterDataText(dataset1, "Company");
+  if (IsEditing(datasetPicker)) datasetPicker.Post();
+  const std::string linked = FieldText(datasetPicker, "Link_Id");
+  const std::string account = FieldText(dataset1, "Id");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   if (linked.empty() || account.empty()) return;
   TKVRQuery q("AddException");
@@ -387,7 +387,7 @@ void TfrmGLAccountsEdit::tabsExceptionsJQTabOptionsSelect() {
       if (datasetExceptions.IsEmpty())
         tabsExceptions.ActivePage = 0;
       else
-        gridExceptions.SelectedKey = MasterDataText(datasetExceptions, "Id");
+        gridExceptions.SelectedKey = FieldText(datasetExceptions, "Id");
     }
   }
   ediGrouperNoAux.Text.clear();
@@ -419,7 +419,7 @@ void TfrmGLAccountsEdit::SetExceptionGrouper(const std::string& grouperId) {
   const std::string status = KVRUserSession->OpenDataset(
       &q,
       "SELECT * FROM *database*.[gl_accounts_grouper_exception] WHERE [Id]=? AND [Account_Id]=?",
-      "", "", Name(), {TKVRValue::Text(id), TKVRValue::Text(MasterDataText(dataset1, "Id"))});
+      "", "", Name(), {TKVRValue::Text(id), TKVRValue::Text(FieldText(dataset1, "Id"))});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
   if (q.IsEmpty()) return;
   q.Edit();
@@ -431,13 +431,13 @@ void TfrmGLAccountsEdit::SetExceptionGrouper(const std::string& grouperId) {
 
 void TfrmGLAccountsEdit::btnGrouperNoAuxJQButtonOptionsClick() {
   const std::string grouper =
-      FindGrouper("Codigo_agrupador", MasterDataTrimmed(ediGrouperNoAux.Text));
+      FindGrouper("Codigo_agrupador", TrimBlanks(ediGrouperNoAux.Text));
   if (!grouper.empty()) SetExceptionGrouper(grouper);
 }
 
 void TfrmGLAccountsEdit::ddwSATCodAgrupadorExecpcionJQDropDownOptionsChange() {
-  if (MasterDataEditing(datasetPicker)) datasetPicker.Post();
-  const std::string picked = MasterDataText(datasetPicker, "Link_Id");
+  if (IsEditing(datasetPicker)) datasetPicker.Post();
+  const std::string picked = FieldText(datasetPicker, "Link_Id");
   if (picked.empty()) return;
   const std::string grouper = FindGrouper("Id", picked);
   if (!grouper.empty()) SetExceptionGrouper(grouper);

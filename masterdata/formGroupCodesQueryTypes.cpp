@@ -1,6 +1,6 @@
 #include "masterdata/formGroupCodesQueryTypes.h"
 
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 #include "core/web/Controls.h"
 #include "masterdata/formGroupCodes.h"
 

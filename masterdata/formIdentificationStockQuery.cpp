@@ -1,6 +1,6 @@
 #include "masterdata/formIdentificationStockQuery.h"
 
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 
 namespace kvr {
 
@@ -23,12 +23,6 @@ const TKVRMasterDataPair kIdentificationStockPair{
 
 std::string IdentificationStockFilter() {
   return "[A].[Company]='*company*' AND [A].[Ending_Inventory]>0 AND "
-         "COALESCE([A].[Record_Cancelled],0)=0";
-}
-
-std::string IdentificationStockFilterForItem(const std::string& itemId) {
-  return "[A].[Company]='*company*' AND [A].[Item_Id]='" + SQLQuoteValue(itemId) +
-         "' AND COALESCE([A].[Ending_Inventory],0)+COALESCE([A].[Reserved_Quantity],0)>0 AND "
          "COALESCE([A].[Record_Cancelled],0)=0";
 }
 

@@ -18,8 +18,7 @@ class TfrmIdentificationStockQuery : public TfrmMasterDataQueryOf<kIdentificatio
 
 // The list's own condition: the company's live rows with stock on hand.
 std::string IdentificationStockFilter();
-// The document editor's: the live rows of the line's item with stock on
-// hand or reserved (the item id quoted by the one quoting helper).
-std::string IdentificationStockFilterForItem(const std::string& itemId);
+// The document editor's condition, IdentificationStockFilterForItem, lives
+// with the business kit (core/forms/KVRBusinessKit.h).
 
 }  // namespace kvr

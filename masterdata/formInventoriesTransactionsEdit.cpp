@@ -4,14 +4,15 @@
 #include <tuple>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRIWButtonListSelect.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "masterdata/formGroupCodes.h"
 
 namespace kvr {
@@ -37,54 +38,11 @@ int StatusOf(const TDataSet& ds) {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// The counter's value after the increment, within the caller's transaction.
-std::string ReadCounter(TKVRUserSession& s, const std::string& company, std::int64_t& number,
-                        bool& found) {
-  TKVRQuery q("InventoriesTransactionsEdit");
-  const std::string status = s.OpenDataset(
-      &q, "SELECT [Inventory_Transactions] FROM *database*.[next_numbers] WHERE [Company]=?", "",
-      "", "InventoriesTransactionsEdit", {company});
-  if (!Ok(status)) return status;
-  found = q.Active() && !q.IsEmpty();
-  number = found && !q.FieldByName("Inventory_Transactions").IsNull()
-               ? q.FieldByName("Inventory_Transactions").AsInteger()
-               : 0;
-  return "OK";
-}
-
 }  // namespace
 
 std::string NextInventoryTransactionNumber(TKVRUserSession& s, const std::string& company,
                                            std::int64_t& number) {
-  // Two first transactions of a company may both find no row: the unique
-  // key on Company lets one insert it, and the other tries again (as it
-  // does after a deadlock the server broke, which rolls its work back).
-  std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery exec("InventoriesTransactionsEdit");
-    // The update comes first so that the row is locked before it is read.
-    status = s.ExecuteQuery(&exec,
-                            "UPDATE *database*.[next_numbers] SET [Inventory_Transactions]="
-                            "COALESCE([Inventory_Transactions],0)+1 WHERE [Company]=?",
-                            {company});
-    if (!Ok(status)) continue;
-    bool found = false;
-    status = ReadCounter(s, company, number, found);
-    if (!Ok(status)) continue;
-    if (!found) {
-      number = 1;
-      status = s.ExecuteQuery(&exec,
-                              "INSERT INTO *database*.[next_numbers] ([Id],[Company],"
-                              "[Inventory_Transactions]) VALUES (?,?,1)",
-                              {s.NewId10(), company});
-      if (!Ok(status)) continue;
-    }
-    tx.Commit();
-    return "OK";
-  }
-  number = 0;
-  return status;
+  return NextNumber(s, "Inventory_Transactions", company, number);
 }
 
 const TKVRMasterDataPair kInventoriesTransactionsPair{
@@ -252,7 +210,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b] {
       if (!Open() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
-      if (!MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
+      if (!IsEditing(datasetTransactions)) datasetTransactions.Edit();
       AssignShowQueryAndSelectForm(b, App().CreateForm<TfrmGroupCodesQuery>());
     };
     b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabelsTransactions(); };
@@ -295,7 +253,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   confirm.OnConfirm = [this] {
     const std::string id = gridItems.SelectedKey;
     if (!Open() || id.empty() || !KVRUserSession) return;
-    if (MasterDataEditing(datasetTransactions)) datasetTransactions.Cancel();
+    if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
     TKVRQuery exec(Name());
     const std::string status = KVRUserSession->ExecuteQuery(
         &exec,
@@ -324,7 +282,7 @@ void TfrmInventoriesTransactionsEdit::LinePicker(Component& parent, const char* 
   b.OnClick = [this, &b, list = std::string(className)] {
     // A frozen transaction, or no line to write into: nothing.
     if (!Open() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
-    if (!MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
+    if (!IsEditing(datasetTransactions)) datasetTransactions.Edit();
     AssignShowQueryAndSelectForm(b, list);
   };
   b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabelsTransactions(); };
@@ -340,7 +298,7 @@ void TfrmInventoriesTransactionsEdit::LineButtonsSettings() {
 void TfrmInventoriesTransactionsEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
   TfrmMasterDataEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
   // Frozen from now on, without waiting for the next page.
-  if (MasterDataEditing(datasetTransactions)) datasetTransactions.Cancel();
+  if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
   LineButtonsSettings();
 }
 
@@ -350,7 +308,7 @@ bool TfrmInventoriesTransactionsEdit::Open() const {
 }
 
 std::string TfrmInventoriesTransactionsEdit::HeaderId() const {
-  const std::string id = MasterDataText(dataset1, "Id");
+  const std::string id = FieldText(dataset1, "Id");
   return id.empty() ? KVRFormEdit.CurrentId : id;
 }
 
@@ -376,9 +334,9 @@ void TfrmInventoriesTransactionsEdit::KVRFormEditAfterInsert() {
   const std::string status = NextInventoryTransactionNumber(*KVRUserSession, company, number);
   if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
   dataset1.FieldByName("Number").SetAsInteger(number);
-  if (MasterDataText(dataset1, "Company").empty())
+  if (FieldText(dataset1, "Company").empty())
     dataset1.FieldByName("Company").SetAsString(company);
-  if (MasterDataText(dataset1, "Id").empty())
+  if (FieldText(dataset1, "Id").empty())
     dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
   // Stored at once, so that its lines have a header.
   const std::string posted = PostOrDrop();
@@ -404,7 +362,7 @@ void TfrmInventoriesTransactionsEdit::ReloadLines() {
 
 bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
   if (!KVRUserSession || id.empty()) return false;
-  if (datasetTransactions.Active() && MasterDataText(datasetTransactions, "Id") == id) return true;
+  if (datasetTransactions.Active() && FieldText(datasetTransactions, "Id") == id) return true;
   PostTransactionLine();
   const std::string status = KVRUserSession->OpenDataset(
       &datasetTransactions,
@@ -421,7 +379,7 @@ bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
 void TfrmInventoriesTransactionsEdit::ShowItemsTab(int page) { tabsItems.ActivePage = page; }
 
 void TfrmInventoriesTransactionsEdit::PostTransactionLine() {
-  if (!Open() || !MasterDataEditing(datasetTransactions)) return;
+  if (!Open() || !IsEditing(datasetTransactions)) return;
   try {
     datasetTransactions.Post();
   } catch (const std::exception& e) {
@@ -445,7 +403,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
   const TField* last = count.IsEmpty() ? nullptr : count.FindField("Last");
   const std::int64_t n = last && !last->IsNull() ? last->AsInteger() : 0;
   const std::string id = KVRUserSession->NewId10();
-  std::string company = MasterDataText(dataset1, "Company");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   TKVRQuery exec(Name());
   status = KVRUserSession->ExecuteQuery(
@@ -464,7 +422,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
   if (!KVRUserSession) return;
   TKVRMemTable& l = datasetTransactionsLabels;
   if (!l.Active()) l.Open();
-  if (!MasterDataEditing(l)) {
+  if (!IsEditing(l)) {
     if (l.IsEmpty())
       l.Insert();
     else
@@ -476,7 +434,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
   auto lookup = [&](const char* table, const std::string& keyField,
                     std::vector<std::string> columns) {
     std::vector<std::string> values(columns.size());
-    const std::string key = line ? MasterDataText(datasetTransactions, keyField) : std::string();
+    const std::string key = line ? FieldText(datasetTransactions, keyField) : std::string();
     if (key.empty()) return values;
     std::string list;
     for (const auto& c : columns) list += (list.empty() ? "[" : ",[") + c + "]";
@@ -489,7 +447,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
       return values;
     }
     if (q.Active() && !q.IsEmpty())
-      for (size_t i = 0; i < columns.size(); ++i) values[i] = MasterDataText(q, columns[i]);
+      for (size_t i = 0; i < columns.size(); ++i) values[i] = FieldText(q, columns[i]);
     return values;
   };
   const auto item = lookup("items", "Item_Id", {"Item_Number", "Description"});
@@ -523,7 +481,7 @@ void TfrmInventoriesTransactionsEdit::tabsItemsJQTabOptionsSelect() {
       ReloadLines();
       if (!datasetTransactionsGrid.IsEmpty()) {
         datasetTransactionsGrid.First();
-        id = MasterDataText(datasetTransactionsGrid, "Id");
+        id = FieldText(datasetTransactionsGrid, "Id");
       }
     }
     if (id.empty() || !OpenLine(id)) {
@@ -534,7 +492,7 @@ void TfrmInventoriesTransactionsEdit::tabsItemsJQTabOptionsSelect() {
     gridItems.SelectedKey = id;
   }
   if (Open() && datasetTransactions.Active() && !datasetTransactions.IsEmpty() &&
-      !MasterDataEditing(datasetTransactions))
+      !IsEditing(datasetTransactions))
     datasetTransactions.Edit();
   FillLabelsTransactions();
   vLastTabItem = caption;
@@ -551,7 +509,7 @@ void TfrmInventoriesTransactionsEdit::btnEditJQButtonOptionsClick() {
   if (gridItems.SelectedKey.empty() || !OpenLine(gridItems.SelectedKey)) return;
   ShowItemsTab(1);
   vLastTabItem = "Producto";
-  if (Open() && !MasterDataEditing(datasetTransactions)) datasetTransactions.Edit();
+  if (Open() && !IsEditing(datasetTransactions)) datasetTransactions.Edit();
   FillLabelsTransactions();
 }
 

@@ -18,9 +18,9 @@ class TKVRUserSession;
 
 extern const TKVRMasterDataPair kInventoriesTransactionsPair;
 
-// The company's next transaction number: the counter of its next_numbers
-// row read and incremented in one transaction that locks the row (the row
-// is made with 1 the first time). Status "OK" or the error.
+// The company's next transaction number: the numbering step of the forms
+// library (core/forms/KVRNextNumbers.h) over the column
+// Inventory_Transactions. Status "OK" or the error.
 std::string NextInventoryTransactionNumber(TKVRUserSession& s, const std::string& company,
                                            std::int64_t& number);
 

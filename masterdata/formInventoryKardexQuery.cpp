@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/web/Application.h"
@@ -201,7 +201,7 @@ TfrmInventoryKardexQuery::TfrmInventoryKardexQuery(TIWApplication& app)
     b.FormQueryMode = TQueryFormMode::kvrSelectForm;
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b, list = std::string(p.list)] {
-      if (!MasterDataEditing(dataset0virtual)) dataset0virtual.Edit();
+      if (!IsEditing(dataset0virtual)) dataset0virtual.Edit();
       AssignShowQueryAndSelectForm(b, list);
     };
     b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectItemsAfterSelect(); };
@@ -233,7 +233,7 @@ void TfrmInventoryKardexQuery::IWAppFormRender() {
     KVRFormQuery.QuerySQL.SetText(
         FirstRowsSQL(Provider(), "* FROM *database*.[inventory_kardex] WHERE *filter*", 1));
   if (!dataset0virtual.Active()) dataset0virtual.Open();
-  if (!MasterDataEditing(dataset0virtual)) {
+  if (!IsEditing(dataset0virtual)) {
     if (dataset0virtual.IsEmpty())
       dataset0virtual.Insert();
     else
@@ -245,12 +245,12 @@ void TfrmInventoryKardexQuery::IWAppFormRender() {
 }
 
 std::string TfrmInventoryKardexQuery::Criteria(const char* field) const {
-  return dataset0virtual.Active() ? MasterDataText(dataset0virtual, field) : std::string();
+  return dataset0virtual.Active() ? FieldText(dataset0virtual, field) : std::string();
 }
 
 void TfrmInventoryKardexQuery::SetCriteria(const char* field, const std::string& value) {
   if (!dataset0virtual.Active()) dataset0virtual.Open();
-  if (!MasterDataEditing(dataset0virtual)) {
+  if (!IsEditing(dataset0virtual)) {
     if (dataset0virtual.IsEmpty())
       dataset0virtual.Insert();
     else
@@ -327,7 +327,7 @@ void TfrmInventoryKardexQuery::LoadInventoryDetail() {
     IWCGJQShowMessage.ShowMessage(kNoBalance);
     return;
   }
-  const std::string id = MasterDataText(balance, "Id");
+  const std::string id = FieldText(balance, "Id");
   status = KVRUserSession->OpenDataset(&datasetKardexDetail, kDetailSQL, "", "",
                                        Name() + " LoadInventoryDetail", {id});
   if (!Ok(status)) App().Notify(NotifyKind::Error, status);
@@ -346,7 +346,7 @@ void TfrmInventoryKardexQuery::ClearInventoryDetail() {
 void TfrmInventoryKardexQuery::FillLabels() {
   if (!KVRUserSession) return;
   if (!dataset1Labels.Active()) dataset1Labels.Open();
-  if (!MasterDataEditing(dataset1Labels)) {
+  if (!IsEditing(dataset1Labels)) {
     if (dataset1Labels.IsEmpty())
       dataset1Labels.Insert();
     else
@@ -361,7 +361,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
             "] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()});
     if (!Ok(status) || !q.Active() || q.IsEmpty()) return std::string();
-    return Joined(MasterDataText(q, first), MasterDataText(q, "Description"));
+    return Joined(FieldText(q, first), FieldText(q, "Description"));
   };
   dataset1Labels.FieldByName("ItemDescription")
       .SetAsString(lookup("items", Criteria("Itemid"), "Item_Number"));
@@ -376,7 +376,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
               &q, "SELECT [Description] FROM *database*.[warehouses] WHERE [Id]=? AND [Company]=?",
               "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()})) &&
           !q.IsEmpty())
-        d = MasterDataText(q, "Description");
+        d = FieldText(q, "Description");
     }
     dataset1Labels.FieldByName("WareHouseDescription").SetAsString(d);
   }
@@ -398,9 +398,9 @@ void TfrmInventoryKardexQuery::tabPagerJQTabOptionsSelect() {
     if (key.empty() || !datasetKardexMaster.Active() ||
         !datasetKardexMaster.Locate("id", {key}, TLocateOptions{}))
       return;
-    SetCriteria("WareHouseId", MasterDataText(datasetKardexMaster, "warehouseId"));
-    SetCriteria("BatchId", MasterDataText(datasetKardexMaster, "Batch_id"));
-    SetCriteria("SerialId", MasterDataText(datasetKardexMaster, "Item_Serial"));
+    SetCriteria("WareHouseId", FieldText(datasetKardexMaster, "warehouseId"));
+    SetCriteria("BatchId", FieldText(datasetKardexMaster, "Batch_id"));
+    SetCriteria("SerialId", FieldText(datasetKardexMaster, "Item_Serial"));
     dataset0virtual.Post();
     dataset0virtual.Edit();
     FillLabels();
@@ -409,7 +409,7 @@ void TfrmInventoryKardexQuery::tabPagerJQTabOptionsSelect() {
   }
   if (pages[at] == &tabDataGrid) {
     if (!Criteria("Itemid").empty()) LoadInventoryMaster();
-    if (dataset0virtual.Active() && !MasterDataEditing(dataset0virtual)) dataset0virtual.Edit();
+    if (dataset0virtual.Active() && !IsEditing(dataset0virtual)) dataset0virtual.Edit();
   }
 }
 

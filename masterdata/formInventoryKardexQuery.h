@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DBTypes.h"
+#include "core/data/KVR.DBTypes.h"
 #include "core/forms/formTemplateQuery3.h"
 
 namespace kvr {

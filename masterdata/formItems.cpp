@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 
@@ -293,7 +293,7 @@ void TfrmItemsEdit::FirstRender() {
 
 void TfrmItemsEdit::OpenDetails() {
   if (!KVRUserSession || !dataset1.Active()) return;
-  const std::string id = MasterDataText(dataset1, "Id"), company = KVRUserSession->CompanyId();
+  const std::string id = FieldText(dataset1, "Id"), company = KVRUserSession->CompanyId();
   KVRUserSession->OpenDataset(
       &datasetStock,
       "SELECT ik.[Item_Id], ik.[Warehouse_Id], SUM(ik.[Stock_OnHand]) AS Ending_Inventory, "
@@ -325,12 +325,12 @@ std::string TfrmItemsEdit::InsertAlias() {
   // A new item is saved first, so that its aliases have an owner.
   if (dataset1.State() == TDataSetState::dsInsert)
     if (std::string st = PostOrDrop(); st != "OK") return st;
-  if (MasterDataEditing(datasetAliasPick)) datasetAliasPick.Post();
-  const std::string item = MasterDataText(dataset1, "Id");
-  std::string company = MasterDataText(dataset1, "Company");
+  if (IsEditing(datasetAliasPick)) datasetAliasPick.Post();
+  const std::string item = FieldText(dataset1, "Id");
+  std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   const std::string contact =
-      datasetAliasPick.Active() ? MasterDataText(datasetAliasPick, "Contact_Id") : std::string();
+      datasetAliasPick.Active() ? FieldText(datasetAliasPick, "Contact_Id") : std::string();
   TKVRQuery q("AliasTaken");
   std::string st = KVRUserSession->OpenDataset(
       &q,

@@ -1,8 +1,8 @@
 #include "masterdata/formLegalEntities.h"
 
-#include "core/KVR.AnsiText.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/foundation/KVR.AnsiText.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 
 namespace kvr {
@@ -208,16 +208,16 @@ void TfrmLegalEntitiesEdit::FirstRender() {
   TfrmMasterDataEdit::FirstRender();
   // Another company's row shows its identity only; its hidden settings take
   // nothing from a post either.
-  const bool own = KVRUserSession && MasterDataText(dataset1, "Id") == KVRUserSession->CompanyId();
+  const bool own = KVRUserSession && FieldText(dataset1, "Id") == KVRUserSession->CompanyId();
   for (TIWTabPage* t : SettingsTabs()) t->Visible = own;
 }
 
 void TfrmLegalEntitiesEdit::btnToolBarPostJQButtonOptionsClick() {
   if (dataset1.Active() && EnsureEditing()) {
     // A company row is its own owner.
-    if (MasterDataText(dataset1, "Id").empty() && dataset1.State() == TDataSetState::dsInsert)
+    if (FieldText(dataset1, "Id").empty() && dataset1.State() == TDataSetState::dsInsert)
       dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
-    dataset1.FieldByName("Company").SetAsString(MasterDataText(dataset1, "Id"));
+    dataset1.FieldByName("Company").SetAsString(FieldText(dataset1, "Id"));
     // An empty password box keeps the stored password.
     if (!ediPAC_Password.Text.empty() && tabSATComplements.Visible)
       dataset1.FieldByName("PAC_Password").SetAsString(ediPAC_Password.Text);
@@ -228,7 +228,7 @@ void TfrmLegalEntitiesEdit::btnToolBarPostJQButtonOptionsClick() {
 
 void TfrmLegalEntitiesEdit::ediViewLogoClick() {
   imgLogo.ImageFile =
-      dataset1.Active() ? PictureDataUrl(MasterDataText(dataset1, "Logo")) : std::string();
+      dataset1.Active() ? PictureDataUrl(FieldText(dataset1, "Logo")) : std::string();
   imgLogo.Visible = ediViewLogo.Checked && !imgLogo.ImageFile.empty();
 }
 
@@ -243,7 +243,7 @@ void TfrmLegalEntitiesEdit::btnUploadFileImportJQFileUploadOptionsComplete() {
   }
   if (!EnsureEditing()) return;
   dataset1.FieldByName("Logo").SetAsString(bytes);
-  dataset1.FieldByName("Company").SetAsString(MasterDataText(dataset1, "Id"));
+  dataset1.FieldByName("Company").SetAsString(FieldText(dataset1, "Id"));
   const std::string status = PostOrDrop();
   if (status != "OK") JQNotificationNoty.ShowError(status);
   ediViewLogoClick();

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 
 namespace kvr {

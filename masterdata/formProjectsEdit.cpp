@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
-#include "core/functionsSarvik.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRProjectsMasterDataForms.h"
@@ -218,7 +218,7 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
     const std::string key = gridTasks.SelectedKey;
     if (!datasetTasks.Active() || !datasetTasks.Locate("Id", {key})) return;
     if (RecordReadOnly()) return;
-    if (MasterDataEditing(datasetTasks)) datasetTasks.Cancel();
+    if (IsEditing(datasetTasks)) datasetTasks.Cancel();
     datasetTasks.Delete();
     gridTasks.SelectedKey.clear();
     ReloadTasks();
@@ -347,7 +347,7 @@ void TfrmProjectsEdit::KVRFormEditAfterInsert() {
   }
   const std::string statusId = s.ParametersEntityRead("Projects", "StatusCreateId", "");
   if (!statusId.empty()) {
-    if (!MasterDataEditing(dataset1)) dataset1.Edit();
+    if (!IsEditing(dataset1)) dataset1.Edit();
     dataset1.FieldByName("Status_Project").SetAsString(statusId);
     const std::string status = PostOrDrop();
     if (status != "OK") throw std::runtime_error(status);
@@ -440,7 +440,7 @@ void TfrmProjectsEdit::ReloadTasks(const std::string& select) {
 void TfrmProjectsEdit::btnInsertItemsJQButtonOptionsClick() {
   tabsTasks.ActivePage = FTaskPage = 0;
   // The project must exist before its tasks.
-  if (MasterDataEditing(dataset1)) {
+  if (IsEditing(dataset1)) {
     const std::string status = PostOrDrop();
     if (status != "OK") throw std::runtime_error(status);
     EnsureEditing();
@@ -479,7 +479,7 @@ void TfrmProjectsEdit::btnCloneJQButtonOptionsClick() {
   if (gridTasks.SelectedKey.empty() || !datasetTasks.Active() ||
       !datasetTasks.Locate("Id", {gridTasks.SelectedKey}))
     return;
-  if (MasterDataEditing(datasetTasks)) datasetTasks.Post();
+  if (IsEditing(datasetTasks)) datasetTasks.Post();
   std::vector<TKVRValue> values;
   for (const char* f : {"Company", "Project_Id", "Description", "Start", "End", "Notes"})
     values.push_back(datasetTasks.FieldByName(f).Value());
@@ -501,7 +501,7 @@ void TfrmProjectsEdit::tabsTasksJQTabOptionsSelect() {
   const int now = tabsTasks.ActivePage;
   if (now == 0) {
     // Back on the grid: the task typed in is kept.
-    if (datasetTasks.Active() && MasterDataEditing(datasetTasks)) datasetTasks.Post();
+    if (datasetTasks.Active() && IsEditing(datasetTasks)) datasetTasks.Post();
     ReloadTasks();
     gridTasks.SelectedKey.clear();
   } else if (FTaskPage == 0) {

@@ -3,7 +3,7 @@
 // tasks. One search serves both grids.
 #pragma once
 
-#include "core/KVRTextStore.h"
+#include "core/foundation/KVRTextStore.h"
 #include "core/forms/KVRDataControls.h"
 #include "masterdata/KVRMasterDataKit.h"
 

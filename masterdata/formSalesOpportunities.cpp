@@ -1,6 +1,6 @@
 #include "masterdata/formSalesOpportunities.h"
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "masterdata/KVRProjectsMasterDataForms.h"

@@ -34,10 +34,10 @@
 #include <sstream>
 #include <thread>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.JWT.h"
-#include "core/KVR.RestJson.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/session/KVR.RestJson.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

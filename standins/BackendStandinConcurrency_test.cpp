@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "core/KVR.JWT.h"
-#include "core/KVR.Rest.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/session/KVR.Rest.h"
 #include "standins/StandinProcess.h"
 
 namespace kvr {

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/KVR.JWT.h"
-#include "core/KVR.Rest.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/session/KVR.Rest.h"
 #include "standins/StandinProcess.h"
 
 namespace kvr {

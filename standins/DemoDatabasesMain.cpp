@@ -13,10 +13,10 @@
 #include <string>
 
 #include "admin/reports/KVRDemoReports.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/data/KVR.Schema.h"
 
 namespace {
 // The company of the demo data (db/demo/entity/01_core).

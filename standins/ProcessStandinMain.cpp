@@ -32,12 +32,12 @@
 #include <vector>
 
 #include "admin/reports/processOrchestra.h"
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
 
 namespace {
 

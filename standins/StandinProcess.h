@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Schema.h"
 
 extern char** environ;
 

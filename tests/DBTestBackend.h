@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
 #include "tests/TempDir.h"
 
 namespace kvr::testing {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/KVR.Dataset.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.Schema.h"
 #include "tests/DBTestBackend.h"
 
 namespace kvr::testing {

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 
 namespace kvr {

@@ -10,11 +10,11 @@
 #include <typeinfo>
 
 #include "cfdi/print/numwords/NumWords.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.Utils.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/PdfExport.h"
 #include "core/report/XlsxFile.h"
 

@@ -32,8 +32,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/KVR.Dataset.h"
-#include "core/KVR.Streams.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Streams.h"
 #include "core/report/ReportDatasets.h"
 #include "core/report/TemplateReport.h"
 

@@ -11,9 +11,9 @@
 
 #include "admin/reports/KVRReportManager.h"
 #include "cfdi/print/numwords/NumWords.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 #include "tests/TempDir.h"
 #include "tests/kit/FormsTestKit.h"

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "admin/reports/processReportExecute.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 #include "tests/kit/FormsTestKit.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "admin/reports/processReportExecute.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.Utils.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/foundation/KVR.Zip.h"
 
 namespace kvr {
 

@@ -1,6 +1,6 @@
 #include "cfdi/complements/cfdi.Complementos.ComplementFields.h"
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 #include <pugixml.hpp>
 

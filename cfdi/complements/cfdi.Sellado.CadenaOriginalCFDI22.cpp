@@ -1,6 +1,6 @@
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 #include <cstring>
 #include <exception>

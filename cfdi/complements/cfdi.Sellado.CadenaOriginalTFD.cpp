@@ -14,7 +14,7 @@
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.Sellado.Helpers.h"
 #include "cfdi/model/cfdi.XmlText.h"
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr::cfdi {
 namespace {

@@ -1,6 +1,6 @@
 #include "cfdi/data/functionsSarvikCfdi.h"
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
 
 namespace kvr {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cfdi/model/cfdi.Main.h"
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 
 namespace kvr {
 

@@ -7,8 +7,8 @@
 
 #include "cfdi/forms/formCertificatesQuery.h"
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.Scrambler.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Scrambler.h"
 #include "core/web/Controls.h"
 
 namespace kvr {

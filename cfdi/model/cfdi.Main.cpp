@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "cfdi/model/cfdi.XmlText.h"
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr::cfdi {
 namespace {

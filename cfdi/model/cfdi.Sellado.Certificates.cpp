@@ -26,8 +26,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/KVR.Base64.h"
-#include "core/KVR.DateTime.h"
+#include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.DateTime.h"
 
 namespace kvr {
 namespace {

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
-#include "core/KVR.Base64.h"
-#include "core/KVR.Scrambler.h"
+#include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.Scrambler.h"
 
 namespace fs = std::filesystem;
 using namespace kvr;

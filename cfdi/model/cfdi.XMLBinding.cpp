@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

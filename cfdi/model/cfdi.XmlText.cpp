@@ -1,6 +1,6 @@
 #include "cfdi/model/cfdi.XmlText.h"
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

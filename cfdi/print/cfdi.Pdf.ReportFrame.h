@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cfdi/print/cfdi.Pdf.ReportTables.h"
-#include "core/KVR.IniTexts.h"
+#include "core/foundation/KVR.IniTexts.h"
 #include "core/report/ReportDatasets.h"
 
 namespace kvr::cfdi {

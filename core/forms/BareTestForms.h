@@ -4,8 +4,8 @@
 // the browser test's server, both on the forms test kit.
 #pragma once
 
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRDataControls.h"

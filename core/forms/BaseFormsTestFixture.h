@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/formTemplateEdit3.h"

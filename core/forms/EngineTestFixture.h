@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.JWT.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
 #include "tests/DBTestBackend.h"
 #include "tests/TempDir.h"
 

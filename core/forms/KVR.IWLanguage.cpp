@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.UserSession.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/KVR.UserSession.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/forms/FormsTestSupport.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/web/Controls.h"

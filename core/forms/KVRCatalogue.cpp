@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/KVR.DBDriver.h"
+#include "core/data/KVR.DBDriver.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 

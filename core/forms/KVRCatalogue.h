@@ -32,13 +32,6 @@
 
 namespace kvr {
 
-// Where a catalogue's rows live and whose they are.
-enum class TKVRCatalogueScope {
-  Company,       // the company database, each company its own rows
-  AllCompanies,  // the company database, rows of every company listed
-  Global         // the global database, shared by all tenants
-};
-
 struct TKVRCatalogueColumn {
   std::string Field;
   std::string Caption;

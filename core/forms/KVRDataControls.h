@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 #include "core/web/AppForm.h"
 
 namespace kvr::buttonlistselect {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/web/Controls.h"
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/AppForm.h"
 
 namespace kvr::formedit {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRStringList.h"
 
 namespace kvr {

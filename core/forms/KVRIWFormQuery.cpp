@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/AppForm.h"
 
 namespace kvr::formquery {

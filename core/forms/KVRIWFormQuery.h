@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRIWFormEdit.h"
 #include "core/forms/KVRStringList.h"

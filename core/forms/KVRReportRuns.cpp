@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
 
 namespace kvr {
 

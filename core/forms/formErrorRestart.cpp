@@ -1,6 +1,6 @@
 #include "core/forms/formErrorRestart.h"
 
-#include "core/UserSessionUnit.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"

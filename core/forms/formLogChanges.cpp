@@ -1,6 +1,6 @@
 #include "core/forms/formLogChanges.h"
 
-#include "core/KVR.Database0.h"
+#include "core/data/KVR.Database0.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Database0.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
-#include "core/ServerController.h"
-#include "core/UserSessionUnit.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/ServerController.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/formMain.h"
 #include "core/forms/KVRNamedRegistry.h"

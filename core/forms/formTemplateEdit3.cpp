@@ -1,14 +1,14 @@
 #include "core/forms/formTemplateEdit3.h"
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVR.IWLanguage.h"
 #include "core/forms/formErrorRestart.h"
 #include "core/forms/formTemplateQuery3.h"
-#include "core/functionsSarvik.h"
+#include "core/forms/functionsSarvik.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -217,6 +217,10 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageDelete.OnCancel = [this] { IWCGJQShowMessageDeleteJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageCancel.OnCancel = [this] { IWCGJQShowMessageCancelJQShowMessageOptionsCancel(); };
+  dsLabels.SetDataSet(&dataset1Labels);
+  dsLinkPick.SetDataSet(&datasetLinkPick);
+  dsLinks.SetDataSet(&datasetLinks);
+  dsGroupCodes.SetDataSet(&datasetGroupCodes);
   dataset1.BeforeDelete = [this](TDataSet&) { dataset1BeforeDelete(); };
   dataset1.OnCalcFields = [this](TDataSet& ds) { dataset1CalcFields(ds); };
 }
@@ -243,6 +247,11 @@ std::string TfrmTemplateEdit3::DefaultTitle() const {
 }
 
 void TfrmTemplateEdit3::RenderSteps() {
+  RenderRecord();
+  ApplyBusinessKit();
+}
+
+void TfrmTemplateEdit3::RenderRecord() {
   ReadPermisions();
   const bool admin = IsAdministrator();
   // The comment tab's approval buttons are for descendants that bind them.
@@ -334,6 +343,7 @@ void TfrmTemplateEdit3::FirstStart() {
         KVRFormEditDropDawnDataLinkFilterDataSet(&s, ds, term);
       };
   }
+  FillLabels();
   PostDebugLog();
 }
 
@@ -494,6 +504,11 @@ void TfrmTemplateEdit3::dataset1BeforeDelete() {
 void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
   if (dataset1.State() == TDataSetState::dsInsert) {
     CloseForm();
+    return;
+  }
+  // The delete guard: a record other tables refer to stays.
+  if (const std::string refusal = DeleteGuard(); !refusal.empty()) {
+    JQNotificationNoty.ShowInfo(refusal);
     return;
   }
   const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWFormEdit.h"
 #include "core/forms/formTemplateBase.h"
@@ -34,6 +35,11 @@ class TIWTabs;
 class TIWTimer;
 struct ListItem;
 }  // namespace web
+
+namespace buttonlistselect {
+class TKVRIWButtonListSelect;
+}  // namespace buttonlistselect
+using buttonlistselect::TKVRIWButtonListSelect;
 
 class TfrmTemplateEdit3 : public TfrmTemplateBase {
  public:
@@ -91,6 +97,24 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   web::TIWMessageBox& IWCGJQShowMessageFinish;
   web::TIWMessageBox& IWCGJQShowMessageDeleteAttachment;
 
+  // ---- The business kit's datasets (core/forms/KVRBusinessKit.h).
+  // The labels row (one row, never saved) and, with DeclareLinks, the pick
+  // row of the link pickers (Link_Id, Link_Description) and the record's
+  // links with their icon (Link_Source_Image).
+  TKVRMemTable dataset1Labels{"dataset1Labels"};
+  TDataSource dsLabels{"dsLabels"};
+  TKVRMemTable datasetLinkPick{"datasetLinkPick"};
+  TDataSource dsLinkPick{"dsLinkPick"};
+  TKVRQuery datasetLinks{"datasetLinks"};
+  TDataSource dsLinks{"dsLinks"};
+  // The group codes (DeclareGroupCodes): opened with the record's codes,
+  // whose Item fills the calculated descriptions; a drop-down's search
+  // opens it with the codes of the drop-down's kind.
+  TKVRQuery datasetGroupCodes{"datasetGroupCodes"};
+  TDataSource dsGroupCodes{"dsGroupCodes"};
+  // The group-code prefix of the drop-downs and catalogue buttons ("BuUn").
+  std::string vGroupCodePrefix;
+
   // ---- Public fields.
   // The status approve writes (10 from the start on) and cancel writes (75);
   // a descendant may change them after the base render.
@@ -139,6 +163,22 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // A "cfdi" attachment's archive as downloaded: its XML and the printout
   // of it (when the print writes one), each named after the tenant and the record.
   std::string CfdiAttachmentWithPrintout(const std::string& stored);
+
+  // ---- The business kit's operations.
+  // The labels from the record's keys: a key that is empty or finds no row
+  // gives an empty label, and so does a failing statement, whose status
+  // goes to the session's error list.
+  void FillLabels();
+  // Whether this user writes the record at all: a form declared
+  // WritesForSuperUsersOnly (a global table) only for super users.
+  virtual bool WritesAllowed() const;
+  // Links the picked row (Link_Id of the pick row) to the record as `kind`,
+  // unless the same record, linked row and company have a link already;
+  // then the link list again.
+  void AddLink(TKVRLinkKind kind);
+  // The delete guard: the refusal text, the failing probe's status, or
+  // empty when nothing refers to the record.
+  std::string DeleteGuard();
 
  protected:
   // ---- The kit. A tab of the form (Tag 1: the one that opens first).
@@ -191,6 +231,70 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // Every data field of the record read-only (or writable again): bound
   // controls keep the stored values and the toolbar offers no save.
   void SetRecordReadOnly(bool on);
+
+  // ---- The business kit's declarations, in the constructor
+  // (core/forms/KVRBusinessKit.h).
+  void AddLabel(TKVRLabelLookup lookup);
+  // The labels row's field shown read-only, labelled.
+  web::TIWEdit& BindLabel(web::Component& parent, const std::string& name, const std::string& labelField,
+                          const std::string& caption);
+  void AddDeleteProbe(TKVRDeleteProbe probe);
+  // A picker writing the chosen row's key into `dataField` of the record
+  // (and its `listDescription` column into `dataFieldDescription` when
+  // given); the list is `className`, opened through the registry. A choice
+  // refreshes the labels.
+  TKVRIWButtonListSelect& AddPicker(web::Component& parent, const std::string& name, const std::string& className,
+                                    const std::string& dataField, const std::string& dataFieldDescription = {},
+                                    const std::string& listDescription = "Description");
+  // The link rows of the record: `table` with the owner column `ownerField`.
+  void DeclareLinks(const std::string& table, const std::string& ownerField);
+  // A link picker of a kind: posts the record first (so that it exists),
+  // opens the people, partner or tag list and links the chosen row.
+  TKVRIWButtonListSelect& AddLinkButton(web::Component& parent, const std::string& name, TKVRLinkKind kind);
+  // The group codes of the record's User_Group_Code1..count, kinds `prefix`
+  // + "01" ..: the calculated descriptions User_Group_CodeN_Description and
+  // one extra dataset (the next index) that fills them and feeds the
+  // drop-downs.
+  void DeclareGroupCodes(const std::string& prefix, int count = 10);
+  // Group code `n` (1..10) picked from the group-code list of its kind.
+  TKVRIWButtonListSelect& AddGroupCodeButton(web::Component& parent, int n);
+  // Group code `n` chosen in a drop-down (ddwGroupCode01 ..) of its kind.
+  TIWCGDropDownDataLink& AddGroupCodeDropDown(web::Component& parent, int n, const std::string& caption);
+  // The button that opens the group codes of kind `n` for maintenance.
+  TKVRConditionButton& AddGroupCodeCatalogButton(web::Component& parent, int n);
+  // The extra dataset of the group codes; -1 before DeclareGroupCodes.
+  int GroupCodesDatasetIndex() const { return FGroupCodesIndex; }
+  // A button of the form that writes: enabled exactly when save is, so that
+  // a click the page no longer offers is refused as forged.
+  void WritingButton(web::Component& button);
+  // The record is a global table's (the SAT catalogues): shown to everyone,
+  // written by super users only.
+  void WritesForSuperUsersOnly() { FSuperUsersWrite = true; }
+  // A drop-down of `field` over the rows of another table (one more extra
+  // dataset): the typed words are searched with LIKE in the searched
+  // columns; the record's own row is found by its key.
+  TIWCGDropDownDataLink& AddListDropDown(web::Component& parent, const std::string& name, const std::string& field,
+                                         const std::string& caption, const TKVRListLookup& list);
+  // A picture upload into the blob `field`: one file of the extensions jpg,
+  // jpeg, bmp or png that decodes as its type; the record is posted
+  // directly and the received file goes with the upload. The stored
+  // picture shows beside it ("img" + field).
+  web::TIWFileUpload& AddPictureUpload(web::Component& parent, const std::string& name, const std::string& field,
+                                       const std::string& caption);
+  // Loads the first received file of `upload` into the blob `field` and
+  // posts the record directly: "OK", or the reason nothing changed.
+  std::string StorePicture(web::TIWFileUpload& upload, const std::string& field,
+                           const std::vector<std::string>& extensions);
+  // The business kit's group-code handlers a form may extend: the pickers'
+  // one handler, the drop-downs' one search handler, the catalogue buttons'
+  // one handler.
+  virtual void selectGroupCodeClick(TKVRIWButtonListSelect& Sender);
+  // The business kit at every render, after the toolbar: the writing rules
+  // and the pictures; again by a form that changed the toolbar after the
+  // base render.
+  void ApplyBusinessKit();
+  virtual void ddwGroupCode01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
+  virtual void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.
@@ -256,6 +360,7 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
 
  private:
   void RenderSteps() override;
+  void RenderRecord();
   // The caption of the form's first own tab.
   std::string DefaultTitle() const override;
   bool ReportListFor(const std::string*& record) override;
@@ -276,9 +381,20 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // Binds `control` to `field` through a link the form owns.
   template <class T>
   T& Bound(T& control, const std::string& field, TDataSource* source);
+  void LinkListOpen();
   bool FRecordReadOnly = false;
   std::string FReportRecord;
   std::vector<std::unique_ptr<web::FieldLink>> FLinks;
+  // The business kit's declarations.
+  std::vector<TKVRLabelLookup> FLabels;
+  std::vector<TKVRDeleteProbe> FProbes;
+  std::vector<web::Component*> FWritingButtons;
+  bool FSuperUsersWrite = false;
+  std::string FLinkTable, FLinkOwner;
+  int FGroupCodesIndex = -1;
+  std::vector<std::pair<web::TIWImage*, std::string>> FPictures;
+  std::vector<std::unique_ptr<TKVRQuery>> FListQueries;
+  std::vector<std::unique_ptr<TDataSource>> FListSources;
 };
 
 }  // namespace kvr

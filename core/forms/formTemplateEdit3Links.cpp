@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.DateTime.h"
-#include "core/KVR.Notify.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Utils.h"
+#include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRReportRuns.h"

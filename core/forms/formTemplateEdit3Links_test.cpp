@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/KVR.DateTime.h"
-#include "core/KVR.Schema.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/data/KVR.Schema.h"
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/forms/FormsTestSupport.h"
 #include "core/forms/KVRIWButtonListSelect.h"

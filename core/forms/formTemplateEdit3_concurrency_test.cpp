@@ -5,9 +5,9 @@
 #include <latch>
 #include <thread>
 
-#include "core/KVR.Streams.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Zip.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/forms/BaseFormsTestFixture.h"
 
 namespace kvr {

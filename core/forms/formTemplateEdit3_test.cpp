@@ -19,11 +19,11 @@
 #include <map>
 #include <sstream>
 
-#include "core/KVR.Base64.h"
-#include "core/KVR.Rest.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
-#include "core/ServerController.h"
+#include "core/foundation/KVR.Base64.h"
+#include "core/session/KVR.Rest.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
+#include "core/forms/ServerController.h"
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formErrorRestart.h"

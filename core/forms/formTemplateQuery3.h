@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Dataset.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWFormQuery.h"
 #include "core/forms/formTemplateBase.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/KVR.DateTime.h"
+#include "core/foundation/KVR.DateTime.h"
 #include "core/forms/BaseFormsTestFixture.h"
 #include "core/forms/formMainMenu.h"
 #include "core/forms/formTemplateQuery_Parent.h"

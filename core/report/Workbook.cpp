@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr::report {
 

@@ -15,7 +15,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/report/FormulaRefs.h"
 
 namespace kvr::report {

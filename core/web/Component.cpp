@@ -1,6 +1,6 @@
 #include "core/web/Component.h"
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/HtmlWriter.h"
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <optional>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/HtmlWriter.h"
 
 namespace kvr::web {

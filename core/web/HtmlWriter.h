@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr::web {
 

@@ -28,7 +28,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/ServerControllerBase.h"

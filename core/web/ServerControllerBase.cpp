@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "core/KVR.TextEncoding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HtmlWriter.h"

@@ -10,7 +10,7 @@
 
 _run_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 KVR_RUN_DIR=${KVR_RUN_DIR:-$_run_root/var}
-KVR_FRONTEND_PROGRAM=${KVR_FRONTEND_PROGRAM:-$_run_root/build/release/core/SarvikFrontEnd}
+KVR_FRONTEND_PROGRAM=${KVR_FRONTEND_PROGRAM:-$_run_root/build/release/program/SarvikFrontEnd}
 KVR_DEMO_DB_PROGRAM=${KVR_DEMO_DB_PROGRAM:-$_run_root/build/release/standins/kvr_demo_databases}
 KVR_STANDIN_PROGRAM=${KVR_STANDIN_PROGRAM:-$_run_root/build/release/standins/kvr_backend_standin}
 # The stand-in lives in the run folder and reads the front end's db.ini.

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/SarvikFrontEndForms.h"
-#include "core/ServerController.h"
+#include "program/SarvikFrontEndForms.h"
+#include "core/forms/ServerController.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"
 

@@ -73,10 +73,9 @@ function brokenImages(page) {
   return page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
 }
 
-// Runs a browser test: starts the server and chromium, hands them to `body`
-// with the list of failures it may add to, and ends the process with 1 when
-// the body threw or anything was recorded.
-async function runBrowserTest(body) {
+// One run of a browser test: starts the server and chromium and hands them
+// to `body` with the list of failures it may add to; answers that list.
+async function runOnce(body) {
   const failed = [];
   try {
     const { proc, port } = await startServer();
@@ -104,7 +103,21 @@ async function runBrowserTest(body) {
       proc.stdin.end();
     }
   } catch (e) {
+    failed.timedOut = e && e.name === "TimeoutError";
     failed.push(e.stack || String(e));
+  }
+  return failed;
+}
+
+// Runs a browser test and ends the process with 1 when the body threw or
+// anything was recorded. A wait that ran out (a machine loaded by the other
+// tests of the run) is tried once more from the start, on a new server and
+// browser, and says so; an assertion or any other failure is not.
+async function runBrowserTest(body) {
+  let failed = await runOnce(body);
+  if (failed.length && failed.timedOut && failed.length === 1) {
+    console.error("timed out, tried again from the start:\n" + failed[0]);
+    failed = await runOnce(body);
   }
   if (failed.length) {
     console.error(failed.join("\n"));

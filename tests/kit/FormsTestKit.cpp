@@ -5,10 +5,10 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/KVR.DBDriver.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.JWT.h"
-#include "core/KVR.Schema.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/data/KVR.Schema.h"
 #include "core/web/AppForm.h"
 #include "tests/DBTestBackend.h"
 

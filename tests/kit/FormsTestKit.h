@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Database0.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
-#include "core/UserSessionUnit.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/web/HeadlessDriver.h"
 #include "core/web/ServerControllerBase.h"
 #include "tests/TempDir.h"

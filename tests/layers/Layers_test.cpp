@@ -54,6 +54,11 @@ const std::map<std::string, Names> kLayers = {
 // and what the forms stand on; never on another subsystem.
 const Names kSubsystemFolders = {"admin",  "masterdata", "cfdi/forms", "documents", "einvoice",
                                  "ledger", "treasury",   "payroll",    "addons",    "pawnshop"};
+// The folders whose every source and header lies in a library's own folder:
+// the application core, the program and the subsystems, CFDI's included.
+const std::vector<std::string> kLibraryTrees = {"core",     "program",   "admin",    "masterdata",
+                                                "cfdi",     "documents", "einvoice", "ledger",
+                                                "treasury", "payroll",   "addons",   "pawnshop"};
 // Libraries whose link line holds no server and no database client.
 const Names kPlainLibraries = {"kvr_foundation",       "kvr_report",     "kvr_cfdi_model",
                                "kvr_cfdi_complements", "kvr_cfdi_print", "kvr_cfdi_addenda"};
@@ -233,6 +238,89 @@ TEST_F(Layers, TestsAndProgramsIncludeOnlyWhatTheyLink) {
         if (o != owner_.end() && !linked.count(o->second))
           ADD_FAILURE() << file << " (" << t.name << ") includes " << inc << " of " << o->second
                         << ", which it does not link";
+      }
+    }
+  }
+}
+
+// The names a library folder keeps for its tests, fuzz targets, test
+// programs and benchmarks, built by test targets (the fuzz targets only in
+// the fuzz build).
+bool TestSourceName(const std::string& file) {
+  for (const char* end : {"_test.cpp", "_fuzz.cpp", "_e2e_main.cpp", "_bench.cpp"}) {
+    const std::string e(end);
+    if (file.size() >= e.size() && file.compare(file.size() - e.size(), e.size(), e) == 0) return true;
+  }
+  return false;
+}
+
+// A library is a folder: it takes every source of its folder and of the
+// folders below that hold no library of their own (tests and test support
+// apart, which its test targets build), one library a folder; no source of
+// the core, the program or a subsystem lies where no library would build it.
+TEST_F(Layers, EverySourceLiesInTheFolderOfItsLibrary) {
+  std::map<std::string, std::string> folderLibrary;
+  for (const auto& [name, lib] : libraries_) {
+    auto [it, fresh] = folderLibrary.emplace(lib->folder, name);
+    if (!fresh && it->second != name)
+      ADD_FAILURE() << "the folder " << lib->folder << " holds two libraries: " << it->second
+                    << " and " << name;
+  }
+  Names builtByTests;
+  for (const auto& t : targets_)
+    if (t.kind != "library") builtByTests.insert(t.sources.begin(), t.sources.end());
+  int seen = 0;
+  for (const auto& tree : kLibraryTrees) {
+    if (!fs::exists(root_ / tree)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / tree)) {
+      const fs::path& p = entry.path();
+      if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      const std::string file = Relative(p.string());
+      ++seen;
+      // The library of the nearest folder up that has one.
+      std::string library;
+      for (fs::path folder = fs::path(file).parent_path(); !folder.empty(); folder = folder.parent_path())
+        if (auto it = folderLibrary.find(folder.string()); it != folderLibrary.end()) {
+          library = it->second;
+          break;
+        }
+      if (library.empty()) {
+        ADD_FAILURE() << file << " lies in the folder of no library";
+        continue;
+      }
+      auto owner = owner_.find(file);
+      if (owner != owner_.end() && owner->second != library)
+        ADD_FAILURE() << file << " lies in the folder of " << library << " but belongs to "
+                      << owner->second;
+      else if (owner == owner_.end() && p.extension() == ".cpp" && !builtByTests.count(file) &&
+               !TestSourceName(file))
+        ADD_FAILURE() << file << " is built by no target: " << library
+                      << " takes every source of its folder but tests";
+    }
+  }
+  EXPECT_GT(seen, 300) << "the source trees were read";
+}
+
+// A form reaches its session and what it needs of the server controller
+// through TIWUserSession::Of and Services(); only the web layer and the forms
+// library know the classes behind them.
+TEST_F(Layers, NoDowncastToTheSessionOrTheControllerAboveTheForms) {
+  const std::vector<std::string> casts = {"dynamic_cast<TIWUserSession", "dynamic_cast<TIWServerController",
+                                          "dynamic_cast<kvr::TIWUserSession",
+                                          "dynamic_cast<kvr::TIWServerController"};
+  for (const auto& tree : kLibraryTrees) {
+    if (!fs::exists(root_ / tree)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / tree)) {
+      const fs::path& p = entry.path();
+      if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      const std::string file = Relative(p.string());
+      if (file.rfind("core/web/", 0) == 0 || file.rfind("core/forms/", 0) == 0) continue;
+      std::ifstream in(p);
+      int n = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++n;
+        for (const auto& c : casts)
+          if (line.find(c) != std::string::npos) ADD_FAILURE() << file << ":" << n << " " << c;
       }
     }
   }

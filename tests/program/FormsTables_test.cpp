@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "core/SarvikFrontEndForms.h"
+#include "program/SarvikFrontEndForms.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"

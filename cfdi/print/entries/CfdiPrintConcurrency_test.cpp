@@ -7,11 +7,11 @@
 
 #include "cfdi/print/CfdiPrintTestSupport.h"
 #include "cfdi/print/entries/CfdiPrintEntries.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.JWT.h"
-#include "core/KVR.Schema.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.UserSession.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/data/KVR.Schema.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
 #include "tests/DBTestBackend.h"
 
 namespace kvr {
@@ -29,7 +29,7 @@ void EightSessionsPrintAtOnce(Entry entry, const std::vector<std::string>& sampl
   TKVRServerController server;
   server.TempDirectory = dir.Dir();
   server.GlobalFilesDirectory = dir.Dir();
-  server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/core/cfdi-templates/";
+  server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/program/cfdi-templates/";
   TKVRDBConnectionProperties props;
   std::string why;
   ASSERT_TRUE(testing::TestConnectionProperties(props, dir, why)) << why;

@@ -17,14 +17,14 @@
 #include "cfdi/print/cfdi.Pdf.Cfdi2PDF_Flexcel.h"
 #include "cfdi/print/cfdi.Pdf.ReportFrame.h"
 #include "cfdi/print/numwords/NumWords.h"
-#include "core/KVR.Dataset.h"
-#include "core/KVR.IniTexts.h"
-#include "core/KVR.JWT.h"
-#include "core/KVR.Schema.h"
-#include "core/KVR.ServerController.h"
-#include "core/KVR.Streams.h"
-#include "core/KVR.UserSession.h"
-#include "core/KVR.Zip.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/data/KVR.Schema.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/Pictures.h"
 #include "core/report/XlsxFile.h"
 #include "tests/DBTestBackend.h"
@@ -89,7 +89,7 @@ struct Shared {
     server.TempDirectory = dir.Dir();
     server.GlobalFilesDirectory = dir.Dir() + "files/";
     std::filesystem::create_directories(server.GlobalFilesDirectory);
-    server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/core/cfdi-templates/";
+    server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/program/cfdi-templates/";
     ok = true;
   }
   ~Shared() {
@@ -817,7 +817,7 @@ TEST_F(DemoCompany, PrintsARetentionCertificateOutOfTheBox) {
   TKVRServerController server;
   server.TempDirectory = dir_.Dir();
   server.GlobalFilesDirectory = dir_.Dir() + "files/";
-  server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/core/cfdi-templates/";
+  server.CfdiTemplatesDirectory = ct::Env("KVR_BINARY_DIR", ".") + "/program/cfdi-templates/";
   TKVRUserSession session;
   session.KVRServerController = &server;
   session.KVRDatabase().DBConnectionProperties = props_;

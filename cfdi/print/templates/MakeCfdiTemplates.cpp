@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KVR.Streams.h"
-#include "core/KVR.Zip.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 
 using namespace kvr::report;

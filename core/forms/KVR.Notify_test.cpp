@@ -1,0 +1,60 @@
+#include "core/forms/KVR.Notify.h"
+
+#include <gtest/gtest.h>
+
+#include "core/forms/FormsTestSupport.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+namespace {
+
+TEST(ExtractErrorText, Cuts) {
+  struct Case {
+    std::string in, want;
+  } cases[] = {
+      {"Error Code: 401 Exception: x", ": x"},
+      {"line one\r\nline two", "line oneline two"},
+      {"lone\rcr and lone\nlf", "lone\rcr and lone\nlf"},
+      {"Something failed: Exception", ""},
+      {"Error Code: a Error Code: b", " a Error Code: b"},
+      {"an exception in lower case", "an exception in lower case"},
+      {"Exception\r\n: y", ": y"},
+      {"", ""},
+  };
+  for (const auto& k : cases) EXPECT_EQ(ExtractErrorText(k.in), k.want) << k.in;
+  EXPECT_EQ(ExtractErrorText("Error Code:" + std::string(12000, 'z')), std::string(9999, 'z'));
+  // Counted in characters, so a long Spanish text is not cut inside a letter.
+  std::string accents;
+  for (int i = 0; i < 10000; ++i) accents += "é";
+  const std::string got = ExtractErrorText("Exception" + accents);
+  EXPECT_EQ(got.size(), 9999u * 2);
+}
+
+TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
+  EXPECT_EQ(StatusTextForPage("Error:  q1 EMySQLError,<b>bad</b> & 'x' SQL:SELECT secret FROM t"),
+            "Error:  q1 EMySQLError,&lt;b&gt;bad&lt;/b&gt; &amp; &#39;x&#39;");
+  EXPECT_EQ(StatusTextForPage("OK"), "OK");
+  // A data layer's failure as it comes: the statement is not shown.
+  EXPECT_EQ(
+      StatusTextForPage("Error:  qryBad ESQLiteError,no such table: m SQL:/*tag*/SELECT [Nope]"),
+      "Error:  qryBad ESQLiteError,no such table: m");
+}
+
+TEST(ShowNotify, OneNotificationReplacesThePendingOne) {
+  testing::BareSession s;
+  auto& form = s.Form("frmNotify");
+  auto& noty = form.Add<web::TIWNotification>("JQNotificationNoty");
+  ShowNotifyError(noty, "primero");
+  ShowNotifySuccess(noty, "segundo");
+  auto pending = s.app->PendingNotifications();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].Kind, web::NotifyKind::Success);
+  EXPECT_EQ(pending[0].Text, "segundo");
+  ShowNotifyInfo(noty, "");
+  ASSERT_EQ(s.app->PendingNotifications().size(), 1u);
+  EXPECT_EQ(s.app->PendingNotifications()[0].Kind, web::NotifyKind::Information);
+  EXPECT_EQ(s.app->PendingNotifications()[0].Text, "");
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,158 @@
+#include "core/foundation/KVR.Money.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace kvr {
+namespace {
+
+// Products of two four-decimal amounts need more than 64 bits.
+__extension__ using TInt128 = __int128;
+
+constexpr std::int64_t kPowers[] = {1, 10, 100, 1000, 10000};
+
+std::int64_t Checked(TInt128 v) {
+  if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+    throw std::overflow_error("Error: importe fuera de rango");
+  return static_cast<std::int64_t>(v);
+}
+
+// a ÷ b rounded to an integer by `mode` (b != 0).
+TInt128 Divide(TInt128 a, TInt128 b, TKVRRounding mode) {
+  if (b < 0) {
+    a = -a;
+    b = -b;
+  }
+  TInt128 q = a / b, r = a % b;  // truncated toward zero
+  if (r == 0 || mode == TKVRRounding::TowardZero) return q;
+  const TInt128 twice = 2 * (r < 0 ? -r : r);
+  const bool up = twice > b || (twice == b && (mode == TKVRRounding::HalfAwayFromZero || (q & 1) != 0));
+  if (up) q += a < 0 ? -1 : 1;
+  return q;
+}
+
+void CheckDecimals(int decimals) {
+  if (decimals < 0 || decimals > 4) throw std::invalid_argument("Error: decimales no válidos");
+}
+
+}  // namespace
+
+TKVRMoney4 TKVRMoney4::FromInteger(std::int64_t units) {
+  return FromRaw(Checked(static_cast<TInt128>(units) * kScale));
+}
+
+TKVRMoney4 TKVRMoney4::FromDouble(double value) {
+  const double scaled = value * static_cast<double>(kScale);
+  // 2^63 is the first double past the range; it and anything beyond raise.
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
+    throw std::overflow_error("Error: importe fuera de rango");
+  return FromRaw(std::llround(scaled));
+}
+
+bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  if (b == e) return false;
+  bool negative = false;
+  if (text[b] == '+' || text[b] == '-') negative = text[b++] == '-';
+  TInt128 units = 0, fraction = 0;
+  int fractionDigits = 0, digits = 0;
+  bool point = false, roundUp = false;
+  for (size_t i = b; i < e; ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++digits;
+    if (!point) {
+      units = units * 10 + (c - '0');
+      if (units > TInt128(std::numeric_limits<std::int64_t>::max())) return false;
+    } else if (fractionDigits < 4) {
+      fraction = fraction * 10 + (c - '0');
+      ++fractionDigits;
+    } else if (fractionDigits++ == 4) {
+      roundUp = c >= '5';  // the fifth decimal decides: halves away from zero
+    }
+  }
+  if (digits == 0) return false;
+  for (int d = fractionDigits; d < 4; ++d) fraction *= 10;
+  TInt128 raw = units * kScale + fraction + (roundUp ? 1 : 0);
+  if (negative) raw = -raw;
+  if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+    return false;
+  out = FromRaw(static_cast<std::int64_t>(raw));
+  return true;
+}
+
+TKVRMoney4 TKVRMoney4::Parse(std::string_view text) {
+  TKVRMoney4 m;
+  if (!TryParse(text, m)) throw std::invalid_argument("Error: importe no válido: " + std::string(text));
+  return m;
+}
+
+std::string TKVRMoney4::ToString(int decimals) const {
+  CheckDecimals(decimals);
+  const TInt128 scaled = Divide(FValue, kPowers[4 - decimals], TKVRRounding::HalfAwayFromZero);
+  const bool negative = scaled < 0;
+  // The magnitude fits: it is at most the 64-bit minimum's.
+  unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(mag % 10)));
+    mag /= 10;
+  } while (mag != 0);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<size_t>(decimals))
+      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+  }
+  return negative ? "-" + digits : digits;
+}
+
+std::string TKVRMoney4::ToText() const {
+  std::string s = ToString(4);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+TKVRMoney4 TKVRMoney4::RoundTo(int decimals, TKVRRounding mode) const {
+  CheckDecimals(decimals);
+  const std::int64_t step = kPowers[4 - decimals];
+  return FromRaw(Checked(Divide(FValue, step, mode) * step));
+}
+
+TKVRMoney4 TKVRMoney4::ScaledBy(std::int64_t numerator, std::int64_t denominator) const {
+  if (denominator == 0) throw std::domain_error("Error: división entre cero");
+  return FromRaw(
+      Checked(Divide(static_cast<TInt128>(FValue) * numerator, denominator, TKVRRounding::HalfAwayFromZero)));
+}
+
+TKVRMoney4 TKVRMoney4::operator*(const TKVRMoney4& quantity) const { return ScaledBy(quantity.FValue, kScale); }
+
+TKVRMoney4 TKVRMoney4::operator*(std::int64_t times) const {
+  return FromRaw(Checked(static_cast<TInt128>(FValue) * times));
+}
+
+TKVRMoney4 TKVRMoney4::operator/(const TKVRMoney4& divisor) const {
+  if (divisor.FValue == 0) throw std::domain_error("Error: división entre cero");
+  return FromRaw(
+      Checked(Divide(static_cast<TInt128>(FValue) * kScale, divisor.FValue, TKVRRounding::HalfAwayFromZero)));
+}
+
+TKVRMoney4 TKVRMoney4::operator+(const TKVRMoney4& other) const {
+  return FromRaw(Checked(static_cast<TInt128>(FValue) + other.FValue));
+}
+
+TKVRMoney4 TKVRMoney4::operator-(const TKVRMoney4& other) const {
+  return FromRaw(Checked(static_cast<TInt128>(FValue) - other.FValue));
+}
+
+TKVRMoney4 TKVRMoney4::operator-() const { return FromRaw(Checked(-static_cast<TInt128>(FValue))); }
+
+}  // namespace kvr

@@ -1,0 +1,150 @@
+#include "core/foundation/KVR.Money.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace kvr {
+namespace {
+
+using M = TKVRMoney4;
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+TEST(Money4, ParsesDecimalTextsAndRefusesTheRest) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::int64_t raw;
+  } cases[] = {
+      {"0", true, 0},
+      {"1500", true, 15000000},
+      {"  -2.5 ", true, -25000},
+      {"+3.", true, 30000},
+      {".5", true, 5000},
+      {"1500.00", true, 15000000},
+      {"0.00005", true, 1},        // the fifth decimal rounds half away from zero
+      {"-0.00005", true, -1},
+      {"0.000049999", true, 0},
+      {"1.23456789", true, 12346},
+      {"922337203685477.5807", true, kMax},
+      {"-922337203685477.5808", true, kMin},
+      {"922337203685477.5808", false, 0},
+      {"99999999999999999999", false, 0},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"1.2.3", false, 0},
+      {"1e3", false, 0},
+      {"1,500.00", false, 0},
+      {"12a", false, 0},
+      {"--1", false, 0},
+  };
+  for (const auto& c : cases) {
+    M m = M::FromRaw(77);
+    EXPECT_EQ(M::TryParse(c.text, m), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(m.Raw(), c.raw) << c.text;
+  }
+  EXPECT_THROW(M::Parse("abc"), std::invalid_argument);
+}
+
+TEST(Money4, WritesFixedAndShortestTexts) {
+  const struct {
+    std::int64_t raw;
+    int decimals;
+    const char* fixed;
+    const char* shortest;
+  } cases[] = {
+      {0, 2, "0.00", "0"},
+      {15000000, 2, "1500.00", "1500"},
+      {15005000, 4, "1500.5000", "1500.5"},
+      {-1, 4, "-0.0001", "-0.0001"},
+      {-1, 2, "0.00", "-0.0001"},  // a rounded zero carries no sign
+      {125, 2, "0.01", "0.0125"},
+      {-125, 2, "-0.01", "-0.0125"},
+      {5000, 0, "1", "0.5"},
+      {kMax, 4, "922337203685477.5807", "922337203685477.5807"},
+      {kMin, 4, "-922337203685477.5808", "-922337203685477.5808"},
+      {kMin, 0, "-922337203685478", "-922337203685477.5808"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(M::FromRaw(c.raw).ToString(c.decimals), c.fixed) << c.raw;
+    EXPECT_EQ(M::FromRaw(c.raw).ToText(), c.shortest) << c.raw;
+  }
+  EXPECT_THROW(M().ToString(5), std::invalid_argument);
+}
+
+TEST(Money4, RoundsByTheModeNamed) {
+  const struct {
+    std::int64_t raw;
+    int decimals;
+    TKVRRounding mode;
+    std::int64_t out;
+  } cases[] = {
+      {1250, 2, TKVRRounding::HalfAwayFromZero, 1300},
+      {-1250, 2, TKVRRounding::HalfAwayFromZero, -1300},
+      {1250, 2, TKVRRounding::HalfEven, 1200},
+      {1350, 2, TKVRRounding::HalfEven, 1400},
+      {-1250, 2, TKVRRounding::HalfEven, -1200},
+      {-1350, 2, TKVRRounding::HalfEven, -1400},
+      {1299, 2, TKVRRounding::TowardZero, 1200},
+      {-1299, 2, TKVRRounding::TowardZero, -1200},
+      {1249, 2, TKVRRounding::HalfAwayFromZero, 1200},
+      {15000, 0, TKVRRounding::HalfEven, 20000},
+      {25000, 0, TKVRRounding::HalfEven, 20000},
+      {12345, 4, TKVRRounding::HalfEven, 12345},
+  };
+  for (const auto& c : cases) EXPECT_EQ(M::FromRaw(c.raw).RoundTo(c.decimals, c.mode).Raw(), c.out) << c.raw;
+  EXPECT_EQ(Money4RoundToCent(M::FromRaw(50)).Raw(), 0);    // 0.005 to the even cent
+  EXPECT_EQ(Money4RoundToCent(M::FromRaw(150)).Raw(), 200);  // 0.015
+  EXPECT_THROW(M::FromRaw(kMax).RoundTo(0), std::overflow_error);
+}
+
+TEST(Money4, ArithmeticIsExactOrRoundedOnceAndNeverWraps) {
+  const M a = M::Parse("10.005"), b = M::Parse("3");
+  EXPECT_EQ((a + b).ToText(), "13.005");
+  EXPECT_EQ((a - b).ToText(), "7.005");
+  EXPECT_EQ((-a).ToText(), "-10.005");
+  EXPECT_EQ((a * b).ToText(), "30.015");
+  EXPECT_EQ((M::Parse("0.3333") * M::Parse("0.0015")).ToText(), "0.0005");  // 0.00049995
+  EXPECT_EQ((M::Parse("-0.3333") * M::Parse("0.0015")).ToText(), "-0.0005");
+  EXPECT_EQ((M::Parse("10") / M::Parse("3")).ToText(), "3.3333");
+  EXPECT_EQ((M::Parse("20") / M::Parse("3")).ToText(), "6.6667");
+  EXPECT_EQ((M::Parse("-20") / M::Parse("3")).ToText(), "-6.6667");
+  EXPECT_EQ(M::Parse("100").ScaledBy(1234567, 1000000).ToText(), "123.4567");  // a rate of six decimals
+  EXPECT_EQ(M::Parse("100").ScaledBy(1, 3).ToText(), "33.3333");
+  EXPECT_EQ(M::Parse("100").ScaledBy(-2, -3).ToText(), "66.6667");
+  EXPECT_EQ((M::Parse("2.5") * 4).ToText(), "10");
+  EXPECT_EQ(M::FromInteger(-7).ToText(), "-7");
+  // A product past 64 bits in between still lands exactly.
+  EXPECT_EQ(M::Parse("900000000000").ScaledBy(1000000, 1000000).ToText(), "900000000000");
+  EXPECT_THROW(M::FromRaw(kMax) + M::FromRaw(1), std::overflow_error);
+  EXPECT_THROW(M::FromRaw(kMin) - M::FromRaw(1), std::overflow_error);
+  EXPECT_THROW(-M::FromRaw(kMin), std::overflow_error);
+  EXPECT_THROW(M::FromRaw(kMax) * M::Parse("2"), std::overflow_error);
+  EXPECT_THROW(M::FromInteger(kMax / 1000), std::overflow_error);
+  EXPECT_THROW(a / M(), std::domain_error);
+  EXPECT_THROW(a.ScaledBy(1, 0), std::domain_error);
+  EXPECT_LT(M::Parse("-1"), M());
+  EXPECT_EQ(M::Parse("1.50"), M::Parse("1.5"));
+  EXPECT_EQ(M::Parse("-3").Abs(), b);
+  EXPECT_TRUE(M::Parse("-0.0000").IsZero());
+}
+
+TEST(Money4, DoublesEnterRoundedToTheTenThousandth) {
+  const struct {
+    double in;
+    std::int64_t raw;
+  } cases[] = {{0.1, 1000}, {1.00005, 10001}, {-1.00005, -10001}, {0.12344, 1234}, {1e14, 1000000000000000000}};
+  for (const auto& c : cases) EXPECT_EQ(M::FromDouble(c.in).Raw(), c.raw) << c.in;
+  EXPECT_DOUBLE_EQ(M::Parse("-2.5").ToDouble(), -2.5);
+  EXPECT_THROW(M::FromDouble(1e15), std::overflow_error);
+  EXPECT_THROW(M::FromDouble(std::numeric_limits<double>::quiet_NaN()), std::overflow_error);
+  EXPECT_THROW(M::FromDouble(std::numeric_limits<double>::infinity()), std::overflow_error);
+}
+
+}  // namespace
+}  // namespace kvr

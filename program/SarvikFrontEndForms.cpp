@@ -1,0 +1,32 @@
+#include "program/SarvikFrontEndForms.h"
+
+#include "admin/KVRAccountsForms.h"
+#include "admin/KVRAdminToolsForms.h"
+#include "admin/KVRReportsForms.h"
+#include "admin/KVRSecurityForms.h"
+#include "cfdi/forms/KVRCfdiForms.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
+#include "core/forms/ServerController.h"
+#include "core/forms/KVRCfdiPrintHook.h"
+#include "core/forms/formMain.h"
+#include "core/forms/formTemplateQuery_Parent.h"
+#include "masterdata/KVRMasterDataForms.h"
+
+namespace kvr {
+
+void RegisterProgramForms(TIWServerController* server) {
+  if (server) {
+    InstallMainForm(*server);
+    RegisterAccountsForms(*server);
+  }
+  RegisterSecurityForms();
+  RegisterAdminToolsForms();
+  RegisterReportsForms();
+  RegisterCfdiForms();
+  RegisterMasterDataForms();
+  RegisterTemplateQueryParentForm();
+  // a "cfdi" attachment downloads with its printout
+  SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
+}
+
+}  // namespace kvr
