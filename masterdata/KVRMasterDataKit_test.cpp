@@ -1,5 +1,4 @@
-// The master-data kit on the forms test kit: the rules as tables (group-code
-// kinds, the guard's refusal, link sources), then a pair of the kit's over
+// The master-data kit on the forms test kit: a pair of the kit's over
 // the company's business units with every hook: labels from empty, missing
 // and failing keys, the ledger mirror, the delete guard with a failing
 // probe, the three group-code variants and the writing buttons that follow
@@ -21,49 +20,8 @@ namespace {
 using namespace web;
 using S = TKVRCatalogueScope;
 
-TEST(MasterDataRules, GroupCodeKindLooksForTenFirst) {
-  struct Case {
-    const char* text;
-    const char* kind;
-  } cases[] = {{"User_Group_Code10", "BuUn10"},
-               {"User_Group_Code1", "BuUn01"},
-               {"User_Group_Code2", "BuUn02"},
-               {"User_Group_Code9", "BuUn09"},
-               {"10", "BuUn10"},
-               {"01", "BuUn01"},
-               {"05", "BuUn05"},
-               {"", "BuUn01"}};
-  for (const auto& k : cases) EXPECT_EQ(GroupCodeKind("BuUn", k.text), k.kind) << k.text;
-}
-
-TEST(MasterDataRules, TheGuardNamesEachAreaOnceInItsOrder) {
-  const std::string prefix = "Error: El registro no puede ser borrado, se tiene información en: ";
-  struct Case {
-    std::vector<std::string> areas;
-    std::string text;
-  } cases[] = {
-      {{}, ""},
-      {{"Ventas/Compras"}, prefix + "Ventas/Compras."},
-      {{"Ventas/Compras", "Pólizas"}, prefix + "Ventas/Compras, Pólizas."},
-      {{"Ventas/Compras", "Pólizas", "Ventas/Compras"}, prefix + "Ventas/Compras, Pólizas."}};
-  for (const auto& k : cases) EXPECT_EQ(DeleteGuardText(k.areas), k.text);
-}
-
-TEST(MasterDataRules, LinkSourcesAndTheirIcons) {
-  struct Case {
-    TKVRLinkKind kind;
-    const char* source;
-    const char* icon;
-  } cases[] = {{TKVRLinkKind::Person, "Person", "files/_grid_contacts_people.png"},
-               {TKVRLinkKind::Entity, "Entity", "files/_grid_contacts_entities.png"},
-               {TKVRLinkKind::Tag, "Tag", "files/_grid_tags.png"}};
-  for (const auto& k : cases) {
-    EXPECT_EQ(LinkSourceOf(k.kind), k.source);
-    EXPECT_EQ(LinkSourceImage(k.source), k.icon);
-  }
-  EXPECT_EQ(LinkSourceImage("Otro"), "");
-  EXPECT_EQ(LinkSourceImage(""), "");
-}
+// The kit's rules (group-code kinds, the guard's refusal, link sources) are
+// the forms library's: core/forms/KVRBusinessKit_test.cpp.
 
 // A pair of the kit's over the company's business units.
 const TKVRMasterDataPair kUnitsPair{
