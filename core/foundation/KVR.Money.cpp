@@ -47,7 +47,8 @@ TKVRMoney4 TKVRMoney4::FromDouble(double value) {
   // 2^63 is the first double past the range; it and anything beyond raise.
   if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
     throw std::overflow_error("Error: importe fuera de rango");
-  return FromRaw(std::llround(scaled));
+  // The default rounding mode of the processor: to the nearest, ties to even.
+  return FromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
 }
 
 bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
@@ -59,7 +60,9 @@ bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
   if (text[b] == '+' || text[b] == '-') negative = text[b++] == '-';
   TInt128 units = 0, fraction = 0;
   int fractionDigits = 0, digits = 0;
-  bool point = false, roundUp = false;
+  bool point = false;
+  int fifth = -1;        // the fifth decimal, which decides the rounding
+  bool beyond = false;   // a digit other than 0 after it
   for (size_t i = b; i < e; ++i) {
     const char c = text[i];
     if (c == '.') {
@@ -76,12 +79,16 @@ bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
       fraction = fraction * 10 + (c - '0');
       ++fractionDigits;
     } else if (fractionDigits++ == 4) {
-      roundUp = c >= '5';  // the fifth decimal decides: halves away from zero
+      fifth = c - '0';
+    } else if (c != '0') {
+      beyond = true;
     }
   }
   if (digits == 0) return false;
   for (int d = fractionDigits; d < 4; ++d) fraction *= 10;
-  TInt128 raw = units * kScale + fraction + (roundUp ? 1 : 0);
+  TInt128 raw = units * kScale + fraction;
+  // Halves to even: above one half up, exactly one half to the even neighbour.
+  if (fifth > 5 || (fifth == 5 && (beyond || (raw & 1) != 0))) ++raw;
   if (negative) raw = -raw;
   if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
     return false;
@@ -97,7 +104,7 @@ TKVRMoney4 TKVRMoney4::Parse(std::string_view text) {
 
 std::string TKVRMoney4::ToString(int decimals) const {
   CheckDecimals(decimals);
-  const TInt128 scaled = Divide(FValue, kPowers[4 - decimals], TKVRRounding::HalfAwayFromZero);
+  const TInt128 scaled = Divide(FValue, kPowers[4 - decimals], TKVRRounding::HalfEven);
   const bool negative = scaled < 0;
   // The magnitude fits: it is at most the 64-bit minimum's.
   unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
@@ -130,7 +137,7 @@ TKVRMoney4 TKVRMoney4::RoundTo(int decimals, TKVRRounding mode) const {
 TKVRMoney4 TKVRMoney4::ScaledBy(std::int64_t numerator, std::int64_t denominator) const {
   if (denominator == 0) throw std::domain_error("Error: división entre cero");
   return FromRaw(
-      Checked(Divide(static_cast<TInt128>(FValue) * numerator, denominator, TKVRRounding::HalfAwayFromZero)));
+      Checked(Divide(static_cast<TInt128>(FValue) * numerator, denominator, TKVRRounding::HalfEven)));
 }
 
 TKVRMoney4 TKVRMoney4::operator*(const TKVRMoney4& quantity) const { return ScaledBy(quantity.FValue, kScale); }
@@ -142,7 +149,7 @@ TKVRMoney4 TKVRMoney4::operator*(std::int64_t times) const {
 TKVRMoney4 TKVRMoney4::operator/(const TKVRMoney4& divisor) const {
   if (divisor.FValue == 0) throw std::domain_error("Error: división entre cero");
   return FromRaw(
-      Checked(Divide(static_cast<TInt128>(FValue) * kScale, divisor.FValue, TKVRRounding::HalfAwayFromZero)));
+      Checked(Divide(static_cast<TInt128>(FValue) * kScale, divisor.FValue, TKVRRounding::HalfEven)));
 }
 
 TKVRMoney4 TKVRMoney4::operator+(const TKVRMoney4& other) const {

@@ -1,8 +1,8 @@
 // Money as the platform's currency type keeps it: ten-thousandths of a unit
-// in a signed 64-bit integer. Sums and differences are exact; a product or a
-// quotient is rounded once, to the ten-thousandth, halves away from zero; an
-// amount outside the range is an error (std::overflow_error), never a
-// wrapped value. Every business amount is computed in it; a double enters
+// in a signed 64-bit integer. Sums and differences are exact; a double, a
+// longer decimal text, a product or a quotient is rounded once to the
+// ten-thousandth, halves to even (as that type rounds); an amount outside the
+// range is an error (std::overflow_error), never a wrapped value. Every business amount is computed in it; a double enters
 // only where a calculation is written in doubles, and leaves it at once
 // through FromDouble.
 #pragma once
@@ -33,20 +33,20 @@ class TKVRMoney4 {
     return m;
   }
   static TKVRMoney4 FromInteger(std::int64_t units);
-  // The nearest ten-thousandth, halves away from zero; a value that is not
-  // finite or out of the range raises.
+  // The nearest ten-thousandth, halves to even; a value that is not finite
+  // or out of the range raises.
   static TKVRMoney4 FromDouble(double value);
   // A decimal text as databases and users write it: blanks around, an
   // optional sign, digits with at most one "." (a leading or trailing "."
-  // allowed, "1e3" not); decimals past the fourth rounded half away from
-  // zero. False for an empty or any other text, or a value out of range.
+  // allowed, "1e3" not); decimals past the fourth rounded halves to even.
+  // False for an empty or any other text, or a value out of range.
   static bool TryParse(std::string_view text, TKVRMoney4& out) noexcept;
   // As TryParse; raises "Error: importe no válido: <text>".
   static TKVRMoney4 Parse(std::string_view text);
 
   constexpr std::int64_t Raw() const noexcept { return FValue; }
   double ToDouble() const noexcept { return static_cast<double>(FValue) / kScale; }
-  // Fixed decimals (0 to 4, rounded half away from zero), "." as the point,
+  // Fixed decimals (0 to 4, rounded halves to even), "." as the point,
   // no thousands separator: ToString(2) of 1234.5 is "1234.50".
   std::string ToString(int decimals = 4) const;
   // The shortest exact text: "1500", "1500.5", "-0.0001" (as values are
@@ -54,8 +54,8 @@ class TKVRMoney4 {
   std::string ToText() const;
 
   // Rounded to `decimals` (0 to 4) by `mode`.
-  TKVRMoney4 RoundTo(int decimals, TKVRRounding mode = TKVRRounding::HalfAwayFromZero) const;
-  // this × numerator ÷ denominator, rounded once (halves away from zero): a
+  TKVRMoney4 RoundTo(int decimals, TKVRRounding mode = TKVRRounding::HalfEven) const;
+  // this × numerator ÷ denominator, rounded once (halves to even): a
   // rate of six decimals is ScaledBy(rate, 1000000), a share of a total
   // ScaledBy(part, whole). A zero denominator raises std::domain_error.
   TKVRMoney4 ScaledBy(std::int64_t numerator, std::int64_t denominator) const;

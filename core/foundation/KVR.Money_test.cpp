@@ -25,8 +25,11 @@ TEST(Money4, ParsesDecimalTextsAndRefusesTheRest) {
       {"+3.", true, 30000},
       {".5", true, 5000},
       {"1500.00", true, 15000000},
-      {"0.00005", true, 1},        // the fifth decimal rounds half away from zero
-      {"-0.00005", true, -1},
+      {"0.00005", true, 0},  // a half rounds to the even ten-thousandth
+      {"0.00015", true, 2},
+      {"-0.00015", true, -2},
+      {"0.000050001", true, 1},
+      {"-0.000050001", true, -1},
       {"0.000049999", true, 0},
       {"1.23456789", true, 12346},
       {"922337203685477.5807", true, kMax},
@@ -63,9 +66,11 @@ TEST(Money4, WritesFixedAndShortestTexts) {
       {15005000, 4, "1500.5000", "1500.5"},
       {-1, 4, "-0.0001", "-0.0001"},
       {-1, 2, "0.00", "-0.0001"},  // a rounded zero carries no sign
-      {125, 2, "0.01", "0.0125"},
+      {125, 2, "0.01", "0.0125"},  // halves to even
+      {135, 2, "0.01", "0.0135"},  // 1.35 cents: above a half
       {-125, 2, "-0.01", "-0.0125"},
-      {5000, 0, "1", "0.5"},
+      {5000, 0, "0", "0.5"},
+      {15000, 0, "2", "1.5"},
       {kMax, 4, "922337203685477.5807", "922337203685477.5807"},
       {kMin, 4, "-922337203685477.5808", "-922337203685477.5808"},
       {kMin, 0, "-922337203685478", "-922337203685477.5808"},
@@ -104,6 +109,11 @@ TEST(Money4, RoundsByTheModeNamed) {
 }
 
 TEST(Money4, ArithmeticIsExactOrRoundedOnceAndNeverWraps) {
+  // Ties of products and quotients go to the even ten-thousandth.
+  EXPECT_EQ((M::Parse("0.0001") * M::Parse("0.5")).Raw(), 0);
+  EXPECT_EQ((M::Parse("0.0003") * M::Parse("0.5")).Raw(), 2);
+  EXPECT_EQ((M::Parse("-0.0003") * M::Parse("0.5")).Raw(), -2);
+  EXPECT_EQ(M::Parse("0.0005").ScaledBy(1, 2).Raw(), 2);
   const M a = M::Parse("10.005"), b = M::Parse("3");
   EXPECT_EQ((a + b).ToText(), "13.005");
   EXPECT_EQ((a - b).ToText(), "7.005");
