@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/data/KVR.DBDriver.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/report/Pictures.h"
@@ -241,6 +242,63 @@ TEST_F(PartnersTest, ACreditChangeWritesTheLimitItsReviewerAndTwoLogRowsOrNothin
   auto a = Fire("btnApplyCreditChange", "click");
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Text, "Error: Capture el límite de crédito y la fecha de revisión");
+}
+
+TEST_F(PartnersTest, ACreditChangeBrokenAtAnyOfItsWritesLeavesNoRowOfIt) {
+  // The data layer fails the first write of the change, then the second, and
+  // so on, until the change has fewer writes than the plan counts and goes
+  // through whole. A field typed beside it is saved with it, or not at all.
+  int writes = 0;
+  for (int nth = 1; nth <= 20 && !writes; ++nth) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+    kit.Exec(
+        "UPDATE *database*.[contacts_legal_entities] SET [Credit_Limit]=1000, "
+        "[Credit_Revision_Date]=NULL, [Credit_Revision_User]=NULL, [Trade_Name]=NULL "
+        "WHERE [Id]='p1'");
+    kit.Exec("DELETE FROM *database*.[log_updates]");
+    kit.Exec("DELETE FROM *database*.[gl_auxiliaries]");
+    auto& f = Partner("p1");
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
+        "[contacts_legal_entities]\r\nCredit_Limit_Review=TRUE\r\n");
+    d.Page();
+    Fire("btnCreditChange", "click");
+    d.Set("ediCreditLimitChange", "1500");
+    d.Set("ediCreditRevisionDateChange", "2026-12-01");
+    d.Set("ediTrade_Name", "Uno Comercial");
+    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
+    auto a = Fire("btnApplyCreditChange", "click");
+    const bool failed = !cn.FailurePending();
+    cn.ClearFailure();
+    EXPECT_FALSE(cn.InTransaction());
+    const Rows stored = kit.Rows(
+        "SELECT [Credit_Limit],[Credit_Revision_User],[Trade_Name] FROM "
+        "*database*.[contacts_legal_entities] WHERE [Id]='p1'");
+    const Rows log = kit.Rows(
+        "SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name] LIKE 'Credit%' "
+        "ORDER BY [Field_Name]");
+    const Rows anyLog = kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates]");
+    const Rows mirror = kit.Rows("SELECT [Type] FROM *database*.[gl_auxiliaries]");
+    if (!failed) {
+      writes = nth - 1;
+      EXPECT_EQ(stored, Rows{"1500|u1|Uno Comercial"});
+      EXPECT_EQ(log, (Rows{"Credit_Limit", "Credit_Revision_Date"}));
+      EXPECT_FALSE(mirror.empty());
+      for (auto& n : a.Notifications) EXPECT_EQ(n.Text, "Guardado");
+      break;
+    }
+    EXPECT_EQ(stored, Rows{"1000||"});
+    EXPECT_EQ(anyLog, Rows{});
+    EXPECT_EQ(mirror, Rows{});
+    ASSERT_EQ(a.Notifications.size(), 1u);
+    EXPECT_EQ(a.Notifications[0].Text.rfind("Error", 0), 0u) << a.Notifications[0].Text;
+    EXPECT_NE(a.Notifications[0].Text.find("simulated failure"), std::string::npos)
+        << a.Notifications[0].Text;
+    EXPECT_EQ(f.dataset1.FieldByName("Credit_Limit").AsString(), "1000")
+        << "the form shows what is stored";
+  }
+  // The record, its mirror and the two log rows at least.
+  EXPECT_GE(writes, 4);
 }
 
 TEST_F(PartnersTest, AWageChangeNeedsTheExtraRightAndBothAmountsAndDate) {

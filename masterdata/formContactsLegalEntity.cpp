@@ -463,15 +463,18 @@ std::string TfrmContactsLegalEntityEdit::ApplyCreditChange() {
   if (!ParseAmount(ediCreditLimitChange.Text, limit) ||
       !ParseDate(ediCreditRevisionDateChange.Text, date))
     return kCreditMissing;
-  if (std::string status = ReadyForDirectPost(); status != "OK") return status;
-  const std::string oldLimit = AmountText(Number(dataset1, "Credit_Limit"));
-  const std::string oldDate = FieldText(dataset1, "Credit_Revision_Date");
-  const std::string id = FieldText(dataset1, "Id");
-  std::string company = FieldText(dataset1, "Company");
-  if (company.empty()) company = KVRUserSession->CompanyId();
+  if (!dataset1.Active()) return "Error: No hay registro";
   try {
-    // The limit, its mirror and its two log rows stand or fall together.
+    // One click, one transaction: the fields typed beside the change (saved
+    // first, with their own log rows), the limit, its mirror and its two log
+    // rows stand or fall together.
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    if (std::string status = ReadyForDirectPost(); status != "OK") throw std::runtime_error(status);
+    const std::string oldLimit = AmountText(Number(dataset1, "Credit_Limit"));
+    const std::string oldDate = FieldText(dataset1, "Credit_Revision_Date");
+    const std::string id = FieldText(dataset1, "Id");
+    std::string company = FieldText(dataset1, "Company");
+    if (company.empty()) company = KVRUserSession->CompanyId();
     dataset1.FieldByName("Credit_Limit").SetAsFloat(limit);
     dataset1.FieldByName("Credit_Revision_Date").SetAsString(date);
     dataset1.FieldByName("Credit_Revision_User").SetAsString(KVRUserSession->UserId());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <regex>
 
 namespace kvr {
 
@@ -29,25 +30,50 @@ std::mutex& MonitorMutex() {
 }
 }  // namespace
 
+void TKVRDBDriver::CommitTransaction() {
+  try {
+    Execute("COMMIT", {});
+  } catch (const EKVRDBError&) {
+    // A commit refused (a busy file, a lost lock) leaves the work pending.
+    if (Connected() && InTransaction()) {
+      try {
+        RollbackTransaction();
+      } catch (const std::exception&) {
+        // The commit's error is the one to report.
+      }
+    }
+    throw;
+  }
+}
+
 void TKVRDBDriver::BeginWrite() {
   if (!SupportsTransactions()) return;
   FOwnTransaction = !InTransaction();
-  Execute(FOwnTransaction ? BeginSQL() : std::string("SAVEPOINT kvr_write"), {});
+  if (FOwnTransaction)
+    StartTransaction();
+  else
+    Execute(SavepointSQL(), {});
 }
 
 void TKVRDBDriver::CommitWrite() {
   if (!SupportsTransactions()) return;
-  Execute(FOwnTransaction ? std::string("COMMIT") : std::string("RELEASE SAVEPOINT kvr_write"), {});
+  if (FOwnTransaction) {
+    CommitTransaction();
+    return;
+  }
+  const std::string release = ReleaseSavepointSQL();
+  if (!release.empty()) Execute(release, {});
 }
 
 void TKVRDBDriver::RollbackWrite() noexcept {
   if (!SupportsTransactions() || !Connected()) return;
   try {
     if (FOwnTransaction) {
-      Execute("ROLLBACK", {});
+      RollbackTransaction();
     } else {
-      Execute("ROLLBACK TO SAVEPOINT kvr_write", {});
-      Execute("RELEASE SAVEPOINT kvr_write", {});
+      Execute(RollbackToSavepointSQL(), {});
+      const std::string release = ReleaseSavepointSQL();
+      if (!release.empty()) Execute(release, {});
     }
   } catch (const std::exception&) {
     // The statement's own error is the one the caller reports.
@@ -55,21 +81,15 @@ void TKVRDBDriver::RollbackWrite() noexcept {
 }
 
 TKVRDBTransaction::TKVRDBTransaction(TKVRDBConnection* cn) : FConnection(cn) {
-  if (!cn || !cn->Connected() || cn->InTransaction()) return;
-  const char* begin = nullptr;
-  // SQLite takes the write lock at once: two scopes that read and then
-  // write wait for each other instead of failing as a deadlock.
-  if (cn->ProviderName() == TKVRDBProviderName::KVRSQLite) begin = "BEGIN IMMEDIATE";
-  if (cn->ProviderName() == TKVRDBProviderName::KVRMySQL) begin = "START TRANSACTION";
-  if (!begin) return;  // the ODBC drivers run in autocommit
-  cn->Execute(begin, {});
+  if (!cn || !cn->Connected() || cn->InTransaction() || !cn->SupportsTransactions()) return;
+  cn->StartTransaction();
   FOwn = true;
 }
 
 TKVRDBTransaction::~TKVRDBTransaction() {
   if (!FOwn) return;
   try {
-    FConnection->Execute("ROLLBACK", {});
+    FConnection->Rollback();
   } catch (const std::exception&) {
     // The error being raised says more than a failed rollback.
   }
@@ -78,8 +98,40 @@ TKVRDBTransaction::~TKVRDBTransaction() {
 void TKVRDBTransaction::Commit() {
   if (!FOwn) return;
   FOwn = false;
-  FConnection->Execute("COMMIT", {});
+  FConnection->Commit();
 }
+
+// ---- the failure hook
+
+struct TKVRDBConnection::TFailure {
+  int Remaining;
+  bool Any;
+  std::regex Pattern;
+  std::string Message;
+};
+
+void TKVRDBConnection::FailStatement(const TKVRFailurePlan& plan) {
+  if (plan.Nth < 1) throw std::invalid_argument("TKVRFailurePlan::Nth must be 1 or more");
+  auto f = std::make_unique<TFailure>();
+  f->Remaining = plan.Nth;
+  f->Any = plan.Pattern.empty();
+  if (!f->Any) f->Pattern = std::regex(plan.Pattern, std::regex::ECMAScript | std::regex::icase);
+  f->Message = plan.Message;
+  FFailure = std::move(f);
+}
+
+void TKVRDBConnection::ClearFailure() { FFailure.reset(); }
+
+void TKVRDBConnection::FailIfPlanned(const std::string& sql) {
+  if (!FFailure->Any && !std::regex_search(sql, FFailure->Pattern)) return;
+  if (--FFailure->Remaining > 0) return;
+  const std::string message = FFailure->Message;
+  FFailure.reset();
+  Trace("Failed on purpose: " + message);
+  throw EKVRDBError(FDriver->ClassName(), MaskSecrets(message));
+}
+
+// ---- the connection
 
 TKVRDBConnection::TKVRDBConnection() = default;
 TKVRDBConnection::~TKVRDBConnection() = default;
@@ -117,28 +169,49 @@ void TKVRDBConnection::Disconnect() {
   if (FDriver) FDriver->Disconnect();
 }
 
-void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params,
-                             TKVRDBResult& out) {
+// Runs one call of the driver: the monitor's line, and its error with the
+// password masked; a lost connection is closed so that the next run reconnects.
+template <class F>
+auto TKVRDBConnection::Run(const std::string& trace, F&& f) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
-  Trace(sql);
+  Trace(trace);
   try {
-    FDriver->Query(sql, params, out);
+    return f();
   } catch (const EKVRDBError& e) {
     if (e.ConnectionLost) FDriver->Disconnect();
     throw EKVRDBError(e.ClassName, MaskSecrets(e.what()), e.ConnectionLost);
   }
 }
 
+void TKVRDBConnection::Query(const std::string& sql, const std::vector<TKVRValue>& params,
+                             TKVRDBResult& out) {
+  Run(sql, [&] {
+    if (FFailure) [[unlikely]]
+      FailIfPlanned(sql);
+    FDriver->Query(sql, params, out);
+  });
+}
+
 std::int64_t TKVRDBConnection::Execute(const std::string& sql,
                                        const std::vector<TKVRValue>& params) {
-  if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
-  Trace(sql);
-  try {
+  return Run(sql, [&] {
+    if (FFailure) [[unlikely]]
+      FailIfPlanned(sql);
     return FDriver->Execute(sql, params);
-  } catch (const EKVRDBError& e) {
-    if (e.ConnectionLost) FDriver->Disconnect();
-    throw EKVRDBError(e.ClassName, MaskSecrets(e.what()), e.ConnectionLost);
-  }
+  });
+}
+
+void TKVRDBConnection::StartTransaction() {
+  Run("Start transaction", [&] { FDriver->StartTransaction(); });
+}
+
+void TKVRDBConnection::Commit() {
+  Run("Commit", [&] { FDriver->CommitTransaction(); });
+}
+
+void TKVRDBConnection::Rollback() {
+  if (!Connected()) return;
+  Run("Rollback", [&] { FDriver->RollbackTransaction(); });
 }
 
 void TKVRDBConnection::SetMonitor(bool active, const std::string& fileName) {

@@ -68,18 +68,28 @@ class TKVRDBDriver {
   virtual void CreateDatabase(const std::string& name) = 0;
   virtual std::string ClassName() const = 0;
 
+  // Transactions. Start opens one (on ODBC: autocommit off), Commit and
+  // Rollback end it (on ODBC: SQLEndTran, then autocommit on again). A commit
+  // that fails rolls back before it raises, so no transaction stays open.
+  virtual bool SupportsTransactions() const { return true; }
+  virtual void StartTransaction() { Execute(BeginSQL(), {}); }
+  virtual void CommitTransaction();
+  virtual void RollbackTransaction() { Execute("ROLLBACK", {}); }
+  // True while a transaction is open on the connection.
+  virtual bool InTransaction() const { return false; }
+
   // A write that must touch exactly one row runs between these: its own
   // transaction, or a savepoint inside the caller's transaction.
   void BeginWrite();
   void CommitWrite();
   void RollbackWrite() noexcept;
 
-  // True while a transaction is open on the connection.
-  virtual bool InTransaction() const { return false; }
-
  protected:
-  virtual bool SupportsTransactions() const { return true; }
   virtual std::string BeginSQL() const { return "BEGIN"; }
+  // The savepoint words of the database; an empty release: it has none.
+  virtual std::string SavepointSQL() const { return "SAVEPOINT kvr_write"; }
+  virtual std::string RollbackToSavepointSQL() const { return "ROLLBACK TO SAVEPOINT kvr_write"; }
+  virtual std::string ReleaseSavepointSQL() const { return "RELEASE SAVEPOINT kvr_write"; }
 
  private:
   bool FOwnTransaction = false;
@@ -97,6 +107,24 @@ bool IsSafeSQLIdentifier(const std::string& name);
 // connection strings and error texts.
 std::string PortSuffix(char sep, int port);
 
+// For tests: a statement made to fail as the driver's own failure would (its
+// error class, the given message), before it reaches the database. The plan
+// counts the statements that its pattern matches, from the moment it is set,
+// and fails the Nth; then it is spent. Nothing in the program sets one.
+struct TKVRFailurePlan {
+  int Nth = 1;  // 1: the next matching statement
+  // An ECMAScript regular expression, searched without regard to case in the
+  // statement as the driver gets it (macros expanded, dialect rewritten, the
+  // caller's tag in front); empty matches every statement. Transaction
+  // control (begin, commit, rollback, savepoints) is never counted.
+  std::string Pattern;
+  std::string Message = "simulated failure";
+};
+
+// A pattern for the statements that write rows.
+inline constexpr const char* kKVRWriteStatements =
+    R"(^\s*(/\*[^*]*\*/)?\s*(INSERT|UPDATE|DELETE|REPLACE)\b)";
+
 // The session's connection: the driver of the configured provider, the
 // statement monitor and the password (kept only to mask it in every text).
 class TKVRDBConnection {
@@ -111,7 +139,21 @@ class TKVRDBConnection {
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out);
   std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params);
+
+  bool SupportsTransactions() const { return FDriver && FDriver->SupportsTransactions(); }
   bool InTransaction() const { return FDriver && FDriver->InTransaction(); }
+  void StartTransaction();
+  void Commit();
+  // Nothing to do once the connection is gone: the server dropped the work.
+  void Rollback();
+
+  // The failure hook for tests (see TKVRFailurePlan); a new plan replaces the
+  // one pending. Raises std::invalid_argument for Nth below 1 and
+  // std::regex_error for a bad pattern.
+  void FailStatement(const TKVRFailurePlan& plan);
+  void ClearFailure();
+  // True while a plan waits for its statement.
+  bool FailurePending() const { return FFailure != nullptr; }
 
   // Statement monitor: one line per statement appended to a log file.
   void SetMonitor(bool active, const std::string& fileName);
@@ -122,18 +164,25 @@ class TKVRDBConnection {
   std::string MaskSecrets(const std::string& text) const;
 
  private:
+  struct TFailure;
+  void FailIfPlanned(const std::string& sql);
+  template <class F>
+  auto Run(const std::string& trace, F&& f);
+
   std::unique_ptr<TKVRDBDriver> FDriver;
   TKVRDBProviderName FProvider = TKVRDBProviderName::KVRMySQL;
   std::string FPassword;
   bool FMonitorActive = false;
   std::string FMonitorFile;
+  std::unique_ptr<TFailure> FFailure;
 };
 
 // A transaction around writes that go together. It opens one only when the
 // connection has none (on MySQL a second START TRANSACTION would commit the
-// caller's work) and the provider runs transactions here (SQLite, MySQL);
-// otherwise the writes join the caller's transaction or run as they come.
-// Without Commit it rolls back what it opened.
+// caller's work); otherwise the writes join the caller's transaction. Every
+// provider runs them: SQLite and MySQL with their own words, SQL Server and
+// Oracle through ODBC's manual-commit mode. Without Commit it rolls back
+// what it opened.
 class TKVRDBTransaction {
  public:
   explicit TKVRDBTransaction(TKVRDBConnection* cn);

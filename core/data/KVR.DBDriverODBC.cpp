@@ -1,10 +1,14 @@
 // SQL Server and Oracle through unixODBC. The driver is named by db.ini
 // "ODBCDriver" or takes the vendor's usual name; a driver that is not
-// installed is named in the connection error.
+// installed is named in the connection error. "ODBCAttributes" adds to the
+// connection string, a keyword of its own replacing the one built here.
+// Transactions run in ODBC's manual-commit mode, ended by SQLEndTran.
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cctype>
 #include <cstring>
+#include <set>
 
 #include "core/data/KVR.DBDriver.h"
 
@@ -12,19 +16,28 @@ namespace kvr {
 
 namespace {
 
-std::string Diag(SQLSMALLINT type, SQLHANDLE h) {
+// The diagnostic records of a handle; `state` gets the first SQLSTATE.
+std::string Diag(SQLSMALLINT type, SQLHANDLE h, std::string* state = nullptr) {
   std::string out;
-  SQLCHAR state[6], msg[1024];
+  SQLCHAR st[6], msg[1024];
   SQLINTEGER native;
   SQLSMALLINT len;
   for (SQLSMALLINT i = 1;
-       SQLGetDiagRec(type, h, i, state, &native, msg, sizeof msg, &len) == SQL_SUCCESS; ++i) {
+       SQLGetDiagRec(type, h, i, st, &native, msg, sizeof msg, &len) == SQL_SUCCESS; ++i) {
+    if (state && state->empty()) *state = reinterpret_cast<char*>(st);
     if (!out.empty()) out += "; ";
     out += '#';
-    out += reinterpret_cast<char*>(state);
+    out += reinterpret_cast<char*>(st);
     out += reinterpret_cast<char*>(msg);
   }
   return out.empty() ? "ODBC error" : out;
+}
+
+// An error of the handle; SQLSTATE class 08 is a connection that is gone.
+[[noreturn]] void Fail(SQLSMALLINT type, SQLHANDLE h) {
+  std::string state;
+  std::string msg = Diag(type, h, &state);
+  throw EKVRDBError("EODBCError", msg, state.rfind("08", 0) == 0);
 }
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
@@ -33,6 +46,49 @@ std::string BraceValue(const std::string& v) {
   std::string s = "{";
   for (char c : v) s += c == '}' ? std::string("}}") : std::string(1, c);
   return s + "}";
+}
+
+std::string UpperTrim(const std::string& v) {
+  std::size_t b = 0, e = v.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(v[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(v[e - 1]))) --e;
+  std::string s = v.substr(b, e - b);
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The keywords of a connection-string fragment "KEY=value;KEY={va;lue}".
+std::set<std::string> AttributeKeys(const std::string& attributes) {
+  std::set<std::string> keys;
+  std::size_t i = 0;
+  while (i < attributes.size()) {
+    const std::size_t eq = attributes.find('=', i);
+    const std::size_t semi = attributes.find(';', i);
+    if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
+      if (semi == std::string::npos) break;
+      i = semi + 1;  // an empty or keyword-only part
+      continue;
+    }
+    const std::string key = UpperTrim(attributes.substr(i, eq - i));
+    if (!key.empty()) keys.insert(key);
+    i = eq + 1;
+    while (i < attributes.size() && std::isspace(static_cast<unsigned char>(attributes[i]))) ++i;
+    if (i < attributes.size() && attributes[i] == '{') {
+      for (++i; i < attributes.size(); ++i)
+        if (attributes[i] == '}') {
+          if (i + 1 < attributes.size() && attributes[i + 1] == '}') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+    }
+    i = attributes.find(';', i);
+    if (i == std::string::npos) break;
+    ++i;
+  }
+  return keys;
 }
 
 class TODBCDriver final : public TKVRDBDriver {
@@ -47,6 +103,13 @@ class TODBCDriver final : public TKVRDBDriver {
     if (driver.empty())
       driver = FProvider == TKVRDBProviderName::KVRSQLServer ? "ODBC Driver 18 for SQL Server"
                                                              : "Oracle ODBC Driver";
+    const std::set<std::string> own = AttributeKeys(props.ODBCAttributes);
+    for (const char* k : {"DRIVER", "DSN", "FILEDSN", "SAVEFILE"})
+      if (own.count(k))
+        throw EKVRDBError(
+            "EODBCError",
+            std::string("ODBCAttributes may not name ") + k + ": ODBCDriver names the driver",
+            true);
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &FEnv);
     SQLSetEnvAttr(FEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!DriverInstalled(driver)) {
@@ -58,12 +121,16 @@ class TODBCDriver final : public TKVRDBDriver {
     }
     SQLAllocHandle(SQL_HANDLE_DBC, FEnv, &FDbc);
     std::string cs = "DRIVER=" + BraceValue(driver) + ";";
+    auto add = [&](const char* key, const std::string& value) {
+      if (!own.count(key)) cs += std::string(key) + "=" + BraceValue(value) + ";";
+    };
     if (FProvider == TKVRDBProviderName::KVRSQLServer)
-      cs +=
-          "SERVER=" + BraceValue(props.Server + (props.Port ? PortSuffix(',', props.Port) : "")) + ";";
+      add("SERVER", props.Server + (props.Port ? PortSuffix(',', props.Port) : ""));
     else
-      cs += "DBQ=" + BraceValue(props.Server + (props.Port ? PortSuffix(':', props.Port) : "")) + ";";
-    cs += "UID=" + BraceValue(props.UserName) + ";PWD=" + BraceValue(password) + ";";
+      add("DBQ", props.Server + (props.Port ? PortSuffix(':', props.Port) : ""));
+    add("UID", props.UserName);
+    add("PWD", password);
+    cs += props.ODBCAttributes;
     SQLRETURN rc = SQLDriverConnect(FDbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS,
                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
@@ -73,16 +140,20 @@ class TODBCDriver final : public TKVRDBDriver {
       throw EKVRDBError("EODBCError", msg, true);
     }
     FConnected = true;
+    ReadWhatTheDatabaseIs();
   }
 
   void Disconnect() override {
     if (FDbc) {
+      // A driver keeps the connection while work is pending: it goes back first.
+      if (FConnected && FInTransaction) SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK);
       if (FConnected) SQLDisconnect(FDbc);
       SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
     }
     if (FEnv) SQLFreeHandle(SQL_HANDLE_ENV, FEnv);
     FDbc = FEnv = nullptr;
     FConnected = false;
+    FInTransaction = false;
   }
 
   bool Connected() const override { return FConnected; }
@@ -128,7 +199,7 @@ class TODBCDriver final : public TKVRDBDriver {
     while (true) {
       SQLRETURN rc = SQLFetch(st.h);
       if (rc == SQL_NO_DATA) break;
-      if (!Ok(rc)) throw EKVRDBError("EODBCError", Diag(SQL_HANDLE_STMT, st.h));
+      if (!Ok(rc)) Fail(SQL_HANDLE_STMT, st.h);
       std::vector<TKVRValue> row(n);
       for (SQLSMALLINT i = 0; i < n; ++i) {
         std::string value;
@@ -138,7 +209,7 @@ class TODBCDriver final : public TKVRDBDriver {
         for (;;) {
           rc = SQLGetData(st.h, i + 1, binary ? SQL_C_BINARY : SQL_C_CHAR, buf, sizeof buf, &ind);
           if (rc == SQL_NO_DATA) break;
-          if (!Ok(rc)) throw EKVRDBError("EODBCError", Diag(SQL_HANDLE_STMT, st.h));
+          if (!Ok(rc)) Fail(SQL_HANDLE_STMT, st.h);
           if (ind == SQL_NULL_DATA) break;
           std::size_t got = ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(sizeof buf)
                                 ? sizeof buf - (binary ? 0 : 1)
@@ -182,9 +253,35 @@ class TODBCDriver final : public TKVRDBDriver {
 
   std::string ClassName() const override { return "EODBCError"; }
 
+  // Manual-commit mode is the transaction: every statement from here on joins
+  // it until SQLEndTran ends it, and autocommit comes back on after.
+  bool SupportsTransactions() const override { return FConnected && FTransactions; }
+  bool InTransaction() const override { return FInTransaction; }
+
+  void StartTransaction() override {
+    if (!FConnected) throw EKVRDBError("EODBCError", "not connected", true);
+    if (!Ok(SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)))
+      Fail(SQL_HANDLE_DBC, FDbc);
+    FInTransaction = true;
+  }
+
+  void CommitTransaction() override { EndTransaction(SQL_COMMIT); }
+  void RollbackTransaction() override { EndTransaction(SQL_ROLLBACK); }
+
  protected:
-  // The two dialects begin transactions differently; posts run unguarded there.
-  bool SupportsTransactions() const override { return false; }
+  // SQL Server and Oracle have savepoints of their own words and no release.
+  std::string SavepointSQL() const override {
+    return FDialect == TSavepoints::SQLServer ? "SAVE TRANSACTION kvr_write"
+                                              : "SAVEPOINT kvr_write";
+  }
+  std::string RollbackToSavepointSQL() const override {
+    return FDialect == TSavepoints::SQLServer ? "ROLLBACK TRANSACTION kvr_write"
+                                              : "ROLLBACK TO SAVEPOINT kvr_write";
+  }
+  std::string ReleaseSavepointSQL() const override {
+    return FDialect == TSavepoints::Standard ? "RELEASE SAVEPOINT kvr_write" : "";
+  }
 
  private:
   struct Stmt {
@@ -207,9 +304,51 @@ class TODBCDriver final : public TKVRDBDriver {
     return false;
   }
 
+  // A refused commit is rolled back; autocommit comes back only once the
+  // transaction is over, since switching it on would commit pending work.
+  void EndTransaction(SQLSMALLINT how) {
+    if (!FConnected || !FInTransaction) return;
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, FDbc, how);
+    std::string error, state;
+    if (!Ok(rc)) {
+      error = Diag(SQL_HANDLE_DBC, FDbc, &state);
+      if (how == SQL_COMMIT) rc = SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK);
+    }
+    if (!Ok(rc)) {
+      // Neither ended: the connection cannot be trusted with the next statement.
+      throw EKVRDBError("EODBCError", error, true);
+    }
+    FInTransaction = false;
+    if (!Ok(SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER)))
+      Fail(SQL_HANDLE_DBC, FDbc);
+    if (!error.empty()) throw EKVRDBError("EODBCError", error, state.rfind("08", 0) == 0);
+  }
+
+  // Whether the database runs transactions, and whose savepoint words it takes.
+  void ReadWhatTheDatabaseIs() {
+    SQLUSMALLINT capable = SQL_TC_NONE;
+    FTransactions = Ok(SQLGetInfo(FDbc, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr)) &&
+                    capable != SQL_TC_NONE;
+    char name[256] = {};
+    SQLSMALLINT len = 0;
+    std::string dbms;
+    if (Ok(SQLGetInfo(FDbc, SQL_DBMS_NAME, name, sizeof name, &len))) dbms = UpperTrim(name);
+    FDialect = dbms.find("SQL SERVER") != std::string::npos ? TSavepoints::SQLServer
+               : dbms.find("ORACLE") != std::string::npos   ? TSavepoints::Oracle
+                                                            : TSavepoints::Standard;
+  }
+
   void Run(SQLHSTMT h, const std::string& sql, const std::vector<TKVRValue>& params) {
-    if (!Ok(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
-      throw EKVRDBError("EODBCError", Diag(SQL_HANDLE_STMT, h));
+    SQLCHAR* text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str()));
+    // Without values the statement runs directly: some servers prepare no
+    // transaction or savepoint statement.
+    if (params.empty()) {
+      SQLRETURN rc = SQLExecDirect(h, text, SQL_NTS);
+      if (!Ok(rc) && rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, h);
+      return;
+    }
+    if (!Ok(SQLPrepare(h, text, SQL_NTS))) Fail(SQL_HANDLE_STMT, h);
     std::vector<std::string> texts(params.size());
     std::vector<SQLLEN> lens(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -221,13 +360,18 @@ class TODBCDriver final : public TKVRDBDriver {
                        static_cast<SQLLEN>(texts[i].size()), &lens[i]);
     }
     SQLRETURN rc = SQLExecute(h);
-    if (!Ok(rc) && rc != SQL_NO_DATA) throw EKVRDBError("EODBCError", Diag(SQL_HANDLE_STMT, h));
+    if (!Ok(rc) && rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, h);
   }
+
+  enum class TSavepoints { Standard, SQLServer, Oracle };
 
   TKVRDBProviderName FProvider;
   SQLHENV FEnv = nullptr;
   SQLHDBC FDbc = nullptr;
   bool FConnected = false;
+  bool FTransactions = false;
+  bool FInTransaction = false;
+  TSavepoints FDialect = TSavepoints::Standard;
 };
 
 }  // namespace

@@ -107,6 +107,7 @@ void TKVRDBConnectionProperties::LoadINIFileParams(const std::string& AFile) {
   GlobalDatabase = ini.ReadString("GlobalDatabase", "Database", "");
   MonitorActive = Upper(ini.ReadString("DatabaseConnection", "Monitor", "off")) == "ON";
   ODBCDriver = ini.ReadString("DatabaseConnection", "ODBCDriver", "");
+  ODBCAttributes = ini.ReadString("DatabaseConnection", "ODBCAttributes", "");
 }
 
 // ---- values --------------------------------------------------------------

@@ -25,6 +25,10 @@ struct TKVRDBConnectionProperties {
   // ODBC driver name for SQL Server and Oracle (db.ini "ODBCDriver"); empty
   // takes the usual name of the vendor's driver.
   std::string ODBCDriver;
+  // More of the ODBC connection string (db.ini "ODBCAttributes"), such as
+  // "Encrypt=yes;TrustServerCertificate=no"; a keyword given here replaces
+  // the one the connection builds (SERVER or DBQ, UID, PWD).
+  std::string ODBCAttributes;
 
   void Create(TKVRDBProviderName AProviderName, const std::string& AServer, int APort,
               const std::string& AUserName, const std::string& APassword,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/data/KVR.DBDriver.h"
@@ -553,6 +554,101 @@ TEST_F(DataLayerTest, ManyDatabasesInTurn) {
       ASSERT_EQ(db_.OpenDatasetParams(&q, "SELECT * FROM *database*.[t]", "", "", "t", p), "OK");
       EXPECT_EQ(q.RecordCount(), 1);
     }
+}
+
+// The failure hook: the planned statement fails as the driver's own error
+// would, and the transaction around it leaves nothing behind.
+TEST_F(DataLayerTest, APlannedFailureStopsTheEventAndItsTransactionLeavesNothing) {
+  // One event: reads and writes in one transaction, stopping at the first error.
+  const std::vector<std::string> event = {
+      "SELECT COUNT(*) AS N FROM *database*.[items]",
+      "INSERT INTO *database*.[items] ([Id],[Code],[Company]) VALUES ('n1','N1','C1')",
+      "SELECT [Id] FROM *database*.[items] WHERE [Id]='n1'",
+      "UPDATE *database*.[items] SET [Qty]=5 WHERE [Id]='i1'",
+      "insert into *database*.[item_groups] ([Id],[Name]) VALUES ('g2','Paint')",
+  };
+  struct Case {
+    const char* what;
+    TKVRFailurePlan plan;
+    int fails;  // the statement of the event that fails (1-based); 0: none
+  };
+  const std::vector<Case> cases = {
+      {"the next statement", {1, "", "simulated failure"}, 1},
+      {"the third statement, a read", {3, "", "disk full"}, 3},
+      {"the second write", {2, kKVRWriteStatements, "lock wait timeout"}, 4},
+      {"the first statement naming a table", {1, "item_groups", "no such table"}, 5},
+      {"a pattern without regard to case", {1, "^update\\b", "deadlock"}, 4},
+      {"the second of the matching reads", {2, "\\bselect\\b", "gone away"}, 3},
+      {"a pattern that matches nothing", {1, "no_such_table", "never"}, 0},
+  };
+  const std::string cls = MySQL() ? "EMySQLError" : "ESQLiteError";
+  TKVRDBConnection& cn = *db_.DBConnection();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cn.FailStatement(c.plan);
+    ASSERT_TRUE(cn.FailurePending());
+    int failed = 0;
+    {
+      TKVRDBTransaction tx(&cn);
+      ASSERT_TRUE(tx.Own());
+      for (std::size_t i = 0; i < event.size() && !failed; ++i) {
+        TKVRQuery q("dataset1");
+        const bool read = event[i].rfind("SELECT", 0) == 0;
+        const std::string st = read ? db_.OpenDataset(&q, event[i], "", "", "frmEvent")
+                                    : db_.ExecuteQuery(&q, event[i]);
+        if (st == "OK") continue;
+        failed = static_cast<int>(i) + 1;
+        // The usual status text: dataset, the driver's error class, the message, the statement.
+        EXPECT_EQ(st.rfind("Error:  dataset1 " + cls + "," + c.plan.Message + " SQL:", 0), 0u)
+            << st;
+      }
+      if (!failed) tx.Commit();
+    }
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_FALSE(cn.FailurePending() && c.fails) << "a plan is spent once it fires";
+    EXPECT_FALSE(cn.InTransaction());
+    TKVRQuery g("g");
+    ASSERT_EQ(
+        db_.OpenDataset(&g, "SELECT COUNT(*) AS N FROM *database*.[item_groups]", "", "", "t"),
+        "OK");
+    if (c.fails) {
+      EXPECT_EQ(Count(), 5) << "the event's insert went back";
+      EXPECT_EQ(Count("[Qty]=5"), 0) << "its update too";
+      EXPECT_EQ(g.FieldByName("N").AsInteger(), 1);
+    } else {
+      EXPECT_EQ(Count(), 6);
+      EXPECT_EQ(Count("[Qty]=5"), 1);
+      EXPECT_EQ(g.FieldByName("N").AsInteger(), 2);
+      EXPECT_TRUE(cn.FailurePending());
+      cn.ClearFailure();
+      Exec("DELETE FROM *database*.[items] WHERE [Id]='n1'");
+      Exec("DELETE FROM *database*.[item_groups] WHERE [Id]='g2'");
+      Exec("UPDATE *database*.[items] SET [Qty]=2");
+    }
+    EXPECT_FALSE(cn.FailurePending());
+  }
+  // A post fails the same way: the exception of the driver, the record still in edit.
+  TKVRQuery q("dataset1");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[items] WHERE [Id]='i1'", "", "", "t"),
+            "OK");
+  cn.FailStatement({1, kKVRWriteStatements, "simulated failure"});
+  q.Edit();
+  q.FieldByName("Qty").SetAsInteger(9);
+  try {
+    q.Post();
+    ADD_FAILURE() << "the post went through";
+  } catch (const EKVRDBError& e) {
+    EXPECT_EQ(e.ClassName, cls);
+    EXPECT_STREQ(e.what(), "simulated failure");
+    EXPECT_FALSE(e.ConnectionLost);
+  }
+  EXPECT_EQ(q.State(), TDataSetState::dsEdit);
+  q.Post();  // the plan is spent: the next post goes through
+  EXPECT_EQ(Count("[Qty]=9"), 1);
+  // Plans that cannot be met are refused when they are set.
+  EXPECT_THROW(cn.FailStatement({0, "", "x"}), std::invalid_argument);
+  EXPECT_THROW(cn.FailStatement({1, "(unclosed", "x"}), std::regex_error);
+  EXPECT_FALSE(cn.FailurePending());
 }
 
 }  // namespace

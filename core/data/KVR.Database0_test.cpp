@@ -233,6 +233,18 @@ TEST(ConnectionProperties, DbIniVariants) {
   EXPECT_EQ(untouched.ProviderName, P::KVRMySQL);
 }
 
+TEST(ConnectionProperties, ODBCSettingsAreReadWhole) {
+  testing::TempDir dir;
+  TKVRDBConnectionProperties p;
+  p.LoadINIFileParams(dir.Write(
+      "db.ini",
+      "[DatabaseConnection]\r\nProvider=MSSQL\r\nODBCDriver=ODBC Driver 18 for SQL Server\r\n"
+      "ODBCAttributes=Encrypt=yes;TrustServerCertificate=no;APP={a=b;c}\r\n"));
+  EXPECT_EQ(p.ProviderName, P::KVRSQLServer);
+  EXPECT_EQ(p.ODBCDriver, "ODBC Driver 18 for SQL Server");
+  EXPECT_EQ(p.ODBCAttributes, "Encrypt=yes;TrustServerCertificate=no;APP={a=b;c}");
+}
+
 TEST(Database0, AssignFromClaimsTakesWhatIsPresent) {
   TKVRDatabase0 db;
   db.SetCompanyId("keep");
