@@ -351,6 +351,53 @@ TEST_F(PartnersTest, AWageChangeNeedsTheExtraRightAndBothAmountsAndDate) {
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_history_wage]"), Rows{"1"});
 }
 
+TEST_F(PartnersTest, AWageChangeBrokenAtAnyOfItsWritesLeavesNoRowOfIt) {
+  // As the credit change: each write of the change fails in turn until it
+  // goes through whole; a field typed beside it is saved with it or not at all.
+  Letters("AE0");
+  int writes = 0;
+  for (int nth = 1; nth <= 20 && !writes; ++nth) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+    kit.Exec("UPDATE *database*.[contacts_legal_entities] SET [Payroll_Wage]=100, [Payroll_Employee]=NULL "
+             "WHERE [Id]='p1'");
+    kit.Exec("DELETE FROM *database*.[payroll_history_wage]");
+    kit.Exec("DELETE FROM *database*.[log_updates]");
+    auto& f = Partner("p1");
+    ShowTab("tabCatalogue2");
+    Fire("btnPayrollWageView", "click");
+    Fire("btnChangeWage", "click");
+    d.Set("ediChange_Payroll_Wage", "200");
+    d.Set("ediChange_Payroll_Integrated_Daily_Wage", "210.5");
+    d.Set("ediChange_Payroll_Base_Wage", "220");
+    d.Set("ediChange_Payroll_Date_Change_Wage", "2026-12-01");
+    d.Set("ediPayroll_Employee", "E-77");
+    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
+    Fire("btnChageWage", "click");
+    auto a = d.Confirm(true);
+    const bool failed = !cn.FailurePending();
+    cn.ClearFailure();
+    EXPECT_FALSE(cn.InTransaction());
+    const Rows stored = kit.Rows(
+        "SELECT [Payroll_Wage],[Payroll_Employee] FROM *database*.[contacts_legal_entities] WHERE [Id]='p1'");
+    const Rows history = kit.Rows("SELECT [Payroll_Wage_New] FROM *database*.[payroll_history_wage]");
+    if (!failed) {
+      writes = nth - 1;
+      EXPECT_EQ(stored, Rows{"200|E-77"});
+      EXPECT_EQ(history, Rows{"200"});
+      break;
+    }
+    EXPECT_EQ(stored, Rows{"100|"});
+    EXPECT_EQ(history, Rows{});
+    EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates]"), Rows{});
+    ASSERT_EQ(a.Notifications.size(), 1u);
+    EXPECT_NE(a.Notifications[0].Text.find("simulated failure"), std::string::npos) << a.Notifications[0].Text;
+    EXPECT_EQ(f.dataset1.FieldByName("Payroll_Wage").AsString(), "100") << "the form shows what is stored";
+  }
+  // The typed field, the history row and the wages at least.
+  EXPECT_GE(writes, 3);
+}
+
 TEST_F(PartnersTest, PicturesAreCheckedOnTheServerAndNoFileStays) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> sent;

@@ -555,11 +555,14 @@ std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
       !ParseAmount(ediChange_Payroll_Base_Wage.Text, base) ||
       !ParseDate(ediChange_Payroll_Date_Change_Wage.Text, date))
     return kWageMissing;
-  if (std::string status = ReadyForDirectPost(); status != "OK") return status;
-  std::string company = FieldText(dataset1, "Company");
-  if (company.empty()) company = KVRUserSession->CompanyId();
+  if (!dataset1.Active()) return "Error: No hay registro";
   try {
+    // One click, one transaction, as the credit change: the fields typed
+    // beside the change, the history row and the new wages together.
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    if (std::string status = ReadyForDirectPost(); status != "OK") throw std::runtime_error(status);
+    std::string company = FieldText(dataset1, "Company");
+    if (company.empty()) company = KVRUserSession->CompanyId();
     TKVRQuery q("WageHistory");
     const std::string st = KVRUserSession->ExecuteQuery(
         &q,
