@@ -571,7 +571,8 @@ TEST_F(Http, WireFormOfRequestsAndAnswers) {
   const std::string asset = "/Sarvik/FrontEnd/assets/bootstrap/bootstrap.min.css";
   Reply whole = k.Request("GET", asset);
   ASSERT_EQ(whole.Status, 200);
-  EXPECT_EQ(whole.Body, FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"));
+  EXPECT_TRUE(whole.Body == FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"))
+      << whole.Body.size() << " bytes";
   ASSERT_TRUE(k.SendAll("HEAD " + asset + " HTTP/1.1\r\nHost: x\r\n\r\n"));
   Reply head = k.Read(false);
   EXPECT_EQ(head.Status, 200);
@@ -584,7 +585,7 @@ TEST_F(Http, WireFormOfRequestsAndAnswers) {
   ASSERT_TRUE(k.SendAll("GET " + asset + " HTTP/1.1\r\nHost: x\r\n\r\nGET /other/ HTTP/1.1\r\nHost: x\r\n\r\n"));
   Reply first = k.Read(), second = k.Read();
   EXPECT_EQ(first.Status, 200);
-  EXPECT_EQ(first.Body, whole.Body);
+  EXPECT_TRUE(first.Body == whole.Body) << first.Body.size() << " bytes";
   EXPECT_EQ(second.Head, kNotFoundHead);
 
   // An event announced with "Expect: 100-continue", then one in chunks.
@@ -981,7 +982,8 @@ TEST(HttpTls, ServesHttpsWithSecureCookieWhenCertificateAndKeyAreSet) {
   std::string css;
   Poco::StreamCopier::copyToString(s.receiveResponse(resp), css);
   EXPECT_EQ(resp.getStatus(), 200);
-  EXPECT_EQ(css, FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"));
+  EXPECT_TRUE(css == FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"))
+      << css.size() << " bytes";
   Poco::Net::HTTPRequest post("POST", "/Sarvik/FrontEnd/$/event", Poco::Net::HTTPMessage::HTTP_1_1);
   post.set("Cookie", "KVRSID=" + sid);
   const std::string form = FormEncode({{"token", After(body, "name=\"token\" value=\"")}, {"form", "frmDemo"},
