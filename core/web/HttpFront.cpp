@@ -136,7 +136,10 @@ struct HttpFront::Impl : HttpService {
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> io_work;
   std::vector<std::thread> io_threads;
   std::unique_ptr<asio::ssl::context> ssl;
-  // Made with ioc below and reset by Stop, before ioc goes.
+  // Made with ioc below and reset by Stop, before ioc goes. The acceptors
+  // and the sweep timer run on the listener's strand, so that Stop closes
+  // them there, never beside an accept or a sweep.
+  std::optional<asio::strand<asio::io_context::executor_type>> listener;
   std::unique_ptr<tcp::acceptor> http_acceptor, https_acceptor;
   std::unique_ptr<asio::steady_timer> sweep_timer;
   int port = 0, ssl_port = 0;
@@ -173,7 +176,8 @@ void HttpFront::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
                      std::to_string(open_connections.load()) + " connections and " +
                      std::to_string(c.SessionCount()) + " sessions open");
             Post([this] { c.SweepExpired(); });
-            auto retry = std::make_shared<asio::steady_timer>(ioc, std::chrono::milliseconds(200));
+            auto retry =
+                std::make_shared<asio::steady_timer>(*listener, std::chrono::milliseconds(200));
             retry->async_wait([this, retry, &acceptor, tls](beast::error_code) {
               if (!stopping) Accept(acceptor, tls);
             });
@@ -235,8 +239,9 @@ void HttpFront::Start() {
   m.stopping = false;
   m.pool = std::make_unique<WorkPool>(workers, max_threads);
 
+  m.listener.emplace(asio::make_strand(m.ioc));
   auto listen = [&](int port) {
-    auto acc = std::make_unique<tcp::acceptor>(m.ioc);
+    auto acc = std::make_unique<tcp::acceptor>(*m.listener);
     tcp::endpoint ep = Endpoint(s.BindAddress, port);
     acc->open(ep.protocol());
     acc->set_option(asio::socket_base::reuse_address(true));
@@ -263,12 +268,13 @@ void HttpFront::Start() {
     m.pool.reset();
     m.http_acceptor.reset();
     m.https_acceptor.reset();
+    m.listener.reset();
     throw std::runtime_error(std::string("cannot listen on ") +
                              (s.BindAddress.empty() ? "0.0.0.0" : s.BindAddress) + ":" +
                              std::to_string(s.Port) + ": " + e.what());
   }
   m.io_work.emplace(m.ioc.get_executor());
-  m.sweep_timer = std::make_unique<asio::steady_timer>(m.ioc);
+  m.sweep_timer = std::make_unique<asio::steady_timer>(*m.listener);
   m.Accept(*m.http_acceptor, false);
   if (m.https_acceptor) m.Accept(*m.https_acceptor, true);
   m.ArmSweep();
@@ -290,7 +296,7 @@ void HttpFront::Stop() {
   auto& m = *impl_;
   if (m.io_threads.empty() && !m.pool) return;
   m.stopping = true;
-  asio::post(m.ioc, [&m] {
+  asio::post(*m.listener, [&m] {
     beast::error_code ec;
     if (m.http_acceptor) m.http_acceptor->close(ec);
     if (m.https_acceptor) m.https_acceptor->close(ec);
@@ -308,6 +314,7 @@ void HttpFront::Stop() {
   // Connections still waiting in the queue go with it.
   m.ioc.restart();
   m.ioc.poll();
+  m.listener.reset();
   m.pool.reset();
 }
 
