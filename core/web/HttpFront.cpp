@@ -15,7 +15,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/buffers_cat.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/stream_traits.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -36,6 +35,9 @@ namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+// Up to this size an answer's head and body go out in one write.
+constexpr size_t kJoinedWrite = 64 * 1024;
 
 IoStatus StatusOf(const beast::error_code& ec) {
   if (!ec) return IoStatus::Done;
@@ -77,14 +79,25 @@ class StreamTransport final : public HttpTransport {
         asio::buffer(data, size),
         [done = std::move(done)](beast::error_code ec, size_t n) { done(StatusOf(ec), n); });
   }
+  // One buffer per write, so that Asio's and Beast's write templates are
+  // made once per stream: a short answer is joined into one (one TLS record,
+  // one packet), a long one goes as its head and then its body. (A sequence
+  // whose first buffer is empty would also end a TLS write early.)
   void Write(std::string_view head, std::string_view body, Done done) override {
-    auto written = [done = std::move(done)](beast::error_code ec, size_t) { done(StatusOf(ec)); };
-    // No empty part: TLS writes a sequence that starts with one as nothing,
-    // which would end the write early.
-    const asio::const_buffer h(head.data(), head.size()), b(body.data(), body.size());
-    if (b.size() == 0) return asio::async_write(stream_, h, std::move(written));
-    if (h.size() == 0) return asio::async_write(stream_, b, std::move(written));
-    asio::async_write(stream_, beast::buffers_cat(h, b), std::move(written));
+    if (head.empty() || body.empty()) return WriteOne(head.empty() ? body : head, std::move(done));
+    if (head.size() + body.size() <= kJoinedWrite) {
+      joined_.assign(head);
+      joined_.append(body);
+      // An idle connection keeps no copy.
+      return WriteOne(joined_, [this, done = std::move(done)](IoStatus s) {
+        std::string().swap(joined_);
+        done(s);
+      });
+    }
+    WriteOne(head, [this, body, done = std::move(done)](IoStatus s) {
+      if (s != IoStatus::Done) return done(s);
+      WriteOne(body, std::move(done));
+    });
   }
   void SetTimeOut(std::chrono::steady_clock::duration d) override { Lowest().expires_after(d); }
   void Post(std::function<void()> job) override {
@@ -114,9 +127,15 @@ class StreamTransport final : public HttpTransport {
 
  private:
   beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+  void WriteOne(std::string_view data, Done done) {
+    asio::async_write(
+        stream_, asio::const_buffer(data.data(), data.size()),
+        [done = std::move(done)](beast::error_code ec, size_t) { done(StatusOf(ec)); });
+  }
   Stream stream_;
   asio::steady_timer timer_;
   std::string peer_;
+  std::string joined_;  // what a joined write sends
 };
 
 using PlainTransport = StreamTransport<beast::tcp_stream>;
