@@ -17,6 +17,12 @@ if(KVR_TSAN)
   target_compile_options(kvr_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kvr_options INTERFACE -fsanitize=thread)
 endif()
+# The sanitizer builds keep line tables only (-g1): a report names every
+# frame from them, inlined ones too. Full debug information cost a fifth of
+# their compile time and half their disk; the debug preset has it.
+if(KVR_SANITIZE OR KVR_TSAN)
+  target_compile_options(kvr_options INTERFACE -g1)
+endif()
 # The fuzz build (clang; scripts/fuzz): every library instrumented for
 # libFuzzer, with the address and undefined-behaviour sanitizers.
 if(KVR_FUZZ)
@@ -27,14 +33,13 @@ endif()
 
 # kvr_test_build_options(<target>)
 #   The compile options of a test program's own sources. Under the
-#   sanitizers they build at -O1 -g1: a test's code only drives and checks,
-#   and at the build type's -O2 -g the test sources took half of the whole
-#   build's compile time, twice what -O1 -g1 takes. The libraries under
-#   test keep the build type's flags; the line tables still name every frame
-#   (inlined ones too) of a sanitizer's report.
+#   sanitizers they build at -O1: a test's code only drives and checks, the
+#   test sources took half of the whole build's compile time, and -O2 takes
+#   half as long again as -O1. The libraries under test keep the build
+#   type's optimisation.
 function(kvr_test_build_options target)
   if(KVR_SANITIZE OR KVR_TSAN)
-    target_compile_options(${target} PRIVATE -O1 -g1)
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 
