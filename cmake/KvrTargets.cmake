@@ -25,6 +25,23 @@ if(KVR_FUZZ)
   target_link_options(kvr_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Precompiled headers of the test programs of several sources: GoogleTest,
+# GoogleMock and the standard headers most tests include, parsed once per
+# program instead of once per source (a tenth of those programs' compile
+# time). Each program makes its own: the test programs compile with four
+# different sets of definitions, which decide whether one can be reused.
+# Off by default under a compiler launcher: ccache does not cache a
+# compilation that uses one unless its sloppiness allows it.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(kvr_test_pch_default OFF)
+else()
+  set(kvr_test_pch_default ON)
+endif()
+option(KVR_TEST_PCH "Precompiled headers for the test programs" ${kvr_test_pch_default})
+set(KVR_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <cstdint> <filesystem>
+  <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view> <thread>
+  <vector>)
+
 if(KVR_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -180,6 +197,10 @@ function(kvr_add_test_group program)
   endforeach()
   add_executable(${program} ${sources})
   target_link_libraries(${program} PRIVATE kvr_options ${ARG_LIBS} GTest::gtest GTest::gmock kvr_test_main)
+  list(LENGTH sources count)
+  if(KVR_TEST_PCH AND count GREATER_EQUAL 4)  # below, making it costs what it saves
+    target_precompile_headers(${program} PRIVATE ${KVR_TEST_PCH_HEADERS})
+  endif()
   kvr_record_target(${program} test)
   foreach(name source IN ZIP_LISTS names sources)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})

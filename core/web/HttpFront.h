@@ -1,8 +1,8 @@
 // The HTTP(S) side of the server controller, event driven: a few I/O threads
 // read and write every connection, kept alive or idle, without holding a
 // worker; a whole request goes to the bounded worker pool, and its answer
-// back to the connection. The networking library stays inside HttpFront.cpp
-// so that forms never see it.
+// back to the connection. The networking library stays inside the front's
+// own sources (HttpFrontParts.h lists them) so that forms never see it.
 #pragma once
 
 #include <cstdint>

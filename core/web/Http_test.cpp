@@ -46,6 +46,7 @@ std::string After(const std::string& text, const std::string& prefix, size_t fro
 
 struct Reply {
   int Status = 0;
+  std::string Head;  // status line and header fields as sent (by Connection)
   std::string Body;
   std::map<std::string, std::string> Headers;
   std::string Header(const std::string& n) const {
@@ -156,14 +157,18 @@ class Connection {
     }
     return true;
   }
-  // One answer: status 0 when the connection ended (or timed out) first.
-  Reply Read() {
+  // Ends the sending side: the server reads the end of the stream.
+  void EndSending() { ::shutdown(fd_, SHUT_WR); }
+  // One answer (without a body for a HEAD request): status 0 when the
+  // connection ended (or timed out) first.
+  Reply Read(bool with_body = true) {
     Reply r;
     size_t end;
     while ((end = in_.find("\r\n\r\n")) == std::string::npos)
       if (!Fill()) return r;
     std::string head = in_.substr(0, end);
     in_.erase(0, end + 4);
+    r.Head = head;
     std::istringstream lines(head);
     std::string line;
     std::getline(lines, line);
@@ -181,6 +186,7 @@ class Connection {
       if (lower == "content-length") length = std::stoul(v);
       r.Headers[lower] = v;
     }
+    if (!with_body) length = 0;
     while (in_.size() < length)
       if (!Fill()) return Reply{};
     r.Body = in_.substr(0, length);
@@ -229,6 +235,11 @@ class Connection {
   int fd_ = -1;
   std::string in_;
 };
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string Multipart(const std::string& token, const std::string& field, const std::string& name,
                       const std::string& content, std::string& type) {
@@ -538,6 +549,99 @@ TEST_F(Http, KeptAliveConnectionGoesOnAfterEveryRefusal) {
   EXPECT_EQ(big.Status, 413);
   EXPECT_EQ(big.Headers["connection"], "close");
   EXPECT_TRUE(k.ClosedByServer());
+}
+
+// The HTTP of one connection as it travels: an answer's head byte for byte,
+// HEAD, an interim "100 Continue", pipelined and chunked requests, HTTP/1.0,
+// and the requests cut short or too big to read.
+TEST_F(Http, WireFormOfRequestsAndAnswers) {
+  const std::string kNotFoundHead =
+      "HTTP/1.1 404 Not Found\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: "
+      "SAMEORIGIN\r\nReferrer-Policy: same-origin\r\nContent-Type: text/plain; "
+      "charset=utf-8\r\nContent-Length: 9";
+  Connection k(port);
+  ASSERT_TRUE(k.Ok());
+  ASSERT_TRUE(k.SendAll("GET /other/ HTTP/1.1\r\nHost: x\r\n\r\n"));
+  Reply nf = k.Read();
+  EXPECT_EQ(nf.Head, kNotFoundHead);
+  EXPECT_EQ(nf.Body, "Not found");
+
+  // HEAD: the length of the body it leaves out; the next answer follows at once.
+  // A file of many writes, as it is on disk.
+  const std::string asset = "/Sarvik/FrontEnd/assets/bootstrap/bootstrap.min.css";
+  Reply whole = k.Request("GET", asset);
+  ASSERT_EQ(whole.Status, 200);
+  EXPECT_TRUE(whole.Body == FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"))
+      << whole.Body.size() << " bytes";
+  ASSERT_TRUE(k.SendAll("HEAD " + asset + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+  Reply head = k.Read(false);
+  EXPECT_EQ(head.Status, 200);
+  EXPECT_EQ(head.Header("content-length"), std::to_string(whole.Body.size()));
+  EXPECT_EQ(head.Header("content-type"), whole.Header("content-type"));
+  Reply after_head = k.Request("GET", "/other/");
+  EXPECT_EQ(after_head.Head, kNotFoundHead);
+
+  // Two requests in one write: two answers, in order.
+  ASSERT_TRUE(k.SendAll("GET " + asset + " HTTP/1.1\r\nHost: x\r\n\r\nGET /other/ HTTP/1.1\r\nHost: x\r\n\r\n"));
+  Reply first = k.Read(), second = k.Read();
+  EXPECT_EQ(first.Status, 200);
+  EXPECT_TRUE(first.Body == whole.Body) << first.Body.size() << " bytes";
+  EXPECT_EQ(second.Head, kNotFoundHead);
+
+  // An event announced with "Expect: 100-continue", then one in chunks.
+  ASSERT_EQ(k.Request("GET", "/Sarvik/FrontEnd/").Status, 200);
+  auto event = [&](const std::string& name) {
+    return FormEncode({{"token", k.Token}, {"form", "frmDemo"}, {"c", "btnGreet"}, {"e", "click"},
+                       {"edtName", name}});
+  };
+  const std::string post = "POST /Sarvik/FrontEnd/$/event HTTP/1.1\r\nHost: x\r\nCookie: KVRSID=" + k.Cookie +
+                           "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  std::string body = event("Ana");
+  ASSERT_TRUE(k.SendAll(post + "Content-Length: " + std::to_string(body.size()) + "\r\nExpect: 100-continue\r\n\r\n"));
+  Reply cont = k.Read();
+  EXPECT_EQ(cont.Head, "HTTP/1.1 100 Continue");
+  ASSERT_TRUE(k.SendAll(body));
+  Reply greeted = k.Read();
+  EXPECT_EQ(greeted.Status, 200);
+  EXPECT_NE(greeted.Body.find("Hola, Ana"), std::string::npos);
+  body = event("Bea");
+  std::ostringstream chunked;
+  chunked << std::hex << 5 << "\r\n" << body.substr(0, 5) << "\r\n" << body.size() - 5 << "\r\n" << body.substr(5)
+          << "\r\n0\r\n\r\n";
+  ASSERT_TRUE(k.SendAll(post + "Transfer-Encoding: chunked\r\n\r\n" + chunked.str()));
+  Reply in_chunks = k.Read();
+  EXPECT_EQ(in_chunks.Status, 200);
+  EXPECT_NE(in_chunks.Body.find("Hola, Bea"), std::string::npos);
+
+  // What ends the connection: the answer (if any), then the end of the stream.
+  struct Case {
+    const char* what;
+    std::string request;
+    bool end_sending;  // the client ends its side after the request
+    int status;        // 0: no answer
+    std::string head_starts;
+  } cases[] = {
+      {"HTTP/1.0", "GET /other/ HTTP/1.0\r\n\r\n", false, 404, "HTTP/1.0 404 Not Found\r\n"},
+      {"header fields over the limit", "GET /other/ HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(17000, 'a') + "\r\n\r\n",
+       false, 431, "HTTP/1.1 431 Request Header Fields Too Large\r\n"},
+      {"no request line", "GARBAGE\r\n\r\n", false, 400, "HTTP/1.1 400 Bad Request\r\n"},
+      {"header cut short", "GET /other/ HTTP/1.1\r\nHo", true, 400, "HTTP/1.1 400 Bad Request\r\n"},
+      {"body cut short", post + "Content-Length: 100\r\n\r\ntoken=", true, 0, ""},
+      {"nothing sent", "", true, 0, ""},
+  };
+  for (const auto& cs : cases) {
+    Connection e(port);
+    ASSERT_TRUE(e.Ok());
+    ASSERT_TRUE(e.SendAll(cs.request)) << cs.what;
+    if (cs.end_sending) e.EndSending();
+    Reply r = e.Read();
+    EXPECT_EQ(r.Status, cs.status) << cs.what;
+    EXPECT_EQ(r.Head.substr(0, cs.head_starts.size()), cs.head_starts) << cs.what << ": " << r.Head;
+    if (cs.status != 0 && r.Head.rfind("HTTP/1.1", 0) == 0) {
+      EXPECT_EQ(r.Header("connection"), "close") << cs.what;
+    }
+    EXPECT_TRUE(e.ClosedByServer()) << cs.what;
+  }
 }
 
 // Idle connections, fresh or kept alive, hold no worker: with two workers,
@@ -870,6 +974,27 @@ TEST(HttpTls, ServesHttpsWithSecureCookieWhenCertificateAndKeyAreSet) {
   EXPECT_EQ(resp.getStatus(), 200);
   EXPECT_NE(resp.get("Set-Cookie", "").find("; Secure"), std::string::npos);
   EXPECT_NE(body.find("frmDemo"), std::string::npos);
+  const std::string sid = After(resp.get("Set-Cookie", ""), "KVRSID=");
+  // The kept-alive connection goes on: a file of many records, then an event.
+  Poco::Net::HTTPRequest get("GET", "/Sarvik/FrontEnd/assets/bootstrap/bootstrap.min.css",
+                             Poco::Net::HTTPMessage::HTTP_1_1);
+  s.sendRequest(get);
+  std::string css;
+  Poco::StreamCopier::copyToString(s.receiveResponse(resp), css);
+  EXPECT_EQ(resp.getStatus(), 200);
+  EXPECT_TRUE(css == FileText(c.Settings.WwwDirectory + "/assets/bootstrap/bootstrap.min.css"))
+      << css.size() << " bytes";
+  Poco::Net::HTTPRequest post("POST", "/Sarvik/FrontEnd/$/event", Poco::Net::HTTPMessage::HTTP_1_1);
+  post.set("Cookie", "KVRSID=" + sid);
+  const std::string form = FormEncode({{"token", After(body, "name=\"token\" value=\"")}, {"form", "frmDemo"},
+                                       {"c", "btnGreet"}, {"e", "click"}, {"edtName", "Ana"}});
+  post.setContentType("application/x-www-form-urlencoded");
+  post.setContentLength(static_cast<std::streamsize>(form.size()));
+  s.sendRequest(post) << form;
+  std::string greeted;
+  Poco::StreamCopier::copyToString(s.receiveResponse(resp), greeted);
+  EXPECT_EQ(resp.getStatus(), 200) << greeted;
+  EXPECT_NE(greeted.find("Hola, Ana"), std::string::npos);
   c.Stop();
   fs::remove_all(dir);
 }
