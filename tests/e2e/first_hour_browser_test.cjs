@@ -149,6 +149,7 @@ async function firstHour(browser, base, size, failed) {
   await form("frmCertificatesQuery");
   await page.click("#btnToolBarBack");
   await form("frmMainMenu");
+  await settled();
 
   // ---- a form opened from far down the menu starts at its top
   await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
