@@ -31,6 +31,13 @@ void RegisterAccountsForms(TIWServerController& controller) {
   controller.BindPageAddress(kCreateAccountPage, [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmLoginCreateAccount>();
   });
+  RegisterAccountsMenuForms();
+  controller.BindPageAddress(kPassRecoveryPage, [](web::TIWApplication& app) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmLoginPassRecovery>();
+  });
+}
+
+void RegisterAccountsMenuForms() {
   RegisterMenuForm("TfrmUserSettings", [](web::TIWApplication& app, TfrmMainMenu& menu,
                                           const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     auto& f = app.CreateForm<TfrmUserSettings>();
@@ -40,9 +47,6 @@ void RegisterAccountsForms(TIWServerController& controller) {
   RegisterMenuForm("TfrmEntitiesPinEdit", [](web::TIWApplication& app, TfrmMainMenu&,
                                              const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     return app.CreateForm<TfrmEntitiesPinEdit>();
-  });
-  controller.BindPageAddress(kPassRecoveryPage, [](web::TIWApplication& app) -> web::TIWAppForm& {
-    return app.CreateForm<TfrmLoginPassRecovery>();
   });
 }
 

@@ -21,5 +21,8 @@ std::string LanguageOfChoice(const std::string& ASelected);
 // page addresses of account creation and recovery with `controller`, and
 // this subsystem's menu forms. Call once at program start.
 void RegisterAccountsForms(TIWServerController& controller);
+// The menu forms alone (the user's settings, the tenant PIN): they need no
+// server, so the program's list registers them also where it has none.
+void RegisterAccountsMenuForms();
 
 }  // namespace kvr

@@ -5,6 +5,8 @@
 // download), the results' download, and the in-request runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "admin/KVRReportsForms.h"
@@ -316,8 +318,24 @@ TEST_F(ReportForms, DefinitionsOfTheFormWithTheirRowsTemplateAndVariables) {
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(FirstEntry(file->Content), std::string(bytes.begin(), bytes.end()));
 
+  // The definition's page holds both areas, each with the tabs it names.
+  std::vector<std::string> pages, areas;
+  for (const auto* p : e.tabsPager.Pages()) pages.push_back(p->GetText("Caption").value_or(""));
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), "Reporte"), 1);
+  for (const char* gone : {"Datos", "Variables del reporte", "Consultas", "Variables"})
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), gone), 0) << gone;
+  for (const TIWTabs* tabs : {&e.tabsDatasets, &e.tabsVariables}) {
+    EXPECT_EQ(tabs->Parent(), &e.tabReport);
+    for (const auto* p : tabs->Pages()) areas.push_back(p->GetText("Caption").value_or(""));
+  }
+  EXPECT_EQ(areas, (std::vector<std::string>{"Consultas", "SQL", "Mtro-Detalle", "Variables",
+                                             "Edita Variable"}));
+  EXPECT_EQ(e.tabsPager.ActivePage, TabPageIndex(e.tabsPager, e.tabReport));
+  EXPECT_EQ(e.tabsDatasets.ActivePage, TabPageIndex(e.tabsDatasets, e.tabQueries));
+  EXPECT_EQ(e.tabsVariables.ActivePage, TabPageIndex(e.tabsVariables, e.tabVars));
+  EXPECT_TRUE(e.tabVars.Visible);
+
   // A dataset's statement, edited on its tab and written back at the grid.
-  d.Fire("tabsPager", "select", Tab(e.tabsPager, e.tabDatasets));
   d.Fire("gridConfig", "select", e.configRows.RowKey(0));
   d.Fire("btnConfigEdit", "click");
   EXPECT_EQ(e.tabsDatasets.ActivePage, TabPageIndex(e.tabsDatasets, e.tabSQL));
@@ -329,7 +347,6 @@ TEST_F(ReportForms, DefinitionsOfTheFormWithTheirRowsTemplateAndVariables) {
             std::vector<std::string>{"SELECT [Group_Name] FROM *database*.[security_groups]"});
 
   // A variable: added, edited on its tab, written back by the save.
-  d.Fire("tabsPager", "select", Tab(e.tabsPager, e.tabVariablesArea));
   d.Fire("btnVarAdd", "click");
   ASSERT_EQ(e.varRows.RowCount(), 1u);
   const std::string var = e.varRows.RowKey(0);
@@ -343,12 +360,47 @@ TEST_F(ReportForms, DefinitionsOfTheFormWithTheirRowsTemplateAndVariables) {
       kit.Rows("SELECT [Description] FROM *database*.[reports_vars] WHERE [Id]='" + var + "'"),
       std::vector<std::string>{"Año"});
   EXPECT_EQ(e.tabsVariables.ActivePage, TabPageIndex(e.tabsVariables, e.tabVars));
+  // Coming back to the definition from another page hides the variables'
+  // grid; the save brings both areas back to their grids.
+  ASSERT_EQ(d.Fire("tabsPager", "select", Tab(e.tabsPager, e.tabComments)).Status, 200);
+  EXPECT_TRUE(e.tabVars.Visible);
+  ASSERT_EQ(d.Fire("tabsPager", "select", Tab(e.tabsPager, e.tabReport)).Status, 200);
+  EXPECT_FALSE(e.tabVars.Visible);
+  EXPECT_NE(d.Fire("tabsVariables", "select", Tab(e.tabsVariables, e.tabVars)).Status, 200)
+      << "a hidden tab takes no click";
+  d.Fire("btnToolBarPost", "click");
+  EXPECT_TRUE(e.tabVars.Visible);
+  EXPECT_EQ(e.tabsVariables.ActivePage, TabPageIndex(e.tabsVariables, e.tabVars));
   // No row chosen: the alert.
   e.gridVars.SelectedKey.clear();
   d.App().CloseDialog();
   d.Fire("btnVarEdit", "click");
   ASSERT_NE(d.App().Dialog(), nullptr);
   EXPECT_EQ(d.App().Dialog()->Text, "No se seleccionó el renglon del registro");
+}
+
+// The first save writes the twenty rows, then the definition, in one
+// transaction: a definition that cannot be written (its change log out of
+// reach) leaves none of its rows behind.
+TEST_F(ReportForms, ANewDefinitionIsWrittenWithItsRowsOrNotAtAll) {
+  Request();
+  d.Fire("btnEditReports", "click");
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") &&
+                     std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  auto rename = [&](const std::string& from, const std::string& to) {
+    kit.Exec("ALTER TABLE *database*.[" + from + "] RENAME TO " +
+             (mysql ? "*database*.[" + to + "]" : "[" + to + "]"));
+  };
+  rename("log_updates", "log_updates_off");
+  const auto a = d.Fire("gridDataQuery", "btn", "add");
+  rename("log_updates_off", "log_updates");
+  EXPECT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[reports_config]"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[reports]"), std::vector<std::string>{"3"});
+  std::string said = kit.Data(d.App()).FatalError;
+  for (const auto& n : a.Notifications) said += n.Text;
+  EXPECT_NE(said.find("Error"), std::string::npos) << "the failure is told";
 }
 
 TEST_F(ReportForms, TheInRequestRunnerWritesOnlyReportRows) {

@@ -91,7 +91,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await selectRow(page, "gridDataQuery", "rep0000003");
   await page.click("[id='gridDataQuery.btn.edit']");
   await form(page, "frmReportsEdit");
-  await tab(page, "tabsPager", "Variables del reporte");
+  // The variables' area stands on the definition's page.
   const importe = page.locator("#gridVars tbody tr", { hasText: "Importe" }).first();
   await selectRow(page, "gridVars", await importe.getAttribute("data-key"));
   await tab(page, "tabsVariables", "Edita Variable");

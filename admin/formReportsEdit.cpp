@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "admin/reports/processReportExecute.h"
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/session/KVR.UserSession.h"
@@ -63,16 +65,14 @@ TfrmReportsEdit::TfrmReportsEdit(TIWApplication& app)
       tabReport(AddTab("tabReport", "Reporte", true)),
       btnUploadTemplate(Add<TIWFileUpload>("btnUploadTemplate", &tabReport)),
       btnDownloadTemplate(Add<TIWButton>("btnDownloadTemplate", &tabReport)),
-      tabDatasets(AddTab("tabDatasets", "Datos")),
-      tabsDatasets(Add<TIWTabs>("tabsDatasets", &tabDatasets)),
+      tabsDatasets(Add<TIWTabs>("tabsDatasets", &tabReport)),
       tabQueries(Add<TIWTabPage>("tabQueries", &tabsDatasets)),
       gridConfig(Add<TIWGrid>("gridConfig", &tabQueries)),
       btnConfigEdit(Add<TIWButton>("btnConfigEdit", &tabQueries)),
       tabSQL(Add<TIWTabPage>("tabSQL", &tabsDatasets)),
       tabMasterDetail(Add<TIWTabPage>("tabMasterDetail", &tabsDatasets)),
       grpMasterDetail(AddGroup(tabMasterDetail, "grpMasterDetail", "Maestro-Detalle")),
-      tabVariablesArea(AddTab("tabVariablesArea", "Variables del reporte")),
-      tabsVariables(Add<TIWTabs>("tabsVariables", &tabVariablesArea)),
+      tabsVariables(Add<TIWTabs>("tabsVariables", &tabReport)),
       tabVars(Add<TIWTabPage>("tabVars", &tabsVariables)),
       gridVars(Add<TIWGrid>("gridVars", &tabVars)),
       btnVarAdd(Add<TIWButton>("btnVarAdd", &tabVars)),
@@ -96,6 +96,7 @@ TfrmReportsEdit::TfrmReportsEdit(TIWApplication& app)
   vars.SQL.SetText(
       "SELECT * FROM *database*.[reports_vars] WHERE [Report_Id]='*currentid*' ORDER BY [VarName]");
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) { KVRFormEditAfterInsert(); };
+  tabsPager.OnChange = [this] { tabsPagerChange(); };
 
   // The definition.
   BindEdit(tabReport, "ediTitle", "Title", "Título").MaxLength = 250;
@@ -203,25 +204,39 @@ std::string TfrmReportsEdit::ReportId() const {
 }
 
 void TfrmReportsEdit::KVRFormEditAfterInsert() {
-  // A new definition: its twenty configuration rows, and a title.
-  dataset1.FieldByName("Title").SetAsString("Report");
-  KVRFormEdit.Post();
-  const std::string id = ReportId();
-  for (const char* kind : {"ds", "filter"})
-    for (int n = 1; n <= 10; ++n) {
-      datasetConfig.Append();
-      datasetConfig.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
-      datasetConfig.FieldByName("Id_Report").SetAsString(id);
-      datasetConfig.FieldByName("Item").SetAsString(kind + std::string(n < 10 ? "0" : "") +
-                                                    std::to_string(n));
-      datasetConfig.FieldByName("Type").SetAsString(kind == std::string("ds") ? "Query" : "Fix");
-      datasetConfig.FieldByName("Master_Dataset").SetAsInteger(0);
-      datasetConfig.Post();
-    }
-  KVRFormEdit.RefreshExtraDataset(kConfig);
-  KVRFormEdit.RefreshExtraDataset(kVars);
-  configRows.Reload();
-  varRows.Reload();
+  // A new definition: its twenty configuration rows under the id it has
+  // from its insert, its title, then the definition itself; all of it or
+  // nothing is written.
+  const auto rows = [this] {
+    KVRFormEdit.RefreshExtraDataset(kConfig);
+    KVRFormEdit.RefreshExtraDataset(kVars);
+    configRows.Reload();
+    varRows.Reload();
+  };
+  try {
+    TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    const std::string id = ReportId();
+    for (const char* kind : {"ds", "filter"})
+      for (int n = 1; n <= 10; ++n) {
+        datasetConfig.Append();
+        datasetConfig.FieldByName("Id").SetAsString(KVRUserSession->NewId10());
+        datasetConfig.FieldByName("Id_Report").SetAsString(id);
+        datasetConfig.FieldByName("Item").SetAsString(kind + std::string(n < 10 ? "0" : "") +
+                                                      std::to_string(n));
+        datasetConfig.FieldByName("Type").SetAsString(kind == std::string("ds") ? "Query" : "Fix");
+        datasetConfig.FieldByName("Master_Dataset").SetAsInteger(0);
+        datasetConfig.Post();
+      }
+    dataset1.FieldByName("Title").SetAsString("Report");
+    KVRFormEdit.Post();
+    tx.Commit();
+  } catch (...) {
+    // The rows shown are those stored once the writes are rolled back.
+    if (Editing(datasetConfig)) datasetConfig.Cancel();
+    rows();
+    throw;
+  }
+  rows();
 }
 
 void TfrmReportsEdit::IWAppFormRender() {
@@ -233,6 +248,7 @@ void TfrmReportsEdit::IWAppFormRender() {
     FTabsSet = true;
     tabsPager.ActivePage = TabPageIndex(tabsPager, tabReport);
     tabsDatasets.ActivePage = FDatasetsPage = TabPageIndex(tabsDatasets, tabQueries);
+    tabVars.Visible = true;
     tabsVariables.ActivePage = FVariablesPage = TabPageIndex(tabsVariables, tabVars);
   }
   const bool write = MayWrite();
@@ -305,7 +321,15 @@ void TfrmReportsEdit::BackToGrid(int extra, TKVRQuery& dataset, TKVRDatasetRowSo
   }
   KVRFormEdit.RefreshExtraDataset(extra);
   rows.Reload();
+  // The grid is each area's first page; back to it, it is shown again.
+  tabs.Pages().front()->Visible = true;
   tabs.ActivePage = 0;
+}
+
+void TfrmReportsEdit::tabsPagerChange() {
+  // Coming back to the definition leaves the variables' grid out of sight
+  // until the next save brings both areas back to their grids.
+  if (tabsPager.ActivePage == TabPageIndex(tabsPager, tabReport)) tabVars.Visible = false;
 }
 
 void TfrmReportsEdit::btnConfigEditJQButtonOptionsClick() {

@@ -44,7 +44,8 @@ class TfrmReportsEdit : public TfrmTemplateEdit3 {
   web::TIWTabPage& tabReport;
   web::TIWFileUpload& btnUploadTemplate;
   web::TIWButton& btnDownloadTemplate;
-  web::TIWTabPage& tabDatasets;
+  // The definition's page holds both areas: the datasets and filters, and
+  // the variables.
   web::TIWTabs& tabsDatasets;
   web::TIWTabPage& tabQueries;
   web::TIWGrid& gridConfig;
@@ -52,7 +53,6 @@ class TfrmReportsEdit : public TfrmTemplateEdit3 {
   web::TIWTabPage& tabSQL;
   web::TIWTabPage& tabMasterDetail;
   web::TIWGroupBox& grpMasterDetail;
-  web::TIWTabPage& tabVariablesArea;
   web::TIWTabs& tabsVariables;
   web::TIWTabPage& tabVars;
   web::TIWGrid& gridVars;
@@ -69,6 +69,7 @@ class TfrmReportsEdit : public TfrmTemplateEdit3 {
   void btnUploadTemplateJQFileUploadOptionsComplete();
   void btnDownloadTemplateJQButtonOptionsClick();
   void btnConfigEditJQButtonOptionsClick();
+  void tabsPagerChange();
   void tabsDatasetsChange();
   void btnVarAddJQButtonOptionsClick();
   void btnVarEditJQButtonOptionsClick();

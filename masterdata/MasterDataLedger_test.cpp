@@ -405,6 +405,27 @@ TEST_F(LedgerTest, TheCurrencyLabelsFollowTheSATCurrencyAndTheCompanysAccounts) 
             std::vector<std::string>{"USD"});
 }
 
+TEST_F(LedgerTest, TheLocalCurrencyIsTickedInTheListAndTheTaxsSATGroupIsNamed) {
+  kit.Exec(
+      "INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Description],[Local_Currency]) "
+      "VALUES ('m1','c1','MXN','Pesos',1),('m2','c1','USD','Dólares',0)");
+  kit.OpenList<TfrmCurrenciesQuery>(d);
+  const std::string page = d.Page();
+  auto row = [&](const std::string& id) {
+    const size_t at = page.find("id=\"gridDataQuery.r." + id + "\"");
+    return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
+  };
+  EXPECT_NE(row("m1").find("type=\"checkbox\" class=\"form-check-input\" disabled checked"),
+            std::string::npos)
+      << row("m1");
+  EXPECT_NE(row("m2").find("type=\"checkbox\""), std::string::npos) << row("m2");
+  EXPECT_EQ(row("m2").find("checked"), std::string::npos) << row("m2");
+  Open<TfrmTaxesQuery>("");
+  auto& sat = d.Get<TIWGroupBox>("grpCatalogue1");
+  EXPECT_EQ(sat.HeaderCaption, "Catálogos SAT");
+  EXPECT_EQ(d.Get<TIWCGDropDownDataLink>("ddwSAT_Impuesto_Id").Parent(), &sat);
+}
+
 TEST_F(LedgerTest, ATaxKeepsOneMirrorAndItsListsOfferWhatTheyShould) {
   kit.Exec(
       "INSERT INTO *globaldatabase*.[sat_tipofactor] ([Id],[c_TipoFactor]) VALUES "

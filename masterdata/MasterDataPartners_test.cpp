@@ -620,6 +620,37 @@ TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
   EXPECT_EQ(f.dataset1Labels.FieldByName("TaxRet1").AsString(), "IVA 16%");
 }
 
+TEST_F(PartnersTest, TheItemsCaptionsAndTheGroupOfTheOldInventoryControl) {
+  kit.Exec(
+      "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+      "('i1','c1','A-1','Mesa')");
+  auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
+  for (const auto& [label, caption] : {std::pair{"lblItem_Number", "Num. Prod."},
+                                       {"lblDescription_Detailed", "Notas"}})
+    EXPECT_EQ(d.Get<TIWLabel>(label).Caption, caption) << label;
+  // "Anteriores" on the inventory tab holds the inventory control alone.
+  const auto* control = f.FieldControl("Inventory_Control");
+  ASSERT_NE(control, nullptr);
+  const auto* group = dynamic_cast<const TIWGroupBox*>(control->Parent());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->HeaderCaption, "Anteriores");
+  const auto* tab = dynamic_cast<const TIWTabPage*>(group->Parent());
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->Caption, "Inventarios");
+  for (const char* other : {"Inventory_Type", "Inventory_Kardex_Type"})
+    EXPECT_NE(f.FieldControl(other)->Parent(), group) << other;
+  // The memo of the notes in its group "Notas", beside the item's own group.
+  const auto* notes = dynamic_cast<const TIWGroupBox*>(f.FieldControl("Notes")->Parent());
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->HeaderCaption, "Notas");
+  EXPECT_EQ(notes->Parent(), &f.tabCatalogue);
+  ShowTab("tabCatalogue1");
+  d.Set("cboInventory_Control", "SER");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Inventory_Control] FROM *database*.[items] WHERE [Id]='i1'"),
+            Rows{"SER"});
+}
+
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
   kit.Exec(
       "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "

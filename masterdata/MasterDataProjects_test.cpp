@@ -477,6 +477,7 @@ TEST_F(SendToSSTest, OnlyApprovedUnsentActivitiesReachAnOpenSSOfTheCompany) {
     EXPECT_EQ(SentTo("a1"), "") << k.box;
     for (const char* id : {"a1", "a4"}) Fire("gridActivities", "select", id);
   }
+  kit.Exec("UPDATE *database*.[items] SET [Tax_Retention2_Id]=NULL WHERE [Id]='it1'");
   auto a = Send(" 12 ", {"a1", "a2", "a3", "a4", "a5"});
   EXPECT_EQ(Last(a), "Actividad enviada a la SS");
   EXPECT_EQ(Lines(), (Rows{"a1|ss12|AcHi|2|3|500|it1|iva|401|p1|emp1|bu1|uf1|Trabajo a1",
@@ -485,6 +486,16 @@ TEST_F(SendToSSTest, OnlyApprovedUnsentActivitiesReachAnOpenSSOfTheCompany) {
   for (const char* id : {"a1", "a2", "a3"}) EXPECT_EQ(SentTo(id), "ss12") << id;
   EXPECT_EQ(SentTo("a4"), "");
   EXPECT_EQ(SentTo("a5"), "ss99");
+  // The item's empty and null columns arrive as empty texts; a line without
+  // an item has none of the item's columns.
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE "
+                     "[Document_Tax_Sales2_Id]='' AND [Document_Tax_Retention2_Id]='' AND "
+                     "[Document_Tax_Retention1_Id]='isr' AND [BaseItem_Currency_Id]='mxn'"),
+            Rows{"a1"});
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Item_Id] IS NULL "
+                     "AND [BaseItem_Currency_Id] IS NULL AND [Document_Tax_Sales2_Id] IS NULL AND "
+                     "[Auxiliary_Account_Id] IS NULL ORDER BY [Id]"),
+            (Rows{"a2", "a3"}));
 }
 
 TEST_F(SendToSSTest, ARowWhoseWriteFailsWritesNeitherLineNorDocument) {

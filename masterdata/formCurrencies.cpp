@@ -18,7 +18,8 @@ const TKVRMasterDataPair kCurrenciesPair{
     .Catalogue = {.Table = "currencies",
                   .Scope = S::Company,
                   .ListCaption = "Monedas",
-                  .Columns = {{"Description", "Descripción"}, {"Local_Currency", "Moneda Local"}},
+                  .Columns = {{"Description", "Descripción"},
+                              {"Local_Currency", "Moneda Local", 0, TKVRCatalogueColumnKind::CheckBox}},
                   .FastFilter = "Description",
                   .Order = "*orderby*",
                   .FormMode = TQueryFormMode::kvrEditANDSelectForm,
@@ -153,6 +154,7 @@ TfrmTaxesEdit::TfrmTaxesEdit(TIWApplication& app) : TfrmMasterDataEdit(app, kTax
                "AccountDesc");
   // The SAT group of the further tab the descriptor made ("Contabilidad").
   auto& sat = Made<TIWGroupBox>("grpCatalogue1");
+  sat.HeaderCaption = "Catálogos SAT";
   BindDropDown(sat, "ddwSAT_Impuesto_Id", "SAT_Impuesto_Id", "Impuesto", dsSATImpuestos, "Id",
                "SATImpuestoDesc");
   BindDropDown(sat, "ddwSAT_TipoFactor", "SAT_TipoFactor", "Factor", dsSATTipoFactor, "Id",

@@ -19,9 +19,9 @@ const char* const kInventory = "Inventarios";
 
 std::vector<TKVRCatalogueField> ItemFields() {
   std::vector<TKVRCatalogueField> f = {
-      {"Item_Number", "Número", K::Edit, 20},
+      {"Item_Number", "Num. Prod.", K::Edit, 20},
       {"Description", "Descripción", K::Edit, 80},
-      {"Description_Detailed", "Descripción Detallada", K::Memo, 400},
+      {"Description_Detailed", "Notas", K::Memo, 400},
       {"InActive", "Inactivo", K::CheckBox},
       {"Price_Level_A", "Precio A", K::Number},
       {"Price_Level_B", "Precio B", K::Number},
@@ -35,7 +35,7 @@ std::vector<TKVRCatalogueField> ItemFields() {
       {"Item_Purchases", "Compras", K::CheckBox},
       {"Express", "Express", K::CheckBox},
       {"Item_Expenses", "Gastos", K::CheckBox},
-      {"Notes", "Notas", K::Memo},
+      {"Notes", "Notas", K::Memo, 0, "", {}, "Notas"},
       {"Inventory_Type",
        "Valuación",
        K::Combo,
@@ -57,7 +57,8 @@ std::vector<TKVRCatalogueField> ItemFields() {
         {"NOR", "Estándard"},
         {"SER", "Serie"},
         {"PED", "Pedimento"},
-        {"SERPED", "Serie + Pedimento"}}},
+        {"SERPED", "Serie + Pedimento"}},
+       "Anteriores"},
   };
   for (int n = 1; n <= 10; ++n)
     f.push_back(

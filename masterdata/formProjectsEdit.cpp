@@ -626,9 +626,10 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
                              "", "", Name() + " InvoiceIt", {itemId, s.CompanyId()});
       itemFound = Ok(status) && !item.IsEmpty();
     }
-    auto itemText = [&](const char* f) { return itemFound ? Text(item, f) : std::string(); };
-    auto nullable = [](const std::string& v) {
-      return v.empty() ? TKVRValue::Null() : TKVRValue::Text(v);
+    // The item's columns with its nulls as empty texts; a line without an
+    // item carries none of them.
+    auto itemText = [&](const char* f) {
+      return itemFound ? TKVRValue::Text(Text(item, f)) : TKVRValue::Null();
     };
     const double rate = Number(a, "Rate");
     TKVRSQLParams line{id,
@@ -652,13 +653,13 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
                        a.FieldByName("Notes").Value(),
                        rate,
                        rate,
-                       nullable(itemText("Id")),
-                       nullable(itemText("Currency_Id")),
-                       nullable(itemText("Tax_Sales1_Id")),
-                       nullable(itemText("Tax_Sales2_Id")),
-                       nullable(itemText("GL_Account_Sales")),
-                       nullable(itemText("Tax_Retention1_Id")),
-                       nullable(itemText("Tax_Retention2_Id"))};
+                       itemText("Id"),
+                       itemText("Currency_Id"),
+                       itemText("Tax_Sales1_Id"),
+                       itemText("Tax_Sales2_Id"),
+                       itemText("GL_Account_Sales"),
+                       itemText("Tax_Retention1_Id"),
+                       itemText("Tax_Retention2_Id")};
     // The line and the activity's document go together, or neither.
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     TKVRQuery w("InvoiceItLine");

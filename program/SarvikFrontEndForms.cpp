@@ -19,6 +19,7 @@ void RegisterProgramForms(TIWServerController* server) {
     InstallMainForm(*server);
     RegisterAccountsForms(*server);
   }
+  RegisterAccountsMenuForms();
   RegisterSecurityForms();
   RegisterAdminToolsForms();
   RegisterReportsForms();

@@ -9,7 +9,8 @@ class TIWServerController;
 
 // Registers the main form, the sign-in road and every subsystem's forms with
 // the form registry and the main menu. Without a server (tests that sign in
-// through the forms test kit) the sign-in road and the main form are left out.
+// through the forms test kit) the sign-in road and the main form are left
+// out; the menu forms of the accounts are not.
 void RegisterProgramForms(TIWServerController* server);
 
 }  // namespace kvr

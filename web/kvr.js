@@ -24,10 +24,18 @@
     setTimeout(function () { el.remove(); }, el.dataset.kind === "error" ? 10000 : 5000);
     el.addEventListener("click", function () { el.remove(); });
   }
-  // The newest notices stay in sight; older ones make room rather than
-  // cover the page.
+  // The notices of an answer take the place of those their control showed
+  // before (the unarmed ones are the answer's); the newest notices stay in
+  // sight, older ones make room rather than cover the page.
   var MAX_NOTES = 3;
   function armAll() {
+    var fresh = new Set();
+    document.querySelectorAll("#kvr-notify .kvr-note[data-source]").forEach(function (n) {
+      if (!n.dataset.armed) fresh.add(n.dataset.source);
+    });
+    document.querySelectorAll("#kvr-notify .kvr-note[data-source]").forEach(function (n) {
+      if (n.dataset.armed && fresh.has(n.dataset.source)) n.remove();
+    });
     var notes = document.querySelectorAll("#kvr-notify .kvr-note");
     for (var i = 0; i < notes.length - MAX_NOTES; ++i) notes[i].remove();
     document.querySelectorAll("#kvr-notify .kvr-note").forEach(arm);

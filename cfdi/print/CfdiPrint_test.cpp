@@ -490,6 +490,83 @@ TEST_F(FrameTest, TheReportsOwnDatasetRunsInStepWithTheConcepts) {
   EXPECT_THROW(copy.Datasets().Items(1), std::out_of_range);
 }
 
+// A renderer whose data module offers two query sources, "ds1" and "ds2",
+// for a report whose second dataset is a detail of the first.
+class TwoQueriesFrame : public TCfdiReportFrame {
+ public:
+  struct DM : TReportDataModule {
+    TVirtualTable& orders = AddTable("dataset1", TVirtualTable::TTableKind::Query);
+    TVirtualTable& lines = AddTable("dataset2", TVirtualTable::TTableKind::Query);
+    DM() {
+      AddSource("ds1", orders);
+      AddSource("ds2", lines);
+    }
+  } dm;
+  TReportDataModule& DataModule() override { return dm; }
+  void SetFlexCel6(bool) override {}
+  std::string CreateXLS_File() override {
+    OpenReportDatasets(CurrentRecordId);
+    return CreateXLS_Ver6_File();
+  }
+};
+
+// Orders keyed by Num, lines naming their order in Order_Num (and carrying
+// a Num of their own that must not decide the link).
+struct OrdersDatabase : TReportDatabase {
+  std::string OpenDataset(TVirtualTable& ds, const std::string& SQL, const std::string&,
+                          const std::string&, const std::string&) override {
+    auto text = [](const char* v) { return TReportValue{TReportValue::Kind::Text, v, 0, 0}; };
+    auto num = [](int v) { return TReportValue{TReportValue::Kind::Integer, "", v, 0}; };
+    if (SQL == "orders") {
+      std::vector<std::vector<TReportValue>> rows;
+      rows.push_back({num(1), text("uno")});
+      rows.push_back({num(2), text("dos")});
+      ds.LoadResult({{"Num", TReportFieldKind::Integer}, {"Name", TReportFieldKind::Text, 10}},
+                    std::move(rows));
+    } else {
+      std::vector<std::vector<TReportValue>> rows;
+      rows.push_back({num(1), num(2), text("1a")});
+      rows.push_back({num(2), num(1), text("2a")});
+      rows.push_back({num(2), num(1), text("2b")});
+      ds.LoadResult({{"Order_Num", TReportFieldKind::Integer},
+                     {"Num", TReportFieldKind::Integer},
+                     {"Line", TReportFieldKind::Text, 10}},
+                    std::move(rows));
+    }
+    return "OK";
+  }
+};
+
+TEST_F(FrameTest, ADetailDatasetFollowsItsMasterByTheDetailFields) {
+  TwoQueriesFrame r;
+  OrdersDatabase db;
+  r.KVRDatabase = &db;
+  std::vector<std::string> orders = {"orders"}, lines = {"lines"};
+  r.Datasets().Add();
+  r.Datasets().Add().SetSQL(&orders);
+  auto& detail = r.Datasets().Add();
+  detail.SetSQL(&lines);
+  detail.MasterSource = 1;
+  detail.MasterFields = "Num";
+  detail.DetailFields = "Order_Num";
+  r.StreamTemplate = TemplateOf({{"A1", "<#dataset1.Name>"}, {"B2", "<#dataset2.Line>"}},
+                                {{"__dataset1__", "T!$A$1:$B$2"}, {"__dataset2__", "T!$A$2:$B$2"}});
+  r.FileName = Base("master-detail.xlsx");
+  ASSERT_EQ(r.CreateXLS_File(), "OK");
+  EXPECT_EQ(r.dm.lines.MasterSource, &r.dm.orders);
+  EXPECT_EQ(r.dm.lines.MasterFields, "Num");
+  EXPECT_EQ(r.dm.lines.DetailFields, "Order_Num");
+  // each order with its own lines, matched on Order_Num, not on the lines' Num
+  for (auto [a1, want] : {std::pair{"A1", "uno"}, {"B2", "1a"}, {"A3", "dos"}, {"B4", "2a"}, {"B5", "2b"},
+                          {"A6", ""}})
+    EXPECT_EQ(CellOf(r.FileName, a1), want) << a1;
+  // the table walks the same way
+  r.dm.orders.First();
+  EXPECT_EQ(r.dm.lines.RecordCount(), 1);
+  r.dm.orders.Next();
+  EXPECT_EQ(r.dm.lines.RecordCount(), 2);
+}
+
 TEST(CfdiPrintTables, TheConceptsScrollHandlerMovesTheQueryAndFiltersTheCustoms) {
   TCfdi2Pdf_Flexcel r;
   auto& dm = r.DM();

@@ -171,6 +171,7 @@ void TCfdiReportFrame::OpenReportDatasets(const std::string& ACurrentRecordId) {
       if (mds && mds != ds) {
         ds->MasterSource = mds;
         ds->MasterFields = item.MasterFields;
+        ds->DetailFields = item.DetailFields;
       }
     }
     if (!ds) continue;

@@ -133,8 +133,11 @@ std::vector<int> TVirtualTable::Visible() const {
   if (linked) {
     if (!MasterSource->Active() || MasterSource->cur_ < 0) return out;
     masterRow = &MasterSource->rows_[size_t(MasterSource->cur_)];
-    for (auto& n : SplitNames(MasterFields))
-      link.emplace_back(FieldOrThrow(n), MasterSource->FieldOrThrow(n));
+    const auto theirs = SplitNames(MasterFields);
+    const auto mine = DetailFields.empty() ? theirs : SplitNames(DetailFields);
+    // pairs as the template layer makes them: as far as both lists go
+    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+      link.emplace_back(FieldOrThrow(mine[i]), MasterSource->FieldOrThrow(theirs[i]));
   }
   std::vector<std::pair<int, std::string>> conds;
   if (Filtered && !filter_.empty()) {
@@ -373,7 +376,7 @@ kvr::report::ReportTable TVirtualTable::ToReportTable() const {
   if (MasterSource && !MasterFields.empty()) {
     t.masterTable = MasterSource->Name;
     t.masterFields = SplitNames(MasterFields);
-    t.detailFields = t.masterFields;
+    t.detailFields = DetailFields.empty() ? t.masterFields : SplitNames(DetailFields);
   }
   if (!active_) return t;
   for (auto& r : rows_) {

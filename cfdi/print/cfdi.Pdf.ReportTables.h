@@ -92,10 +92,12 @@ class TVirtualTable {
   // Every record, in order, whatever the link and the filter.
   const std::vector<std::vector<TReportValue>>& Rows() const { return rows_; }
 
-  // Detail of another table: only the rows whose MasterFields equal the
-  // master's current record, ordered by IndexFieldNames.
+  // Detail of another table: only the rows whose DetailFields equal the
+  // MasterFields of the master's current record, field by field in order
+  // (DetailFields empty: the master's names), ordered by IndexFieldNames.
   TVirtualTable* MasterSource = nullptr;
   std::string MasterFields;
+  std::string DetailFields;
   std::string IndexFieldNames;
   // "Field=value" (several joined by " and "); used while Filtered.
   void SetFilter(const std::string& expression) { filter_ = expression; }

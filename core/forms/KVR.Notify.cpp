@@ -10,8 +10,9 @@ namespace kvr {
 namespace {
 
 void ShowNotify(web::TIWNotification& n, const std::string& text, web::NotifyKind kind) {
-  // One notification at a time: the one still pending goes before the new one.
-  n.Owner().App().TakeNotifications();
+  // One notification of the control at a time: its notice still pending
+  // goes before the new one; other controls' notices stay.
+  n.Owner().App().DropNotifications(n.NotifySource());
   switch (kind) {
     case web::NotifyKind::Error: n.ShowError(text); break;
     case web::NotifyKind::Success: n.ShowSuccess(text); break;

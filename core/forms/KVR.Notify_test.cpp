@@ -56,5 +56,26 @@ TEST(ShowNotify, OneNotificationReplacesThePendingOne) {
   EXPECT_EQ(s.app->PendingNotifications()[0].Text, "");
 }
 
+// Closing a control's notice leaves the notices of other controls (one of
+// the same name on another form among them) and of the server.
+TEST(ShowNotify, ReplacesOnlyTheSameControlsNotice) {
+  testing::BareSession s;
+  auto& form = s.Form("frmNotify");
+  auto& noty = form.Add<web::TIWNotification>("JQNotificationNoty");
+  auto& other = form.Add<web::TIWNotification>("IWCGJQNotification1");
+  auto& second = s.Form("frmOther");
+  auto& sameName = second.Add<web::TIWNotification>("JQNotificationNoty");
+  s.app->Notify(web::NotifyKind::Error, "del servidor");
+  ShowNotifyError(noty, "uno");
+  ShowNotifyInfo(other, "otro");
+  sameName.ShowSuccess("otra forma");
+  ShowNotifySuccess(noty, "dos");
+  std::vector<std::string> got;
+  for (const auto& n : s.app->PendingNotifications()) got.push_back(n.Source + "=" + n.Text);
+  EXPECT_EQ(got, (std::vector<std::string>{"=del servidor", "frmNotify.IWCGJQNotification1=otro",
+                                           "frmOther.JQNotificationNoty=otra forma",
+                                           "frmNotify.JQNotificationNoty=dos"}));
+}
+
 }  // namespace
 }  // namespace kvr

@@ -76,6 +76,8 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
   KVRFormEdit.MasterFilter.SetText(CatalogueEditFilter(d));
   KVRFormEdit.CurrentIdDataFieldDescription = d.CurrentIdDataFieldDescription;
   std::vector<std::pair<std::string, TIWGroupBox*>> groups;  // the further tabs' groups by caption
+  // the fields' own groups by tab and caption
+  std::vector<std::pair<std::pair<std::string, std::string>, TIWGroupBox*>> own;
   for (const auto& f : d.Fields) {
     Checked(f.Field, "campo");
     TIWGroupBox* parent = &grpCatalogue;
@@ -87,6 +89,18 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
         tabsMore.push_back(&tab);
         groups.emplace_back(f.Tab, &AddGroup(tab, "grpCatalogue" + n, f.Tab));
         it = std::prev(groups.end());
+      }
+      parent = it->second;
+    }
+    if (!f.Group.empty()) {
+      const auto key = std::make_pair(f.Tab, f.Group);
+      auto it = std::find_if(own.begin(), own.end(), [&](const auto& g) { return g.first == key; });
+      if (it == own.end()) {
+        // on the page that holds the tab's own group
+        const std::string n = std::to_string(own.size() + 1);
+        groupsMore.push_back(&AddGroup(*parent->Parent(), "grpFields" + n, f.Group));
+        own.emplace_back(key, groupsMore.back());
+        it = std::prev(own.end());
       }
       parent = it->second;
     }
@@ -136,7 +150,10 @@ TfrmCatalogueQuery::TfrmCatalogueQuery(TIWApplication& app, std::string name, co
   }
   tabDataGrid.Caption = d.ListCaption;
   gridDataQuery.Columns.clear();
-  for (const auto& c : d.Columns) gridDataQuery.Columns.push_back({c.Field, c.Caption, c.Width});
+  for (const auto& c : d.Columns) {
+    gridDataQuery.Columns.push_back({c.Field, c.Caption, c.Width});
+    gridDataQuery.Columns.back().CheckBox = c.Kind == TKVRCatalogueColumnKind::CheckBox;
+  }
   gridDataQuery.Columns.push_back({"Id", "Id", 80});
 }
 

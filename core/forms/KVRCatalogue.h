@@ -32,10 +32,15 @@
 
 namespace kvr {
 
+// How a list column shows its value: as text, or as a check box ticked
+// for "1" (the catalogues' flags, such as a currency's "Moneda Local").
+enum class TKVRCatalogueColumnKind { Text, CheckBox };
+
 struct TKVRCatalogueColumn {
   std::string Field;
   std::string Caption;
   int Width = 0;  // 0: the grid's default
+  TKVRCatalogueColumnKind Kind = TKVRCatalogueColumnKind::Text;
 };
 
 enum class TKVRCatalogueFieldKind { Edit, Memo, CheckBox, Date, Number, Text, Combo };
@@ -50,6 +55,9 @@ struct TKVRCatalogueField {
   std::string Tab;
   // The fixed list of a Combo: the field holds the chosen item's value.
   std::vector<web::ListItem> Choices;
+  // A group of its own on the field's tab, by its caption (fields of one
+  // caption share it); empty: the tab's own group.
+  std::string Group;
 };
 
 // A field that holds the key of a row of another table, chosen from a
@@ -107,6 +115,9 @@ class TfrmCatalogueEdit : public TfrmTemplateEdit3 {
   // The further tabs the fields name, in the order they first appear
   // ("tabCatalogue1", ... each with its group "grpCatalogue1", ...).
   std::vector<web::TIWTabPage*> tabsMore;
+  // The groups of their own that fields name, in the order they first
+  // appear ("grpFields1", ...), each after its tab's own group.
+  std::vector<web::TIWGroupBox*> groupsMore;
   // The code drop-down's list, when the descriptor has one.
   TKVRQuery datasetCodes{"datasetCodes"};
   TDataSource dsCodes{"dsCodes"};

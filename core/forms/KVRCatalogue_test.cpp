@@ -60,6 +60,28 @@ const TKVRCatalogueDescriptor kCurrencies{"sat_moneda",
                                            {"Decimales", "Decimales", K::Number}},
                                           std::nullopt};
 
+// A flag shown as a check box in the list, and fields in groups of their
+// own, one on the catalogue's tab and one on a further tab.
+const TKVRCatalogueDescriptor kGroupedUnits{
+    "business_units",
+    TKVRCatalogueScope::Company,
+    "Unidades Agrupadas",
+    {{"Code", "Clave"}, {"InActive", "Inactiva", 0, TKVRCatalogueColumnKind::CheckBox}},
+    "",
+    "*orderby*",
+    false,
+    TQueryFormMode::kvrEditForm,
+    "Name",
+    "Unidad",
+    "Datos",
+    {{"Code", "Clave", K::Edit, 10},
+     {"Notes", "Notas", K::Memo, 0, "", {}, "Notas"},
+     {"Name", "Nombre"},
+     {"Serie", "Serie", K::Edit, 0, "Facturación"},
+     {"User_Field1", "Anterior", K::Edit, 0, "Facturación", {}, "Anteriores"},
+     {"User_Field2", "Otra anterior", K::Edit, 0, "Facturación", {}, "Anteriores"}},
+    std::nullopt};
+
 // Two named catalogues, as a subsystem declares them.
 class TfrmTestUnitsEdit : public TfrmCatalogueEdit {
  public:
@@ -76,6 +98,15 @@ class TfrmTestUnitsQuery : public TfrmCatalogueQueryOf<TfrmTestUnitsEdit> {
  public:
   explicit TfrmTestUnitsQuery(TIWApplication& app) : TfrmCatalogueQueryOf(app, "frmTestUnitsQuery", kUnits) {}
   std::string ClassName() const override { return "TfrmTestUnitsQuery"; }
+};
+class TfrmGroupedUnitsEdit : public TfrmCatalogueEdit {
+ public:
+  explicit TfrmGroupedUnitsEdit(TIWApplication& app) : TfrmCatalogueEdit(app, "frmGroupedUnitsEdit", kGroupedUnits) {}
+};
+class TfrmGroupedUnitsQuery : public TfrmCatalogueQueryOf<TfrmGroupedUnitsEdit> {
+ public:
+  explicit TfrmGroupedUnitsQuery(TIWApplication& app)
+      : TfrmCatalogueQueryOf(app, "frmGroupedUnitsQuery", kGroupedUnits) {}
 };
 class TfrmTestCurrenciesEdit : public TfrmCatalogueEdit {
  public:
@@ -195,6 +226,45 @@ TEST_F(CatalogueTest, ListsAddsEditsAndDeletesOnlyTheCompanysRows) {
   EXPECT_TRUE(Unit("u1").empty());
   EXPECT_EQ(Listed(), (std::vector<std::string>{"u2", id}));
   EXPECT_EQ(Unit("x1"), std::vector<std::string>{"SUR|Sur ajena|0||||c2"}) << "the other company's row untouched";
+}
+
+TEST_F(CatalogueTest, AFlagColumnShowsAsACheckBoxAndFieldsTakeTheirGroups) {
+  kit.Letters("frmGroupedUnitsQuery", "AEI");
+  kit.Letters("frmGroupedUnitsEdit", "AEI");
+  kit.OpenList<TfrmGroupedUnitsQuery>(d);
+  const std::string page = d.Page();
+  auto cell = [&](const std::string& row) {
+    const size_t at = page.find("id=\"gridDataQuery.r." + row + "\"");
+    EXPECT_NE(at, std::string::npos) << row;
+    return page.substr(at, page.find("</tr>", at) - at);
+  };
+  const std::string box = "<input type=\"checkbox\" class=\"form-check-input\" disabled";
+  EXPECT_NE(cell("u2").find(box + " checked aria-label=\"Inactiva\""), std::string::npos) << cell("u2");
+  EXPECT_NE(cell("u1").find(box + " aria-label=\"Inactiva\""), std::string::npos) << cell("u1");
+  EXPECT_EQ(cell("u1").find(">0<"), std::string::npos) << "the flag is no text";
+  EXPECT_EQ(page.find("name=\"gridDataQuery.r"), std::string::npos) << "a box that posts nothing";
+
+  Fire("gridDataQuery", "select", "u1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto& f = dynamic_cast<TfrmCatalogueEdit&>(*d.ActiveForm());
+  ASSERT_EQ(f.groupsMore.size(), 2u);
+  ASSERT_EQ(f.tabsMore.size(), 1u);
+  const struct {
+    const char* field;
+    const Component* group;
+  } placed[] = {{"Code", &f.grpCatalogue},          {"Notes", f.groupsMore[0]},
+                {"Name", &f.grpCatalogue},          {"Serie", f.FindComponent("grpCatalogue1")},
+                {"User_Field1", f.groupsMore[1]}, {"User_Field2", f.groupsMore[1]}};
+  for (const auto& p : placed) EXPECT_EQ(f.FieldControl(p.field)->Parent(), p.group) << p.field;
+  EXPECT_EQ(f.groupsMore[0]->Parent(), &f.tabCatalogue);
+  EXPECT_EQ(f.groupsMore[0]->HeaderCaption, "Notas");
+  EXPECT_EQ(f.groupsMore[1]->Parent(), f.tabsMore[0]);
+  EXPECT_EQ(f.groupsMore[1]->HeaderCaption, "Anteriores");
+  // A grouped field is bound like any other.
+  d.Set("memNotes", "con grupo");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Notes] FROM *database*.[business_units] WHERE [Id]='u1'"),
+            std::vector<std::string>{"con grupo"});
 }
 
 TEST_F(CatalogueTest, RightsLettersDecideWhatTheListAndTheFormOffer) {

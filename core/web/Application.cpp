@@ -116,7 +116,12 @@ void TIWApplication::SetPageAddressForm(const std::string& path, TIWAppForm* for
     page_address_forms_.erase(path);
 }
 
-void TIWApplication::Notify(NotifyKind kind, std::string text) { notifications_.push_back({kind, std::move(text)}); }
+void TIWApplication::Notify(NotifyKind kind, std::string text, std::string source) {
+  notifications_.push_back({kind, std::move(text), std::move(source)});
+}
+void TIWApplication::DropNotifications(const std::string& source) {
+  std::erase_if(notifications_, [&](const Notification& n) { return n.Source == source; });
+}
 
 void TIWApplication::ShowMessage(std::string component, std::string text, std::string title) {
   OpenDialog d;

@@ -42,6 +42,9 @@ enum class NotifyKind { Error, Success, Information };
 struct Notification {
   NotifyKind Kind;
   std::string Text;
+  // The control that showed it ("form.control"); the browser keeps one
+  // notice per source in sight. Empty for the server's own notices.
+  std::string Source;
 };
 
 // An alert or confirmation the server opened; the confirmation buttons post
@@ -153,7 +156,10 @@ class TIWApplication {
   size_t FormCount() const { return forms_.size(); }
 
   // Side effects of the current request.
-  void Notify(NotifyKind kind, std::string text);
+  void Notify(NotifyKind kind, std::string text, std::string source = {});
+  // Takes back the pending notices of one source (the notification control
+  // that is about to show another).
+  void DropNotifications(const std::string& source);
   void ShowMessage(std::string component, std::string text, std::string title = {});
   // Opens a confirmation; the answer reaches `component` only with the token
   // returned here, once.

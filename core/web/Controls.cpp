@@ -447,9 +447,10 @@ void TIWMessageBox::FireEvent(const std::string& e, const std::string&) {
   FAnswer.clear();
 }
 
-void TIWNotification::ShowError(const std::string& t) { App().Notify(NotifyKind::Error, t); }
-void TIWNotification::ShowSuccess(const std::string& t) { App().Notify(NotifyKind::Success, t); }
-void TIWNotification::ShowInfo(const std::string& t) { App().Notify(NotifyKind::Information, t); }
+std::string TIWNotification::NotifySource() const { return Owner().Name() + "." + Name(); }
+void TIWNotification::ShowError(const std::string& t) { App().Notify(NotifyKind::Error, t, NotifySource()); }
+void TIWNotification::ShowSuccess(const std::string& t) { App().Notify(NotifyKind::Success, t, NotifySource()); }
+void TIWNotification::ShowInfo(const std::string& t) { App().Notify(NotifyKind::Information, t, NotifySource()); }
 
 // ---- timer: a new element per start, so the browser arms it once
 void TIWTimer::CheckEvent(const std::string& e, const std::string& p) const {

@@ -313,7 +313,9 @@ class TIWMessageBox : public Component {
   std::string FAnswer;
 };
 
-// Browser notifications of the form (error, success, information).
+// Browser notifications of the form (error, success, information). On
+// screen the control's notices of an answer take the place of those it
+// showed before; notices of different controls stack.
 class TIWNotification : public Component {
  public:
   using Component::Component;
@@ -321,6 +323,8 @@ class TIWNotification : public Component {
   void ShowError(const std::string& text);
   void ShowSuccess(const std::string& text);
   void ShowInfo(const std::string& text);
+  // The source its notices carry: the form's name and the control's.
+  std::string NotifySource() const;
   void Render(HtmlWriter& w) const override {}
 };
 

@@ -36,6 +36,14 @@ TEST_F(Dispatch, EventAppliesValuesRunsHandlerAndRerenders) {
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Kind, NotifyKind::Success);
   EXPECT_NE(a.Oob.find("Saludo listo"), std::string::npos);
+  // The notice names its control, for the page to keep one per control in
+  // sight; the server's own notice of a failed handler names none.
+  EXPECT_EQ(a.Notifications[0].Source, "frmDemo.ntfMain");
+  EXPECT_NE(a.Oob.find("data-kind=\"success\" data-source=\"frmDemo.ntfMain\""), std::string::npos) << a.Oob;
+  auto failed = d.Fire("btnBoom", "click");
+  ASSERT_EQ(failed.Notifications.size(), 1u);
+  EXPECT_EQ(failed.Notifications[0].Source, "");
+  EXPECT_EQ(failed.Oob.find("data-source"), std::string::npos) << failed.Oob;
 }
 
 TEST_F(Dispatch, NavigationAndDownloadTriggersAreAsciiJson) {

@@ -469,6 +469,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
+      } else if (c.CheckBox) {
+        w.Void("input").Attr("type", "checkbox").Attr("class", "form-check-input").AttrIf(true, "disabled")
+            .AttrIf(v == "1" || v == "-1", "checked").Attr("aria-label", c.Caption);
       } else {
         RenderCell(w, v);
       }

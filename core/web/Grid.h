@@ -95,6 +95,9 @@ struct GridColumn {
   // Renders a cell as an image under files/ named by this callable instead
   // of text (status icons); empty: text.
   std::function<std::string(const std::string& value)> ImageFor;
+  // Renders a cell as a box that cannot be changed here: ticked for "1"
+  // (or "-1"), empty for anything else.
+  bool CheckBox = false;
 };
 
 struct GridButton {

@@ -297,7 +297,8 @@ const char* KindClass(NotifyKind k) {
 void RenderNotifications(HtmlWriter& w, const std::vector<Notification>& notes) {
   for (const auto& n : notes)
     w.Open("div").Attr("class", KindClass(n.Kind)).Attr("role", n.Kind == NotifyKind::Error ? "alert" : "status")
-        .Attr("data-kind", KindName(n.Kind)).TextLines(n.Text).Close();
+        .Attr("data-kind", KindName(n.Kind)).AttrIf(!n.Source.empty(), "data-source", n.Source)
+        .TextLines(n.Text).Close();
 }
 
 // The open alert or confirmation. Its buttons carry the morph swap of their

@@ -28,6 +28,16 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForFunction(() => document.querySelector("#lblGreeting").textContent === "Hola, Ana <b>");
   assert.ok(await before.evaluate((el) => el.isConnected), "the form was morphed, not replaced");
   await page.waitForSelector(".kvr-note[data-kind='success']");
+  // The control's next notice takes the place of the first; a notice of
+  // another source (the server's, for a failed handler) stacks beside it.
+  await page.click("#btnBoom");
+  await page.waitForSelector(".kvr-note[data-kind='error']");
+  await page.click("#btnGreet");
+  await page.waitForFunction(() => document.querySelectorAll(".kvr-note").length === 2 &&
+    document.querySelectorAll(".kvr-note[data-source='frmDemo.ntfMain']").length === 1);
+  assert.strictEqual(await page.locator("#kvr-notify .kvr-note").last().getAttribute("data-source"), "frmDemo.ntfMain",
+    "the newer notice of the control, after the server's");
+  await page.evaluate(() => document.querySelectorAll("#kvr-notify .kvr-note").forEach((n) => n.remove()));
 
   // Upload a file, then download it back.
   const content = "línea uno\nlínea dos\n";

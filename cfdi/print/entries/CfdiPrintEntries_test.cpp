@@ -546,6 +546,22 @@ TEST_F(EntriesTest, SatDescriptionsOfTheSourceText) {
   EXPECT_EQ(wb.DisplayText(wb.sheets[0], 0, 0), "03-Transferencia electrónica de fondos|H87-Pieza");
 }
 
+// A description that holds line breaks stays on its key's line, each break
+// a blank: written as it is, it would split the line and the printout would
+// lose the rest of the description.
+TEST_F(EntriesTest, LineBreaksOfASatDescriptionBecomeBlanks) {
+  Exec("DELETE FROM *globaldatabase*.[sat_usocfdi] WHERE [Id]='P01'");
+  TKVRQuery q("insert");
+  ASSERT_EQ(S().ExecuteQuery(
+                &q, "INSERT INTO *globaldatabase*.[sat_usocfdi] ([Id],[Descripcion]) VALUES ('P01',?)",
+                {"Por\r\ndefinir\nen pagos"}),
+            "OK");
+  const std::string out = FillIniDescriptions("[Receptor]\r\nUsoCFDI=P01\r\n", S().KVRDatabase());
+  EXPECT_NE(out.find("[Receptor]\r\nUsoCFDI=P01\r\nUsoCFDIDescripcion=P01-Por  definir en pagos\r\n\r\n"),
+            std::string::npos)
+      << out;
+}
+
 // --- every reference document printed with the default templates
 
 std::string Thousands(const std::string& total) {

@@ -104,5 +104,16 @@ std::string TNumWordsEspanol::IMoneyInWords(std::int64_t Major, int Minor, bool 
   const std::string number = Major != 0 ? EspanolApocope(NumberInWords(Major, CurrencyGender)) : "Cero";
   std::string cents = "00" + std::to_string(Minor);
   cents = cents.substr(cents.size() - 2);
-  return number + " " + currency + (Minor != 0 ? " " + cents + "/100" : " 00/100");
+  // "millon", "millones", "billon" and "billones" are nouns: the currency
+  // follows them with "de" ("dos millones de pesos").
+  const std::string join = EndsInMillions(number) ? "de " : " ";
+  return number + join + currency + (Minor != 0 ? " " + cents + "/100" : " 00/100");
+}
+
+bool EndsInMillions(const std::string& words) {
+  for (const char* noun : {"millon ", "millones ", "billon ", "billones "}) {
+    const std::string w = std::string(" ") + noun;
+    if (words.size() >= w.size() && words.compare(words.size() - w.size(), w.size(), w) == 0) return true;
+  }
+  return false;
 }

@@ -15,3 +15,7 @@ class TNumWordsEspanol : public TNumWordsLangDriver {
 // "uno" shortened to "un" at the end of a count that stands before a noun
 // ("veintiun", "treinta y un").
 std::string EspanolApocope(const std::string& words);
+
+// Words that end in "millon", "millones", "billon" or "billones" (with the
+// group's trailing blank), after which a currency name takes "de".
+bool EndsInMillions(const std::string& words);

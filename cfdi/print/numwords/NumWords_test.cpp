@@ -39,15 +39,20 @@ TEST(AmountToWords, SpanishTable) {
       {101 * kUnit, "MXN", "ciento un pesos 00/100 m.n."},
       {21 * kUnit, "USD", "veintiun dólares estadounidenses 00/100"},
       {21000 * kUnit, "USD", "veintiun mil  dólares estadounidenses 00/100"},
-      {31000000 * kUnit, "USD", "treinta y un millones  dólares estadounidenses 00/100"},
-      {21000000 * kUnit, "MXN", "veintiun millones  pesos 00/100 m.n."},
+      {31000000 * kUnit, "USD", "treinta y un millones de dólares estadounidenses 00/100"},
+      {21000000 * kUnit, "MXN", "veintiun millones de pesos 00/100 m.n."},
       {1001 * kUnit, "MXN", "un mil un pesos 00/100 m.n."},
       // the Part's blanks stay
       {1000 * kUnit, "MXN", "un mil  pesos 00/100 m.n."},
-      {2000000 * kUnit, "MXN", "dos millones  pesos 00/100 m.n."},
+      // a whole number of millions: the noun takes "de" before the currency
+      {2000000 * kUnit, "MXN", "dos millones de pesos 00/100 m.n."},
+      {3000000 * kUnit, "EUR", "tres millones de euros 00/100"},
+      {1000001 * kUnit, "MXN", "un millon un pesos 00/100 m.n."},
+      {2500000 * kUnit, "MXN", "dos millones quinientos  mil  pesos 00/100 m.n."},
+      {2000000 * kUnit + 5000, "MXN", "dos millones de pesos 50/100 m.n."},
       {500000 * kUnit, "MXN", "quinientos  mil  pesos 00/100 m.n."},
       {100000 * kUnit, "MXN", "cien mil  pesos 00/100 m.n."},
-      {1000000 * kUnit, "MXN", "un millon  pesos 00/100 m.n."},
+      {1000000 * kUnit, "MXN", "un millon de pesos 00/100 m.n."},
       {16 * kUnit, "MXN", "dieciseis pesos 00/100 m.n."},
       {17 * kUnit, "MXN", "diecisiete pesos 00/100 m.n."},
       {18 * kUnit, "MXN", "dieciocho pesos 00/100 m.n."},
@@ -69,11 +74,12 @@ TEST(AmountToWords, SpanishTable) {
       {9999999999900LL, "MXN",
        "novecientos noventa y nueve millones novecientos noventa y nueve mil novecientos noventa y nueve pesos 99/100 m.n."},
       // long scale from a thousand million up
-      {1000000000 * kUnit, "MXN", "un mil  millones  pesos 00/100 m.n."},
-      {2500000000LL * kUnit, "MXN", "dos mil quinientos  millones  pesos 00/100 m.n."},
-      {21000000000LL * kUnit, "MXN", "veintiun mil  millones  pesos 00/100 m.n."},
-      {1000000000000LL * kUnit, "MXN", "un billon  pesos 00/100 m.n."},
-      {2000001000000LL * kUnit, "MXN", "dos billones un millon  pesos 00/100 m.n."},
+      {1000000000 * kUnit, "MXN", "un mil  millones de pesos 00/100 m.n."},
+      {2500000000LL * kUnit, "MXN", "dos mil quinientos  millones de pesos 00/100 m.n."},
+      {21000000000LL * kUnit, "MXN", "veintiun mil  millones de pesos 00/100 m.n."},
+      {1000000000000LL * kUnit, "MXN", "un billon de pesos 00/100 m.n."},
+      {3000000000000LL * kUnit, "USD", "tres billones de dólares estadounidenses 00/100"},
+      {2000001000000LL * kUnit, "MXN", "dos billones un millon de pesos 00/100 m.n."},
       {INT64_MAX, "MXN",
        "novecientos veintidos billones trescientos treinta y siete mil doscientos tres millones seiscientos ochenta y "
        "cinco mil cuatrocientos setenta y siete pesos 58/100 m.n."},
@@ -114,6 +120,7 @@ TEST(NumWordsEspanol, NumberWordsAndLimits) {
   EXPECT_FALSE(es.HasGender(TGender::genNeuter));
   EXPECT_EQ(es.IMoneyInWords(2, 5, true), "dos Pesos 05/100");
   EXPECT_EQ(es.IMoneyInWords(1, 0, true), "un Peso 00/100");
+  EXPECT_EQ(es.IMoneyInWords(2000000, 0, true), "dos millones de Pesos 00/100");
 }
 
 // The float path rounds on the float's own expansion; the fixed-point path on the exact amount.
