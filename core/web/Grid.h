@@ -95,6 +95,11 @@ struct GridColumn {
   // Renders a cell as an image under files/ named by this callable instead
   // of text (status icons); empty: text.
   std::function<std::string(const std::string& value)> ImageFor;
+  // The text a cell shows for its value (an amount in currency format);
+  // empty: the value itself.
+  std::function<std::string(const std::string& value)> TextFor;
+  // Drawn against the right edge (amounts, numbers).
+  bool RightAligned = false;
 };
 
 struct GridButton {
@@ -117,6 +122,8 @@ struct GridButton {
   // Offered (drawn live, its click taken) only while a row of the shown page
   // is selected.
   bool NeedsSelection = false;
+  // Switched off: drawn disabled, its click refused.
+  bool Enabled = true;
 };
 
 class TIWGrid : public Component {
