@@ -173,7 +173,6 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
                                  TFieldKind::fkCalculated);
   DeclareLists();
   imaModuleIcon.ImageFile = "files/_module_sales_invoice.png";
-  imaModuleIcon.Visible = true;
 
   auto& document = AddTab("tabDocument", "Documento", /*opensFirst=*/true);
   BuildDocumentTab();
@@ -206,6 +205,14 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   CatalogButton(contact, "btnCatalogContacts", "TfrmContactsLegalEntityQuery");
   BindEdit(contact, "ediOrdered_By", "Ordered_By", "Ordenado Por");
 
+  auto& totals = AddGroup(tab, "grpTotals", "Totales");
+  AmountBox(totals, "ediTotal_Subtotal", "Total_Subtotal", "SubTotal");
+  AmountBox(totals, "ediTotal_Discount", "Total_Discount", "Descuento");
+  AmountBox(totals, "ediTotal_Tax_Sales", "Total_Tax_Sales", "Impuestos Trasladados");
+  AmountBox(totals, "ediTotal_Tax_Retentions", "Total_Tax_Retentions", "Impuestos Retenidos");
+  AmountBox(totals, "ediTotal_Amount", "Total_Amount", "Total");
+  AddEdit(totals, "ediSUMSMLs", "Suma XMLs").ReadOnly = true;
+
   auto& refs = AddGroup(tab, "grpReferences", "Referencias");
   BindEdit(refs, "ediDescription", "Description", "Descripción");
   BindEdit(refs, "ediOur_Reference", "Our_Reference", "Nta Ref.");
@@ -237,13 +244,6 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   auto& notes = AddGroup(tab, "grpNotes", "Notas");
   BindMemo(notes, "memNotes", "Notes", "Notas");
 
-  auto& totals = AddGroup(tab, "grpTotals", "Totales");
-  AmountBox(totals, "ediTotal_Subtotal", "Total_Subtotal", "SubTotal");
-  AmountBox(totals, "ediTotal_Discount", "Total_Discount", "Descuento");
-  AmountBox(totals, "ediTotal_Tax_Sales", "Total_Tax_Sales", "Impuestos Trasladados");
-  AmountBox(totals, "ediTotal_Tax_Retentions", "Total_Tax_Retentions", "Impuestos Retenidos");
-  AmountBox(totals, "ediTotal_Amount", "Total_Amount", "Total");
-  AddEdit(totals, "ediSUMSMLs", "Suma XMLs").ReadOnly = true;
 }
 
 void TfrmPurchasesSalesEdit::BuildDetailsTab() {
