@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
@@ -91,6 +92,10 @@ TEST_F(DocumentsTest, EachMenuKeyListsOnlyItsTypeTitledNewestFirst) {
     Document("b" + std::to_string(n), t.Code, 2, 0);
     Document("x" + std::to_string(n), t.Code, 3, 0, "c2");  // another company's
   }
+  // A document paid off by a treasury document names it.
+  kit.Exec("INSERT INTO *database*.[treasury_master] ([Id],[Company],[Type_Code],[Number]) VALUES ('tm1','c1','CO',5)");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Off_Id]='tm1',[Treasury_Paid_Off]=1 WHERE "
+           "[Id]='b4'");
   for (const auto& t : DocumentTypes()) {
     auto& list = OpenMenuList(kit, d, std::string("frmPurchasesSalesQuery") + t.Code);
     SCOPED_TRACE(t.Code);
@@ -103,6 +108,8 @@ TEST_F(DocumentsTest, EachMenuKeyListsOnlyItsTypeTitledNewestFirst) {
     EXPECT_EQ(grid.Source->Value(0, "Type_Code"), t.Code);
     EXPECT_EQ(grid.Source->Value(0, "Name"), "Comercial del Centro");
     EXPECT_EQ(grid.Source->Value(0, "CurrencyCode"), "MXN");
+    EXPECT_EQ(grid.Source->Value(0, "TM_TypeNo"), std::string(t.Code) == "SI" ? "CO5" : "");
+    EXPECT_EQ(grid.Source->Value(1, "TM_TypeNo"), "");
   }
   // A row of the SI list opens the editor under the editor's security name.
   auto& f = Open("SI", "b4");
@@ -163,9 +170,10 @@ TEST_F(DocumentsTest, SIExpressStartsASalesDocumentWithItsFirstLine) {
     Fire("gridDataQuery", "btn", "add");
     auto& f = Editor();
     EXPECT_EQ(Lines(f.KVRFormEdit.CurrentId).size(), c.lines) << c.type << " " << c.parameter;
-    if (c.lines)
+    if (c.lines) {
       EXPECT_EQ(Lines(f.KVRFormEdit.CurrentId, "[Line],[Quantity],[BaseItem_Currency_Id],[Description]"),
                 Rows{"1|1|cmx| "});
+    }
   }
 }
 
@@ -589,6 +597,113 @@ TEST_F(DocumentsTest, TheRateFollowsTheCurrencyAndTheDocumentsDay) {
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Master("usd", "[Currency_Exchange]"), "3");
   (void)f;
+}
+
+TEST_F(DocumentsTest, ASaveThatFailsMidwayLeavesTheDocumentAndItsLinesAsStored) {
+  Document("sf", "SI", 1, 0);
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+           "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[Document_Tax_Sales1_Id]) VALUES "
+           "('l1','c1','sf',1,2,100,'cmx','iva')");
+  auto& f = Open("SI", "sf");
+  const Rows lines = Lines("sf", "[Document_Subtotal],[Document_Total_Amount]");
+  d.Set("ediDescription", "Con cambios");
+  // The change log out of reach: the header's write fails after the lines
+  // were computed in the same transaction.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[log_updates] RENAME TO ") +
+           (mysql ? "*database*.[log_updates_off]" : "[log_updates_off]"));
+  auto a = Fire("btnToolBarPost", "click");
+  kit.Exec(std::string("ALTER TABLE *database*.[log_updates_off] RENAME TO ") +
+           (mysql ? "*database*.[log_updates]" : "[log_updates]"));
+  const bool failed = std::any_of(a.Notifications.begin(), a.Notifications.end(),
+                                  [](const Notification& n) { return n.Kind == NotifyKind::Error; });
+  EXPECT_TRUE(failed) << a.Oob;
+  EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), lines);
+  EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "|");
+  // Once the log is back the same save writes everything.
+  d.Set("ediDescription", "Con cambios");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), Rows{"200|232"});
+  EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "Con cambios|232");
+  (void)f;
+}
+
+TEST_F(DocumentsTest, TheCfdiDownloadsAreOfferedOnceTheCfdiIsProcessed) {
+  const struct {
+    const char* status;  // of the document's CFDI; nullptr: none
+    bool offered;
+  } cases[] = {{nullptr, false}, {"10", false}, {"70", true}, {"75", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string doc = "cf" + std::to_string(++n);
+    Document(doc, "SI", n, 70);
+    if (c.status)
+      kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Source_Id],[Status]) VALUES ('e" + doc +
+               "','c1','" + doc + "'," + c.status + ")");
+    auto& f = Open("SI", doc);
+    SCOPED_TRACE(c.status ? c.status : "none");
+    auto& pdf = d.Get<TIWImageButton>("btnDownloadPDF");
+    EXPECT_EQ(pdf.Enabled, c.offered);
+    EXPECT_EQ(pdf.ImageFile, c.offered ? "files/_toolbar_pdf.png" : "files/_toolbar_pdf_d.png");
+    EXPECT_EQ(d.Get<TIWImageButton>("btnDownloadXML").Enabled, c.offered);
+    EXPECT_EQ(d.Get<TIWButton>("btnSendEmail").Enabled, c.offered);
+    EXPECT_FALSE(f.btnToolBarDelete.Enabled);
+  }
+}
+
+// Master data's list of own bank accounts, as the editor's picker finds it.
+class TfrmOurAccountsStandIn : public TfrmTemplateQuery3 {
+ public:
+  explicit TfrmOurAccountsStandIn(TIWApplication& app) : TfrmTemplateQuery3(app, "frmTreasuryOurAccountsQuery") {
+    KVRFormQuery.QuerySQL.SetText(
+        "SELECT [Id],[Description],[Account_Number] FROM *database*.[treasury_our_account] WHERE *filter*");
+    KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
+    gridDataQuery.Columns = {{"Description", "Descripción"}, {"Id", "Id"}};
+  }
+};
+
+TEST_F(DocumentsTest, OurAccountChosenThroughItsPickerBringsItsBankAndNumber) {
+  RegisterForm<TfrmOurAccountsStandIn>("TfrmTreasuryOurAccountsQuery");
+  kit.Letters("frmTreasuryOurAccountsQuery", "A");
+  kit.Exec("INSERT INTO *database*.[treasury_our_account] ([Id],[Company],[Description],[Bank_Id],[Account_Number]) "
+           "VALUES ('toa2','c1','Inversiones','bk2','999')");
+  Document("bk", "SI", 1, 0);
+  auto& f = Open("SI", "bk");
+  Page(f, *f.FindComponent("tabTreasury"));
+  Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabPayNow")));
+  Fire("selectOurAccount", "click");
+  ASSERT_NE(dynamic_cast<TfrmOurAccountsStandIn*>(d.ActiveForm()), nullptr);
+  Fire("gridDataQuery", "select", "toa2");
+  Fire("gridDataQuery", "btn", "select");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(FieldText(f.dataset1, "Treasury_Source_Our_Account_Id") + "|" + FieldText(f.dataset1, "Treasury_Source_Bank_Id") +
+                "|" + FieldText(f.dataset1, "Treasury_Source_Bank_Account"),
+            "toa2|bk2|999");
+  // The payment centres are not there yet.
+  Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabTreasuryCenter")));
+  auto a = Fire("selectTreasuryCenter", "click");
+  EXPECT_TRUE(Noted(a, "Módulo no disponible"));
+  EXPECT_EQ(d.ActiveForm(), &f);
+  UnregisterFormClass("TfrmTreasuryOurAccountsQuery");
+}
+
+TEST_F(DocumentsTest, ALineInTheLocalCurrencyTakesTheRateOne) {
+  Document("lc", "SI", 1, 0);
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+           "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[BaseItem_Currency_Exchange]) VALUES "
+           "('l1','c1','lc',1,1,10,'cus',0)");
+  auto& f = Open("SI", "lc");
+  Page(f, f.tabDetails);
+  Fire("gridItems", "select", "l1");
+  Fire("gridItems", "btn", "edit");
+  d.Set("ddwDetailCurrency.$term", "Peso");
+  Fire("ddwDetailCurrency", "search");
+  d.Set("ddwDetailCurrency", "cmx");
+  Fire("ddwDetailCurrency", "change");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "BaseItem_Currency_Exchange"), "1");
+  Fire("btnItemCalc", "click");
+  EXPECT_EQ(Lines("lc", "[BaseItem_Currency_Id],[BaseItem_Currency_Exchange],[Document_Total_Amount]"),
+            Rows{"cmx|1|10"});
 }
 
 }  // namespace
