@@ -78,13 +78,26 @@ inline void GrantDocuments(testkit::TFormsTestKit& kit, const std::string& lette
   }
 }
 
-// A session of `d` on the list of a menu key, with the key's settings.
-inline TfrmPurchasesSalesQuery& OpenMenuList(testkit::TFormsTestKit& kit, HeadlessDriver& d, const std::string& key) {
+// New sessions of the kit start on the list of a menu key, with the key's
+// settings (set before sessions of several threads start).
+inline void StartOnMenuList(testkit::TFormsTestKit& kit, const std::string& key) {
   kit.MainForm = [key](TIWApplication& app) -> TIWAppForm& {
     auto& list = app.CreateForm<TfrmPurchasesSalesQuery>();
     if (const TKVRMenuDispatchRow* row = FindMenuDispatchRow(key)) ApplyMenuFormSettings(list, row->Settings);
     return list;
   };
+}
+
+// A session of `d` on the list a new session starts on.
+inline TfrmPurchasesSalesQuery& OpenSessionList(HeadlessDriver& d) {
+  d.NewSession();
+  d.Page();
+  return dynamic_cast<TfrmPurchasesSalesQuery&>(*d.ActiveForm());
+}
+
+// A session of `d` on the list of a menu key, with the key's settings.
+inline TfrmPurchasesSalesQuery& OpenMenuList(testkit::TFormsTestKit& kit, HeadlessDriver& d, const std::string& key) {
+  StartOnMenuList(kit, key);
   d.NewSession();
   d.Page();
   return dynamic_cast<TfrmPurchasesSalesQuery&>(*d.ActiveForm());

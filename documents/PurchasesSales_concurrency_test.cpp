@@ -26,11 +26,11 @@ class DocumentsConcurrencyTest : public ::testing::Test {
     SeedCompany(kit);
     GrantDocuments(kit);
   }
-  // Creates `count` invoices through the list of its own session; the
-  // numbers they got, or a failure.
+  // Creates `count` invoices through the list of its own session (the SI
+  // list, which new sessions start on); the numbers they got, or a failure.
   void CreateInvoices(int count, std::latch& start, std::vector<long long>& numbers, std::string& failure) {
     HeadlessDriver d(kit);
-    OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
+    OpenSessionList(d);
     start.arrive_and_wait();
     for (int i = 0; i < count && failure.empty(); ++i) {
       auto a = d.Fire("gridDataQuery", "btn", "add");
@@ -52,6 +52,7 @@ class DocumentsConcurrencyTest : public ::testing::Test {
 
 TEST_F(DocumentsConcurrencyTest, EightSessionsCreatingFiftyInvoicesEachGetFourHundredNumbers) {
   constexpr int kSessions = 8, kEach = 50;
+  StartOnMenuList(kit, "frmPurchasesSalesQuerySI");
   std::latch start(kSessions);
   std::vector<std::vector<long long>> numbers(kSessions);
   std::vector<std::string> failures(kSessions);
@@ -78,6 +79,7 @@ TEST_F(DocumentsConcurrencyTest, TheFirstDocumentsOfANewCompanyMakeOneRowBesideT
   // Four sessions give the company its first numbers at once: two invoices
   // and two inventory transactions, each counter from 1.
   constexpr int kRounds = 5;
+  StartOnMenuList(kit, "frmPurchasesSalesQuerySI");
   for (int round = 0; round < kRounds; ++round) {
     kit.Exec("DELETE FROM *database*.[next_numbers]");
     std::latch start(4);

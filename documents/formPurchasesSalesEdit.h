@@ -40,7 +40,6 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // the first reference's initializer).
   struct TList;
   std::vector<std::unique_ptr<TList>> FLists;
-  std::vector<web::Component*> FLineEdits;
   std::vector<std::unique_ptr<web::FieldLink>> FAmountLinks;
   int FGuardDepth = 0;
   bool FAddingLine = false;
@@ -190,7 +189,6 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void ReloadLines();
   bool LocateLine(const std::string& id);
   std::string HeaderId() const;
-  std::string NewLineNumberSQL() const;
   long long NextLineNumber();
   void CloneLine();
   void DeleteSelectedLine();
@@ -205,7 +203,6 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void ShowStoredDocument(const std::string& why);
   std::string RateOfDay(const std::string& currency);
   void SetMasterText(const char* field, const std::string& value);
-  void ApplyLineButtons();
   void OpenGroupCodes(const std::string& kind);
 
 };

@@ -109,7 +109,6 @@ TIWCGDropDownDataLink& TfrmPurchasesSalesEdit::ListDropDown(Component& parent, c
   d.ListSource = ListSource(list);
   d.KeyField = "Id";
   d.ListField = shown;
-  if (source == &dsTransactions) FLineEdits.push_back(&d);
   return d;
 }
 
@@ -292,13 +291,12 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
       [this] { ddwDetailsItemsJQDropDownOptionsChange(); };
   CatalogButton(item, "btnCatalogItems", "TfrmItemsQuery");
   BindTextOf(*ListSource(15), item, "ediItemUnit", "UMedidaDesc", "Unidad");
-  FLineEdits.push_back(&BindEdit(item, "ediItemDescription", "Description", "Descripción", &dsTransactions));
-  FLineEdits.push_back(&BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions));
-  FLineEdits.push_back(&BindNumber(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions));
+  BindEdit(item, "ediItemDescription", "Description", "Descripción", &dsTransactions);
+  BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions);
+  BindNumber(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions);
   ListDropDown(item, "ddwDetailCurrency", "BaseItem_Currency_Id", "Moneda", 22, "CurrencyDesc", &dsTransactions)
       .OnChange = [this] { ddwDetailCurrencyJQDropDownOptionsChange(); };
-  FLineEdits.push_back(
-      &BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions));
+  BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions);
   BindText(item, "ediItemLine", "Line", "Línea", &dsTransactions);
   BindText(item, "ediItemQuantity2", "Quantity2", "Cantidad 2", &dsTransactions);
   ListDropDown(item, "ddwSATClaveProd", "SAT_ClaveProdServ", "Clave Prod", 16, "ClaveProdDesc", &dsTransactions)
@@ -323,7 +321,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   for (const auto& s : slots) {
     auto& d = ListDropDown(taxes, s.drop, std::string(s.field) + "_Id", s.caption, 21, "Description", &dsTransactions);
     if (std::string(s.drop) == "ddwDetailTax1") d.OnChange = [this] { KVRFormEdit.RefreshExtraDataset(21); };
-    FLineEdits.push_back(&BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions));
+    BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions);
   }
 
   auto& sums = AddGroup(product, "grpItemTotals", "Totales");
@@ -338,8 +336,8 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   calc.OnClick = [this] { btnItemCalcJQButtonOptionsClick(); };
   WritingButton(calc);
   auto& deductible = AddGroup(product, "grpDeductible", "Deducibles");
-  FLineEdits.push_back(&BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions));
-  FLineEdits.push_back(&BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions));
+  BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions);
+  BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions);
 
   // "Contabilidad": the line's accounting dimensions.
   auto& gl = Add<TIWTabPage>("tabGL", &tabs);
@@ -366,8 +364,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   auto& ident = Add<TIWTabPage>("tabCustomIdentification", &tabs);
   ident.Caption = "Identidad";
   auto& identBox = AddGroup(ident, "grpIdentification", "Identificación");
-  FLineEdits.push_back(
-      &BindEdit(identBox, "ediItemIdentification", "Identification", "No. Serie", &dsTransactions));
+  BindEdit(identBox, "ediItemIdentification", "Identification", "No. Serie", &dsTransactions);
   ListDropDown(identBox, "ddwInventoryBatches", "Stock_Batch", "Lote", 8, "BatchDescComp", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(8); };
 
@@ -376,8 +373,8 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   user.Caption = "Campos Usuario de la Línea";
   auto& fields = AddGroup(user, "grpLineUserFields", "Campos de Usuario");
   for (int n = 1; n <= 6; ++n)
-    FLineEdits.push_back(&BindEdit(fields, "ediDetail_User_Field" + std::to_string(n),
-                                   "Detail_User_Field" + std::to_string(n), "Campo " + Two(n), &dsTransactions));
+    BindEdit(fields, "ediDetail_User_Field" + std::to_string(n),
+                                   "Detail_User_Field" + std::to_string(n), "Campo " + Two(n), &dsTransactions);
   auto& codes = AddGroup(user, "grpLineGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 6; ++n) {
     auto& d = ListDropDown(codes, "ddwGroupCodeDet" + Two(n), "Detail_User_Group_Code" + std::to_string(n),
@@ -393,12 +390,12 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   }
   auto& dates = AddGroup(user, "grpLineUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 3; ++n)
-    FLineEdits.push_back(&BindDate(dates, "ediDetail_User_Date" + std::to_string(n),
-                                   "Detail_User_Date" + std::to_string(n), "Fecha " + Two(n), &dsTransactions));
+    BindDate(dates, "ediDetail_User_Date" + std::to_string(n),
+                                   "Detail_User_Date" + std::to_string(n), "Fecha " + Two(n), &dsTransactions);
 
   auto& notes = Add<TIWTabPage>("tabDetailNotes", &tabs);
   notes.Caption = "Notas de la Línea";
-  FLineEdits.push_back(&BindMemo(notes, "memDetail_Notes", "Detail_Notes", "Notas de la Línea", &dsTransactions));
+  BindMemo(notes, "memDetail_Notes", "Detail_Notes", "Notas de la Línea", &dsTransactions);
 
   // "SAT": the line's CFDI, its complements and its customs data.
   auto& sat = Add<TIWTabPage>("tabItemSAT", &tabs);
@@ -409,24 +406,21 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   ListDropDown(cfdi, "ddwTransUUID", "SAT_Cfdi_Id", "No Fact - UUID", 28, "UUID_RFC", &dsTransactions).OnChange =
       [this] { ddwTransUUIDJQDropDownOptionsChange(); };
   CatalogButton(cfdi, "btnCatalogUUIDs", "TfrmEInvoiceQuery");
-  FLineEdits.push_back(&BindEdit(cfdi, "ediSAT_Cfdi_UUID", "SAT_Cfdi_UUID", "UUID", &dsTransactions));
+  BindEdit(cfdi, "ediSAT_Cfdi_UUID", "SAT_Cfdi_UUID", "UUID", &dsTransactions);
   BindText(cfdi, "ediSAT_Cfdi_TaxId", "SAT_Cfdi_TaxId", "RFC Emisor", &dsTransactions);
   auto& complements = Add<TIWTabPage>("tabItemSATComplements", &satTabs);
   complements.Caption = "Complementos";
   auto& retail = AddGroup(complements, "grpLineRetail", "Detallista");
-  FLineEdits.push_back(&BindEdit(retail, "ediBarcode_Retailer", "Barcode_Retailer", "Código de Barra", &dsTransactions));
-  FLineEdits.push_back(&BindEdit(retail, "ediSKU_Retailer", "SKU_Retailer", "SKU Cliente", &dsTransactions));
+  BindEdit(retail, "ediBarcode_Retailer", "Barcode_Retailer", "Código de Barra", &dsTransactions);
+  BindEdit(retail, "ediSKU_Retailer", "SKU_Retailer", "SKU Cliente", &dsTransactions);
   auto& property = AddGroup(complements, "grpLineProperty", "Cuenta Predial");
-  FLineEdits.push_back(
-      &BindEdit(property, "ediSAT_CuentaPredial_Numero", "SAT_CuentaPredial_Numero", "Cuenta Predial", &dsTransactions));
+  BindEdit(property, "ediSAT_CuentaPredial_Numero", "SAT_CuentaPredial_Numero", "Cuenta Predial", &dsTransactions);
   auto& customs = Add<TIWTabPage>("tabItemSATCustoms", &satTabs);
   customs.Caption = "Pedimento";
   auto& customsBox = AddGroup(customs, "grpCustoms", "Aduana");
-  FLineEdits.push_back(&BindEdit(customsBox, "ediItemCustom", "Customs", "Aduana", &dsTransactions));
-  FLineEdits.push_back(
-      &BindEdit(customsBox, "ediItemCustomsDeclaration", "Customs_Declaration", "Pedimento", &dsTransactions));
-  FLineEdits.push_back(
-      &BindEdit(customsBox, "ediCustomDate", "Customs_Declaration_Date", "Fecha", &dsTransactions));
+  BindEdit(customsBox, "ediItemCustom", "Customs", "Aduana", &dsTransactions);
+  BindEdit(customsBox, "ediItemCustomsDeclaration", "Customs_Declaration", "Pedimento", &dsTransactions);
+  BindEdit(customsBox, "ediCustomDate", "Customs_Declaration_Date", "Fecha", &dsTransactions);
 }
 
 void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
