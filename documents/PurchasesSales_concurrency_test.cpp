@@ -154,6 +154,35 @@ TEST_F(DocumentsConcurrencyTest, AStaleEditorWritesNothingOnceAnotherSessionAppr
   EXPECT_EQ(FieldText(f.dataset1, "Status"), "10");
   EXPECT_TRUE(d.Get<TIWEdit>("ediDescription").ReadOnly);
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
+  // Nor does rejecting it from the page drawn before, nor emptying its
+  // contact through a drop-down.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Customer_Supplier_Contact_Legal_Entity_Id]='cust1' WHERE "
+           "[Id]='si1'");
+  const Rows approved = kit.Rows("SELECT [Status],[Customer_Supplier_Contact_Legal_Entity_Id] FROM "
+                                 "*database*.[purchases_sales_master]");
+  for (int step = 0; step < 2; ++step) {
+    HeadlessDriver r(kit);
+    OpenMenuList(kit, r, "frmPurchasesSalesQuerySI");
+    // A finished document may be rejected.
+    kit.Exec(std::string("UPDATE *database*.[purchases_sales_master] SET [Status]=") + (step == 0 ? "7" : "0") +
+             " WHERE [Id]='si1'");
+    r.Fire("gridDataQuery", "select", "si1");
+    r.Fire("gridDataQuery", "btn", "edit");
+    if (step == 0) {
+      EXPECT_EQ(r.Fire("btnToolBarReject", "click").Status, 200);
+    }
+    kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=10 WHERE [Id]='si1'");
+    if (step == 0) {
+      EXPECT_EQ(r.Confirm(true).Status, 200);
+    } else {
+      r.Set("ddwContacts.$term", ">>-");
+      EXPECT_EQ(r.Fire("ddwContacts", "search").Status, 200);
+    }
+    EXPECT_EQ(kit.Rows("SELECT [Status],[Customer_Supplier_Contact_Legal_Entity_Id] FROM "
+                       "*database*.[purchases_sales_master]"),
+              approved)
+        << (step == 0 ? "reject" : ">>-");
+  }
   // A recalculation and a new line asked from a page drawn before the
   // approval, in another editor.
   kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=0 WHERE [Id]='si1'");

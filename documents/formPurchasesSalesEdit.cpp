@@ -537,6 +537,17 @@ void TfrmPurchasesSalesEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm
   WriteWhileOpen([this] { TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm(); });
 }
 
+// Finishing and rejecting change an open document's status too.
+void TfrmPurchasesSalesEdit::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm() {
+  if (!DocumentOpen()) return;
+  WriteWhileOpen([this] { TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm(); });
+}
+
+void TfrmPurchasesSalesEdit::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm() {
+  if (!DocumentOpen()) return;
+  WriteWhileOpen([this] { TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm(); });
+}
+
 void TfrmPurchasesSalesEdit::timerReloadAsyncTimer() {
   timerReload.Stop();
   ReloadInEditState(dataset1);
@@ -661,6 +672,12 @@ void TfrmPurchasesSalesEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component*
   // The lists are searched from the third character typed on.
   if (ATerm.rfind(">>", 0) != 0 && ATerm.size() < 3) {
     if (!ATerm.empty()) JQNotificationNoty.ShowInfo("Escriba " + std::to_string(3 - ATerm.size()) + " caracteres extra");
+    return;
+  }
+  // ">>-" empties the field and saves the document.
+  if (ATerm == ">>-") {
+    if (DocumentOpen())
+      WriteWhileOpen([&] { TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm); });
     return;
   }
   TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);

@@ -133,6 +133,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void btnToolBarBackJQButtonOptionsClick() override;
   void btnToolBarApproveJQButtonOptionsClick() override;
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
+  void IWCGJQShowMessageFinishJQShowMessageOptionsConfirm() override;
+  void IWCGJQShowMessageRejectJQShowMessageOptionsConfirm() override;
   void KVRFormEditDropDawnDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
                                                 std::string& ATerm) override;
   void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender) override;
