@@ -164,10 +164,11 @@ class MasterDataSchemaTest : public testing::DBTest {
                    "JOIN *globaldatabase*.[sat_tipofactor] f ON f.[Id]=t.[SAT_TipoFactor] "
                    "WHERE t.[Description]='IVA 16%' AND i.[Id]='002' AND f.[Id]='Tasa'"),
               std::vector<std::string>{"16|0.16"});
+    // Master data's five taxes and the documents' IEPS, each mirrored.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[taxes] t JOIN *database*.[gl_auxiliaries] a "
                    "ON a.[Id]=t.[Id] "
                    "AND a.[Type]='6'"),
-              std::vector<std::string>{"5"});
+              std::vector<std::string>{"6"});
     EXPECT_EQ(Rows("SELECT m.[SAT_ClaveUnidad_Id] FROM *database*.[measurements] m JOIN "
                    "*globaldatabase*.[sat_claveunidad] u "
                    "ON u.[Id]=m.[SAT_ClaveUnidad_Id] ORDER BY m.[SAT_ClaveUnidad_Id]"),
@@ -222,8 +223,11 @@ TEST_F(MasterDataSchemaTest, BuildsEmptyDatabasesAndASecondRunChangesNothing) {
     const auto& fields = before.at(t);
     EXPECT_EQ(fields.front().rfind("Id ", 0), 0u) << t << ": keyed by Id";
     // The company database's rows are each company's; the global ones everybody's.
-    const bool company = std::any_of(fields.begin(), fields.end(),
-                                     [](const auto& f) { return f.rfind("Company ", 0) == 0; });
+    // Column names compare without case (a document's related CFDIs spell
+    // theirs in lower case).
+    const bool company = std::any_of(fields.begin(), fields.end(), [](const auto& f) {
+      return f.rfind("Company ", 0) == 0 || f.rfind("company ", 0) == 0;
+    });
     EXPECT_EQ(company, t.rfind("*database*", 0) == 0) << t;
   }
 

@@ -10,6 +10,7 @@
 #include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
+#include "documents/KVRDocumentsForms.h"
 #include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
@@ -25,6 +26,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterReportsForms();
   RegisterCfdiForms();
   RegisterMasterDataForms();
+  RegisterDocumentsForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

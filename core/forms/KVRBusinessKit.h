@@ -16,8 +16,8 @@
 //   drop-downs     AddListDropDown over the rows of another table;
 //   pictures       AddPictureUpload / StorePicture, checked by
 //                  PictureFileRefusal;
-//   writing        WritingButton: a button that writes is on exactly when
-//                  save is; WritesForSuperUsersOnly for the global tables
+//   writing        WritingButton: a button that writes (a grid's too) is on
+//                  exactly when save is; WritesForSuperUsersOnly for the global tables
 //                  (the SAT catalogues), which only super users write.
 //
 // What follows are the declarations' data and the rules, as functions.

@@ -267,6 +267,8 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // A button of the form that writes: enabled exactly when save is, so that
   // a click the page no longer offers is refused as forged.
   void WritingButton(web::Component& button);
+  // The same for a button of a grid (its name among the grid's buttons).
+  void WritingButton(web::TIWGrid& grid, const std::string& button);
   // The record is a global table's (the SAT catalogues): shown to everyone,
   // written by super users only.
   void WritesForSuperUsersOnly() { FSuperUsersWrite = true; }
@@ -389,6 +391,7 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   std::vector<TKVRLabelLookup> FLabels;
   std::vector<TKVRDeleteProbe> FProbes;
   std::vector<web::Component*> FWritingButtons;
+  std::vector<std::pair<web::TIWGrid*, std::string>> FWritingGridButtons;
   bool FSuperUsersWrite = false;
   std::string FLinkTable, FLinkOwner;
   int FGroupCodesIndex = -1;

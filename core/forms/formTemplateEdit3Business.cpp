@@ -173,6 +173,10 @@ bool TfrmTemplateEdit3::WritesAllowed() const {
 
 void TfrmTemplateEdit3::WritingButton(Component& button) { FWritingButtons.push_back(&button); }
 
+void TfrmTemplateEdit3::WritingButton(TIWGrid& grid, const std::string& button) {
+  FWritingGridButtons.emplace_back(&grid, button);
+}
+
 void TfrmTemplateEdit3::ApplyBusinessKit() {
   if (!WritesAllowed()) {
     // A shared table: shown, never written.
@@ -186,6 +190,9 @@ void TfrmTemplateEdit3::ApplyBusinessKit() {
       b->Enabled = false;
   }
   for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
+  for (auto& [grid, name] : FWritingGridButtons)
+    for (auto& b : grid->Buttons)
+      if (b.Name == name) b.Enabled = btnToolBarPost.Enabled;
   for (auto& [image, field] : FPictures) {
     image->ImageFile = dataset1.Active() ? PictureDataUrl(FieldText(dataset1, field)) : std::string();
     image->Visible = !image->ImageFile.empty();

@@ -201,7 +201,7 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
 }
 
 bool TIWGrid::ButtonOffered(const GridButton& b) const {
-  if (b.Separator || b.OpensSearch) return false;
+  if (b.Separator || b.OpensSearch || !b.Enabled) return false;
   return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
 }
 
@@ -466,6 +466,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
     for (const auto& c : Columns) {
       std::string v = Source->Value(r, c.Field);
       w.Open("td");
+      if (c.RightAligned) w.Attr("class", "text-end");
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
@@ -473,7 +474,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
         w.Void("input").Attr("type", "checkbox").Attr("class", "form-check-input").AttrIf(true, "disabled")
             .AttrIf(v == "1" || v == "-1", "checked").Attr("aria-label", c.Caption);
       } else {
-        RenderCell(w, v);
+        RenderCell(w, c.TextFor ? c.TextFor(v) : v);
       }
       w.Close();
     }

@@ -98,6 +98,11 @@ struct GridColumn {
   // Renders a cell as a box that cannot be changed here: ticked for "1"
   // (or "-1"), empty for anything else.
   bool CheckBox = false;
+  // The text a cell shows for its value (an amount in currency format);
+  // empty: the value itself.
+  std::function<std::string(const std::string& value)> TextFor;
+  // Drawn against the right edge (amounts, numbers).
+  bool RightAligned = false;
 };
 
 struct GridButton {
@@ -120,6 +125,8 @@ struct GridButton {
   // Offered (drawn live, its click taken) only while a row of the shown page
   // is selected.
   bool NeedsSelection = false;
+  // Switched off: drawn disabled, its click refused.
+  bool Enabled = true;
 };
 
 class TIWGrid : public Component {

@@ -1,0 +1,46 @@
+// The rules of the document editor that are data: the receivable or payable
+// account by a partner's role, the group-code kinds of lines, the columns a
+// cloned line copies, the defaults an item gives a line, and the texts the
+// lists and the line grid show.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvr {
+
+// The company's default account column (legal_entities) for a partner of
+// role `role` (0 to 6) on a sales or purchase document; `foreign` is the
+// partner's Local_Foreigner not 0 (roles 5 and 6 choose by it). Empty for
+// role 0 and any other value.
+std::string ReceivablePayableColumn(bool sales, int role, bool foreign);
+
+// The kind of a line group code (Detail_User_Group_Code1..6): the document
+// type code, or "All" when the company shares line group codes among every
+// type, then the number of the button condition or column name ("10"
+// looked for first) and "D".
+std::string LineGroupCodeKind(const std::string& prefix, const std::string& text, bool global);
+
+// The columns a cloned line takes from its line (Company, the document, the
+// item, quantities and prices, the dimensions, the CFDI and the user
+// fields); a sales line also its tax ids, rates, amounts and totals, a
+// purchase line only its first transferred tax.
+const std::vector<std::string>& CloneLineColumns(bool sales);
+
+// The item column whose price a line of `typeCode` takes when its item is
+// chosen: "Price_Level_" and the contact's level (A to E, "A" for anything
+// else) for SO, SS, SI and SC; empty for quotations and purchases, which
+// keep their price.
+std::string ItemPriceColumn(const std::string& typeCode, const std::string& priceLevel);
+// The item's account a line of `typeCode` takes: GL_Account_Sales (SQ, SO,
+// SS, SI), GL_Account_Sales_Credit (SC), GL_Account_Purchases (PO, PR, PI),
+// GL_Account_Purchases_Credit (PC); empty for any other code.
+std::string ItemAccountColumn(const std::string& typeCode);
+
+// The description the line grid shows: the line's description, after the
+// item's description and ", " when the item has one, and after its number
+// and "-" when it has that too.
+std::string LineItemDescription(const std::string& description, const std::string& fullDescription,
+                                const std::string& itemNumber);
+
+}  // namespace kvr

@@ -1,0 +1,18 @@
+#include "documents/KVRDocumentsForms.h"
+
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formMainMenu.h"
+#include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesQuery.h"
+
+namespace kvr {
+
+void RegisterDocumentsForms() {
+  // One list for the nine menu rows: the menu sets each row's type, filter
+  // and security name on it.
+  RegisterMenuList<TfrmPurchasesSalesQuery>("TfrmPurchasesSalesQuery");
+  // Other forms (the partner's fast view) open a document by its id.
+  RegisterForm<TfrmPurchasesSalesEdit>("TfrmPurchasesSalesEdit");
+}
+
+}  // namespace kvr

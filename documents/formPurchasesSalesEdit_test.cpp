@@ -1,0 +1,710 @@
+// The document list and editor on the forms test kit, through the headless
+// driver: the nine lists, numbering and defaults, lines and their maths,
+// totals, the rules of editing by status and rights, and the lookups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formTemplateQuery3.h"
+#include "documents/DocumentsTestFixture.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using namespace documents_testing;
+
+class DocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    SeedCompany(kit);
+    GrantDocuments(kit);
+  }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << " " << p << ": " << a.Error;
+    return a;
+  }
+  TfrmPurchasesSalesEdit& Editor() {
+    auto* f = dynamic_cast<TfrmPurchasesSalesEdit*>(d.ActiveForm());
+    if (!f) throw std::runtime_error("the editor is not shown: " + kit.Data(d.App()).FatalError);
+    return *f;
+  }
+  TfrmPurchasesSalesEdit& New(const std::string& type) {
+    OpenMenuList(kit, d, "frmPurchasesSalesQuery" + type);
+    Fire("gridDataQuery", "btn", "add");
+    return Editor();
+  }
+  TfrmPurchasesSalesEdit& Open(const std::string& type, const std::string& id) {
+    OpenMenuList(kit, d, "frmPurchasesSalesQuery" + type);
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    return Editor();
+  }
+  void Page(TfrmPurchasesSalesEdit& f, const Component& page) { Fire("tabsPager", "select", Index(f.tabsPager, page)); }
+  void LineTab(TfrmPurchasesSalesEdit& f, const Component& page) { Fire("tabsItems", "select", Index(f.tabsItems, page)); }
+  // A new line through the grid, its item chosen in the drop-down as a user
+  // searches and picks it.
+  void AddLine(TfrmPurchasesSalesEdit& f, const std::string& item, const std::string& term) {
+    Page(f, f.tabDetails);
+    LineTab(f, f.tabItemsGrid);
+    Fire("gridItems", "btn", "add");
+    EXPECT_EQ(f.tabsItems.ActivePage, std::stoi(Index(f.tabsItems, f.tabForm)));
+    if (item.empty()) return;
+    d.Set("ddwDetailsItems.$term", term);
+    Fire("ddwDetailsItems", "search");
+    d.Set("ddwDetailsItems", item);
+    Fire("ddwDetailsItems", "change");
+  }
+  void Document(const std::string& id, const std::string& type, int number, int status, const std::string& company = "c1",
+                const std::string& extra = "") {
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime],[Currency_Id],[Currency_Exchange],[Customer_Supplier_Contact_Legal_Entity_Id]" +
+             std::string(extra.empty() ? "" : ",") + (extra.empty() ? "" : extra.substr(0, extra.find('='))) +
+             ") VALUES ('" + id + "','" + company + "','" + type + "'," + std::to_string(number) + "," +
+             std::to_string(status) + ",'2020-12-31 10:00:00','cmx',1,'cust1'" +
+             (extra.empty() ? "" : "," + extra.substr(extra.find('=') + 1)) + ")");
+  }
+  Rows Lines(const std::string& doc, const std::string& columns = "[Line]") {
+    return kit.Rows("SELECT " + columns + " FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]='" +
+                    doc + "' ORDER BY [Line],[Id]");
+  }
+  std::string Master(const std::string& doc, const std::string& columns) {
+    const Rows r = kit.Rows("SELECT " + columns + " FROM *database*.[purchases_sales_master] WHERE [Id]='" + doc + "'");
+    return r.empty() ? "<none>" : r[0];
+  }
+  bool Noted(const EventAnswer& a, const std::string& text) {
+    return std::any_of(a.Notifications.begin(), a.Notifications.end(),
+                       [&](const Notification& n) { return n.Text == text; });
+  }
+  testkit::TFormsTestKit kit;
+  HeadlessDriver d{kit};
+};
+
+TEST_F(DocumentsTest, EachMenuKeyListsOnlyItsTypeTitledNewestFirst) {
+  int n = 0;
+  for (const auto& t : DocumentTypes()) {
+    Document("a" + std::to_string(++n), t.Code, 1, 0);
+    Document("b" + std::to_string(n), t.Code, 2, 0);
+    Document("x" + std::to_string(n), t.Code, 3, 0, "c2");  // another company's
+  }
+  // A document paid off by a treasury document names it.
+  kit.Exec("INSERT INTO *database*.[treasury_master] ([Id],[Company],[Type_Code],[Number]) VALUES ('tm1','c1','CO',5)");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Off_Id]='tm1',[Treasury_Paid_Off]=1 WHERE "
+           "[Id]='b4'");
+  for (const auto& t : DocumentTypes()) {
+    auto& list = OpenMenuList(kit, d, std::string("frmPurchasesSalesQuery") + t.Code);
+    SCOPED_TRACE(t.Code);
+    EXPECT_EQ(list.regionTitle.Caption, t.ListTitle);
+    EXPECT_EQ(list.tabDataGrid.Caption, "Facturas");
+    auto& grid = d.Get<TIWGrid>("gridDataQuery");
+    ASSERT_EQ(grid.Source->RowCount(), 2u);
+    EXPECT_EQ(grid.Source->Value(0, "Number"), "2");
+    EXPECT_EQ(grid.Source->Value(1, "Number"), "1");
+    EXPECT_EQ(grid.Source->Value(0, "Type_Code"), t.Code);
+    EXPECT_EQ(grid.Source->Value(0, "Name"), "Comercial del Centro");
+    EXPECT_EQ(grid.Source->Value(0, "CurrencyCode"), "MXN");
+    EXPECT_EQ(grid.Source->Value(0, "TM_TypeNo"), std::string(t.Code) == "SI" ? "CO5" : "");
+    EXPECT_EQ(grid.Source->Value(1, "TM_TypeNo"), "");
+  }
+  // A row of the SI list opens the editor under the editor's security name.
+  auto& f = Open("SI", "b4");
+  EXPECT_EQ(f.SecuritySelfName, "frmPurchasesSalesEditSI");
+  EXPECT_EQ(f.regionTitle.Caption, "Ventas - Factura");
+  EXPECT_EQ(f.vGroupCodePrefix, "SI");
+  EXPECT_EQ(FieldText(f.dataset1, "Number"), "2");
+}
+
+TEST_F(DocumentsTest, ANewDocumentTakesTheNextNumberOfItsTypeAtOnceWithItsDefaults) {
+  auto& first = New("SI");
+  const std::string id = first.KVRFormEdit.CurrentId;
+  EXPECT_EQ(Master(id, "[Number],[Type_Code],[Status],[Company],[Currency_Id],[Currency_Exchange],"
+                       "[Treasury_Source_Our_Account_Id],[Treasury_Source_Bank_Id],[Treasury_Source_Bank_Account],"
+                       "[Business_Unit_Id]"),
+            "1|SI|0|c1|cmx|1|toa1|bk1|0123456789|bu1");
+  EXPECT_FALSE(FieldText(first.dataset1, "DateTime").empty());
+  EXPECT_FALSE(first.btnToolBarDelete.Enabled);
+  Fire("btnToolBarBack", "click");
+  EXPECT_EQ(FieldText(New("SI").dataset1, "Number"), "2");
+  EXPECT_EQ(FieldText(New("SQ").dataset1, "Number"), "1");
+  EXPECT_EQ(kit.Rows("SELECT [Sales_Invoice],[Sales_Quotation],[Sales_Order] FROM *database*.[next_numbers]"),
+            Rows{"2|1|"});
+  // A counter that holds null counts as 0.
+  EXPECT_EQ(FieldText(New("SO").dataset1, "Number"), "1");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[next_numbers]"), Rows{"1"});
+}
+
+TEST_F(DocumentsTest, ANewDocumentWithoutATypeWritesNothing) {
+  // Opened as a bare list, without the menu's type.
+  kit.Letters("frmPurchasesSalesQuery", "AEI");
+  kit.Letters("frmPurchasesSalesEdit", "AEI");
+  kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmPurchasesSalesQuery>(); };
+  d.NewSession();
+  d.Page();
+  auto a = Fire("gridDataQuery", "btn", "add");
+  EXPECT_TRUE(Noted(a, kInvalidDocumentType)) << a.Oob << kit.Data(d.App()).FatalError;
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_master]"), Rows{"0"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[next_numbers]"), Rows{"0"});
+  // Nothing typed or saved writes one either.
+  auto& f = Editor();
+  Fire("btnToolBarPost", "click");
+  Fire("btnToolBarBack", "click");
+  (void)f;
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_master]"), Rows{"0"});
+}
+
+TEST_F(DocumentsTest, SIExpressStartsASalesDocumentWithItsFirstLine) {
+  const struct {
+    const char* type;
+    const char* parameter;
+    size_t lines;
+  } cases[] = {{"SQ", "on", 1}, {"SI", "on", 1}, {"SC", "on", 1}, {"PO", "on", 0}, {"SI", "off", 0}};
+  for (const auto& c : cases) {
+    OpenMenuList(kit, d, std::string("frmPurchasesSalesQuery") + c.type);
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(std::string("[PurchasesSales]\r\nSI_Express=") +
+                                                           c.parameter);
+    Fire("gridDataQuery", "btn", "add");
+    auto& f = Editor();
+    EXPECT_EQ(Lines(f.KVRFormEdit.CurrentId).size(), c.lines) << c.type << " " << c.parameter;
+    if (c.lines) {
+      EXPECT_EQ(Lines(f.KVRFormEdit.CurrentId, "[Line],[Quantity],[BaseItem_Currency_Id],[Description]"),
+                Rows{"1|1|cmx| "});
+    }
+  }
+}
+
+TEST_F(DocumentsTest, AnInvoiceForACustomerWithIvaAndIepsLinesIsTotalledAndSaved) {
+  auto& f = New("SI");
+  const std::string id = f.KVRFormEdit.CurrentId;
+  // The customer brings his terms, his account by role and his bank data.
+  d.Set("ddwContacts.$term", "Centro");
+  Fire("ddwContacts", "search");
+  d.Set("ddwContacts", "cust1");
+  Fire("ddwContacts", "change");
+  EXPECT_EQ(Master(id, "[Payment_Conditions],[SAT_FormaPago_Id],[SAT_MetodoPago_Id],[SAT_UsoCFDI_Id],"
+                       "[GL_Account_Receivable_Payable_Id],[Treasury_Beneficiary],[Treasury_Beneficiary_Tax_Id],"
+                       "[Treasury_Beneficiary_Bank_Account]"),
+            "30 días|03|PUE|G01|glcn|Comercial del Centro|CCE010101AB1|0121");
+  // A computer at the customer's price level B, three of them.
+  AddLine(f, "it1", "Comp");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "BaseItem_Unit_Cost_Price"), "90");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "Auxiliary_Account_Id"), "gls");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "SAT_ClaveUnidad"), "H87");
+  d.Set("ediItemQty", "3");
+  Fire("btnItemCalc", "click");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "Document_Total_Amount"), "313.2");
+  // A soft drink with IEPS and IVA on it.
+  AddLine(f, "it2", "Refr");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "Document_Tax_Sales1_Id"), "ieps");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "Document_Tax_Sales2_Id"), "iva");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "BaseItem_Currency_Id"), "cmx");  // the company's, the item has none
+  d.Set("ediItemQty", "2");
+  Fire("btnItemCalc", "click");
+  // 2 x 45 = 90; IEPS 7.2; IVA on 97.2 = 15.55.
+  EXPECT_EQ(Lines(id, "[Line],[Document_Subtotal],[Document_Tax_Sales1_Amount],[Document_Tax_Sales2_Amount],"
+                      "[Document_Total_Amount]"),
+            (Rows{"1|270|43.2||313.2", "2|90|7.2|15.55|112.75"}));
+  LineTab(f, f.tabItemsGrid);
+  auto& grid = d.Get<TIWGrid>("gridItems");
+  ASSERT_EQ(grid.Source->RowCount(), 2u);
+  EXPECT_EQ(grid.Source->Value(0, "Item_Description"), "COMP-1-Computadora,  ");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Master(id, "[Total_Subtotal],[Total_Tax_Sales],[Total_Tax_Retentions],[Total_Amount]"),
+            "360|65.95|0|425.95");
+  // Back in the list, found with its total.
+  Fire("btnToolBarBack", "click");
+  auto& rows = d.Get<TIWGrid>("gridDataQuery");
+  ASSERT_EQ(rows.Source->RowCount(), 1u);
+  EXPECT_EQ(rows.Source->Value(0, "Total_Amount"), "425.95");
+  auto& again = Open("SI", id);
+  EXPECT_EQ(FieldText(again.dataset1, "Total_Amount"), "425.95");
+  EXPECT_EQ(Lines(id).size(), 2u);
+}
+
+TEST_F(DocumentsTest, ANewLineIsNumberedAfterTheHighestStoredLine) {
+  auto& f = New("SI");
+  const std::string id = f.KVRFormEdit.CurrentId;
+  for (int i = 0; i < 3; ++i) AddLine(f, "", "");
+  EXPECT_EQ(Lines(id), (Rows{"1", "2", "3"}));
+  LineTab(f, f.tabItemsGrid);
+  auto& grid = d.Get<TIWGrid>("gridItems");
+  Fire("gridItems", "select", grid.Source->RowKey(1));
+  Fire("gridItems", "btn", "delete");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Lines(id), (Rows{"1", "3"}));
+  AddLine(f, "", "");
+  EXPECT_EQ(Lines(id), (Rows{"1", "3", "4"}));
+  // A clone is numbered the same way.
+  LineTab(f, f.tabItemsGrid);
+  Fire("gridItems", "select", grid.Source->RowKey(0));
+  Fire("gridItems", "btn", "clone");
+  EXPECT_EQ(Lines(id), (Rows{"1", "3", "4", "5"}));
+  // Deleting without a row chosen says so and deletes nothing.
+  LineTab(f, f.tabItemsGrid);
+  Fire("gridItems", "btn", "delete");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "No se seleccionó el renglon del registro");
+  EXPECT_EQ(Lines(id).size(), 4u);
+  // "Borrar Todos", confirmed.
+  Fire("gridItems", "btn", "deleteall");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_TRUE(Lines(id).empty());
+}
+
+TEST_F(DocumentsTest, ACloneCopiesTheColumnsOfItsKind) {
+  const struct {
+    const char* type;
+    bool taxes;
+  } cases[] = {{"SI", true}, {"PI", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string doc = std::string("d") + c.type;
+    Document(doc, c.type, 7, 0);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+             "[Line_Type_Code],[Item_Id],[Quantity],[Quantity2],[Description],[BaseItem_Unit_Cost_Price],"
+             "[Document_Tax_Sales1_Id],[Document_Tax_Sales2_Id],[Document_Tax_Retention1_Id],[Detail_Notes],"
+             "[Stock_Batch],[SAT_Cfdi_Id],[Detail_User_Field1],[Document_Discount_Amount]) VALUES "
+             "('o" + doc + "','c1','" + doc + "',4,'AcHi','it1',2,5,'Original',10,'ieps','iva','risr','nota','lote',"
+             "'cfdi1','uf1',1)");
+    auto& f = Open(c.type, doc);
+    Page(f, f.tabDetails);
+    Fire("gridItems", "select", "o" + doc);
+    Fire("gridItems", "btn", "clone");
+    EXPECT_EQ(Lines(doc, "[Line],[Line_Type_Code],[Item_Id],[Quantity],[Quantity2],[Description],"
+                         "[Document_Tax_Sales1_Id],[Document_Tax_Sales2_Id],[Document_Tax_Retention1_Id],"
+                         "[Detail_Notes],[Stock_Batch],[SAT_Cfdi_Id],[Detail_User_Field1],[Document_Discount_Amount]")
+                  .back(),
+              c.taxes ? "5||it1|2||Original|ieps|iva|risr|||cfdi1|uf1|" : "5||it1|2||Original|ieps|||||cfdi1|uf1|");
+    EXPECT_EQ(f.tabsItems.ActivePage, std::stoi(Index(f.tabsItems, f.tabForm)));
+  }
+}
+
+TEST_F(DocumentsTest, ChoosingAnItemGivesTheLineItsDefaults) {
+  const struct {
+    const char* type;
+    const char* item;
+    const char* uuid;
+    // price, account, first tax, currency
+    const char* want;
+  } cases[] = {
+      {"SQ", "it1", "", "55|gls|iva|cmx"},     // a quotation keeps the typed price
+      {"SI", "it1", "", "90|gls|iva|cmx"},     // the customer's level B
+      {"SC", "it1", "", "90|glsc|iva|cmx"},
+      {"PO", "it1", "", "55|glp|iva|cmx"},
+      {"PC", "it3", "", "55|glpc||cmx"},       // an item without taxes clears them
+      {"PI", "it1", "UUID-1", "55|glp|ieps|cus"},  // from a CFDI: the account only
+  };
+  auto term = [](const char* item) { return std::string(item) == "it3" ? "Serv" : "Comp"; };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.item);
+    const std::string doc = "doc" + std::to_string(++n);
+    Document(doc, c.type, n, 0);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+             "[Quantity],[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[Document_Tax_Sales1_Id],[SAT_Cfdi_UUID]) "
+             "VALUES ('l" + doc + "','c1','" + doc + "',1,1,55,'cus','ieps'," +
+             (*c.uuid ? "'" + std::string(c.uuid) + "'" : std::string("NULL")) + ")");
+    auto& f = Open(c.type, doc);
+    Page(f, f.tabDetails);
+    Fire("gridItems", "select", "l" + doc);
+    Fire("gridItems", "btn", "edit");
+    d.Set("ddwDetailsItems.$term", term(c.item));
+    Fire("ddwDetailsItems", "search");
+    d.Set("ddwDetailsItems", c.item);
+    Fire("ddwDetailsItems", "change");
+    EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price],[Auxiliary_Account_Id],[Document_Tax_Sales1_Id],"
+                         "[BaseItem_Currency_Id]")
+                  .front(),
+              c.want);
+  }
+}
+
+TEST_F(DocumentsTest, TaxBoxesAreTypedIntoOnPurchasesOnlyAndAPurchaseLineMayBeNegative) {
+  const struct {
+    const char* type;
+    bool readOnly;
+  } cases[] = {{"SQ", true}, {"SI", true}, {"SC", true}, {"PO", false}, {"PI", false}, {"PC", false}};
+  for (const auto& c : cases) {
+    New(c.type);
+    for (const char* box : {"ediTaxSales1", "ediTaxSales2", "ediTaxSales3", "ediTaxRet1", "ediTaxRet2"})
+      EXPECT_EQ(d.Get<TIWEdit>(box).ReadOnly, c.readOnly) << c.type << " " << box;
+  }
+  // A supplier's credit line: its typed tax and its total stay negative.
+  auto& f = New("PI");
+  AddLine(f, "it3", "Serv");
+  d.Set("ediItemQty", "-1");
+  d.Set("ediItemAmount", "120");
+  d.Set("ediTaxSales1", "-19.2");
+  Fire("btnItemCalc", "click");
+  EXPECT_EQ(d.Get<TIWEdit>("ediItemTotal").Value(), "-139.20");
+  const Rows stored = Lines(f.KVRFormEdit.CurrentId, "[Document_Subtotal],[Document_Tax_Sales_Total],[Document_Total_Amount]");
+  ASSERT_EQ(stored.size(), 1u);
+  double subtotal = 0, taxes = 0, total = 0;
+  ASSERT_EQ(std::sscanf(stored[0].c_str(), "%lf|%lf|%lf", &subtotal, &taxes, &total), 3);
+  EXPECT_NEAR(subtotal, -120, 1e-9);
+  EXPECT_NEAR(taxes, -19.2, 1e-9);
+  EXPECT_NEAR(total, -139.2, 1e-9);
+}
+
+TEST_F(DocumentsTest, AnInvoicesUnitPriceIsLockedByTheCostSecurityWithoutTheFlag) {
+  const struct {
+    const char* type;
+    const char* parameter;
+    const char* letters;
+    bool hasItem;
+    bool qtyOpen, priceOpen;
+  } cases[] = {
+      {"SI", "true", "AEIDV", true, true, false}, {"SI", "true", "AEIDV0", true, true, true},
+      {"SI", "false", "AEIDV", true, true, true}, {"SO", "true", "AEIDV", true, true, true},
+      {"SI", "true", "AEIDV", false, false, false},  // a sales line without item: both locked
+      {"PI", "true", "AEIDV", false, true, true},    // a purchase line never
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.parameter + " " + c.letters);
+    const std::string doc = "e" + std::to_string(++n);
+    kit.Letters(std::string("frmPurchasesSalesEdit") + c.type, c.letters);
+    Document(doc, c.type, n, 0);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Item_Id]) "
+             "VALUES ('l" + doc + "','c1','" + doc + "',1," + (c.hasItem ? "'it1'" : "NULL") + ")");
+    OpenMenuList(kit, d, std::string("frmPurchasesSalesQuery") + c.type);
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
+        std::string("[frmPurchasesSalesEditSI]\r\nEdit_Cost_Security_Extra0=") + c.parameter);
+    Fire("gridDataQuery", "select", doc);
+    Fire("gridDataQuery", "btn", "edit");
+    auto& f = Editor();
+    Page(f, f.tabDetails);
+    Fire("gridItems", "select", "l" + doc);
+    Fire("gridItems", "btn", "edit");
+    EXPECT_EQ(!d.Get<TIWEdit>("ediItemQty").ReadOnly, c.qtyOpen);
+    EXPECT_EQ(!d.Get<TIWEdit>("ediItemAmount").ReadOnly, c.priceOpen);
+  }
+}
+
+TEST_F(DocumentsTest, AnApprovedDocumentIsReadOnlyAndItsForgedLineActionsAreRefused) {
+  const struct {
+    const char* type;
+    bool mailOpen;
+  } cases[] = {{"SI", true}, {"SO", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string doc = std::string("z") + c.type;
+    Document(doc, c.type, 1, 10);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+             "[BaseItem_Unit_Cost_Price]) VALUES ('l" + doc + "','c1','" + doc + "',1,1,10)");
+    auto& f = Open(c.type, doc);
+    EXPECT_TRUE(d.Get<TIWEdit>("ediDescription").ReadOnly);
+    EXPECT_EQ(!d.Get<TIWEdit>("ediEmailAddress").ReadOnly, c.mailOpen);
+    EXPECT_FALSE(f.btnToolBarPost.Enabled);
+    const Rows before = Lines(doc, "[Line],[Quantity],[Document_Total_Amount]");
+    Page(f, f.tabDetails);
+    for (const char* b : {"add", "delete", "clone", "deleteall"})
+      EXPECT_NE(d.Fire("gridItems", "btn", b).Status, 200) << b;
+    // The line can still be looked at, read-only.
+    Fire("gridItems", "select", "l" + doc);
+    Fire("gridItems", "btn", "edit");
+    EXPECT_FALSE(IsEditing(f.datasetTransactions));
+    EXPECT_NE(d.Fire("btnItemCalc", "click").Status, 200);
+    Fire("btnToolBarBack", "click");
+    EXPECT_EQ(Lines(doc, "[Line],[Quantity],[Document_Total_Amount]"), before);
+  }
+}
+
+TEST_F(DocumentsTest, APaymentHistoryShowsForAProcessedDocument) {
+  Document("p69", "SI", 1, 69);
+  Document("p70", "SI", 2, 70);
+  kit.Exec("INSERT INTO *database*.[treasury_master] ([Id],[Company],[Status],[Type_Code],[Number],[DateTime]) VALUES "
+           "('tm1','c1',70,'CO',5,'2021-01-10 00:00:00'),('tm2','c1',10,'CO',6,'2021-01-11 00:00:00')");
+  kit.Exec("INSERT INTO *database*.[treasury_detail] ([Id],[Company],[Treasury_Id],[Line],[Amount],"
+           "[Purchases_Sales_Id],[Credit_Note_Id]) VALUES ('td1','c1','tm1',1,100,'p70',NULL),"
+           "('td2','c1','tm2',2,50,'pother','p70'),('td3','c1','tm2',3,7,'p69',NULL)");
+  Open("SI", "p69");
+  EXPECT_EQ(d.Get<TIWGrid>("gridPaymentsHistory").Source->RowCount(), 0u);
+  auto& f = Open("SI", "p70");
+  auto& grid = d.Get<TIWGrid>("gridPaymentsHistory");
+  ASSERT_EQ(grid.Source->RowCount(), 2u);
+  EXPECT_EQ(grid.Source->Value(0, "Number") + "|" + grid.Source->Value(0, "Line") + "|" + grid.Source->Value(0, "Amount"),
+            "5|1|100");
+  EXPECT_EQ(grid.Source->Value(1, "Number") + "|" + grid.Source->Value(1, "Line") + "|" + grid.Source->Value(1, "Amount"),
+            "6|2|50");
+  (void)f;
+}
+
+TEST_F(DocumentsTest, ApprovalSetsTheCompanysStatusAndRefusesAZeroLine) {
+  const struct {
+    const char* parameter;
+    const char* price;
+    const char* status;
+  } cases[] = {{"12", "10", "12"}, {"abc", "10", "10"}, {"", "10", "10"}, {"12", "0", "0"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.parameter) + " " + c.price);
+    const std::string doc = "ap" + std::to_string(++n);
+    Document(doc, "SI", n, 0);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+             "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id]) VALUES ('l" + doc + "','c1','" + doc + "',1,1," +
+             c.price + ",'cmx')");
+    OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
+        std::string("[frmPurchasesSalesEditSI]\r\nDefaultApprovedStatus=") + c.parameter);
+    Fire("gridDataQuery", "select", doc);
+    Fire("gridDataQuery", "btn", "edit");
+    Fire("btnToolBarApprove", "click");
+    if (std::string(c.price) == "0") {
+      ASSERT_NE(d.App().Dialog(), nullptr);
+      EXPECT_EQ(d.App().Dialog()->Text, "Todas las transacciones deben tener valor");
+    } else {
+      ASSERT_EQ(d.Confirm(true).Status, 200);
+    }
+    EXPECT_EQ(Master(doc, "[Status]"), c.status);
+  }
+}
+
+TEST_F(DocumentsTest, ALinesCfdiIsFoundInTheCompanysRegisterOnlyAndSupportsOneDocument) {
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID],[Sender_TaxId],[Total_Amount]) VALUES "
+           "('ei1','c1','U-OWN','DEN020202CD2',116),('ei2','c2','U-OTHER','XAXX010101000',50)");
+  Document("pa", "PI", 1, 0);
+  Document("pb", "PI", 2, 0);
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+           "[SAT_Cfdi_UUID]) VALUES ('la1','c1','pa',1,1,'U-OWN'),('la2','c1','pa',2,1,'U-OTHER'),"
+           "('lb1','c1','pb',1,1,'U-OWN')");
+  Open("PI", "pa");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Lines("pa", "[SAT_Cfdi_UUID],[SAT_Cfdi_Id],[SAT_Cfdi_TaxId]"), (Rows{"U-OWN|ei1|DEN020202CD2", "||"}));
+  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "116");
+  Fire("btnToolBarBack", "click");
+  Open("PI", "pb");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Lines("pb", "[SAT_Cfdi_UUID],[SAT_Cfdi_Id]"), Rows{"|"});
+  EXPECT_EQ(Lines("pa", "[SAT_Cfdi_Id]").front(), "ei1");
+  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "0");
+}
+
+TEST_F(DocumentsTest, DeletingAnActivityLineReleasesTheActivity) {
+  Document("ss", "SS", 1001, 0);
+  kit.Exec("INSERT INTO *database*.[activities_history] ([Id],[Company],[Sales_Order_Id]) VALUES "
+           "('act1','c1','ss'),('act2','c1','ss')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Line_Type_Code],"
+           "[Quantity],[Description]) VALUES ('act1','c1','ss',1,'AcHi',2,'Trabajo'),('act2','c1','ss',2,'AcHi',1,'Otro')");
+  auto& f = Open("SS", "ss");
+  Page(f, f.tabDetails);
+  Fire("gridItems", "select", "act1");
+  Fire("gridItems", "btn", "edit");
+  // An activity's line keeps what the activity says.
+  EXPECT_FALSE(d.Get<Component>("ddwDetailsItems").Enabled);
+  EXPECT_TRUE(d.Get<TIWEdit>("ediItemDescription").ReadOnly);
+  LineTab(f, f.tabItemsGrid);
+  Fire("gridItems", "select", "act1");
+  Fire("gridItems", "btn", "delete");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Sales_Order_Id] FROM *database*.[activities_history] ORDER BY [Id]"),
+            (Rows{"act1|", "act2|ss"}));
+  // "Borrar Todos" leaves the activities as they are.
+  Fire("gridItems", "btn", "deleteall");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_TRUE(Lines("ss").empty());
+  EXPECT_EQ(kit.Rows("SELECT [Sales_Order_Id] FROM *database*.[activities_history] WHERE [Id]='act2'"), Rows{"ss"});
+}
+
+// The group-code list of master data, as the editor finds it by its class
+// name.
+class TfrmGroupCodesStandIn : public TfrmTemplateQuery3 {
+ public:
+  explicit TfrmGroupCodesStandIn(TIWApplication& app) : TfrmTemplateQuery3(app, "frmGroupCodesQuery") {
+    KVRFormQuery.QuerySQL.SetText("SELECT [Id],[Item],[Code] FROM *database*.[group_codes] WHERE *filter*");
+  }
+};
+
+TEST_F(DocumentsTest, GroupCodeButtonsAndSearchesGoByTheKindsOfTheType) {
+  RegisterForm<TfrmGroupCodesStandIn>("TfrmGroupCodesQuery");
+  kit.Letters("frmGroupCodesQuery", "AEI");
+  kit.Exec("INSERT INTO *database*.[group_codes] ([Id],[Company],[Code],[Item]) VALUES "
+           "('g1','c1','SO03','Mayoreo'),('g2','c1','SO01','Menudeo'),('g3','c1','All02D','Línea común'),"
+           "('g4','c1','SO02D','Línea propia')");
+  const struct {
+    const char* global;
+    const char* lineKind;
+    const char* found;
+  } cases[] = {{"false", "SO02D", "g4"}, {"true", "All02D", "g3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.global);
+    OpenMenuList(kit, d, "frmPurchasesSalesQuerySO");
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(std::string("[Global]\r\nGlobalDetailGroupCodes=") + c.global);
+    Fire("gridDataQuery", "btn", "add");
+    auto& f = Editor();
+    // The document's code 3 of an SO: kind SO03, whatever the parameter.
+    Page(f, *f.FindComponent("tabUserFields"));
+    d.Set("ddwGroupCode03.$term", "May");
+    Fire("ddwGroupCode03", "search");
+    const auto& items = d.Get<TIWComboBox>("ddwGroupCode03").Items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Value, "g1");
+    Fire("btnCatalogGroupCodes03", "click");
+    auto* list = dynamic_cast<TfrmTemplateQuery3*>(d.ActiveForm());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->KVRFormQuery.MasterFixFieldsValues.Text(), "SO03");
+    EXPECT_NE(list->KVRFormQuery.QueryFilter.Text().find("[Code]='SO03'"), std::string::npos);
+    Fire("btnToolBarBack", "click");
+    // A line's code 2: the type's kind or the shared one.
+    AddLine(f, "", "");
+    LineTab(f, f.tabDetailUserFields);
+    d.Set("ddwGroupCodeDet02.$term", "Lín");
+    Fire("ddwGroupCodeDet02", "search");
+    const auto& lineItems = d.Get<TIWComboBox>("ddwGroupCodeDet02").Items;
+    ASSERT_EQ(lineItems.size(), 1u);
+    EXPECT_EQ(lineItems[0].Value, c.found);
+    Fire("btnCatalogGroupCodesDet02", "click");
+    list = dynamic_cast<TfrmTemplateQuery3*>(d.ActiveForm());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->KVRFormQuery.MasterFixFieldsValues.Text(), c.lineKind);
+  }
+  UnregisterFormClass("TfrmGroupCodesQuery");
+}
+
+TEST_F(DocumentsTest, TheRateFollowsTheCurrencyAndTheDocumentsDay) {
+  kit.Exec("INSERT INTO *database*.[currencies_exchanges] ([Id],[Company],[Currency],[Date],[Exchange]) VALUES "
+           "('x1','c1','cus','2020-12-31',20.5)");
+  Document("usd", "SI", 1, 0);
+  auto& f = Open("SI", "usd");
+  d.Set("ddwCurrency.$term", "Dol");
+  Fire("ddwCurrency", "search");
+  d.Set("ddwCurrency", "cus");
+  Fire("ddwCurrency", "change");
+  EXPECT_EQ(Master("usd", "[Currency_Exchange]"), "20.5");
+  // A day without a rate gives 0; the local currency gives 1.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [DateTime]='2021-02-01 00:00:00' WHERE [Id]='usd'");
+  Fire("btnToolBarRefresh", "click");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Master("usd", "[Currency_Exchange]"), "0");
+  d.Set("ddwCurrency.$term", "Pes");
+  Fire("ddwCurrency", "search");
+  d.Set("ddwCurrency", "cmx");
+  Fire("ddwCurrency", "change");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Master("usd", "[Currency_Exchange]"), "1");
+  // With the update switched off the rate stays as it is.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Currency_Exchange]=3 WHERE [Id]='usd'");
+  kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet("[PurchasesSales]\r\nUpdateExchanges=false");
+  Fire("btnToolBarRefresh", "click");
+  d.Set("ddwCurrency.$term", "Dol");
+  Fire("ddwCurrency", "search");
+  d.Set("ddwCurrency", "cus");
+  Fire("ddwCurrency", "change");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Master("usd", "[Currency_Exchange]"), "3");
+  (void)f;
+}
+
+TEST_F(DocumentsTest, ASaveThatFailsMidwayLeavesTheDocumentAndItsLinesAsStored) {
+  Document("sf", "SI", 1, 0);
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+           "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[Document_Tax_Sales1_Id]) VALUES "
+           "('l1','c1','sf',1,2,100,'cmx','iva')");
+  auto& f = Open("SI", "sf");
+  const Rows lines = Lines("sf", "[Document_Subtotal],[Document_Total_Amount]");
+  d.Set("ediDescription", "Con cambios");
+  // The change log out of reach: the header's write fails after the lines
+  // were computed in the same transaction.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[log_updates] RENAME TO ") +
+           (mysql ? "*database*.[log_updates_off]" : "[log_updates_off]"));
+  auto a = Fire("btnToolBarPost", "click");
+  kit.Exec(std::string("ALTER TABLE *database*.[log_updates_off] RENAME TO ") +
+           (mysql ? "*database*.[log_updates]" : "[log_updates]"));
+  const bool failed = std::any_of(a.Notifications.begin(), a.Notifications.end(),
+                                  [](const Notification& n) { return n.Kind == NotifyKind::Error; });
+  EXPECT_TRUE(failed) << a.Oob;
+  EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), lines);
+  EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "|");
+  // Once the log is back the same save writes everything.
+  d.Set("ediDescription", "Con cambios");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), Rows{"200|232"});
+  EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "Con cambios|232");
+  (void)f;
+}
+
+TEST_F(DocumentsTest, TheCfdiDownloadsAreOfferedOnceTheCfdiIsProcessed) {
+  const struct {
+    const char* status;  // of the document's CFDI; nullptr: none
+    bool offered;
+  } cases[] = {{nullptr, false}, {"10", false}, {"70", true}, {"75", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string doc = "cf" + std::to_string(++n);
+    Document(doc, "SI", n, 70);
+    if (c.status)
+      kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Source_Id],[Status]) VALUES ('e" + doc +
+               "','c1','" + doc + "'," + c.status + ")");
+    auto& f = Open("SI", doc);
+    SCOPED_TRACE(c.status ? c.status : "none");
+    auto& pdf = d.Get<TIWImageButton>("btnDownloadPDF");
+    EXPECT_EQ(pdf.Enabled, c.offered);
+    EXPECT_EQ(pdf.ImageFile, c.offered ? "files/_toolbar_pdf.png" : "files/_toolbar_pdf_d.png");
+    EXPECT_EQ(d.Get<TIWImageButton>("btnDownloadXML").Enabled, c.offered);
+    EXPECT_EQ(d.Get<TIWButton>("btnSendEmail").Enabled, c.offered);
+    EXPECT_FALSE(f.btnToolBarDelete.Enabled);
+  }
+}
+
+// Master data's list of own bank accounts, as the editor's picker finds it.
+class TfrmOurAccountsStandIn : public TfrmTemplateQuery3 {
+ public:
+  explicit TfrmOurAccountsStandIn(TIWApplication& app) : TfrmTemplateQuery3(app, "frmTreasuryOurAccountsQuery") {
+    KVRFormQuery.QuerySQL.SetText(
+        "SELECT [Id],[Description],[Account_Number] FROM *database*.[treasury_our_account] WHERE *filter*");
+    KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
+    gridDataQuery.Columns = {{"Description", "Descripción"}, {"Id", "Id"}};
+  }
+};
+
+TEST_F(DocumentsTest, OurAccountChosenThroughItsPickerBringsItsBankAndNumber) {
+  RegisterForm<TfrmOurAccountsStandIn>("TfrmTreasuryOurAccountsQuery");
+  kit.Letters("frmTreasuryOurAccountsQuery", "A");
+  kit.Exec("INSERT INTO *database*.[treasury_our_account] ([Id],[Company],[Description],[Bank_Id],[Account_Number]) "
+           "VALUES ('toa2','c1','Inversiones','bk2','999')");
+  Document("bk", "SI", 1, 0);
+  auto& f = Open("SI", "bk");
+  Page(f, *f.FindComponent("tabTreasury"));
+  Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabPayNow")));
+  Fire("selectOurAccount", "click");
+  ASSERT_NE(dynamic_cast<TfrmOurAccountsStandIn*>(d.ActiveForm()), nullptr);
+  Fire("gridDataQuery", "select", "toa2");
+  Fire("gridDataQuery", "btn", "select");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(FieldText(f.dataset1, "Treasury_Source_Our_Account_Id") + "|" + FieldText(f.dataset1, "Treasury_Source_Bank_Id") +
+                "|" + FieldText(f.dataset1, "Treasury_Source_Bank_Account"),
+            "toa2|bk2|999");
+  // The payment centres are not there yet.
+  Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabTreasuryCenter")));
+  auto a = Fire("selectTreasuryCenter", "click");
+  EXPECT_TRUE(Noted(a, "Módulo no disponible"));
+  EXPECT_EQ(d.ActiveForm(), &f);
+  UnregisterFormClass("TfrmTreasuryOurAccountsQuery");
+}
+
+TEST_F(DocumentsTest, ALineInTheLocalCurrencyTakesTheRateOne) {
+  Document("lc", "SI", 1, 0);
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+           "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[BaseItem_Currency_Exchange]) VALUES "
+           "('l1','c1','lc',1,1,10,'cus',0)");
+  auto& f = Open("SI", "lc");
+  Page(f, f.tabDetails);
+  Fire("gridItems", "select", "l1");
+  Fire("gridItems", "btn", "edit");
+  d.Set("ddwDetailCurrency.$term", "Peso");
+  Fire("ddwDetailCurrency", "search");
+  d.Set("ddwDetailCurrency", "cmx");
+  Fire("ddwDetailCurrency", "change");
+  EXPECT_EQ(FieldText(f.datasetTransactions, "BaseItem_Currency_Exchange"), "1");
+  Fire("btnItemCalc", "click");
+  EXPECT_EQ(Lines("lc", "[BaseItem_Currency_Id],[BaseItem_Currency_Exchange],[Document_Total_Amount]"),
+            Rows{"cmx|1|10"});
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,222 @@
+// The line maths on the database: ItemCalc over the documents' edge cases
+// (rates of the day, missing rates, outside totals, decimals by currency and
+// parameter, every tax kind, a tax in two slots), and the company's local
+// time on a set clock and on the database's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/session/KVR.UserSession.h"
+#include "documents/processPurchasesSalesFunctions.h"
+#include "tests/kit/FormsTestKit.h"
+
+namespace kvr {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class ItemCalcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    kit.Exec(
+        "INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Description],[Local_Currency]) VALUES "
+        "('cmx','c1','MXN','Peso',1),('cus','c1','USD','Dolar',0),('cjp','c1','JPY','Yen',0),"
+        "('cxx','c1','XTS','Prueba',0),('cot','c2','MXN','Peso ajeno',1)");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[sat_moneda] ([Id],[c_Moneda],[Decimales]) VALUES "
+        "('MXN','MXN',2),('USD','USD',2),('JPY','JPY',0)");
+    kit.Exec(
+        "INSERT INTO *database*.[currencies_exchanges] ([Id],[Company],[Currency],[Date],[Exchange]) VALUES "
+        "('x1','c1','cus','2020-12-31',20.5),('x2','c1','cjp','2020-12-31',0),('x3','c2','cus','2021-01-05',19)");
+    kit.Exec(
+        "INSERT INTO *database*.[taxes] ([Id],[Company],[Description],[Tax_Type],[Percentage],"
+        "[SAT_TasaOCuota_ValorMaximo],[SAT_Impuesto_Id],[SAT_TipoFactor]) VALUES "
+        "('iva','c1','IVA 16%','IVA',16,0.16,'002','Tasa'),('ieps','c1','IEPS 8%','IEPS',8,0.08,'003','Tasa'),"
+        "('risr','c1','ISR Ret','ISRRET',10,0.1,'001','Tasa'),"
+        "('riva','c1','IVA Ret','IVARET',10.6667,0.106667,'002','Tasa'),"
+        "('loc','c1','Hospedaje','ISH',3,0.03,'',''),('ivx','c2','IVA ajeno','IVA',50,0.5,'002','Tasa')");
+    const char* docs[][6] = {
+        // id, type, currency, exchange, date, outside total
+        {"si1", "SI", "cmx", "1", "2020-12-31 10:00:00", "0"}, {"pi1", "PI", "cmx", "1", "2020-12-31 10:00:00", "0"},
+        {"sid", "SI", "cus", "20", "2020-12-31 10:00:00", "0"}, {"sij", "SI", "cjp", "0.2", "2020-12-31 10:00:00", "0"},
+        {"six", "SI", "cxx", "1", "2020-12-31 10:00:00", "0"}, {"sie", "SI", "cmx", "1", "2020-12-31 10:00:00", "100"},
+        {"sin", "SI", "", "1", "2020-12-31 10:00:00", "0"},    {"s05", "SI", "cmx", "1", "2021-01-05 09:00:00", "0"},
+    };
+    for (const auto& d : docs)
+      kit.Exec(std::string("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Currency_Id],"
+                           "[Currency_Exchange],[DateTime],[Ext_Source_Total],[Status]) VALUES ('") +
+               d[0] + "','c1','" + d[1] + "'," + (*d[2] ? "'" + std::string(d[2]) + "'" : "NULL") + "," + d[3] +
+               ",'" + d[4] + "'," + d[5] + ",0)");
+  }
+  testkit::TFormsTestKit kit;
+};
+
+struct Case {
+  const char* name;
+  const char* doc;
+  double quantity, price;
+  const char* currency;  // "" stores null
+  double storedRate, discount;
+  std::array<const char*, 5> taxes;       // sales 1..3, retention 1..2
+  std::array<double, 3> typed;            // sales amounts stored before
+  const char* decimals;                   // the parameter; nullptr: none
+  // expected
+  double rate, local, document, subtotal, taxSales, taxRetentions, total;
+  std::array<double, 3> amounts;
+};
+
+TEST_F(ItemCalcTest, EveryCaseOfTheLineMaths) {
+  const Case cases[] = {
+      {"IVA on 3 x 100", "si1", 3, 100, "cmx", 0, 0, {"iva", "", "", "", ""}, {0, 0, 0}, nullptr,
+       1, 100, 100, 300, 48, 0, 348, {48, 0, 0}},
+      {"IEPS, then IVA on it, after a discount", "si1", 1, 100, "cmx", 0, 10, {"ieps", "iva", "", "", ""}, {0, 0, 0},
+       nullptr, 1, 100, 100, 100, 22.75, 0, 112.75, {7.2, 15.55, 0}},
+      {"ISR and IVA withheld", "si1", 1, 1000, "cmx", 0, 0, {"iva", "", "", "risr", "riva"}, {0, 0, 0}, nullptr,
+       1, 1000, 1000, 1000, 160, 206.67, 953.33, {160, 0, 0}},
+      {"one tax in two slots counts twice", "si1", 1, 100, "cmx", 0, 0, {"iva", "iva", "", "", ""}, {0, 0, 0},
+       nullptr, 1, 100, 100, 100, 32, 0, 132, {16, 16, 0}},
+      {"a tax neither IVA nor IEPS keeps what it holds", "si1", 1, 100, "cmx", 0, 0, {"iva", "loc", "", "", ""},
+       {0, 4.5, 0}, nullptr, 1, 100, 100, 100, 20.5, 0, 120.5, {16, 4.5, 0}},
+      {"another company's tax is not found", "si1", 1, 100, "cmx", 0, 0, {"ivx", "", "", "", ""}, {3, 0, 0},
+       nullptr, 1, 100, 100, 100, 3, 0, 103, {3, 0, 0}},
+      {"purchase: typed taxes stay, its IEPS is cost", "pi1", 2, 50, "cmx", 0, 0, {"ieps", "iva", "", "", ""},
+       {8, 17.28, 0}, nullptr, 1, 50, 50, 108, 17.28, 0, 125.28, {8, 17.28, 0}},
+      {"purchase: a negative line", "pi1", -1, 120, "cmx", 0, 0, {"iva", "", "", "", ""}, {-19.2, 0, 0}, nullptr,
+       1, 120, 120, -120, -19.2, 0, -139.2, {-19.2, 0, 0}},
+      {"dollar item on a peso document: the day's rate", "si1", 1, 10, "cus", 0, 0, {"", "", "", "", ""},
+       {0, 0, 0}, nullptr, 20.5, 205, 205, 205, 0, 0, 205, {0, 0, 0}},
+      {"peso item on a dollar document", "sid", 1, 205, "cmx", 0, 0, {"", "", "", "", ""}, {0, 0, 0}, nullptr,
+       1, 205, 10.25, 10.25, 0, 0, 10.25, {0, 0, 0}},
+      {"no rate for the day prices 0, not pesos", "s05", 2, 10, "cus", 17, 0, {"iva", "", "", "", ""}, {0, 0, 0},
+       nullptr, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0}},
+      {"a rate of 0 for the day prices 0 too", "si1", 1, 10, "cjp", 5, 0, {"", "", "", "", ""}, {0, 0, 0}, nullptr,
+       0, 0, 0, 0, 0, 0, 0, {0, 0, 0}},
+      {"an outside total keeps the line's rate", "sie", 1, 10, "cus", 18, 0, {"", "", "", "", ""}, {0, 0, 0},
+       nullptr, 18, 180, 180, 180, 0, 0, 180, {0, 0, 0}},
+      {"no currency on the line: the local one", "si1", 1, 7, "", 3, 0, {"", "", "", "", ""}, {0, 0, 0}, nullptr,
+       1, 7, 7, 7, 0, 0, 7, {0, 0, 0}},
+      {"a currency the company lacks counts as local", "si1", 1, 7, "cot", 3, 0, {"", "", "", "", ""}, {0, 0, 0},
+       nullptr, 1, 7, 7, 7, 0, 0, 7, {0, 0, 0}},
+      {"SAT decimals 0 of the document's currency", "sij", 3, 6.66, "cmx", 0, 0, {"iva", "", "", "", ""},
+       {0, 0, 0}, "2", 1, 6.66, 33.3, 100, 16, 0, 116, {16, 0, 0}},
+      {"a currency the catalogue lacks: 0 decimals", "six", 1, 10.4, "cmx", 0, 0, {"", "", "", "", ""}, {0, 0, 0},
+       nullptr, 1, 10.4, 10.4, 10, 0, 0, 10, {0, 0, 0}},
+      {"a document without currency: 0 decimals", "sin", 1, 10.6, "cmx", 0, 0, {"", "", "", "", ""}, {0, 0, 0},
+       nullptr, 1, 10.6, 10.6, 11, 0, 0, 11, {0, 0, 0}},
+      {"the parameter's decimals for pesos", "si1", 1, 10.6, "cmx", 0, 0, {"iva", "", "", "", ""}, {0, 0, 0}, "0",
+       1, 10.6, 10.6, 11, 2, 0, 13, {2, 0, 0}},
+      {"a parameter that is no whole number reads 2", "si1", 1, 10.555, "cmx", 0, 0, {"", "", "", "", ""},
+       {0, 0, 0}, "2.5", 1, 10.555, 10.555, 10.56, 0, 0, 10.56, {0, 0, 0}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit.Session().ParametersDatabaseSet(c.decimals ? std::string("[PurchasesSales]\r\nDecimals=") + c.decimals : "");
+    const std::string id = "ln" + std::to_string(++n);
+    auto text = [](const char* v) { return *v ? "'" + std::string(v) + "'" : std::string("NULL"); };
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
+             "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[BaseItem_Currency_Exchange],[Document_Discount_Amount],"
+             "[Document_Tax_Sales1_Id],[Document_Tax_Sales2_Id],[Document_Tax_Sales3_Id],[Document_Tax_Retention1_Id],"
+             "[Document_Tax_Retention2_Id],[Document_Tax_Sales1_Amount],[Document_Tax_Sales2_Amount],"
+             "[Document_Tax_Sales3_Amount]) VALUES ('" +
+             id + "','c1','" + c.doc + "',1," + std::to_string(c.quantity) + "," + std::to_string(c.price) + "," +
+             text(c.currency) + "," + std::to_string(c.storedRate) + "," + std::to_string(c.discount) + "," +
+             text(c.taxes[0]) + "," + text(c.taxes[1]) + "," + text(c.taxes[2]) + "," + text(c.taxes[3]) + "," +
+             text(c.taxes[4]) + "," + std::to_string(c.typed[0]) + "," + std::to_string(c.typed[1]) + "," +
+             std::to_string(c.typed[2]) + ")");
+    TprocessPurchasesSalesFunctions p;
+    p.SetKVRUserSession(&kit.Session());
+    ASSERT_EQ(p.ItemCalc(id), "OK");
+    const Rows r = kit.Rows(
+        "SELECT [BaseItem_Currency_Exchange],[Local_Unit_Cost_Price],[Document_Unit_Cost_Price],[Document_Subtotal],"
+        "[Document_Tax_Sales_Total],[Document_Tax_Retentions_Total],[Document_Total_Amount],[Document_Tax_Sales1_Amount],"
+        "[Document_Tax_Sales2_Amount],[Document_Tax_Sales3_Amount],[BaseItem_Currency_Id] FROM "
+        "*database*.[purchases_sales_detail] WHERE [Id]='" + id + "'");
+    ASSERT_EQ(r.size(), 1u);
+    std::vector<double> got;
+    std::string cell, row = r[0] + "|";
+    std::string currency;
+    for (char ch : row) {
+      if (ch != '|') {
+        cell += ch;
+        continue;
+      }
+      if (got.size() < 10)
+        got.push_back(cell.empty() ? 0 : std::stod(cell));
+      else
+        currency = cell;
+      cell.clear();
+    }
+    const double want[] = {c.rate,     c.local,         c.document, c.subtotal,    c.taxSales,
+                           c.taxRetentions, c.total,    c.amounts[0], c.amounts[1], c.amounts[2]};
+    const char* what[] = {"rate", "local price", "document price", "subtotal", "transferred", "withheld", "total",
+                          "slot 1", "slot 2", "slot 3"};
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << what[i];
+    EXPECT_EQ(currency, *c.currency ? c.currency : "cmx");
+  }
+}
+
+TEST_F(ItemCalcTest, ASalesSlotTakesItsTaxsSatDataAndALineOfNoDocumentIsLeft) {
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Quantity],"
+           "[BaseItem_Unit_Cost_Price],[Document_Tax_Sales1_Id],[Document_Tax_Retention1_Id]) VALUES "
+           "('l1','c1','si1',1,100,'ieps','risr')");
+  TprocessPurchasesSalesFunctions p;
+  p.SetKVRUserSession(&kit.Session());
+  ASSERT_EQ(p.ItemCalc("l1"), "OK");
+  EXPECT_EQ(kit.Rows("SELECT [Document_Tax_Sales1_Base],[Document_Tax_Sales1_Percentage],[Document_Tax_Sales1_Impuestos],"
+                     "[Document_Tax_Sales1_TipoFactor],[Document_Tax_Retention1_Base],[Document_Tax_Retention1_Impuestos] "
+                     "FROM *database*.[purchases_sales_detail] WHERE [Id]='l1'"),
+            Rows{"100|0.08|003|Tasa|100|001"});
+  // An id that names no line writes nothing and answers OK.
+  const Rows before = kit.Rows("SELECT * FROM *database*.[purchases_sales_detail]");
+  EXPECT_EQ(p.ItemCalc("nada"), "OK");
+  EXPECT_EQ(kit.Rows("SELECT * FROM *database*.[purchases_sales_detail]"), before);
+}
+
+class DateTimeZoneTest : public ItemCalcTest {};
+
+TEST_F(DateTimeZoneTest, TheStatesOfThePacificTakeTheDatabasesClockLessTheirHours) {
+  kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Zip_Code]) VALUES ('c1','c1','Demo','22000')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[sat_codigopostal] ([Id],[c_CodigoPostal],[c_Estado]) VALUES "
+      "('22000','22000','BCN'),('23000','23000','BCS'),('83000','83000','SON'),('31000','31000','CHH'),"
+      "('63000','63000','NAY'),('80000','80000','SIN'),('06600','06600','CMX')");
+  TprocessPurchasesSalesFunctions p;
+  p.SetKVRUserSession(&kit.Session());
+  const TKVRDateTime clock{2024, 3, 10, 12, 0, 0};
+  p.DatabaseClock = [&clock] { return clock; };
+  const TKVRDateTime given{2024, 3, 10, 7, 30, 0};
+  const struct {
+    const char* zip;
+    int hour;  // -1: the time passed in
+  } cases[] = {{"", 10}, {"22000", 10}, {"23000", 11}, {"83000", 11}, {"31000", 11}, {"63000", 11},
+               {"80000", 11}, {"06600", -1}, {"99999", -1}};
+  for (const auto& c : cases) {
+    const TKVRDateTime got = p.DateTimeZone(given, c.zip);
+    if (c.hour < 0)
+      EXPECT_EQ(got, given) << c.zip;
+    else
+      EXPECT_EQ(got, (TKVRDateTime{2024, 3, 10, c.hour, 0, 0})) << c.zip;
+  }
+  // Across midnight the date goes back too.
+  const TKVRDateTime early{2024, 3, 10, 1, 0, 0};
+  p.DatabaseClock = [&early] { return early; };
+  EXPECT_EQ(p.DateTimeZone(given, "22000"), (TKVRDateTime{2024, 3, 9, 23, 0, 0}));
+  // A company without a postal code keeps the time passed in.
+  kit.Exec("UPDATE *database*.[legal_entities] SET [Zip_Code]=NULL");
+  EXPECT_EQ(p.DateTimeZone(given, ""), given);
+}
+
+TEST_F(DateTimeZoneTest, TheDatabasesOwnClockIsReadOnEachProvider) {
+  TprocessPurchasesSalesFunctions p;
+  p.SetKVRUserSession(&kit.Session());
+  const TKVRDateTime db = p.DatabaseNow();
+  ASSERT_TRUE(db.IsValid());
+  // The server may keep another zone than this machine, never a day apart.
+  EXPECT_LT(std::llabs(db.SecondsSince2000() - TKVRDateTime::Now().SecondsSince2000()), 15 * 3600);
+}
+
+}  // namespace
+}  // namespace kvr
