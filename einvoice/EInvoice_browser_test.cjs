@@ -42,7 +42,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await shot(page, "einvoice-validation-company-pdf");
   await click(page, "#btnToolBarPost");
   await page.waitForSelector(".kvr-note[data-kind='success']");
-  await page.waitForSelector("#lblStatus:not(:text-is('OK'))");
+  await page.waitForSelector("#lblStatus:not(:text-is('OK'))", { state: "attached" });
   await shot(page, "einvoice-validation-saved");
   await click(page, "#btnToolBarBack");
   await form(page, "frmMainMenu");

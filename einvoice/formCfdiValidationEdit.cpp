@@ -85,6 +85,8 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
       tabValidacion(AddTab("tabValidacion", "Validación CFDIs", true)),
       lblStatus(Add<TIWLabel>("lblStatus", &AddGroup(tabValidacion, "grpDocumento", "Documento"))),
       lblListaNegra(Add<TIWLabel>("lblListaNegra", &AddGroup(tabValidacion, "grpEmisor", "Emisor"))),
+      grpReceptor(AddGroup(tabValidacion, "grpReceptor", "Receptor")),
+      grpTotales(AddGroup(tabValidacion, "grpTotales", "Totales")),
       btnUploadCFDI(Add<TIWFileUpload>("btnUploadCFDI", &AddGroup(tabValidacion, "grpAcciones", "Acciones"))),
       TabGeneral(Add<TIWTabs>("TabGeneral", &tabValidacion)),
       TabPDFTercero(Add<TIWTabPage>("TabPDFTercero", &TabGeneral)),
@@ -123,11 +125,11 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
   auto& emisor = *lblListaNegra.Parent();
   BindText(emisor, "ediSender_TaxId", "Sender_TaxId", "R.F.C.", &dsCFDI);
   BindText(emisor, "ediSender_Name", "Sender_Name", "Nombre", &dsCFDI);
-  auto& receptor = AddGroup(tabValidacion, "grpReceptor", "Receptor");
+  auto& receptor = grpReceptor;
   BindText(receptor, "ediReceptor_TaxId", "Receptor_TaxId", "R.F.C.", &dsCFDI);
   BindText(receptor, "ediReceptor_Name", "Receptor_Name", "Nombre", &dsCFDI);
   BindText(receptor, "ediUso_CFDI", "Uso_CFDI", "Uso CFDI", &dsCFDI);
-  auto& totales = AddGroup(tabValidacion, "grpTotales", "Totales");
+  auto& totales = grpTotales;
   BindText(totales, "ediCurrency_Id", "Currency_Id", "Moneda", &dsCFDI);
   BindText(totales, "ediCurrency_Exchange", "Currency_Exchange", "T.C.", &dsCFDI);
   BindText(totales, "ediSubTotal", "SubTotal", "Subtotal", &dsCFDI);
@@ -135,7 +137,6 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
   BindText(totales, "ediRetenidos", "Retenidos", "Imp. Ret.", &dsCFDI);
   BindText(totales, "ediDescuento", "Descuento", "Descuento", &dsCFDI);
   BindText(totales, "ediTotal", "Total", "Total", &dsCFDI);
-  // The groups stand in the order of the page: the actions after the totals.
   TabGeneral.Css = "mt-3";
 
   btnUploadCFDI.Caption = "Subir archivos";

@@ -38,6 +38,8 @@ class TfrmCfdiValidationEdit : public TfrmTemplateEdit3 {
   web::TIWTabPage& tabValidacion;
   web::TIWLabel& lblStatus;
   web::TIWLabel& lblListaNegra;
+  web::TIWGroupBox& grpReceptor;
+  web::TIWGroupBox& grpTotales;
   web::TIWFileUpload& btnUploadCFDI;
   web::TIWTabs& TabGeneral;
   web::TIWTabPage& TabPDFTercero;

@@ -148,7 +148,7 @@ class RegisterTest : public ::testing::Test {
 TEST_F(RegisterTest, EachMenuRowListsItsCompanysTypeCodesAsWholeValues) {
   const std::vector<std::string> types = {"ECfdi33In", "ECfdi33Eg", "ECfdi33Tr", "ECfdi33No", "ECfdi33Pa", "ECfdi33*",
                                           "ECfdi32In", "ECfdi32*",  "ECfdi20Eg", "ECfdi33InR", "ECfdi33PaR", "ECfdi?R",
-                                          "ECfdi32EgR", "ECfdiRet", "ECfdiRetR", "ECfdi33Xy", "ECfdi33InRR"};
+                                          "ECfdi32EgR", "ECfdiRet", "ECfdiRetR", "ECfdi33Xy", "ECfdi3InR"};
   for (size_t i = 0; i < types.size(); ++i) Row("r" + std::to_string(i), types[i]);
   Row("x1", "ECfdi33In", "c2");  // another company's
   Row("x2", "ECfdi33PaR", "c2");

@@ -156,3 +156,9 @@ INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_
             </dividendos:Dividendos>
         </retenciones:Complemento>
     </retenciones:Retenciones>','1.0','54','2019-10-20 16:35:28','2026-12-01 09:00:00','54b4df54-8ebc-4445-b7f9-22ab46162529','22ab46162529','OK: timbrado','MAG041126GT8','PREPARATORIA MIGUEL HIDALGO SA','','Cliente Extranjero','MXN','1','390.00','390.00','10.00','70','Vigente','2019','10');
+-- The plain demo user works the register: lists, records (downloads, mail,
+-- the cancellation request) and the validation of received CFDI.
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0000801','grp0000002','frmEInvoiceQueryIssued','AERX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0000802','grp0000002','frmEInvoiceQueryReceived','AERX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0000803','grp0000002','frmEInvoiceEdit','AECR');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0000804','grp0000002','frmCfdiValidationEdit','AE');
