@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -26,6 +27,7 @@
 #include "core/web/Grid.h"
 #include "einvoice/KVREInvoiceForms.h"
 #include "einvoice/formEInvoiceQuery.h"
+#include "einvoice/formTemplatePDFViewer.h"
 #include "standins/StandinProcess.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -447,6 +449,43 @@ TEST_F(RegisterTest, MailGoesThroughTheBackEndWithTheCfdiFiles) {
   EXPECT_NE(eml.find("A167ABC-EKU9003173C9-COSC8001137NA-7F8C83B51894.pdf"), std::string::npos);
   for (const auto& e : fs::directory_iterator(kit.Server.TempDirectory))
     ADD_FAILURE() << "left in the temporary folder: " << e.path();
+}
+
+TEST_F(RegisterTest, PdfViewerPageServesTheFileFromMemoryOnceAndLeavesNothingOnDisk) {
+  EXPECT_EQ(TfrmTemplatePDFViewer::SafePdfPath("/srv/deliv#1/a#b+c@d%e.pdf"), "/srv/deliv#1/aZbZcZdZe.pdf")
+      << "the file's name, not its folder";
+  EXPECT_EQ(TfrmTemplatePDFViewer::SafePdfPath("/srv/deliv/plain.pdf"), "/srv/deliv/plain.pdf");
+  auto& list = OpenMenuList("frmEInvoiceQueryIssued");
+  auto& stack = kit.Data(d.App()).GKVRIWFormsManager;
+  const std::string folder = kit.TempDir() + "delivery/";
+  fs::create_directories(folder);
+  const std::string pdf = "%PDF-1.4 prueba";
+  std::ofstream(folder + "a#b+c@d%e.pdf", std::ios::binary) << pdf;
+  auto& page = d.App().CreateForm<TfrmTemplatePDFViewer>();
+  stack.Push(page);
+  page.Show();
+  page.FPDFFileName = folder + "a#b+c@d%e.pdf";
+  const std::string html = d.Page();
+  EXPECT_EQ(page.FPDFFileName, folder + "aZbZcZdZe.pdf") << "moved to a name the address can carry";
+  ASSERT_EQ(page.viewerPDF.URL.rfind("$/cache/", 0), 0u);
+  EXPECT_NE(html.find("data-kvr-pdf=\"" + page.viewerPDF.URL + "\""), std::string::npos);
+  const auto cached = d.App().CachedFile(page.viewerPDF.URL.substr(8));
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->Content, pdf);
+  EXPECT_TRUE(fs::is_empty(folder)) << "nothing stays in the delivery folder";
+  const std::string url = page.viewerPDF.URL;
+  d.Page();
+  EXPECT_EQ(page.viewerPDF.URL, url) << "a later render registers nothing again";
+  EXPECT_EQ(d.App().CachedFileCount(), 1u);
+  EXPECT_TRUE(page.started);
+  d.Fire("btnToolBarBack", "click");
+  EXPECT_EQ(d.App().CachedFileCount(), 0u) << "the copy goes with the page";
+  EXPECT_EQ(d.ActiveForm(), &list);
+
+  auto& empty = d.App().CreateForm<TfrmTemplatePDFViewer>();
+  stack.Push(empty);
+  empty.Show();
+  EXPECT_NE(d.Page().find("kvr-pdf-empty"), std::string::npos) << "no file: an empty viewer";
 }
 
 }  // namespace
