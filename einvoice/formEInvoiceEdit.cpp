@@ -509,7 +509,7 @@ void TfrmEInvoiceEdit::ibDownloadLogClick() {
 
 void TfrmEInvoiceEdit::btnSendeMailClick() {
   const std::string to = ediSendToEmail.Text;
-  if (TrimBlanks(to).empty() || !ediSendToEmail.Enabled) return;
+  if (TrimBlanks(to).empty()) return;
   TKVRQuery row("TfrmEInvoiceEdit");
   if (!ReadRow(row,
                "[Type_Code], [Serie], [Number], [Sender_Name], [Receptor_Name], [XML], [Source_Text], "

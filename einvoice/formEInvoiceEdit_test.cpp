@@ -20,6 +20,7 @@
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/forms/KVR.IWFormsManager.h"
+#include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
@@ -486,6 +487,42 @@ TEST_F(RegisterTest, PdfViewerPageServesTheFileFromMemoryOnceAndLeavesNothingOnD
   stack.Push(empty);
   empty.Show();
   EXPECT_NE(d.Page().find("kvr-pdf-empty"), std::string::npos) << "no file: an empty viewer";
+}
+
+// The buyer-addenda capture as its subsystem will register it: an edit form
+// opened on the register row.
+class TFakeAddendas : public TfrmTemplateEdit3 {
+ public:
+  explicit TFakeAddendas(TIWApplication& app) : TfrmTemplateEdit3(app, "frmTemplateAddendas") {
+    KVRFormEdit.MasterSQL.SetText("SELECT [Id],[Company],[XML_Addenda] FROM *database*.[electronic_invoice] WHERE *filter*");
+    KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*'");
+    AddTab("tabAddenda", "Addenda", true);
+  }
+  std::string ClassName() const override { return "TfrmTemplateAddendas"; }
+};
+
+TEST_F(RegisterTest, GenerarOpensTheAddendaCaptureAndTheRecordShowsItsAddendaAfterwards) {
+  Row("a1", "ECfdi33In", "c1", {{"XML", Sample("cfdiutils/cfdi33-valid.xml")}});
+  auto& f = Open("a1");
+  d.Fire("tabsPager", "select", std::to_string(TabIndex(f.tabsPager, f.tabXMLAddenda)));
+  const EventAnswer none = d.Fire("btnAddenda", "click");
+  EXPECT_NE(none.Oob.find("Módulo no disponible"), std::string::npos) << "until the addenda subsystem lands";
+  EXPECT_FALSE(f.PleaseRefresh);
+  EXPECT_EQ(d.ActiveForm(), &f);
+
+  RegisterForm<TFakeAddendas>("TfrmTemplateAddendas");
+  d.Fire("btnAddenda", "click");
+  auto* capture = dynamic_cast<TFakeAddendas*>(d.ActiveForm());
+  ASSERT_NE(capture, nullptr);
+  EXPECT_EQ(capture->KVRFormEdit.CurrentId, "a1");
+  EXPECT_TRUE(f.PleaseRefresh);
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [XML_Addenda]='<addenda/>', [XML_Addenda_Type]='Walmart' "
+           "WHERE [Id]='a1'");
+  d.Fire("btnToolBarBack", "click");
+  EXPECT_EQ(d.ActiveForm(), &f);
+  EXPECT_FALSE(f.PleaseRefresh);
+  EXPECT_EQ(f.memoXMLAddenda.Value(), "<addenda/>") << "the record was read again";
+  UnregisterFormClass("TfrmTemplateAddendas");
 }
 
 }  // namespace

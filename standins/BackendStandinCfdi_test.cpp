@@ -234,5 +234,36 @@ TEST_F(BackendStandinCfdiTest, APaymentComplementWritesItsPaymentsAndRelatedDocu
             std::vector<std::string>{"4872|MXN|03|11111111-2222-4333-8444-555555555555|1|4872|0"});
 }
 
+TEST_F(BackendStandinCfdiTest, AFuelStatementWritesItsConcepts) {
+  tc::TCfdiDraft d;
+  d.Serie = "EC";
+  d.Folio = "1";
+  d.Fecha = "2026-12-05T08:00:00";
+  d.EmisorRfc = "DEN020202CD2";
+  d.EmisorNombre = "Distribuidora del Norte";
+  d.ReceptorRfc = "EKU9003173C9";
+  d.ReceptorNombre = "Empresa Demo";
+  d.Lines = {{"15101506", "1", "LTR", "Litro", "Estado de cuenta", "100.00"}};
+  std::string xml = tc::DraftXml(d);
+  xml.replace(xml.find("xmlns:xsi="), 0, "xmlns:ecc12=\"http://www.sat.gob.mx/EstadoDeCuentaCombustible12\" ");
+  xml.replace(xml.rfind("</cfdi:Comprobante>"), 0,
+              "<cfdi:Complemento><ecc12:EstadoDeCuentaCombustible Version=\"1.2\" TipoOperacion=\"Tarjeta\" "
+              "NumeroDeCuenta=\"0001\" SubTotal=\"100.00\" Total=\"116.00\"><ecc12:Conceptos>"
+              "<ecc12:ConceptoEstadoDeCuentaCombustible Identificador=\"T-1\" Fecha=\"2026-12-01T07:30:00\" "
+              "Rfc=\"GAS010101AAA\" ClaveEstacion=\"E0001\" Cantidad=\"40.5\" TipoCombustible=\"1\" "
+              "Unidad=\"Litro\" NombreCombustible=\"Magna\" FolioOperacion=\"F-77\" ValorUnitario=\"20.00\" "
+              "Importe=\"810.00\"><ecc12:Traslados><ecc12:Traslado Impuesto=\"IVA\" TasaOCuota=\"0.160000\" "
+              "Importe=\"129.60\"/></ecc12:Traslados></ecc12:ConceptoEstadoDeCuentaCombustible></ecc12:Conceptos>"
+              "</ecc12:EstadoDeCuentaCombustible></cfdi:Complemento>");
+  xml = tc::StampCfdi(tc::SealCfdi(xml, *FSupplier), tc::NewUUID(), "2026-12-05T08:01:00", *FProvider);
+  EXPECT_EQ(json::parse(Call("Cfdi33Valida", xml))["Errors"], 0) << "the complement takes part in the seal";
+  const std::string id = KVRInsertedEInvoiceId(Call("Cfdi33InsertToEInvoice", xml, "Id"));
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(Rows("SELECT Line, Identificador, RFC, ClaveEstacion, Cantidad, NombreCombustible, Importe, "
+                 "Traslados1Impuesto, Traslados1Importe FROM ent_demo.electronic_invoice_combustibles_conceptos "
+                 "WHERE electronic_invoice_id='" + id + "'"),
+            std::vector<std::string>{"1|T-1|GAS010101AAA|E0001|40.5|Magna|810|IVA|129.6"});
+}
+
 }  // namespace
 }  // namespace kvr

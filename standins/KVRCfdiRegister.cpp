@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cfdi/complements/cfdi.Complementos.Pagos.h"
+#include "cfdi/complements/cfdi.complementos.ecc12_DataBinding.h"
 #include "cfdi/model/cfdi.Main.h"
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
@@ -82,7 +83,7 @@ void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& 
     std::vector<Col> row;
     std::string serie, folio, fecha, kind, moneda, tc, subTotal, total, metodo, emisorNombre, receptorNombre;
     TKVRMoney4 trasIva, trasIeps, retIva, retIsr;
-    std::vector<std::vector<Col>> lines, related, payments;
+    std::vector<std::vector<Col>> lines, related, payments, fuelConcepts;
     std::vector<std::pair<std::string, std::vector<Col>>> paymentDocs;
     const auto add = [](TKVRMoney4& AInto, const std::string& AText) {
       TKVRMoney4 m;
@@ -143,6 +144,33 @@ void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& 
       auto children = d.Complemento()->ChildNodes();
       for (int n = 0; n < children.Count(); ++n) {
         auto node = children.Nodes(n);
+        if (node->NodeName().find("EstadoDeCuentaCombustible") != std::string::npos) {
+          // The fuel statement's concepts, from a private copy (the binding
+          // makes absent nodes on read).
+          auto ecc = cfdi::ecc12_DataBinding::GetEstadoDeCuentaCombustible12(xml::CopyToNewDocument(*node));
+          auto concepts = ecc->Conceptos();
+          for (int k = 0; k < concepts->Count(); ++k) {
+            auto c = concepts->ConceptoEstadoDeCuentaCombustible(k);
+            std::vector<Col> fuel = {{"Id", NewId()}, {"Company", ACompany}, {"electronic_invoice_id", AId},
+                                     {"Line", std::to_string(k + 1)}, {"Identificador", c->Identificador()},
+                                     {"Fecha", DateText(c->Fecha())}, {"RFC", c->Rfc()},
+                                     {"ClaveEstacion", c->ClaveEstacion()}, {"Cantidad", Amount(c->Cantidad())},
+                                     {"NoIdentificacion", c->TipoCombustible()}, {"Unidad", c->Unidad()},
+                                     {"NombreCombustible", c->NombreCombustible()},
+                                     {"FolioOperacion", c->FolioOperacion()},
+                                     {"ValorUnitario", Amount(c->ValorUnitario())}, {"Importe", Amount(c->Importe())},
+                                     {"Type_Code", "ECC12"}, {"Status_process", "0"}};
+            auto traslados = c->Traslados();
+            for (int t = 0; t < traslados->Count() && t < 2; ++t) {
+              auto x = traslados->Traslado(t);
+              const std::string p = "Traslados" + std::to_string(t + 1);
+              fuel.insert(fuel.end(), {{p + "Impuesto", x->Impuesto()}, {p + "TasaoCuota", Amount(x->TasaOCuota())},
+                                       {p + "Importe", Amount(x->Importe())}});
+            }
+            fuelConcepts.push_back(std::move(fuel));
+          }
+          continue;
+        }
         if (node->NodeName().find("Pagos") == std::string::npos) continue;
         auto pagos = kvr::cfdi::LoadPagos10FromString(node->XML());
         for (int p = 0; p < pagos->Count(); ++p) {
@@ -228,6 +256,7 @@ void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& 
     for (const auto& l : lines) AW.Insert("electronic_invoice_detail", l);
     for (const auto& r : related) AW.Insert("electronic_invoice_cfdis_relacionados", r);
     for (const auto& p : payments) AW.Insert("electronic_invoice_pago_master", p);
+    for (const auto& c : fuelConcepts) AW.Insert("electronic_invoice_combustibles_conceptos", c);
     for (const auto& [pago, doc] : paymentDocs) AW.Insert("electronic_invoice_pago_detail", doc);
   }
 
