@@ -11,6 +11,7 @@
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.AnsiText.h"
 #include "core/foundation/KVR.Base64.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
@@ -53,8 +54,9 @@ std::string Text(const TDataSet& ds, const char* field) {
   return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
-// A text file as the register writes them: UTF-8 with a byte-order mark.
-std::string WithBom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
+// A text file as the register writes them: UTF-8 with a byte-order mark,
+// lines ending in CR LF.
+std::string WithBom(const std::string& text) { return "\xEF\xBB\xBF" + NormalizeLinesCrLf(text); }
 
 // A single entry packed in memory.
 std::string ZipOf(const std::string& entry, const std::string& content) {

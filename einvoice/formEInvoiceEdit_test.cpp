@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "core/foundation/KVR.AnsiText.h"
 #include "core/foundation/KVR.JWT.h"
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/foundation/KVR.Streams.h"
@@ -356,12 +357,12 @@ TEST_F(RegisterTest, DownloadsXmlWithOrWithoutAddendaLogTextsAndPdf) {
   auto got = Download(d.Fire("btnDownloadXML", "click"));
   ASSERT_TRUE(got);
   EXPECT_EQ(got->FileName, "A167ABC-EKU9003173C9-COSC8001137NA-7F8C83B51894.xml");
-  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + xml);
+  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + NormalizeLinesCrLf(xml)) << "UTF-8 with its mark, CR LF lines";
   d.SetChecked("chkAddendaMail", true);
   got = Download(d.Fire("btnDownloadXML", "click"));
   ASSERT_TRUE(got);
   EXPECT_EQ(got->FileName, "A167ABC-EKU9003173C9-COSC8001137NA-7F8C83B51894.xml");
-  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + withAddenda);
+  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + NormalizeLinesCrLf(withAddenda));
 
   const struct {
     const char* item;
