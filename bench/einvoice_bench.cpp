@@ -36,17 +36,20 @@ void BM_RegisterList(benchmark::State& state) {
   const int statuses[] = {70, 15, 75, 71, 10};
   conn.Execute("BEGIN", {});
   for (int i = 0; i < kRows; ++i)
-    conn.Execute("INSERT INTO " + db +
-                     "\"electronic_invoice\" (Id,Company,Type_Code,Status,Serie,Folio,DateTime,UUID,Sender_TaxId,"
-                     "Sender_Name,Receptor_TaxId,Receptor_Name,Currency_Id,Total_Amount) VALUES "
-                     "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                 {TKVRValue::Text("e" + std::to_string(i)), TKVRValue::Text("c1"), TKVRValue::Text(types[i % 4]),
-                  TKVRValue::Int(statuses[i % 5]), TKVRValue::Text("F"), TKVRValue::Text(std::to_string(i)),
-                  TKVRValue::Text("2026-" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(1 + i % 12) +
-                                  "-15 10:00:00"),
-                  TKVRValue::Text("UUID-" + std::to_string(i)), TKVRValue::Text("DEN020202CD2"),
-                  TKVRValue::Text("Proveedor " + std::to_string(i % 50)), TKVRValue::Text("EKU9003173C9"),
-                  TKVRValue::Text("Empresa Demo"), TKVRValue::Text("MXN"), TKVRValue::Real(1000.0 + i)});
+    conn.Execute(
+        "INSERT INTO " + db +
+            "\"electronic_invoice\" "
+            "(Id,Company,Type_Code,Status,Serie,Folio,DateTime,UUID,Sender_TaxId,"
+            "Sender_Name,Receptor_TaxId,Receptor_Name,Currency_Id,Total_Amount) VALUES "
+            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        {TKVRValue::Text("e" + std::to_string(i)), TKVRValue::Text("c1"),
+         TKVRValue::Text(types[i % 4]), TKVRValue::Int(statuses[i % 5]), TKVRValue::Text("F"),
+         TKVRValue::Text(std::to_string(i)),
+         TKVRValue::Text("2026-" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(1 + i % 12) +
+                         "-15 10:00:00"),
+         TKVRValue::Text("UUID-" + std::to_string(i)), TKVRValue::Text("DEN020202CD2"),
+         TKVRValue::Text("Proveedor " + std::to_string(i % 50)), TKVRValue::Text("EKU9003173C9"),
+         TKVRValue::Text("Empresa Demo"), TKVRValue::Text("MXN"), TKVRValue::Real(1000.0 + i)});
   conn.Execute("COMMIT", {});
 
   const TKVRMenuDispatchRow* row = FindMenuDispatchRow("frmEInvoiceQueryReceived");
@@ -67,8 +70,8 @@ void BM_RegisterList(benchmark::State& state) {
   const std::string sql = list.dataset0.SQLSent();
   const size_t shown = static_cast<size_t>(list.dataset0.RecordCount());
 
-  const std::string file =
-      kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
+  const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
+                           kit.EntityDatabase() + ".db";
   sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
   auto rawOpen = [&] { return bench::RawRows(raw, sql); };
   if (shown == 0 || rawOpen() != shown) {

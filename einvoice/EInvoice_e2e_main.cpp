@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   const char* uploads = std::getenv("KVR_EINVOICE_UPLOADS");
   if (uploads) {
     fs::create_directories(uploads);
-    auto supplier = tc::TTestSigner::Generate("DEN020202CD2", "Distribuidora de Equipos del Norte SA de CV");
+    auto supplier =
+        tc::TTestSigner::Generate("DEN020202CD2", "Distribuidora de Equipos del Norte SA de CV");
     auto provider = tc::TTestSigner::Generate("SAT970701NN3", "Proveedor de prueba");
     tc::TCfdiDraft d;
     d.Serie = "F";
@@ -36,21 +37,27 @@ int main(int argc, char** argv) {
     d.ReceptorRfc = "EKU9003173C9";
     d.ReceptorNombre = "Empresa Demo SA de CV";
     d.Lines = {{"43211503", "1", "H87", "Pieza", "Monitor de 27 pulgadas", "6400.00"}};
-    std::ofstream(fs::path(uploads) / "proveedor-F3001.xml", std::ios::binary)
-        << tc::StampCfdi(tc::SealCfdi(tc::DraftXml(d), supplier), tc::NewUUID(), "2026-12-10T10:01:00", provider);
+    std::ofstream(fs::path(uploads) / "proveedor-F3001.xml", std::ios::binary) << tc::StampCfdi(
+        tc::SealCfdi(tc::DraftXml(d), supplier), tc::NewUUID(), "2026-12-10T10:01:00", provider);
     std::ofstream(fs::path(uploads) / "proveedor-F3001.pdf", std::ios::binary)
-        << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>"
-           "endobj\n4 0 obj<</Length 52>>stream\nBT /F1 18 Tf 20 100 Td (Factura F3001 proveedor) Tj ET\nendstream\n"
-           "endobj\n5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+        << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 "
+           "R]/Count 1>>endobj\n"
+           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]/Contents 4 0 "
+           "R/Resources<</Font<</F1 5 0 R>>>>>>"
+           "endobj\n4 0 obj<</Length 52>>stream\nBT /F1 18 Tf 20 100 Td (Factura F3001 proveedor) "
+           "Tj ET\nendstream\n"
+           "endobj\n5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\ntrailer<</Root 1 "
+           "0 R>>\n%%EOF\n";
   }
   const fs::path temp = backend.Dir() / "temp";
   fs::create_directories(temp);
   const fs::path ini = backend.Dir() / "server.ini";
-  std::ofstream(ini) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull=" << backend.Host()
-                     << "\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
-                     << "\nCFDIMailFrom=cfdi@empresa-demo.example\n[Path]\nTempDir=" << temp.string()
-                     << "/\nCfdiTemplatesDir=" << (std::getenv("KVR_CFDI_TEMPLATES") ? std::getenv("KVR_CFDI_TEMPLATES") : "")
+  std::ofstream(ini) << "[SarvikFrontEnd]\nuriPort=0\nuriPortSSL=0\nAPIRestServer_uriFull="
+                     << backend.Host() << "\nSystemMasterPIN=" << kSystemPIN
+                     << "\nUserMasterPIN=" << kUserPIN
+                     << "\nCFDIMailFrom=cfdi@empresa-demo.example\n[Path]\nTempDir="
+                     << temp.string() << "/\nCfdiTemplatesDir="
+                     << (std::getenv("KVR_CFDI_TEMPLATES") ? std::getenv("KVR_CFDI_TEMPLATES") : "")
                      << "\n";
   kvr::TIWServerController server(ini.string());
   server.TokenRenewInterval = 0;

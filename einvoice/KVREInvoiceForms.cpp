@@ -15,10 +15,11 @@ void RegisterEInvoiceForms() {
   RegisterForm<TfrmEInvoiceEdit>("TfrmEInvoiceEdit");
   RegisterForm<TfrmTemplatePDFViewer>("TfrmTemplatePDFViewer");
   RegisterForm<TfrmCfdiValidationEdit>("TfrmCfdiValidationEdit");
-  RegisterMenuForm("TfrmCfdiValidationEdit",
-                   [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {
-                     return app.CreateForm<TfrmCfdiValidationEdit>();
-                   });
+  RegisterMenuForm(
+      "TfrmCfdiValidationEdit",
+      [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+        return app.CreateForm<TfrmCfdiValidationEdit>();
+      });
 }
 
 }  // namespace kvr

@@ -30,11 +30,13 @@ bool OneOf(const std::string& v, std::initializer_list<const char*> list) {
 
 bool CancelButtonEnabled(const TCancelButtonCase& c) {
   bool on = OneOf(c.SourceType, {"SIIn1", "PAIn1", "RetPaIn1", "File"}) &&
-            OneOf(c.TypeCode, {"ECfdi32In", "ECfdi32Eg", "ECfdi33In", "ECfdi33Eg", "ECfdiRet", "ECfdi33Pa"});
+            OneOf(c.TypeCode,
+                  {"ECfdi32In", "ECfdi32Eg", "ECfdi33In", "ECfdi33Eg", "ECfdiRet", "ECfdi33Pa"});
   if (c.Status == 15 || c.Status == 75) on = false;
   if (c.Letters.find('*') == std::string::npos) {
     if (Lower(Trim(c.CancelEnabledParameter)) == "false") on = false;
-    if (Lower(Trim(c.SecurityExtra0Parameter)) == "true" && c.Letters.find('0') == std::string::npos)
+    if (Lower(Trim(c.SecurityExtra0Parameter)) == "true" &&
+        c.Letters.find('0') == std::string::npos)
       on = false;
   }
   return on;
@@ -44,7 +46,8 @@ std::string SeriesRestrictionCondition() {
   return "[Serie] IN (SELECT S.[Serie] FROM *database*.[series] S WHERE S.[Id] IN "
          "(SELECT BU.[Serie] FROM *database*.[business_units] BU WHERE BU.[Id] IN "
          "(SELECT SGB.[Business_Unit_Id] FROM *database*.[security_group_business_units] SGB "
-         "WHERE SGB.[Group_Id] IN (SELECT SUG.[Group_Id] FROM *database*.[security_user_groups] SUG "
+         "WHERE SGB.[Group_Id] IN (SELECT SUG.[Group_Id] FROM *database*.[security_user_groups] "
+         "SUG "
          "WHERE SUG.[User_Id]=?))))";
 }
 
@@ -97,8 +100,9 @@ TKVRMailRequest CfdiMailRequest(const TCfdiMailFacts& f) {
   m.From = f.From;
   m.ToMultiple = f.To;
   m.Subject = "CFDI Factura: " + f.Serie + "-" + number;
-  m.Body = "Anexamos CFDI Factura\r\n\r\nEmisor: " + f.SenderName + "\r\nReceptor: " + f.ReceptorName +
-           "\r\nComprobante: " + f.Serie + "-" + number + "\r\n";
+  m.Body = "Anexamos CFDI Factura\r\n\r\nEmisor: " + f.SenderName +
+           "\r\nReceptor: " + f.ReceptorName + "\r\nComprobante: " + f.Serie + "-" + number +
+           "\r\n";
   m.FileAttachments = {{f.FileName + ".pdf", f.PdfBase64}, {f.FileName + ".xml", f.XmlBase64}};
   return m;
 }

@@ -20,7 +20,7 @@ struct TCancelButtonCase {
   int Status = 0;          // Status, null read as 0
   std::string Letters;     // the user's rights letters on the record form
   // The database parameters of section TfrmEInvoiceEdit, as read (any case).
-  std::string CancelEnabledParameter = "true";  // btnToolBarCancel.Enabled
+  std::string CancelEnabledParameter = "true";    // btnToolBarCancel.Enabled
   std::string SecurityExtra0Parameter = "false";  // btnToolBarCancel_SetSecurityExtra0
 };
 // The cancel button is on for a stamped invoice, credit note, payment
@@ -67,12 +67,12 @@ std::string LogArchiveName(const TLogEntry& e, const std::string& id);
 
 // What the mail of a CFDI says about it.
 struct TCfdiMailFacts {
-  std::string From;     // the server's CFDIMailFrom
-  std::string To;       // the address box as typed
-  std::string Serie;    // empty when missing
-  std::string Number;   // "0" when missing
+  std::string From;    // the server's CFDIMailFrom
+  std::string To;      // the address box as typed
+  std::string Serie;   // empty when missing
+  std::string Number;  // "0" when missing
   std::string SenderName, ReceptorName;
-  std::string FileName;  // the download name, without extension
+  std::string FileName;              // the download name, without extension
   std::string PdfBase64, XmlBase64;  // empty for a file that was not made
 };
 TKVRMailRequest CfdiMailRequest(const TCfdiMailFacts& facts);

@@ -69,8 +69,8 @@ TKVRMoney4 Amount(const std::string& text) {
 // "aaaa-mm-ddThh:mm:ss" by its characters, as a timestamp text.
 std::string CfdiDate(const std::string& f) {
   if (f.size() < 19) return {};
-  return f.substr(0, 4) + "-" + f.substr(5, 2) + "-" + f.substr(8, 2) + " " + f.substr(11, 2) + ":" +
-         f.substr(14, 2) + ":" + f.substr(17, 2);
+  return f.substr(0, 4) + "-" + f.substr(5, 2) + "-" + f.substr(8, 2) + " " + f.substr(11, 2) +
+         ":" + f.substr(14, 2) + ":" + f.substr(17, 2);
 }
 
 std::string ExtensionOf(const std::string& name) {
@@ -84,10 +84,12 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmCfdiValidationEdit"),
       tabValidacion(AddTab("tabValidacion", "Validación CFDIs", true)),
       lblStatus(Add<TIWLabel>("lblStatus", &AddGroup(tabValidacion, "grpDocumento", "Documento"))),
-      lblListaNegra(Add<TIWLabel>("lblListaNegra", &AddGroup(tabValidacion, "grpEmisor", "Emisor"))),
+      lblListaNegra(
+          Add<TIWLabel>("lblListaNegra", &AddGroup(tabValidacion, "grpEmisor", "Emisor"))),
       grpReceptor(AddGroup(tabValidacion, "grpReceptor", "Receptor")),
       grpTotales(AddGroup(tabValidacion, "grpTotales", "Totales")),
-      btnUploadCFDI(Add<TIWFileUpload>("btnUploadCFDI", &AddGroup(tabValidacion, "grpAcciones", "Acciones"))),
+      btnUploadCFDI(
+          Add<TIWFileUpload>("btnUploadCFDI", &AddGroup(tabValidacion, "grpAcciones", "Acciones"))),
       TabGeneral(Add<TIWTabs>("TabGeneral", &tabValidacion)),
       TabPDFTercero(Add<TIWTabPage>("TabPDFTercero", &TabGeneral)),
       viewerPDFVendor(Add<TIWPdfViewer>("viewerPDFVendor", &TabPDFTercero)),
@@ -99,15 +101,18 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
       viewerPDFValidation(Add<TIWPdfViewer>("viewerPDFValidation", &TabPDFValidacion)) {
   // The form reads no row of its own.
   KVRFormEdit.MasterSQL.SetText(
-      "SELECT *limitmssql* [Id], [Company] FROM *database*.[electronic_invoice] WHERE *filter*\r\n*limit*");
+      "SELECT *limitmssql* [Id], [Company] FROM *database*.[electronic_invoice] WHERE "
+      "*filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("1=0 AND [Id]='*currentid*'");
 
-  const std::pair<const char*, int> text[] = {{"Serie", 20}, {"Number", 40}, {"UUID", 40}, {"Sender_TaxId", 20},
-                                               {"Sender_Name", 200}, {"Receptor_TaxId", 20}, {"Receptor_Name", 200},
-                                               {"Uso_CFDI", 50}, {"Currency_Id", 20}, {"TipoComprobante", 20}};
+  const std::pair<const char*, int> text[] = {
+      {"Serie", 20},        {"Number", 40},         {"UUID", 40},           {"Sender_TaxId", 20},
+      {"Sender_Name", 200}, {"Receptor_TaxId", 20}, {"Receptor_Name", 200}, {"Uso_CFDI", 50},
+      {"Currency_Id", 20},  {"TipoComprobante", 20}};
   for (const auto& [name, size] : text) datasetCFDI.AddField(name, TFieldType::ftString, size);
   datasetCFDI.AddField("DateTime", TFieldType::ftDateTime);
-  for (const char* name : {"Currency_Exchange", "SubTotal", "Descuento", "Traslados", "Retenidos", "Total"})
+  for (const char* name :
+       {"Currency_Exchange", "SubTotal", "Descuento", "Traslados", "Retenidos", "Total"})
     datasetCFDI.AddField(name, TFieldType::ftString, 30);
   dsCFDI.SetDataSet(&datasetCFDI);
   datasetFiles.AddField("File", TFieldType::ftBlob);
@@ -171,10 +176,11 @@ void TfrmCfdiValidationEdit::IWAppFormRender() {
     tabComments.Visible = false;
     vStarted = true;
   }
-  for (Component* b : {static_cast<Component*>(&btnToolBarDelete), static_cast<Component*>(&btnToolBarApprove),
-                       static_cast<Component*>(&btnToolBarCancel),
-                       static_cast<Component*>(&btnToolBarCloneMainRecord),
-                       static_cast<Component*>(&btnToolBarFinish), static_cast<Component*>(&btnToolBarReject)})
+  for (Component* b :
+       {static_cast<Component*>(&btnToolBarDelete), static_cast<Component*>(&btnToolBarApprove),
+        static_cast<Component*>(&btnToolBarCancel),
+        static_cast<Component*>(&btnToolBarCloneMainRecord),
+        static_cast<Component*>(&btnToolBarFinish), static_cast<Component*>(&btnToolBarReject)})
     b->Enabled = false;
   // Saving inserts into the register: the edit right, as the base's save.
   const bool writes = KVRUserSession && (IsAdministrator() || HasLetter('E'));
@@ -188,7 +194,8 @@ void TfrmCfdiValidationEdit::ActivateTab(TIWTabs& tabs, Component& page) {
     if (pages[i] == &page) tabs.ActivePage = static_cast<int>(i);
 }
 
-void TfrmCfdiValidationEdit::ShowPdf(TIWPdfViewer& viewer, std::string bytes, const std::string& name) {
+void TfrmCfdiValidationEdit::ShowPdf(TIWPdfViewer& viewer, std::string bytes,
+                                     const std::string& name) {
   if (!viewer.URL.empty()) App().ForgetCachedFile(viewer.URL);
   viewer.URL = App().CacheFile(std::move(bytes), name, "application/pdf");
 }
@@ -236,7 +243,8 @@ void TfrmCfdiValidationEdit::btnUploadCFDIJQFileUploadOptionsComplete() {
     datasetFiles.Append();
     datasetFiles.FieldByName("File").SetAsString(zip.Data());
     datasetFiles.FieldByName("File_Name").SetAsString(up.OriginalName);
-    datasetFiles.FieldByName("File_Size").SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
+    datasetFiles.FieldByName("File_Size")
+        .SetAsInteger(static_cast<std::int64_t>(zip.Data().size()));
     datasetFiles.FieldByName("File_Type").SetAsString(type);
     datasetFiles.Post();
   }
@@ -245,9 +253,11 @@ void TfrmCfdiValidationEdit::btnUploadCFDIJQFileUploadOptionsComplete() {
 void TfrmCfdiValidationEdit::CompanyPdf(const std::string& text) {
   auto* us = TIWUserSession::Of(App());
   TKVRUserSession& s = *KVRUserSession;
-  const std::string base = (us ? us->Services().TemporaryDirectory() : std::string()) + s.EntityId() +
-                           s.CompanyId() + s.NewId10() + s.NewId10().substr(6, 3) + s.NewId10().substr(7, 2);
-  const std::string suffix = s.ParametersDatabaseRead("CFDI_PDF_Suffix", "TfrmInvoiceValidationEdit", "");
+  const std::string base = (us ? us->Services().TemporaryDirectory() : std::string()) +
+                           s.EntityId() + s.CompanyId() + s.NewId10() + s.NewId10().substr(6, 3) +
+                           s.NewId10().substr(7, 2);
+  const std::string suffix =
+      s.ParametersDatabaseRead("CFDI_PDF_Suffix", "TfrmInvoiceValidationEdit", "");
   try {
     CreateCFDIPDFXLS_File(s, base, text, "", "", false, false, "", suffix);
   } catch (const std::exception& e) {
@@ -255,7 +265,8 @@ void TfrmCfdiValidationEdit::CompanyPdf(const std::string& text) {
   }
   std::error_code ec;
   if (fs::exists(base + ".pdf", ec)) {
-    ShowPdf(viewerPDFCompany, ReadBytes(base + ".pdf"), fs::path(base).filename().string() + ".pdf");
+    ShowPdf(viewerPDFCompany, ReadBytes(base + ".pdf"),
+            fs::path(base).filename().string() + ".pdf");
     if (viewerPDFVendor.URL.empty()) ActivateTab(TabGeneral, TabPDFSarvik);
   }
   for (const char* e : {".pdf", ".xls"}) fs::remove(base + e, ec);
@@ -263,12 +274,16 @@ void TfrmCfdiValidationEdit::CompanyPdf(const std::string& text) {
 
 // ---- The checks.
 
-int TfrmCfdiValidationEdit::Validate(const std::string& service, const std::string& text, std::string& reply) {
+int TfrmCfdiValidationEdit::Validate(const std::string& service, const std::string& text,
+                                     std::string& reply) {
   TKVRQuery company("Upload XML");
-  KVRUserSession->OpenDataset(&company, "SELECT [Tax_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
-                              "Upload XML", {KVRUserSession->CompanyId()});
-  const std::string rfc = company.Active() && !company.IsEmpty() ? company.FieldByName("Tax_Id").AsString() : "";
-  const std::string body = "{\"XmlB64\":" + JsonQuote(Utf8TextToBase64(text)) + ",\"ResultType\":0}";
+  KVRUserSession->OpenDataset(&company,
+                              "SELECT [Tax_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "",
+                              "", "Upload XML", {KVRUserSession->CompanyId()});
+  const std::string rfc =
+      company.Active() && !company.IsEmpty() ? company.FieldByName("Tax_Id").AsString() : "";
+  const std::string body =
+      "{\"XmlB64\":" + JsonQuote(Utf8TextToBase64(text)) + ",\"ResultType\":0}";
   reply = KVRUserSession->RestClient().Send(krmPost, service, body, "");
   auto member = [&](const std::string& path) {
     try {
@@ -292,15 +307,17 @@ bool TfrmCfdiValidationEdit::Duplicate(const std::string& uuid) {
   // The register of the session's company holds it already (once or more).
   TKVRQuery q(Name() + " Carga CFDI");
   const std::string status = KVRUserSession->OpenDataset(
-      &q, "SELECT COUNT(*) AS N FROM *database*.[electronic_invoice] WHERE [UUID]=? AND [Company]=?", "", "",
-      Name() + " Carga CFDI", {uuid, KVRUserSession->CompanyId()});
+      &q,
+      "SELECT COUNT(*) AS N FROM *database*.[electronic_invoice] WHERE [UUID]=? AND [Company]=?",
+      "", "", Name() + " Carga CFDI", {uuid, KVRUserSession->CompanyId()});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
   return !uuid.empty() && q.FieldByName("N").AsInteger() > 0;
 }
 
 void TfrmCfdiValidationEdit::NewCfdiRow() {
   if (!datasetCFDI.Active()) datasetCFDI.Open();
-  if (datasetCFDI.State() != TDataSetState::dsInsert && datasetCFDI.State() != TDataSetState::dsEdit)
+  if (datasetCFDI.State() != TDataSetState::dsInsert &&
+      datasetCFDI.State() != TDataSetState::dsEdit)
     datasetCFDI.Append();
 }
 
@@ -333,8 +350,10 @@ std::string TfrmCfdiValidationEdit::CargaCFDI33(const std::string& text) {
   SetField("Receptor_Name", d.Receptor()->Nombre());
   std::string uso = d.Receptor()->UsoCFDI();
   TKVRQuery q("sat_usocfdi");
-  if (KVRUserSession->OpenDataset(&q, "SELECT [Descripcion] FROM *globaldatabase*.[sat_usocfdi] WHERE [Id]=?", "",
-                                  "", Name() + " Uso CFDI", {uso})
+  if (KVRUserSession
+              ->OpenDataset(&q,
+                            "SELECT [Descripcion] FROM *globaldatabase*.[sat_usocfdi] WHERE [Id]=?",
+                            "", "", Name() + " Uso CFDI", {uso})
               .rfind("OK", 0) == 0 &&
       q.RecordCount() == 1)
     uso += "-" + q.FieldByName("Descripcion").AsString();
@@ -419,13 +438,14 @@ void TfrmCfdiValidationEdit::SaveCFDI() {
     return;
   }
   const std::string body = "{\"XmlB64\":" + JsonQuote(EncodeBase64(tmpXMLFile)) + "}";
-  const std::string reply =
-      KVRUserSession->RestClient().Send(krmPost, "Services/ServiceCFDI/Cfdi33InsertToEInvoice", body, "Id");
+  const std::string reply = KVRUserSession->RestClient().Send(
+      krmPost, "Services/ServiceCFDI/Cfdi33InsertToEInvoice", body, "Id");
   const std::string id = KVRInsertedEInvoiceId(reply);
   if (id.empty()) {
     // The back end refused it: say why (nothing was saved).
-    IWCGJQShowMessage.ShowMessage(KVRRestReplyMessage(reply).empty() ? "Error: el CFDI no se registró"
-                                                                     : KVRRestReplyMessage(reply));
+    IWCGJQShowMessage.ShowMessage(KVRRestReplyMessage(reply).empty()
+                                      ? "Error: el CFDI no se registró"
+                                      : KVRRestReplyMessage(reply));
     return;
   }
   TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
@@ -433,16 +453,19 @@ void TfrmCfdiValidationEdit::SaveCFDI() {
   for (datasetFiles.First(); !datasetFiles.Eof(); datasetFiles.Next()) {
     if (datasetFiles.FieldByName("File_Type").AsString() != "std") continue;
     TKVRQuery q(Name() + " Invoice Validation");
-    const std::string status = KVRUserSession->ExecuteQuery(
-        &q,
-        "INSERT INTO *database*.[attachments] ([Id],[Company],[Link_Id],[File],[File_Name],[File_Size],"
-        "[File_DateTime],[File_Type]) VALUES (?,?,?,?,?,?,?,'std')",
-        {KVRUserSession->NewId10(), KVRUserSession->CompanyId(), id,
-         TKVRValue::Text(datasetFiles.FieldByName("File").AsString()),
-         datasetFiles.FieldByName("File_Name").AsString(), datasetFiles.FieldByName("File_Size").AsInteger(), now});
+    const std::string status =
+        KVRUserSession->ExecuteQuery(&q,
+                                     "INSERT INTO *database*.[attachments] "
+                                     "([Id],[Company],[Link_Id],[File],[File_Name],[File_Size],"
+                                     "[File_DateTime],[File_Type]) VALUES (?,?,?,?,?,?,?,'std')",
+                                     {KVRUserSession->NewId10(), KVRUserSession->CompanyId(), id,
+                                      TKVRValue::Text(datasetFiles.FieldByName("File").AsString()),
+                                      datasetFiles.FieldByName("File_Name").AsString(),
+                                      datasetFiles.FieldByName("File_Size").AsInteger(), now});
     if (status.rfind("OK", 0) != 0) {
       KVRUserSession->LogErrors.push_back(status);
-      IWCGJQShowMessage.ShowMessage("Error: el CFDI se registró, sus archivos no: " + einvoice::NoticeText(status));
+      IWCGJQShowMessage.ShowMessage("Error: el CFDI se registró, sus archivos no: " +
+                                    einvoice::NoticeText(status));
       return;
     }
   }
@@ -460,7 +483,8 @@ void TfrmCfdiValidationEdit::ClearForm() {
   lblStatus.Caption.clear();
   if (datasetFiles.Active()) datasetFiles.EmptyTable();
   if (datasetCFDI.Active()) {
-    if (datasetCFDI.State() == TDataSetState::dsInsert || datasetCFDI.State() == TDataSetState::dsEdit)
+    if (datasetCFDI.State() == TDataSetState::dsInsert ||
+        datasetCFDI.State() == TDataSetState::dsEdit)
       datasetCFDI.Cancel();
     datasetCFDI.EmptyTable();
   }

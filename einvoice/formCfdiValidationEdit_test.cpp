@@ -32,8 +32,10 @@ namespace tc = testcfdi;
 class ValidationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FSupplier = new tc::TTestSigner(tc::TTestSigner::Generate("DEN020202CD2", "Distribuidora del Norte"));
-    FProvider = new tc::TTestSigner(tc::TTestSigner::Generate("SAT970701NN3", "Proveedor de prueba"));
+    FSupplier =
+        new tc::TTestSigner(tc::TTestSigner::Generate("DEN020202CD2", "Distribuidora del Norte"));
+    FProvider =
+        new tc::TTestSigner(tc::TTestSigner::Generate("SAT970701NN3", "Proveedor de prueba"));
   }
   static void TearDownTestSuite() {
     delete FSupplier;
@@ -45,8 +47,9 @@ class ValidationTest : public ::testing::Test {
     (void)registered;
     if (const char* t = std::getenv("KVR_CFDI_TEMPLATES")) kit.Server.CfdiTemplatesDirectory = t;
     kit.Letters("frmCfdiValidationEdit", "AE");
-    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
-             "('c1','c1','Empresa Demo','EKU9003173C9'),('c2','c2','Otra','AAA010101AAA')");
+    kit.Exec(
+        "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
+        "('c1','c1','Empresa Demo','EKU9003173C9'),('c2','c2','Otra','AAA010101AAA')");
     const std::string dbIni = kit.TempDir() + "standin-db.ini";
     kit.WriteDbIni(dbIni);
     standin = std::make_unique<standin_testing::StandinProcess>("", dbIni);
@@ -54,7 +57,9 @@ class ValidationTest : public ::testing::Test {
     fs::create_directories(files);
   }
   TfrmCfdiValidationEdit& OpenForm() {
-    kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmCfdiValidationEdit>(); };
+    kit.MainForm = [](TIWApplication& app) -> TIWAppForm& {
+      return app.CreateForm<TfrmCfdiValidationEdit>();
+    };
     d.NewSession();
     auto& s = kit.Data(d.App()).KVRUserSession();
     s.RestClient().SetHost(standin->Host());
@@ -62,8 +67,8 @@ class ValidationTest : public ::testing::Test {
     const std::int64_t now = std::time(nullptr);
     s.RestClient().SetBearerToken(KVRJWTSignHS256(
         "{\"TokenType\":\"UserFrontEnd\",\"User\":\"ana\",\"UserId\":\"u1\",\"EntityDatabase\":" +
-            JsonQuote(kit.EntityDatabase()) + ",\"CompanyId\":\"" + kit.User().Company + "\",\"iat\":" +
-            std::to_string(now) + ",\"exp\":" + std::to_string(now + 600) + "}",
+            JsonQuote(kit.EntityDatabase()) + ",\"CompanyId\":\"" + kit.User().Company +
+            "\",\"iat\":" + std::to_string(now) + ",\"exp\":" + std::to_string(now + 600) + "}",
         standin_testing::kTokenKey));
     d.Page();
     return dynamic_cast<TfrmCfdiValidationEdit&>(*d.ActiveForm());
@@ -91,7 +96,8 @@ class ValidationTest : public ::testing::Test {
   EventAnswer Upload(const std::vector<std::pair<std::string, std::string>>& named) {
     d.App().CloseDialog();
     std::vector<UploadedFile> list;
-    for (const auto& [name, content] : named) list.push_back({name, File(name, content), content.size()});
+    for (const auto& [name, content] : named)
+      list.push_back({name, File(name, content), content.size()});
     auto a = d.Upload("btnUploadCFDI", list);
     for (const auto& e : fs::directory_iterator(kit.Server.TempDirectory))
       ADD_FAILURE() << "left in the temporary folder: " << e.path();
@@ -99,7 +105,9 @@ class ValidationTest : public ::testing::Test {
   }
   std::string Alert() const { return d.App().Dialog() ? d.App().Dialog()->Text : std::string(); }
   std::string Field(TfrmCfdiValidationEdit& f, const char* name) {
-    return f.datasetCFDI.Active() && !f.datasetCFDI.IsEmpty() ? f.datasetCFDI.FieldByName(name).AsString() : "";
+    return f.datasetCFDI.Active() && !f.datasetCFDI.IsEmpty()
+               ? f.datasetCFDI.FieldByName(name).AsString()
+               : "";
   }
   std::vector<std::string> Rows(const std::string& sql) { return kit.Rows(sql); }
 
@@ -112,10 +120,11 @@ class ValidationTest : public ::testing::Test {
 tc::TTestSigner* ValidationTest::FSupplier = nullptr;
 tc::TTestSigner* ValidationTest::FProvider = nullptr;
 
-const char* const kPdf = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                         "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                         "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
-                         "trailer<</Root 1 0 R>>\n%%EOF\n";
+const char* const kPdf =
+    "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+    "trailer<</Root 1 0 R>>\n%%EOF\n";
 
 TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAttached) {
   auto& f = OpenForm();
@@ -123,7 +132,8 @@ TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAtta
   EXPECT_EQ(f.lblStatus.Caption, ".");
   EXPECT_FALSE(f.tabAttachments.Visible);
   const std::string uuid = tc::NewUUID();
-  ASSERT_EQ(Upload({{"factura.pdf", kPdf}, {"factura.xml", Stamped(Draft("1001"), uuid)}}).Status, 200);
+  ASSERT_EQ(Upload({{"factura.pdf", kPdf}, {"factura.xml", Stamped(Draft("1001"), uuid)}}).Status,
+            200);
   EXPECT_EQ(Alert(), "");
   EXPECT_EQ(f.lblStatus.Caption, "OK");
   EXPECT_EQ(Field(f, "UUID"), uuid);
@@ -147,12 +157,16 @@ TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAtta
 
   ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
   EXPECT_EQ(Alert(), "");
-  const auto rows = Rows("SELECT [Id],[Type_Code],[Source_Type],[Status] FROM *database*.[electronic_invoice] WHERE "
-                         "[UUID]='" + uuid + "'");
+  const auto rows = Rows(
+      "SELECT [Id],[Type_Code],[Source_Type],[Status] FROM *database*.[electronic_invoice] WHERE "
+      "[UUID]='" +
+      uuid + "'");
   ASSERT_EQ(rows.size(), 1u);
   const std::string id = rows[0].substr(0, 10);
   EXPECT_EQ(rows[0].substr(10), "|ECfdi33InR|File|70");
-  EXPECT_EQ(Rows("SELECT [File_Name],[File_Type],[Company] FROM *database*.[attachments] WHERE [Link_Id]='" + id + "'"),
+  EXPECT_EQ(Rows("SELECT [File_Name],[File_Type],[Company] FROM *database*.[attachments] WHERE "
+                 "[Link_Id]='" +
+                 id + "'"),
             std::vector<std::string>{"factura.pdf|std|c1"})
       << "the PDF, not the CFDI itself";
   EXPECT_EQ(f.lblStatus.Caption, "") << "save clears the form";
@@ -163,26 +177,30 @@ TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAtta
   // A second save finds a cleared form.
   d.Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert(), "");
-  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{"1"});
 
   // The same CFDI again is in the register already.
-  ASSERT_EQ(Upload({{"otra-vez.xml", rows.empty() ? "" : Stamped(Draft("1001"), uuid)}}).Status, 200);
+  ASSERT_EQ(Upload({{"otra-vez.xml", rows.empty() ? "" : Stamped(Draft("1001"), uuid)}}).Status,
+            200);
   EXPECT_EQ(f.lblStatus.Caption, "CFDI cargado previamente");
   d.Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert(), "CFDI cargado previamente");
-  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{"1"});
 }
 
 TEST_F(ValidationTest, TheDuplicateTestCountsTheSessionsCompanyOnly) {
   const std::string uuid = tc::NewUUID();
   for (const char* id : {"o1", "o2"})
-    kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID]) VALUES ('" + std::string(id) +
-             "','c2','" + uuid + "')");
+    kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID]) VALUES ('" +
+             std::string(id) + "','c2','" + uuid + "')");
   auto& f = OpenForm();
   Upload({{"f.xml", Stamped(Draft("1002"), uuid)}});
   EXPECT_EQ(f.lblStatus.Caption, "OK") << "another company's rows do not count";
-  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID]) VALUES ('m1','c1','" + uuid +
-           "'),('m2','c1','" + uuid + "')");
+  kit.Exec(
+      "INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID]) VALUES ('m1','c1','" +
+      uuid + "'),('m2','c1','" + uuid + "')");
   Upload({{"f.xml", Stamped(Draft("1002"), uuid)}});
   EXPECT_EQ(f.lblStatus.Caption, "CFDI cargado previamente") << "two rows of the company block too";
 }
@@ -197,11 +215,13 @@ TEST_F(ValidationTest, RefusedCfdiStayFilesAndCannotBeSaved) {
   } cases[] = {
       {"another company's CFDI", "otro.xml", Stamped(other), "CFDI No válido"},
       {"an XML that is no CFDI", "nota.xml", "<?xml version=\"1.0\"?><nota>hola</nota>", ""},
-      {"a tampered amount", "cambiado.xml", [] {
+      {"a tampered amount", "cambiado.xml",
+       [] {
          std::string x = Stamped(Draft("10"));
          x.replace(x.find("Total=\""), 7, "Total=\"1");
          return x;
-       }(), "CFDI No válido"},
+       }(),
+       "CFDI No válido"},
   };
   for (const auto& c : cases) {
     auto& f = OpenForm();
@@ -216,7 +236,9 @@ TEST_F(ValidationTest, RefusedCfdiStayFilesAndCannotBeSaved) {
     }
     d.App().CloseDialog();
     d.Fire("btnToolBarPost", "click");
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), std::vector<std::string>{"0"}) << c.why;
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"),
+              std::vector<std::string>{"0"})
+        << c.why;
   }
   // A company without a tax id fails every check.
   kit.Exec("UPDATE *database*.[legal_entities] SET [Tax_Id]=NULL WHERE [Id]='c1'");
@@ -236,8 +258,9 @@ TEST_F(ValidationTest, Version32AmountsAndTheBlackListBlockAtSave) {
   EXPECT_EQ(Field(f, "Traslados"), "5920");
   EXPECT_EQ(f.lblListaNegra.Caption, "");
 
-  kit.Exec("INSERT INTO *globaldatabase*.[sat_lista_negra] ([Id],[RFC],[Nombre]) VALUES "
-           "('ln1','DEN020202CD2','Distribuidora')");
+  kit.Exec(
+      "INSERT INTO *globaldatabase*.[sat_lista_negra] ([Id],[RFC],[Nombre]) VALUES "
+      "('ln1','DEN020202CD2','Distribuidora')");
   auto& g = OpenForm();
   Upload({{"v32.xml", Stamped(draft)}});
   EXPECT_EQ(g.lblStatus.Caption, "RFC: se encuentra en lista negra del SAT");
@@ -245,7 +268,8 @@ TEST_F(ValidationTest, Version32AmountsAndTheBlackListBlockAtSave) {
   EXPECT_EQ(Alert(), "") << "no alert at upload";
   d.Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert(), "RFC: se encuentra en lista negra del SAT");
-  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{"0"});
   kit.Exec("DELETE FROM *globaldatabase*.[sat_lista_negra] WHERE [Id]='ln1'");
 }
 

@@ -7,9 +7,9 @@
 
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/data/KVR.DBDriver.h"
+#include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/UserSessionUnit.h"
-#include "core/forms/KVR.Notify.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.AnsiText.h"
 #include "core/foundation/KVR.Base64.h"
@@ -61,12 +61,13 @@ std::string WithBom(const std::string& text) { return "\xEF\xBB\xBF" + Normalize
 // A single entry packed in memory.
 std::string ZipOf(const std::string& entry, const std::string& content) {
   TKVRMemoryStream source(content), zip;
-  if (!AddStreamToZip(source, entry, zip)) throw std::runtime_error("Error: no se pudo comprimir " + entry);
+  if (!AddStreamToZip(source, entry, zip))
+    throw std::runtime_error("Error: no se pudo comprimir " + entry);
   return zip.Data();
 }
 
-TIWImageButton& ImageButton(TIWAppForm& form, const char* name, Component& parent, const char* image,
-                            const char* hint) {
+TIWImageButton& ImageButton(TIWAppForm& form, const char* name, Component& parent,
+                            const char* image, const char* hint) {
   auto& b = form.Add<TIWImageButton>(name, &parent);
   b.ImageFile = std::string("files/") + image + ".png";
   b.ImageFileHover = std::string("files/") + image + "_h.png";
@@ -96,7 +97,8 @@ TfrmEInvoiceEdit::TfrmEInvoiceEdit(TIWApplication& app)
       gridItems(Add<TIWGrid>("gridItems", &tabCuadricula)),
       tabXMLAddenda(AddTab("tabXMLAddenda", "XML Addenda")),
       memoXMLAddenda(BindMemo(tabXMLAddenda, "memoXMLAddenda", "XML_Addenda", "XML Addenda")),
-      btnXMLAddendaDownload(ImageButton(*this, "btnXMLAddendaDownload", tabXMLAddenda, "_toolbar_xml", "Descargar")),
+      btnXMLAddendaDownload(
+          ImageButton(*this, "btnXMLAddendaDownload", tabXMLAddenda, "_toolbar_xml", "Descargar")),
       btnAddenda(Add<TIWButton>("btnAddenda", &tabXMLAddenda)),
       tabComplementos(AddTab("tabComplementos", "Complementos")),
       IWCGJQTabs2(Add<TIWTabs>("IWCGJQTabs2", &tabComplementos)),
@@ -116,10 +118,14 @@ TfrmEInvoiceEdit::TfrmEInvoiceEdit(TIWApplication& app)
       btnDownloadLog(Add<TIWButton>("btnDownloadLog", &tabLog)) {
   // The long texts stay out of the record: the actions that need them read them.
   KVRFormEdit.MasterSQL.SetText(
-      "SELECT *limitmssql* [Id], [Company], [Type_Code], [Source_Type], [Source_Text], [XML_Version], "
-      "[XML_Addenda], [XML_Addenda_Type], [Serie], [Folio], [Number], [DateTime], [UUID], [Unique_Id], "
-      "[Last_Status], [Sender_TaxId], [Sender_Name], [Receptor_TaxId], [Receptor_Name], [Currency_Id], "
-      "[Currency_Exchange], [SubTotal], [Total_Amount], [Impuestos_Traslado_IVA], [Impuestos_Traslado_IEPS], "
+      "SELECT *limitmssql* [Id], [Company], [Type_Code], [Source_Type], [Source_Text], "
+      "[XML_Version], "
+      "[XML_Addenda], [XML_Addenda_Type], [Serie], [Folio], [Number], [DateTime], [UUID], "
+      "[Unique_Id], "
+      "[Last_Status], [Sender_TaxId], [Sender_Name], [Receptor_TaxId], [Receptor_Name], "
+      "[Currency_Id], "
+      "[Currency_Exchange], [SubTotal], [Total_Amount], [Impuestos_Traslado_IVA], "
+      "[Impuestos_Traslado_IEPS], "
       "[Impuestos_Retencion_IVA], [Impuestos_Retencion_ISR], [Cancel_Folio], [Cancel_DateTime], "
       "[Sat_Pac_Cfdi], [Status], [Status_SAT], [Status_SAT_69B]\r\n"
       "FROM *database*.[electronic_invoice]\r\nWHERE *filter*\r\n*limit*");
@@ -161,43 +167,71 @@ TfrmEInvoiceEdit::TfrmEInvoiceEdit(TIWApplication& app)
   ediSendToEmail.MaxLength = 500;
 
   // ---- The grids.
-  for (TIWGrid* g : {&IWCGJQGrid2, &gridItems, &GridPago, &IWCGJQGrid1, &gridCombustibles}) g->ShowSearch = false;
+  for (TIWGrid* g : {&IWCGJQGrid2, &gridItems, &GridPago, &IWCGJQGrid1, &gridCombustibles})
+    g->ShowSearch = false;
   IWCGJQGrid2.Source = &relacionadosRows;
-  IWCGJQGrid2.Columns = {{"Tipo_Relacion", "Tipo Relacion", 20}, {"uuid", "UUID", 30},
-                         {"Serie", "Serie", 6},      {"Number", "Número", 8},
-                         {"DateTime", "Fecha", 16},  {"Sender_TaxId", "RFC", 13},
-                         {"Sender_Name", "Emisor", 25}, {"Receptor_TaxId", "RFC Recep", 13},
-                         {"Receptor_Name", "Receptor", 25}, {"Total_Amount", "Total", 12},
+  IWCGJQGrid2.Columns = {{"Tipo_Relacion", "Tipo Relacion", 20},
+                         {"uuid", "UUID", 30},
+                         {"Serie", "Serie", 6},
+                         {"Number", "Número", 8},
+                         {"DateTime", "Fecha", 16},
+                         {"Sender_TaxId", "RFC", 13},
+                         {"Sender_Name", "Emisor", 25},
+                         {"Receptor_TaxId", "RFC Recep", 13},
+                         {"Receptor_Name", "Receptor", 25},
+                         {"Total_Amount", "Total", 12},
                          {"Currency_Id", "Moneda", 6}};
   gridItems.Source = &itemRows;
-  gridItems.Columns = {{"Line", "Line", 4},           {"Cantidad", "Cantidad", 8},
-                       {"Unidad", "Unidad", 8},       {"Description", "Description", 30},
-                       {"NoIdentificacion", "NoIdentificacion", 12}, {"ClaveProducto", "ClaveProducto", 25},
-                       {"ClaveUnidad", "ClaveUnidad", 15}, {"ValorUnitario", "ValorUnitario", 12},
+  gridItems.Columns = {{"Line", "Line", 4},
+                       {"Cantidad", "Cantidad", 8},
+                       {"Unidad", "Unidad", 8},
+                       {"Description", "Description", 30},
+                       {"NoIdentificacion", "NoIdentificacion", 12},
+                       {"ClaveProducto", "ClaveProducto", 25},
+                       {"ClaveUnidad", "ClaveUnidad", 15},
+                       {"ValorUnitario", "ValorUnitario", 12},
                        {"Importe", "Importe", 12}};
   GridPago.Source = &pagosRows;
-  GridPago.Columns = {{"FechaPago", "Fecha", 16},        {"Monto", "Monto", 12},
-                      {"MonedaP", "Moneda", 6},          {"TipoCambioP", "Tipo Cambio", 8},
-                      {"FormaDePagoP", "Forma Pago", 6}, {"NumOperacion", "No. Operación", 12},
-                      {"RfcEmisorCtaOrd", "RFC Banco Emisor", 13}, {"CtaOrdenante", "Cta. Ordenante", 14},
-                      {"CtaBeneficiario", "Cta. Beneficiario", 14}, {"Id", "Id", 10}};
+  GridPago.Columns = {{"FechaPago", "Fecha", 16},
+                      {"Monto", "Monto", 12},
+                      {"MonedaP", "Moneda", 6},
+                      {"TipoCambioP", "Tipo Cambio", 8},
+                      {"FormaDePagoP", "Forma Pago", 6},
+                      {"NumOperacion", "No. Operación", 12},
+                      {"RfcEmisorCtaOrd", "RFC Banco Emisor", 13},
+                      {"CtaOrdenante", "Cta. Ordenante", 14},
+                      {"CtaBeneficiario", "Cta. Beneficiario", 14},
+                      {"Id", "Id", 10}};
   GridPago.OnSelectRow = [this] {};  // the chosen payment is the grid's selected row
   IWCGJQGrid1.Source = &pagosDetailRows;
-  IWCGJQGrid1.Columns = {{"IdDocumento", "UUID", 30},        {"Serie", "Serie", 6},
-                         {"Folio", "Folio", 8},              {"MetodoDePagoDR", "Metodo Pago", 6},
-                         {"MonedaDR", "Moneda", 6},          {"NumParcialidad", "No.Parcialidad", 6},
-                         {"ImpSaldoAnt", "Imp Saldo Ant", 12}, {"ImpPagado", "Imp Pagado", 12},
+  IWCGJQGrid1.Columns = {{"IdDocumento", "UUID", 30},
+                         {"Serie", "Serie", 6},
+                         {"Folio", "Folio", 8},
+                         {"MetodoDePagoDR", "Metodo Pago", 6},
+                         {"MonedaDR", "Moneda", 6},
+                         {"NumParcialidad", "No.Parcialidad", 6},
+                         {"ImpSaldoAnt", "Imp Saldo Ant", 12},
+                         {"ImpPagado", "Imp Pagado", 12},
                          {"ImpSaldoInsoluto", "Imp Saldo Insoluto", 12}};
   gridCombustibles.Source = &combustiblesRows;
-  gridCombustibles.Columns = {
-      {"Line", "Line", 4},           {"Identificador", "Identificador", 12}, {"Fecha", "Fecha", 16},
-      {"NombreCombustible", "NombreCombustible", 15}, {"Cantidad", "Cantidad", 8},
-      {"ClaveEstacion", "ClaveEstacion", 10}, {"Unidad", "Unidad", 6}, {"ValorUnitario", "ValorUnitario", 10},
-      {"Importe", "Importe", 10},    {"Cuota", "Cuota", 8},       {"Estimulo", "Estimulo", 10},
-      {"TAR", "TAR", 6},             {"NoIdentificacion", "NoIdentificacion", 10},
-      {"FolioOperacion", "FolioOperacion", 10}, {"Traslados1Impuesto", "Traslados1Impuesto", 6},
-      {"Traslados1TasaoCuota", "Traslados1TasaoCuota", 8}, {"Traslados1Importe", "Traslados1Importe", 10},
-      {"Id", "Id", 10}};
+  gridCombustibles.Columns = {{"Line", "Line", 4},
+                              {"Identificador", "Identificador", 12},
+                              {"Fecha", "Fecha", 16},
+                              {"NombreCombustible", "NombreCombustible", 15},
+                              {"Cantidad", "Cantidad", 8},
+                              {"ClaveEstacion", "ClaveEstacion", 10},
+                              {"Unidad", "Unidad", 6},
+                              {"ValorUnitario", "ValorUnitario", 10},
+                              {"Importe", "Importe", 10},
+                              {"Cuota", "Cuota", 8},
+                              {"Estimulo", "Estimulo", 10},
+                              {"TAR", "TAR", 6},
+                              {"NoIdentificacion", "NoIdentificacion", 10},
+                              {"FolioOperacion", "FolioOperacion", 10},
+                              {"Traslados1Impuesto", "Traslados1Impuesto", 6},
+                              {"Traslados1TasaoCuota", "Traslados1TasaoCuota", 8},
+                              {"Traslados1Importe", "Traslados1Importe", 10},
+                              {"Id", "Id", 10}};
 
   // ---- The complements' pages, the chosen payment's data from dsPagos.
   tabComplementoPago.Caption = "Complemento Pago";
@@ -259,7 +293,8 @@ void TfrmEInvoiceEdit::IWAppFormRender() {
     ediSendToEmail.Text = einvoice::MailAddressFromSource(Text(dataset1, "Source_Text"));
     FLetters = UserSecurityPrivilages(*KVRUserSession, "frmEInvoiceEdit");
     if (FLetters.find('*') == std::string::npos &&
-        KVRUserSession->ParametersDatabaseRead(kSection, "ediSendToEmail_SetSecurityExtra1", "false") == "true" &&
+        KVRUserSession->ParametersDatabaseRead(kSection, "ediSendToEmail_SetSecurityExtra1",
+                                               "false") == "true" &&
         FLetters.find('1') == std::string::npos)
       ediSendToEmail.Enabled = false;
     OpenRelated();
@@ -270,10 +305,11 @@ void TfrmEInvoiceEdit::IWAppFormRender() {
   }
   // The register is read only here: the processing outside writes it.
   if (!RecordReadOnly()) SetRecordReadOnly(true);
-  for (Component* b : {static_cast<Component*>(&btnToolBarPost), static_cast<Component*>(&btnToolBarDelete),
-                       static_cast<Component*>(&btnToolBarApprove), static_cast<Component*>(&btnToolBarCancel),
-                       static_cast<Component*>(&btnToolBarCloneMainRecord),
-                       static_cast<Component*>(&btnToolBarFinish), static_cast<Component*>(&btnToolBarReject)})
+  for (Component* b :
+       {static_cast<Component*>(&btnToolBarPost), static_cast<Component*>(&btnToolBarDelete),
+        static_cast<Component*>(&btnToolBarApprove), static_cast<Component*>(&btnToolBarCancel),
+        static_cast<Component*>(&btnToolBarCloneMainRecord),
+        static_cast<Component*>(&btnToolBarFinish), static_cast<Component*>(&btnToolBarReject)})
     b->Enabled = false;
   ApplyCancelRule();
 }
@@ -284,9 +320,10 @@ void TfrmEInvoiceEdit::ApplyCancelRule() {
   c.TypeCode = Text(dataset1, "Type_Code");
   c.Status = std::atoi(Text(dataset1, "Status").c_str());
   c.Letters = FLetters;
-  c.CancelEnabledParameter = KVRUserSession->ParametersDatabaseRead(kSection, "btnToolBarCancel.Enabled", "true");
-  c.SecurityExtra0Parameter =
-      KVRUserSession->ParametersDatabaseRead(kSection, "btnToolBarCancel_SetSecurityExtra0", "false");
+  c.CancelEnabledParameter =
+      KVRUserSession->ParametersDatabaseRead(kSection, "btnToolBarCancel.Enabled", "true");
+  c.SecurityExtra0Parameter = KVRUserSession->ParametersDatabaseRead(
+      kSection, "btnToolBarCancel_SetSecurityExtra0", "false");
   btnToolBarCancel.Enabled = !RecordIdText().empty() && einvoice::CancelButtonEnabled(c);
 }
 
@@ -297,8 +334,10 @@ void TfrmEInvoiceEdit::OpenRelated() {
   // The related CFDIs are looked up in the company's own register.
   KVRUserSession->OpenDataset(
       &datasetRelacionados,
-      "SELECT R.[TipoRelacion], CONCAT(IFNULL(R.[TipoRelacion],''),'-',IFNULL(T.[Descripcion],'')) AS "
-      "Tipo_Relacion, R.[uuid], E.[Serie], E.[Number], E.[DateTime], E.[Sender_TaxId], E.[Sender_Name], "
+      "SELECT R.[TipoRelacion], CONCAT(IFNULL(R.[TipoRelacion],''),'-',IFNULL(T.[Descripcion],'')) "
+      "AS "
+      "Tipo_Relacion, R.[uuid], E.[Serie], E.[Number], E.[DateTime], E.[Sender_TaxId], "
+      "E.[Sender_Name], "
       "E.[Receptor_TaxId], E.[Receptor_Name], E.[Total_Amount], E.[Currency_Id], R.[Id]\r\n"
       "FROM *database*.[electronic_invoice_cfdis_relacionados] R\r\n"
       "LEFT JOIN *globaldatabase*.[sat_tiporelacion] T ON T.[Id]=R.[TipoRelacion]\r\n"
@@ -321,7 +360,8 @@ void TfrmEInvoiceEdit::FillDetail() {
       &datasetItems,
       "SELECT D.[Line], D.[Cantidad], D.[Unidad], D.[Description], D.[NoIdentificacion], "
       "CONCAT(IFNULL(D.[SAT_ClaveProdServ],''),'-',IFNULL(P.[Descripcion],'')) AS ClaveProducto, "
-      "CONCAT(IFNULL(D.[SAT_ClaveUnidad],''),'-',IFNULL(U.[Nombre],'')) AS ClaveUnidad, D.[ValorUnitario], "
+      "CONCAT(IFNULL(D.[SAT_ClaveUnidad],''),'-',IFNULL(U.[Nombre],'')) AS ClaveUnidad, "
+      "D.[ValorUnitario], "
       "D.[Importe], D.[Id]\r\nFROM *database*.[electronic_invoice_detail] D\r\n"
       "LEFT JOIN *globaldatabase*.[sat_claveprodserv] P ON P.[Id]=D.[SAT_ClaveProdServ]\r\n"
       "LEFT JOIN *globaldatabase*.[sat_claveunidad] U ON U.[Id]=D.[SAT_ClaveUnidad]\r\n"
@@ -331,14 +371,16 @@ void TfrmEInvoiceEdit::FillDetail() {
 }
 
 void TfrmEInvoiceEdit::FillCombustibles() {
-  if (datasetCombustibles.Active() && !datasetCombustibles.IsEmpty() && !Text(datasetCombustibles, "Id").empty())
+  if (datasetCombustibles.Active() && !datasetCombustibles.IsEmpty() &&
+      !Text(datasetCombustibles, "Id").empty())
     return;
   datasetCombustibles.Close();
   ++CombustiblesLoads;
-  KVRUserSession->OpenDataset(&datasetCombustibles,
-                              "SELECT * FROM *database*.[electronic_invoice_combustibles_conceptos] WHERE "
-                              "[electronic_invoice_id]=? ORDER BY [Line]",
-                              "", "", Name() + " Combustibles", {RecordIdText()});
+  KVRUserSession->OpenDataset(
+      &datasetCombustibles,
+      "SELECT * FROM *database*.[electronic_invoice_combustibles_conceptos] WHERE "
+      "[electronic_invoice_id]=? ORDER BY [Line]",
+      "", "", Name() + " Combustibles", {RecordIdText()});
   combustiblesRows.Reload();
 }
 
@@ -357,7 +399,8 @@ void TfrmEInvoiceEdit::IWCGJQTabs2JQTabOptionsSelect() {
 }
 
 void TfrmEInvoiceEdit::IWCGJQTabs3JQTabOptionsSelect() {
-  if (GridPago.SelectedKey.empty() && pagosRows.RowCount() > 0) GridPago.SelectedKey = pagosRows.RowKey(0);
+  if (GridPago.SelectedKey.empty() && pagosRows.RowCount() > 0)
+    GridPago.SelectedKey = pagosRows.RowKey(0);
   const auto pages = TabPagos.Pages();
   if (GridPago.SelectedKey.empty()) {
     TabPagos.ActivePage = 0;  // no payments: the grid's page, empty
@@ -386,10 +429,12 @@ void TfrmEInvoiceEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
   if (id.empty()) return;
   TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
   TKVRQuery q(Name() + " Cancel");
-  const std::string status = KVRUserSession->ExecuteQuery(
-      &q,
-      "UPDATE *database*.[electronic_invoice] SET [Status]=? WHERE [Id]=? AND [Company]=? AND [Status]=?",
-      {einvoice::kCancelRequestedStatus, id, KVRUserSession->CompanyId(), einvoice::kCancellableStatus});
+  const std::string status =
+      KVRUserSession->ExecuteQuery(&q,
+                                   "UPDATE *database*.[electronic_invoice] SET [Status]=? WHERE "
+                                   "[Id]=? AND [Company]=? AND [Status]=?",
+                                   {einvoice::kCancelRequestedStatus, id,
+                                    KVRUserSession->CompanyId(), einvoice::kCancellableStatus});
   if (status.rfind("OK", 0) != 0) {
     KVRUserSession->LogErrors.push_back(status);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(status));
@@ -422,8 +467,9 @@ void TfrmEInvoiceEdit::btnAddendaJQButtonOptionsClick() {
 
 bool TfrmEInvoiceEdit::ReadRow(TKVRQuery& q, const std::string& columns, const std::string& tag) {
   const std::string status = KVRUserSession->OpenDataset(
-      &q, "SELECT " + columns + " FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?", "", "", tag,
-      {RecordIdText(), KVRUserSession->CompanyId()});
+      &q,
+      "SELECT " + columns + " FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?",
+      "", "", tag, {RecordIdText(), KVRUserSession->CompanyId()});
   if (status.rfind("OK", 0) == 0 && !q.IsEmpty()) return true;
   if (status.rfind("OK", 0) != 0) {
     // The statement goes to the log whole; the notice shows its reason.
@@ -433,12 +479,15 @@ bool TfrmEInvoiceEdit::ReadRow(TKVRQuery& q, const std::string& columns, const s
   return false;
 }
 
-void TfrmEInvoiceEdit::Print(const std::string& base, const std::string& typeCode, const std::string& xml,
-                             const std::string& source, const std::string& id) {
-  const std::string suffix = KVRUserSession->ParametersDatabaseRead("CFDI_PDF_Suffix", "TfrmEInvoiceEdit_PDF_Show", "");
+void TfrmEInvoiceEdit::Print(const std::string& base, const std::string& typeCode,
+                             const std::string& xml, const std::string& source,
+                             const std::string& id) {
+  const std::string suffix =
+      KVRUserSession->ParametersDatabaseRead("CFDI_PDF_Suffix", "TfrmEInvoiceEdit_PDF_Show", "");
   try {
     if (einvoice::PrintsAsRetention(typeCode))
-      CreateCFDIRetencionesPDFXLS_File(*KVRUserSession, base, xml, source, id, false, false, "", suffix);
+      CreateCFDIRetencionesPDFXLS_File(*KVRUserSession, base, xml, source, id, false, false, "",
+                                       suffix);
     else
       CreateCFDIPDFXLS_File(*KVRUserSession, base, xml, source, id, false, false, "", suffix);
   } catch (const std::exception& e) {
@@ -462,19 +511,22 @@ std::string TempBase(TIWApplication& app, TKVRUserSession& s) {
 
 void TfrmEInvoiceEdit::btnDownloadPDFClick() {
   TKVRQuery row("TfrmEInvoiceEdit");
-  if (!ReadRow(row, "[Type_Code], [XML], [Source_Text], [Company], [Id]", "TfrmEInvoiceEdit")) return;
+  if (!ReadRow(row, "[Type_Code], [XML], [Source_Text], [Company], [Id]", "TfrmEInvoiceEdit"))
+    return;
   const std::string base = TempBase(App(), *KVRUserSession);
   const std::string xml = Text(row, "XML");
   Print(base, Text(row, "Type_Code"), xml, Text(row, "Source_Text"), Text(row, "Id"));
   std::string pdf = ReadBytes(base + ".pdf");
   const bool made = fs::exists(base + ".pdf");
   RemoveBase(base);
-  if (made) App().SendContent(std::move(pdf), einvoice::DownloadName(xml) + ".pdf", "application/pdf");
+  if (made)
+    App().SendContent(std::move(pdf), einvoice::DownloadName(xml) + ".pdf", "application/pdf");
 }
 
 void TfrmEInvoiceEdit::btnDownloadXlsClick() {
   TKVRQuery row("TfrmEInvoiceEdit");
-  if (!ReadRow(row, "[Type_Code], [XML], [Source_Text], [Company], [Id]", "TfrmEInvoiceEdit")) return;
+  if (!ReadRow(row, "[Type_Code], [XML], [Source_Text], [Company], [Id]", "TfrmEInvoiceEdit"))
+    return;
   const std::string base = TempBase(App(), *KVRUserSession);
   const std::string xml = Text(row, "XML");
   Print(base, Text(row, "Type_Code"), xml, Text(row, "Source_Text"), Text(row, "Id"));
@@ -495,28 +547,30 @@ void TfrmEInvoiceEdit::btnXMLAddendaDownloadClick() {
   TKVRQuery row("TfrmEInvoiceEdit");
   if (!ReadRow(row, "[XML_Addenda], [Id]", "TfrmEInvoiceEdit")) return;
   const std::string id = Text(row, "Id");
-  App().SendContent(ZipOf("XMLAddenda" + id + ".xml", Text(row, "XML_Addenda")), "XMLAddenda" + id + ".zip",
-                    "application/zip");
+  App().SendContent(ZipOf("XMLAddenda" + id + ".xml", Text(row, "XML_Addenda")),
+                    "XMLAddenda" + id + ".zip", "application/zip");
 }
 
 void TfrmEInvoiceEdit::ibDownloadLogClick() {
   const einvoice::TLogEntry* e = einvoice::FindLogEntry(cboLog.Selected);
   if (!e) return;
   TKVRQuery row(Name() + " btnDownloadLogClick");
-  if (!ReadRow(row, std::string("[") + e->Column + "], [Id]", Name() + " btnDownloadLogClick")) return;
+  if (!ReadRow(row, std::string("[") + e->Column + "], [Id]", Name() + " btnDownloadLogClick"))
+    return;
   const std::string id = Text(row, "Id");
-  App().SendContent(ZipOf(einvoice::LogEntryName(*e, id), Text(row, e->Column)), einvoice::LogArchiveName(*e, id),
-                    "application/zip");
+  App().SendContent(ZipOf(einvoice::LogEntryName(*e, id), Text(row, e->Column)),
+                    einvoice::LogArchiveName(*e, id), "application/zip");
 }
 
 void TfrmEInvoiceEdit::btnSendeMailClick() {
   const std::string to = ediSendToEmail.Text;
   if (TrimBlanks(to).empty()) return;
   TKVRQuery row("TfrmEInvoiceEdit");
-  if (!ReadRow(row,
-               "[Type_Code], [Serie], [Number], [Sender_Name], [Receptor_Name], [XML], [Source_Text], "
-               "[XML_Addenda], [Company], [Id]",
-               "TfrmEInvoiceEdit"))
+  if (!ReadRow(
+          row,
+          "[Type_Code], [Serie], [Number], [Sender_Name], [Receptor_Name], [XML], [Source_Text], "
+          "[XML_Addenda], [Company], [Id]",
+          "TfrmEInvoiceEdit"))
     return;
   const std::string base = TempBase(App(), *KVRUserSession);
   const std::string xml = ChosenXml(row);
@@ -526,7 +580,8 @@ void TfrmEInvoiceEdit::btnSendeMailClick() {
   }
   Print(base, Text(row, "Type_Code"), xml, Text(row, "Source_Text"), Text(row, "Id"));
   einvoice::TCfdiMailFacts facts;
-  facts.From = KVRUserSession->KVRServerController ? KVRUserSession->KVRServerController->CFDIMailFrom : "";
+  facts.From =
+      KVRUserSession->KVRServerController ? KVRUserSession->KVRServerController->CFDIMailFrom : "";
   facts.To = to;
   facts.Serie = Text(row, "Serie");
   facts.Number = Text(row, "Number");

@@ -6,23 +6,23 @@
 #include "einvoice/formEInvoiceEdit.h"
 
 #include <gtest/gtest.h>
-
-#include <ctime>
-#include <fstream>
-#include <filesystem>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "core/foundation/KVR.AnsiText.h"
-#include "core/foundation/KVR.JWT.h"
-#include "core/foundation/KVR.TextEncoding.h"
-#include "core/foundation/KVR.Streams.h"
-#include "core/foundation/KVR.Zip.h"
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "core/forms/KVR.IWFormsManager.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "core/foundation/KVR.AnsiText.h"
+#include "core/foundation/KVR.JWT.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.TextEncoding.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/web/Controls.h"
@@ -43,7 +43,8 @@ namespace fs = std::filesystem;
 
 std::string Sample(const std::string& relative) {
   const char* dir = std::getenv("KVR_REFERENCE_DIR");
-  return standin_testing::ReadFile(fs::path(dir ? dir : "tests/fixtures/cfdi-reference") / "samples" / relative);
+  return standin_testing::ReadFile(fs::path(dir ? dir : "tests/fixtures/cfdi-reference") /
+                                   "samples" / relative);
 }
 
 std::string Quote(const std::string& v) { return "'" + SQLQuoteValue(v) + "'"; }
@@ -55,15 +56,19 @@ class RegisterTest : public ::testing::Test {
     static bool registered = (RegisterEInvoiceForms(), true);
     (void)registered;
     if (const char* t = std::getenv("KVR_CFDI_TEMPLATES")) kit.Server.CfdiTemplatesDirectory = t;
-    for (const char* form : {"frmEInvoiceQueryIssued", "frmEInvoiceQueryReceived", "frmEInvoiceQuery",
-                             "frmEInvoiceEdit"})
+    for (const char* form : {"frmEInvoiceQueryIssued", "frmEInvoiceQueryReceived",
+                             "frmEInvoiceQuery", "frmEInvoiceEdit"})
       kit.Letters(form, "AER");
-    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
-             "('c1','c1','Empresa Demo','EKU9003173C9')");
+    kit.Exec(
+        "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
+        "('c1','c1','Empresa Demo','EKU9003173C9')");
     // The tenant, as the process server finds the databases it works on.
     kit.Exec("DELETE FROM *globaldatabase*.[entities] WHERE [Id]='ekit000001'");
-    kit.Exec("INSERT INTO *globaldatabase*.[entities] ([Id],[Entity],[Database_Connection],[FrontEnd_InActive]) "
-             "VALUES ('ekit000001','Kit'," + Quote(kit.EntityDatabase()) + ",0)");
+    kit.Exec(
+        "INSERT INTO *globaldatabase*.[entities] "
+        "([Id],[Entity],[Database_Connection],[FrontEnd_InActive]) "
+        "VALUES ('ekit000001','Kit'," +
+        Quote(kit.EntityDatabase()) + ",0)");
   }
   // A register row; `extra` are further column/value pairs.
   void Row(const std::string& id, const std::string& type, const std::string& company = "c1",
@@ -76,16 +81,20 @@ class RegisterTest : public ::testing::Test {
       values.Add(v);
     }
     TKVRQuery q("RegisterTest");
-    ASSERT_EQ(kit.Session().ExecuteQuery(
-                  &q, "INSERT INTO *database*.[electronic_invoice] (" + names + ") VALUES (" + marks + ")", values),
+    ASSERT_EQ(kit.Session().ExecuteQuery(&q,
+                                         "INSERT INTO *database*.[electronic_invoice] (" + names +
+                                             ") VALUES (" + marks + ")",
+                                         values),
               "OK");
   }
   std::string Column(const std::string& id, const std::string& column) {
-    auto r = kit.Rows("SELECT [" + column + "] FROM *database*.[electronic_invoice] WHERE [Id]=" + Quote(id));
+    auto r = kit.Rows("SELECT [" + column +
+                      "] FROM *database*.[electronic_invoice] WHERE [Id]=" + Quote(id));
     return r.empty() ? "<no row>" : r[0];
   }
   // The list of a menu row, as the menu opens it.
-  TfrmEInvoiceQuery& OpenMenuList(const std::string& key, const std::string& databaseParameters = {}) {
+  TfrmEInvoiceQuery& OpenMenuList(const std::string& key,
+                                  const std::string& databaseParameters = {}) {
     const TKVRMenuDispatchRow* row = FindMenuDispatchRow(key);
     EXPECT_NE(row, nullptr);
     kit.MainForm = [row](TIWApplication& app) -> TIWAppForm& {
@@ -94,7 +103,8 @@ class RegisterTest : public ::testing::Test {
       return list;
     };
     d.NewSession();
-    if (!databaseParameters.empty()) kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet(databaseParameters);
+    if (!databaseParameters.empty())
+      kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet(databaseParameters);
     d.Page();
     return dynamic_cast<TfrmEInvoiceQuery&>(*d.ActiveForm());
   }
@@ -112,7 +122,8 @@ class RegisterTest : public ::testing::Test {
       return f;
     };
     d.NewSession();
-    if (!databaseParameters.empty()) kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet(databaseParameters);
+    if (!databaseParameters.empty())
+      kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet(databaseParameters);
     d.Page();
     return dynamic_cast<TfrmEInvoiceEdit&>(*d.ActiveForm());
   }
@@ -134,7 +145,8 @@ class RegisterTest : public ::testing::Test {
     kit.WriteDbIni(dbIni);
     const char* program = std::getenv("KVR_PROCESS_STANDIN");
     if (!program) return -1;
-    std::vector<std::string> args{program, "--db-ini", dbIni, "--once", "--temp-dir", kit.TempDir() + "process"};
+    std::vector<std::string> args{program,  "--db-ini",   dbIni,
+                                  "--once", "--temp-dir", kit.TempDir() + "process"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -150,9 +162,10 @@ class RegisterTest : public ::testing::Test {
 };
 
 TEST_F(RegisterTest, EachMenuRowListsItsCompanysTypeCodesAsWholeValues) {
-  const std::vector<std::string> types = {"ECfdi33In", "ECfdi33Eg", "ECfdi33Tr", "ECfdi33No", "ECfdi33Pa", "ECfdi33*",
-                                          "ECfdi32In", "ECfdi32*",  "ECfdi20Eg", "ECfdi33InR", "ECfdi33PaR", "ECfdi?R",
-                                          "ECfdi32EgR", "ECfdiRet", "ECfdiRetR", "ECfdi33Xy", "ECfdi3InR"};
+  const std::vector<std::string> types = {
+      "ECfdi33In",  "ECfdi33Eg", "ECfdi33Tr", "ECfdi33No",  "ECfdi33Pa",  "ECfdi33*",
+      "ECfdi32In",  "ECfdi32*",  "ECfdi20Eg", "ECfdi33InR", "ECfdi33PaR", "ECfdi?R",
+      "ECfdi32EgR", "ECfdiRet",  "ECfdiRetR", "ECfdi33Xy",  "ECfdi3InR"};
   for (size_t i = 0; i < types.size(); ++i) Row("r" + std::to_string(i), types[i]);
   Row("x1", "ECfdi33In", "c2");  // another company's
   Row("x2", "ECfdi33PaR", "c2");
@@ -168,8 +181,8 @@ TEST_F(RegisterTest, EachMenuRowListsItsCompanysTypeCodesAsWholeValues) {
     std::set<std::string> ids;
   } cases[] = {
       {"frmEInvoiceQueryIssued",
-       ids({"ECfdi33In", "ECfdi33Eg", "ECfdi33Tr", "ECfdi33No", "ECfdi33Pa", "ECfdi33*", "ECfdi32In", "ECfdi32*",
-            "ECfdi20Eg"})},
+       ids({"ECfdi33In", "ECfdi33Eg", "ECfdi33Tr", "ECfdi33No", "ECfdi33Pa", "ECfdi33*",
+            "ECfdi32In", "ECfdi32*", "ECfdi20Eg"})},
       {"frmEInvoiceQueryReceived", ids({"ECfdi33InR", "ECfdi33PaR", "ECfdi?R", "ECfdi32EgR"})},
       {"frmEInvoicePAIssued", ids({"ECfdi33Pa"})},
       {"frmEInvoicePAReceived", ids({"ECfdi33PaR"})},
@@ -203,36 +216,52 @@ TEST_F(RegisterTest, TheListIsNewestFirstWithTheStatusIcons) {
 }
 
 TEST_F(RegisterTest, SeriesRestrictionAdministratorNoUnitsAndUnits) {
-  kit.Exec("INSERT INTO *database*.[series] ([Id],[Company],[Serie]) VALUES ('s1','c1','A'),('s2','c1','B')");
+  kit.Exec(
+      "INSERT INTO *database*.[series] ([Id],[Company],[Serie]) VALUES "
+      "('s1','c1','A'),('s2','c1','B')");
   Row("a1", "ECfdi33In", "c1", {{"Serie", "A"}});
   Row("b1", "ECfdi33In", "c1", {{"Serie", "B"}});
   Row("n1", "ECfdi33In", "c1");
   const std::string on = "[TfrmEInvoiceEdit]\r\nSecurity_FilterSerie_BU=True\r\n";
-  EXPECT_EQ(ListedIds(OpenMenuList("frmEInvoiceQueryIssued")), (std::set<std::string>{"a1", "b1", "n1"}))
+  EXPECT_EQ(ListedIds(OpenMenuList("frmEInvoiceQueryIssued")),
+            (std::set<std::string>{"a1", "b1", "n1"}))
       << "without the parameter";
-  EXPECT_TRUE(ListedIds(OpenMenuList("frmEInvoiceQueryIssued", on)).empty()) << "groups without business units";
-  const auto groups = kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]='u1'");
+  EXPECT_TRUE(ListedIds(OpenMenuList("frmEInvoiceQueryIssued", on)).empty())
+      << "groups without business units";
+  const auto groups =
+      kit.Rows("SELECT [Group_Id] FROM *database*.[security_user_groups] WHERE [User_Id]='u1'");
   ASSERT_FALSE(groups.empty());
-  kit.Exec("INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name],[Serie]) VALUES "
-           "('bu1','c1','01','Norte','s1')");
-  kit.Exec("INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) VALUES "
-           "('sgb1'," + Quote(groups[0]) + ",'bu1')");
+  kit.Exec(
+      "INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name],[Serie]) VALUES "
+      "('bu1','c1','01','Norte','s1')");
+  kit.Exec(
+      "INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) "
+      "VALUES "
+      "('sgb1'," +
+      Quote(groups[0]) + ",'bu1')");
   auto& list = OpenMenuList("frmEInvoiceQueryIssued", on);
   EXPECT_EQ(ListedIds(list), (std::set<std::string>{"a1"})) << "the series of the user's units";
   EXPECT_NE(list.KVRFormQuery.QueryFilter.Text().find("[Company]='*company*'"), std::string::npos)
       << "the company and type filter stays";
-  EXPECT_EQ(list.KVRFormQuery.QueryFilter.Text().find("u1"), std::string::npos) << "the user's id is bound";
+  EXPECT_EQ(list.KVRFormQuery.QueryFilter.Text().find("u1"), std::string::npos)
+      << "the user's id is bound";
 
   testkit::TKitUser admin = kit.User();
   admin.Administrator = true;
   kit.SignIn(admin);
-  EXPECT_EQ(ListedIds(OpenMenuList("frmEInvoiceQueryIssued", on)), (std::set<std::string>{"a1", "b1", "n1"}));
+  EXPECT_EQ(ListedIds(OpenMenuList("frmEInvoiceQueryIssued", on)),
+            (std::set<std::string>{"a1", "b1", "n1"}));
 }
 
 TEST_F(RegisterTest, TheRecordFormShowsTheRowReadOnlyWithItsTabsAndAddress) {
   Row("e1", "ECfdi33In", "c1",
-      {{"Source_Type", "SIIn1"}, {"Status", "70"}, {"Serie", "A"}, {"Number", "7"}, {"UUID", "U-1"},
-       {"Source_Text", "[Comprobante]\r\nCorreo=  \r\n[Extras]\r\nCorreo= cliente@x.example \r\n"}});
+      {{"Source_Type", "SIIn1"},
+       {"Status", "70"},
+       {"Serie", "A"},
+       {"Number", "7"},
+       {"UUID", "U-1"},
+       {"Source_Text",
+        "[Comprobante]\r\nCorreo=  \r\n[Extras]\r\nCorreo= cliente@x.example \r\n"}});
   auto& f = Open("e1");
   ASSERT_TRUE(f.KVRFormEdit.Started()) << kit.Data(d.App()).FatalError;
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabFactura);
@@ -241,13 +270,14 @@ TEST_F(RegisterTest, TheRecordFormShowsTheRowReadOnlyWithItsTabsAndAddress) {
     if (p->Visible) captions.push_back(dynamic_cast<TIWTabPage*>(p)->Caption);
   ASSERT_GE(captions.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + 6),
-            (std::vector<std::string>{"Factura", "CFDIs Relacionados", "Cuadrícula", "XML Addenda", "Complementos",
-                                      "Log"}));
+            (std::vector<std::string>{"Factura", "CFDIs Relacionados", "Cuadrícula", "XML Addenda",
+                                      "Complementos", "Log"}));
   EXPECT_EQ(f.ediSendToEmail.Text, "cliente@x.example");
   EXPECT_EQ(f.cboLog.Selected, "Archivo Origen");
-  for (Component* b : {static_cast<Component*>(&f.btnToolBarPost), static_cast<Component*>(&f.btnToolBarDelete),
-                       static_cast<Component*>(&f.btnToolBarApprove),
-                       static_cast<Component*>(&f.btnToolBarCloneMainRecord)})
+  for (Component* b :
+       {static_cast<Component*>(&f.btnToolBarPost), static_cast<Component*>(&f.btnToolBarDelete),
+        static_cast<Component*>(&f.btnToolBarApprove),
+        static_cast<Component*>(&f.btnToolBarCloneMainRecord)})
     EXPECT_FALSE(b->Enabled) << b->Name();
   EXPECT_TRUE(f.btnToolBarCancel.Enabled);
   // A forged save changes nothing.
@@ -266,7 +296,10 @@ TEST_F(RegisterTest, TheRecordFormShowsTheRowReadOnlyWithItsTabsAndAddress) {
 
 TEST_F(RegisterTest, CancellationRequestFrom70OnlyAndTheProcessServerCarriesItOut) {
   Row("c70", "ECfdi33In", "c1",
-      {{"Source_Type", "SIIn1"}, {"Status", "70"}, {"UUID", "AAAA-70"}, {"Sender_TaxId", "EKU9003173C9"}});
+      {{"Source_Type", "SIIn1"},
+       {"Status", "70"},
+       {"UUID", "AAAA-70"},
+       {"Sender_TaxId", "EKU9003173C9"}});
   Row("c71", "ECfdi33In", "c1", {{"Source_Type", "SIIn1"}, {"Status", "71"}, {"UUID", "AAAA-71"}});
   Row("pay", "ECfdi33No", "c1", {{"Source_Type", "PYIn1"}, {"Status", "70"}});
   auto& f = Open("c70");
@@ -306,16 +339,27 @@ TEST_F(RegisterTest, CancellationRequestFrom70OnlyAndTheProcessServerCarriesItOu
 
 TEST_F(RegisterTest, LinesLoadOnceRelatedCfdisOfTheCompanyAndPayments) {
   Row("p1", "ECfdi33Pa", "c1", {{"Source_Type", "PAIn1"}, {"Status", "70"}});
-  Row("i1", "ECfdi33In", "c1", {{"UUID", "UUID-OWN"}, {"Serie", "A"}, {"Sender_TaxId", "EKU9003173C9"}});
+  Row("i1", "ECfdi33In", "c1",
+      {{"UUID", "UUID-OWN"}, {"Serie", "A"}, {"Sender_TaxId", "EKU9003173C9"}});
   Row("o1", "ECfdi33In", "c2", {{"UUID", "UUID-OTHER"}, {"Serie", "Z"}});
-  kit.Exec("INSERT INTO *database*.[electronic_invoice_cfdis_relacionados] ([Id],[company],[electronic_invoice_id],"
-           "[TipoRelacion],[uuid]) VALUES ('r1','c1','p1','04','UUID-OWN'),('r2','c1','p1','01','UUID-OTHER')");
-  kit.Exec("INSERT INTO *database*.[electronic_invoice_detail] ([Id],[Company],[Electronic_Invoice_Id],[Line],"
-           "[Cantidad],[Description],[Importe]) VALUES ('d1','c1','p1',1,1,'Pago',0),('d2','c1','p1',2,2,'Otro',5)");
-  kit.Exec("INSERT INTO *database*.[electronic_invoice_pago_master] ([Id],[Company],[electronic_invoice_id],"
-           "[FechaPago],[Monto],[MonedaP]) VALUES ('m1','c1','p1','2026-12-01 12:00:00',4872,'MXN')");
-  kit.Exec("INSERT INTO *database*.[electronic_invoice_pago_detail] ([Id],[Company],"
-           "[Electronic_invoice_pago_master_id],[IdDocumento],[ImpPagado]) VALUES ('pd1','c1','m1','UUID-OWN',4872)");
+  kit.Exec(
+      "INSERT INTO *database*.[electronic_invoice_cfdis_relacionados] "
+      "([Id],[company],[electronic_invoice_id],"
+      "[TipoRelacion],[uuid]) VALUES "
+      "('r1','c1','p1','04','UUID-OWN'),('r2','c1','p1','01','UUID-OTHER')");
+  kit.Exec(
+      "INSERT INTO *database*.[electronic_invoice_detail] "
+      "([Id],[Company],[Electronic_Invoice_Id],[Line],"
+      "[Cantidad],[Description],[Importe]) VALUES "
+      "('d1','c1','p1',1,1,'Pago',0),('d2','c1','p1',2,2,'Otro',5)");
+  kit.Exec(
+      "INSERT INTO *database*.[electronic_invoice_pago_master] "
+      "([Id],[Company],[electronic_invoice_id],"
+      "[FechaPago],[Monto],[MonedaP]) VALUES ('m1','c1','p1','2026-12-01 12:00:00',4872,'MXN')");
+  kit.Exec(
+      "INSERT INTO *database*.[electronic_invoice_pago_detail] ([Id],[Company],"
+      "[Electronic_invoice_pago_master_id],[IdDocumento],[ImpPagado]) VALUES "
+      "('pd1','c1','m1','UUID-OWN',4872)");
   auto& f = Open("p1");
   ASSERT_EQ(f.datasetRelacionados.RecordCount(), 2);
   for (f.datasetRelacionados.First(); !f.datasetRelacionados.Eof(); f.datasetRelacionados.Next()) {
@@ -341,23 +385,28 @@ TEST_F(RegisterTest, LinesLoadOnceRelatedCfdisOfTheCompanyAndPayments) {
   auto& g = Open("p2");
   d.Fire("tabsPager", "select", std::to_string(TabIndex(g.tabsPager, g.tabComplementos)));
   d.Fire("TabPagos", "select", std::to_string(TabIndex(g.TabPagos, g.tabPago)));
-  EXPECT_EQ(g.TabPagos.Pages()[g.TabPagos.ActivePage], &g.tabCuadriculaPago) << "no payments: the grid's page";
+  EXPECT_EQ(g.TabPagos.Pages()[g.TabPagos.ActivePage], &g.tabCuadriculaPago)
+      << "no payments: the grid's page";
 }
 
 TEST_F(RegisterTest, DownloadsXmlWithOrWithoutAddendaLogTextsAndPdf) {
   const std::string xml = Sample("cfdiutils/cfdi33-valid.xml");
   std::string withAddenda = xml;
   withAddenda.replace(withAddenda.rfind("</cfdi:Comprobante>"), 19,
-                      "<cfdi:Addenda><ext:Pedido xmlns:ext=\"urn:x\">addenda</ext:Pedido></cfdi:Addenda></cfdi:Comprobante>");
+                      "<cfdi:Addenda><ext:Pedido "
+                      "xmlns:ext=\"urn:x\">addenda</ext:Pedido></cfdi:Addenda></cfdi:Comprobante>");
   Row("x1", "ECfdi33In", "c1",
-      {{"XML", xml}, {"XML_Addenda", withAddenda},
-       {"Source_Text", "[Comprobante]\r\nSerie=A\r\n"}, {"Validation", "<Validacion/>"}});
+      {{"XML", xml},
+       {"XML_Addenda", withAddenda},
+       {"Source_Text", "[Comprobante]\r\nSerie=A\r\n"},
+       {"Validation", "<Validacion/>"}});
   Row("x2", "ECfdiRetR", "c1", {{"XML", Sample("cfdiutils/retenciones/retenciones10.xml")}});
   Open("x1");
   auto got = Download(d.Fire("btnDownloadXML", "click"));
   ASSERT_TRUE(got);
   EXPECT_EQ(got->FileName, "A167ABC-EKU9003173C9-COSC8001137NA-7F8C83B51894.xml");
-  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + NormalizeLinesCrLf(xml)) << "UTF-8 with its mark, CR LF lines";
+  EXPECT_EQ(got->Content, "\xEF\xBB\xBF" + NormalizeLinesCrLf(xml))
+      << "UTF-8 with its mark, CR LF lines";
   d.SetChecked("chkAddendaMail", true);
   got = Download(d.Fire("btnDownloadXML", "click"));
   ASSERT_TRUE(got);
@@ -377,7 +426,8 @@ TEST_F(RegisterTest, DownloadsXmlWithOrWithoutAddendaLogTextsAndPdf) {
     d.Set("cboLog", l.item);
     got = Download(d.Fire("btnDownloadLog", "click"));
     ASSERT_TRUE(got) << l.item;
-    EXPECT_EQ(got->FileName, std::string(l.entry).substr(0, std::string(l.entry).rfind('.')) + ".zip");
+    EXPECT_EQ(got->FileName,
+              std::string(l.entry).substr(0, std::string(l.entry).rfind('.')) + ".zip");
     TKVRMemoryStream zip(got->Content), entry;
     ASSERT_TRUE(UnzipFirstEntryRewind(zip, entry) || l.text.empty()) << l.item;
     EXPECT_EQ(entry.Data(), l.text) << l.item;
@@ -424,8 +474,11 @@ TEST_F(RegisterTest, MailGoesThroughTheBackEndWithTheCfdiFiles) {
   standin_testing::StandinProcess standin("", dbIni);
   kit.Server.CFDIMailFrom = "cfdi@empresa.example";
   Row("m1", "ECfdi33In", "c1",
-      {{"XML", Sample("cfdiutils/cfdi33-valid.xml")}, {"Serie", "A\"1"}, {"Number", "167"},
-       {"Sender_Name", "Escuela \"Kemper\""}, {"Receptor_Name", "Carlos"}});
+      {{"XML", Sample("cfdiutils/cfdi33-valid.xml")},
+       {"Serie", "A\"1"},
+       {"Number", "167"},
+       {"Sender_Name", "Escuela \"Kemper\""},
+       {"Receptor_Name", "Carlos"}});
   Open("m1");
   auto& s = kit.Data(d.App()).KVRUserSession();
   s.RestClient().SetHost(standin.Host());
@@ -437,7 +490,8 @@ TEST_F(RegisterTest, MailGoesThroughTheBackEndWithTheCfdiFiles) {
       standin_testing::kTokenKey));
   d.Set("ediSendToEmail", "   ");
   d.Fire("btnSendUserPass", "click");
-  EXPECT_FALSE(fs::exists(standin.Outbox()) && !fs::is_empty(standin.Outbox())) << "blanks send nothing";
+  EXPECT_FALSE(fs::exists(standin.Outbox()) && !fs::is_empty(standin.Outbox()))
+      << "blanks send nothing";
   d.Set("ediSendToEmail", "carlos@cliente.example");
   ASSERT_EQ(d.Fire("btnSendUserPass", "click").Status, 200);
   std::vector<fs::path> mails;
@@ -454,7 +508,8 @@ TEST_F(RegisterTest, MailGoesThroughTheBackEndWithTheCfdiFiles) {
 }
 
 TEST_F(RegisterTest, PdfViewerPageServesTheFileFromMemoryOnceAndLeavesNothingOnDisk) {
-  EXPECT_EQ(TfrmTemplatePDFViewer::SafePdfPath("/srv/deliv#1/a#b+c@d%e.pdf"), "/srv/deliv#1/aZbZcZdZe.pdf")
+  EXPECT_EQ(TfrmTemplatePDFViewer::SafePdfPath("/srv/deliv#1/a#b+c@d%e.pdf"),
+            "/srv/deliv#1/aZbZcZdZe.pdf")
       << "the file's name, not its folder";
   EXPECT_EQ(TfrmTemplatePDFViewer::SafePdfPath("/srv/deliv/plain.pdf"), "/srv/deliv/plain.pdf");
   auto& list = OpenMenuList("frmEInvoiceQueryIssued");
@@ -495,7 +550,8 @@ TEST_F(RegisterTest, PdfViewerPageServesTheFileFromMemoryOnceAndLeavesNothingOnD
 class TFakeAddendas : public TfrmTemplateEdit3 {
  public:
   explicit TFakeAddendas(TIWApplication& app) : TfrmTemplateEdit3(app, "frmTemplateAddendas") {
-    KVRFormEdit.MasterSQL.SetText("SELECT [Id],[Company],[XML_Addenda] FROM *database*.[electronic_invoice] WHERE *filter*");
+    KVRFormEdit.MasterSQL.SetText(
+        "SELECT [Id],[Company],[XML_Addenda] FROM *database*.[electronic_invoice] WHERE *filter*");
     KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*'");
     AddTab("tabAddenda", "Addenda", true);
   }
@@ -507,7 +563,8 @@ TEST_F(RegisterTest, GenerarOpensTheAddendaCaptureAndTheRecordShowsItsAddendaAft
   auto& f = Open("a1");
   d.Fire("tabsPager", "select", std::to_string(TabIndex(f.tabsPager, f.tabXMLAddenda)));
   const EventAnswer none = d.Fire("btnAddenda", "click");
-  EXPECT_NE(none.Oob.find("Módulo no disponible"), std::string::npos) << "until the addenda subsystem lands";
+  EXPECT_NE(none.Oob.find("Módulo no disponible"), std::string::npos)
+      << "until the addenda subsystem lands";
   EXPECT_FALSE(f.PleaseRefresh);
   EXPECT_EQ(d.ActiveForm(), &f);
 
@@ -517,8 +574,10 @@ TEST_F(RegisterTest, GenerarOpensTheAddendaCaptureAndTheRecordShowsItsAddendaAft
   ASSERT_NE(capture, nullptr);
   EXPECT_EQ(capture->KVRFormEdit.CurrentId, "a1");
   EXPECT_TRUE(f.PleaseRefresh);
-  kit.Exec("UPDATE *database*.[electronic_invoice] SET [XML_Addenda]='<addenda/>', [XML_Addenda_Type]='Walmart' "
-           "WHERE [Id]='a1'");
+  kit.Exec(
+      "UPDATE *database*.[electronic_invoice] SET [XML_Addenda]='<addenda/>', "
+      "[XML_Addenda_Type]='Walmart' "
+      "WHERE [Id]='a1'");
   d.Fire("btnToolBarBack", "click");
   EXPECT_EQ(d.ActiveForm(), &f);
   EXPECT_FALSE(f.PleaseRefresh);

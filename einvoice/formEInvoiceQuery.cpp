@@ -1,8 +1,8 @@
 #include "einvoice/formEInvoiceQuery.h"
 
 #include "core/forms/functionsSarvik.h"
-#include "core/web/Application.h"
 #include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
 #include "core/web/Grid.h"
 #include "einvoice/KVREInvoiceRules.h"
 #include "einvoice/formEInvoiceEdit.h"
@@ -11,9 +11,11 @@ namespace kvr {
 
 using namespace web;
 
-TfrmEInvoiceQuery::TfrmEInvoiceQuery(TIWApplication& app) : TfrmTemplateQuery3(app, "frmEInvoiceQuery") {
+TfrmEInvoiceQuery::TfrmEInvoiceQuery(TIWApplication& app)
+    : TfrmTemplateQuery3(app, "frmEInvoiceQuery") {
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT *limitmssql* [Status], [Type_Code], [DateTime], [Serie], [Number], [Folio], [Unique_Id], "
+      "SELECT *limitmssql* [Status], [Type_Code], [DateTime], [Serie], [Number], [Folio], "
+      "[Unique_Id], "
       "[UUID], [Sender_TaxId], [Sender_Name], [Receptor_TaxId], [Receptor_Name], [Currency_Id], "
       "[Currency_Exchange], [Total_Amount], [Impuestos_Traslado_IVA], [Impuestos_Traslado_IEPS], "
       "[Impuestos_Retencion_IVA], [Impuestos_Retencion_ISR], [DateTime_Insert_Record], [GL_Year], "
@@ -48,7 +50,9 @@ TfrmEInvoiceQuery::TfrmEInvoiceQuery(TIWApplication& app) : TfrmTemplateQuery3(a
                            {"Status_SAT", "Status SAT", 12},
                            {"Status_SAT_69B", "SAT 69B", 10},
                            {"Id", "Id", 10}};
-  gridDataQuery.Columns[0].ImageFor = [](const std::string& v) { return TIWCGJQGridOptionsColModel0GetImage(v); };
+  gridDataQuery.Columns[0].ImageFor = [](const std::string& v) {
+    return TIWCGJQGridOptionsColModel0GetImage(v);
+  };
   gridDataQuery.Columns[0].Searchable = false;
 }
 
@@ -59,8 +63,8 @@ std::string TfrmEInvoiceQuery::TIWCGJQGridOptionsColModel0GetImage(const std::st
 void TfrmEInvoiceQuery::RestrictSeries() {
   FRestricted = true;
   if (!KVRUserSession) return;
-  const std::string parameter =
-      KVRUserSession->ParametersDatabaseRead("TfrmEInvoiceEdit", "Security_FilterSerie_BU", "false");
+  const std::string parameter = KVRUserSession->ParametersDatabaseRead(
+      "TfrmEInvoiceEdit", "Security_FilterSerie_BU", "false");
   if (!einvoice::SeriesRestrictionApplies(KVRUserSession->IsAdministrator(), parameter)) return;
   // The user's id reaches the statement bound, as the list's filter value.
   KVRFormQuery.QueryFilter.SetText(KVRFormQuery.QueryFilter.Text() + " AND (" +

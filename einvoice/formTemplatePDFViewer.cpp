@@ -62,7 +62,8 @@ void TfrmTemplatePDFViewer::IWAppFormRender() {
       std::ostringstream bytes;
       bytes << in.rdbuf();
       in.close();
-      viewerPDF.URL = App().CacheFile(bytes.str(), fs::path(FPDFFileName).filename().string(), "application/pdf");
+      viewerPDF.URL = App().CacheFile(bytes.str(), fs::path(FPDFFileName).filename().string(),
+                                      "application/pdf");
       // The session keeps its own copy; nothing stays on disk.
       fs::remove(FPDFFileName, ec);
     }
@@ -79,7 +80,9 @@ void TfrmTemplatePDFViewer::btnToolBarBackJQButtonOptionsClick() {
   if (us) us->GKVRIWFormsManager.IWFormDelete(Name());
   Release();
   if (us && us->GKVRIWFormsManager.IWFormLastForm() >= 0)
-    if (auto* below = us->GKVRIWFormsManager.IWFormItems.Items(us->GKVRIWFormsManager.IWFormLastForm()).IWForm())
+    if (auto* below =
+            us->GKVRIWFormsManager.IWFormItems.Items(us->GKVRIWFormsManager.IWFormLastForm())
+                .IWForm())
       below->Show();
 }
 

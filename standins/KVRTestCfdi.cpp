@@ -76,7 +76,8 @@ std::string Transform(const std::string& stylesheet, const std::string& xml) {
   const std::string path = ReferenceDir() + kSat + stylesheet;
   auto it = g_sheets.find(path);
   if (it == g_sheets.end()) {
-    xsltStylesheetPtr sheet = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(path.c_str()));
+    xsltStylesheetPtr sheet =
+        xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(path.c_str()));
     if (!sheet) throw std::runtime_error("the stylesheet does not load: " + path);
     it = g_sheets.emplace(path, sheet).first;
   }
@@ -87,7 +88,8 @@ std::string Transform(const std::string& stylesheet, const std::string& xml) {
   xmlChar* text = nullptr;
   int len = 0;
   if (out) xsltSaveResultToString(&text, &len, out, it->second);
-  std::string result = text ? std::string(reinterpret_cast<char*>(text), static_cast<size_t>(len)) : "";
+  std::string result =
+      text ? std::string(reinterpret_cast<char*>(text), static_cast<size_t>(len)) : "";
   xmlFree(text);
   if (out) xmlFreeDoc(out);
   xmlFreeDoc(doc);
@@ -114,7 +116,8 @@ void Load(pugi::xml_document& doc, const std::string& xml) {
 
 pugi::xml_node Root(pugi::xml_document& doc) {
   pugi::xml_node root = doc.document_element();
-  if (std::string(root.name()) != "cfdi:Comprobante") throw std::runtime_error("Error: el texto no es un CFDI");
+  if (std::string(root.name()) != "cfdi:Comprobante")
+    throw std::runtime_error("Error: el texto no es un CFDI");
   return root;
 }
 
@@ -143,7 +146,8 @@ std::string CertificateDer(X509* cert) {
   return out;
 }
 
-bool VerifySeal(const std::string& certBase64, const std::string& data, const std::string& sealBase64, bool sha1) {
+bool VerifySeal(const std::string& certBase64, const std::string& data,
+                const std::string& sealBase64, bool sha1) {
   const std::string der = DecodeBase64(certBase64);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
   X509* cert = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
@@ -151,10 +155,11 @@ bool VerifySeal(const std::string& certBase64, const std::string& data, const st
   EVP_PKEY* key = X509_get_pubkey(cert);
   const std::string seal = DecodeBase64(sealBase64);
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  bool ok = key && !seal.empty() &&
-            EVP_DigestVerifyInit(ctx, nullptr, sha1 ? EVP_sha1() : EVP_sha256(), nullptr, key) == 1 &&
-            EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(seal.data()), seal.size(),
-                             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  bool ok =
+      key && !seal.empty() &&
+      EVP_DigestVerifyInit(ctx, nullptr, sha1 ? EVP_sha1() : EVP_sha256(), nullptr, key) == 1 &&
+      EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(seal.data()), seal.size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
   EVP_MD_CTX_free(ctx);
   EVP_PKEY_free(key);
   X509_free(cert);
@@ -179,7 +184,8 @@ std::string SchemaErrors32(const std::string& xml) {
       vctx,
       [](void* ctx, xmlError* e) {
         auto* out = static_cast<std::string*>(ctx);
-        if (out->size() < 2000 && e && e->message) *out += (out->empty() ? "" : "; ") + std::string(e->message);
+        if (out->size() < 2000 && e && e->message)
+          *out += (out->empty() ? "" : "; ") + std::string(e->message);
       },
       &errors);
   const int rc = doc ? xmlSchemaValidateDoc(vctx, doc) : -1;
@@ -218,7 +224,8 @@ std::string CfdiOriginalString(const std::string& xml) {
 }
 
 std::string StampOriginalString(const std::string& stampXml, const std::string& version) {
-  if (version == "1.1") return Transform("cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", stampXml);
+  if (version == "1.1")
+    return Transform("cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt", stampXml);
   return Transform("timbrefiscaldigital/cadenaoriginal_TFD_1_0.xslt", stampXml);
 }
 
@@ -239,7 +246,8 @@ TTestSigner TTestSigner::FromFiles(const std::string& keyFile, const std::string
   TTestSigner s;
   const std::string keyDer = ReadFile(keyFile), cerDer = ReadFile(cerFile);
   BIO* bio = BIO_new_mem_buf(keyDer.data(), static_cast<int>(keyDer.size()));
-  EVP_PKEY* key = d2i_PKCS8PrivateKey_bio(bio, nullptr, nullptr, const_cast<char*>(password.c_str()));
+  EVP_PKEY* key =
+      d2i_PKCS8PrivateKey_bio(bio, nullptr, nullptr, const_cast<char*>(password.c_str()));
   BIO_free(bio);
   if (!key) throw std::runtime_error("the test key does not open: " + keyFile);
   s.FKey = std::make_unique<Key>();
@@ -263,16 +271,16 @@ TTestSigner TTestSigner::Generate(const std::string& rfc, const std::string& nam
   RAND_bytes(r, sizeof r);
   std::string number = "3000100000090000";
   for (unsigned char c : r) number += static_cast<char>('0' + c % 10);
-  BIGNUM* bn = BN_bin2bn(reinterpret_cast<const unsigned char*>(number.data()), static_cast<int>(number.size()),
-                         nullptr);
+  BIGNUM* bn = BN_bin2bn(reinterpret_cast<const unsigned char*>(number.data()),
+                         static_cast<int>(number.size()), nullptr);
   BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert));
   BN_free(bn);
   X509_set_version(cert, 2);
   X509_gmtime_adj(X509_getm_notBefore(cert), -86400L * 365);
   X509_gmtime_adj(X509_getm_notAfter(cert), 86400L * 365 * 4);
   X509_NAME* subject = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(name.c_str()), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8,
+                             reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
   X509_NAME_add_entry_by_txt(subject, "x500UniqueIdentifier", MBSTRING_UTF8,
                              reinterpret_cast<const unsigned char*>(rfc.c_str()), -1, -1, 0);
   X509_set_issuer_name(cert, subject);
@@ -289,8 +297,10 @@ std::string TTestSigner::Sign(const std::string& data, bool sha1) const {
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   size_t len = 0;
   std::string sig;
-  if (EVP_DigestSignInit(ctx, nullptr, sha1 ? EVP_sha1() : EVP_sha256(), nullptr, FKey->Pkey) == 1 &&
-      EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
+  if (EVP_DigestSignInit(ctx, nullptr, sha1 ? EVP_sha1() : EVP_sha256(), nullptr, FKey->Pkey) ==
+          1 &&
+      EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()),
+                     data.size()) == 1) {
     sig.resize(len);
     if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
                        reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
@@ -327,7 +337,8 @@ std::string StampCfdi(const std::string& xml, const std::string& uuid, const std
   pugi::xml_node complemento = root.child("cfdi:Complemento");
   if (!complemento) {
     pugi::xml_node addenda = root.child("cfdi:Addenda");
-    complemento = addenda ? root.insert_child_before("cfdi:Complemento", addenda) : root.append_child("cfdi:Complemento");
+    complemento = addenda ? root.insert_child_before("cfdi:Complemento", addenda)
+                          : root.append_child("cfdi:Complemento");
   }
   pugi::xml_node tfd = complemento.append_child("tfd:TimbreFiscalDigital");
   SetAttr(tfd, "xmlns:tfd", "http://www.sat.gob.mx/TimbreFiscalDigital");
@@ -343,9 +354,10 @@ std::string StampCfdi(const std::string& xml, const std::string& uuid, const std
     SetAttr(tfd, "noCertificadoSAT", provider.CertificateNumber());
     SetAttr(tfd, "selloSAT", "");
   } else {
-    SetAttr(tfd, "xsi:schemaLocation",
-            "http://www.sat.gob.mx/TimbreFiscalDigital "
-            "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd");
+    SetAttr(
+        tfd, "xsi:schemaLocation",
+        "http://www.sat.gob.mx/TimbreFiscalDigital "
+        "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd");
     SetAttr(tfd, "Version", "1.1");
     SetAttr(tfd, "UUID", uuid);
     SetAttr(tfd, "FechaTimbrado", stampedAt);
@@ -356,7 +368,8 @@ std::string StampCfdi(const std::string& xml, const std::string& uuid, const std
   }
   std::ostringstream own;
   tfd.print(own, "", pugi::format_raw);
-  SetAttr(tfd, v32 ? "selloSAT" : "SelloSAT", provider.Sign(StampOriginalString(own.str(), v32 ? "1.0" : "1.1")));
+  SetAttr(tfd, v32 ? "selloSAT" : "SelloSAT",
+          provider.Sign(StampOriginalString(own.str(), v32 ? "1.0" : "1.1")));
   return Save(doc);
 }
 
@@ -388,8 +401,8 @@ TCfdiCheck CheckCfdi(const std::string& xml, const std::string& expectedVersion)
   pugi::xml_node root = doc.document_element();
   c.Version = VersionOf(root);
   if (c.Version != expectedVersion) {
-    c.Errors.push_back("Error: el CFDI es versión " + c.Version + "; este servicio valida la versión " +
-                       expectedVersion);
+    c.Errors.push_back("Error: el CFDI es versión " + c.Version +
+                       "; este servicio valida la versión " + expectedVersion);
     return c;
   }
   const bool v32 = c.Version == "3.2";
@@ -415,12 +428,14 @@ TCfdiCheck CheckCfdi(const std::string& xml, const std::string& expectedVersion)
     return c;
   }
   try {
-    c.SealValid = VerifySeal(root.attribute(v32 ? "certificado" : "Certificado").value(), CfdiOriginalString(xml),
-                             root.attribute(v32 ? "sello" : "Sello").value(), v32);
+    c.SealValid =
+        VerifySeal(root.attribute(v32 ? "certificado" : "Certificado").value(),
+                   CfdiOriginalString(xml), root.attribute(v32 ? "sello" : "Sello").value(), v32);
   } catch (const std::exception&) {
     c.SealValid = false;
   }
-  if (!c.SealValid) c.Errors.push_back("Error: el sello del CFDI no corresponde a su cadena original");
+  if (!c.SealValid)
+    c.Errors.push_back("Error: el sello del CFDI no corresponde a su cadena original");
   if (v32) {
     const std::string schema = SchemaErrors32(xml);
     c.SchemaValid = schema.empty();
@@ -433,8 +448,8 @@ TCfdiCheck CheckCfdi(const std::string& xml, const std::string& expectedVersion)
 
 std::string ValidationXml(const TCfdiCheck& check, const std::string& xml) {
   namespace V = cfdi::Valida_DataBinding;
-  auto doc = xml::LoadXMLDocumentFromString("<Validacion xmlns=\"" + std::string(V::TargetNamespace) +
-                                            "\"><Documento/></Validacion>");
+  auto doc = xml::LoadXMLDocumentFromString(
+      "<Validacion xmlns=\"" + std::string(V::TargetNamespace) + "\"><Documento/></Validacion>");
   auto root = V::GetValidacion(doc);
   auto d = root->Documento();
   d->SetUUID(check.UUID);
@@ -461,82 +476,103 @@ std::string DraftXml(const TCfdiDraft& f) {
     subTotal += importe;
     iva += tax;
     if (v32)
-      concepts += "<cfdi:Concepto cantidad=\"" + A(l.Cantidad) + "\" unidad=\"" + A(l.Unidad) + "\" descripcion=\"" +
-                  A(l.Descripcion) + "\" valorUnitario=\"" + A(l.ValorUnitario) + "\" importe=\"" + Money2(importe) +
-                  "\"/>";
+      concepts += "<cfdi:Concepto cantidad=\"" + A(l.Cantidad) + "\" unidad=\"" + A(l.Unidad) +
+                  "\" descripcion=\"" + A(l.Descripcion) + "\" valorUnitario=\"" +
+                  A(l.ValorUnitario) + "\" importe=\"" + Money2(importe) + "\"/>";
     else
-      concepts += "<cfdi:Concepto ClaveProdServ=\"" + A(l.ClaveProdServ) + "\" Cantidad=\"" + A(l.Cantidad) +
-                  "\" ClaveUnidad=\"" + A(l.ClaveUnidad) + "\" Unidad=\"" + A(l.Unidad) + "\" Descripcion=\"" +
-                  A(l.Descripcion) + "\" ValorUnitario=\"" + A(l.ValorUnitario) + "\" Importe=\"" + Money2(importe) +
+      concepts += "<cfdi:Concepto ClaveProdServ=\"" + A(l.ClaveProdServ) + "\" Cantidad=\"" +
+                  A(l.Cantidad) + "\" ClaveUnidad=\"" + A(l.ClaveUnidad) + "\" Unidad=\"" +
+                  A(l.Unidad) + "\" Descripcion=\"" + A(l.Descripcion) + "\" ValorUnitario=\"" +
+                  A(l.ValorUnitario) + "\" Importe=\"" + Money2(importe) +
                   "\"><cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado Base=\"" + Money2(importe) +
-                  "\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"" + Money2(tax) +
-                  "\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>";
+                  "\" Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"" +
+                  Money2(tax) + "\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Concepto>";
   }
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   if (v32) {
-    const TKVRMoney4 isr = f.RetencionISR.empty() ? TKVRMoney4() : TKVRMoney4::Parse(f.RetencionISR);
-    const TKVRMoney4 retIva = f.RetencionIVA.empty() ? TKVRMoney4() : TKVRMoney4::Parse(f.RetencionIVA);
+    const TKVRMoney4 isr =
+        f.RetencionISR.empty() ? TKVRMoney4() : TKVRMoney4::Parse(f.RetencionISR);
+    const TKVRMoney4 retIva =
+        f.RetencionIVA.empty() ? TKVRMoney4() : TKVRMoney4::Parse(f.RetencionIVA);
     const TKVRMoney4 total = subTotal + iva - isr - retIva;
-    out += "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
-           "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv32.xsd\" version=\"3.2\" serie=\"" + A(f.Serie) +
-           "\" folio=\"" + A(f.Folio) + "\" fecha=\"" + A(f.Fecha) +
-           "\" sello=\"\" formaDePago=\"PAGO EN UNA SOLA EXHIBICION\" noCertificado=\"\" certificado=\"\" subTotal=\"" +
-           Money2(subTotal) + "\" Moneda=\"" + A(f.Moneda) + "\" total=\"" + Money2(total) +
-           "\" tipoDeComprobante=\"" + (f.Kind == "E" ? "egreso" : "ingreso") +
-           "\" metodoDePago=\"03\" LugarExpedicion=\"Monterrey\">";
+    out +=
+        "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
+        "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv32.xsd\" version=\"3.2\" serie=\"" +
+        A(f.Serie) + "\" folio=\"" + A(f.Folio) + "\" fecha=\"" + A(f.Fecha) +
+        "\" sello=\"\" formaDePago=\"PAGO EN UNA SOLA EXHIBICION\" noCertificado=\"\" "
+        "certificado=\"\" subTotal=\"" +
+        Money2(subTotal) + "\" Moneda=\"" + A(f.Moneda) + "\" total=\"" + Money2(total) +
+        "\" tipoDeComprobante=\"" + (f.Kind == "E" ? "egreso" : "ingreso") +
+        "\" metodoDePago=\"03\" LugarExpedicion=\"Monterrey\">";
     out += "<cfdi:Emisor rfc=\"" + A(f.EmisorRfc) + "\" nombre=\"" + A(f.EmisorNombre) +
            "\"><cfdi:RegimenFiscal Regimen=\"" + A(f.Regimen) + "\"/></cfdi:Emisor>";
-    out += "<cfdi:Receptor rfc=\"" + A(f.ReceptorRfc) + "\" nombre=\"" + A(f.ReceptorNombre) + "\"/>";
+    out +=
+        "<cfdi:Receptor rfc=\"" + A(f.ReceptorRfc) + "\" nombre=\"" + A(f.ReceptorNombre) + "\"/>";
     out += "<cfdi:Conceptos>" + concepts + "</cfdi:Conceptos>";
     out += "<cfdi:Impuestos";
-    if (!isr.IsZero() || !retIva.IsZero()) out += " totalImpuestosRetenidos=\"" + Money2(isr + retIva) + "\"";
+    if (!isr.IsZero() || !retIva.IsZero())
+      out += " totalImpuestosRetenidos=\"" + Money2(isr + retIva) + "\"";
     out += " totalImpuestosTrasladados=\"" + Money2(iva) + "\">";
     if (!isr.IsZero() || !retIva.IsZero()) {
       out += "<cfdi:Retenciones>";
-      if (!isr.IsZero()) out += "<cfdi:Retencion impuesto=\"ISR\" importe=\"" + Money2(isr) + "\"/>";
-      if (!retIva.IsZero()) out += "<cfdi:Retencion impuesto=\"IVA\" importe=\"" + Money2(retIva) + "\"/>";
+      if (!isr.IsZero())
+        out += "<cfdi:Retencion impuesto=\"ISR\" importe=\"" + Money2(isr) + "\"/>";
+      if (!retIva.IsZero())
+        out += "<cfdi:Retencion impuesto=\"IVA\" importe=\"" + Money2(retIva) + "\"/>";
       out += "</cfdi:Retenciones>";
     }
-    out += "<cfdi:Traslados><cfdi:Traslado impuesto=\"IVA\" tasa=\"16.00\" importe=\"" + Money2(iva) +
-           "\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Comprobante>";
+    out += "<cfdi:Traslados><cfdi:Traslado impuesto=\"IVA\" tasa=\"16.00\" importe=\"" +
+           Money2(iva) + "\"/></cfdi:Traslados></cfdi:Impuestos></cfdi:Comprobante>";
     return out;
   }
   const bool pago = f.Kind == "P";
   out += "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" ";
   if (pago) out += "xmlns:pago10=\"http://www.sat.gob.mx/Pagos\" ";
-  out += "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
-         "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd";
-  if (pago) out += " http://www.sat.gob.mx/Pagos http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd";
-  out += "\" Version=\"3.3\" Serie=\"" + A(f.Serie) + "\" Folio=\"" + A(f.Folio) + "\" Fecha=\"" + A(f.Fecha) + "\"";
+  out +=
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
+      "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd";
+  if (pago)
+    out +=
+        " http://www.sat.gob.mx/Pagos http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd";
+  out += "\" Version=\"3.3\" Serie=\"" + A(f.Serie) + "\" Folio=\"" + A(f.Folio) + "\" Fecha=\"" +
+         A(f.Fecha) + "\"";
   if (pago) {
-    out += " SubTotal=\"0\" Moneda=\"XXX\" Total=\"0\" TipoDeComprobante=\"P\" LugarExpedicion=\"64000\">";
+    out +=
+        " SubTotal=\"0\" Moneda=\"XXX\" Total=\"0\" TipoDeComprobante=\"P\" "
+        "LugarExpedicion=\"64000\">";
   } else {
-    out += " FormaPago=\"03\" SubTotal=\"" + Money2(subTotal) + "\" Moneda=\"" + A(f.Moneda) + "\" Total=\"" +
-           Money2(subTotal + iva) + "\" TipoDeComprobante=\"" + A(f.Kind) +
+    out += " FormaPago=\"03\" SubTotal=\"" + Money2(subTotal) + "\" Moneda=\"" + A(f.Moneda) +
+           "\" Total=\"" + Money2(subTotal + iva) + "\" TipoDeComprobante=\"" + A(f.Kind) +
            "\" MetodoPago=\"PPD\" LugarExpedicion=\"64000\">";
   }
   if (!f.RelatedUUID.empty())
-    out += "<cfdi:CfdiRelacionados TipoRelacion=\"04\"><cfdi:CfdiRelacionado UUID=\"" + A(f.RelatedUUID) +
-           "\"/></cfdi:CfdiRelacionados>";
-  out += "<cfdi:Emisor Rfc=\"" + A(f.EmisorRfc) + "\" Nombre=\"" + A(f.EmisorNombre) + "\" RegimenFiscal=\"" +
-         A(f.Regimen) + "\"/>";
-  out += "<cfdi:Receptor Rfc=\"" + A(f.ReceptorRfc) + "\" Nombre=\"" + A(f.ReceptorNombre) + "\" UsoCFDI=\"" +
-         (pago ? std::string("P01") : A(f.UsoCFDI)) + "\"/>";
+    out += "<cfdi:CfdiRelacionados TipoRelacion=\"04\"><cfdi:CfdiRelacionado UUID=\"" +
+           A(f.RelatedUUID) + "\"/></cfdi:CfdiRelacionados>";
+  out += "<cfdi:Emisor Rfc=\"" + A(f.EmisorRfc) + "\" Nombre=\"" + A(f.EmisorNombre) +
+         "\" RegimenFiscal=\"" + A(f.Regimen) + "\"/>";
+  out += "<cfdi:Receptor Rfc=\"" + A(f.ReceptorRfc) + "\" Nombre=\"" + A(f.ReceptorNombre) +
+         "\" UsoCFDI=\"" + (pago ? std::string("P01") : A(f.UsoCFDI)) + "\"/>";
   if (pago) {
-    out += "<cfdi:Conceptos><cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" ClaveUnidad=\"ACT\" "
-           "Descripcion=\"Pago\" ValorUnitario=\"0\" Importe=\"0\"/></cfdi:Conceptos>";
-    out += "<cfdi:Complemento><pago10:Pagos Version=\"1.0\"><pago10:Pago FechaPago=\"" + A(f.PagoFecha) +
-           "\" FormaDePagoP=\"03\" MonedaP=\"MXN\" Monto=\"" + A(f.PagoMonto) +
+    out +=
+        "<cfdi:Conceptos><cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" "
+        "ClaveUnidad=\"ACT\" "
+        "Descripcion=\"Pago\" ValorUnitario=\"0\" Importe=\"0\"/></cfdi:Conceptos>";
+    out += "<cfdi:Complemento><pago10:Pagos Version=\"1.0\"><pago10:Pago FechaPago=\"" +
+           A(f.PagoFecha) + "\" FormaDePagoP=\"03\" MonedaP=\"MXN\" Monto=\"" + A(f.PagoMonto) +
            "\"><pago10:DoctoRelacionado IdDocumento=\"" + A(f.PagoUUID) +
-           "\" MonedaDR=\"MXN\" MetodoDePagoDR=\"PPD\" NumParcialidad=\"1\" ImpSaldoAnt=\"" + A(f.PagoMonto) +
-           "\" ImpPagado=\"" + A(f.PagoMonto) +
+           "\" MonedaDR=\"MXN\" MetodoDePagoDR=\"PPD\" NumParcialidad=\"1\" ImpSaldoAnt=\"" +
+           A(f.PagoMonto) + "\" ImpPagado=\"" + A(f.PagoMonto) +
            "\" ImpSaldoInsoluto=\"0.00\"/></pago10:Pago></pago10:Pagos></cfdi:Complemento>";
   } else {
     out += "<cfdi:Conceptos>" + concepts + "</cfdi:Conceptos>";
     out += "<cfdi:Impuestos TotalImpuestosTrasladados=\"" + Money2(iva) +
-           "\"><cfdi:Traslados><cfdi:Traslado Impuesto=\"002\" TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" "
-           "Importe=\"" + Money2(iva) + "\"/></cfdi:Traslados></cfdi:Impuestos>";
+           "\"><cfdi:Traslados><cfdi:Traslado Impuesto=\"002\" TipoFactor=\"Tasa\" "
+           "TasaOCuota=\"0.160000\" "
+           "Importe=\"" +
+           Money2(iva) + "\"/></cfdi:Traslados></cfdi:Impuestos>";
   }
   out += "</cfdi:Comprobante>";
   return out;

@@ -31,7 +31,8 @@ class TTestSigner {
   TTestSigner(TTestSigner&&) noexcept;
   TTestSigner& operator=(TTestSigner&&) noexcept;
   // An encrypted PKCS#8 key (DER) with its certificate (DER).
-  static TTestSigner FromFiles(const std::string& keyFile, const std::string& password, const std::string& cerFile);
+  static TTestSigner FromFiles(const std::string& keyFile, const std::string& password,
+                               const std::string& cerFile);
   // A new RSA key with a self-signed certificate of its own for `rfc`.
   static TTestSigner Generate(const std::string& rfc, const std::string& name);
   // The Base64 signature of `data` (SHA-256, or SHA-1 for 3.2 seals).
