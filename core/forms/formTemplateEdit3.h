@@ -295,6 +295,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   void ApplyBusinessKit();
   virtual void ddwGroupCode01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender);
+  // The group-code list of one kind for browsing and maintenance: new codes
+  // get the kind ("Módulo no disponible" without the list).
+  void OpenGroupCodesList(const std::string& kind);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.
