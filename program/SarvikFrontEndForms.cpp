@@ -10,6 +10,7 @@
 #include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
+#include "ledger/KVRLedgerForms.h"
 #include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
@@ -24,6 +25,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterReportsForms();
   RegisterCfdiForms();
   RegisterMasterDataForms();
+  RegisterLedgerForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
