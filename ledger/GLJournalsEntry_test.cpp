@@ -163,6 +163,31 @@ TEST_F(GLJournalsEntryTest, LinesChangeAtStatusSevenAndNotFromTen) {
   }
 }
 
+TEST_F(GLJournalsEntryTest, TheReloadTimerPutsHeaderAndLinesBackIntoEditBelowStatusTen) {
+  const struct {
+    int status;
+    bool editing;
+  } cases[] = {{0, true}, {7, true}, {10, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "j" + std::to_string(++n);
+    Journal(id, c.status, "b03", "", std::to_string(n));
+    Line(id, 1, "10", "0");
+    auto& f = Open(id);
+    // A form coming back from a lookup asks for it.
+    f.PreventBugDataset = true;
+    if (IsEditing(f.dataset1)) f.dataset1.Cancel();
+    d.Page();
+    EXPECT_FALSE(f.PreventBugDataset);
+    EXPECT_EQ(d.Get<TIWTimer>("timerReload").Enabled, true) << c.status;
+    Fire("timerReload", "timer");
+    EXPECT_FALSE(d.Get<TIWTimer>("timerReload").Enabled);
+    EXPECT_EQ(IsEditing(f.dataset1), c.editing) << c.status;
+    EXPECT_EQ(IsEditing(f.datasetTransactions), c.editing) << c.status;
+    Fire("btnToolBarBack", "click");
+  }
+}
+
 TEST_F(GLJournalsEntryTest, DeletingAJournalTakesItsLinesAndAttachments) {
   Journal("j1", 0);
   Line("j1", 1, "10", "0");
