@@ -59,9 +59,9 @@ void Seed(testkit::TFormsTestKit& kit, int lines) {
   for (const char* f : {"frmGLJournalsEntryQuery", "frmGLJournalsEntryEdit"}) kit.Letters(f, "AEIDFVRX");
 }
 
-TfrmGLJournalsEntryEdit* OpenJournal(testkit::TFormsTestKit& kit, web::HeadlessDriver& d) {
-  auto& list = kit.OpenList<TfrmGLJournalsEntryQuery>(d);
-  (void)list;
+// The journal opened from the list (the list opened first when `fresh`).
+TfrmGLJournalsEntryEdit* OpenJournal(testkit::TFormsTestKit& kit, web::HeadlessDriver& d, bool fresh = true) {
+  if (fresh) kit.OpenList<TfrmGLJournalsEntryQuery>(d);
   if (d.Fire("gridDataQuery", "select", "j1").Status != 200) return nullptr;
   if (d.Fire("gridDataQuery", "btn", "edit").Status != 200) return nullptr;
   return dynamic_cast<TfrmGLJournalsEntryEdit*>(d.ActiveForm());
@@ -84,12 +84,14 @@ void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
   std::vector<TGLJournalLine> lines;
   if (f->ReadLines("j1", lines) != "OK") return state.SkipWithError("the lines were not read");
   GLCalculateReportingValues(lines, "rep", TKVRMoney4::Parse("19.4321"));
+  // The journal back to a draft without reporting amounts, opened again.
   auto reset = [&] {
     kit.Exec("UPDATE *database*.[gl_journals_master] SET [Status]=0 WHERE [Id]='j1'");
     kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Reporting_Debit]=0,[Reporting_Credit]=0,"
              "[Reporting_Currency_Exchange]=0 WHERE [Id_Journal]='j1'");
-    f->KVRFormEdit.Refresh();
-    d.Page();  // the toolbar as the record now stands
+    d.Fire("btnToolBarBack", "click");
+    f = OpenJournal(kit, d, false);
+    return f != nullptr;
   };
   auto program = [&] {
     if (d.Fire("btnToolBarApprove", "click").Status != 200) return false;
@@ -124,7 +126,7 @@ void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
   double programTime = 0, rawTime = 0;
   bool approved = true;
   for (auto _ : state) {
-    reset();
+    if (!reset()) return state.SkipWithError("the journal did not open again");
     auto t0 = Clock::now();
     approved = program() && approved;
     auto t1 = Clock::now();

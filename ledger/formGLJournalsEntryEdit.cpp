@@ -637,7 +637,11 @@ void TfrmGLJournalsEntryEdit::FillLabels() {
 // ---- the lines and their tabs
 
 void TfrmGLJournalsEntryEdit::ReloadLines() {
+  // The line shown stays the one shown (a change dropped is read again).
+  const std::string keep = datasetTransactions.Active() ? FieldText(datasetTransactions, "Id") : std::string();
+  if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
   KVRFormEdit.RefreshExtraDataset(0);  // the grid's rows follow (AfterOpen)
+  if (!keep.empty()) LocateLine(keep);
 }
 
 bool TfrmGLJournalsEntryEdit::LocateLine(const std::string& id) {
