@@ -209,6 +209,10 @@ TEST_F(GLJournalsLookupsTest, ATypedSearchIsATextEvenWithAQuoteOrAnAsterisk) {
     const Rows offered = Search("ddwTransContact", term);
     EXPECT_EQ(last.Status, 200) << term;
     EXPECT_EQ(offered, std::string(term).find("OR") == std::string::npos ? Rows{"ct1"} : Rows{}) << term;
+    // The text travels as a value: the statement never holds it.
+    auto* list = dynamic_cast<TKVRQuery*>(d.Get<TIWCGDropDownDataLink>("ddwTransContact").ListSource->DataSet());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->SQLSent().find(std::string(term).substr(2)), std::string::npos) << list->SQLSent();
   }
 }
 

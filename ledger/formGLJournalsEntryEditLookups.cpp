@@ -162,15 +162,22 @@ bool TfrmGLJournalsEntryEdit::GlobalDetailGroupCodes() const {
 
 void TfrmGLJournalsEntryEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
                                                                        std::string& ATerm) {
-  // ">>-" (clear) is the base's; a search needs three characters.
-  if (ATerm.rfind(">>", 0) != 0 && !SearchLongEnough(ATerm)) return;
-  TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
+  // ">>-" (clear) is the base's; a search needs three characters, and its
+  // text travels bound.
+  if (ATerm.rfind(">>", 0) == 0)
+    return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
+  if (HeaderStatus() >= 10 || !SearchLongEnough(ATerm)) return;
+  DropDownSearch(Sender, ATerm, "");
 }
 
 void TfrmGLJournalsEntryEdit::ddwGroupCode01DataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
                                                                    std::string& ATerm) {
-  if (ATerm.rfind(">>", 0) != 0 && !SearchLongEnough(ATerm)) return;
-  TfrmTemplateEdit3::ddwGroupCode01DataLinkFilterDataSet(Sender, ADataSet, ATerm);
+  auto* d = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
+  if (!d) return;
+  if (ATerm.rfind(">>", 0) == 0)
+    return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
+  if (HeaderStatus() >= 10 || !SearchLongEnough(ATerm)) return;
+  DropDownSearch(Sender, ATerm, GroupCodeKind(vGroupCodePrefix, d->FieldName()));
 }
 
 void TfrmGLJournalsEntryEdit::ddwGroupCodeDet01DataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
@@ -181,8 +188,8 @@ void TfrmGLJournalsEntryEdit::ddwGroupCodeDet01DataLinkFilterDataSet(Component* 
     TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
     return;
   }
-  if (!SearchLongEnough(ATerm) || HeaderStatus() >= 10) return;
-  DropDownFilter(Sender, ADataSet, ATerm, GLDetailGroupCodeKind(vGroupCodePrefix, GlobalDetailGroupCodes(), d->FieldName()));
+  if (HeaderStatus() >= 10 || !SearchLongEnough(ATerm)) return;
+  DropDownSearch(Sender, ATerm, GLDetailGroupCodeKind(vGroupCodePrefix, GlobalDetailGroupCodes(), d->FieldName()));
 }
 
 void TfrmGLJournalsEntryEdit::btnCatalogGroupCodesDet01JQButtonOptionsClick(TKVRConditionButton& Sender) {

@@ -157,6 +157,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // term re-opens the extra datasets that feed its list.
   void DropDownFilter(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm,
                       const std::string& AExtraFilter);
+  // The same with the term and the extra condition bound as values, never
+  // part of the statement (TKVRIWFormEdit::OpenExtraDatasetSearch).
+  void DropDownSearch(web::Component* Sender, const std::string& ATerm, const std::string& AExtraFilter);
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
