@@ -1,7 +1,7 @@
 // The raw sqlite3 side of the benches that time a list of the program
 // against the same statement on the bare C API, in the same run: a bare
 // connection to the list's database file with what the data layer gives
-// SQLite (the KVR_CI collation, CONCAT), every row read as text, and the
+// SQLite (the KVR_CI collation, CONCAT, the exact SUM), every row read as text, and the
 // timing of both sides with the counters list_us, raw_sqlite3_us and ratio
 // (reported, not gated).
 #pragma once
@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "core/data/KVR.SQLiteExactSum.h"
 
 namespace kvr::bench {
 
@@ -45,6 +47,7 @@ inline sqlite3* OpenRawBeside(const std::string& file, const std::string& alias)
   sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr, CompareCI);
   sqlite3_create_function(raw, "CONCAT", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Concat,
                           nullptr, nullptr);
+  kvr::RegisterSQLiteExactSum(raw);
   const std::string attach = "ATTACH DATABASE '" + file + "' AS \"" + alias + "\"";
   sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
   return raw;

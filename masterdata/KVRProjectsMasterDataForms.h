@@ -35,8 +35,4 @@ std::string LinksListSQL(const std::string& table, const std::string& ownerField
 // text is core/functionsSarvik's GridStatusImage.
 std::string GridImage(const std::string& path);
 
-// Whether `entity` is one of a setting's list of entity ids (separated by
-// commas or blanks).
-bool EntityListed(const std::string& list, const std::string& entity);
-
 }  // namespace kvr

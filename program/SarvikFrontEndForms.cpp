@@ -12,6 +12,7 @@
 #include "core/forms/formTemplateQuery_Parent.h"
 #include "documents/KVRDocumentsForms.h"
 #include "einvoice/KVREInvoiceForms.h"
+#include "ledger/KVRLedgerForms.h"
 #include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
@@ -29,6 +30,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterMasterDataForms();
   RegisterDocumentsForms();
   RegisterEInvoiceForms();
+  RegisterLedgerForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

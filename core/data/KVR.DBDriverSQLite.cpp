@@ -12,6 +12,7 @@
 #include <list>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.SQLiteExactSum.h"
 
 namespace kvr {
 
@@ -212,6 +213,8 @@ class TSQLiteDriver final : public TKVRDBDriver {
     fn("DAY", 1, FnDay);
     fn("UCASE", 1, FnUpper);
     fn("LCASE", 1, FnLower);
+    // Sums of decimal columns as exact as the servers'.
+    RegisterSQLiteExactSum(FDb);
   }
 
   void Disconnect() override {

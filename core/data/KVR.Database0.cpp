@@ -155,6 +155,24 @@ std::string SQLQuoteValue(const std::string& value) {
   return out;
 }
 
+// "*limitN*" and "*limitmssqlN*" (N digits): a statement's own row limit in
+// place of the session's. They become "*limit*" and "*limitmssql*"; the
+// first N found is the limit.
+std::string OwnLimit(std::string& s) {
+  std::string found;
+  for (const char* macro : {"*limitmssql", "*limit"}) {
+    const std::string m = macro;
+    for (size_t p = s.find(m); p != std::string::npos; p = s.find(m, p + 1)) {
+      size_t e = p + m.size();
+      while (e < s.size() && s[e] >= '0' && s[e] <= '9') ++e;
+      if (e == p + m.size() || e >= s.size() || s[e] != '*' || e - p - m.size() > 9) continue;
+      if (found.empty()) found = s.substr(p + m.size(), e - p - m.size());
+      s.erase(p + m.size(), e - p - m.size());
+    }
+  }
+  return found;
+}
+
 std::string TableNameCaseWarning(const std::string& server, const std::string& value) {
   if (Trim(value) != "0") return {};
   return "Warning: the MySQL server " + server +
@@ -202,7 +220,8 @@ std::string TKVRDatabase0::ExpandSQLMacros(const std::string& SQL, const std::st
   ReplaceAll(s, "*entityid*", Params.EntityId);
   ReplaceAll(s, "*database*", Params.EntityDatabase);
   ReplaceAll(s, "*globaldatabase*", Params.GlobalDatabase);
-  const std::string limit = std::to_string(QueryLimitRows);
+  std::string limit = OwnLimit(s);
+  if (limit.empty()) limit = std::to_string(QueryLimitRows);
   switch (ProviderName) {
     case TKVRDBProviderName::KVRMySQL:
       ReplaceAll(s, "*limit*", "LIMIT " + limit);

@@ -69,8 +69,10 @@ class TKVRDatabase0 {
   // Value markers for brackets, backslashes and comment markers; turned back
   // after the dialect rewrite. Does not double quotes: see SQLQuoteValue.
   static std::string SQLPreFix(const std::string& vString);
-  // Macro expansion and dialect rewrite. Raises when a database name or an
-  // id of the parameters is not a plain identifier.
+  // Macro expansion and dialect rewrite ("*limit*" and "*limitmssql*" take
+  // QueryLimitRows; "*limit100*" and "*limitmssql100*" a statement's own
+  // limit). Raises when a database name or an id of the parameters is not a
+  // plain identifier.
   std::string ExpandSQLMacros(const std::string& SQL, const std::string& Filter,
                               const std::string& CurrentId, TKVRDBProviderName ProviderName,
                               const TKVRUserSesionParams& Params) const;

@@ -67,6 +67,11 @@ TEST(ExpandSQLMacros, EdgeCases) {
        "X='*OpenBracket**CloseBracket**BackSlash**OpenComment**CloseComment*'", "", "",
        "X='[]\\\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'", "X='[]\\/**/'"},
       {"empty statement stays empty", "", "", "", "", "", "", ""},
+      {"a statement's own limit", "SELECT *limitmssql50* [a] FROM t *limit50*", "", "",
+       "SELECT  `a` FROM t LIMIT 50", "SELECT TOP 50 [a] FROM t ", "SELECT * FROM (SELECT  \"a\" FROM t ) WHERE ROWNUM<=50",
+       "SELECT  \"a\" FROM t LIMIT 50"},
+      {"a limit word that is no macro stays", "SELECT '*limitx*' FROM t", "", "", "SELECT '*limitx*' FROM t",
+       "SELECT '*limitx*' FROM t", "SELECT '*limitx*' FROM t", "SELECT '*limitx*' FROM t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

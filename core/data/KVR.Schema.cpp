@@ -38,7 +38,8 @@ bool StartsWithWords(const std::string& s, const std::string& prefix) {
 }
 
 // SQLite names an index's database on the index, and compares text as the
-// MySQL default collation only where a column says so.
+// MySQL default collation only where a column says so (in its table or in
+// the ALTER TABLE that adds it).
 std::string AdaptForSQLite(const std::string& stmt) {
   std::string up = UpperAscii(stmt);
   if (up.rfind("CREATE INDEX ", 0) == 0 || up.rfind("CREATE UNIQUE INDEX ", 0) == 0) {
@@ -52,7 +53,10 @@ std::string AdaptForSQLite(const std::string& stmt) {
     std::string schema = stmt.substr(on + 4, dot - on - 4);
     return stmt.substr(0, at) + schema + "." + name + " ON " + stmt.substr(dot + 1);
   }
-  if (up.rfind("CREATE TABLE", 0) != 0) return stmt;
+  // A column added to a table later takes the collation its table's own
+  // text columns have.
+  const bool adds = up.rfind("ALTER TABLE ", 0) == 0 && up.find(" ADD ") != std::string::npos;
+  if (up.rfind("CREATE TABLE", 0) != 0 && !adds) return stmt;
   std::string out;
   std::size_t i = 0;
   while (i < stmt.size()) {

@@ -161,6 +161,32 @@ TEST_F(SchemaTest, FoldersRunInSubsystemOrderAndABareRecordIsNeverGuessed) {
   EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()), std::runtime_error);
 }
 
+// A later file adds a column and widens another: on SQLite the added text
+// column compares as the table's own (case and trailing blanks ignored), and
+// the widening, which SQLite does not need, is left out.
+TEST_F(SchemaTest, AColumnAddedLaterComparesAsTheTablesOwn) {
+  testing::TempDir schema;
+  std::filesystem::create_directories(schema.Dir() + "entity/01_a");
+  schema.Write("entity/01_a/0001_t.sql",
+               "CREATE TABLE *database*.[t] ([Id] VARCHAR(10) NOT NULL, [Code] VARCHAR(5), [Amount] DOUBLE, "
+               "PRIMARY KEY ([Id]));\n");
+  schema.Write("entity/01_a/0002_t.sql",
+               "ALTER TABLE *database*.[t] ADD [Name] VARCHAR(20);\n"
+               "ALTER TABLE *database*.[t] MODIFY [Code] VARCHAR(40);\n"
+               "ALTER TABLE *database*.[t] MODIFY [Amount] DECIMAL(18,4);\n");
+  const std::string entity = NewDatabase("kvre");
+  db_.DatabaseParams.EntityDatabase = entity;
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir());
+  TKVRQuery q("q");
+  ASSERT_EQ(db_.ExecuteQuery(&q, "INSERT INTO *database*.[t] ([Id],[Code],[Name],[Amount]) VALUES "
+                                 "('1','ABCDEFGHIJ','Ana ',0.1)"),
+            "OK");
+  ASSERT_EQ(db_.OpenDataset(&q, "SELECT [Id],[Code] FROM *database*.[t] WHERE [Name]='ANA'", "", "", "t"), "OK");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("Code").AsString(), "ABCDEFGHIJ");
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()).empty());
+}
+
 TEST_F(SchemaTest, RefusesABadDatabaseName) {
   EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, "x`; DROP DATABASE y", Schema()),
                std::runtime_error);

@@ -57,8 +57,10 @@ std::string ExtractErrorText(const std::string& Message) {
   return s;
 }
 
+std::string StatusTextForNotice(const std::string& status) { return status.substr(0, status.find(" SQL:")); }
+
 std::string StatusTextForPage(const std::string& status) {
-  return HtmlEscape(status.substr(0, status.find(" SQL:")));
+  return HtmlEscape(StatusTextForNotice(status));
 }
 
 }  // namespace kvr

@@ -21,5 +21,8 @@ std::string ExtractErrorText(const std::string& Message);
 // A data layer's status text fit for a page: cut before " SQL:" (the
 // statement stays in the logs) and HTML-escaped.
 std::string StatusTextForPage(const std::string& status);
+// The same cut for a notice or an alert, whose text the web layer escapes
+// itself.
+std::string StatusTextForNotice(const std::string& status);
 
 }  // namespace kvr

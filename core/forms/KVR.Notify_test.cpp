@@ -38,6 +38,9 @@ TEST(StatusTextForPage, CutsBeforeTheStatementAndEscapes) {
   EXPECT_EQ(
       StatusTextForPage("Error:  qryBad ESQLiteError,no such table: m SQL:/*tag*/SELECT [Nope]"),
       "Error:  qryBad ESQLiteError,no such table: m");
+  // A notice's text is escaped where it is drawn.
+  EXPECT_EQ(StatusTextForNotice("Error:  q1 EMySQLError,<b>bad</b> SQL:SELECT secret FROM t"),
+            "Error:  q1 EMySQLError,<b>bad</b>");
 }
 
 TEST(ShowNotify, OneNotificationReplacesThePendingOne) {

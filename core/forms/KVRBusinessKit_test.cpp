@@ -257,6 +257,9 @@ TEST_F(BusinessKitTest, TheNumberingStepCountsEachColumnOfTheCompanysRow) {
   EXPECT_EQ(n, 0);
   EXPECT_EQ(NextNumber(s, "No_Such_Counter", "c1", n).rfind("Error", 0), 0u);
   EXPECT_EQ(n, 0);
+  EXPECT_EQ(NextNumber(s, "next_numbers] --", "Inventory_Transactions", "c1", n).rfind("Error", 0), 0u);
+  EXPECT_EQ(NextNumber(s, "no_such_counters", "Inventory_Transactions", "c1", n).rfind("Error", 0), 0u);
+  EXPECT_EQ(n, 0);
   EXPECT_EQ(kit.Rows("SELECT [Inventory_Transactions] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
             Rows{"4"});
 }

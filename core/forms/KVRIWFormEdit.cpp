@@ -349,6 +349,41 @@ std::string TKVRIWFormEdit::OpenExtraDatasetKeywords(int index, const std::strin
   return status;
 }
 
+std::string TKVRIWFormEdit::OpenExtraDatasetSearch(int index, const std::string& AKeywords,
+                                                   const std::string& AExtraFilter) {
+  auto& item = ExtraDatasets.Items(index);
+  std::string status;
+  TDataSet* ds = item.Datasource ? item.Datasource->DataSet() : nullptr;
+  if (ds && FSession) {
+    std::string filter = item.Filter.Text();
+    ReplaceAllNoCase(filter, "*masterdataid*", Literal(ItemMasterId(item)));
+    // The placeholders in the order they stand, each with its value.
+    static const std::string kKeywords = "'%*keywords*%'", kExtra = "'*extrafilter*'";
+    TKVRSQLParams values;
+    std::string bound;
+    for (size_t p = 0; p < filter.size();) {
+      if (filter.compare(p, kKeywords.size(), kKeywords) == 0) {
+        bound += "?";
+        values.Add("%" + AKeywords + "%");
+        p += kKeywords.size();
+      } else if (filter.compare(p, kExtra.size(), kExtra) == 0) {
+        bound += "?";
+        values.Add(AExtraFilter);
+        p += kExtra.size();
+      } else {
+        bound += filter[p++];
+      }
+    }
+    // A pattern of another shape still gets the quoted value.
+    ReplaceAllNoCase(bound, "*keywords*", Literal(AKeywords));
+    ReplaceAllNoCase(bound, "*extrafilter*", Literal(AExtraFilter));
+    status = FSession->OpenDataset(ds, item.SQL.Text(), bound, CurrentId, Tag(":extras") + std::to_string(index),
+                                   values);
+  }
+  item.FStarted = true;
+  return status;
+}
+
 void TKVRIWFormEdit::RefreshExtraDataset(int index) {
   auto& item = ExtraDatasets.Items(index);
   item.FStarted = false;

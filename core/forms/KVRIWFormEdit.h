@@ -160,6 +160,12 @@ class TKVRIWFormEdit {
   std::string OpenExtraDataset(int index);
   std::string OpenExtraDatasetKeywords(int index, const std::string& AKeywords,
                                        const std::string& AExtraFilter);
+  // The same with the typed term and the caller's condition bound as values
+  // instead of quoted into the statement: every "'%*keywords*%'" of the
+  // Filter becomes a placeholder bound to "%" + AKeywords + "%", every
+  // "'*extrafilter*'" one bound to AExtraFilter.
+  std::string OpenExtraDatasetSearch(int index, const std::string& AKeywords,
+                                     const std::string& AExtraFilter);
   void RefreshExtraDataset(int index);
   void RefreshExtraDatasetGroupNo(int AGrpNo);
   TKVRValue LookupValue(int ExtraDatasetItem, const std::string& LookupId,

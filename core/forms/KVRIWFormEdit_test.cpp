@@ -281,6 +281,31 @@ TEST_F(FormEdit, MacroCaseAndKeywords) {
   EXPECT_EQ(extra.FieldByName("Id").AsString(), "A1");
 }
 
+TEST_F(FormEdit, ABoundSearchKeepsTheTypedTextOutOfTheStatement) {
+  TKVRQuery extra{"qryGroups"};
+  TDataSource es;
+  es.SetDataSet(&extra);
+  auto& item = engine.ExtraDatasets.Add();
+  item.Datasource = &es;
+  item.SQL.SetText("SELECT * FROM *database*.[groups_test] WHERE *filter* ORDER BY [Id]");
+  item.Filter.SetText("([Description] LIKE '%*keywords*%' OR [Id] LIKE '%*keywords*%') AND [Id]<>'*extrafilter*'");
+  Row("m1", "0");
+  engine.CurrentId = "m1";
+  ASSERT_EQ(engine.Start(), "OK");
+  const struct {
+    const char* term;
+    const char* extra;
+    int rows;
+  } cases[] = {{"art", "", 1}, {"art", "B2", 0}, {"O'Brien", "", 0}, {"*filter*", "", 0}, {"' OR '1'='1", "", 0},
+               {"", "", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine.OpenExtraDatasetSearch(0, c.term, c.extra), "OK") << c.term;
+    if (c.rows >= 0) EXPECT_EQ(extra.RecordCount(), c.rows) << c.term;
+    if (*c.term) EXPECT_EQ(extra.SQLSent().find(c.term), std::string::npos) << extra.SQLSent();
+    EXPECT_EQ(extra.SQLSent().find("keywords"), std::string::npos) << extra.SQLSent();
+  }
+}
+
 TEST_F(FormEdit, ChangeLogNewEditDelete) {
   engine.LogSecretFields.SetText("Pass");
   engine.InsertRecord();

@@ -1,5 +1,5 @@
 // The numbering step every numbered record takes at creation: the company's
-// row of next_numbers (one row per company, a column per counter) is
+// row of next_numbers (or of another counter table of its shape) (one row per company, a column per counter) is
 // updated first, so that the row is locked before it is read, and the
 // number is the stored value + 1. The first number of a company makes its
 // row with 1. Two first numbers of a new company may both find no row: the
@@ -20,5 +20,9 @@ class TKVRUserSession;
 // `company`: "OK" with `number` set, or the error text with `number` 0.
 std::string NextNumber(TKVRUserSession& s, const std::string& column, const std::string& company,
                        std::int64_t& number);
+// The same step over another counter table of that shape (one row per
+// company, unique Company: the journals' gr_next_numbers).
+std::string NextNumber(TKVRUserSession& s, const std::string& table, const std::string& column,
+                       const std::string& company, std::int64_t& number);
 
 }  // namespace kvr

@@ -178,6 +178,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.CFDIMailFrom = Ini(kSection, "CFDIMailFrom");
   k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
   k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
+  k.JournalEditorVariantEntities = Ini(kSection, "JournalEditorVariantEntities");
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
                                     Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
                                 1024 * 1024;

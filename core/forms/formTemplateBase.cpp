@@ -1,5 +1,10 @@
 #include "core/forms/formTemplateBase.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.UserSession.h"
@@ -316,6 +321,28 @@ void TfrmTemplateBase::DownloadReportResult(const std::string& ProcessId) {
   if (!archive.empty())
     App().SendContent(std::move(archive), KVRUserSession->EntityId() + ProcessId + ".zip",
                       "application/zip");
+}
+
+void TfrmTemplateBase::DownloadGridXlsx(const web::TIWGrid& grid, TDataSet& dataset, const std::string& caption) {
+  if (!KVRUserSession || !dataset.Active() || dataset.IsEmpty()) return;
+  std::string dir = App().Controller().Settings.TempDirectory;
+  if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
+  // A name of its own per export; the file goes once its bytes are taken,
+  // and the browser gets them from memory under this session's one-time
+  // address.
+  const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
+  std::string bytes;
+  try {
+    ExportGridToExcel(grid, dataset, path, KVRUserSession->CompanyName(), caption);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  std::remove(path.c_str());
+  if (bytes.empty()) return;
+  App().SendContent(std::move(bytes), caption + ".xlsx",
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
 }  // namespace kvr

@@ -8,6 +8,7 @@
 // derive from those two and never from this class directly.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +25,13 @@ namespace buttonlistselect {
 class TKVRIWButtonListSelect;
 }
 
+class TDataSet;
+
 namespace web {
 struct ListItem;
 class Component;
 class TIWButton;
+class TIWGrid;
 class TIWComboBox;
 class TIWLabel;
 class TIWMessageBox;
@@ -92,6 +96,10 @@ class TfrmTemplateBase : public web::TIWAppForm {
   std::string Permisions;
   // When true every render applies the language texts again.
   bool RefreshAfterLanguage = false;
+  // What a form of another library is opened with, by name, where its
+  // opener cannot name the form's own fields (it opens it by class name):
+  // set before the form's first render, read there.
+  std::map<std::string, std::string> OpenedWith;
 
   // Every render: the first one creates the form's language applier and
   // posts the debug log; the steps of the form follow; an exception of
@@ -116,6 +124,11 @@ class TfrmTemplateBase : public web::TIWAppForm {
   // while the form has no list (ReportListFor).
   void LoadReportsList();
   bool HasLetter(char letter) const { return Permisions.find(letter) != std::string::npos; }
+
+  // The rows of `dataset` as `grid` shows them, to an xlsx sent as
+  // `caption` + ".xlsx": the company's name and `caption` on its first rows
+  // (ExportGridToExcel); a dataset without rows sends nothing.
+  void DownloadGridXlsx(const web::TIWGrid& grid, TDataSet& dataset, const std::string& caption);
 
   // Pushes `Newform` on the session's open-forms stack and shows it.
   void OpenNewForm(web::TIWAppForm& Newform);

@@ -157,6 +157,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // term re-opens the extra datasets that feed its list.
   void DropDownFilter(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm,
                       const std::string& AExtraFilter);
+  // The same with the term and the extra condition bound as values, never
+  // part of the statement (TKVRIWFormEdit::OpenExtraDatasetSearch).
+  void DropDownSearch(web::Component* Sender, const std::string& ATerm, const std::string& AExtraFilter);
   // The file an attachment row holds, as uploaded; false for an unknown kind
   // or a damaged value.
   static bool AttachmentFileBytes(const TDataSet& row, std::string& bytes);
@@ -297,6 +300,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   void ApplyBusinessKit();
   virtual void ddwGroupCode01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender);
+  // The group-code list of one kind for browsing and maintenance: new codes
+  // get the kind ("Módulo no disponible" without the list).
+  void OpenGroupCodesList(const std::string& kind);
 
   // ---- Record helpers for handlers that change the record themselves.
   // The record in edit (or insert) state; false when it may not change.

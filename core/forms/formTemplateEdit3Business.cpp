@@ -550,7 +550,10 @@ void TfrmTemplateEdit3::btnCatalogGroupCodes01JQButtonOptionsClick(TKVRCondition
   }
   KVRFormEdit.Refresh();
   if (FGroupCodesIndex >= 0) KVRFormEdit.RefreshExtraDataset(FGroupCodesIndex);
-  const std::string kind = GroupCodeKind(vGroupCodePrefix, Sender.OnClickCondition);
+  OpenGroupCodesList(GroupCodeKind(vGroupCodePrefix, Sender.OnClickCondition));
+}
+
+void TfrmTemplateEdit3::OpenGroupCodesList(const std::string& kind) {
   TIWAppForm* form = CreateRegisteredForm(App(), kGroupCodesList, this);
   auto* list = dynamic_cast<TfrmTemplateQuery3*>(form);
   if (!list) {

@@ -109,6 +109,15 @@ void TfrmTemplateEdit3::DropDownFilter(Component* Sender, TDataSet* /*ADataSet*/
   });
 }
 
+void TfrmTemplateEdit3::DropDownSearch(Component* Sender, const std::string& ATerm,
+                                       const std::string& AExtraFilter) {
+  auto* dd = dynamic_cast<TIWCGDropDownDataLink*>(Sender);
+  if (!dd) return;
+  ForEachListDataset(KVRFormEdit, *dd, [&](int i, auto&) {
+    KVRFormEdit.OpenExtraDatasetSearch(i, ATerm, AExtraFilter);
+  });
+}
+
 void TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender,
                                                                  TDataSet* ADataSet,
                                                                  std::string& ATerm) {

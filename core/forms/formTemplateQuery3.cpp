@@ -365,11 +365,16 @@ void TfrmTemplateQuery3::AsignEditForm(TIWAppForm& forma) {
 TKVRIWFormEdit* TfrmTemplateQuery3::ShowPendingEdit() {
   auto* e = KVRFormQuery.KVRFormEdit;
   if (!e || !FPendingEdit) return nullptr;
+  // Taken once: the form goes when the user leaves it, and an open whose
+  // list made no form (a module not there) must not show it again.
+  TfrmTemplateEdit3* pending = FPendingEdit;
+  FPendingEdit = nullptr;
+  KVRFormQuery.KVRFormEdit = nullptr;
   // Records made or opened from the list get its fixed fields.
   e->MasterFixFields = KVRFormQuery.MasterFixFields;
   e->MasterFixFieldsValues = KVRFormQuery.MasterFixFieldsValues;
   e->MasterFixFieldsValuesTypes = KVRFormQuery.MasterFixFieldsValuesTypes;
-  FPendingEdit->Show();
+  pending->Show();
   return e;
 }
 
@@ -415,28 +420,6 @@ void TfrmTemplateQuery3::gridDataQueryJQGridCustomButtonsDownload() {
 }
 
 void TfrmTemplateQuery3::DownloadGridXlsx() { DownloadGridXlsx(gridDataQuery, dataset0, tabDataGrid.Caption); }
-
-void TfrmTemplateQuery3::DownloadGridXlsx(const TIWGrid& grid, TDataSet& dataset, const std::string& caption) {
-  if (!KVRUserSession || !dataset.Active() || dataset.IsEmpty()) return;
-  std::string dir = App().Controller().Settings.TempDirectory;
-  if (auto* us = TIWUserSession::Of(App())) dir = us->Services().TemporaryDirectory();
-  // A name of its own per export; the file goes once its bytes are taken,
-  // and the browser gets them from memory under this session's one-time
-  // address.
-  const std::string path = dir + KVRUserSession->EntityId() + KVRUserSession->NewId10() + ".xlsx";
-  std::string bytes;
-  try {
-    ExportGridToExcel(grid, dataset, path, KVRUserSession->CompanyName(), caption);
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    bytes.clear();
-  }
-  std::remove(path.c_str());
-  if (bytes.empty()) return;
-  App().SendContent(std::move(bytes), caption + ".xlsx",
-                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
-}
 
 // ---- reports
 

@@ -60,9 +60,8 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   // The grid's rows to an xlsx sent as the data tab's caption + ".xlsx";
   // an empty list sends nothing.
   void DownloadGridXlsx();
-  // The same for another grid of the form over its dataset, titled and
-  // sent as `caption` + ".xlsx".
-  void DownloadGridXlsx(const web::TIWGrid& grid, TDataSet& dataset, const std::string& caption);
+  // The same for another grid of the form over its dataset (the base's).
+  using TfrmTemplateBase::DownloadGridXlsx;
   // What the grid's search and sort write for a column of the grid where
   // its bare name would not do: a column of two joined tables
   // ("[entities].[Id]"), a computed one (its expression, for the search;

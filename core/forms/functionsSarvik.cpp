@@ -244,4 +244,19 @@ void ExportGridToExcel(const web::TIWGrid& Grid, TDataSet& DataSet, const std::s
   report::WriteXlsxFile(wb, FileName);
 }
 
+bool EntityListed(const std::string& list, const std::string& entity) {
+  if (entity.empty()) return false;
+  std::string item;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    const char c = i < list.size() ? list[i] : ',';
+    if (c == ',' || c == ' ' || c == ';' || c == '\t') {
+      if (item == entity) return true;
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return false;
+}
+
 }  // namespace kvr

@@ -44,6 +44,11 @@ void Update_gl_auxiliaries(TKVRDatabase0& Session, const std::string& Id,
                            const std::string& Company, const std::string& Type,
                            const std::string& Auxiliary, const std::string& Description);
 
+// Whether `entity` is one of a setting's list of entity ids (separated by
+// commas, semicolons or blanks): the tenants server.ini names for a
+// behaviour of their own.
+bool EntityListed(const std::string& list, const std::string& entity);
+
 // Writes the rows of a grid's dataset to an xlsx file: the two titles (each
 // only when not empty) and "Fecha: " + today in the first rows, then the
 // grid's column captions and one row per record with typed values (blobs

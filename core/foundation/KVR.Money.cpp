@@ -51,7 +51,8 @@ TKVRMoney4 TKVRMoney4::FromDouble(double value) {
   return FromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
 }
 
-bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
+bool TryParseScaledDecimal(std::string_view text, int decimals, std::int64_t& scaled) noexcept {
+  if (decimals < 0 || decimals > 9) return false;
   size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
@@ -61,7 +62,7 @@ bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
   TInt128 units = 0, fraction = 0;
   int fractionDigits = 0, digits = 0;
   bool point = false;
-  int fifth = -1;        // the fifth decimal, which decides the rounding
+  int next = -1;         // the first decimal past the kept ones, which decides the rounding
   bool beyond = false;   // a digit other than 0 after it
   for (size_t i = b; i < e; ++i) {
     const char c = text[i];
@@ -75,24 +76,33 @@ bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
     if (!point) {
       units = units * 10 + (c - '0');
       if (units > TInt128(std::numeric_limits<std::int64_t>::max())) return false;
-    } else if (fractionDigits < 4) {
+    } else if (fractionDigits < decimals) {
       fraction = fraction * 10 + (c - '0');
       ++fractionDigits;
-    } else if (fractionDigits++ == 4) {
-      fifth = c - '0';
+    } else if (fractionDigits++ == decimals) {
+      next = c - '0';
     } else if (c != '0') {
       beyond = true;
     }
   }
   if (digits == 0) return false;
-  for (int d = fractionDigits; d < 4; ++d) fraction *= 10;
-  TInt128 raw = units * kScale + fraction;
+  for (int d = fractionDigits; d < decimals; ++d) fraction *= 10;
+  TInt128 scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
+  TInt128 raw = units * scale + fraction;
   // Halves to even: above one half up, exactly one half to the even neighbour.
-  if (fifth > 5 || (fifth == 5 && (beyond || (raw & 1) != 0))) ++raw;
+  if (next > 5 || (next == 5 && (beyond || (raw & 1) != 0))) ++raw;
   if (negative) raw = -raw;
   if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
     return false;
-  out = FromRaw(static_cast<std::int64_t>(raw));
+  scaled = static_cast<std::int64_t>(raw);
+  return true;
+}
+
+bool TKVRMoney4::TryParse(std::string_view text, TKVRMoney4& out) noexcept {
+  std::int64_t raw = 0;
+  if (!TryParseScaledDecimal(text, 4, raw)) return false;
+  out = FromRaw(raw);
   return true;
 }
 
@@ -134,10 +144,13 @@ TKVRMoney4 TKVRMoney4::RoundTo(int decimals, TKVRRounding mode) const {
   return FromRaw(Checked(Divide(FValue, step, mode) * step));
 }
 
-TKVRMoney4 TKVRMoney4::ScaledBy(std::int64_t numerator, std::int64_t denominator) const {
+TKVRMoney4 TKVRMoney4::ScaledBy(std::int64_t numerator, std::int64_t denominator, int decimals) const {
+  CheckDecimals(decimals);
   if (denominator == 0) throw std::domain_error("Error: división entre cero");
-  return FromRaw(
-      Checked(Divide(static_cast<TInt128>(FValue) * numerator, denominator, TKVRRounding::HalfEven)));
+  const std::int64_t step = kPowers[4 - decimals];
+  return FromRaw(Checked(Divide(static_cast<TInt128>(FValue) * numerator,
+                                static_cast<TInt128>(denominator) * step, TKVRRounding::HalfEven) *
+                         step));
 }
 
 TKVRMoney4 TKVRMoney4::operator*(const TKVRMoney4& quantity) const { return ScaledBy(quantity.FValue, kScale); }

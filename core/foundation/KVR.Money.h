@@ -55,10 +55,13 @@ class TKVRMoney4 {
 
   // Rounded to `decimals` (0 to 4) by `mode`.
   TKVRMoney4 RoundTo(int decimals, TKVRRounding mode = TKVRRounding::HalfEven) const;
-  // this × numerator ÷ denominator, rounded once (halves to even): a
-  // rate of six decimals is ScaledBy(rate, 1000000), a share of a total
-  // ScaledBy(part, whole). A zero denominator raises std::domain_error.
-  TKVRMoney4 ScaledBy(std::int64_t numerator, std::int64_t denominator) const;
+  // this × numerator ÷ denominator, rounded once (halves to even) to
+  // `decimals` (0 to 4): a rate of six decimals is ScaledBy(rate, 1000000),
+  // a share of a total ScaledBy(part, whole), an amount in another
+  // currency to the cent ScaledBy(rate, 1000000, 2) (one rounding, never
+  // first to the ten-thousandth and then to the cent). A zero denominator
+  // raises std::domain_error.
+  TKVRMoney4 ScaledBy(std::int64_t numerator, std::int64_t denominator, int decimals = 4) const;
   // A price times a quantity, both of four decimals, rounded once.
   TKVRMoney4 operator*(const TKVRMoney4& quantity) const;
   TKVRMoney4 operator*(std::int64_t times) const;
@@ -79,6 +82,11 @@ class TKVRMoney4 {
  private:
   std::int64_t FValue = 0;
 };
+
+// A decimal text as TryParse reads it, in units of 10^-decimals (0 to 9:
+// a rate of six decimals in millionths), the digits past them rounded
+// halves to even. False as TryParse, or for a value out of the 64-bit range.
+bool TryParseScaledDecimal(std::string_view text, int decimals, std::int64_t& scaled) noexcept;
 
 // The names the depreciation schedules were first written with.
 inline TKVRMoney4 Money4FromDouble(double value) { return TKVRMoney4::FromDouble(value); }

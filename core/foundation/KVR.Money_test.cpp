@@ -144,6 +144,51 @@ TEST(Money4, ArithmeticIsExactOrRoundedOnceAndNeverWraps) {
   EXPECT_TRUE(M::Parse("-0.0000").IsZero());
 }
 
+TEST(Money4, ScaledToTheCentIsRoundedOnceFromTheExactValue) {
+  const struct {
+    const char* amount;
+    std::int64_t num, den;
+    int decimals;
+    const char* out;
+  } cases[] = {
+      {"1", 5050, 1000000, 2, "0.01"},    // 0.00505: rounding first to 0.0050 would give 0.00
+      {"1", 4950, 1000000, 2, "0"},       // 0.00495
+      {"1", 5000, 1000000, 2, "0"},       // 0.005, half to the even cent
+      {"1", 15000, 1000000, 2, "0.02"},   // 0.015
+      {"-1", 5050, 1000000, 2, "-0.01"},
+      {"20", 10000, 30000, 2, "6.67"},    // 20 ÷ 3.0000
+      {"10", 10000, 30000, 2, "3.33"},
+      {"100", 17850000, 1000000, 2, "1785"},
+      {"0.125", 1, 1, 2, "0.12"},
+      {"2.5", 1, 1, 0, "2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(M::Parse(c.amount).ScaledBy(c.num, c.den, c.decimals).ToText(), c.out) << c.amount << "*" << c.num;
+  EXPECT_THROW(M::Parse("1").ScaledBy(1, 1, 5), std::invalid_argument);
+  EXPECT_THROW(M::Parse("1").ScaledBy(1, 0, 2), std::domain_error);
+}
+
+TEST(Money4, RatesOfSixDecimalsParseToMillionths) {
+  const struct {
+    const char* text;
+    int decimals;
+    bool ok;
+    std::int64_t out;
+  } cases[] = {
+      {"17.85", 6, true, 17850000},     {"17.1234565", 6, true, 17123456},  // half to even
+      {"17.1234575", 6, true, 17123458}, {"-0.0000015", 6, true, -2},
+      {"1", 0, true, 1},                  {" 3.000000 ", 6, true, 3000000},
+      {"1e3", 6, false, 0},               {"", 6, false, 0},
+      {"9223372036854.775807", 6, true, 9223372036854775807},
+      {"9223372036855", 6, false, 0},     {"1", 10, false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int64_t v = 0;
+    EXPECT_EQ(TryParseScaledDecimal(c.text, c.decimals, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.out) << c.text;
+  }
+}
+
 TEST(Money4, DoublesEnterRoundedToTheTenThousandth) {
   const struct {
     double in;

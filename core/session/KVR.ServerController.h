@@ -49,6 +49,9 @@ class TKVRServerController {
   // project's description.
   std::string ProjectsNumberingEntities;
   std::string ProjectsDescriptionLockEntities;
+  // The tenants whose journals open in the customer variant of the journal
+  // editor (empty: none).
+  std::string JournalEditorVariantEntities;
   // The cap of the attachments of one record, in bytes (0: none).
   std::uint64_t AttachmentsMaxRecordBytes = 50ull * 1024 * 1024;
 

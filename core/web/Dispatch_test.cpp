@@ -333,6 +333,10 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
        false},
       {"double click with a handler", [&] { g.OnDblClickRow = [&] { ++opened; }; }, "dblclick",
        "id31", true, true},
+      {"edit switched off", [&] {
+         g.Buttons.back().Enabled = false;
+         ASSERT_EQ(d.Fire("gridItems", "select", "id31").Status, 200);
+       }, "btn", "edit", false, false},
   };
   for (const auto& st : steps) {
     st.before();

@@ -125,7 +125,7 @@ struct GridButton {
   // Offered (drawn live, its click taken) only while a row of the shown page
   // is selected.
   bool NeedsSelection = false;
-  // Switched off: drawn disabled, its click refused.
+  // Off: drawn disabled, and a click posted anyway is refused.
   bool Enabled = true;
 };
 

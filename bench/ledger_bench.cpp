@@ -1,0 +1,177 @@
+// The journal editor on the program's session (SQLite), each beside the
+// bare sqlite3 work it comes down to, in the same run:
+//   - approving a multi-currency journal of 2 000 lines (the approve button
+//     computes every line's reporting amounts, the confirmation runs the
+//     rules and approves) against the same 2 000 line updates through one
+//     prepared statement in a transaction;
+//   - the totals of a journal of 10 000 lines (FillLabels) against the raw
+//     SUM statement.
+// Ratios are reported, not gated.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/RawSqliteBeside.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/HeadlessDriver.h"
+#include "ledger/KVRJournalRules.h"
+#include "ledger/formGLJournalsEntryEdit.h"
+#include "ledger/formGLJournalsEntryQuery.h"
+#include "tests/kit/FormsTestKit.h"
+
+namespace {
+
+using namespace kvr;
+using Clock = std::chrono::steady_clock;
+
+// The company, its reporting currency with the posting day's rate, an open
+// period and its batch, and journal "j1" of `lines` balanced dollar lines.
+void Seed(testkit::TFormsTestKit& kit, int lines) {
+  kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[GL_Ledger_Id],[GL_Reporting_Currency_Id]) "
+           "VALUES ('c1','c1','Empresa','led1','rep')");
+  kit.Exec("INSERT INTO *database*.[gl_ledgers] ([Id],[Company],[Ledger],[Description]) VALUES ('led1','c1','F','F')");
+  kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Local_Currency]) VALUES "
+           "('mxn','c1','MXN',1),('usd','c1','USD',0),('rep','c1','EUR',0)");
+  kit.Exec("INSERT INTO *database*.[currencies_exchanges] ([Id],[Company],[Currency],[Date],[Exchange]) VALUES "
+           "('x1','c1','rep','2030-03-10',19.4321)");
+  kit.Exec("INSERT INTO *database*.[gl_batches] ([Id],[Company],[Batch],[Year],[Month]) VALUES ('b1','c1',1,'2030','03')");
+  kit.Exec("INSERT INTO *database*.[gl_open_periods] ([Id],[Company],[Year],[Month],[Closed]) VALUES "
+           "('p1','c1','2030','03',0)");
+  kit.Exec("INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Status],[Ledger],[Id_Batch],"
+           "[DateTime_Posting]) VALUES ('j1','c1',1,0,'led1','b1','2030-03-10 09:00:00')");
+  for (int first = 0; first < lines; first += 1000) {
+    std::string values;
+    for (int i = first; i < first + 1000 && i < lines; ++i) {
+      const bool debit = i % 2 == 0;
+      // Each debit has its credit on the next line: the journal balances.
+      const std::string amount = std::to_string(1000 + i / 2) + ".37";
+      values += std::string(values.empty() ? "" : ",") + "('l" + std::to_string(i) + "','j1','c1'," +
+                std::to_string(i + 1) + ",'a1'," + (debit ? amount : "0") + "," + (debit ? "0" : amount) +
+                ",'usd',17.85,'STD')";
+    }
+    kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],[Debit],"
+             "[Credit],[Source_Currency_Id],[Source_Currency_Exchange],[User_Field1]) VALUES " + values);
+  }
+  for (const char* f : {"frmGLJournalsEntryQuery", "frmGLJournalsEntryEdit"}) kit.Letters(f, "AEIDFVRX");
+}
+
+// The journal opened from the list (the list opened first when `fresh`).
+TfrmGLJournalsEntryEdit* OpenJournal(testkit::TFormsTestKit& kit, web::HeadlessDriver& d, bool fresh = true) {
+  if (fresh) kit.OpenList<TfrmGLJournalsEntryQuery>(d);
+  if (d.Fire("gridDataQuery", "select", "j1").Status != 200) return nullptr;
+  if (d.Fire("gridDataQuery", "btn", "edit").Status != 200) return nullptr;
+  return dynamic_cast<TfrmGLJournalsEntryEdit*>(d.ActiveForm());
+}
+
+std::string EntityFile(testkit::TFormsTestKit& kit) {
+  return kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
+}
+
+void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
+  constexpr int kLines = 2000;
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
+  Seed(kit, kLines);
+  web::HeadlessDriver d(kit);
+  TfrmGLJournalsEntryEdit* f = OpenJournal(kit, d);
+  if (!f) return state.SkipWithError("the journal did not open");
+  kit.Data(d.App()).KVRUserSession().ParametersEntitySet("[formGLJournalsEntryEdit]\nMultiCurrency=true\n");
+  // The reporting amounts the approval writes, for the raw side.
+  std::vector<TGLJournalLine> lines;
+  if (f->ReadLines("j1", lines) != "OK") return state.SkipWithError("the lines were not read");
+  GLCalculateReportingValues(lines, "rep", TKVRMoney4::Parse("19.4321"));
+  // The journal back to a draft without reporting amounts, opened again.
+  auto reset = [&] {
+    kit.Exec("UPDATE *database*.[gl_journals_master] SET [Status]=0 WHERE [Id]='j1'");
+    kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Reporting_Debit]=0,[Reporting_Credit]=0,"
+             "[Reporting_Currency_Exchange]=0 WHERE [Id_Journal]='j1'");
+    d.Fire("btnToolBarBack", "click");
+    f = OpenJournal(kit, d, false);
+    return f != nullptr;
+  };
+  auto program = [&] {
+    if (d.Fire("btnToolBarApprove", "click").Status != 200) return false;
+    return d.Confirm(true).Status == 200;
+  };
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3_busy_timeout(raw, 15000);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "UPDATE ent.gl_journals_detail SET Debit=?,Credit=?,Source_Debit=?,Source_Credit=?,"
+                     "Reporting_Debit=?,Reporting_Credit=?,Reporting_Currency_Exchange=? WHERE Id=?",
+                     -1, &st, nullptr);
+  if (!st) {
+    const std::string why = sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    return state.SkipWithError(why.c_str());
+  }
+  auto rawUpdates = [&] {
+    int done = 0;
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const auto& l : lines) {
+      const std::string v[] = {l.Debit.ToText(),          l.Credit.ToText(),          l.SourceDebit.ToText(),
+                               l.SourceCredit.ToText(),   l.ReportingDebit.ToText(),  l.ReportingCredit.ToText(),
+                               l.ReportingRate.ToText(),  l.Id};
+      for (int i = 0; i < 8; ++i) sqlite3_bind_text(st, i + 1, v[i].c_str(), -1, SQLITE_TRANSIENT);
+      done += sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_reset(st);
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    return done;
+  };
+  double programTime = 0, rawTime = 0;
+  bool approved = true;
+  for (auto _ : state) {
+    if (!reset()) return state.SkipWithError("the journal did not open again");
+    auto t0 = Clock::now();
+    approved = program() && approved;
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(rawUpdates());
+    auto t2 = Clock::now();
+    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  if (!approved || kit.Rows("SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]='j1'") !=
+                       std::vector<std::string>{"10"})
+    return state.SkipWithError("the journal was not approved");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines"] = kLines;
+  state.counters["program_ms"] = programTime / n;
+  state.counters["raw_sqlite3_ms"] = rawTime / n;
+  state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
+}
+BENCHMARK(BM_ApproveMultiCurrencyJournal2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FillLabels10000(benchmark::State& state) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
+  Seed(kit, 10000);
+  web::HeadlessDriver d(kit);
+  TfrmGLJournalsEntryEdit* f = OpenJournal(kit, d);
+  if (!f) return state.SkipWithError("the journal did not open");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  const std::string sql =
+      "SELECT SUM(Debit), SUM(Credit), SUM(Reporting_Debit), SUM(Reporting_Credit) FROM ent.gl_journals_detail "
+      "WHERE Id_Journal='j1'";
+  bench::TimeSideBySide(
+      state,
+      [&] {
+        f->FillLabels();
+        return f->Totals.Debits.Raw();
+      },
+      [&] { return bench::RawRows(raw, sql); });
+  sqlite3_close(raw);
+  if (!f->Totals.Diff().IsZero()) state.SkipWithError("the journal does not balance");
+  state.counters["lines"] = 10000;
+}
+BENCHMARK(BM_FillLabels10000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+// The ledger's schema and demo files on SQLite and MariaDB: a database made
+// before the journals' file gets it once, keeps its journal lines' amounts
+// and takes the new columns and tables; a second run changes nothing; the
+// demo company's ledger, periods, batches, journals and rights.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.Schema.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
+#include "tests/DBTestBackend.h"
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+class LedgerSchemaTest : public testing::DBTest {
+ protected:
+  void SetUp() override {
+    DBTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    global_ = NewDatabase("kvrg");
+    entity_ = NewDatabase("kvre");
+    db_.DatabaseParams.Create(global_, entity_, "ent0000001", "cmp0000001", "usr0000001", "bun0000001", "sp");
+  }
+  static std::string Schema() { return std::string(std::getenv("KVR_SOURCE_DIR")) + "/db"; }
+  Rows Query(const std::string& sql) {
+    TKVRQuery q("q");
+    const std::string status = db_.OpenDataset(&q, sql, "", "", "t");
+    EXPECT_EQ(status, "OK") << sql;
+    Rows out;
+    for (q.First(); q.Active() && !q.Eof(); q.Next()) {
+      std::string r;
+      for (int i = 0; i < q.FieldCount(); ++i) r += (i ? "|" : "") + q.Field(i).AsString();
+      out.push_back(r);
+    }
+    return out;
+  }
+  void Exec(const std::string& sql) {
+    TKVRQuery q("x");
+    ASSERT_EQ(db_.ExecuteQuery(&q, sql), "OK") << sql;
+  }
+  std::string global_, entity_;
+};
+
+TEST_F(LedgerSchemaTest, AnEarlierDatabaseGetsTheJournalsOnceAndKeepsItsLines) {
+  // The schema as it stood before the journals.
+  testing::TempDir before;
+  fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove(before.Dir() + "db/entity/09_ledger/0002_journals.sql");
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
+  Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Debit],[Credit]) VALUES "
+       "('old1','c1','a1',0.1,0),('old2','c1','a1',0,123.45)");
+  Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Inventory_Transactions]) VALUES ('n1','c1',7)");
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()), Rows{"09_ledger/0002_journals.sql"});
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
+  // The amounts as they were, exact.
+  const Rows amounts = Query("SELECT [Debit],[Credit] FROM *database*.[gl_journals_detail] ORDER BY [Id]");
+  ASSERT_EQ(amounts.size(), 2u);
+  EXPECT_EQ(TKVRMoney4::Parse(amounts[0].substr(0, amounts[0].find('|'))).ToText(), "0.1");
+  EXPECT_EQ(TKVRMoney4::Parse(amounts[1].substr(amounts[1].find('|') + 1)).ToText(), "123.45");
+  // The new columns and tables.
+  Exec("UPDATE *database*.[gl_journals_detail] SET [Id_Journal]='j1',[Line]=1,[Source_Currency_Exchange]=17.123456,"
+       "[Clearing_Id]='c',[Selected]=1,[Virtual]=0 WHERE [Id]='old1'");
+  const Rows rate = Query("SELECT [Source_Currency_Exchange] FROM *database*.[gl_journals_detail] WHERE [Id]='old1'");
+  ASSERT_EQ(rate.size(), 1u);
+  std::int64_t micros = 0;
+  ASSERT_TRUE(TryParseScaledDecimal(rate[0], 6, micros)) << rate[0];
+  EXPECT_EQ(micros, 17123456) << "a rate keeps six decimals";
+  EXPECT_EQ(Query("SELECT [Inventory_Transactions],[GL_Batch] FROM *database*.[next_numbers]"), Rows{"7|"});
+  for (const char* table : {"gl_journals_master", "gr_next_numbers", "gl_open_periods", "gl_batches"})
+    EXPECT_EQ(Query(std::string("SELECT COUNT(*) FROM *database*.[") + table + "]"), Rows{"0"}) << table;
+  // One counter row per company.
+  Exec("INSERT INTO *database*.[gr_next_numbers] ([Id],[Company],[GL_Journal]) VALUES ('g1','c1',1)");
+  TKVRQuery q("dup");
+  EXPECT_NE(db_.ExecuteQuery(&q, "INSERT INTO *database*.[gr_next_numbers] ([Id],[Company],[GL_Journal]) VALUES "
+                                 "('g2','c1',1)"),
+            "OK");
+}
+
+TEST_F(LedgerSchemaTest, TheDemoCompanysLedgerPeriodsBatchesJournalsAndRights) {
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, Schema());
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema());
+  LoadDemoData(db_, global_, entity_, Schema());
+  EXPECT_TRUE(LoadDemoData(db_, global_, entity_, Schema()).empty());
+  const std::string year = std::to_string(TKVRDateTime::Now().Year);
+  EXPECT_EQ(Query("SELECT [Ledger] FROM *database*.[legal_entities] L JOIN *database*.[gl_ledgers] G ON "
+                  "G.[Id]=L.[GL_Ledger_Id] WHERE L.[Id]='cmp0000001'"),
+            Rows{"FIS"});
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_open_periods] WHERE [Year]='" + year + "' AND [Closed]=0"),
+            Rows{"14"});
+  EXPECT_EQ(Query("SELECT [Month],[Closed] FROM *database*.[gl_open_periods] WHERE [Year]='" +
+                  std::to_string(TKVRDateTime::Now().Year - 1) + "'"),
+            Rows{"12|1"});
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_batches] WHERE [Year]='" + year + "'"), Rows{"12"});
+  EXPECT_EQ(Query("SELECT [GL_Batch] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"12"});
+  EXPECT_EQ(Query("SELECT [GL_Journal] FROM *database*.[gr_next_numbers] WHERE [Company]='cmp0000001'"), Rows{"5"});
+  const Rows config = Query("SELECT [Config_File] FROM *database*.[legal_entities] WHERE [Id]='cmp0000001'");
+  ASSERT_EQ(config.size(), 1u);
+  EXPECT_NE(config[0].find("[formGLJournalsEntryEdit]\nMultiCurrency=true"), std::string::npos) << config[0];
+  // The journals: approved, finished and drafts; every one balances but the
+  // last draft; every line has its source currency and rate.
+  const Rows journals = Query("SELECT M.[Number],M.[Status],SUM(D.[Debit])-SUM(D.[Credit]) FROM "
+                              "*database*.[gl_journals_master] M JOIN *database*.[gl_journals_detail] D ON "
+                              "D.[Id_Journal]=M.[Id] GROUP BY M.[Number],M.[Status] ORDER BY M.[Number]");
+  ASSERT_EQ(journals.size(), 5u);
+  const char* statuses[] = {"10", "10", "7", "0", "0"};
+  for (size_t i = 0; i < journals.size(); ++i) {
+    const std::string diff = journals[i].substr(journals[i].rfind('|') + 1);
+    EXPECT_EQ(journals[i].substr(0, journals[i].rfind('|')), std::to_string(i + 1) + "|" + statuses[i]);
+    EXPECT_EQ(TKVRMoney4::Parse(diff).IsZero(), i != 4) << journals[i];
+  }
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_detail] WHERE [Source_Currency_Id] IS NULL OR "
+                  "COALESCE([Source_Currency_Exchange],0)=0"),
+            Rows{"0"});
+  // Each journal's batch lies in an open period.
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_master] M JOIN *database*.[gl_batches] B ON "
+                  "B.[Id]=M.[Id_Batch] JOIN *database*.[gl_open_periods] P ON P.[Year]=B.[Year] AND "
+                  "P.[Month]=B.[Month] AND P.[Closed]=0"),
+            Rows{"5"});
+  EXPECT_EQ(Query("SELECT [Form],[Privilages] FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND "
+                  "[Form] IN ('frmGLJournalsEntryQuery','frmGLJournalsEntryEdit','frmGLOpenPeriodsEdit') ORDER BY [Form]"),
+            (Rows{"frmGLJournalsEntryEdit|AEIDFVCRX0", "frmGLJournalsEntryQuery|AEIDFVCRX0", "frmGLOpenPeriodsEdit|AEIDRX"}));
+}
+
+}  // namespace
+}  // namespace kvr
