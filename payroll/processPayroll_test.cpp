@@ -616,27 +616,46 @@ TEST_F(PayrollEngineTest, TheCertificateRule) {
 // written backwards.
 TEST_F(PayrollEngineTest, DaysOfThePeriodAndBeforeTheStart) {
   Employee("e2", {{"Payroll_Date_Start", "2021-03-04 00:00:00"}});
+  Employee("e5", {{"Payroll_Date_Start", "2021-03-06 00:00:00"}});
   for (const char* v : {"DP", "DPT", "DC", "DCT"})
     WageType(std::string("q") + v, std::string("Q") + v, v, "038", "IG", {{"Quantity_Formula", v}});
   struct Case {
-    std::string from, to, quantities;
-  } cases[] = {{"2021-03-01", "2021-03-15", "15|12|15|12"},
-               {"2021-03-15", "2021-03-01", "15|15|15|15"}};
+    std::string employee, from, to, quantities;
+  } cases[] = {{"e2", "2021-03-01", "2021-03-15", "15|12|15|12"},  // starts on the fourth day
+               {"e5", "2021-03-01", "2021-03-15", "15|10|15|10"},  // five days after the first
+               {"e2", "2021-03-15", "2021-03-01", "15|15|15|15"},  // a period written backwards
+               {"e1", "2021-03-01", "2021-03-15", "15|15|15|15"}};
   int k = 0;
   for (const auto& c : cases) {
     const std::string run = "rd" + std::to_string(++k);
     Run(run, 200 + k, {{"Date_From", c.from}, {"Date_To", c.to}});
-    Receipt("pd" + std::to_string(k), run, "e2", 1);
+    Receipt("pd" + std::to_string(k), run, c.employee, 1);
     int n = 0;
-    for (const char* v : {"DP", "DPT", "DC", "DCT"})
-      Line(run + v, run, "e2", ++n, std::string("q") + v);
-    ASSERT_EQ(engine.Execute_Employee("e2", run), "OK") << engine.Answer();
+    for (const char* v : {"DP", "DPT", "DC", "DCT"}) Line(run + v, run, c.employee, ++n, std::string("q") + v);
+    ASSERT_EQ(engine.Execute_Employee(c.employee, run), "OK") << engine.Answer();
     std::string got;
-    for (const char* v : {"DP", "DPT", "DC", "DCT"})
-      got +=
-          (got.empty() ? "" : "|") + LineAmounts(run + v).substr(0, LineAmounts(run + v).find('|'));
-    EXPECT_EQ(got, c.quantities) << c.from << " " << c.to;
+    for (const char* v : {"DP", "DPT", "DC", "DCT"}) {
+      const std::string amounts = LineAmounts(run + v);
+      got += (got.empty() ? "" : "|") + amounts.substr(0, amounts.find('|'));
+    }
+    EXPECT_EQ(got, c.quantities) << c.employee << " " << c.from << " " << c.to;
   }
+}
+
+// Without ISR withheld no key of it; with only ISR, no key of the others.
+TEST_F(PayrollEngineTest, DeductionTotalsKeysOnlyWhenNotZero) {
+  Run("rq", 210);
+  Receipt("pq", "rq", "e1", 1);
+  Line("q1", "rq", "e1", 1, "wSAL");
+  Line("q2", "rq", "e1", 2, "wISR");
+  ASSERT_EQ(engine.Execute_Employee("e1", "rq"), "OK") << engine.Answer();
+  EXPECT_EQ(TextLines("pq", {"TotalOtras", "TotalImpuestos"}), Rows{"TotalImpuestosRetenidos=381.78"});
+  Run("rq2", 211);
+  Receipt("pq2", "rq2", "e1", 1);
+  Line("q3", "rq2", "e1", 1, "wSAL");
+  Line("q4", "rq2", "e1", 2, "wIMS");
+  ASSERT_EQ(engine.Execute_Employee("e1", "rq2"), "OK") << engine.Answer();
+  EXPECT_EQ(TextLines("pq2", {"TotalOtras", "TotalImpuestos"}), Rows{"TotalOtrasDeducciones=115.58"});
 }
 
 // How each line counts: which totals it raises and whether it is written.
@@ -802,7 +821,12 @@ TEST_F(PayrollEngineTest, MonthlyAdjustmentAtItsEdges) {
   Line("o2", "re2", "e1", 1, "wFlat");
   Line("o3", "re2", "e1", 2, "wISR");
   Line("o4", "re2", "e1", 3, "wSUB");
+  WageType("wAcum", "A1", "Acumulados", "001", "IX",
+           {{"Amount_Formula", "TOTISRACUM+TOTSUBSACUM*1000+TOTINGGRACUM*1000000"}});
+  Line("o5", "re2", "e1", 4, "wAcum");
   ASSERT_EQ(engine.Execute_Employee("e1", "re2"), "OK") << engine.Answer();
+  // The month's other run: 912.2864 withheld, no subsidy, 5000 taxed.
+  EXPECT_EQ(LineAmounts("o5"), "0|5000000912.29|0|0|");
   EXPECT_EQ(LineAmounts("o3"), "0|0|0|0|ISRExceso");
   EXPECT_EQ(LineAmounts("o4"), "0|0|0|0|") << "nothing paid before: all zero, no mark";
   EXPECT_EQ(TextLines("qe2", {"TipoOtroPago=001", "TipoDeduccion"}), Rows{})
@@ -813,8 +837,10 @@ TEST_F(PayrollEngineTest, MonthlyAdjustmentAtItsEdges) {
   Receipt("qe3", "re3", "e1", 1);
   Line("p2", "re3", "e1", 1, "wFlat");
   Line("p3", "re3", "e1", 2, "wISR");
+  Line("p5", "re3", "e1", 3, "wAcum");
   ASSERT_EQ(engine.Execute_Employee("e1", "re3"), "OK") << engine.Answer();
   EXPECT_EQ(LineAmounts("p3"), "0|0|0|461.59|");
+  EXPECT_EQ(LineAmounts("p5"), "0|0|0|0|") << "without the adjustment the month's figures read 0";
   EXPECT_EQ(Notes("qe3"), "");
 }
 
