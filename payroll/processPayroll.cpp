@@ -336,7 +336,7 @@ TKVRMoney4 TProcessPayroll::Calc_Formula(const std::string& text, const char* co
   formula = text;
   const TPayrollFormula& f = Parsed(text);
   if (!f.Valid())
-    throw EKVRPayrollFormulaError(PayrollFormulaError(column, FWage ? FWage->Code : "", f));
+    throw EKVRPayrollFormulaError(PayrollFormulaError(column, FWage ? Trim(FWage->Code) : std::string(), f));
   return Evaluate(f, column);
 }
 
@@ -346,7 +346,7 @@ TKVRMoney4 TProcessPayroll::Calc_FormulaJoined(const std::string& amount,
   const TPayrollFormula& f = Parsed(formula);
   if (!f.Valid())
     throw EKVRPayrollFormulaError(
-        PayrollJoinedFormulaError(FWage ? FWage->Code : "", amount, exempt, f));
+        PayrollJoinedFormulaError(FWage ? Trim(FWage->Code) : std::string(), amount, exempt, f));
   return Evaluate(f, "Amount_Formula");
 }
 

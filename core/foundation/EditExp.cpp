@@ -814,8 +814,20 @@ TExpOutcome EvaluateExpressionTree(const TExpTree& tree, TExpValues& values) {
   TExpOutcome out;
   const size_t n = tree.Nodes.size();
   if (n == 0) return out;
-  std::vector<double> v(n, 0.0);
-  std::vector<char> bad(n, 0);
+  // Formulas are short: their values live on the stack.
+  constexpr size_t kLocal = 64;
+  double localValues[kLocal];
+  char localBad[kLocal];
+  std::vector<double> heapValues;
+  std::vector<char> heapBad;
+  double* v = localValues;
+  char* bad = localBad;
+  if (n > kLocal) {
+    heapValues.resize(n);
+    heapBad.resize(n);
+    v = heapValues.data();
+    bad = heapBad.data();
+  }
   auto note = [&out](TExpFault f) {
     if (out.Fault == TExpFault::None) out.Fault = f;
   };
@@ -986,15 +998,19 @@ std::string TEditExp::GetError() const { return EditExpErrorText(FError); }
 std::string FloatToStrGeneral(double value) {
   if (value == 0 || !std::isfinite(value))
     return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
+  // The 15 significant digits and the exponent: [-]d.dddddddddddddde[+-]XX
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  // buf: [-]d.dddddddddddddde[+-]XX
-  std::string s(buf);
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
   const bool negative = s[0] == '-';
-  if (negative) s.erase(0, 1);
+  const size_t first = negative ? 1 : 0;
   const size_t e = s.find('e');
-  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
-  const int exponent = std::atoi(s.c_str() + e + 1);
+  std::string digits;
+  digits.reserve(15);
+  digits += s[first];
+  digits.append(s.substr(first + 2, e - first - 2));
+  int exponent = 0;
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out;
   if (exponent >= 15 || exponent < -5) {
