@@ -14,6 +14,7 @@
 #include "einvoice/KVREInvoiceForms.h"
 #include "ledger/KVRLedgerForms.h"
 #include "masterdata/KVRMasterDataForms.h"
+#include "payroll/KVRPayrollForms.h"
 
 namespace kvr {
 
@@ -31,6 +32,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterDocumentsForms();
   RegisterEInvoiceForms();
   RegisterLedgerForms();
+  RegisterPayrollForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
