@@ -11,6 +11,7 @@
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
 #include "masterdata/KVRMasterDataForms.h"
+#include "pawnshop/KVRPawnshopForms.h"
 
 namespace kvr {
 
@@ -24,6 +25,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterReportsForms();
   RegisterCfdiForms();
   RegisterMasterDataForms();
+  RegisterPawnshopForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
