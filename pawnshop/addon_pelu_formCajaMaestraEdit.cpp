@@ -60,11 +60,10 @@ TfrmCajaMaestraEdit::TfrmCajaMaestraEdit(TIWApplication& app)
     };
     return &b;
   };
-  auto cut = [this](Component& parent, const std::string& suffix, const std::string& caption) {
+  auto cut = [this](Component& parent, const std::string& suffix) {
     BindTextOf(dsLabels, parent, "txtFecha" + suffix, "Fecha" + suffix, "Fecha");
     BindTextOf(dsLabels, parent, "txtApertura" + suffix, "Apertura" + suffix, "Apertura");
     BindTextOf(dsLabels, parent, "txtUser_name" + suffix, "User_name" + suffix, "Usuario");
-    (void)caption;
   };
 
   auto& fc = AddGroup(tabFondeoCajas, "grpFondeoCajas", "Fondeo Cajas");
@@ -72,17 +71,17 @@ TfrmCajaMaestraEdit::TfrmCajaMaestraEdit(TIWApplication& app)
   ediImporteFondeoCajas = &AddEdit(fc, "ediImporteFondeoCajas", "Importe");
   BindTextOf(dsLabels, fc, "txtNumcorte", "Numcorte", "No. de Corte");
   selectCorte = picker(fc, "selectCorte", "NumcorteDst");
-  cut(fc, "", "");
+  cut(fc, "");
 
   auto& cc = AddGroup(tabCajaCaja, "grpCajaCaja", "Movimiento de Caja - Caja");
   ediReferenciaCajaCaja = &AddEdit(cc, "ediReferenciaCajaCaja", "Referencia");
   ediImporteCajaCaja = &AddEdit(cc, "ediImporteCajaCaja", "Importe");
   BindTextOf(dsLabels, cc, "txtNumcorteOri", "NumcorteOri", "Del No. de Corte");
   selectCorteOri = picker(cc, "selectCorteOri", "Numcorte");
-  cut(cc, "Ori", "");
+  cut(cc, "Ori");
   BindTextOf(dsLabels, cc, "txtNumcorteDst", "NumcorteDst", "Al No. de Corte");
   selectCorteDst = picker(cc, "selectCorteDst", "NumcorteDst");
-  cut(cc, "Dst", "");
+  cut(cc, "Dst");
 
   auto& fm = AddGroup(tabFondeoCajaMaestra, "grpFondeoCajaMaestra", "Fondeo Cajas");
   ediReferenciaCajaMaestra = &AddEdit(fm, "ediReferenciaCajaMaestra", "Referencia");

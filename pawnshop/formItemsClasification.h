@@ -26,8 +26,8 @@ std::string TipoHechuraCode(const std::string& item);
 std::string TipoHechuraItem(const std::string& code);
 
 // What the list's add makes of the chosen node (by its level and last-level
-// mark): a child one level deeper, or nothing; without a chosen node a top
-// node of level 1. `level` 0 with `refused` false means a top node.
+// mark): a child one level deeper, or nothing (Refused) under a last level
+// or the deepest level; without a chosen node a top node of level 1.
 struct TKVRNewNode {
   bool Refused = false;
   int Level = 1;
