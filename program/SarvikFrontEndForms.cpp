@@ -15,6 +15,7 @@
 #include "ledger/KVRLedgerForms.h"
 #include "masterdata/KVRMasterDataForms.h"
 #include "payroll/KVRPayrollForms.h"
+#include "pawnshop/KVRPawnshopForms.h"
 
 namespace kvr {
 
@@ -33,6 +34,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterEInvoiceForms();
   RegisterLedgerForms();
   RegisterPayrollForms();
+  RegisterPawnshopForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

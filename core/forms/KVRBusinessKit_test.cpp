@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/data/KVR.DBDriver.h"
@@ -262,6 +263,35 @@ TEST_F(BusinessKitTest, TheNumberingStepCountsEachColumnOfTheCompanysRow) {
   EXPECT_EQ(n, 0);
   EXPECT_EQ(kit.Rows("SELECT [Inventory_Transactions] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
             Rows{"4"});
+}
+
+TEST_F(BusinessKitTest, TheNumberingStepCountsAColumnOfALockedRow) {
+  auto& s = kit.Session();
+  kit.Exec("INSERT INTO *database*.[series] ([Id],[Company],[Serie],[Next_Number]) VALUES "
+           "('s1','c1','A',NULL),('s2','c1','B',41)");
+  std::int64_t n = 0;
+  for (std::int64_t want : {1, 2, 3}) {
+    ASSERT_EQ(NextRowCounter(s, "series", "Next_Number", "Id", "s1", n), "OK");
+    EXPECT_EQ(n, want) << "an empty counter counts from 0";
+  }
+  ASSERT_EQ(NextRowCounter(s, "series", "Next_Number", "Id", "s2", n), "OK");
+  EXPECT_EQ(n, 42);
+  // A rolled-back event gives its number back.
+  {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    ASSERT_EQ(NextRowCounter(s, "series", "Next_Number", "Id", "s1", n), "OK");
+    EXPECT_EQ(n, 4);
+  }
+  // No row of that key: an error, nothing made; names that are no plain
+  // identifiers never reach a statement.
+  EXPECT_EQ(NextRowCounter(s, "series", "Next_Number", "Id", "nada", n).rfind("Error", 0), 0u);
+  EXPECT_EQ(n, 0);
+  for (const auto& [table, column, key] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"series; DROP TABLE x", "Next_Number", "Id"}, {"series", "Next_Number]=0 --", "Id"}, {"series", "Next_Number", "Id]='s1' OR 1=1 --"}}) {
+    EXPECT_EQ(NextRowCounter(s, table, column, key, "s1", n).rfind("Error", 0), 0u) << table << column << key;
+    EXPECT_EQ(n, 0);
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Next_Number] FROM *database*.[series] ORDER BY [Id]"), (Rows{"s1|3", "s2|42"}));
 }
 
 }  // namespace

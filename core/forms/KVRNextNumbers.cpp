@@ -10,17 +10,51 @@ namespace {
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-// The counter after the increment, within the step's transaction.
-std::string ReadCounter(TKVRUserSession& s, const std::string& table, const std::string& column,
-                        const std::string& company, std::int64_t& number, bool& found) {
+// The one step both counters take, inside the transaction of the caller:
+// the update locks the row, the read gives the counter after it. `found`
+// tells whether a row holds the key (without one nothing changed).
+std::string Advance(TKVRUserSession& s, const std::string& table, const std::string& column,
+                    const std::string& keyColumn, const std::string& key, std::int64_t& number,
+                    bool& found) {
+  found = false;
+  number = 0;
+  const std::string where = " WHERE [" + keyColumn + "]=?";
+  TKVRQuery exec("NextNumber");
+  std::string status = s.ExecuteQuery(&exec,
+                                      "UPDATE *database*.[" + table + "] SET [" + column +
+                                          "]=COALESCE([" + column + "],0)+1" + where,
+                                      {key});
+  if (!Ok(status)) return status;
   TKVRQuery q("NextNumber");
-  const std::string status =
-      s.OpenDataset(&q, "SELECT [" + column + "] FROM *database*.[" + table + "] WHERE [Company]=?", "", "",
-                    "NextNumber " + column, {company});
+  status = s.OpenDataset(&q, "SELECT [" + column + "] FROM *database*.[" + table + "]" + where, "",
+                         "", "NextNumber " + column, {key});
   if (!Ok(status)) return status;
   found = q.Active() && !q.IsEmpty();
   number = found && !q.FieldByName(column).IsNull() ? q.FieldByName(column).AsInteger() : 0;
   return "OK";
+}
+
+// Runs `step` in a transaction of its own, taken again a few times after a
+// failure of the database (a deadlock the server broke, a first row two
+// sessions inserted) unless the step says that trying again is no use;
+// inside the caller's transaction once.
+template <class Step>
+std::string InTransaction(TKVRUserSession& s, std::int64_t& number, Step&& step) {
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  const bool joined = cn && cn->InTransaction();
+  std::string status;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TKVRDBTransaction tx(cn);
+    bool again = true;
+    status = step(again);
+    if (Ok(status)) {
+      tx.Commit();
+      return "OK";
+    }
+    number = 0;
+    if (joined || !again) break;  // the caller's transaction: its failure is the caller's
+  }
+  return status;
 }
 
 }  // namespace
@@ -35,33 +69,36 @@ std::string NextNumber(TKVRUserSession& s, const std::string& table, const std::
   number = 0;
   if (!IsSafeSQLIdentifier(column)) return "Error: contador no válido: " + column;
   if (!IsSafeSQLIdentifier(table)) return "Error: contador no válido: " + table;
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  const bool joined = cn && cn->InTransaction();
-  std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    TKVRDBTransaction tx(cn);
-    TKVRQuery exec("NextNumber");
-    status = s.ExecuteQuery(&exec,
-                            "UPDATE *database*.[" + table + "] SET [" + column + "]=COALESCE([" + column +
-                                "],0)+1 WHERE [Company]=?",
-                            {company});
+  return InTransaction(s, number, [&](bool&) -> std::string {
     bool found = false;
-    if (Ok(status)) status = ReadCounter(s, table, column, company, number, found);
+    std::string status = Advance(s, table, column, "Company", company, number, found);
     if (Ok(status) && !found) {
       number = 1;
-      status = s.ExecuteQuery(&exec,
-                              "INSERT INTO *database*.[" + table + "] ([Id],[Company],[" + column +
-                                  "]) VALUES (?,?,1)",
-                              {s.NewId10(), company});
+      TKVRQuery exec("NextNumber");
+      status = s.ExecuteQuery(
+          &exec,
+          "INSERT INTO *database*.[" + table + "] ([Id],[Company],[" + column + "]) VALUES (?,?,1)",
+          {s.NewId10(), company});
     }
-    if (Ok(status)) {
-      tx.Commit();
-      return "OK";
+    return status;
+  });
+}
+
+std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const std::string& column,
+                           const std::string& keyColumn, const std::string& key,
+                           std::int64_t& number) {
+  number = 0;
+  for (const std::string* name : {&table, &column, &keyColumn})
+    if (!IsSafeSQLIdentifier(*name)) return "Error: contador no válido: " + *name;
+  return InTransaction(s, number, [&](bool& again) -> std::string {
+    bool found = false;
+    const std::string status = Advance(s, table, column, keyColumn, key, number, found);
+    if (Ok(status) && !found) {
+      again = false;
+      return "Error: no existe el registro " + key + " en " + table;
     }
-    number = 0;
-    if (joined) break;  // the caller's transaction: its failure is the caller's
-  }
-  return status;
+    return status;
+  });
 }
 
 }  // namespace kvr

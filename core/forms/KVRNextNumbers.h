@@ -1,12 +1,20 @@
-// The numbering step every numbered record takes at creation: the company's
-// row of next_numbers (or of another counter table of its shape) (one row per company, a column per counter) is
-// updated first, so that the row is locked before it is read, and the
-// number is the stored value + 1. The first number of a company makes its
-// row with 1. Two first numbers of a new company may both find no row: the
+// The numbering step every numbered record takes at creation: the row that
+// holds the counter is updated first, so that it is locked before it is
+// read, and the number is the stored value + 1.
+//
+// NextNumber counts in the company's row of next_numbers, or of another
+// counter table of its shape (one row per company, a column per counter).
+// The first number of a company makes its row with 1. Two first numbers of a new company may both find no row: the
 // unique key on Company lets one insert it and the other takes the step
-// again, as it does after a deadlock the server broke. Inside a transaction
-// the caller holds already, the step joins it and is not retried there (a
-// broken transaction is the caller's to give up).
+// again, as it does after a deadlock the server broke.
+//
+// NextRowCounter counts in a column of any one row that exists already (a
+// branch's cut counter, a cut's movement folio); a key that names no row
+// is an error and nothing is written.
+//
+// Inside a transaction the caller holds already, either step joins it and
+// is not retried there (a broken transaction is the caller's to give up,
+// and a rolled-back event gives its number back).
 #pragma once
 
 #include <cstdint>
@@ -24,5 +32,12 @@ std::string NextNumber(TKVRUserSession& s, const std::string& column, const std:
 // company, unique Company: the journals' gr_next_numbers).
 std::string NextNumber(TKVRUserSession& s, const std::string& table, const std::string& column,
                        const std::string& company, std::int64_t& number);
+
+// The next number of `column` in the row of `table` (company database) whose
+// `keyColumn` equals `key`; all three names plain identifiers. "OK" with
+// `number` set, or the error text with `number` 0.
+std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const std::string& column,
+                           const std::string& keyColumn, const std::string& key,
+                           std::int64_t& number);
 
 }  // namespace kvr

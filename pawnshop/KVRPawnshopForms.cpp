@@ -1,0 +1,29 @@
+#include "pawnshop/KVRPawnshopForms.h"
+
+#include "core/forms/formMainMenu.h"
+#include "pawnshop/addon_pelu_formBU.h"
+#include "pawnshop/addon_pelu_formCatalogues.h"
+#include "pawnshop/addon_pelu_formCorteQuery.h"
+#include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
+#include "pawnshop/formItemsClasification.h"
+
+namespace kvr {
+
+void RegisterPawnshopForms() {
+  RegisterMenuList<TfrmPlazosQuery>("TfrmPlazosQuery");
+  RegisterMenuList<TfrmRamosQuery>("TfrmRamosQuery");
+  RegisterMenuList<TfrmTipoContratoQuery>("TfrmTipoContratoQuery");
+  RegisterMenuList<TfrmTipoProductoQuery>("TfrmTipoProductoQuery");
+  RegisterMenuList<TfrmValuadoresQuery>("TfrmValuadoresQuery");
+  RegisterMenuList<TfrmKilatajeQuery>("TfrmKilatajeQuery");
+  RegisterMenuList<TfrmIRDineroQuery>("TfrmIRDineroQuery");
+  RegisterMenuList<TfrmTiposVentaQuery>("TfrmTiposVentaQuery");
+  RegisterMenuList<TfrmSubTiposVentaQuery>("TfrmSubTiposVentaQuery");
+  RegisterMenuList<TfrmItemsClasificationQuery>("TfrmItemsClasificationQuery");
+  RegisterMenuList<TfrmAddon_pelu_BUQuery>("TfrmAddon_pelu_BUQuery");
+  RegisterMenuList<TfrmUnidadNegocioMenuOPQuery>("TfrmUnidadNegocioMenuOPQuery");
+  // The daily closing and the master cash box pick cuts from it.
+  RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
+}
+
+}  // namespace kvr
