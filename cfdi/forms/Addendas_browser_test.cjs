@@ -12,7 +12,11 @@ const { artifacts, watchAssets, brokenImages, runBrowserTest } = require(
   path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 
 const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
-const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
+// The tabs' colours fade for a moment after a change: the picture waits it out.
+const shot = async (page, name) => {
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
+};
 const tab = (caption) => `#tabsPager .nav-link:text-is('${caption}')`;
 const invoice = "ein0013001";
 
@@ -57,6 +61,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "[id='gridDataQuery.btn.edit']");
   await page.waitForSelector(tab("XML Addenda"));
   await click(page, tab("XML Addenda"));
+  await page.waitForSelector(`${tab("XML Addenda")}.active`);
   await page.waitForSelector("#btnAddenda:not([disabled])");
   await shot(page, "addendas-2-invoice-before");
 
@@ -68,6 +73,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await shot(page, "addendas-3-capture-cfdi");
 
   await click(page, tab("ADO"));
+  await page.waitForSelector(`${tab("ADO")}.active`);
   await page.waitForSelector("#ediTipoDeAddenda");
   await page.fill("#ediTipoDeAddenda", "01");
   await page.fill("#ediValorAddenda", "12345");
@@ -94,6 +100,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#btnAddenda");
   await form(page, "frmTemplateAddendas");
   await click(page, tab("ADO"));
+  await page.waitForSelector(`${tab("ADO")}.active`);
   await page.waitForSelector("#ediTipoDeAddenda");
   assert.strictEqual(await page.inputValue("#ediTipoDeAddenda"), "01");
   assert.strictEqual(await page.inputValue("#ediValorAddenda"), "12345");
