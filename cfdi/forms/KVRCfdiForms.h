@@ -1,5 +1,5 @@
 // The entry point of the CFDI forms subsystem (cfdi/forms): the certificate
-// store's list and form.
+// store's list and form, and the buyer addenda capture.
 #pragma once
 
 namespace kvr {

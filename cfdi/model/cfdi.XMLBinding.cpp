@@ -629,9 +629,11 @@ void TXMLDocument::Impl::Load(std::string_view text, char* inPlace,
   // Without line ends and tabs the conversions of line ends and attribute
   // white space have nothing to do.
   const unsigned flags =
-      options.NoLineBreaks
-          ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
-          : pugi::parse_default;
+      (options.NoLineBreaks
+           ? pugi::parse_cdata | (options.NoReferences ? 0u : unsigned{pugi::parse_escapes})
+           : pugi::parse_default) |
+      (options.KeepLayout ? unsigned{pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi}
+                          : 0u);
   auto result = inPlace ? Dom.load_buffer_inplace(inPlace, text.size(), flags, pugi::encoding_auto)
                         : Dom.load_buffer(text.data(), text.size(), flags, pugi::encoding_auto);
   try {
@@ -963,6 +965,22 @@ IXMLNode TXMLNode::AddChild(std::string_view tag) {
   auto prefix = PrefixOf(n.name());
   if (PrefixOf(tag).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
   return MakeChildNode(n.append_child(name.c_str()).internal_object());
+}
+
+IXMLNode TXMLNode::InsertChild(int index, std::string_view tag) {
+  FDoc->Touch();
+  auto n = NodeOf(FNode);
+  std::string name(tag);
+  auto prefix = PrefixOf(n.name());
+  if (PrefixOf(tag).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  auto before = n.first_child();
+  for (int i = 0; before && i < index; ++i) before = before.next_sibling();
+  auto created = before ? n.insert_child_before(name.c_str(), before) : n.append_child(name.c_str());
+  return MakeChildNode(created.internal_object());
+}
+
+void TXMLNode::DeclareNamespace(std::string_view prefix, std::string_view uri) {
+  SetAttribute(prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix), uri);
 }
 
 const std::vector<TXMLChildRegistration>& TXMLNode::ChildRegistrations() const {

@@ -96,6 +96,9 @@ struct TXMLLoadOptions {
   // A name beginning whose first element the load notes on its way (see
   // WatchedElement); empty for none.
   std::string_view Watch;
+  // White-space text, comments and processing instructions are kept, so
+  // that the document writes back as it came.
+  bool KeepLayout = false;
 };
 
 // A text its maker writes byte by byte (nothing is cleared first), with room
@@ -243,6 +246,12 @@ class TXMLNode {
   bool HasChildNodes() const;
   // Appends an element child; an unprefixed tag takes the parent's prefix.
   IXMLNode AddChild(std::string_view tag);
+  // The same at a position among all the child nodes (0 is ahead of every
+  // one; past the last it appends).
+  IXMLNode InsertChild(int index, std::string_view tag);
+  // Declares `prefix` ("" for the default namespace) for `uri` on this
+  // element, replacing a declaration of the same prefix there.
+  void DeclareNamespace(std::string_view prefix, std::string_view uri);
 
   // The class table of child tags (static per class).
   virtual const std::vector<TXMLChildRegistration>& ChildRegistrations() const;

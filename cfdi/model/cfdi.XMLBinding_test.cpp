@@ -208,6 +208,42 @@ TEST(XMLBinding, RepeatedAttributesAndUndeclaredPrefixes) {
   }
 }
 
+// A child placed at a position takes its parent's prefix, whatever the
+// position; a kept layout writes back as it came.
+TEST(XMLBinding, InsertedChildrenDeclarationsAndKeptLayout) {
+  struct Case {
+    const char* text;
+    int index;
+    const char* written;
+  } cases[] = {
+      {R"(<c:A xmlns:c="urn:c"><c:B/></c:A>)", 0, R"(<c:A xmlns:c="urn:c"><c:N/><c:B/></c:A>)"},
+      {R"(<c:A xmlns:c="urn:c"><c:B/></c:A>)", 1, R"(<c:A xmlns:c="urn:c"><c:B/><c:N/></c:A>)"},
+      {R"(<c:A xmlns:c="urn:c"><c:B/></c:A>)", 9, R"(<c:A xmlns:c="urn:c"><c:B/><c:N/></c:A>)"},
+      {R"(<A xmlns="urn:c"/>)", 0, R"(<A xmlns="urn:c"><N/></A>)"},
+      {R"(<A>t<B/></A>)", 1, R"(<A>t<N/><B/></A>)"},
+  };
+  for (const auto& k : cases) {
+    auto doc = LoadXMLDocumentFromString(k.text);
+    auto root = doc->DocumentElement();
+    auto added = root->InsertChild(k.index, "N");
+    EXPECT_EQ(added->NamespaceURI(), root->NamespaceURI()) << k.text;
+    EXPECT_EQ(root->XML(), k.written) << k.text;
+  }
+
+  auto doc = LoadXMLDocumentFromString(R"(<c:A xmlns:c="urn:c"/>)");
+  auto root = doc->DocumentElement();
+  root->DeclareNamespace("if", "urn:if");
+  root->DeclareNamespace("if", "urn:other");
+  root->DeclareNamespace("", "urn:d");
+  EXPECT_EQ(root->XML(), R"(<c:A xmlns:c="urn:c" xmlns:if="urn:other" xmlns="urn:d"/>)");
+
+  const std::string laidOut = "<A>\n\t<B x=\"1\"/>\n\t<C> </C><!-- c --><?p i?>\n</A>";
+  EXPECT_EQ(LoadXMLDocumentFromString(laidOut)->DocumentElement()->XML(), R"(<A><B x="1"/><C/></A>)");
+  TXMLLoadOptions keep;
+  keep.KeepLayout = true;
+  EXPECT_EQ(LoadXMLDocumentFromOwnedString(std::string(laidOut), keep)->DocumentElement()->XML(), laidOut);
+}
+
 TEST(XMLBinding, SizeCapIsASetting) {
   auto saved = MaxXmlTextSize();
   EXPECT_EQ(saved, 20u * 1024 * 1024);

@@ -197,7 +197,7 @@ void TIWComboBox::Render(HtmlWriter& w) const {
   w.Attr("name", Name()).AttrIf(!ShownAndEnabled(), "disabled");
   if (OnChange && ShownAndEnabled()) EventAttrs(w, "change", {}, "change");
   std::string v = Value();
-  if (AllowEmpty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Close();
+  if (AllowEmpty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Text(EmptyText).Close();
   std::string group;
   bool in_group = false;
   for (const auto& item : Items) {

@@ -130,6 +130,7 @@ class TIWComboBox : public Component {
   std::vector<ListItem> Items;
   std::string Selected;  // value of the chosen item; empty: none
   bool AllowEmpty = true;
+  std::string EmptyText;  // what the empty choice shows ("-- No Selection --")
   FieldLink* DataField = nullptr;
   Handler OnChange;
   std::function<void(const std::string& term)> OnSearch;

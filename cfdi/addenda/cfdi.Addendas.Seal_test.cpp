@@ -1,0 +1,151 @@
+// Every buyer's addenda in two stamped CFDI of the reference folder: the
+// original strings of the CFDI and of the stamp, by the tax authority's own
+// stylesheets, stay what was signed; the seal still verifies with openssl
+// against the CFDI's own certificate; and without cfdi:Addenda the
+// Comprobante is the input's, in canonical XML.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <pugixml.hpp>
+
+#include "cfdi/addenda/cfdi.Addendas.Engine.h"
+#include "cfdi/complements/cfdi.XsltTestSupport.h"
+#include "core/foundation/KVR.Base64.h"
+
+namespace kvr::cfdi::addendas {
+namespace {
+
+using namespace kvr::cfdi::testing;
+
+struct Buyer {
+  const char* name;
+  const char* text;
+  const char* element;  // what the buyer's XML starts with
+};
+
+const Buyer kBuyers[] = {
+    {"ADO", "[Addenda_ADO]\r\nTipoAddenda=01\r\nValor=A&B\r\n", "<Addenda><proveedor"},
+    {"Cinepolis", "[Addenda_Cinepolis]\r\nIdProveedor=P1\r\nNotaRecepcion=N<1>\r\nContrato=\r\n",
+     "<CinepolisRecepcion"},
+    {"Deloitte", "[Addenda_Deloitte]\r\nNoPedido=45\r\nMoneda=USD\r\nOficina=MEX\r\n",
+     "<AddendaDeloitte"},
+    {"Disney", "[Addenda_Disney]\r\nSupplierInformation_ContactName=Ana \"A\"\r\n", "<Disney>"},
+    {"Femsa", "[Addenda_Femsa]\r\nNoSociedad=0051\r\nNoProveedor=0000000123\r\nTipoOperacion=3\r\n",
+     "<Addenda xmlns=\"http://www.sat.gob.mx/cfd/2\">"},
+    {"Ford", "[Addenda_Ford]\r\nGSDB=AB123\r\nASN1=1\r\nASN3=3\r\n", "<fomadd:addenda"},
+    {"Yanfeng", "[Addenda_YanFeng]\r\nPlant=P01\r\nCompanyName=Compañía Ñandú\r\n",
+     "<AddendaYFAI>"},
+};
+
+TAddendaSettings Settings() {
+  TAddendaSettings s;
+  s.CinepolisNamespace = "cinepolis.example.com/schemas/mx/cfd/addenda";
+  s.FordNamespace = "https://ford.example.com/cfdi/addenda";
+  s.DeloitteNamespace = "https://deloitte.example.com/CFD/Addenda/Receptor";
+  return s;
+}
+
+std::string Run(const std::string& cmd, int* rc = nullptr) {
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "<cannot run>";
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = pclose(p);
+  if (rc) *rc = status;
+  return out;
+}
+
+// The Comprobante element of a text in canonical XML (xmllint --c14n).
+std::string CanonicalComprobante(const std::string& xml) {
+  TempFile file(xml, ".xml");
+  const std::string c14n = Run("xmllint --nonet --c14n " + ShellQuote(file.Path()) + " 2>&1");
+  const auto start = c14n.find("<cfdi:Comprobante");
+  const auto end = c14n.rfind("</cfdi:Comprobante>");
+  if (start == std::string::npos || end == std::string::npos)
+    return "<no Comprobante: " + c14n + ">";
+  return c14n.substr(start, end + 19 - start);
+}
+
+// The text without the cfdi:Addenda the engine made (the last child).
+std::string WithoutAddenda(const std::string& xml) {
+  const auto start = xml.rfind("<cfdi:Addenda>");
+  const auto end = xml.rfind("</cfdi:Addenda>");
+  if (start == std::string::npos || end == std::string::npos || end < start) return xml;
+  return xml.substr(0, start) + xml.substr(end + 15);
+}
+
+// Whether the Sello of the CFDI verifies over `cadena` with its own
+// Certificado (SHA-256, as the 3.3 seal is made).
+std::string SealVerdict(const std::string& xml, const std::string& cadena) {
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return "bad XML";
+  auto root = doc.document_element();
+  TempFile der(DecodeBase64(root.attribute("Certificado").value()), ".der");
+  TempFile sig(DecodeBase64(root.attribute("Sello").value()), ".sig");
+  TempFile data(cadena, ".txt");
+  TempFile pub("", ".pem");
+  int rc = 0;
+  Run("openssl x509 -inform DER -in " + ShellQuote(der.Path()) + " -pubkey -noout -out " +
+          ShellQuote(pub.Path()) + " 2>&1",
+      &rc);
+  if (rc != 0) return "certificate unreadable";
+  return Run("openssl dgst -sha256 -verify " + ShellQuote(pub.Path()) + " -signature " +
+             ShellQuote(sig.Path()) + " " + ShellQuote(data.Path()) + " 2>&1");
+}
+
+TEST(AddendaSeal, BothSealsHoldForEveryBuyer) {
+  const std::string samples = XsltReferenceDir() + "/samples/";
+  for (const char* sample : {"cfdv33-multiples-tasas", "cfdv33-signed-tfd"}) {
+    const std::string input = ReadTextFile(samples + "satcfdi/comprobante33/" + sample + ".xml");
+    const std::string expected = samples + "expected/satcfdi__comprobante33__" + sample;
+    const std::string cadena = ReadTextFile(expected + ".cadena.txt");
+    const std::string stamp = ReadTextFile(expected + ".tfd.txt");
+    ASSERT_EQ(MasterString("3.3", input), cadena) << sample;
+    const std::string canonical = CanonicalComprobante(input);
+    ASSERT_EQ(canonical.rfind("<cfdi:Comprobante", 0), 0u) << canonical;
+    for (const auto& b : kBuyers) {
+      const std::string what = std::string(sample) + " with " + b.name;
+      const std::string out = BuildCfdiAddendas(input, b.text, Settings());
+      const auto addenda = out.find("<cfdi:Addenda>");
+      ASSERT_NE(addenda, std::string::npos) << what;
+      EXPECT_EQ(out.compare(addenda + 14, std::string(b.element).size(), b.element), 0) << what;
+      EXPECT_EQ(MasterString("3.3", out), cadena) << what;
+      EXPECT_EQ(StampString(out), stamp) << what;
+      EXPECT_NE(SealVerdict(out, cadena).find("Verified OK"), std::string::npos) << what;
+      EXPECT_EQ(CanonicalComprobante(WithoutAddenda(out)), canonical) << what;
+    }
+  }
+}
+
+TEST(AddendaSeal, AnAddendaAlreadyThereStaysAfterTheNewOne) {
+  const std::string input =
+      ReadTextFile(XsltReferenceDir() + "/samples/synthetic/edge-cases-33.xml");
+  const std::string cadena =
+      ReadTextFile(XsltReferenceDir() + "/samples/expected/synthetic__edge-cases-33.cadena.txt");
+  for (const auto& b : kBuyers) {
+    if (std::string(b.name) == "Ford") continue;  // below
+    const std::string out = BuildCfdiAddendas(input, b.text, Settings());
+    const auto mine = out.find(b.element),
+               theirs = out.find("<x:y xmlns:x=\"urn:x\" z=\"ignored\"/>");
+    ASSERT_NE(mine, std::string::npos) << b.name;
+    ASSERT_NE(theirs, std::string::npos) << b.name;
+    EXPECT_LT(mine, theirs) << b.name;
+    EXPECT_EQ(out.find("</cfdi:Addenda>"), theirs + 34)
+        << b.name << ": the existing one is the last";
+    EXPECT_EQ(MasterString("3.3", out), cadena) << b.name;
+  }
+  // This CFDI declares no xsi, which the Ford addenda takes from it.
+  try {
+    BuildCfdiAddendas(input, kBuyers[5].text, Settings());
+    ADD_FAILURE() << "Ford placed without xsi";
+  } catch (const EAddendaError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Error: la addenda de Ford no se puede colocar en el CFDI: prefijo de espacio de "
+                 "nombres no "
+                 "declarado: xsi");
+  }
+}
+
+}  // namespace
+}  // namespace kvr::cfdi::addendas

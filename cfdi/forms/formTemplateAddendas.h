@@ -1,0 +1,146 @@
+// The buyer addenda capture of one electronic invoice: a read-only summary
+// of its CFDI and one tab per buyer. A save writes the active buyer tab's
+// values as an addenda text, runs the addenda engine over the invoice's
+// CFDI, stores the result, the buyer's label and the text in the invoice
+// row, remembers every tab's values for the company (AddendaInfo.dat) and
+// closes. Opened from the electronic-invoice form by its class name
+// ("TfrmTemplateAddendas"), on the opener's invoice.
+//
+// Each buyer's tab, writer and remembered controls live in a file of their
+// own (formTemplateAddendas<Buyer>.cpp); a buyer not built is in no table.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/forms/KVRDataControls.h"
+#include "core/forms/formTemplateEdit3.h"
+
+namespace kvr {
+
+namespace web {
+class TIWRadioGroup;
+}  // namespace web
+
+class TKVRDatePicker;
+
+class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
+ public:
+  explicit TfrmTemplateAddendas(web::TIWApplication& app);
+  ~TfrmTemplateAddendas() override;
+  std::string ClassName() const override { return "TfrmTemplateAddendas"; }
+
+  void IWAppFormRender() override;
+
+  // A writer: empties the line list and adds its buyer's sections.
+  using TWriter = void (TfrmTemplateAddendas::*)(std::vector<std::string>& lines);
+  // A tab of the pager: where it stands, and for a buyer with an addenda,
+  // its writer and the label its invoices get.
+  struct TAddendaTab {
+    int Position = 0;
+    web::TIWTabPage* Page = nullptr;
+    TWriter Writer = nullptr;
+    std::string TypeLabel;
+  };
+  const std::vector<TAddendaTab>& Tabs() const { return FTabs; }
+  // The controls remembered in AddendaInfo.dat, in the form's component
+  // order, each with the caption that names it in messages.
+  std::vector<std::pair<web::Component*, std::string>> RememberedControls() const;
+
+  // AddendaInfo.dat: the company's files directory + "AddendaInfo.dat";
+  // empty while the session has no absolute files directory.
+  const std::string& AddendaInfoPath() const { return FAddendaInfoPath; }
+  void LoadAddendaInfo(const std::string& path);
+  // Failures are not shown: the save goes on and the form closes.
+  void SaveAddendaInfo(const std::string& path);
+
+  web::TIWTabPage& tabCFDI;
+
+  // The GSK tab's lines, filled from the invoice's source text.
+  TKVRMemTable datasetGSK{"datasetGSK"};
+  TDataSource dsGSK{"dsGSK"};
+  TKVRDatasetRowSource gskRows{datasetGSK, "Id"};
+
+ protected:
+  // The save replaces the base form's: see the header of this file.
+  void btnToolBarPostJQButtonOptionsClick() override;
+  // Back closes the form: nothing is built, stored or remembered.
+  void btnToolBarBackJQButtonOptionsClick() override;
+  // Choosing a tab only makes it the active one; the active tab decides
+  // what a save builds.
+  virtual void tabsPagerJQTabOptionsSelect() {}
+  void btnGSKFillJQButtonOptionsClick();
+  // Refills the GSK grid: one row per section "Concepto" + n of the
+  // invoice's source text, n = 1, 2, ... up to the first missing one.
+  void PrefillGSK();
+  // The three addenda columns of the invoice row (its id and the session's
+  // company bound); a row not found is left alone.
+  void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
+                    const std::string& TypeLabel);
+
+ private:
+  // ---- The tabs, one file each.
+  void MakeTabCFDI();
+  void MakeTabADO();
+  void MakeTabCinepolis();
+  void MakeTabDeloitte();
+  void MakeTabDisney();
+  void MakeTabFemsa();
+  void MakeTabFord();
+  void MakeTabGSK();
+  void MakeTabSorianaServicios();
+  void MakeTabVW();
+  void MakeTabYanfeng();
+  void WriteAddendaADO(std::vector<std::string>& lines);
+  void WriteAddendaCinepolis(std::vector<std::string>& lines);
+  void WriteAddendaDeloitte(std::vector<std::string>& lines);
+  void WriteAddendaDisney(std::vector<std::string>& lines);
+  void WriteAddendaFemsa(std::vector<std::string>& lines);
+  void WriteAddendaFord(std::vector<std::string>& lines);
+  void WriteAddendaYanfeng(std::vector<std::string>& lines);
+
+  // ---- What the tabs are made of.
+  web::TIWTabPage& BuyerTab(int position, const std::string& name, const std::string& caption,
+                            TWriter writer = nullptr, const std::string& typeLabel = {});
+  web::TIWGroupBox& Group(web::Component& parent, const std::string& name,
+                          const std::string& caption);
+  // A captioned text box, remembered unless said otherwise; 0: no limit.
+  web::TIWEdit& Edit(web::Component& parent, const std::string& name, const std::string& caption,
+                     std::size_t maxLength = 0, bool remembered = true);
+  // A captioned drop-down of fixed items that starts with none chosen.
+  web::TIWComboBox& DropDown(web::Component& parent, const std::string& name,
+                             const std::string& caption, const std::vector<std::string>& items);
+  TKVRDatePicker& DatePicker(web::Component& parent, const std::string& name,
+                             const std::string& caption);
+  web::TIWLabel& Note(web::Component& parent, const std::string& name, const std::string& caption);
+  void Remember(web::Component& control, const std::string& caption);
+
+  // ---- What the writers read.
+  std::string Text(const std::string& name) const;
+  // The chosen item's text, empty when none is chosen; and its position, -1.
+  std::string Chosen(const std::string& name) const;
+  int ChosenIndex(const std::string& name) const;
+  // "Key=Value", unless the value cannot stand on a key line: then the save
+  // is refused naming the field (`caption`), before anything is built.
+  static void Line(std::vector<std::string>& lines, const std::string& key,
+                   const std::string& caption, const std::string& value);
+
+  const TAddendaTab* ActiveTab() const;
+  // The tabs in their positions, comments after them (hidden, like the
+  // attachments and the access-denied tab).
+  void OrderTabs();
+  // Before anything is built or stored: no remembered value may hold what
+  // AddendaInfo.dat cannot carry.
+  void CheckRememberedValues() const;
+
+  std::vector<TAddendaTab> FTabs;
+  std::vector<std::pair<web::Component*, std::string>> FRemembered;
+  std::string FAddendaInfoPath;
+};
+
+// Offers the form by class name: the invoice is the opener's record.
+void RegisterAddendasForm();
+
+}  // namespace kvr

@@ -1,0 +1,604 @@
+// The buyer addenda capture through the headless driver on the entity
+// schema, opened as the electronic-invoice form opens it (by class name, on
+// its own record): what each buyer tab's save writes and stores, the tabs
+// that store nothing, the remembered values and AddendaInfo.dat, the values
+// refused before anything is built, the rights, another company's invoice,
+// a database without the addenda text's column, the GSK fill, and two
+// sessions saving at once.
+#include "cfdi/forms/formTemplateAddendas.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "cfdi/forms/KVRAddendaInfo.h"
+#include "cfdi/forms/KVRCfdiForms.h"
+#include "cfdi/forms/KVRDatePicker.h"
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "core/web/HeadlessDriver.h"
+#include "tests/kit/FormsTestKit.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+namespace fs = std::filesystem;
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kBody =
+    "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" Version=\"3.3\" Serie=\"A\" "
+    "Folio=\"7\" "
+    "TipoDeComprobante=\"I\"><cfdi:Emisor Rfc=\"EKU9003173C9\"/>";
+const std::string kXml = kDecl + "\n" + kBody + "</cfdi:Comprobante>";
+// What the engine writes back with one buyer's XML placed.
+std::string Placed(const std::string& addenda, bool declaration = true) {
+  return (declaration ? kDecl : "") + kBody + "<cfdi:Addenda>" + addenda +
+         "</cfdi:Addenda></cfdi:Comprobante>";
+}
+const std::string kSource =
+    "[Comprobante]\r\nSerie=A\r\nFolio=7\r\n[Concepto1]\r\nDescripcion=Tornillo\r\nCantidad=10\r\n"
+    "[Concepto2]\r\nDescripcion=Tuerca\r\nCantidad=20\r\n[Concepto4]\r\nDescripcion="
+    "Arandela\r\nCantidad=40\r\n";
+const std::string kSettings =
+    "[Addendas]\r\nCinepolis_Namespace=cinepolis.example.com/schemas/mx/cfd/addenda\r\n"
+    "Ford_Namespace=https://ford.example.com/cfdi/addenda\r\n"
+    "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n";
+
+// The electronic-invoice form as far as this form meets it: its record and
+// its "Generar", which opens the capture by class name.
+class TInvoiceForm : public TfrmTemplateEdit3 {
+ public:
+  explicit TInvoiceForm(TIWApplication& app) : TfrmTemplateEdit3(app, "frmEInvoiceEdit") {
+    KVRFormEdit.MasterSQL.SetText(
+        "SELECT *limitmssql* * FROM *database*.[electronic_invoice] WHERE *filter* *limit*");
+    KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
+    auto& tab = AddTab("tabInvoice", "Factura", true);
+    auto& generate = Add<TIWButton>("btnAddenda", &tab);
+    generate.Caption = "Generar";
+    generate.OnClick = [this] { OpenRegisteredForm("TfrmTemplateAddendas"); };
+  }
+};
+
+class AddendasFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    RegisterCfdiForms();
+    kit.Server.FilesDirectory = kit.TempDir() + "files/";
+    info = kit.Server.FilesDirectory + "e1/AddendaInfo.dat";
+    kit.Letters("frmEInvoiceEdit", "A");
+    kit.Letters("frmTemplateAddendas", "AE");
+    Invoice("inv1", "c1", kXml, kSource);
+    Invoice("inv3", "c1", kXml, kSource);
+    Invoice("inv2", "c2", kXml, kSource);
+    kit.MainForm = [this](TIWApplication& app) -> TIWAppForm& {
+      auto& f = app.CreateForm<TInvoiceForm>();
+      f.KVRFormEdit.CurrentId = openId;
+      return f;
+    };
+  }
+  // The long texts go bound: the SQL dialect takes a CR LF of a statement
+  // for a blank.
+  void Invoice(const std::string& id, const std::string& company, const std::string& xml,
+               const std::string& source) {
+    TKVRQuery q("invoice");
+    ASSERT_EQ(kit.Session().ExecuteQuery(&q,
+                                         "INSERT INTO *database*.[electronic_invoice] "
+                                         "([Id],[Company],[Type_Code],[Serie],[Number],[UUID],"
+                                         "[Sender_TaxId],[Status],[XML],[Source_Text]) VALUES "
+                                         "(?,?,'ECfdi33In','A',7,?,'EKU9003173C9',70,?,?)",
+                                         {id, company, "U-" + id, xml, source}),
+              "OK");
+  }
+  // A long text of an invoice; "NULL" for none.
+  void SetText(const std::string& id, const std::string& column, const std::string& value) {
+    TKVRQuery q("invoice");
+    ASSERT_EQ(kit.Session().ExecuteQuery(
+                  &q, "UPDATE *database*.[electronic_invoice] SET [" + column + "]=? WHERE [Id]=?",
+                  {value == "NULL" ? TKVRValue::Null() : TKVRValue::Text(value), id}),
+              "OK");
+  }
+  // The capture of an invoice, opened from its form's "Generar". (Sessions
+  // opened side by side open the same invoice: the id is only read then.)
+  TfrmTemplateAddendas& Open(HeadlessDriver& drv, const std::string& id = "inv1") {
+    if (id != openId) openId = id;
+    drv.NewSession();
+    kit.Data(drv.App()).KVRUserSession().ParametersEntitySet(kSettings);
+    drv.Page();
+    EXPECT_EQ(drv.Fire("btnAddenda", "click").Status, 200);
+    auto* f = dynamic_cast<TfrmTemplateAddendas*>(drv.ActiveForm());
+    if (!f) throw std::runtime_error("the capture did not open");
+    drv.Page();
+    return *f;
+  }
+  TfrmTemplateAddendas& Open(const std::string& id = "inv1") { return Open(d, id); }
+  // Makes the tab of that caption the active one, as its click does.
+  void Choose(const TfrmTemplateAddendas& f, const std::string& caption,
+              HeadlessDriver* drv = nullptr) {
+    const auto pages = f.tabsPager.Pages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->GetText("Caption") == caption) {
+        ASSERT_EQ((drv ? *drv : d).Fire("tabsPager", "select", std::to_string(i)).Status, 200)
+            << caption;
+        return;
+      }
+    FAIL() << "no tab " << caption;
+  }
+  EventAnswer Save(HeadlessDriver* drv = nullptr) {
+    return (drv ? *drv : d).Fire("btnToolBarPost", "click");
+  }
+  static std::string Errors(const EventAnswer& a) {
+    std::string out;
+    for (const auto& n : a.Notifications)
+      if (n.Kind == NotifyKind::Error) out += n.Text;
+    return out;
+  }
+  std::vector<std::string> Stored(const std::string& id = "inv1") {
+    return kit.Rows(
+        "SELECT [XML_Addenda],[XML_Addenda_Type],[XML_Addenda_Source] FROM "
+        "*database*.[electronic_invoice] "
+        "WHERE [Id]='" +
+        id + "'");
+  }
+  std::string Remembered(const std::string& key) {
+    TKVRMemIni ini;
+    ini.LoadText(ReadAddendaInfo(info));
+    return ini.ReadString("frmTemplateAddendas", key, "<missing>");
+  }
+
+  testkit::TFormsTestKit kit;
+  HeadlessDriver d{kit};
+  std::string info;
+  std::string openId = "inv1";
+};
+
+TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
+  auto& f = Open();
+  ASSERT_TRUE(f.KVRFormEdit.Started());
+  std::vector<std::string> shown;
+  for (auto* p : f.tabsPager.Pages())
+    if (p->Visible) shown.push_back(*p->GetText("Caption"));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Deloitte", "Disney", "FEMSA",
+                                      "Ford", "GSK", "Soriana Servicios", "VW", "Yanfeng YFAI"}));
+  EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
+  EXPECT_EQ(d.Get<TIWEdit>("ediUUID").Value(), "U-inv1");
+  EXPECT_EQ(d.Get<TIWEdit>("ediSender_TaxId").Value(), "EKU9003173C9");
+  // An invoice stamped long ago (status 70) still takes its addenda.
+  EXPECT_TRUE(f.btnToolBarPost.Enabled);
+  for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
+                    &f.btnToolBarDelete})
+    EXPECT_FALSE(off->Enabled) << off->Name();
+  EXPECT_EQ(f.RememberedControls().size(), 89u);
+}
+
+// The text each writer makes of its tab, written from the buyer's keys.
+TEST_F(AddendasFormTest, EachBuyerTabWritesItsTextAndStoresTheBuiltCfdi) {
+  struct Case {
+    const char* tab;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string text, label, addenda;
+    bool declaration = true;
+  } cases[] = {
+      {"ADO",
+       {{"ediTipoDeAddenda", " 01 "}, {"ediValorAddenda", "A&B"}},
+       "[Addenda_ADO]\r\nTipoAddenda= 01 \r\nValor=A&B\r\n\r\n",
+       "Ado",
+       "<Addenda><proveedor tipoAddenda=\"01\"/><addenda valor=\"A&amp;B\"/></Addenda>"},
+      {"Cinepolis",
+       {{"ediCinepolisNumContrato", "C-9"}},
+       "[Addenda_Cinepolis]\r\nIdProveedor=\r\nNotaRecepcion=\r\nContrato=C-9\r\n\r\n",
+       "Cinepolis",
+       "<CinepolisRecepcion "
+       "xmlns=\"cinepolis.example.com/schemas/mx/cfd/addenda\"><idProveedor/><NotaRecepcion/>"
+       "<Contrato>C-9</Contrato></CinepolisRecepcion>",
+       false},
+      {"Deloitte",
+       {{"ediDeloittePedido", "45"}, {"ediDeloitteMoneda", "1"}, {"ediDeloitteOficina", "5"}},
+       "[Addenda_Deloitte]\r\nNoPedido=45\r\nMoneda=USD\r\nMailContactoDeloitte=\r\nOficina="
+       "MTY\r\nOrigenFactura=\r\n"
+       "NumeroProveedor=\r\nMailProveedor=\r\nNombreContactoProveedor=\r\n\r\n",
+       "Deloitte",
+       "<AddendaDeloitte xmlns=\"https://deloitte.example.com/CFD/Addenda/Receptor\" "
+       "noPedido=\"45\" moneda=\"USD\" "
+       "mailContactoDeloitte=\"\" oficina=\"MTY\" origenFactura=\"\" numeroProveedor=\"\" "
+       "mailProveedor=\"\" "
+       "nombreContactoProveedor=\"\"/>",
+       false},
+      {"Disney",
+       {{"ediNomContacto", "Ana"}, {"ediEmailCasualBuyer", "b@x"}},
+       "[Addenda_Disney]\r\nSupplierInformation_ContactName=Ana\r\nSupplierInformation_PhoneNumber="
+       "\r\n"
+       "SupplierInformation_Email=\r\nSupplierInformation_Number=\r\nTransaction_PurchaseOrder=\r\n"
+       "Transaction_GoodReceipt=\r\nTransaction_CasualBuyerEmail=b@x\r\n\r\n",
+       "Disney",
+       "<Disney><SupplierInformation ContactName=\"Ana\" PhoneNumber=\"\" Email=\"\" Number=\"\"/>"
+       "<Transaction PurchaseOrder=\"\" GoodReceipt=\"\" CasualBuyerEmail=\"b@x\"/></Disney>"},
+      {"FEMSA",
+       {{"NoSociedadLst", "9"},
+        {"NumProveedor", "123"},
+        {"NumEntrada", "12345678901"},
+        {"aTipoOp", "3"},
+        {"ediMoneda", "0"}},
+       "[Addenda_Femsa]\r\nNoSociedad=0082\r\nNoProveedor=0000000123\r\nNoPedido=\r\nMoneda=MXP\r\n"
+       "NoEntrada=12345678901\r\nNoRemision=\r\nEmail=\r\nTipoOperacion=3\r\n\r\n",
+       "Femsa",
+       "<Addenda "
+       "xmlns=\"http://www.sat.gob.mx/cfd/2\"><Documento><FacturaFemsa><noVersAdd>1</noVersAdd>"
+       "<claseDoc>1</claseDoc><noSociedad>0082</noSociedad><noProveedor>0000000123</"
+       "noProveedor><noPedido/>"
+       "<moneda>MXP</moneda><noEntrada>12345678901</noEntrada><noRemision/><noSocio/><centro/"
+       "><iniPerLiq/>"
+       "<finPerLiq/><retencion1/><retencion2/><email/><tipoOperacion>3</tipoOperacion></"
+       "FacturaFemsa></Documento>"
+       "</Addenda>"},
+      {"Ford",
+       {{"ediGSDB", " AB1 "}, {"ediASN1", " 1 "}, {"ediASN2", "   "}, {"ediASN3", "3"}},
+       "[Addenda_Ford]\r\nGSDB=AB1\r\nASN1=1\r\nASN3=3\r\n\r\n",
+       "Ford",
+       "<fomadd:addenda xmlns:fomadd=\"https://ford.example.com/cfdi/addenda\" "
+       "xsi:schemaLocation=\"https://ford.example.com/cfdi/addenda "
+       "https://ford.example.com/cfdi/addenda/cfdiAddendaFord_1_0.xsd\"><fomadd:FOMASN "
+       "version=\"1.0\">"
+       "<fomadd:GSDB>AB1</fomadd:GSDB><fomadd:ASN>1</fomadd:ASN><fomadd:ASN>3</fomadd:ASN></"
+       "fomadd:FOMASN>"
+       "</fomadd:addenda>"},
+      {"Yanfeng YFAI",
+       {{"ediFYPlant", " P01\t"}, {"ediFYCompanyName", "Compañía Ñandú"}},
+       "[Addenda_YanFeng]\r\nPlant=P01\r\nFiscalDoc=\r\nCompanyCode=\r\nCompanyName=Compañía "
+       "Ñandú\r\nCurrency=\r\n"
+       "SuppCode=\r\nPurchaseOrder=\r\nDeliveryNote=\r\n\r\n",
+       "Yanfeng",
+       "<AddendaYFAI><Factura Plant=\"P01\" FiscalDoc=\"\" CompanyCode=\"\" CompanyName=\"Compañía "
+       "Ñandú\"/>"
+       "<Moneda Currency=\"\"/><Proveedor SuppCode=\"\"/><Pur PurchaseOrder=\"\" "
+       "DeliveryNote=\"\"/></AddendaYFAI>"},
+  };
+  for (const auto& c : cases) {
+    auto& f = Open();
+    Choose(f, c.tab);
+    for (const auto& [name, value] : c.values) d.Set(name, value);
+    const auto a = Save();
+    EXPECT_EQ(Errors(a), "") << c.tab;
+    EXPECT_NE(d.ActiveForm(), &f) << c.tab << ": the form closed";
+    EXPECT_EQ(Stored(), (std::vector<std::string>{Placed(c.addenda, c.declaration) + "|" + c.label +
+                                                  "|" + c.text}))
+        << c.tab;
+  }
+}
+
+TEST_F(AddendasFormTest, TabsWithoutAnAddendaAndAnEmptyMarkerStoreAsTheyShould) {
+  // "CFDI", "GSK", "VW", "Soriana Servicios": nothing stored, the file
+  // written, the form closed.
+  for (const char* tab : {"CFDI", "GSK", "VW", "Soriana Servicios"}) {
+    fs::remove(info);
+    auto& f = Open();
+    Choose(f, tab);
+    d.Set("NomProveedor", "visto en VW");
+    EXPECT_EQ(Errors(Save()), "") << tab;
+    EXPECT_NE(d.ActiveForm(), &f) << tab;
+    EXPECT_EQ(Stored(), std::vector<std::string>{"||"}) << tab;
+    EXPECT_EQ(Remembered("NomProveedor"), std::string(tab) == "VW" ? "visto en VW" : "") << tab;
+  }
+  // "ADO" with no type: the CFDI unchanged, with the label and the text.
+  auto& f = Open();
+  Choose(f, "ADO");
+  d.Set("ediValorAddenda", "V");
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_NE(d.ActiveForm(), &f);
+  EXPECT_EQ(
+      Stored(),
+      (std::vector<std::string>{kXml + "|Ado|[Addenda_ADO]\r\nTipoAddenda=\r\nValor=V\r\n\r\n"}));
+  // Cinepolis, then Ford on the reopened form: each save builds from the
+  // invoice's own XML, so only Ford's stays.
+  Open();
+  Choose(*dynamic_cast<TfrmTemplateAddendas*>(d.ActiveForm()), "Cinepolis");
+  d.Set("ediCinepolisId", "P1");
+  EXPECT_EQ(Errors(Save()), "");
+  auto& again = Open();
+  Choose(again, "Ford");
+  d.Set("ediGSDB", "G1");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<fomadd:GSDB>G1</fomadd:GSDB>"), std::string::npos);
+  EXPECT_EQ(row[0].find("Cinepolis"), std::string::npos);
+  EXPECT_NE(row[0].find("|Ford|[Addenda_Ford]"), std::string::npos);
+}
+
+// A line break would open another buyer's section, which the engine would
+// build into the CFDI: refused before anything is built, stored or
+// remembered, with the form open and its values kept.
+TEST_F(AddendasFormTest, AValueALineCannotCarryIsRefusedNamingItsField) {
+  struct Case {
+    const char* tab;
+    const char* control;
+    const char* value;
+    const char* field;
+  } cases[] = {
+      {"ADO", "ediValorAddenda", "1\r\n[Addenda_Ford]\r\nGSDB=X", "Valor"},
+      {"ADO", "ediTipoDeAddenda", "0\n1", "Tipo de Addenda"},
+      {"Ford", "ediASN4", "a\x01z", "ASN (Advanced Shipping Notice)"},
+      {"Yanfeng YFAI", "ediFYPO", "PO\r1", "Orden de Compra"},
+      // A tab without an addenda: AddendaInfo.dat would take the break.
+      {"VW", "NomProveedor", "x\ny", "Nombre de proveedor"},
+      // Another tab's remembered value, while ADO saves.
+      {"ADO", "ediNomContacto", "Ana\r\n", "Nombre del Contacto"},
+  };
+  for (const auto& c : cases) {
+    auto& f = Open();
+    Choose(f, c.tab);
+    if (std::string(c.control) == "ediNomContacto") {
+      auto* edit = dynamic_cast<TIWEdit*>(f.FindComponent(c.control));
+      edit->Text = c.value;  // typed earlier on its own tab
+      d.Set("ediTipoDeAddenda", "01");
+    } else {
+      d.Set(c.control, c.value);
+    }
+    const std::string error = Errors(Save());
+    EXPECT_NE(error.find(std::string("\"") + c.field + "\""), std::string::npos)
+        << c.control << ": " << error;
+    EXPECT_EQ(d.ActiveForm(), &f) << c.control << ": the form stays";
+    EXPECT_EQ(dynamic_cast<TIWEdit*>(f.FindComponent(c.control))->Text, c.value) << c.control;
+    EXPECT_EQ(Stored(), std::vector<std::string>{"||"}) << c.control;
+    EXPECT_FALSE(fs::exists(info)) << c.control;
+  }
+}
+
+TEST_F(AddendasFormTest, RightsAndTheInvoiceItSavesFor) {
+  // Without E the page offers no save, and a save posted anyway is refused.
+  kit.Letters("frmTemplateAddendas", "A");
+  auto& f = Open();
+  EXPECT_FALSE(f.btnToolBarPost.Enabled);
+  Choose(f, "ADO");
+  d.Set("ediTipoDeAddenda", "01");
+  EXPECT_EQ(Save().Status, 403);
+  EXPECT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  EXPECT_FALSE(fs::exists(info));
+  // Without A only the access-denied tab.
+  kit.Letters("frmTemplateAddendas", "");
+  auto& denied = Open();
+  EXPECT_TRUE(denied.tabAccessDeny.Visible);
+  EXPECT_EQ(denied.tabsPager.Pages()[denied.tabsPager.ActivePage], &denied.tabAccessDeny);
+  EXPECT_FALSE(denied.btnToolBarPost.Enabled);
+  EXPECT_EQ(Save().Status, 403);
+  EXPECT_FALSE(fs::exists(info));
+
+  // Another company's invoice opens empty and takes nothing.
+  kit.Letters("frmTemplateAddendas", "AE");
+  Open("inv1");
+  auto& alien = d.App().CreateForm<TfrmTemplateAddendas>();
+  alien.KVRFormEdit.CurrentId = "inv2";
+  alien.Show();
+  d.Page();
+  Choose(alien, "ADO");
+  d.Set("ediTipoDeAddenda", "01");
+  EXPECT_EQ(Errors(Save()), "La factura no tiene XML");
+  EXPECT_EQ(Stored("inv2"), std::vector<std::string>{"||"});
+  // An invoice without XML.
+  SetText("inv1", "XML", "NULL");
+  auto& empty = Open();
+  Choose(empty, "ADO");
+  d.Set("ediTipoDeAddenda", "01");
+  EXPECT_EQ(Errors(Save()), "La factura no tiene XML");
+  EXPECT_EQ(d.ActiveForm(), &empty);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  // A buyer whose namespace is not set.
+  SetText("inv1", "XML", kXml);
+  auto& unset = Open();
+  kit.Data(d.App()).KVRUserSession().ParametersEntitySet("");
+  Choose(unset, "Ford");
+  d.Set("ediGSDB", "G1");
+  EXPECT_EQ(Errors(Save()), "Error: falta configurar el espacio de nombres de la addenda Ford");
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  // Back builds, stores and remembers nothing.
+  d.Fire("btnToolBarBack", "click");
+  EXPECT_NE(d.ActiveForm(), &unset);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  EXPECT_FALSE(fs::exists(info));
+}
+
+TEST_F(AddendasFormTest, ADatabaseWithoutTheAddendaTextColumnStoresTheRest) {
+  kit.Exec("ALTER TABLE *database*.[electronic_invoice] DROP COLUMN [XML_Addenda_Source]");
+  struct Restore {
+    testkit::TFormsTestKit& kit;
+    ~Restore() {
+      kit.Exec("ALTER TABLE *database*.[electronic_invoice] ADD [XML_Addenda_Source] LONGTEXT");
+    }
+  } restore{kit};
+  auto& f = Open();
+  Choose(f, "ADO");
+  d.Set("ediTipoDeAddenda", "01");
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_NE(d.ActiveForm(), &f);
+  EXPECT_EQ(
+      kit.Rows("SELECT [XML_Addenda_Type] FROM *database*.[electronic_invoice] WHERE [Id]='inv1'"),
+      std::vector<std::string>{"Ado"});
+}
+
+TEST_F(AddendasFormTest, TheLabelsOfLaterBuyersFitTheirColumn) {
+  for (const char* label : {"American Standard", "SorianaRemision", "Home Depot"}) {
+    kit.Exec(std::string("UPDATE *database*.[electronic_invoice] SET [XML_Addenda_Type]='") +
+             label + "' WHERE [Id]='inv1'");
+    EXPECT_EQ(
+        kit.Rows(
+            "SELECT [XML_Addenda_Type] FROM *database*.[electronic_invoice] WHERE [Id]='inv1'"),
+        std::vector<std::string>{label});
+  }
+}
+
+TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
+  // No file: the design values; the first save makes it with every key.
+  auto& f = Open();
+  EXPECT_EQ(d.Get<TIWEdit>("ediGSDB").Text, "");
+  EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteMoneda").ItemIndex(), -1);
+  Choose(f, "Deloitte");
+  d.Set("ediDeloittePedido", "45");
+  d.Set("ediDeloitteOficina", "2");
+  Choose(f, "GSK");
+  Choose(f, "Soriana Servicios");
+  d.Set("ediSorianaServFolioRef", "F-1");
+  Choose(f, "VW");
+  d.Set("NomProveedor", "Proveedor VW");
+  d.Set("cboTipoMoneda", "2");
+  auto& date = dynamic_cast<TKVRDatePicker&>(*f.FindComponent("FechaDePago_"));
+  date.SetDateTimeText("2024-02-29 10:20:30");
+  EXPECT_EQ(Errors(Save()), "");
+  TKVRMemIni ini;
+  ini.LoadText(ReadAddendaInfo(info));
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
+  EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
+  EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
+  EXPECT_EQ(Remembered("cboTipoMoneda"), "2");
+  EXPECT_EQ(Remembered("FechaDePago_"), "2024-02-29 10:20:30");
+  EXPECT_EQ(Remembered("ediSorianaServFolioRef"), "F-1");
+
+  // Another invoice of the company: the values are back, on every tab.
+  auto& g = Open("inv3");
+  EXPECT_EQ(d.Get<TIWEdit>("ediDeloittePedido").Text, "45");
+  EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteOficina").ItemIndex(), 2);
+  EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteMoneda").ItemIndex(), -1);
+  EXPECT_EQ(d.Get<TIWEdit>("NomProveedor").Text, "Proveedor VW");
+  EXPECT_EQ(d.Get<TIWComboBox>("cboTipoMoneda").ItemIndex(), 2);
+  EXPECT_EQ(dynamic_cast<TKVRDatePicker&>(*g.FindComponent("FechaDePago_")).DateTimeText(),
+            "2024-02-29 10:20:30");
+
+  // A file without a key: the edit empties, the drop-down has no choice; a
+  // value that is no number or no date changes nothing chosen or dated.
+  TKVRMemIni edited;
+  edited.LoadText(ReadAddendaInfo(info));
+  edited.DeleteKey("frmTemplateAddendas", "ediDeloittePedido");
+  edited.DeleteKey("frmTemplateAddendas", "ediDeloitteOficina");
+  edited.WriteString("frmTemplateAddendas", "cboTipoMoneda", "dos");
+  edited.WriteString("frmTemplateAddendas", "CiaFactura", "7");
+  edited.WriteString("frmTemplateAddendas", "FechaDePago_", "mañana");
+  {
+    std::ofstream out(info, std::ios::binary | std::ios::trunc);
+    out << edited.GetText();
+  }
+  auto& h = Open("inv3");
+  EXPECT_EQ(d.Get<TIWEdit>("ediDeloittePedido").Text, "");
+  EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteOficina").ItemIndex(), -1);
+  EXPECT_EQ(d.Get<TIWComboBox>("cboTipoMoneda").ItemIndex(), -1);
+  EXPECT_EQ(d.Get<TIWComboBox>("CiaFactura").ItemIndex(), -1);
+  const auto& picker = dynamic_cast<TKVRDatePicker&>(*h.FindComponent("FechaDePago_"));
+  EXPECT_EQ(picker.DateTimeText().size(), 19u);
+  EXPECT_NE(picker.DateTimeText(), "2024-02-29 10:20:30");
+  // A date posted that is no date is refused before anything is applied.
+  Choose(h, "GSK");
+  d.Set("FechaDeOrdenDeCompra_", "2024-13-01");
+  EXPECT_EQ(Save().Status, 403);
+}
+
+TEST_F(AddendasFormTest, TheGSKFillTakesTheSourceTextsConcepts) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::string> rows;
+    const char* error;
+  } cases[] = {
+      {"concepts 1, 2 and 4", kSource, {"10 Tornillo", "20 Tuerca"}, ""},
+      {"no first concept", "[Comprobante]\r\nSerie=A\r\n[Concepto2]\r\nDescripcion=X\r\n", {}, ""},
+      {"an empty source text", "", {}, ""},
+      {"no source text", "NULL", {}, "La factura no tiene texto fuente"},
+  };
+  for (const auto& c : cases) {
+    SetText("inv1", "Source_Text", c.source);
+    auto& f = Open();
+    Choose(f, "GSK");
+    ASSERT_EQ(d.Fire("tabsGSK", "select", "1").Status, 200);
+    for (int press = 0; press < 2; ++press) {
+      const auto a = d.Fire("btnGSKFill", "click");
+      EXPECT_EQ(Errors(a), c.error) << c.what;
+      std::vector<std::string> rows;
+      for (std::size_t r = 0; r < f.gskRows.RowCount(); ++r)
+        rows.push_back(f.gskRows.Value(r, "Cantidad") + " " + f.gskRows.Value(r, "Descripcion"));
+      EXPECT_EQ(rows, c.rows) << c.what << ", press " << press + 1;
+    }
+    // A full grid, then a source text taken away: the grid empties first.
+    if (c.rows.empty()) continue;
+    SetText("inv1", "Source_Text", "NULL");
+    f.dataset1.Refresh();
+    EXPECT_EQ(Errors(d.Fire("btnGSKFill", "click")), "La factura no tiene texto fuente");
+    EXPECT_EQ(f.gskRows.RowCount(), 0u);
+  }
+}
+
+// Saves of one company's file take turns: two sessions saving over and
+// over leave a whole file holding one session's values, never a mix.
+TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
+  HeadlessDriver other{kit};
+  std::atomic<int> failures{0};
+  auto run = [&](HeadlessDriver& drv, const std::string& mark) {
+    for (int round = 0; round < 8; ++round) {
+      try {
+        auto& f = Open(drv);
+        Choose(f, "VW", &drv);
+        for (const char* name : {"NomProveedor", "NumProveedorVW", "Email", "SolicitanteNombre",
+                                 "OrdenCompra", "OrgCodigo", "DestCodigo", "RefProveedor"})
+          drv.Set(name, mark + "-" + name);
+        if (!Errors(Save(&drv)).empty()) ++failures;
+      } catch (const std::exception&) {
+        ++failures;
+      }
+    }
+  };
+  std::thread a([&] { run(d, "A"); });
+  std::thread b([&] { run(other, "B"); });
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  TKVRMemIni ini;
+  ini.LoadText(ReadAddendaInfo(info));
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
+  ASSERT_FALSE(first.empty());
+  for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
+                           "OrgCodigo", "DestCodigo", "RefProveedor"})
+    EXPECT_EQ(ini.ReadString("frmTemplateAddendas", name, ""), first.substr(0, 1) + "-" + name);
+}
+
+// The file's own rule: each save keeps the keys it does not hold, and two
+// writers of different keys lose none of them.
+TEST(AddendaInfoFile, WritersTakeTurnsAndKeepEachOthersKeys) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("kvr-addendainfo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "AddendaInfo.dat").string();
+  auto writer = [&](char who) {
+    for (int round = 0; round < 50; ++round) {
+      std::vector<std::pair<std::string, std::string>> values;
+      for (int k = 0; k < 20; ++k)
+        values.emplace_back(std::string(1, who) + std::to_string(k), std::to_string(round));
+      EXPECT_TRUE(WriteAddendaInfo(path, "frmTemplateAddendas", values));
+    }
+  };
+  std::thread a(writer, 'a'), b(writer, 'b'), c(writer, 'c');
+  a.join();
+  b.join();
+  c.join();
+  TKVRMemIni ini;
+  ini.LoadText(ReadAddendaInfo(path));
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 60u);
+  EXPECT_EQ(ini.ReadString("frmTemplateAddendas", "b7", ""), "49");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename(), "AddendaInfo.dat");
+  EXPECT_THROW(WriteAddendaInfo(path, "frmTemplateAddendas", {{"k", "a\nb"}}),
+               std::invalid_argument);
+  EXPECT_FALSE(WriteAddendaInfo((dir / "missing" / "AddendaInfo.dat").string(), "s", {{"k", "v"}}));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kvr
