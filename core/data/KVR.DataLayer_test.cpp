@@ -652,6 +652,8 @@ TEST_F(DataLayerTest, APlannedFailureStopsTheEventAndItsTransactionLeavesNothing
   EXPECT_THROW(cn.FailStatement({0, "", "x"}), std::invalid_argument);
   EXPECT_THROW(cn.FailStatement({1, "(unclosed", "x"}), std::regex_error);
   EXPECT_FALSE(cn.FailurePending());
+}
+
 TEST(ExactDecimalSum, AddsTheDecimalTextsOfItsValues) {
   const struct {
     std::vector<const char*> values;
@@ -663,10 +665,13 @@ TEST(ExactDecimalSum, AddsTheDecimalTextsOfItsValues) {
       {{"0.000000000000000001", "0.0000000000000000015"}, "0.000000000000000003"},  // the 19th decimal to even
       {{"-5"}, "-5"},
       {{}, "0"},
+  };
+  for (const auto& c : cases) {
     TKVRExactDecimalSum sum;
     for (const char* v : c.values) EXPECT_TRUE(sum.Add(v)) << v;
     EXPECT_EQ(sum.Text(), c.sum);
     EXPECT_TRUE(sum.Exact());
+  }
   TKVRExactDecimalSum doubles;
   for (int i = 0; i < 10000; ++i) doubles.AddDouble(0.1);
   EXPECT_EQ(doubles.Text(), "1000");
@@ -692,15 +697,23 @@ TEST_F(DataLayerTest, SumsOfDecimalColumnsAreExactAsTheServersAre) {
     for (int i = 0; i < 1000; ++i)
       values += std::string(i ? "," : "") + "('a" + std::to_string(block * 1000 + i) + "','a',0.10,1)";
     Exec("INSERT INTO *database*.[sums] ([Id],[Grp],[V],[N]) VALUES " + values);
+  }
   Exec("INSERT INTO *database*.[sums] ([Id],[Grp],[V],[N]) VALUES ('b1','b',0.10,1),('b2','b',0.20,2),"
        "('c1','c',0.30,NULL),('d1','d',NULL,NULL),('e1','e',-0.0001,5),('e2','e',0.3001,-5)");
   // Large amounts many times: binary doubles would sum them 0.084 off.
+  for (int block = 0; block < 10; ++block) {
+    std::string values;
+    for (int i = 0; i < 1000; ++i)
       values += std::string(i ? "," : "") + "('f" + std::to_string(block * 1000 + i) + "','f',123456789.01,0)";
+    Exec("INSERT INTO *database*.[sums] ([Id],[Grp],[V],[N]) VALUES " + values);
+  }
+  const struct {
     const char* group;
     const char* sum;  // empty: null
     const char* count;
   } cases[] = {{"a", "1000", "10000"}, {"b", "0.3", "3"}, {"c", "0.3", ""},
                {"d", "", ""},           {"e", "0.3", "0"}, {"f", "1234567890100", "0"}};
+  for (const auto& c : cases) {
     TKVRQuery q("sum");
     ASSERT_EQ(db_.OpenDataset(&q, "SELECT SUM([V]) AS S, SUM([N]) AS C FROM *database*.[sums] WHERE [Grp]=?", "",
                               "", "t", {c.group}),
@@ -708,15 +721,19 @@ TEST_F(DataLayerTest, SumsOfDecimalColumnsAreExactAsTheServersAre) {
     const TField& sum = q.FieldByName("S");
     if (*c.sum == 0) {
       EXPECT_TRUE(sum.IsNull()) << c.group;
+    } else {
       ASSERT_FALSE(sum.IsNull()) << c.group;
       EXPECT_EQ(TKVRMoney4::Parse(sum.AsString()), TKVRMoney4::Parse(c.sum)) << c.group << ": " << sum.AsString();
+    }
     EXPECT_EQ(q.FieldByName("C").AsString(), c.count) << c.group;
+  }
   // The sums compare equal where the values are equal: 0.10 + 0.20 is 0.30.
   TKVRQuery eq("eq");
   ASSERT_EQ(db_.OpenDataset(&eq,
                             "SELECT (SELECT SUM([V]) FROM *database*.[sums] WHERE [Grp]='b') - "
                             "(SELECT SUM([V]) FROM *database*.[sums] WHERE [Grp]='c') AS D",
                             "", "", "t"),
+            "OK");
   EXPECT_TRUE(TKVRMoney4::Parse(eq.FieldByName("D").AsString()).IsZero()) << eq.FieldByName("D").AsString();
 }
 
