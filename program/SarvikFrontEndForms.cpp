@@ -12,6 +12,7 @@
 #include "core/forms/formTemplateQuery_Parent.h"
 #include "ledger/KVRLedgerForms.h"
 #include "masterdata/KVRMasterDataForms.h"
+#include "treasury/KVRTreasuryForms.h"
 
 namespace kvr {
 
@@ -26,6 +27,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterCfdiForms();
   RegisterMasterDataForms();
   RegisterLedgerForms();
+  RegisterTreasuryForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);
