@@ -175,7 +175,8 @@ class TreasuryApprovalTest : public TreasuryTest {
   // A payment that passes every check, with `sql` applied ("$" its id).
   std::string Validate(const std::string& id, const std::string& sql) {
     Doc(id + "d", "PI", "pro1", "1000");
-    Treasury(id, "TrPa", 0, "pro1");
+    // Numbered upwards: the newest heads its list.
+    Treasury(id, "TrPa", 0, "pro1", "mxn", "1", "2030-03-10 09:00:00", std::to_string(100 + ++FNumber));
     kit.Exec("UPDATE *database*.[treasury_master] SET [Treasury_Amount]=300 WHERE [Id]='" + id + "'");
     Line(id, 1, id + "d", "300");
     for (std::string s = sql; !s.empty();) {
@@ -188,6 +189,9 @@ class TreasuryApprovalTest : public TreasuryTest {
     auto& f = Open("TrPa", id);
     return f.ValidateTreasury(id);
   }
+
+ private:
+  int FNumber = 0;
 };
 
 TEST_F(TreasuryApprovalTest, TheChecksInTheirOrder) {
@@ -276,7 +280,7 @@ TEST_F(TreasuryApprovalTest, CancellationByStatus) {
   int n = 0;
   for (const auto& c : cases) {
     const std::string id = "k" + std::to_string(++n);
-    Treasury(id, "TrPa", c.from, "pro1");
+    Treasury(id, "TrPa", c.from, "pro1", "mxn", "1", "2030-03-10 09:00:00", std::to_string(100 + n));
     auto& f = Open("TrPa", id);
     f.CancelTreasury();
     EXPECT_EQ(StatusOf(id), c.to) << c.from;
@@ -286,7 +290,7 @@ TEST_F(TreasuryApprovalTest, CancellationByStatus) {
         << c.from;
   }
   // A draft through the button and its question.
-  Treasury("kb", "TrPa", 0, "pro1");
+  Treasury("kb", "TrPa", 0, "pro1", "mxn", "1", "2030-03-10 09:00:00", "200");
   Open("TrPa", "kb");
   Fire("btnToolBarCancel", "click");
   ASSERT_EQ(d.Confirm(true).Status, 200);

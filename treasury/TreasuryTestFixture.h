@@ -216,7 +216,8 @@ class TreasuryTest : public ::testing::Test {
   void Choose(const std::string& dropDown, const std::string& term, const std::string& value) {
     Search(dropDown, term);
     d.Set(dropDown, value);
-    Fire(dropDown, "change");
+    const auto a = Fire(dropDown, "change");
+    EXPECT_EQ(Notices(a).find("Error"), std::string::npos) << dropDown << ": " << Notices(a);
   }
   // The keys a drop-down's list offers now.
   static Rows Offered(TDataSource& list) {

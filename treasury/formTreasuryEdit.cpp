@@ -151,7 +151,7 @@ TIWTabPage& TfrmTreasuryEdit::MakeTabs() {
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   KVRFormEdit.CurrentIdDataFieldDescription = "Number";
   dsTransactions.SetDataSet(&datasetTransactions);
-  datasetTransactions.UpdateTable = "treasury_detail";
+  // Posts write to the statement's first table, treasury_detail, in its database.
   datasetTransactions.AddField("Item_Description", TFieldType::ftString, 200, TFieldKind::fkCalculated);
   datasetTransactions.AddField("Item_Description_CreditNote", TFieldType::ftString, 200, TFieldKind::fkCalculated);
   KVRFormEdit.SetDetailDataSource(&dsTransactions);
