@@ -11,6 +11,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
 #include "treasury/KVRTreasuryForms.h"
+#include "treasury/formTreasuryCenterQuery.h"
 
 namespace kvr::treasurytest {
 namespace {
@@ -367,6 +368,36 @@ TEST_F(TreasuryEditTest, OpenedByRecordIdItTakesTheStoredKind) {
   EXPECT_EQ(edit->SecuritySelfName, "frmTreasuryEditTrPa");
   EXPECT_EQ(edit->vGroupCodePrefix, "TrPa");
   EXPECT_EQ(FieldText(edit->dataset1, "Number"), "90");
+}
+
+// The treasury centres: the company's own, a new one stored from its edit
+// form, and the editor's "Ctro Pago" offering it.
+TEST_F(TreasuryEditTest, TreasuryCentresOfTheCompany) {
+  kit.Exec("INSERT INTO *database*.[treasury_center] ([Id],[Company],[Description]) VALUES "
+           "('tc1','c1','Matriz'),('tcx','c2','Ajeno')");
+  kit.Letters("frmTreasuryCenterQuery", "AEIDRX");
+  kit.Letters("frmTreasuryCenterEdit", "AEIDRX");
+  auto& centres = kit.OpenList<TfrmTreasuryCenterQuery>(d);
+  EXPECT_EQ(centres.tabDataGrid.Caption, "Centro de Tesorería");
+  Rows keys;
+  for (size_t r = 0; r < centres.rows.RowCount(); ++r) keys.push_back(centres.rows.RowKey(r));
+  EXPECT_EQ(keys, Rows{"tc1"});
+  Fire("gridDataQuery", "btn", "add");
+  ASSERT_NE(dynamic_cast<TfrmTreasuryCenterEdit*>(d.ActiveForm()), nullptr);
+  d.Set("ediDescription", "Sucursal Norte");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Company],[Description] FROM *database*.[treasury_center] WHERE [Id] NOT IN "
+                     "('tc1','tcx')"),
+            Rows{"c1|Sucursal Norte"});
+  Treasury("t1", "TrPa", 0, "pro1");
+  Open("TrPa", "t1");
+  Tab("tabTreasuryCenter");
+  EXPECT_EQ(Search("ddwTreasuryCenter", "Matr"), Rows{"tc1"});
+  EXPECT_EQ(Search("ddwTreasuryCenter", "Sucursal").size(), 1u);
+  EXPECT_EQ(Search("ddwTreasuryCenter", "Ajeno"), Rows{});
+  Choose("ddwTreasuryCenter", "Matr", "tc1");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Treasury_Center_Id] FROM *database*.[treasury_master] WHERE [Id]='t1'"), Rows{"tc1"});
 }
 
 }  // namespace
