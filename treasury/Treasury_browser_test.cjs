@@ -2,8 +2,9 @@
 // stand-in as the plain demo user: a collection created for the demo
 // customer, a line on his open invoice (the open balance proposed, after the
 // demo's earlier collection), saved, an approval in last year's closed
-// December refused with its alert, approved in this month; then the demo's
-// draft payment cancelled. Screenshots of each step go to KVR_ARTIFACTS.
+// December refused with its alert, approved in this month, processed by the
+// process server's stand-in and then cancelled through it; the demo's draft
+// payment cancelled. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -70,6 +71,21 @@ async function dialog(page, text) {
 
 const day = (d) => d.toISOString().slice(0, 10);
 
+// The list of `key` opened again from the main menu until the row `id`
+// shows the status icon named `icon`.
+async function listShows(page, key, id, icon) {
+  const img = `#gridDataQuery tr[data-key='${id}'] img[src*='${icon}']`;
+  for (let attempt = 0; ; ++attempt) {
+    if (await page.$(img)) return;
+    if (attempt >= 30) throw new Error(`row ${id} never showed ${icon}`);
+    await new Promise((r) => setTimeout(r, 500));
+    await click(page, "#btnToolBarBack");
+    await form(page, "frmMainMenu");
+    await click(page, keyed(key));
+    await form(page, "frmTreasuryQuery");
+  }
+}
+
 runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
@@ -132,6 +148,21 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await shot(page, "treasury-collection-approved");
   await click(page, "#btnToolBarBack");
   await form(page, "frmTreasuryQuery");
+  const id = await page.getAttribute("#gridDataQuery tbody tr[data-key] >> nth=0", "data-key");
+
+  // The process server processes it; cancelling it then asks the process
+  // server, which cancels it.
+  await listShows(page, "frmPaymentsQueryTrCo", id, "process_ok16");
+  await shot(page, "treasury-collection-processed");
+  await click(page, `#gridDataQuery tr[data-key='${id}']`);
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmTreasuryEdit");
+  await click(page, "#btnToolBarCancel");
+  await dialog(page, "¿Desea cancelar el documento actual?");
+  await click(page, "#kvr-dialog-ok");
+  await click(page, "#btnToolBarBack");
+  await listShows(page, "frmPaymentsQueryTrCo", id, "cancelled16");
+  await shot(page, "treasury-collection-cancelled");
 
   // The demo's draft payment, cancelled.
   await click(page, "#btnToolBarBack");
