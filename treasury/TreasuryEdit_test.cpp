@@ -345,6 +345,7 @@ TEST_F(TreasuryEditTest, EachListShowsItsKindHighestFirstAndOpensItsKindsEditor)
     auto* f = dynamic_cast<TfrmTreasuryEdit*>(d.ActiveForm());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->SecuritySelfName, c.editor);
+    EXPECT_FALSE(f->btnToolBarDelete.Enabled) << "a treasury document is never deleted from its editor";
     EXPECT_EQ(FieldText(f->dataset1, "Id"), c.rows[0]);
   }
 }

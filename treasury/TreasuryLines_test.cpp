@@ -164,10 +164,31 @@ TEST_F(TreasuryLinesTest, ACreditNoteAppliesTheSmallerOpenBalance) {
   }
   // "Bancos" clears the credit note; "Anticipos" brings the payments' account.
   AtLine("TrPa", "t1", 1);
-  d.Set("rgpPayment_Type", "2");
-  Fire("rgpPayment_Type", "click");
-  LineTab(0);
-  EXPECT_EQ(Lines("t1", "[Payment_Type],[Credit_Note_Id],[Treasury_GL_Account_Receivable_Payable_Id]")[0], "2||adp");
+  const struct {
+    const char* type;
+    const char* stored;  // Payment_Type|Credit_Note_Id|advances account
+    int tab;  // "Bancos", "Notas Credito", "Anticipos"
+  } steps[] = {{"2", "2||adp", 2}, {"1", "1||", 1}, {"0", "0||", 0}};
+  for (const auto& st : steps) {
+    auto& f = AtLine("TrPa", "t1", 1);
+    if (std::string(st.type) == "0") {
+      // A credit note chosen first: "Bancos" drops it.
+      kit.Exec("UPDATE *database*.[treasury_detail] SET [Credit_Note_Id]='pc1' WHERE [Id]='t1l1'");
+      Fire("btnToolBarRefresh", "click");
+      Tab("tabDetails");
+      Fire("gridItems", "select", LineId("t1", 1));
+      LineTab(1);
+    }
+    d.Set("rgpPayment_Type", st.type);
+    Fire("rgpPayment_Type", "click");
+    // Only the type's own tab is open, and shown.
+    TIWTabPage* pages[] = {&f.tabPayBank, &f.tabPayCreditNotes, &f.tabPayInAdvance};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i]->Enabled, i == st.tab) << st.type << " " << i;
+    LineTab(0);
+    EXPECT_EQ(Lines("t1", "[Payment_Type],[Credit_Note_Id],[Treasury_GL_Account_Receivable_Payable_Id]")[0],
+              st.stored)
+        << st.type;
+  }
 }
 
 class TreasuryApprovalTest : public TreasuryTest {
