@@ -16,6 +16,7 @@
 #include "masterdata/KVRMasterDataForms.h"
 #include "payroll/KVRPayrollForms.h"
 #include "pawnshop/KVRPawnshopForms.h"
+#include "treasury/KVRTreasuryForms.h"
 
 namespace kvr {
 
@@ -35,6 +36,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterLedgerForms();
   RegisterPayrollForms();
   RegisterPawnshopForms();
+  RegisterTreasuryForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

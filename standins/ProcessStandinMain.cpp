@@ -20,12 +20,21 @@
 //      row at 15 becomes 75 (only where it still stands at 15) with an
 //      acknowledgement of this stand-in's own in `XML_Cancel` and
 //      "Cancelado" in `Status_SAT`.
+//   5. in each active tenant, processes the approved collections and
+//      payments (treasury_master at 10): each one, in one transaction,
+//      becomes 70 and adds each line's amount (times the document's rate
+//      when its currency is not the settled document's, as the open balance
+//      counts it) to the settled document's Treasury_Paid_Payments, a
+//      credit-note line's also to its credit note's; a document paid in full
+//      is marked paid off by it. A cancellation request (15) becomes 75 and
+//      takes those amounts back.
 // A row that fails never stops the cycle. --once runs one cycle and ends;
 // otherwise SIGTERM or SIGINT ends it after the cycle under way.
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +50,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.TextEncoding.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -276,6 +286,7 @@ class TProcessStandin {
         Log("job " + id + " of " + database + ": " + e.what());
       }
     }
+    done += ProcessTreasury(database);
     TKVRQuery imports("ProcessStandin");
     Open(imports, "SELECT [Id] FROM *database*.[Import_data_files] WHERE [Status]=10", {},
          database);
@@ -337,12 +348,99 @@ class TProcessStandin {
         }
       } catch (const std::exception& e) {
         Log("cfdi " + r.Id + " of " + database + ": " + e.what());
+  static TKVRMoney4 MoneyOf(const TField& f) {
+    if (f.IsNull()) return {};
+    if (f.Value().kind == TKVRValue::Kind::Float) return TKVRMoney4::FromDouble(f.Value().f);
+    TKVRMoney4 m;
+    return TKVRMoney4::TryParse(f.AsString(), m) ? m : TKVRMoney4();
+  }
+  static std::int64_t RateMicrosOf(const TField& f) {
+    if (f.IsNull()) return 0;
+    if (f.Value().kind == TKVRValue::Kind::Float)
+      return std::llround(f.Value().f * 1000000);
+    std::int64_t v = 0;
+    return TryParseScaledDecimal(f.AsString(), 6, v) ? v : 0;
+  }
+
+  // Approved treasury documents processed, cancellation requests answered.
+  int ProcessTreasury(const std::string& database) {
+    TKVRQuery docs("ProcessStandin");
+    Open(docs,
+         "SELECT [Id],[Status] FROM *database*.[treasury_master] WHERE [Status] IN (10,15) "
+         "ORDER BY [Number],[Id]",
+         {}, database);
+    std::vector<std::pair<std::string, int>> rows;
+    for (docs.First(); !docs.Eof(); docs.Next())
+      rows.emplace_back(docs.FieldByName("Id").AsString(),
+                        static_cast<int>(docs.FieldByName("Status").AsInteger()));
+    int done = 0;
+    for (const auto& [id, status] : rows) {
+      if (g_stop) break;
+      try {
+        if (ProcessTreasuryDocument(database, id, status)) ++done;
+      } catch (const std::exception& e) {
+        Log("treasury " + id + " of " + database + ": " + e.what());
       }
     }
     return done;
   }
 
   static std::string XmlAttr(const std::string& text) { return XmlEscape(text, TXmlMode::Attribute); }
+  // One document in one transaction: its status moves only where it still
+  // stands at `from`, and every settled document's paid amount with it.
+  bool ProcessTreasuryDocument(const std::string& database, const std::string& id, int from) {
+    const bool cancel = from == 15;
+    TKVRDBTransaction tx(FDb.DBConnection());
+    if (Exec("UPDATE *database*.[treasury_master] SET [Status]=? WHERE [Id]=? AND [Status]=?",
+             {cancel ? 75 : 70, id, from}, database) != 1)
+      return false;  // another server took it, or it moved on
+    TKVRQuery lines("ProcessStandin");
+    Open(lines,
+         "SELECT d.[Amount],d.[Payment_Type],d.[Purchases_Sales_Id],d.[Credit_Note_Id],"
+         "t.[Currency_Exchange],t.[Currency_Id] AS [T_Currency],p.[Currency_Id] AS [P_Currency] "
+         "FROM *database*.[treasury_detail] d "
+         "JOIN *database*.[treasury_master] t ON t.[Id]=d.[Treasury_Id] "
+         "LEFT JOIN *database*.[purchases_sales_master] p ON p.[Id]=d.[Purchases_Sales_Id] "
+         "WHERE d.[Treasury_Id]=? ORDER BY d.[Line],d.[Id]",
+         {id}, database);
+    struct Apply {
+      std::string Document;
+      TKVRMoney4 Amount;
+    };
+    std::vector<Apply> applies;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      TKVRMoney4 amount = MoneyOf(lines.FieldByName("Amount"));
+      if (lines.FieldByName("T_Currency").AsString() != lines.FieldByName("P_Currency").AsString())
+        amount = amount.ScaledBy(RateMicrosOf(lines.FieldByName("Currency_Exchange")), 1000000);
+      const std::string document = lines.FieldByName("Purchases_Sales_Id").AsString();
+      if (!document.empty()) applies.push_back({document, amount});
+      if (lines.FieldByName("Payment_Type").AsInteger() == 1 &&
+          !lines.FieldByName("Credit_Note_Id").AsString().empty())
+        applies.push_back({lines.FieldByName("Credit_Note_Id").AsString(), amount});
+    }
+    for (const Apply& a : applies) {
+      TKVRQuery doc("ProcessStandin");
+      Open(doc,
+           "SELECT [Total_Amount],[Treasury_Paid_Payments],[Treasury_Paid_Off_Id] FROM "
+           "*database*.[purchases_sales_master] WHERE [Id]=?",
+           {a.Document}, database);
+      if (doc.IsEmpty()) continue;
+      const TKVRMoney4 total = MoneyOf(doc.FieldByName("Total_Amount"));
+      const TKVRMoney4 paid =
+          MoneyOf(doc.FieldByName("Treasury_Paid_Payments")) + (cancel ? -a.Amount : a.Amount);
+      const bool off = !total.IsZero() && paid >= total;
+      // Taken back, a document stays paid off only by another document.
+      const std::string offBy = off ? (cancel ? doc.FieldByName("Treasury_Paid_Off_Id").AsString() : id) : "";
+      Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Payments]=?,"
+           "[Treasury_Paid_Off]=?,[Treasury_Paid_Off_Id]=?,[Treasury_Paid]=? WHERE [Id]=?",
+           {TKVRValue::Real(paid.ToDouble()), off ? 1 : 0,
+            offBy.empty() ? TKVRValue() : TKVRValue::Text(offBy), off ? 1 : 0, a.Document},
+           database);
+    }
+    tx.Commit();
+    Log("treasury " + id + " of " + database + ": " + (cancel ? "75" : "70"));
+    return true;
+  }
 
   std::string FServerId;
   std::string FGlobal;

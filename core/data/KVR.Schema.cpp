@@ -102,6 +102,46 @@ std::string IfNotExists(const std::string& stmt) {
   return stmt;
 }
 
+// The table and the column of an "ALTER TABLE <table> ADD [COLUMN] <column> ..."
+// (the column bare or in brackets); false for any other statement.
+bool AddedColumn(const std::string& stmt, std::string& table, std::string& column) {
+  const std::string up = UpperAscii(stmt);
+  if (up.rfind("ALTER TABLE ", 0) != 0) return false;
+  const std::size_t add = up.find(" ADD ");
+  if (add == std::string::npos) return false;
+  table = stmt.substr(12, add - 12);
+  std::size_t at = add + 5;
+  while (at < stmt.size() && stmt[at] == ' ') ++at;
+  if (up.compare(at, 7, "COLUMN ") == 0) at += 7;
+  while (at < stmt.size() && stmt[at] == ' ') ++at;
+  std::size_t end;
+  if (at < stmt.size() && stmt[at] == '[') {
+    end = stmt.find(']', at);
+    if (end == std::string::npos) return false;
+    column = stmt.substr(at + 1, end - at - 1);
+  } else {
+    end = at;
+    while (end < stmt.size() && (std::isalnum(static_cast<unsigned char>(stmt[end])) || stmt[end] == '_')) ++end;
+    column = stmt.substr(at, end - at);
+  }
+  return !column.empty() && IsSafeSQLIdentifier(column);
+}
+
+// Whether `table` (as the statement names it) has `column` already: a
+// column that two subsystems' files both add (a later table's columns that
+// an earlier subsystem reads, added by each) is added once, whichever file
+// runs first.
+bool ColumnExists(TKVRDatabase0& db, const std::string& table, const std::string& column,
+                  const TKVRUserSesionParams& params) {
+  TKVRQuery q("schema");
+  const std::string status =
+      db.OpenDatasetParams(&q, "SELECT * FROM " + table + " WHERE 1=0", "", "", "schema", params);
+  if (status.rfind("OK", 0) != 0) return false;  // the ADD itself then says what is wrong
+  for (int i = 0; i < q.FieldCount(); ++i)
+    if (UpperAscii(q.Field(i).FieldName) == UpperAscii(column)) return true;
+  return false;
+}
+
 void Run(TKVRDatabase0& db, const std::string& sql, const TKVRUserSesionParams& params) {
   TKVRQuery q("schema");
   std::string status = db.ExecuteQueryParams(&q, sql, params);
@@ -132,6 +172,9 @@ void RunScript(TKVRDatabase0& db, const std::string& script, const TKVRUserSesio
   const bool sqlite = db.DBConnection()->ProviderName() == TKVRDBProviderName::KVRSQLite;
   for (std::string stmt : SplitSQLStatements(script)) {
     if (ddl) stmt = IfNotExists(stmt);
+    if (std::string table, column; ddl && AddedColumn(stmt, table, column) &&
+                                   ColumnExists(db, table, column, params))
+      continue;
     if (sqlite) {
       // SQLite keeps text of any length whatever a column's type says, and
       // has no MODIFY: a column widened for the servers needs nothing here.

@@ -187,6 +187,48 @@ TEST_F(SchemaTest, AColumnAddedLaterComparesAsTheTablesOwn) {
   EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()).empty());
 }
 
+// Two files of two subsystems both add a column (a table of a later
+// subsystem that an earlier one reads): the column is added by the file that
+// runs first and the other one's ADD is left out, whichever order they
+// arrive in; any other ADD still runs and still fails when it is wrong.
+TEST_F(SchemaTest, AColumnTwoFilesAddIsAddedOnceWhicheverRunsFirst) {
+  for (const bool laterFirst : {false, true}) {
+    testing::TempDir schema;
+    std::filesystem::create_directories(schema.Dir() + "entity/01_a");
+    std::filesystem::create_directories(schema.Dir() + "entity/02_b");
+    schema.Write("entity/01_a/0001_t.sql",
+                 "CREATE TABLE *database*.[t] ([Id] VARCHAR(10) NOT NULL, PRIMARY KEY ([Id]));\n");
+    const char* a = "ALTER TABLE *database*.[t] ADD [Paid] DOUBLE;\nALTER TABLE *database*.[t] ADD [Line] INT;\n";
+    const char* b = "ALTER TABLE *database*.[t] ADD COLUMN [paid] DOUBLE;\nALTER TABLE *database*.[t] ADD Note VARCHAR(20);\n";
+    const std::string entity = NewDatabase(laterFirst ? "kvrf" : "kvre");
+    db_.DatabaseParams.EntityDatabase = entity;
+    // Applied in folder order, or the later folder's file already there when
+    // the earlier one arrives (a run folder that had it first).
+    if (laterFirst) {
+      schema.Write("entity/02_b/0001_b.sql", b);
+      EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()),
+                (std::vector<std::string>{"01_a/0001_t.sql", "02_b/0001_b.sql"}));
+      schema.Write("entity/01_a/0002_a.sql", a);
+      EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()),
+                std::vector<std::string>{"01_a/0002_a.sql"});
+    } else {
+      schema.Write("entity/01_a/0002_a.sql", a);
+      schema.Write("entity/02_b/0001_b.sql", b);
+      EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()),
+                (std::vector<std::string>{"01_a/0001_t.sql", "01_a/0002_a.sql", "02_b/0001_b.sql"}));
+    }
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.ExecuteQuery(&q, "INSERT INTO *database*.[t] ([Id],[Paid],[Line],[Note]) VALUES ('1',2.5,3,'x')"),
+              "OK");
+    ASSERT_EQ(db_.OpenDataset(&q, "SELECT * FROM *database*.[t]", "", "", "t"), "OK");
+    EXPECT_EQ(q.FieldCount(), 4) << laterFirst;
+    EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()).empty());
+    // An ADD onto a table that is not there is no column to skip.
+    schema.Write("entity/02_b/0002_bad.sql", "ALTER TABLE *database*.[missing] ADD [X] INT;\n");
+    EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, entity, schema.Dir()), std::runtime_error);
+  }
+}
+
 TEST_F(SchemaTest, RefusesABadDatabaseName) {
   EXPECT_THROW(ApplySchema(db_, TKVRSchemaKind::Entity, "x`; DROP DATABASE y", Schema()),
                std::runtime_error);

@@ -1,0 +1,123 @@
+// The treasury's schema and demo files on SQLite and MariaDB: a database made
+// before the documents' file gets it once and keeps its amounts, takes the
+// new columns, counters and the documents' treasury columns; a second run
+// changes nothing; the demo company's centre, documents, collection,
+// payment, counters, defaults and rights.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.Schema.h"
+#include "core/foundation/KVR.Money.h"
+#include "tests/DBTestBackend.h"
+#include "tests/TempDir.h"
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+class TreasurySchemaTest : public testing::DBTest {
+ protected:
+  void SetUp() override {
+    DBTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    global_ = NewDatabase("kvrg");
+    entity_ = NewDatabase("kvre");
+    db_.DatabaseParams.Create(global_, entity_, "ent0000001", "cmp0000001", "usr0000001", "bun0000001", "sp");
+  }
+  static std::string Schema() { return std::string(std::getenv("KVR_SOURCE_DIR")) + "/db"; }
+  Rows Query(const std::string& sql) {
+    TKVRQuery q("q");
+    const std::string status = db_.OpenDataset(&q, sql, "", "", "t");
+    EXPECT_EQ(status, "OK") << sql;
+    Rows out;
+    for (q.First(); q.Active() && !q.Eof(); q.Next()) {
+      std::string r;
+      for (int i = 0; i < q.FieldCount(); ++i) r += (i ? "|" : "") + q.Field(i).AsString();
+      out.push_back(r);
+    }
+    return out;
+  }
+  std::string Money(const std::string& sql) {
+    const Rows r = Query(sql);
+    return r.size() == 1 ? TKVRMoney4::Parse(r[0]).ToText() : "?";
+  }
+  void Exec(const std::string& sql) {
+    TKVRQuery q("x");
+    ASSERT_EQ(db_.ExecuteQuery(&q, sql), "OK") << sql;
+  }
+  std::string global_, entity_;
+};
+
+TEST_F(TreasurySchemaTest, AnEarlierDatabaseGetsTheDocumentsColumnsOnceAndKeepsItsAmounts) {
+  testing::TempDir before;
+  fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove(before.Dir() + "db/entity/10_treasury/0003_treasury_documents.sql");
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
+  Exec("INSERT INTO *database*.[treasury_master] ([Id],[Company],[Type_Code],[Number],[Treasury_Amount]) VALUES "
+       "('t1','c1','TrPa',1,0.1)");
+  Exec("INSERT INTO *database*.[treasury_detail] ([Id],[Company],[Treasury_Id],[Amount]) VALUES ('d1','c1','t1',123.45)");
+  Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Inventory_Transactions]) VALUES ('n1','c1',7)");
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()),
+            Rows{"10_treasury/0003_treasury_documents.sql"});
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
+  EXPECT_EQ(Money("SELECT [Treasury_Amount] FROM *database*.[treasury_master]"), "0.1");
+  EXPECT_EQ(Money("SELECT [Amount] FROM *database*.[treasury_detail]"), "123.45");
+  // The new columns: exact amounts, six-decimal rates, the ten-decimal factor.
+  Exec("UPDATE *database*.[treasury_master] SET [Currency_Exchange]=17.123456,[Treasury_Amount_Credit_Notes]=0.0001,"
+       "[Treasury_InAdvance]=1,[Treasury_Beneficiary]='Proveedor DEL Norte' WHERE [Id]='t1'");
+  Exec("UPDATE *database*.[treasury_detail] SET [Line]=1,[Percent_Partial_Payment]=0.1234567891,[Payment_Type]=1,"
+       "[Credit_Note_Id]='n' WHERE [Id]='d1'");
+  const Rows rate = Query("SELECT [Currency_Exchange] FROM *database*.[treasury_master]");
+  ASSERT_EQ(rate.size(), 1u);
+  std::int64_t micros = 0;
+  ASSERT_TRUE(TryParseScaledDecimal(rate[0], 6, micros)) << rate[0];
+  EXPECT_EQ(micros, 17123456);
+  const Rows f = Query("SELECT [Percent_Partial_Payment] FROM *database*.[treasury_detail]");
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0], "0.1234567891") << "a factor keeps ten decimals";
+  EXPECT_EQ(Query("SELECT [Inventory_Transactions],[Treasury_Collect],[Treasury_Payment] FROM *database*.[next_numbers]"),
+            Rows{"7||"});
+  EXPECT_EQ(Query("SELECT COUNT([Treasury_Paid_Payments]) FROM *database*.[purchases_sales_master]"), Rows{"0"});
+}
+
+TEST_F(TreasurySchemaTest, TheDemoCompanysCentreDocumentsCollectionPaymentAndRights) {
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, Schema());
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema());
+  LoadDemoData(db_, global_, entity_, Schema());
+  EXPECT_TRUE(LoadDemoData(db_, global_, entity_, Schema()).empty());
+  EXPECT_EQ(Query("SELECT [Description] FROM *database*.[treasury_center] WHERE [Company]='cmp0000001'"),
+            Rows{"Matriz"});
+  EXPECT_EQ(Query("SELECT [Type_Code],[Number],[Status] FROM *database*.[treasury_master] WHERE "
+                  "[Company]='cmp0000001' ORDER BY [Type_Code]"),
+            (Rows{"TrCo|1|70", "TrPa|1|0"}));
+  EXPECT_EQ(Query("SELECT [Line],[Payment_Type],[Purchases_Sales_Id],[Credit_Note_Id] FROM "
+                  "*database*.[treasury_detail] WHERE [Treasury_Id]='trm0010002' ORDER BY [Line]"),
+            (Rows{"1|0|psm0010004|", "2|1|psm0010004|psm0010005"}));
+  // The processed collection's amount is what its invoice shows paid.
+  EXPECT_EQ(Money("SELECT [Treasury_Paid_Payments] FROM *database*.[purchases_sales_master] WHERE [Id]='psm0010001'"),
+            "5000");
+  EXPECT_EQ(Query("SELECT [Treasury_Collect],[Treasury_Payment] FROM *database*.[next_numbers] WHERE "
+                  "[Company]='cmp0000001'"),
+            Rows{"1|1"});
+  const Rows config = Query("SELECT [Config_File],[Treasury_Source_Bank_Account_Id] FROM *database*.[legal_entities] "
+                            "WHERE [Id]='cmp0000001'");
+  ASSERT_EQ(config.size(), 1u);
+  EXPECT_NE(config[0].find("[frmTreasuryEditTrPa]\nDefault_Treasury_Source_Our_Account_Id=toa0001001"),
+            std::string::npos)
+      << config[0];
+  EXPECT_NE(config[0].find("|toa0001001"), std::string::npos);
+  EXPECT_EQ(Query("SELECT [Form],[Privilages] FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND "
+                  "[Form] IN ('frmTreasuryCenterEdit','frmTreasuryCenterQuery','frmTreasuryEditTrCo','frmTreasuryEditTrPa',"
+                  "'frmTreasuryQueryTrCo','frmTreasuryQueryTrPa') ORDER BY [Form]"),
+            (Rows{"frmTreasuryCenterEdit|AEIDRX", "frmTreasuryCenterQuery|AEIDRX", "frmTreasuryEditTrCo|AEIDFVCRX",
+                  "frmTreasuryEditTrPa|AEIDFVCRX", "frmTreasuryQueryTrCo|AEIDFVCRX",
+                  "frmTreasuryQueryTrPa|AEIDFVCRX"}));
+}
+
+}  // namespace
+}  // namespace kvr
