@@ -112,7 +112,8 @@ void TfrmPurchasesSalesEdit::KVRFormEditAfterInsert() {
   const bool express = IsSalesDocument(type->Code) && !Cloning &&
                        s.ParametersEntityRead("PurchasesSales", "SI_Express", "off") == "on";
   std::string last;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     std::int64_t number = 0;
     last = NextNumber(s, type->CounterColumn, company, number);

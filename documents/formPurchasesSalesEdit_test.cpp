@@ -9,6 +9,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
+#include "core/foundation/KVR.Money.h"
 #include "documents/DocumentsTestFixture.h"
 
 namespace kvr {
@@ -427,10 +428,13 @@ TEST_F(DocumentsTest, APaymentHistoryShowsForAProcessedDocument) {
   auto& f = Open("SI", "p70");
   auto& grid = d.Get<TIWGrid>("gridPaymentsHistory");
   ASSERT_EQ(grid.Source->RowCount(), 2u);
-  EXPECT_EQ(grid.Source->Value(0, "Number") + "|" + grid.Source->Value(0, "Line") + "|" + grid.Source->Value(0, "Amount"),
-            "5|1|100");
-  EXPECT_EQ(grid.Source->Value(1, "Number") + "|" + grid.Source->Value(1, "Line") + "|" + grid.Source->Value(1, "Amount"),
-            "6|2|50");
+  // Amounts as the database keeps them (a DECIMAL column on MariaDB).
+  const auto row = [&](std::size_t r) {
+    return grid.Source->Value(r, "Number") + "|" + grid.Source->Value(r, "Line") + "|" +
+           TKVRMoney4::Parse(grid.Source->Value(r, "Amount")).ToString();
+  };
+  EXPECT_EQ(row(0), "5|1|" + TKVRMoney4::Parse("100").ToString());
+  EXPECT_EQ(row(1), "6|2|" + TKVRMoney4::Parse("50").ToString());
   (void)f;
 }
 

@@ -562,7 +562,8 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
   // Two first journals of a company may both find no counter row; the one
   // that lost takes the step again.
   std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
     try {
       TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
       std::int64_t number = 0;

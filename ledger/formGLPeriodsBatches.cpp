@@ -112,7 +112,8 @@ void TfrmGLBatchesEdit::KVRFormEditAfterInsert() {
   TKVRUserSession& s = *KVRUserSession;
   // The number and the batch together, or neither.
   std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
     try {
       TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
       std::int64_t number = 0;

@@ -89,7 +89,8 @@ std::string InTransaction(TKVRUserSession& s, Event&& event) {
   TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
   const bool joined = cn && cn->InTransaction();
   std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
     bool again = false;
     try {
       TKVRDBTransaction tx(cn);

@@ -19,7 +19,7 @@
 //   4. carries out the CFDI cancellations the register asked for: a register
 //      row at 15 becomes 75 (only where it still stands at 15) with an
 //      acknowledgement of this stand-in's own in `XML_Cancel` and
-//      "Cancelado" in `Status_SAT`.
+//      "Cancelado" in `Status_SAT`;
 //   5. in each active tenant, processes the approved collections and
 //      payments (treasury_master at 10): each one, in one transaction,
 //      becomes 70 and adds each line's amount (times the document's rate
@@ -49,8 +49,8 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
-#include "core/foundation/KVR.TextEncoding.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -348,6 +348,13 @@ class TProcessStandin {
         }
       } catch (const std::exception& e) {
         Log("cfdi " + r.Id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  static std::string XmlAttr(const std::string& text) { return XmlEscape(text, TXmlMode::Attribute); }
+
   static TKVRMoney4 MoneyOf(const TField& f) {
     if (f.IsNull()) return {};
     if (f.Value().kind == TKVRValue::Kind::Float) return TKVRMoney4::FromDouble(f.Value().f);
@@ -385,7 +392,6 @@ class TProcessStandin {
     return done;
   }
 
-  static std::string XmlAttr(const std::string& text) { return XmlEscape(text, TXmlMode::Attribute); }
   // One document in one transaction: its status moves only where it still
   // stands at `from`, and every settled document's paid amount with it.
   bool ProcessTreasuryDocument(const std::string& database, const std::string& id, int from) {

@@ -114,6 +114,12 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#gridItems tbody tr[data-key] >> nth=0");
   await show(page, "tabsItems", "Documento");
   await choose(page, "ddwDocument", "A-2", "psm0010001");
+  // The proposal arrives with the choice's answer: waited for, not read at once.
+  await page
+    .waitForFunction(() => Number(document.querySelector("#ediAmount").value.replace(/,/g, "")) === 6600, null, {
+      timeout: 10000,
+    })
+    .catch(() => {});
   assert.strictEqual(Number((await page.inputValue("#ediAmount")).replace(/,/g, "")), 6600);
   await shot(page, "treasury-collection-line");
   await show(page, "tabsItems", "Cuadrícula");

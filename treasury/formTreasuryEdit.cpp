@@ -558,7 +558,8 @@ void TfrmTreasuryEdit::KVRFormEditAfterInsert() {
     // neither. Two first documents of a company may both find no counter
     // row; the one that lost takes the step again.
     FInserting = true;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+      if (attempt) WaitBeforeNumberingAgain(attempt);
       try {
         TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
         std::int64_t number = 0;

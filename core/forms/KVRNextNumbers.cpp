@@ -1,5 +1,10 @@
 #include "core/forms/KVRNextNumbers.h"
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
@@ -43,7 +48,8 @@ std::string InTransaction(TKVRUserSession& s, std::int64_t& number, Step&& step)
   TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
   const bool joined = cn && cn->InTransaction();
   std::string status;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
     TKVRDBTransaction tx(cn);
     bool again = true;
     status = step(again);
@@ -58,6 +64,13 @@ std::string InTransaction(TKVRUserSession& s, std::int64_t& number, Step&& step)
 }
 
 }  // namespace
+
+void WaitBeforeNumberingAgain(int attempt) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  const int ceiling = std::min(2 << std::min(attempt, 6), 100);  // milliseconds
+  std::this_thread::sleep_for(std::chrono::microseconds(
+      std::uniform_int_distribution<int>(ceiling * 250, ceiling * 1000)(random)));
+}
 
 std::string NextNumber(TKVRUserSession& s, const std::string& column, const std::string& company,
                        std::int64_t& number) {

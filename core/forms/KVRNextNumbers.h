@@ -40,4 +40,12 @@ std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const s
                            const std::string& keyColumn, const std::string& key,
                            std::int64_t& number);
 
+// A numbering event the database broke (a deadlock between the first
+// numbers of a new company, whose sessions all insert the counter's row) is
+// taken again up to kNumberingAttempts times in all, each time after
+// WaitBeforeNumberingAgain(attempt): a short random wait that grows with the
+// attempt, so that the sessions that collided do not collide again at once.
+constexpr int kNumberingAttempts = 8;
+void WaitBeforeNumberingAgain(int attempt);
+
 }  // namespace kvr

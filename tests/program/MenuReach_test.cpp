@@ -49,7 +49,6 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formPostingKeysQuery",
     "frmExternalJournalsImportDetailQuery",
     // treasury
-    "frmTreasuryCenterQuery",
     "frmTreasuryContactsAccountsQuery",
     "frmTreasuryWizardQuery",
     "frmTreasuryTransactionTypesQuery",
@@ -59,8 +58,6 @@ const std::vector<std::string> kWaiting = {
     "frmTreasuryAccountBankStatementQuery",
     "frmTreasuryPaymentRequestQuery",
     "frmBanksTransactionQuery",
-    "frmPaymentsQueryTrPa",
-    "frmPaymentsQueryTrCo",
     // payroll
     "frmDepartmentsQuery",
     "frmPayrollJobTitlesQuery",

@@ -37,3 +37,7 @@ INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilage
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010004','grp0000002','frmTreasuryEditTrPa','AEIDFVCRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010005','grp0000002','frmTreasuryCenterQuery','AEIDRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010006','grp0000002','frmTreasuryCenterEdit','AEIDRX');
+-- The documents above carry numbers past the demo's counters: the counters
+-- follow them, so that the next invoice is numbered after them and a list
+-- sorted by number shows the newest first.
+UPDATE *database*.[next_numbers] SET [Sales_Invoice]=2002,[Sales_CreditNote]=2003,[Purchase_Invoice]=3001,[Purchase_CreditNote]=3002 WHERE [Company]='cmp0000001';
