@@ -11,6 +11,7 @@
 #include "core/forms/formMain.h"
 #include "core/forms/formTemplateQuery_Parent.h"
 #include "documents/KVRDocumentsForms.h"
+#include "einvoice/KVREInvoiceForms.h"
 #include "masterdata/KVRMasterDataForms.h"
 
 namespace kvr {
@@ -26,6 +27,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterCfdiForms();
   RegisterMasterDataForms();
   RegisterDocumentsForms();
+  RegisterEInvoiceForms();
   RegisterTemplateQueryParentForm();
   // a "cfdi" attachment downloads with its printout
   SetCfdiAttachmentPrinter(&CreateCFDIPDFXLS_File);

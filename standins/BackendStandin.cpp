@@ -37,7 +37,15 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.JWT.h"
+#include "cfdi/complements/cfdi.Complementos.Pagos.h"
+#include "cfdi/model/cfdi.Main.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.RestJson.h"
+#include "standins/KVRCfdiRegister.h"
+#include "standins/KVRTestCfdi.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -432,14 +440,11 @@ struct TBackendStandin::Impl {
 
     const std::optional<TKVRJWT> caller = Authenticate(ARequest.authorization);
     if (!caller) return Unauthorized();
-    if (service.rfind("Services/ServiceCFDI/", 0) == 0) {
-      return Failure(501, "Not Implemented",
-                     "Error: CFDI services are not available in the back-end stand-in");
-    }
     json body = json::parse(ARequest.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
       return Failure(400, "Bad Request", "Error: the body is not a JSON object");
     }
+    if (service.rfind("Services/ServiceCFDI/", 0) == 0) return CfdiService(service, body, *caller);
     if (service == "Services/ServiceDebug/Log")
       return AppendLog("debug-log.jsonl", body, ARequest, "");
     if (service == "Services/ServiceSecurity/SecurityIPLog") return SecurityIPLog(body, ARequest);
@@ -744,6 +749,72 @@ struct TBackendStandin::Impl {
     }
     StorePassword(Text(*user, "Id"), newPassword);
     return Value("Value", en ? "Password changed" : "Password cambiado");
+  }
+
+  // --- CFDI ----------------------------------------------------------------
+
+  // The validation and insertion services, for a user signed in to a company
+  // (the database and company of the token's claims).
+  Reply CfdiService(const std::string& AService, const json& ABody, const TKVRJWT& ACaller) {
+    const std::string database = ACaller.ClaimText("EntityDatabase");
+    const std::string company = ACaller.ClaimText("CompanyId");
+    if (ACaller.ClaimText("TokenType") != "UserFrontEnd" || !IsSafeSQLIdentifier(database) || company.empty())
+      return Failure(403, "Forbidden", "Error: el servicio requiere un usuario con empresa");
+    std::string xml;
+    if (!StrictBase64(MemberOrEmpty(ABody, "XmlB64"), xml) || xml.empty())
+      return Failure(400, "Bad Request", "Error: XmlB64 no es un texto Base64 válido");
+    if (AService == "Services/ServiceCFDI/Cfdi33Valida") return CfdiValida(xml, "3.3");
+    if (AService == "Services/ServiceCFDI/Cfdi32Valida") return CfdiValida(xml, "3.2");
+    return CfdiInsert(xml, database, company);
+  }
+
+  // Base64 of the standard alphabet with its padding (line breaks allowed);
+  // anything else is refused rather than decoded in part.
+  static bool StrictBase64(const std::string& AText, std::string& AOut) {
+    std::string clean;
+    for (char c : AText) {
+      if (c == '\r' || c == '\n') continue;
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=')) return false;
+      clean += c;
+    }
+    if (clean.empty() || clean.size() % 4 != 0) return false;
+    const auto pad = clean.find('=');
+    if (pad != std::string::npos && (pad < clean.size() - 2 || clean.find_first_not_of('=', pad) != std::string::npos))
+      return false;
+    AOut = DecodeBase64(clean);
+    return true;
+  }
+
+  Reply CfdiValida(const std::string& AXml, const std::string& AVersion) {
+    const testcfdi::TCfdiCheck check = testcfdi::CheckCfdi(AXml, AVersion);
+    ojson reply = ojson::object();
+    reply["Errors"] = check.Errors.size();
+    reply["Cfdi"] = {{"Version", check.Version},
+                     {"RfcEmisor", check.RfcEmisor},
+                     {"RfcReceptor", check.RfcReceptor},
+                     {"UUID", check.UUID}};
+    reply["Messages"] = check.Errors;
+    reply["Validation"] = testcfdi::ValidationXml(check, AXml);
+    return Json(reply);
+  }
+
+  // One writer at a time: the duplicate test and the insertion of a UUID
+  // are one step.
+  std::mutex insertLock;
+
+  Reply CfdiInsert(const std::string& AXml, const std::string& ADatabase, const std::string& ACompany) {
+    std::lock_guard<std::mutex> guard(insertLock);
+    auto db = Acquire();
+    TCfdiInsertResult r;
+    try {
+      r = InsertCfdiIntoRegister(*db, ADatabase, ACompany, AXml);
+    } catch (const EKVRDBError& e) {
+      if (!e.ConnectionLost) Release(std::move(db));
+      throw;
+    }
+    Release(std::move(db));
+    if (r.Id.empty()) return Failure(400, "Bad Request", r.Text);
+    return Value("Id", r.Text);
   }
 
   // --- mail ----------------------------------------------------------------

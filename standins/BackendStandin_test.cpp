@@ -287,7 +287,7 @@ TEST_F(BackendStandinTest, AccountCreationRecoveryAndPasswordChange) {
   EXPECT_NO_THROW(TKVRJWT::Decode(UserToken("pedro", " con blancos ")));
 }
 
-TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesAreNotThere) {
+TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesNeedACompany) {
   UseSystemToken();
   const json request = {
       {"From", "facturas@example.mx"},
@@ -310,11 +310,12 @@ TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesAreNotThere) {
   EXPECT_NE(eml.find("JVBERi0xLjQK"), std::string::npos);
   EXPECT_EQ(eml.find("\r\nBcc: intruso"), std::string::npos);  // no header smuggled in
 
+  // A system token names no company whose register the services would use.
   for (const char* service :
        {"Services/ServiceCFDI/Cfdi33InsertToEInvoice", "Services/ServiceCFDI/Cfdi33Valida",
         "Services/ServiceCFDI/Cfdi32Valida"}) {
     const std::string answer = FClient.Send(krmPost, service, "{}", "");
-    EXPECT_NE(answer.find("501-Not Implemented"), std::string::npos) << service;
+    EXPECT_NE(answer.find("403-Forbidden"), std::string::npos) << service;
     EXPECT_EQ(answer.substr(0, 2) == "OK", false);
   }
   EXPECT_NE(FClient.Send(krmPost, "Services/Nothing", "{}", "").find("404-Not Found"),

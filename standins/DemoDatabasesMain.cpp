@@ -17,6 +17,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/data/KVR.Schema.h"
+#include "standins/KVRDemoCfdi.h"
 
 namespace {
 // The company of the demo data (db/demo/entity/01_core).
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     // The demo company's reports and its import workbook, each written once.
     for (const auto& id : kvr::SeedDemoReports(db, global, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo report or workbook written: " << id << "\n";
+    // The demo company's received CFDI, stamped now with test keys, once.
+    for (const auto& id : kvr::SeedDemoSupplierCfdi(db, entity, kDemoCompany))
+      std::cout << "kvr_demo_databases: demo supplier CFDI written: " << id << "\n";
     if (!mergeGlobal.empty()) {
       if (!std::filesystem::exists(mergeGlobal))
         throw std::runtime_error("file not found: " + mergeGlobal);

@@ -15,7 +15,11 @@
 //   3. walks the active tenants: `process` rows at 10 of any kind but
 //      "Report" (run through the queue) and "TrPayReq" (approved further in
 //      its form), and `Import_data_files` rows at 10, each claimed and ended
-//      at 9 with the text that this stand-in does not run them.
+//      at 9 with the text that this stand-in does not run them;
+//   4. carries out the CFDI cancellations the register asked for: a register
+//      row at 15 becomes 75 (only where it still stands at 15) with an
+//      acknowledgement of this stand-in's own in `XML_Cancel` and
+//      "Cancelado" in `Status_SAT`.
 // A row that fails never stops the cycle. --once runs one cycle and ends;
 // otherwise SIGTERM or SIGINT ends it after the cycle under way.
 #include <unistd.h>
@@ -36,6 +40,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -72,6 +77,7 @@ class TProcessStandin {
     try {
       done += RunQueuedReports();
       done += EndTenantJobs();
+      done += ForEachTenant([this](const std::string& db) { return CancelCfdi(db); });
     } catch (const std::exception& e) {
       // The cycle's own reads failed (the database went away): the next
       // cycle tries again.
@@ -216,6 +222,13 @@ class TProcessStandin {
   }
 
   int EndTenantJobs() {
+    return ForEachTenant([this](const std::string& db) { return EndJobs(db); });
+  }
+
+  // Runs `step` on every active tenant's database; a tenant that fails is
+  // logged and the others go on.
+  template <class Step>
+  int ForEachTenant(Step step) {
     TKVRQuery tenants("ProcessStandin");
     Open(tenants,
          "SELECT [Database_Connection] FROM *globaldatabase*.[entities] WHERE "
@@ -231,7 +244,7 @@ class TProcessStandin {
     for (const std::string& database : databases) {
       if (g_stop) break;
       try {
-        done += EndJobs(database);
+        done += step(database);
       } catch (const std::exception& e) {
         Log("tenant " + database + ": " + e.what());
       }
@@ -286,6 +299,50 @@ class TProcessStandin {
     }
     return done;
   }
+
+  // The register rows whose cancellation was asked for (15): each ends at
+  // 75 with an acknowledgement of this stand-in's own, by an update that
+  // takes the row only while it still stands at 15.
+  int CancelCfdi(const std::string& database) {
+    TKVRQuery rows("ProcessStandin");
+    Open(rows,
+         "SELECT [Id],[UUID],[Sender_TaxId],[Receptor_TaxId] FROM *database*.[electronic_invoice] "
+         "WHERE [Status]=15",
+         {}, database);
+    struct Row {
+      std::string Id, UUID, Sender, Receptor;
+    };
+    std::vector<Row> list;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      list.push_back({rows.FieldByName("Id").AsString(), rows.FieldByName("UUID").AsString(),
+                      rows.FieldByName("Sender_TaxId").AsString(),
+                      rows.FieldByName("Receptor_TaxId").AsString()});
+    int done = 0;
+    for (const Row& r : list) {
+      try {
+        const std::string when = TKVRDateTime::Now().SQLText();
+        std::string stamp = when;
+        if (stamp.size() > 10) stamp[10] = 'T';
+        const std::string ack =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Acuse Fecha=\"" + XmlAttr(stamp) +
+            "\" RfcEmisor=\"" + XmlAttr(r.Sender) + "\" RfcReceptor=\"" + XmlAttr(r.Receptor) +
+            "\" Origen=\"kvr_process_standin\"><Folios><UUID>" + XmlAttr(r.UUID) +
+            "</UUID><EstatusUUID>201</EstatusUUID></Folios></Acuse>";
+        if (Exec("UPDATE *database*.[electronic_invoice] SET [Status]=75, [XML_Cancel]=?, "
+                 "[Status_SAT]='Cancelado', [Cancel_DateTime]=COALESCE([Cancel_DateTime],?) "
+                 "WHERE [Id]=? AND [Status]=15",
+                 {ack, when, r.Id}, database) == 1) {
+          Log("cfdi " + r.Id + " of " + database + ": cancelled (75)");
+          ++done;
+        }
+      } catch (const std::exception& e) {
+        Log("cfdi " + r.Id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  static std::string XmlAttr(const std::string& text) { return XmlEscape(text, TXmlMode::Attribute); }
 
   std::string FServerId;
   std::string FGlobal;

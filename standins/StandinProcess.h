@@ -98,19 +98,22 @@ inline std::vector<std::string> ReadLines(const fs::path& AFile) {
 
 class StandinProcess {
  public:
-  explicit StandinProcess(const std::string& AExtraConfig = "") {
+  // With `ADbIni` the stand-in works on those databases (a forms kit's)
+  // instead of fixture databases of its own.
+  explicit StandinProcess(const std::string& AExtraConfig = "", const std::string& ADbIni = "") {
     const char* program = std::getenv("KVR_STANDIN");
     if (program == nullptr) throw std::runtime_error("KVR_STANDIN is not set");
     FDir = fs::temp_directory_path() /
            ("kvr-standin-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     fs::remove_all(FDir);
     fs::create_directories(FDir);
-    WriteFixtureDatabases(FDir);
+    const fs::path dbIni = ADbIni.empty() ? FDir / "db.ini" : fs::path(ADbIni);
+    if (ADbIni.empty()) WriteFixtureDatabases(FDir);
     std::ofstream(FDir / "backend.ini")
         << "[Server]\nAddress=127.0.0.1\nPort=0\nPortFile=" << (FDir / "port").string() << "\n"
         << "[Security]\nSystemMasterPIN=" << kSystemPIN << "\nUserMasterPIN=" << kUserPIN
         << "\nTokenKey=" << kTokenKey << "\nPasswordIterations=1000\n"
-        << "[Paths]\nDbIni=" << (FDir / "db.ini").string()
+        << "[Paths]\nDbIni=" << dbIni.string()
         << "\nStoreFile=" << (FDir / "store" / "credentials.sqlite").string()
         << "\nLogDir=" << LogDir().string() << "\nOutboxDir=" << Outbox().string() << "\n"
         << "[DemoUsers]\njuan=Secreto \"1\" \\ ok\nana=ana-pass\nbaja=baja-pass\n"

@@ -5,11 +5,17 @@ set(nm ${SRC}/node_modules)
 if(NOT EXISTS ${nm}/htmx.org/dist/htmx.min.js)
   message(FATAL_ERROR "browser packages missing: run npm ci in ${SRC} (scripts/setup does)")
 endif()
-file(MAKE_DIRECTORY ${DST}/assets/bootstrap ${DST}/assets/bootstrap-icons ${DST}/assets/htmx ${DST}/assets/idiomorph ${DST}/files)
+file(MAKE_DIRECTORY ${DST}/assets/pdfjs ${DST}/assets/bootstrap ${DST}/assets/bootstrap-icons ${DST}/assets/htmx ${DST}/assets/idiomorph ${DST}/files)
 file(COPY ${nm}/bootstrap/dist/css/bootstrap.min.css DESTINATION ${DST}/assets/bootstrap)
 file(COPY ${nm}/bootstrap-icons/font/bootstrap-icons.min.css ${nm}/bootstrap-icons/font/fonts DESTINATION ${DST}/assets/bootstrap-icons)
 file(COPY ${nm}/htmx.org/dist/htmx.min.js DESTINATION ${DST}/assets/htmx)
 file(COPY ${nm}/idiomorph/dist/idiomorph-ext.min.js DESTINATION ${DST}/assets/idiomorph)
+# pdf.js renders the PDF viewers' pages; loaded by kvr.js only where a page
+# holds a viewer.
+if(NOT EXISTS ${nm}/pdfjs-dist/build/pdf.min.mjs)
+  message(FATAL_ERROR "browser packages missing: run npm ci in ${SRC} (scripts/setup does)")
+endif()
+file(COPY ${nm}/pdfjs-dist/build/pdf.min.mjs ${nm}/pdfjs-dist/build/pdf.worker.min.mjs DESTINATION ${DST}/assets/pdfjs)
 file(COPY ${SRC}/kvr.js ${SRC}/kvr.css ${SRC}/favicon.svg DESTINATION ${DST}/assets)
 
 find_program(RSVG rsvg-convert REQUIRED)

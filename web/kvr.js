@@ -124,6 +124,83 @@
     };
   }
 
+  // PDF viewers: pdf.js, loaded on the first page that holds one, draws
+  // every page of the viewer's file into canvases; its worker comes from
+  // the same folder. A morph keeps a viewer whose file did not change.
+  var pdfjs = null;
+  function loadPdfjs() {
+    if (!pdfjs) {
+      pdfjs = import(new URL("assets/pdfjs/pdf.min.mjs", document.baseURI).href).then(function (lib) {
+        lib.GlobalWorkerOptions.workerSrc = new URL("assets/pdfjs/pdf.worker.min.mjs", document.baseURI).href;
+        return lib;
+      });
+    }
+    return pdfjs;
+  }
+  function drawPdf(box) {
+    var src = box.getAttribute("data-kvr-pdf");
+    var pages = box.querySelector(".kvr-pdf-pages");
+    var count = box.querySelector(".kvr-pdf-count");
+    var scale = parseFloat(box.getAttribute("data-kvr-scale") || "1.25");
+    loadPdfjs().then(function (lib) {
+      return lib.getDocument({ url: new URL(src, document.baseURI).href, isEvalSupported: false,
+                               enableXfa: false, withCredentials: true }).promise;
+    }).then(function (doc) {
+      if (box.getAttribute("data-kvr-pdf") !== src) return;
+      pages.replaceChildren();
+      if (count) count.textContent = doc.numPages + (doc.numPages === 1 ? " página" : " páginas");
+      var chain = Promise.resolve();
+      for (var n = 1; n <= doc.numPages; n++) {
+        (function (n) {
+          chain = chain.then(function () { return doc.getPage(n); }).then(function (page) {
+            var ratio = window.devicePixelRatio || 1;
+            var view = page.getViewport({ scale: scale });
+            var canvas = document.createElement("canvas");
+            canvas.className = "kvr-pdf-page shadow-sm";
+            canvas.width = Math.floor(view.width * ratio);
+            canvas.height = Math.floor(view.height * ratio);
+            canvas.style.width = Math.floor(view.width) + "px";
+            canvas.style.height = Math.floor(view.height) + "px";
+            canvas.setAttribute("aria-label", "Página " + n);
+            pages.appendChild(canvas);
+            return page.render({ canvasContext: canvas.getContext("2d"), viewport: view,
+                                 transform: ratio !== 1 ? [ratio, 0, 0, ratio, 0, 0] : null }).promise;
+          });
+        })(n);
+      }
+      return chain.then(function () { box.setAttribute("data-kvr-drawn", src); });
+    }).catch(function () {
+      if (count) count.textContent = "No se pudo mostrar el PDF";
+      box.setAttribute("data-kvr-drawn", "error");
+    });
+  }
+  function initPdfViewers() {
+    document.querySelectorAll(".kvr-pdf[data-kvr-pdf]").forEach(function (box) {
+      if (box.getAttribute("data-kvr-started") === box.getAttribute("data-kvr-pdf")) return;
+      box.setAttribute("data-kvr-started", box.getAttribute("data-kvr-pdf"));
+      box.removeAttribute("data-kvr-drawn");
+      drawPdf(box);
+    });
+  }
+  if (window.Idiomorph && Idiomorph.defaults) {
+    var beforeMorph = Idiomorph.defaults.callbacks.beforeNodeMorphed;
+    Idiomorph.defaults.callbacks.beforeNodeMorphed = function (oldNode, newNode) {
+      if (oldNode.classList && oldNode.classList.contains("kvr-pdf") && newNode.getAttribute &&
+          oldNode.getAttribute("data-kvr-pdf") === newNode.getAttribute("data-kvr-pdf") &&
+          oldNode.getAttribute("data-kvr-pdf")) return false;
+      return beforeMorph ? beforeMorph(oldNode, newNode) : true;
+    };
+  }
+  document.addEventListener("click", function (e) {
+    var zoom = e.target.closest && e.target.closest("[data-kvr-pdf-zoom]");
+    if (!zoom) return;
+    var box = zoom.closest(".kvr-pdf");
+    var scale = parseFloat(box.getAttribute("data-kvr-scale") || "1.25");
+    scale = Math.min(4, Math.max(0.5, scale + 0.25 * parseFloat(zoom.getAttribute("data-kvr-pdf-zoom"))));
+    box.setAttribute("data-kvr-scale", String(scale));
+    drawPdf(box);
+  });
+
   function closeUserMenus(except) {
     document.querySelectorAll("details.kvr-usermenu[open]").forEach(function (d) { if (d !== except) d.open = false; });
   }
@@ -162,6 +239,7 @@
   document.addEventListener("DOMContentLoaded", function () {
     armAll();
     initModules();
+    initPdfViewers();
     focusDialog();
     var body = document.body;
     // Another form starts at its top, not where the user scrolled the last one.
@@ -173,7 +251,7 @@
         window.scrollTo({ top: 0, left: 0, behavior: "instant" });  // not the style's smooth scrolling
       }
     });
-    body.addEventListener("htmx:afterSettle", function () { armAll(); initModules(); focusDialog(); });
+    body.addEventListener("htmx:afterSettle", function () { armAll(); initModules(); initPdfViewers(); focusDialog(); });
     body.addEventListener("htmx:oobAfterSwap", function () { armAll(); focusDialog(); });
     body.addEventListener("kvr-copy", function (e) { copyText(e.detail.value); });
     body.addEventListener("kvr-download", function (e) {

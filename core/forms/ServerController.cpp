@@ -175,6 +175,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.ShareAccessTokenKey = Ini(kSection, "ShareAccessTokenKey");
   k.CloseSessionURL = Settings.CloseSessionURL;
   k.SMTPCAFile = Ini(kSection, "SMTPCAFile");
+  k.CFDIMailFrom = Ini(kSection, "CFDIMailFrom");
   k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
   k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(

@@ -169,11 +169,12 @@ TEST(ServerIni, PortsUriAndNames) {
 }
 
 TEST_F(ServerStart, FatalTextFollowsTheSystemToken) {
-  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()), "SMTPCAFile=/etc/kvr/smtp-ca.pem\n");
+  WriteIni("http://127.0.0.1:" + std::to_string(ClosedPort()), "SMTPCAFile=/etc/kvr/smtp-ca.pem\nCFDIMailFrom=cfdi@empresa.example\n");
   auto c = Controller();
   c->IWServerControllerBaseConfig();
   ASSERT_NO_THROW(c->IWServerControllerBaseCreate());  // a silent back end does not stop the server
   EXPECT_EQ(c->KVRServerController().SMTPCAFile, "/etc/kvr/smtp-ca.pem");
+  EXPECT_EQ(c->KVRServerController().CFDIMailFrom, "cfdi@empresa.example");
   EXPECT_EQ(c->FatalError(), "API Server - Service.TokenCreate error");
   EXPECT_EQ(c->RestClient().BearerToken(), "");
   EXPECT_EQ(c->KVRServerController().DefaultLanguage, "SP");

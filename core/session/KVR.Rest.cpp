@@ -187,6 +187,36 @@ std::string KVRJSONObjectOfStrings(
   return KVRJSONDump(body);
 }
 
+std::string KVRSendMailBody(const TKVRMailRequest& AMail) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["From"] = AMail.From;
+  body["ReplayTo"] = AMail.ReplayTo;
+  body["ToMultiple"] = AMail.ToMultiple;
+  body["CcMultiple"] = AMail.CcMultiple;
+  body["BccMultiple"] = AMail.BccMultiple;
+  body["Subject"] = AMail.Subject;
+  body["Body"] = AMail.Body;
+  nlohmann::ordered_json files = nlohmann::ordered_json::array();
+  for (const auto& f : AMail.FileAttachments) {
+    nlohmann::ordered_json file = nlohmann::ordered_json::object();
+    file["FileName"] = f.FileName;
+    file["FileBase64"] = f.FileBase64;
+    files.push_back(std::move(file));
+  }
+  body["FileAttachments"] = std::move(files);
+  return KVRJSONDump(body);
+}
+
+std::string KVRInsertedEInvoiceId(const std::string& AReply) {
+  if (AReply.rfind("OK", 0) != 0 || AReply.size() < 16) return {};
+  std::string id = AReply.substr(6, 10);
+  // Only a record id: the reply's text reaches statements as a bound value,
+  // and a blank or a quote there would be no row of the register.
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+  return id;
+}
+
 std::string KVRTokenRequestBody(const std::string& ATokenType, const std::string& AMasterPIN,
                                 const std::string& AUser, const std::string& APassword,
                                 const std::string& AEntityId, const std::string& ACompanyId) {

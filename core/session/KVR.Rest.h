@@ -131,6 +131,27 @@ std::string KVRLogRecordBody(const std::string& ADevice, const std::string& AThr
 std::string KVRIPLogBody(const std::string& AIP, const std::string& ADeviceId,
                          const std::string& AThreadId, const std::string& AProcessId,
                          std::int64_t ALogType, const std::string& ANotes);
+// The request of the back end's mail service ("Services/ServiceEmail/
+// SendMail"), for every caller: the members in the service's order, every
+// value JSON string content ("ReplayTo" as the service spells it), then the
+// attachments as {FileName, FileBase64} in their order.
+struct TKVRMailAttachment {
+  std::string FileName;
+  std::string FileBase64;
+};
+struct TKVRMailRequest {
+  std::string From, ReplayTo, ToMultiple, CcMultiple, BccMultiple, Subject, Body;
+  std::vector<TKVRMailAttachment> FileAttachments;
+};
+std::string KVRSendMailBody(const TKVRMailRequest& AMail);
+
+// The reply of the back end's insertion of a CFDI into the register
+// ("Services/ServiceCFDI/Cfdi33InsertToEInvoice", member "Id"): a text that
+// begins with "OK" carries the new row's id in its characters 7 to 16
+// ("OK Id:k7m2q9r4t1"); anything else, or an "OK" too short to hold an id,
+// is the refusal, and the answer is empty.
+std::string KVRInsertedEInvoiceId(const std::string& AReply);
+
 // The text answered for a status other than 200 and 999.
 std::string KVRRestErrorEnvelope(int AStatus, const std::string& AReason, const std::string& ABody);
 // What a person reads of a reply: the message of an error envelope, else

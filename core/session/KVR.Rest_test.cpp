@@ -240,6 +240,50 @@ TEST(TKVRRestClient, BodiesEscapeTheirValuesAndKeepTheOrder) {
   EXPECT_EQ(log.size(), 5u);
 }
 
+TEST(KVRSendMailBody, MembersInOrderValuesEscapedAttachmentsAsGiven) {
+  TKVRMailRequest mail;
+  mail.From = "cfdi@empresa.example";
+  mail.ToMultiple = "a@b.example; c@d.example";
+  mail.Subject = "CFDI Factura: A\"1\"-7";
+  mail.Body = "Anexamos CFDI Factura\r\n\r\nEmisor: Uno \\ \"Dos\"\r\n\ttab\x01";
+  mail.FileAttachments = {{"A7.pdf", "JVBERi0="}, {"A7.xml", ""}};
+  const std::string text = KVRSendMailBody(mail);
+  const auto body = nlohmann::ordered_json::parse(text);
+  std::vector<std::string> names;
+  for (auto it = body.begin(); it != body.end(); ++it) names.push_back(it.key());
+  EXPECT_EQ(names, (std::vector<std::string>{"From", "ReplayTo", "ToMultiple", "CcMultiple",
+                                             "BccMultiple", "Subject", "Body", "FileAttachments"}));
+  EXPECT_EQ(body["Subject"], mail.Subject);
+  EXPECT_EQ(body["Body"], mail.Body) << "quotes, backslashes and line breaks come back whole";
+  EXPECT_EQ(body["ReplayTo"], "");
+  EXPECT_EQ(text.find('\n'), std::string::npos) << "line breaks travel escaped";
+  ASSERT_EQ(body["FileAttachments"].size(), 2u);
+  EXPECT_EQ(body["FileAttachments"][0].begin().key(), "FileName");
+  EXPECT_EQ(body["FileAttachments"][0]["FileBase64"], "JVBERi0=");
+  EXPECT_EQ(body["FileAttachments"][1]["FileName"], "A7.xml");
+  EXPECT_EQ(body["FileAttachments"][1]["FileBase64"], "");
+  EXPECT_TRUE(nlohmann::json::parse(KVRSendMailBody({}))["FileAttachments"].is_array());
+}
+
+TEST(KVRInsertedEInvoiceId, OnlyAnOkReplyGivesTheIdOfItsCharacters7To16) {
+  const struct {
+    std::string reply, id;
+  } cases[] = {
+      {"OK Id:k7m2q9r4t1", "k7m2q9r4t1"},
+      {"OK Id:k7m2q9r4t1 más texto", "k7m2q9r4t1"},
+      {"OKxxxxabcdefghij", "abcdefghij"},
+      {"OK Id:k7m2", ""},
+      {"OK", ""},
+      {"", ""},
+      {"Error: CFDI cargado previamente", ""},
+      {"Error: OK Id:k7m2q9r4t1", ""},
+      {R"({"error": {"code": "400-Bad Request", "message": "Error: OK Id:k7m2q9r4t1"}})", ""},
+      {"ok Id:k7m2q9r4t1", ""},
+      {"OK Id:k7m2'9r4t1", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KVRInsertedEInvoiceId(c.reply), c.id) << c.reply;
+}
+
 TEST(TKVRRestClient, NoAnswerIsATransportError) {
   TKVRRestClient client;
   client.SetTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(500));

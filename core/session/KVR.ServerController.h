@@ -40,6 +40,9 @@ class TKVRServerController {
   std::string CloseSessionURL;
   // PEM file of further certificate authorities the SMTP mail test trusts.
   std::string SMTPCAFile;
+  // The sender of the CFDI the register e-mails through the back end's mail
+  // service (CFDIMailFrom; empty: the service's own).
+  std::string CFDIMailFrom;
   // The tenants (entity ids, separated by commas or blanks) whose new
   // projects are numbered from the company's prefix and counter, and those
   // where only administrators and users with the letter "0" change a

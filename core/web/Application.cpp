@@ -212,6 +212,23 @@ std::optional<PreparedDownload> TIWApplication::TakeDownload(const std::string& 
   return d;
 }
 
+std::string TIWApplication::CacheFile(std::string content, std::string file_name, std::string content_type) {
+  std::string id = RandomHex(16);
+  cached_[id] = PreparedDownload{{}, std::move(content), std::move(file_name), std::move(content_type)};
+  return "$/cache/" + id;
+}
+
+std::optional<PreparedDownload> TIWApplication::CachedFile(const std::string& id) const {
+  auto it = cached_.find(id);
+  if (it == cached_.end()) return std::nullopt;
+  return it->second;
+}
+
+void TIWApplication::ForgetCachedFile(const std::string& address) {
+  const std::string prefix = "$/cache/";
+  if (address.rfind(prefix, 0) == 0) cached_.erase(address.substr(prefix.size()));
+}
+
 void TIWApplication::GoToURL(std::string url) { navigation_ = std::move(url); }
 void TIWApplication::ReplaceAddress(std::string url) { address_ = std::move(url); }
 std::string TIWApplication::TakeAddress() { return std::exchange(address_, {}); }

@@ -176,6 +176,14 @@ class TIWApplication {
   std::string SendFile(std::string path, std::string file_name, std::string content_type = {});
   std::string SendContent(std::string content, std::string file_name, std::string content_type = {});
   std::optional<PreparedDownload> TakeDownload(const std::string& id);
+  // A file kept in the session's memory for its pages (a PDF a viewer
+  // shows): served inline at the address answered ("$/cache/<id>"), as
+  // often as the page asks, to this session only, until the session ends
+  // or the address is forgotten. Nothing of it is written to disk.
+  std::string CacheFile(std::string content, std::string file_name, std::string content_type = {});
+  std::optional<PreparedDownload> CachedFile(const std::string& id) const;
+  void ForgetCachedFile(const std::string& address);
+  size_t CachedFileCount() const { return cached_.size(); }
   void GoToURL(std::string url);
   // The address the browser shows for the page, without going anywhere (a
   // page opened by its own address hands back to the start, say).
@@ -226,6 +234,7 @@ class TIWApplication {
   std::optional<OpenDialog> dialog_;
   std::optional<OpenDialog> answered_;
   std::map<std::string, PreparedDownload> downloads_;
+  std::map<std::string, PreparedDownload> cached_;
   std::vector<std::string> download_triggers_;
   std::string navigation_;
   std::string address_;

@@ -1,5 +1,6 @@
 #include "core/web/Controls.h"
 
+#include <tuple>
 #include <algorithm>
 #include <utility>
 
@@ -587,11 +588,23 @@ void TIWMenu::Render(HtmlWriter& w) const {
 }
 
 void TIWPdfViewer::Render(HtmlWriter& w) const {
+  // pdf.js (assets/pdfjs, loaded by kvr.js) draws the pages into the box;
+  // the bar has its zoom and the page count, no button that opens a file.
   w.Open("div");
-  CommonAttrs(w, "kvr-pdf");
-  if (!URL.empty())
-    w.Open("iframe").Attr("src", URL).Attr("title", Name()).Attr("class", "w-100 border")
-        .Attr("height", std::to_string(Height)).Close();
+  CommonAttrs(w, URL.empty() ? "kvr-pdf kvr-pdf-empty border rounded" : "kvr-pdf border rounded");
+  w.AttrIf(!URL.empty(), "data-kvr-pdf", URL);
+  if (!URL.empty()) {
+    w.Open("div").Attr("class", "kvr-pdf-bar btn-toolbar gap-1 p-1 border-bottom");
+    for (const auto& [step, icon, hint] : {std::tuple{"-1", "zoom-out", "Reducir"}, std::tuple{"1", "zoom-in", "Ampliar"}}) {
+      w.Open("button").Attr("type", "button").Attr("class", "btn btn-sm btn-outline-secondary")
+          .Attr("data-kvr-pdf-zoom", step).Attr("title", hint).Attr("aria-label", hint);
+      w.Open("i").Attr("class", std::string("bi bi-") + icon).Attr("aria-hidden", "true").Close();
+      w.Close();
+    }
+    w.Open("span").Attr("class", "kvr-pdf-count small text-secondary align-self-center ms-2").Close();
+    w.Close();
+  }
+  w.Open("div").Attr("class", "kvr-pdf-pages").Attr("role", "document").Attr("aria-label", Name()).Close();
   w.Close();
 }
 

@@ -408,13 +408,14 @@ class TIWMenu : public Component {
   void Render(HtmlWriter& w) const override;
 };
 
-// Shows a PDF the session prepared (an address from SendFile/SendContent).
+// Shows a PDF the session keeps for its pages (an address from
+// TIWApplication::CacheFile), drawn by pdf.js in the page; an empty URL is
+// an empty viewer.
 class TIWPdfViewer : public Component {
  public:
   using Component::Component;
   std::string ClassName() const override { return "TIWPdfViewer"; }
   std::string URL;
-  int Height = 600;
   void Render(HtmlWriter& w) const override;
 };
 

@@ -90,6 +90,7 @@ std::string ContentTypeFor(const std::string& path) {
   static const std::pair<const char*, const char*> types[] = {
       {"css", "text/css; charset=utf-8"},
       {"js", "text/javascript; charset=utf-8"},
+      {"mjs", "text/javascript; charset=utf-8"},
       {"png", "image/png"},
       {"gif", "image/gif"},
       {"svg", "image/svg+xml"},
@@ -116,11 +117,11 @@ std::string SniffImage(const std::string& path, const std::string& fallback) {
   return fallback;
 }
 
-std::string ContentDisposition(const std::string& name) {
+std::string ContentDisposition(const std::string& name, const char* kind = "attachment") {
   std::string ascii;
   for (unsigned char c : name)
     ascii += (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') ? static_cast<char>(c) : '_';
-  return "attachment; filename=\"" + ascii + "\"; filename*=UTF-8''" + PercentEncode(name);
+  return std::string(kind) + "; filename=\"" + ascii + "\"; filename*=UTF-8''" + PercentEncode(name);
 }
 
 bool IEquals(std::string_view a, std::string_view b) {
@@ -843,6 +844,21 @@ HttpAnswer HttpFront::Impl::Handle(const HttpRequest& req) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(d->Path, ec)) return Text(404, "Not found");
     a.File = d->Path;
+    return a;
+  }
+
+  if (get && rel.rfind("$/cache/", 0) == 0) {
+    if (!app) return Text(404, "Not found");
+    std::unique_lock<SessionLock> lk;
+    if (!LockSession(*app, lk)) return Busy();
+    auto d = app->CachedFile(rel.substr(std::string("$/cache/").size()));
+    lk.unlock();
+    if (!d) return Text(404, "Not found");
+    HttpAnswer a = Text(200, {});
+    a.ContentType = d->ContentType.empty() ? ContentTypeFor(d->FileName) : d->ContentType;
+    a.Headers.push_back({"Content-Disposition", ContentDisposition(d->FileName, "inline")});
+    a.Headers.push_back({"Cache-Control", "private, no-store"});
+    a.Body = std::move(d->Content);
     return a;
   }
 

@@ -412,6 +412,21 @@ TEST_F(Http, UploadStoresUnderServerNamesAndDownloadsOnce) {
   thief.Open();
   EXPECT_EQ(thief.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 404);
   EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/$/file/" + id).Status, 200);
+  // A file the session keeps for its pages (a viewer's PDF): inline, as
+  // often as asked, to that session only, until it is forgotten.
+  std::string cached;
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { cached = f.App().CacheFile("%PDF-1.4 x", "vista.pdf", "application/pdf"); });
+  ASSERT_EQ(cached.rfind("$/cache/", 0), 0u);
+  for (int i = 0; i < 2; ++i) {
+    Reply view = b.Send("GET", "/Sarvik/FrontEnd/" + cached);
+    ASSERT_EQ(view.Status, 200) << i;
+    EXPECT_EQ(view.Body, "%PDF-1.4 x");
+    EXPECT_EQ(view.Header("Content-Type"), "application/pdf");
+    EXPECT_EQ(view.Header("Content-Disposition").rfind("inline; ", 0), 0u);
+  }
+  EXPECT_EQ(thief.Send("GET", "/Sarvik/FrontEnd/" + cached).Status, 404);
+  WithForm(b.Cookie, [&](demo::TfrmDemo& f) { f.App().ForgetCachedFile(cached); });
+  EXPECT_EQ(b.Send("GET", "/Sarvik/FrontEnd/" + cached).Status, 404);
   // A file chosen in another upload of the page is posted along but neither
   // read nor stored.
   Reply mixed = b.Upload({{"mine.txt", "mine"}}, {{"theirs.key", "secret"}});

@@ -48,7 +48,8 @@ const std::map<std::string, Names> kLayers = {
      {"kvr_cfdi_print", "kvr_cfdi_complements", "kvr_cfdi_model", "kvr_report", "kvr_session",
       "kvr_data", "kvr_foundation"}},
     {"kvr_forms", kBelowForms},
-    {"kvr_standins", {"kvr_session", "kvr_data", "kvr_foundation"}},
+    {"kvr_standins",
+     {"kvr_cfdi_complements", "kvr_cfdi_model", "kvr_session", "kvr_data", "kvr_foundation"}},
 };
 // The subsystem folders: each one library on the forms, the CFDI libraries
 // and what the forms stand on; never on another subsystem.
