@@ -1,5 +1,7 @@
 #include "standins/KVRCfdiRegister.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <mutex>
 #include <optional>
@@ -34,7 +36,10 @@ std::string Trim(const std::string& s) {
 }
 
 std::string NewId() {
-  static TKVRIdManager ids;
+  // Stand-ins started in the same second (two process stand-ins stamping
+  // at once) must not make the same ids: the process id gives the start
+  // part, not the start moment.
+  static TKVRIdManager ids(static_cast<int>(::getpid() % 100));
   return ids.NewId10();
 }
 
