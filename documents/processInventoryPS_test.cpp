@@ -246,9 +246,12 @@ TEST_F(InventoryPSTest, InventoryLinesAreBuiltByType) {
     kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line]) VALUES "
              "('old" + t + "','c1','" + doc + "',9)");
     EXPECT_EQ(p.Fill_Purchases_Sales_Inventory(doc), "OK");
-    EXPECT_EQ(kit.Rows("SELECT [Line],[Type_Code],[Item_Id],[Warehouse_Id],[Value],[Purchases_Inventory_Id] FROM "
-                       "*database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='" + doc + "' ORDER BY [Line]"),
-              c.rows);
+    Rows rows = kit.Rows("SELECT [Line],[Type_Code],[Item_Id],[Warehouse_Id],[Value],[Purchases_Inventory_Id] FROM "
+                         "*database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='" + doc + "' ORDER BY [Line]");
+    // The value column keeps four decimals on MariaDB.
+    for (auto& r : rows)
+      if (const auto at = r.find(".0000|"); at != std::string::npos) r.erase(at, 5);
+    EXPECT_EQ(rows, c.rows);
   }
   // Items missing, or without their order's warehouse and account.
   Document("vpo", "PO", 2);
