@@ -29,8 +29,6 @@ async function openInvoice(page, id) {
   await form(page, "frmPurchasesSalesEdit");
 }
 
-const status = (page) => page.getAttribute("#kvr-form", "data-status").catch(() => null);
-
 runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1366, height: 900 } });
   const page = await context.newPage();
@@ -62,20 +60,27 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // Its CFDI in the register.
   await click(page, "#btnToolBarBack");
   await form(page, "frmPurchasesSalesQuery");
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
   await click(page, "#menuMain a.kvr-menu-link:text-is('CFDIs Emitidos')");
   await form(page, "frmEInvoiceQuery");
-  const row = "#gridDataQuery tbody tr[data-key]:has(td:text-is('2,030.00'))";
+  await shot(page, "workflow-register");
+  // The invoice's CFDI: an income CFDI of folio 2.
+  const row = "#gridDataQuery tbody tr[data-key]:has(td:text-is('ECfdi33In')):has(td:text-is('2'))";
   await page.waitForSelector(row);
   await click(page, row);
   await click(page, "[id='gridDataQuery.btn.edit']");
   await form(page, "frmEInvoiceEdit");
-  const xml = await page.locator("#kvr-form").innerText();
-  assert.ok(xml.includes("EKU9003173C9"), "the issuer's RFC on the CFDI");
+  assert.strictEqual(await page.inputValue("#ediSender_TaxId"), "EKU9003173C9", "the issuer's RFC on the CFDI");
+  assert.match(await page.inputValue("#ediUUID"), /^[0-9A-F-]{36}$/, "its stamp's UUID");
   await shot(page, "workflow-cfdi");
 
   // The cancellation is asked for from the invoice and carried out by the
   // next cycle.
   await click(page, "#btnToolBarBack");
+  await form(page, "frmEInvoiceQuery");
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
   await openInvoice(page, id);
   await click(page, "#btnToolBarCancel");
   await page.waitForSelector("#kvr-dialog-ok");
@@ -83,8 +88,11 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForFunction(() => !document.querySelector("#kvr-dialog-ok"));
   await shot(page, "workflow-cancel-requested");
   assert.ok(await page.locator("#btnToolBarCancel").isDisabled(), "asked once");
+  const icon = () => page.getAttribute("#imaStatus", "src");
+  assert.ok(!(await icon()).includes("cancelled"), "asked for, not cancelled yet");
   cycle();
   await click(page, "#btnToolBarRefresh");
+  assert.ok((await icon()).includes("_grid_status_cancelled"), "cancelled by the cycle: " + (await icon()));
   await shot(page, "workflow-cancelled");
   await click(page, "#btnToolBarBack");
   await form(page, "frmPurchasesSalesQuery");

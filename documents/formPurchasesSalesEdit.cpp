@@ -509,6 +509,10 @@ void TfrmPurchasesSalesEdit::btnToolBarPostJQButtonOptionsClick() {
 void TfrmPurchasesSalesEdit::btnToolBarRefreshJQButtonOptionsClick() {
   TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
   ReloadDocumentView();
+  // The process server moves a document on outside the editor (stamped,
+  // cancelled): the toolbar follows the status just read.
+  ButtonsSettings();
+  ApplyBusinessKit();
 }
 
 void TfrmPurchasesSalesEdit::btnToolBarBackJQButtonOptionsClick() {

@@ -931,6 +931,15 @@ TEST_F(DocumentsWorkflowTest, CancellationGoesByTheStoredStatusAndTakesTheCfdiAl
   EXPECT_FALSE(Editor().btnToolBarCancel.Enabled);
   d.Fire("btnToolBarCancel", "click");
   EXPECT_EQ(Master("c10", "[Status],[Cancel_User_Id]"), "10|");
+  // The process server stamps it meanwhile: a refresh offers the
+  // cancellation request.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=70 WHERE [Id]='c10'");
+  Fire("btnToolBarRefresh", "click");
+  EXPECT_TRUE(Editor().btnToolBarCancel.Enabled);
+  EXPECT_FALSE(Editor().btnToolBarPost.Enabled);
+  Fire("btnToolBarCancel", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("c10", "[Status]"), "15");
   // Two sessions cancelling at once: the one whose status read is no
   // longer stored changes nothing.
   Ready("cc", "SI", 4, 0);
