@@ -956,6 +956,57 @@ TEST_F(DocumentsWorkflowTest, CancellationGoesByTheStoredStatusAndTakesTheCfdiAl
   EXPECT_EQ(FieldText(Editor().dataset1, "Status"), "9") << "the editor shows what is stored";
 }
 
+TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuiltFromTheLines) {
+  Ready("iv", "PR", 1);
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Quantity]=2,[Local_Unit_Cost_Price]=10.5,"
+           "[Description]='Computadora',[Identification]='S1' WHERE [Id]='liv'");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],[Type_Code],"
+           "[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],[Stock_Batch],[Item_Serial],"
+           "[Purchases_Inventory_Id]) VALUES ('i1','c1','iv',1,'In','Uno',3,30,'it1','w1','b1','S9','src'),"
+           "('i3','c1','iv',3,'Out','Tres',1,10,'it1','w1','','','')");  // line 2 was deleted
+  const auto inventory = [&] {
+    return kit.Rows("SELECT [Line],[Type_Code],[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],"
+                    "[Stock_Batch],[Item_Serial],[Purchases_Inventory_Id] FROM *database*.[purchases_sales_inventory] "
+                    "WHERE [Purchases_Sales_Id]='iv' ORDER BY [Line]");
+  };
+  auto& f = Open("PR", "iv");
+  Page(f, d.Get<TIWTabPage>("tabInventory"));
+  // Added after the highest stored line, not the count.
+  Fire("gridInventory", "btn", "add");
+  Rows rows = inventory();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].substr(0, 7), "4|| |1|");
+  EXPECT_EQ(f.tabsInventory.ActivePage, std::stoi(Index(f.tabsInventory, f.tabInventoryForm)));
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  // A clone of line 1: the same line without its origin, numbered 5.
+  Fire("gridInventory", "select", "i1");
+  Fire("gridInventory", "btn", "clone");
+  rows = inventory();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "5|In|Uno|3|30|it1|w1|b1|S9");
+  EXPECT_EQ(rows[3].substr(rows[3].rfind('|')), "|");
+  // Rebuilt from the document's lines: value at the local price.
+  Fire("gridInventory", "btn", "reimport");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Re-Importar todos los renglones?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  rows = inventory();
+  for (auto& r : rows)
+    if (const auto at = r.find(".0000|"); at != std::string::npos) r.erase(at, 5);
+  EXPECT_EQ(rows, (Rows{"1||Computadora|2|21|it1|||S1|"}));
+  Fire("gridInventory", "btn", "deleteall");
+  EXPECT_EQ(*DialogText(d), "Borrar todos los renglones?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_TRUE(inventory().empty());
+  // An approved document ignores them.
+  Ready("iw", "PR", 2, 10);
+  auto& g = Open("PR", "iw");
+  Page(g, d.Get<TIWTabPage>("tabInventory"));
+  d.Fire("gridInventory", "btn", "add");
+  EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='iw'")
+                  .empty());
+}
+
 TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndReopensOnlyThoseStillWaiting) {
   kit.Letters("frmValidatePurchasesEdit", "AEI");
   const auto pi = [&](const std::string& id, int number, int status, const std::string& when) {
