@@ -1066,6 +1066,16 @@ TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndRe
   EXPECT_FALSE(g.btnAbrirPolizas.Enabled);
   EXPECT_NE(d.Fire("btnAbrirPolizas", "click").Status, 200);
   EXPECT_EQ(Master("v2", "[Status]"), "10");
+  // An invoice that cannot be read: the reason without the statement.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[purchases_sales_master] RENAME TO ") +
+           (mysql ? "*database*.[psm_off]" : "[psm_off]"));
+  const std::string unread = g.ValidatePurchases("v2", "PI");
+  kit.Exec(std::string("ALTER TABLE *database*.[psm_off] RENAME TO ") +
+           (mysql ? "*database*.[purchases_sales_master]" : "[purchases_sales_master]"));
+  EXPECT_EQ(unread.rfind("Error: ", 0), 0u) << unread;
+  EXPECT_EQ(unread.find(" SQL:"), std::string::npos) << unread;
+  EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
 }
 
 }  // namespace

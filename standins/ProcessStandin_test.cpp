@@ -520,6 +520,21 @@ TEST_F(ProcessStandinStamp, WhatCannotBeStampedEndsAt9WithItsReasonAndNoRegister
   EXPECT_TRUE(Register("ncer").empty());
 }
 
+TEST_F(ProcessStandinStamp, AStampThatFailsMidwayLeavesNoRegisterRow) {
+  Document("mid", "SI", 40, 10);
+  // The register's concept rows out of reach: its header row is written,
+  // then the concepts fail in the same transaction.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[electronic_invoice_detail] RENAME TO ") +
+           (mysql ? "*database*.[eid_off]" : "[eid_off]"));
+  Once();
+  kit.Exec(std::string("ALTER TABLE *database*.[eid_off] RENAME TO ") +
+           (mysql ? "*database*.[electronic_invoice_detail]" : "[electronic_invoice_detail]"));
+  EXPECT_EQ(Doc("mid").substr(0, 9), "9||Error:");
+  EXPECT_TRUE(Register("mid").empty());
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(ProcessStandinStamp, TwoStandinsStampEachDocumentOnce) {
   for (int i = 0; i < 6; ++i) Document("s" + std::to_string(i), "SI", 20 + i, 10, 1);
   Once(2);
