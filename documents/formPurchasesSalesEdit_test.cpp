@@ -965,9 +965,13 @@ TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuilt
            "[Purchases_Inventory_Id]) VALUES ('i1','c1','iv',1,'In','Uno',3,30,'it1','w1','b1','S9','src'),"
            "('i3','c1','iv',3,'Out','Tres',1,10,'it1','w1','','','')");  // line 2 was deleted
   const auto inventory = [&] {
-    return kit.Rows("SELECT [Line],[Type_Code],[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],"
-                    "[Stock_Batch],[Item_Serial],[Purchases_Inventory_Id] FROM *database*.[purchases_sales_inventory] "
-                    "WHERE [Purchases_Sales_Id]='iv' ORDER BY [Line]");
+    Rows rows = kit.Rows("SELECT [Line],[Type_Code],[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],"
+                         "[Stock_Batch],[Item_Serial],[Purchases_Inventory_Id] FROM "
+                         "*database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='iv' ORDER BY [Line]");
+    // The value column keeps four decimals on MariaDB.
+    for (auto& r : rows)
+      for (auto at = r.find(".0000|"); at != std::string::npos; at = r.find(".0000|")) r.erase(at, 5);
+    return rows;
   };
   auto& f = Open("PR", "iv");
   Page(f, d.Get<TIWTabPage>("tabInventory"));
@@ -990,10 +994,7 @@ TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuilt
   ASSERT_NE(DialogText(d), nullptr);
   EXPECT_EQ(*DialogText(d), "Re-Importar todos los renglones?");
   ASSERT_EQ(d.Confirm(true).Status, 200);
-  rows = inventory();
-  for (auto& r : rows)
-    if (const auto at = r.find(".0000|"); at != std::string::npos) r.erase(at, 5);
-  EXPECT_EQ(rows, (Rows{"1||Computadora|2|21|it1|||S1|"}));
+  EXPECT_EQ(inventory(), (Rows{"1||Computadora|2|21|it1|||S1|"}));
   Fire("gridInventory", "btn", "deleteall");
   EXPECT_EQ(*DialogText(d), "Borrar todos los renglones?");
   ASSERT_EQ(d.Confirm(true).Status, 200);
@@ -1005,6 +1006,59 @@ TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuilt
   d.Fire("gridInventory", "btn", "add");
   EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='iw'")
                   .empty());
+}
+
+TEST_F(DocumentsWorkflowTest, AnIdentificationControlledItemTakesItsSerialFromTheStock) {
+  kit.Exec("UPDATE *database*.[items] SET [Inventory_Control]='SER' WHERE [Id]='it1'");
+  kit.Exec("UPDATE *database*.[items] SET [Inventory_Control]='NOR' WHERE [Id]='it3'");
+  kit.Exec("INSERT INTO *database*.[inventory_stock] ([Id],[Company],[Item_Id],[Identification],[Customs],"
+           "[Customs_Declaration],[Customs_Declaration_Date],[Detail_Notes],[Unit_Cost_Price],[Ending_Inventory],"
+           "[Reserved_Quantity],[Record_Cancelled]) VALUES ('st1','c1','it1','SN-9','ADU','PED-1',"
+           "'2021-03-04 00:00:00','Caja 2',55,0,2,0)");
+  Ready("id1", "SI", 1);
+  Ready("id2", "SI", 2);
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Inventory_Stock_Id]='st1',[BaseItem_Unit_Cost_Price]=0 "
+           "WHERE [Id]='lid1'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Inventory_Stock_Id]='st1',[BaseItem_Unit_Cost_Price]=12 "
+           "WHERE [Id]='lid2'");
+  const auto lineForm = [&](TfrmPurchasesSalesEdit& f, const std::string& line) {
+    Page(f, f.tabDetails);
+    LineTab(f, f.tabItemsGrid);
+    Fire("gridItems", "select", line);
+    Fire("gridItems", "btn", "edit");
+    LineTab(f, f.tabCustomIdentification);
+  };
+  // With "ProcessStock" off nothing changes.
+  auto& f = Open("SI", "id1");
+  lineForm(f, "lid1");
+  EXPECT_FALSE(f.selectIdentification.Visible);
+  EXPECT_FALSE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
+  // On: a serial-controlled item's serial comes from the stock only.
+  kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet("[Inventory]\r\nProcessStock=on\r\n");
+  LineTab(f, f.tabItemsGrid);
+  lineForm(f, "lid1");
+  EXPECT_TRUE(f.selectIdentification.Visible);
+  EXPECT_TRUE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
+  // The chosen stock row fills the line; its cost only where there is no
+  // price.
+  f.FillIdentification();
+  EXPECT_EQ(kit.Rows("SELECT [Identification],[Customs],[Customs_Declaration],[Customs_Declaration_Date],"
+                     "[Detail_Notes],[BaseItem_Unit_Cost_Price] FROM *database*.[purchases_sales_detail] WHERE "
+                     "[Id]='lid1'"),
+            Rows{"SN-9|ADU|PED-1|04/03/2021|Caja 2|55"});
+  auto& g = Open("SI", "id2");
+  kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet("[Inventory]\r\nProcessStock=on\r\n");
+  lineForm(g, "lid2");
+  g.FillIdentification();
+  EXPECT_EQ(kit.Rows("SELECT [Identification],[BaseItem_Unit_Cost_Price] FROM *database*.[purchases_sales_detail] "
+                     "WHERE [Id]='lid2'"),
+            Rows{"SN-9|12"});
+  // A standard item lets its serial be typed.
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it3' WHERE [Id]='lid2'");
+  Fire("btnToolBarRefresh", "click");
+  lineForm(g, "lid2");
+  EXPECT_FALSE(g.selectIdentification.Visible);
+  EXPECT_FALSE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
 }
 
 TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndReopensOnlyThoseStillWaiting) {
