@@ -982,6 +982,15 @@ TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuilt
   EXPECT_EQ(rows[2].substr(0, 7), "4|| |1|");
   EXPECT_EQ(f.tabsInventory.ActivePage, std::stoi(Index(f.tabsInventory, f.tabInventoryForm)));
   Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  // A line with an origin shows the box of the line it came from.
+  Fire("gridInventory", "select", "i1");
+  Fire("gridInventory", "btn", "edit");
+  EXPECT_TRUE(f.grpSourceInventory.Visible);
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  Fire("gridInventory", "select", "i3");
+  Fire("gridInventory", "btn", "edit");
+  EXPECT_FALSE(f.grpSourceInventory.Visible);
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
   // A clone of line 1: the same line without its origin, numbered 5.
   Fire("gridInventory", "select", "i1");
   Fire("gridInventory", "btn", "clone");
