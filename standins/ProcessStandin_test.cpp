@@ -440,8 +440,9 @@ class ProcessStandinStamp : public ProcessStandin {
   }
   // The register rows of a document: Type_Code|Source_Type|Status|Total.
   std::vector<std::string> Register(const std::string& id) {
-    return kit.Rows("SELECT [Type_Code],[Source_Type],[Status],[Total_Amount] FROM *database*.[electronic_invoice] "
-                    "WHERE [Source_Id]='" + id + "'");
+    // (The total at two decimals: MariaDB keeps the column's four.)
+    return kit.Rows("SELECT [Type_Code],[Source_Type],[Status],ROUND([Total_Amount],2) FROM "
+                    "*database*.[electronic_invoice] WHERE [Source_Id]='" + id + "'");
   }
   std::string Column(const std::string& id, const std::string& column) {
     const auto r =
