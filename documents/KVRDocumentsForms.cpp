@@ -4,6 +4,7 @@
 #include "core/forms/formMainMenu.h"
 #include "documents/formPurchasesSalesEdit.h"
 #include "documents/formPurchasesSalesQuery.h"
+#include "documents/formValidatePurchasesEdit.h"
 
 namespace kvr {
 
@@ -13,6 +14,11 @@ void RegisterDocumentsForms() {
   RegisterMenuList<TfrmPurchasesSalesQuery>("TfrmPurchasesSalesQuery");
   // Other forms (the partner's fast view) open a document by its id.
   RegisterForm<TfrmPurchasesSalesEdit>("TfrmPurchasesSalesEdit");
+  // The tools menu's bulk check of purchase invoices ("Valida PI").
+  RegisterMenuForm("TfrmValidatePurchasesEdit",
+                   [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+                     return app.CreateForm<TfrmValidatePurchasesEdit>();
+                   });
 }
 
 }  // namespace kvr

@@ -118,8 +118,8 @@ TEST_F(DocumentsConcurrencyTest, TheFirstDocumentsOfANewCompanyMakeOneRowBesideT
 
 TEST_F(DocumentsConcurrencyTest, AStaleEditorWritesNothingOnceAnotherSessionApprovedTheDocument) {
   kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],[DateTime],"
-           "[Currency_Id],[Currency_Exchange],[Description]) VALUES ('si1','c1','SI',1,0,'2020-12-31 10:00:00','cmx',1,"
-           "'Original')");
+           "[Currency_Id],[Currency_Exchange],[Description],[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES "
+           "('si1','c1','SI',1,0,'2020-12-31 10:00:00','cmx',1,'Original','cust1')");
   kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
            "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[Document_Tax_Sales1_Id]) VALUES "
            "('l1','c1','si1',1,1,100,'cmx','iva')");
@@ -132,6 +132,9 @@ TEST_F(DocumentsConcurrencyTest, AStaleEditorWritesNothingOnceAnotherSessionAppr
   std::thread other([this] {
     HeadlessDriver o(kit);
     OpenMenuList(kit, o, "frmPurchasesSalesQuerySI");
+    // Express: the approval's checks of period, account and lines are not
+    // what this test is about.
+    kit.Data(o.App()).KVRUserSession().ParametersEntitySet("[PurchasesSales]\r\nSI_Express=on\r\n");
     o.Fire("gridDataQuery", "select", "si1");
     o.Fire("gridDataQuery", "btn", "edit");
     o.Fire("btnToolBarApprove", "click");

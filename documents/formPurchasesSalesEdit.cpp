@@ -351,15 +351,20 @@ std::string TfrmPurchasesSalesEdit::HeaderId() const {
 
 // ---- guarded writes
 
-bool TfrmPurchasesSalesEdit::StoredDocumentOpen() {
+bool TfrmPurchasesSalesEdit::StoredDocumentOpen(int exactStatus) {
   // Updating the row first locks it until the transaction ends, so no other
   // session can close the document between this check and the writes.
   TKVRQuery q("StoredStatus");
-  const std::string status = KVRUserSession->ExecuteQuery(
-      &q,
-      "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=? AND "
-      "COALESCE([Status],0)<10",
-      {HeaderId(), KVRUserSession->CompanyId()});
+  const std::string status =
+      exactStatus < 0
+          ? KVRUserSession->ExecuteQuery(&q,
+                                         "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE "
+                                         "[Id]=? AND [Company]=? AND COALESCE([Status],0)<10",
+                                         {HeaderId(), KVRUserSession->CompanyId()})
+          : KVRUserSession->ExecuteQuery(&q,
+                                         "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE "
+                                         "[Id]=? AND [Company]=? AND COALESCE([Status],0)=?",
+                                         {HeaderId(), KVRUserSession->CompanyId(), exactStatus});
   if (!Ok(status)) throw std::runtime_error(status);
   return q.RowsAffected() == 1;
 }
@@ -379,8 +384,10 @@ void TfrmPurchasesSalesEdit::ShowStoredDocument(const std::string& why) {
   JQNotificationNoty.ShowError(why);
 }
 
-bool TfrmPurchasesSalesEdit::WriteWhileOpen(const std::function<void()>& write) {
-  if (FGuardDepth > 0) {
+bool TfrmPurchasesSalesEdit::WriteWhileOpen(const std::function<void()>& write) { return WriteFromStatus(-1, write); }
+
+bool TfrmPurchasesSalesEdit::WriteFromStatus(int exactStatus, const std::function<void()>& write) {
+  if (FGuardDepth > 0 && exactStatus < 0) {
     write();
     return true;
   }
@@ -395,7 +402,7 @@ bool TfrmPurchasesSalesEdit::WriteWhileOpen(const std::function<void()>& write) 
       ~Depth() { --d; }
     };
     try {
-      if (!StoredDocumentOpen()) {
+      if (!StoredDocumentOpen(exactStatus)) {
         stale = true;
       } else {
         Depth depth(FGuardDepth);
@@ -476,6 +483,7 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
   }
   inventoryRows.Reload();
   relatedRows.Reload();
+  SetWorkflowButtons();
   // Documents are not deleted from the editor.
   btnToolBarDelete.Enabled = false;
 }
@@ -501,6 +509,10 @@ void TfrmPurchasesSalesEdit::btnToolBarPostJQButtonOptionsClick() {
 void TfrmPurchasesSalesEdit::btnToolBarRefreshJQButtonOptionsClick() {
   TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
   ReloadDocumentView();
+  // The process server moves a document on outside the editor (stamped,
+  // cancelled): the toolbar follows the status just read.
+  ButtonsSettings();
+  ApplyBusinessKit();
 }
 
 void TfrmPurchasesSalesEdit::btnToolBarBackJQButtonOptionsClick() {
@@ -513,28 +525,6 @@ void TfrmPurchasesSalesEdit::btnToolBarBackJQButtonOptionsClick() {
     });
   if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
-}
-
-void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
-  if (!DocumentOpen()) return;
-  RecalcAndPostLine();
-  ShowGridTab();
-  ShowDocumentTab();
-  RecalculateDocument();
-  // The totals of the recalculation are what is approved.
-  ReloadInEditState(dataset1);
-  if (vVerifyDetailsAsCero) {
-    IWCGJQShowMessage.ShowMessage("Todas las transacciones deben tener valor");
-    return;
-  }
-  TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick();
-}
-
-void TfrmPurchasesSalesEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
-  KVRFormEdit.Refresh();
-  if (!DocumentOpen()) return;
-  PleaseRefreshAfterApprove = true;
-  WriteWhileOpen([this] { TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm(); });
 }
 
 // Finishing and rejecting change an open document's status too.

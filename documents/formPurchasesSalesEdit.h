@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class TIWTabPage;
 class TIWTabs;
 class TIWGrid;
 class TIWImageButton;
+class TIWCheckBox;
+class TIWGroupBox;
+class TIWButton;
 }  // namespace web
 
 class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
@@ -83,6 +87,23 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWEdit& ediSUMSMLs;
   web::TIWMessageBox& IWCGJQShowMessageDeleteLine;
   web::TIWMessageBox& IWCGJQShowMessageDeleteAll;
+  // Approval's treasury side: pre-approval for payment and the paid mark.
+  web::TIWCheckBox& chkApproveWithoutDocs;
+  web::TIWEdit& ediAmountWithoutDocs;
+  web::TIWButton& btnPreApprove;
+  web::TIWButton& btnMarkPaid;
+  web::TIWMessageBox& IWCGJQShowMessagePreApprove;
+  web::TIWMessageBox& IWCGJQShowMessagePaid;
+  // The inventory lines: the grid, the line shown and the line it came from.
+  web::TIWTabs& tabsInventory;
+  web::TIWTabPage& tabInventoryGrid;
+  web::TIWTabPage& tabInventoryForm;
+  web::TIWGrid& gridInventory;
+  web::TIWGroupBox& grpSourceInventory;
+  web::TIWMessageBox& IWCGJQShowMessageDeleteInventory;
+  web::TIWMessageBox& IWCGJQShowMessageDeleteAllInventory;
+  web::TIWMessageBox& IWCGJQShowMessageReimportInventory;
+  TKVRIWButtonListSelect& selectIdentification;
 
   // ---- State of the form.
   std::string vLastDetailId;
@@ -118,6 +139,18 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // back into edit state.
   void ReloadInEditState(TDataSet& ds);
   void ReloadDocumentView();
+  // Approval and cancellation: the header's and every line's checks ("OK" or
+  // the first failure), and the cancellation by the stored status (0 and 9
+  // to 75, 70 to 74 to 15, the document's CFDI with it).
+  std::string ValidateDocument();
+  void CancelDocument();
+  // The inventory lines and a line's identification from the stock.
+  void AddInventoryLine();
+  void CloneInventoryLine();
+  void DeleteAllInventoryLines();
+  void ReimportInventoryLines();
+  void FillIdentification();
+  void ApplyProcessStockMode();
 
   // The document's type code as the list passed it ("" when the editor was
   // opened by another form with a record id instead).
@@ -135,6 +168,22 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
   void IWCGJQShowMessageFinishJQShowMessageOptionsConfirm() override;
   void IWCGJQShowMessageRejectJQShowMessageOptionsConfirm() override;
+  void IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() override;
+  // The treasury tab's pre-approval and paid mark.
+  virtual void btnPreApproveJQButtonOptionsClick();
+  virtual void chkApproveWithoutDocsAsyncChange() {}
+  virtual void btnMarkPaidJQButtonOptionsClick();
+  // The inventory grid, its sub-tabs and the line's identification.
+  virtual void gridInventoryJQGridNavAddFunc();
+  virtual void gridInventoryJQGridNavEditFunc();
+  virtual void gridInventoryJQGridNavDelFunc();
+  virtual void gridInventoryJQGridNavBeforeRefresh();
+  virtual void gridInventoryJQGridCustomButtons1ClickButton();
+  virtual void gridInventoryJQGridCustomButtons3ClickButton();
+  virtual void gridInventoryJQGridCustomButtons4ClickButton();
+  virtual void tabsInventoryJQTabOptionsSelect();
+  virtual void selectIdentificationClick();
+  virtual void selectIdentificationAfterSelect();
   void KVRFormEditDropDawnDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
                                                 std::string& ATerm) override;
   void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender) override;
@@ -201,7 +250,25 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // document another session closed meanwhile writes nothing and is shown
   // as stored. False when nothing was written.
   bool WriteWhileOpen(const std::function<void()>& write);
-  bool StoredDocumentOpen();
+  // The same once the stored status is still exactly `status` (the status
+  // the event read): of two sessions changing it at once one writes, the
+  // other writes nothing and shows the stored document.
+  bool WriteFromStatus(int status, const std::function<void()>& write);
+  bool StoredDocumentOpen(int exactStatus = -1);
+  // The workflow's own steps.
+  void PreApprove();
+  void MarkPaid(const std::string& answer);
+  bool MayMarkPaid();
+  void SetWorkflowButtons();
+  void ApprovalStatusChange();
+  // The inventory lines' dataset (list 6) and its moves.
+  TDataSet& InventoryLines() const { return *ListDataset(6); }
+  bool LocateInventoryLine(const std::string& id);
+  void ReloadInventoryLines();
+  std::int64_t NextInventoryLineNumber();
+  void ShowInventoryGridTab();
+  void ShowSourceInventory();
+  void DeleteSelectedInventoryLine();
   void ShowStoredDocument(const std::string& why);
   std::string RateOfDay(const std::string& currency);
   void SetMasterText(const char* field, const std::string& value);

@@ -66,7 +66,22 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       gridPaymentsHistory(Made<TIWGrid>("gridPaymentsHistory")),
       ediSUMSMLs(Made<TIWEdit>("ediSUMSMLs")),
       IWCGJQShowMessageDeleteLine(Made<TIWMessageBox>("IWCGJQShowMessageDeleteLine")),
-      IWCGJQShowMessageDeleteAll(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAll")) {
+      IWCGJQShowMessageDeleteAll(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAll")),
+      chkApproveWithoutDocs(Made<TIWCheckBox>("chkApproveWithoutDocs")),
+      ediAmountWithoutDocs(Made<TIWEdit>("ediAmountWithoutDocs")),
+      btnPreApprove(Made<TIWButton>("btnPreApprove")),
+      btnMarkPaid(Made<TIWButton>("btnMarkPaid")),
+      IWCGJQShowMessagePreApprove(Made<TIWMessageBox>("IWCGJQShowMessagePreApprove")),
+      IWCGJQShowMessagePaid(Made<TIWMessageBox>("IWCGJQShowMessagePaid")),
+      tabsInventory(Made<TIWTabs>("tabsInventory")),
+      tabInventoryGrid(Made<TIWTabPage>("tabInventoryGrid")),
+      tabInventoryForm(Made<TIWTabPage>("tabInventoryForm")),
+      gridInventory(Made<TIWGrid>("gridInventory")),
+      grpSourceInventory(Made<TIWGroupBox>("grpSourceInventory")),
+      IWCGJQShowMessageDeleteInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteInventory")),
+      IWCGJQShowMessageDeleteAllInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAllInventory")),
+      IWCGJQShowMessageReimportInventory(Made<TIWMessageBox>("IWCGJQShowMessageReimportInventory")),
+      selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")) {
   vLastTabItem = &tabItemsGrid;
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) { KVRFormEditAfterInsert(); };
   timerReload.OnTimer = [this] { timerReloadAsyncTimer(); };
@@ -96,6 +111,49 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       if (b.Name == "deleteall" && !b.Enabled) throw EventRefused("Error: acción no disponible");
     DeleteAllLines();
   };
+  // The treasury tab: pre-approval asks, the paid mark wants its word.
+  btnPreApprove.OnClick = [this] { btnPreApproveJQButtonOptionsClick(); };
+  chkApproveWithoutDocs.OnClick = [this] { chkApproveWithoutDocsAsyncChange(); };
+  IWCGJQShowMessagePreApprove.OkCaption = "Sí";
+  IWCGJQShowMessagePreApprove.CancelCaption = "No";
+  IWCGJQShowMessagePreApprove.OnConfirm = [this] { PreApprove(); };
+  btnMarkPaid.OnClick = [this] { btnMarkPaidJQButtonOptionsClick(); };
+  IWCGJQShowMessagePaid.OnPrompt = [this](const std::string& text) { MarkPaid(text); };
+  // The inventory grid and its sub-tabs.
+  gridInventory.OnButtonClick = [this](const std::string& b) {
+    if (b == "add") gridInventoryJQGridNavAddFunc();
+    if (b == "edit") gridInventoryJQGridNavEditFunc();
+    if (b == "delete") gridInventoryJQGridNavDelFunc();
+    if (b == "refresh") gridInventoryJQGridNavBeforeRefresh();
+    if (b == "clone") gridInventoryJQGridCustomButtons1ClickButton();
+    if (b == "deleteall") gridInventoryJQGridCustomButtons3ClickButton();
+    if (b == "reimport") gridInventoryJQGridCustomButtons4ClickButton();
+  };
+  tabsInventory.OnChange = [this] { tabsInventoryJQTabOptionsSelect(); };
+  IWCGJQShowMessageDeleteInventory.Text = "¿Desea borrar el renglón seleccionado?";
+  IWCGJQShowMessageDeleteInventory.OkCaption = "Borrar";
+  IWCGJQShowMessageDeleteInventory.OnConfirm = [this] { DeleteSelectedInventoryLine(); };
+  auto yesNo = [](TIWMessageBox& box, const char* text) {
+    box.Text = text;
+    box.OkCaption = "Sí";
+    box.CancelCaption = "No";
+  };
+  yesNo(IWCGJQShowMessageDeleteAllInventory, "Borrar todos los renglones?");
+  yesNo(IWCGJQShowMessageReimportInventory, "Re-Importar todos los renglones?");
+  auto offered = [this](const char* button) {
+    for (const auto& b : gridInventory.Buttons)
+      if (b.Name == button && !b.Enabled) throw EventRefused("Error: acción no disponible");
+  };
+  IWCGJQShowMessageDeleteAllInventory.OnConfirm = [this, offered] {
+    offered("deleteall");
+    DeleteAllInventoryLines();
+  };
+  IWCGJQShowMessageReimportInventory.OnConfirm = [this, offered] {
+    offered("reimport");
+    ReimportInventoryLines();
+  };
+  selectIdentification.OnClick = [this] { selectIdentificationClick(); };
+  selectIdentification.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectIdentificationAfterSelect(); };
 }
 
 TfrmPurchasesSalesEdit::~TfrmPurchasesSalesEdit() = default;
@@ -181,8 +239,10 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
   BuildInventoryTab();
   BuildSATTab();
   BuildUserFieldsTab();
-  Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
-  Add<TIWMessageBox>("IWCGJQShowMessageDeleteAll");
+  for (const char* box : {"IWCGJQShowMessageDeleteLine", "IWCGJQShowMessageDeleteAll", "IWCGJQShowMessagePreApprove",
+                          "IWCGJQShowMessagePaid", "IWCGJQShowMessageDeleteInventory",
+                          "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory"})
+    Add<TIWMessageBox>(box);
   return document;
 }
 
@@ -364,6 +424,17 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   auto& ident = Add<TIWTabPage>("tabCustomIdentification", &tabs);
   ident.Caption = "Identidad";
   auto& identBox = AddGroup(ident, "grpIdentification", "Identificación");
+  // With "ProcessStock" on, an identification-controlled item's serial and
+  // customs data come from the stock only, through this lookup.
+  auto& pick = Add<TKVRIWButtonListSelect>("selectIdentification", &identBox);
+  pick.SetDataSource(&dsTransactions);
+  pick.DataField = "Inventory_Stock_Id";
+  pick.FormQueryMode = TQueryFormMode::kvrEditANDSelectForm;
+  pick.FormQueryFieldKey = "Id";
+  pick.KVRUserSession = KVRUserSession;
+  pick.Hint = "Buscar";
+  pick.Visible = false;
+  WritingButton(pick);
   BindEdit(identBox, "ediItemIdentification", "Identification", "No. Serie", &dsTransactions);
   ListDropDown(identBox, "ddwInventoryBatches", "Stock_Batch", "Lote", 8, "BatchDescComp", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(8); };
@@ -430,8 +501,16 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   approve.Caption = "Aprobación";
   auto& info = AddGroup(approve, "grpApproveInfo", "Información del Documento");
   AmountBox(info, "ediApproveTotalDoc", "Total_Amount", "Total Documento");
+  auto& withoutDocs = Add<TIWCheckBox>("chkApproveWithoutDocs", &info);
+  withoutDocs.Caption = "Aprobar sin comprobantes (Anticipos)";
+  AddEdit(info, "ediAmountWithoutDocs", "Total a Pagar Autorizado");
+  auto& preApprove = Add<TIWButton>("btnPreApprove", &info);
+  preApprove.Caption = "Autoriza Enviar a pago";
+  preApprove.Icon = "send-check";
+  WritingButton(preApprove);
   auto& preApproved = AddGroup(approve, "grpPreApproved", "Autorización de Pago");
   BindText(preApproved, "ediTreasury_Pre_Approve_Date", "Treasury_Pre_Approve_Date", "Fecha");
+  AddEdit(preApproved, "ediPreApproveUserName", "Nombre Aprobo").ReadOnly = true;
   BindText(preApproved, "ediTreasury_Pre_Approve_Amount", "Treasury_Pre_Approve_Amount", "Total Aprobado");
 
   auto& pay = Add<TIWTabPage>("tabPayNow", &tabs);
@@ -463,6 +542,9 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   auto& state = AddGroup(history, "grpPaidOff", "Pagos");
   auto& paidOff = BindCheckBox(state, "chkPaidOff", "Treasury_Paid_Off", "Este documento está pagado");
   paidOff.Enabled = false;
+  auto& markPaid = Add<TIWButton>("btnMarkPaid", &state);
+  markPaid.Caption = "Marcar como pagado";
+  markPaid.Icon = "check2-square";
   AmountBox(state, "ediHistoryTotal_Amount", "Total_Amount", "Total");
   AmountBox(state, "ediTreasury_Paid_Payments", "Treasury_Paid_Payments", "Pagos Aplicados");
   auto& grid = Add<TIWGrid>("gridPaymentsHistory", &history);
@@ -511,14 +593,65 @@ void TfrmPurchasesSalesEdit::BuildInventoryTab() {
   // Shown; nothing in the editor changes it.
   BindCheckBox(box, "chkInventory_Create_Document", "Inventory_Create_Document", "Crear documento de inventario")
       .Enabled = false;
-  auto& grid = Add<TIWGrid>("gridInventory", &tab);
+  auto& tabs = Add<TIWTabs>("tabsInventory", &tab);
+  auto& gridTab = Add<TIWTabPage>("tabInventoryGrid", &tabs);
+  gridTab.Caption = "Grid";
+  auto& grid = Add<TIWGrid>("gridInventory", &gridTab);
   grid.Source = &inventoryRows;
   grid.ShowSearch = false;
-  grid.Buttons.clear();
   grid.Columns = {{"Line", "Ln.", 40},           {"Type_Code", "Tipo", 75},     {"Description", "Descripción"},
                   {"Quantity", "Cantidad", 100}, {"Value", "Valor", 100},        {"ItemDesc", "Producto"},
                   {"WarehouseDesc", "Almacén"},  {"BatchDesc", "Lote"},         {"Id", "Id", 80}};
-  for (auto& c : grid.Columns) c.Sortable = c.Searchable = false;
+  for (auto& c : grid.Columns) {
+    c.Sortable = c.Searchable = false;
+    if (c.Field == "Line" || c.Field == "Quantity" || c.Field == "Value") c.RightAligned = true;
+  }
+  grid.Columns[1].TextFor = [](const std::string& v) {
+    return v == "In" ? std::string("Entrada") : v == "Out" ? std::string("Salida") : v == "Cost" ? std::string("Costo") : v;
+  };
+  grid.Buttons = {{"add", "", "plus", "Agregar renglón"},
+                  {"edit", "", "pencil", "Editar renglón"},
+                  {"delete", "", "trash", "Borrar renglón"},
+                  {"refresh", "", "arrow-clockwise", "Recargar renglones"},
+                  {"sep1", "", "", "", true},
+                  {"clone", "", "files", "Clonar renglon"},
+                  {"sep2", "", "", "", true},
+                  {"deleteall", "", "dash-circle", "Borrar todos los renglones"},
+                  {"reimport", "", "arrow-down-circle", "Re-importar todos los renglones"},
+                  {"sep3", "", "", "", true},
+                  {"importpr", "", "arrow-left-right", "Importar PR"},
+                  {"proratevalue", "", "grip-horizontal", "Prorrateo por Monto"},
+                  {"proratequantity", "", "grip-vertical", "Prorrateo por Cantidad"}};
+  // The receipt import and the prorating come with the document tools.
+  for (auto& b : grid.Buttons)
+    if (b.Name == "importpr" || b.Name == "proratevalue" || b.Name == "proratequantity") b.Enabled = false;
+  for (const char* b : {"add", "delete", "clone", "deleteall", "reimport"}) WritingButton(grid, b);
+
+  // The line shown, never typed into, and the line it came from.
+  auto& formTab = Add<TIWTabPage>("tabInventoryForm", &tabs);
+  formTab.Caption = "Inventario";
+  TDataSource* lines = ListSource(6);
+  auto& values = AddGroup(formTab, "grpInventoryValues", "Inventario");
+  BindText(values, "ediInventoryQuantity", "Quantity", "Cantidad", lines);
+  BindText(values, "ediInventoryValue", "Value", "Valor", lines);
+  BindCombo(values, "cmbInventoryType_Code", "Type_Code", "Tipo",
+            {{"In", "Entrada"}, {"Out", "Salida"}, {"Cost", "Costo"}}, lines)
+      .Enabled = false;
+  auto& ident = AddGroup(formTab, "grpInventoryIdentification", "Identificación");
+  for (auto* d : {&ListDropDown(ident, "ddwInventoryItem", "Item_Id", "Producto", 9, "ItemDescComp", lines),
+                  &ListDropDown(ident, "ddwInventoryWarehouse", "Warehouse_Id", "Almacén", 7, "Description", lines),
+                  &ListDropDown(ident, "ddwInventoryBatch", "Stock_Batch", "Lote", 8, "BatchDescComp", lines)})
+    d->Enabled = false;
+  BindText(ident, "ediInventoryItem_Serial", "Item_Serial", "Serial", lines);
+  auto& source = AddGroup(formTab, "grpSourceInventory", "Operación Original");
+  source.Visible = false;
+  BindText(source, "ediSourceValue", "Value", "Valor", ListSource(37));
+  BindText(source, "ediSourceQuantity", "Quantity", "Cantidad", ListSource(37));
+  BindText(source, "ediSourceType_Code", "Type_Code", "Tipo", ListSource(37));
+  BindText(source, "ediSourceItem_Serial", "Item_Serial", "Serial", ListSource(37));
+  BindText(source, "ediSourceWarehouse", "WarehouseDesc", "Almacén", ListSource(37));
+  BindText(source, "ediSourceBatch", "BatchDesc", "Lote", ListSource(37));
+  BindText(source, "ediSourceItem", "ItemDesc", "Producto", ListSource(37));
 }
 
 void TfrmPurchasesSalesEdit::BuildSATTab() {

@@ -344,6 +344,7 @@ void TfrmPurchasesSalesEdit::LineTabLists(TIWTabPage& tab) {
   } else if (&tab == &tabCustomIdentification) {
     KVRFormEdit.RefreshExtraDataset(8);
   }
+  ApplyProcessStockMode();
   ActivityLineLocks();
 }
 
@@ -403,6 +404,7 @@ void TfrmPurchasesSalesEdit::ddwDetailsItemsJQDropDownOptionsChange() {
   KVRFormEdit.RefreshExtraDatasetGroupNo(21);
   KVRFormEdit.RefreshExtraDatasetGroupNo(22);
   ApplyEditCostSecurity();
+  ApplyProcessStockMode();
 }
 
 void TfrmPurchasesSalesEdit::ItemAfterSelect() {

@@ -11,6 +11,7 @@
 #include "core/forms/formTemplateQuery3.h"
 #include "core/foundation/KVR.Money.h"
 #include "documents/DocumentsTestFixture.h"
+#include "documents/formValidatePurchasesEdit.h"
 
 namespace kvr {
 namespace {
@@ -454,7 +455,10 @@ TEST_F(DocumentsTest, ApprovalSetsTheCompanysStatusAndRefusesAZeroLine) {
              c.price + ",'cmx')");
     OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
     kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
-        std::string("[frmPurchasesSalesEditSI]\r\nDefaultApprovedStatus=") + c.parameter);
+        // Express: the checks of the open period, the account and the lines
+        // are not what this test is about.
+        std::string("[PurchasesSales]\r\nSI_Express=on\r\n[frmPurchasesSalesEditSI]\r\nDefaultApprovedStatus=") +
+        c.parameter);
     Fire("gridDataQuery", "select", doc);
     Fire("gridDataQuery", "btn", "edit");
     Fire("btnToolBarApprove", "click");
@@ -708,6 +712,437 @@ TEST_F(DocumentsTest, ALineInTheLocalCurrencyTakesTheRateOne) {
   Fire("btnItemCalc", "click");
   EXPECT_EQ(Lines("lc", "[BaseItem_Currency_Id],[BaseItem_Currency_Exchange],[Document_Total_Amount]"),
             Rows{"cmx|1|10"});
+}
+
+
+// ---- the workflow: approval, pre-approval, the paid mark, cancellation and
+// the bulk check of purchase invoices
+
+namespace {
+
+const std::string* DialogText(HeadlessDriver& d) {
+  const OpenDialog* o = d.App().Dialog();
+  return o ? &o->Text : nullptr;
+}
+
+}  // namespace
+
+class DocumentsWorkflowTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped()) return;
+    kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description]) VALUES "
+             "('glcn','c1','1105','Clientes'),('gls','c1','4100','Ventas')");
+  }
+  // A document that passes every check but the open period of its month
+  // (December 2020): its contact, rate, account and one line of 100 with
+  // IVA, contact, business unit, account and currency.
+  void Ready(const std::string& id, const std::string& type, int number, int status = 0,
+             const std::string& identification = "", int quantity = 1) {
+    Document(id, type, number, status, "c1", "[GL_Account_Receivable_Payable_Id]='glcn'");
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Item_Id],"
+             "[Quantity],[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[BaseItem_Currency_Exchange],"
+             "[Document_Tax_Sales1_Id],[Auxiliary_Contact_Id],[Auxiliary_Business_Unit_Id],[Auxiliary_Account_Id],"
+             "[Identification]) VALUES ('l" + id + "','c1','" + id + "',1,'it1'," + std::to_string(quantity) +
+             ",100,'cmx',1,'iva','cust1','bu1','gls','" + identification + "')");
+  }
+  // The treasury tab and one of its pages.
+  void Treasury(const char* page) {
+    Page(Editor(), d.Get<TIWTabPage>("tabTreasury"));
+    Fire("tabsTreasury", "select", Index(Editor().tabsTreasury, d.Get<TIWTabPage>(page)));
+  }
+  void OpenPeriod() {
+    kit.Exec("INSERT INTO *database*.[gl_open_periods] ([Id],[Company],[Year],[Month],[Closed]) VALUES "
+             "('p2012','c1',2020,'12',0)");
+  }
+};
+
+TEST_F(DocumentsWorkflowTest, ApprovalShowsItsMessagesInOrderAndApprovesOnlyWhatPassesEveryCheck) {
+  Ready("wa", "SI", 1);
+  Open("SI", "wa");
+  // The period is closed: the confirmation, then the validation's text.
+  Fire("btnToolBarApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Desea Aprobar el documento!");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Error: El periodo no esta abierto");
+  EXPECT_EQ(Master("wa", "[Status]"), "0");
+  d.App().CloseDialog();
+  // A line without its business unit.
+  OpenPeriod();
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Auxiliary_Business_Unit_Id]=NULL WHERE [Id]='lwa'");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Error: Línea 1 le falta unidad de negocio");
+  d.App().CloseDialog();
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Auxiliary_Business_Unit_Id]='bu1' WHERE [Id]='lwa'");
+  // A closed project stops it before the confirmation, once the company
+  // asks for the check.
+  kit.Exec("INSERT INTO *database*.[projects] ([Id],[Company],[Code],[Status_Project]) VALUES ('pj1','c1','P1','pst0000009')");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Project_Id]='pj1' WHERE [Id]='wa'");
+  Fire("btnToolBarRefresh", "click");
+  kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
+      "[PurchasesSales]\r\nValidateProjectStatus=true\r\n[Projects]\r\nStatusCloseId=pst0000009\r\n");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "No es posible aprobar el documento ya que el Proyecto está cerrado");
+  d.App().CloseDialog();
+  kit.Data(d.App()).KVRUserSession().ParametersEntitySet("");
+  // Declined: nothing changes.
+  Fire("btnToolBarApprove", "click");
+  auto declined = d.Confirm(false);
+  EXPECT_TRUE(Noted(declined, "Operacion cancelada"));
+  EXPECT_EQ(Master("wa", "[Status]"), "0");
+
+  // Two sessions approve at once: one approval, one set of change-log rows.
+  HeadlessDriver other{kit};
+  OpenMenuList(kit, other, "frmPurchasesSalesQuerySI");
+  ASSERT_EQ(other.Fire("gridDataQuery", "select", "wa").Status, 200);
+  ASSERT_EQ(other.Fire("gridDataQuery", "btn", "edit").Status, 200);
+  ASSERT_EQ(other.Fire("btnToolBarApprove", "click").Status, 200);
+  Fire("btnToolBarApprove", "click");
+  auto approved = d.Confirm(true);
+  EXPECT_TRUE(Noted(approved, "Aprobado"));
+  EXPECT_EQ(Master("wa", "[Status],[Approve_User_Id]"), "10|" + kit.User().Id);
+  auto late = other.Confirm(true);
+  EXPECT_EQ(late.Status, 200) << late.Error;
+  EXPECT_FALSE(Noted(late, "Aprobado"));
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[log_updates] WHERE [Record]='wa' AND [Field_Name]='Status'"),
+            Rows{"1"});
+  EXPECT_EQ(Master("wa", "[Status]"), "10");
+}
+
+TEST_F(DocumentsWorkflowTest, AReceiptIsSplitBySerialNumbersBeforeTheConfirmationAndKeepsItsSplitsWhenDeclined) {
+  OpenPeriod();
+  Ready("pr1", "PR", 1, 0, "A,B", 3);
+  Open("PR", "pr1");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Error: Error: La cantidad no coincide con los números de serie registrados Línea: 1");
+  d.App().CloseDialog();
+  EXPECT_EQ(Lines("pr1", "[Line],[Quantity],[Identification]"), Rows{"1|3|A,B"});
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Identification]='A,B,C' WHERE [Id]='lpr1'");
+  Fire("btnToolBarRefresh", "click");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Desea Aprobar el documento!");
+  EXPECT_TRUE(Noted(d.Confirm(false), "Operacion cancelada"));
+  EXPECT_EQ(Lines("pr1", "[Line],[Quantity],[Identification]"), (Rows{"1|1|A", "2|1|B", "3|1|C"}));
+  EXPECT_EQ(Master("pr1", "[Status]"), "0");
+}
+
+TEST_F(DocumentsWorkflowTest, PreApprovalAsksForTheAmountAndNeedsTheLetterAndAnOpenDocument) {
+  Ready("pa", "SI", 1, 7);
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Total_Amount]=116 WHERE [Id]='pa'");
+  Open("SI", "pa");
+  Treasury("tabApprove");
+  Fire("btnPreApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(DialogText(d)->rfind("Confirma enviar a pago sin aprobación? 116", 0), 0u) << *DialogText(d);
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("pa", "[Status],[Treasury_Pre_Approve_Amount],[Treasury_Pre_Approve_User_Id]"),
+            "1|116|" + kit.User().Id);
+  // Without documents: a text that is no amount asks about 0 and records 0.
+  d.SetChecked("chkApproveWithoutDocs", true);
+  d.Set("ediAmountWithoutDocs", "abc");
+  Fire("btnPreApprove", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(DialogText(d)->rfind("Confirma enviar a pago sin aprobación? 0", 0), 0u) << *DialogText(d);
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("pa", "[Status],[Treasury_Pre_Approve_Amount],[Treasury_Pre_Approve_Without_Documents]"),
+            "1|0|1");
+  // Approved documents and users without "E" get no button, and a forged
+  // click is refused.
+  Ready("pb", "SI", 2, 10);
+  Open("SI", "pb");
+  Treasury("tabApprove");
+  EXPECT_FALSE(Editor().btnPreApprove.Enabled);
+  EXPECT_NE(d.Fire("btnPreApprove", "click").Status, 200);
+  // A user whose "E" was taken away (the letters are read at every render).
+  Ready("pc", "SI", 3, 0);
+  Open("SI", "pc");
+  GrantDocuments(kit, "AIDFVCRX");
+  d.Page();
+  Treasury("tabApprove");
+  EXPECT_FALSE(Editor().btnPreApprove.Enabled);
+  EXPECT_NE(d.Fire("btnPreApprove", "click").Status, 200);
+  EXPECT_EQ(Master("pc", "[Status]"), "0");
+}
+
+TEST_F(DocumentsWorkflowTest, ThePaidMarkWantsTheWordOnADocumentBeyondApproval) {
+  const struct {
+    int status;
+    const char* answer;
+    const char* paid;  // Treasury_Paid_Off|Treasury_Paid_Off_User_Overwrite
+  } cases[] = {{11, "acepto", "|"}, {11, "ACEPTO.", "|"}, {11, "  ACEPTO  ", "1|1"}, {70, "ACEPTO", "1|1"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " '" + c.answer + "'");
+    const std::string id = "pm" + std::to_string(++n);
+    Ready(id, "SI", n, c.status);
+    Open("SI", id);
+    Treasury("tabPaymentsHistory");
+    EXPECT_TRUE(Editor().btnMarkPaid.Enabled);
+    Fire("btnMarkPaid", "click");
+    ASSERT_NE(DialogText(d), nullptr);
+    EXPECT_EQ(*DialogText(d), "Para marcar como pagada, escribir ACEPTO");
+    ASSERT_EQ(d.Answer(c.answer).Status, 200);
+    EXPECT_EQ(Master(id, "[Treasury_Paid_Off],[Treasury_Paid_Off_User_Overwrite]"), c.paid);
+    EXPECT_EQ(Master(id, "[Status]"), std::to_string(c.status));
+  }
+  // At 10 (approved, not taken yet) or without "E": no button, a forged
+  // click is refused.
+  Ready("pm10", "SI", 10, 10);
+  Open("SI", "pm10");
+  Treasury("tabPaymentsHistory");
+  EXPECT_FALSE(Editor().btnMarkPaid.Enabled);
+  EXPECT_NE(d.Fire("btnMarkPaid", "click").Status, 200);
+  Ready("pm11", "SI", 11, 11);
+  Open("SI", "pm11");
+  GrantDocuments(kit, "AIDFVCRX");
+  d.Page();
+  Treasury("tabPaymentsHistory");
+  EXPECT_FALSE(Editor().btnMarkPaid.Enabled);
+  EXPECT_NE(d.Fire("btnMarkPaid", "click").Status, 200);
+  EXPECT_EQ(Master("pm11", "[Treasury_Paid_Off]"), "");
+}
+
+TEST_F(DocumentsWorkflowTest, CancellationGoesByTheStoredStatusAndTakesTheCfdiAlong) {
+  Ready("c0", "SI", 1, 0);
+  Ready("c72", "SI", 2, 72);
+  Ready("c10", "SI", 3, 10);
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Type],[Source_Id],"
+           "[Status],[Unique_Id]) VALUES ('e72','c1','ECfdi33In','SIIn1','c72',70,'UNQ-72')");
+  Open("SI", "c0");
+  Fire("btnToolBarCancel", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "¿Desea cancelar el documento actual?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("c0", "[Status],[Cancel_User_Id]"), "75|" + kit.User().Id);
+  Open("SI", "c72");
+  Fire("btnToolBarCancel", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("c72", "[Status],[Cancel_User_Id]"), "15|" + kit.User().Id);
+  EXPECT_EQ(kit.Rows("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='e72'"),
+            Rows{"15|UNQ-72"});
+  EXPECT_NE(kit.Rows("SELECT [Cancel_DateTime] FROM *database*.[electronic_invoice] WHERE [Id]='e72'")[0], "");
+  // Approved and waiting for the process server: no cancel button, nothing
+  // changes.
+  Open("SI", "c10");
+  EXPECT_FALSE(Editor().btnToolBarCancel.Enabled);
+  d.Fire("btnToolBarCancel", "click");
+  EXPECT_EQ(Master("c10", "[Status],[Cancel_User_Id]"), "10|");
+  // The process server stamps it meanwhile: a refresh offers the
+  // cancellation request.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=70 WHERE [Id]='c10'");
+  Fire("btnToolBarRefresh", "click");
+  EXPECT_TRUE(Editor().btnToolBarCancel.Enabled);
+  EXPECT_FALSE(Editor().btnToolBarPost.Enabled);
+  Fire("btnToolBarCancel", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("c10", "[Status]"), "15");
+  // Two sessions cancelling at once: the one whose status read is no
+  // longer stored changes nothing.
+  Ready("cc", "SI", 4, 0);
+  HeadlessDriver other{kit};
+  OpenMenuList(kit, other, "frmPurchasesSalesQuerySI");
+  other.Fire("gridDataQuery", "select", "cc");
+  other.Fire("gridDataQuery", "btn", "edit");
+  Open("SI", "cc");
+  Fire("btnToolBarCancel", "click");
+  ASSERT_EQ(other.Fire("btnToolBarCancel", "click").Status, 200);
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=9 WHERE [Id]='cc'");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Master("cc", "[Status]"), "9");
+  EXPECT_EQ(FieldText(Editor().dataset1, "Status"), "9") << "the editor shows what is stored";
+}
+
+TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuiltFromTheLines) {
+  Ready("iv", "PR", 1);
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Quantity]=2,[Local_Unit_Cost_Price]=10.5,"
+           "[Description]='Computadora',[Identification]='S1' WHERE [Id]='liv'");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],[Type_Code],"
+           "[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],[Stock_Batch],[Item_Serial],"
+           "[Purchases_Inventory_Id]) VALUES ('i1','c1','iv',1,'In','Uno',3,30,'it1','w1','b1','S9','src'),"
+           "('i3','c1','iv',3,'Out','Tres',1,10,'it1','w1','','','')");  // line 2 was deleted
+  const auto inventory = [&] {
+    Rows rows = kit.Rows("SELECT [Line],[Type_Code],[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],"
+                         "[Stock_Batch],[Item_Serial],[Purchases_Inventory_Id] FROM "
+                         "*database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='iv' ORDER BY [Line]");
+    // The value column keeps four decimals on MariaDB.
+    for (auto& r : rows)
+      for (auto at = r.find(".0000|"); at != std::string::npos; at = r.find(".0000|")) r.erase(at, 5);
+    return rows;
+  };
+  auto& f = Open("PR", "iv");
+  Page(f, d.Get<TIWTabPage>("tabInventory"));
+  // Added after the highest stored line, not the count.
+  Fire("gridInventory", "btn", "add");
+  Rows rows = inventory();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].substr(0, 7), "4|| |1|");
+  EXPECT_EQ(f.tabsInventory.ActivePage, std::stoi(Index(f.tabsInventory, f.tabInventoryForm)));
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  // A line with an origin shows the box of the line it came from.
+  Fire("gridInventory", "select", "i1");
+  Fire("gridInventory", "btn", "edit");
+  EXPECT_TRUE(f.grpSourceInventory.Visible);
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  Fire("gridInventory", "select", "i3");
+  Fire("gridInventory", "btn", "edit");
+  EXPECT_FALSE(f.grpSourceInventory.Visible);
+  Fire("tabsInventory", "select", Index(f.tabsInventory, f.tabInventoryGrid));
+  // A clone of line 1: the same line without its origin, numbered 5.
+  Fire("gridInventory", "select", "i1");
+  Fire("gridInventory", "btn", "clone");
+  rows = inventory();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "5|In|Uno|3|30|it1|w1|b1|S9");
+  EXPECT_EQ(rows[3].substr(rows[3].rfind('|')), "|");
+  // Rebuilt from the document's lines: value at the local price.
+  Fire("gridInventory", "btn", "reimport");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Re-Importar todos los renglones?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(inventory(), (Rows{"1||Computadora|2|21|it1|||S1|"}));
+  Fire("gridInventory", "btn", "deleteall");
+  EXPECT_EQ(*DialogText(d), "Borrar todos los renglones?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_TRUE(inventory().empty());
+  // An approved document ignores them.
+  Ready("iw", "PR", 2, 10);
+  auto& g = Open("PR", "iw");
+  Page(g, d.Get<TIWTabPage>("tabInventory"));
+  d.Fire("gridInventory", "btn", "add");
+  EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='iw'")
+                  .empty());
+}
+
+TEST_F(DocumentsWorkflowTest, AnIdentificationControlledItemTakesItsSerialFromTheStock) {
+  kit.Exec("UPDATE *database*.[items] SET [Inventory_Control]='SER' WHERE [Id]='it1'");
+  kit.Exec("UPDATE *database*.[items] SET [Inventory_Control]='NOR' WHERE [Id]='it3'");
+  kit.Exec("INSERT INTO *database*.[inventory_stock] ([Id],[Company],[Item_Id],[Identification],[Customs],"
+           "[Customs_Declaration],[Customs_Declaration_Date],[Detail_Notes],[Unit_Cost_Price],[Ending_Inventory],"
+           "[Reserved_Quantity],[Record_Cancelled]) VALUES ('st1','c1','it1','SN-9','ADU','PED-1',"
+           "'2021-03-04 00:00:00','Caja 2',55,0,2,0)");
+  Ready("id1", "SI", 1);
+  Ready("id2", "SI", 2);
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Inventory_Stock_Id]='st1',[BaseItem_Unit_Cost_Price]=0 "
+           "WHERE [Id]='lid1'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Inventory_Stock_Id]='st1',[BaseItem_Unit_Cost_Price]=12 "
+           "WHERE [Id]='lid2'");
+  const auto lineForm = [&](TfrmPurchasesSalesEdit& f, const std::string& line) {
+    Page(f, f.tabDetails);
+    LineTab(f, f.tabItemsGrid);
+    Fire("gridItems", "select", line);
+    Fire("gridItems", "btn", "edit");
+    LineTab(f, f.tabCustomIdentification);
+  };
+  // With "ProcessStock" off nothing changes.
+  auto& f = Open("SI", "id1");
+  lineForm(f, "lid1");
+  EXPECT_FALSE(f.selectIdentification.Visible);
+  EXPECT_FALSE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
+  // On: a serial-controlled item's serial comes from the stock only.
+  kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet("[Inventory]\r\nProcessStock=on\r\n");
+  LineTab(f, f.tabItemsGrid);
+  lineForm(f, "lid1");
+  EXPECT_TRUE(f.selectIdentification.Visible);
+  EXPECT_TRUE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
+  // The chosen stock row fills the line; its cost only where there is no
+  // price.
+  f.FillIdentification();
+  EXPECT_EQ(kit.Rows("SELECT [Identification],[Customs],[Customs_Declaration],[Customs_Declaration_Date],"
+                     "[Detail_Notes],[BaseItem_Unit_Cost_Price] FROM *database*.[purchases_sales_detail] WHERE "
+                     "[Id]='lid1'"),
+            Rows{"SN-9|ADU|PED-1|04/03/2021|Caja 2|55"});
+  auto& g = Open("SI", "id2");
+  kit.Data(d.App()).KVRUserSession().ParametersDatabaseSet("[Inventory]\r\nProcessStock=on\r\n");
+  lineForm(g, "lid2");
+  g.FillIdentification();
+  EXPECT_EQ(kit.Rows("SELECT [Identification],[BaseItem_Unit_Cost_Price] FROM *database*.[purchases_sales_detail] "
+                     "WHERE [Id]='lid2'"),
+            Rows{"SN-9|12"});
+  // A standard item lets its serial be typed.
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it3' WHERE [Id]='lid2'");
+  Fire("btnToolBarRefresh", "click");
+  lineForm(g, "lid2");
+  EXPECT_FALSE(g.selectIdentification.Visible);
+  EXPECT_FALSE(d.Get<TIWEdit>("ediItemIdentification").ReadOnly);
+}
+
+TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndReopensOnlyThoseStillWaiting) {
+  kit.Letters("frmValidatePurchasesEdit", "AEI");
+  const auto pi = [&](const std::string& id, int number, int status, const std::string& when) {
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime]) VALUES ('" + id + "','c1','PI'," + std::to_string(number) + "," + std::to_string(status) +
+             ",'" + when + "')");
+  };
+  pi("v3", 3, 10, "2020-12-31 18:00:00");  // the "Hasta" day counts whole
+  pi("v1", 1, 10, "2020-12-01 00:00:00");
+  pi("v2", 2, 10, "2020-12-15 09:00:00");
+  pi("v4", 4, 5, "2020-12-15 09:00:00");   // still being edited
+  pi("v5", 5, 10, "2021-01-01 00:00:00");  // after the range
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+           "[Document_Tax_Sales1_Amount],[Auxiliary_Contact_Id],[Auxiliary_Business_Unit_Id],[Auxiliary_Account_Id]) "
+           "VALUES ('d2','c1','v2',1,16,'cust1','bu1','gls')");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Customer_Supplier_Contact_Legal_Entity_Id]='nobody' WHERE "
+           "[Id]='v2'");
+  kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmValidatePurchasesEdit>(); };
+  d.NewSession();
+  d.Page();
+  auto& f = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+  // Before a run there is nothing to reopen.
+  Fire("tabsPager", "select", Index(f.tabsPager, f.tabResult));
+  Fire("btnAbrirPolizas", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[purchases_sales_master] ORDER BY [Number]"),
+            (Rows{"10", "10", "10", "5", "10"}));
+  d.App().CloseDialog();
+  Fire("tabsPager", "select", Index(f.tabsPager, f.tabValidate));
+  d.Set("ediFechaIni", "01/12/2020");
+  d.Set("ediFechaFin", "31/12/2020");
+  Fire("btnValidate", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "Validación terminada");
+  d.App().CloseDialog();
+  EXPECT_EQ(f.Memo.Text,
+            "PI 1 no tiene Contacto\rPI 1no tiene partidas\r"
+            "PI2 contacto no existe\rPI 2 Línea 1 no tiene declarado el impuesto\r"
+            "PI 3 no tiene Contacto\rPI 3no tiene partidas\r");
+  EXPECT_EQ(f.datasetIds, (std::vector<std::string>{"v1", "v2", "v3"}));
+  // Meanwhile the process server took one and finished another.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=11 WHERE [Id]='v1'");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=70 WHERE [Id]='v3'");
+  Fire("tabsPager", "select", Index(f.tabsPager, f.tabResult));
+  Fire("btnAbrirPolizas", "click");
+  ASSERT_NE(DialogText(d), nullptr);
+  EXPECT_EQ(*DialogText(d), "PIs abiertas");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[purchases_sales_master] ORDER BY [Number]"),
+            (Rows{"11", "0", "70", "5", "10"}));
+  // Without "E" the button is off and a forged click reopens nothing.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=10 WHERE [Id]='v2'");
+  kit.Letters("frmValidatePurchasesEdit", "AI");
+  d.NewSession();
+  d.Page();
+  auto& g = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+  g.datasetIds = {"v2"};
+  Fire("tabsPager", "select", Index(g.tabsPager, g.tabResult));
+  EXPECT_FALSE(g.btnAbrirPolizas.Enabled);
+  EXPECT_NE(d.Fire("btnAbrirPolizas", "click").Status, 200);
+  EXPECT_EQ(Master("v2", "[Status]"), "10");
+  // An invoice that cannot be read: the reason without the statement.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[purchases_sales_master] RENAME TO ") +
+           (mysql ? "*database*.[psm_off]" : "[psm_off]"));
+  const std::string unread = g.ValidatePurchases("v2", "PI");
+  kit.Exec(std::string("ALTER TABLE *database*.[psm_off] RENAME TO ") +
+           (mysql ? "*database*.[purchases_sales_master]" : "[purchases_sales_master]"));
+  EXPECT_EQ(unread.rfind("Error: ", 0), 0u) << unread;
+  EXPECT_EQ(unread.find(" SQL:"), std::string::npos) << unread;
+  EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "documents/processPurchasesSalesFunctions.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
@@ -209,6 +210,139 @@ TKVRDateTime TprocessPurchasesSalesFunctions::DateTimeZone(const TKVRDateTime& D
   if (state == "BCS" || state == "CHH" || state == "NAY" || state == "SIN" || state == "SON") hours = 1;
   if (hours == 0) return DateTime;
   return TKVRDateTime::FromSecondsSince2000(DatabaseNow().SecondsSince2000() - hours * 3600);
+}
+
+// ---- the checks before approval
+
+namespace {
+
+constexpr const char* kMasterTag = "TProcessPurchasesSalesFunctions ValidatePurchaseMaster";
+constexpr const char* kDetailTag = "TProcessPurchasesSalesFunctions ValidatePurchaseDetail";
+
+// A row of the company's `table` with that id (a failed read finds none).
+bool Exists(TKVRUserSession& s, const char* table, const std::string& company, const std::string& id,
+            const char* tag) {
+  if (id.empty()) return false;
+  TKVRQuery q("Exists");
+  const std::string status =
+      s.OpenDataset(&q, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [Id]=? AND [Company]=?", "",
+                    "", tag, {id, company});
+  return Ok(status) && !q.IsEmpty();
+}
+
+std::string Text(const TDataSet& ds, const std::string& field) { return FieldText(ds, field); }
+
+}  // namespace
+
+std::string TprocessPurchasesSalesFunctions::ValidatePurchaseMaster(const std::string& MasterId) {
+  TKVRUserSession& s = *FKVRUserSession;
+  const bool express = s.ParametersEntityRead("PurchasesSales", "SI_Express", "off") == "on";
+  const bool needsUnit = s.ParametersEntityRead("Invoice", "Invoice_BU", "off") == "on";
+  TKVRQuery doc("ValidateMaster");
+  s.OpenDataset(&doc,
+                "SELECT [Id],[Company],[DateTime],[Customer_Supplier_Contact_Legal_Entity_Id],[Currency_Id],"
+                "[Currency_Exchange],[Business_Unit_Id],[GL_Account_Receivable_Payable_Id] FROM "
+                "*database*.[purchases_sales_master] WHERE [Id]=?",
+                "", "", kMasterTag, {MasterId});
+  const std::string company = Text(doc, "Company");
+  const std::string day = DayOf(Text(doc, "DateTime"));
+  // 1. The reporting currency's rate of the document's day.
+  TKVRQuery le("ValidateMaster");
+  s.OpenDataset(&le, "SELECT [GL_Reporting_Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+                kMasterTag, {company});
+  if (const std::string reporting = Text(le, "GL_Reporting_Currency_Id"); !reporting.empty()) {
+    TKVRQuery rate("ValidateMaster");
+    s.OpenDataset(&rate,
+                  "SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Date]>=? AND "
+                  "[Date]<? ORDER BY [Date],[Id]",
+                  "", "", kMasterTag, {reporting, day, NextDay(day)});
+    if (rate.IsEmpty() || Num(rate, "Exchange") <= 0)
+      return "Error: No se tiene registrado el tipo de cambio de la moneda de reporteo";
+  }
+  // 2. The open period of the document's month.
+  if (!express) {
+    TKVRDateTime when;
+    bool open = false;
+    if (ParseDocumentDateTime(day, when)) {
+      char month[4];
+      std::snprintf(month, sizeof month, "%02d", when.Month);
+      TKVRQuery period("ValidateMaster");
+      const std::string status =
+          s.OpenDataset(&period,
+                        "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND [Month]=? "
+                        "AND [Closed]=0",
+                        "", "", kMasterTag, {company, static_cast<int>(when.Year), std::string(month)});
+      open = Ok(status) && !period.IsEmpty();
+    }
+    if (!open) return "Error: El periodo no esta abierto";
+  }
+  // 3. The contact.
+  const std::string contact = Text(doc, "Customer_Supplier_Contact_Legal_Entity_Id");
+  if (contact.empty()) return "Error: No tiene contacto";
+  if (!Exists(s, "contacts_legal_entities", company, contact, kMasterTag)) return "Error: contacto no existe";
+  // 4. and 5. The rate and the currency.
+  const double exchange = Num(doc, "Currency_Exchange");
+  if (exchange == 0) return "Error: Tipo Cambio = 0";
+  const std::string currency = Text(doc, "Currency_Id");
+  if (currency.empty()) return "Error: No tiene moneda";
+  TKVRQuery cur("ValidateMaster");
+  const std::string st =
+      s.OpenDataset(&cur, "SELECT [Local_Currency] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?", "", "",
+                    kMasterTag, {currency, company});
+  if (!Ok(st) || cur.IsEmpty()) return "Error: La moneda no existe";
+  if (Num(cur, "Local_Currency") == 1 && exchange != 1) return "Error: Tipo de Cambio <> 1";
+  // 6. The business unit, where the company asks for it.
+  if (needsUnit) {
+    const std::string unit = Text(doc, "Business_Unit_Id");
+    if (unit.empty()) return "Error: No tiene unidad de negocio";
+    if (!Exists(s, "business_units", company, unit, kMasterTag)) return "Error: unidad de negocio no existe";
+  }
+  // 7. The receivable or payable account.
+  if (!express) {
+    const std::string account = Text(doc, "GL_Account_Receivable_Payable_Id");
+    if (account.empty()) return "Error: No tiene cuenta Clientes/Deudores/Proveedores/Acreedores";
+    if (!Exists(s, "gl_accounts", company, account, kMasterTag)) return "Error: Cuenta no existe";
+  }
+  return "OK";
+}
+
+std::string TprocessPurchasesSalesFunctions::ValidatePurchaseDetail(const std::string& DetailId) {
+  TKVRUserSession& s = *FKVRUserSession;
+  if (s.ParametersEntityRead("PurchasesSales", "SI_Express", "off") == "on") return "OK";
+  TKVRQuery line("ValidateDetail");
+  s.OpenDataset(&line, "SELECT * FROM *database*.[purchases_sales_detail] WHERE [Id]=?", "", "", kDetailTag,
+                {DetailId});
+  const std::string company = Text(line, "Company");
+  const std::string prefix = "Error: Línea " + std::to_string(static_cast<long long>(Num(line, "Line")));
+  const struct {
+    const char* amount;
+    const char* tax;
+    const char* ending;
+  } taxes[] = {
+      {"Document_Tax_Sales1_Amount", "Document_Tax_Sales1_Id", " no tiene declarado el impuesto de traslado 1"},
+      {"Document_Tax_Sales2_Amount", "Document_Tax_Sales2_Id", " no tiene declarado el impuesto de traslado 2"},
+      {"Document_Tax_Sales3_Amount", "Document_Tax_Sales3_Id", " no tiene declarado el impuesto de traslado 3"},
+      {"Document_Tax_Retention1_Amount", "Document_Tax_Retention1_Id",
+       " no tiene declarado el impuesto de retención 1"},
+      {"Document_Tax_Retention2_Amount", "Document_Tax_Retention2_Id",
+       " no tiene declarado el impuesto de retención 2"},
+  };
+  for (size_t i = 0; i < std::size(taxes); ++i) {
+    // The first transferred tax is needed on every line with an amount.
+    const bool carries = Num(line, taxes[i].amount) != 0 || (i == 0 && Num(line, "Document_Subtotal") != 0);
+    if (carries && !Exists(s, "taxes", company, Text(line, taxes[i].tax), kDetailTag)) return prefix + taxes[i].ending;
+  }
+  const struct {
+    const char* field;
+    const char* table;
+    const char* ending;
+  } dimensions[] = {{"Auxiliary_Contact_Id", "contacts_legal_entities", " le falta el contacto"},
+                    {"Auxiliary_Business_Unit_Id", "business_units", " le falta unidad de negocio"},
+                    {"Auxiliary_Account_Id", "gl_accounts", " le falta la Cuenta contable"},
+                    {"BaseItem_Currency_Id", "currencies", " le falta indicar la moneda"}};
+  for (const auto& d : dimensions)
+    if (!Exists(s, d.table, company, Text(line, d.field), kDetailTag)) return prefix + d.ending;
+  return "OK";
 }
 
 }  // namespace kvr

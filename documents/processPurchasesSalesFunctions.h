@@ -33,6 +33,17 @@ class TprocessPurchasesSalesFunctions {
   // decimals of the document's currency (0 when the catalogue lacks it).
   std::string ItemCalc(const std::string& DetailId);
 
+  // The checks before approval, read-only: "OK", or the first failed
+  // check's text. The header: the reporting currency's rate of the day, the
+  // open period, the contact, the rate, the currency, the business unit
+  // (with "Invoice"/"Invoice_BU" on) and the receivable/payable account (the
+  // period and the account not with "PurchasesSales"/"SI_Express" on). A
+  // line: its declared taxes where it carries amounts, and its contact,
+  // business unit, account and currency of the company ("Error: Línea n
+  // ..."); every line passes with "SI_Express" on.
+  std::string ValidatePurchaseMaster(const std::string& MasterId);
+  std::string ValidatePurchaseDetail(const std::string& DetailId);
+
   // The local time of the state of `zipCode` (the company's postal code
   // when empty): the database's clock less 2 hours in "BCN", less 1 in
   // "BCS", "CHH", "NAY", "SIN" and "SON"; `DateTime` for any other state or

@@ -220,3 +220,153 @@ TEST_F(DateTimeZoneTest, TheDatabasesOwnClockIsReadOnEachProvider) {
 
 }  // namespace
 }  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The checks before approval: a document that passes every check, then one
+// change per case; the first failing check's text is the answer.
+class ValidateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name]) VALUES ('c1','c1','Empresa')");
+    kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Local_Currency]) VALUES "
+             "('cmx','c1','MXN',1),('cus','c1','USD',0),('cot','c2','EUR',0)");
+    kit.Exec("INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name]) VALUES ('k1','c1','Cliente'),"
+             "('k2','c2','Ajeno')");
+    kit.Exec("INSERT INTO *database*.[business_units] ([Id],[Company],[Name]) VALUES ('bu1','c1','Matriz'),"
+             "('bu2','c2','Otra')");
+    kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account]) VALUES ('g1','c1','1105'),"
+             "('g2','c2','1105')");
+    kit.Exec("INSERT INTO *database*.[taxes] ([Id],[Company],[Description]) VALUES ('iva','c1','IVA'),"
+             "('ivx','c2','IVA ajeno')");
+    kit.Exec("INSERT INTO *database*.[gl_open_periods] ([Id],[Company],[Year],[Month],[Closed]) VALUES "
+             "('p1','c1',2020,'05',0),('p2','c1',2020,'06',1),('p3','c2',2020,'07',0)");
+    kit.Exec("INSERT INTO *database*.[currencies_exchanges] ([Id],[Company],[Currency],[Date],[Exchange]) VALUES "
+             "('x1','c1','cus','2020-05-14',20.1),('x2','c1','cus','2020-05-15',0)");
+  }
+  void Reset() {
+    kit.Exec("DELETE FROM *database*.[purchases_sales_master]");
+    kit.Exec("DELETE FROM *database*.[purchases_sales_detail]");
+    kit.Exec("UPDATE *database*.[legal_entities] SET [GL_Reporting_Currency_Id]=NULL");
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[DateTime],"
+             "[Customer_Supplier_Contact_Legal_Entity_Id],[Currency_Id],[Currency_Exchange],[Business_Unit_Id],"
+             "[GL_Account_Receivable_Payable_Id]) VALUES ('d1','c1','SI','2020-05-14 10:00:00','k1','cmx',1,'bu1','g1')");
+    kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+             "[Document_Subtotal],[Document_Tax_Sales1_Id],[Document_Tax_Sales1_Amount],[Auxiliary_Contact_Id],"
+             "[Auxiliary_Business_Unit_Id],[Auxiliary_Account_Id],[BaseItem_Currency_Id]) VALUES "
+             "('l1','c1','d1',4,100,'iva',16,'k1','bu1','g1','cmx')");
+  }
+  testkit::TFormsTestKit kit;
+};
+
+TEST_F(ValidateTest, TheHeaderChecksInTheirOrder) {
+  const struct {
+    const char* name;
+    const char* parameters;  // company parameters
+    std::vector<const char*> changes;
+    const char* result;
+  } cases[] = {
+      {"all holds", "", {}, "OK"},
+      {"no rate of the reporting currency, all else wrong too", "",
+       {"UPDATE *database*.[legal_entities] SET [GL_Reporting_Currency_Id]='cus'",
+        "UPDATE *database*.[purchases_sales_master] SET [DateTime]='2020-05-15 09:00:00',[Currency_Id]=NULL"},
+       "Error: No se tiene registrado el tipo de cambio de la moneda de reporteo"},
+      {"a rate of the day", "", {"UPDATE *database*.[legal_entities] SET [GL_Reporting_Currency_Id]='cus'"}, "OK"},
+      {"a closed period", "", {"UPDATE *database*.[purchases_sales_master] SET [DateTime]='2020-06-01 00:00:00'"},
+       "Error: El periodo no esta abierto"},
+      {"another company's period", "",
+       {"UPDATE *database*.[purchases_sales_master] SET [DateTime]='2020-07-01 00:00:00'"},
+       "Error: El periodo no esta abierto"},
+      {"express skips the period and the account", "[PurchasesSales]\r\nSI_Express=on",
+       {"UPDATE *database*.[purchases_sales_master] SET [DateTime]='2020-06-01 00:00:00',"
+        "[GL_Account_Receivable_Payable_Id]=NULL"},
+       "OK"},
+      {"no contact", "", {"UPDATE *database*.[purchases_sales_master] SET [Customer_Supplier_Contact_Legal_Entity_Id]=''"},
+       "Error: No tiene contacto"},
+      {"another company's contact", "",
+       {"UPDATE *database*.[purchases_sales_master] SET [Customer_Supplier_Contact_Legal_Entity_Id]='k2'"},
+       "Error: contacto no existe"},
+      {"rate 0 before the local rate", "", {"UPDATE *database*.[purchases_sales_master] SET [Currency_Exchange]=0"},
+       "Error: Tipo Cambio = 0"},
+      {"no currency", "", {"UPDATE *database*.[purchases_sales_master] SET [Currency_Id]=NULL"},
+       "Error: No tiene moneda"},
+      {"another company's currency", "", {"UPDATE *database*.[purchases_sales_master] SET [Currency_Id]='cot'"},
+       "Error: La moneda no existe"},
+      {"the local currency at 1.5", "", {"UPDATE *database*.[purchases_sales_master] SET [Currency_Exchange]=1.5"},
+       "Error: Tipo de Cambio <> 1"},
+      {"dollars at 20", "", {"UPDATE *database*.[purchases_sales_master] SET [Currency_Id]='cus',[Currency_Exchange]=20"},
+       "OK"},
+      {"no business unit, not asked", "", {"UPDATE *database*.[purchases_sales_master] SET [Business_Unit_Id]=NULL"},
+       "OK"},
+      {"no business unit, asked", "[Invoice]\r\nInvoice_BU=on",
+       {"UPDATE *database*.[purchases_sales_master] SET [Business_Unit_Id]=NULL"}, "Error: No tiene unidad de negocio"},
+      {"another company's business unit", "[Invoice]\r\nInvoice_BU=ON",
+       {"UPDATE *database*.[purchases_sales_master] SET [Business_Unit_Id]='bu2'"},
+       "Error: unidad de negocio no existe"},
+      {"no account", "", {"UPDATE *database*.[purchases_sales_master] SET [GL_Account_Receivable_Payable_Id]=NULL"},
+       "Error: No tiene cuenta Clientes/Deudores/Proveedores/Acreedores"},
+      {"another company's account", "",
+       {"UPDATE *database*.[purchases_sales_master] SET [GL_Account_Receivable_Payable_Id]='g2'"},
+       "Error: Cuenta no existe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    kit.Session().ParametersEntitySet(c.parameters);
+    for (const char* sql : c.changes) kit.Exec(sql);
+    TprocessPurchasesSalesFunctions f;
+    f.SetKVRUserSession(&kit.Session());
+    EXPECT_EQ(f.ValidatePurchaseMaster("d1"), c.result);
+  }
+}
+
+TEST_F(ValidateTest, TheLineChecksInTheirOrder) {
+  const char* set = "UPDATE *database*.[purchases_sales_detail] SET ";
+  const struct {
+    const char* name;
+    std::string change;
+    const char* result;
+  } cases[] = {
+      {"all holds", "", "OK"},
+      {"no amounts, no first tax",
+       "[Document_Subtotal]=0,[Document_Tax_Sales1_Amount]=0,[Document_Tax_Sales1_Id]=NULL", "OK"},
+      {"a subtotal without its first tax", "[Document_Tax_Sales1_Amount]=0,[Document_Tax_Sales1_Id]=NULL",
+       "Error: Línea 4 no tiene declarado el impuesto de traslado 1"},
+      {"another company's tax", "[Document_Tax_Sales1_Id]='ivx'",
+       "Error: Línea 4 no tiene declarado el impuesto de traslado 1"},
+      {"a second tax amount without its tax", "[Document_Tax_Sales2_Amount]=3",
+       "Error: Línea 4 no tiene declarado el impuesto de traslado 2"},
+      {"a second tax without amount is not checked", "[Document_Tax_Sales2_Id]='gone'", "OK"},
+      {"a third tax amount", "[Document_Tax_Sales3_Amount]=1", "Error: Línea 4 no tiene declarado el impuesto de traslado 3"},
+      {"a withheld amount", "[Document_Tax_Retention1_Amount]=1,[Auxiliary_Contact_Id]=NULL",
+       "Error: Línea 4 no tiene declarado el impuesto de retención 1"},
+      {"a second withheld amount", "[Document_Tax_Retention2_Amount]=-1",
+       "Error: Línea 4 no tiene declarado el impuesto de retención 2"},
+      {"no contact", "[Auxiliary_Contact_Id]='k2'", "Error: Línea 4 le falta el contacto"},
+      {"no business unit, no account either", "[Auxiliary_Business_Unit_Id]=NULL,[Auxiliary_Account_Id]=NULL",
+       "Error: Línea 4 le falta unidad de negocio"},
+      {"no account", "[Auxiliary_Account_Id]='g2'", "Error: Línea 4 le falta la Cuenta contable"},
+      {"no currency", "[BaseItem_Currency_Id]=''", "Error: Línea 4 le falta indicar la moneda"},
+      {"no line number", "[Line]=NULL,[BaseItem_Currency_Id]='cot'", "Error: Línea 0 le falta indicar la moneda"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    kit.Session().ParametersEntitySet("");
+    if (!c.change.empty()) kit.Exec(set + c.change);
+    TprocessPurchasesSalesFunctions f;
+    f.SetKVRUserSession(&kit.Session());
+    EXPECT_EQ(f.ValidatePurchaseDetail("l1"), c.result);
+  }
+  // Express passes every line.
+  kit.Exec(std::string(set) + "[Auxiliary_Contact_Id]=NULL");
+  kit.Session().ParametersEntitySet("[PurchasesSales]\r\nSI_Express=on");
+  TprocessPurchasesSalesFunctions f;
+  f.SetKVRUserSession(&kit.Session());
+  EXPECT_EQ(f.ValidatePurchaseDetail("l1"), "OK");
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,5 +1,7 @@
 #include "standins/KVRCfdiRegister.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <mutex>
 #include <optional>
@@ -34,7 +36,10 @@ std::string Trim(const std::string& s) {
 }
 
 std::string NewId() {
-  static TKVRIdManager ids;
+  // Stand-ins started in the same second (two process stand-ins stamping
+  // at once) must not make the same ids: the process id gives the start
+  // part, not the start moment.
+  static TKVRIdManager ids(static_cast<int>(::getpid() % 100));
   return ids.NewId10();
 }
 
@@ -79,7 +84,8 @@ struct TRowWriter {
 
 void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& ACompany,
                       const std::string& AXml, const std::string& AVersion,
-                      const testcfdi::TCfdiCheck& ACheck, bool AReceived) {
+                      const testcfdi::TCfdiCheck& ACheck, bool AReceived,
+                      const TCfdiRegisterSource* ASource) {
   using Col = std::pair<std::string, std::optional<std::string>>;
   std::vector<Col> row;
   std::string serie, folio, fecha, kind, moneda, tc, subTotal, total, metodo, emisorNombre,
@@ -336,6 +342,15 @@ void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& 
          {"Status", "70"},
          {"Status_SAT", "Vigente"},
          {"MetodoPago", metodo}};
+  if (ASource)
+    for (auto& [name, value] : row) {
+      if (name == "Source_Type") value = ASource->Type;
+      if (name == "Last_Status") value = ASource->LastStatus;
+    }
+  if (ASource) {
+    row.emplace_back("Source_Id", ASource->Id);
+    row.emplace_back("Source_Text", ASource->Text);
+  }
   AW.Insert("electronic_invoice", row);
   for (const auto& l : lines) AW.Insert("electronic_invoice_detail", l);
   for (const auto& r : related) AW.Insert("electronic_invoice_cfdis_relacionados", r);
@@ -347,7 +362,8 @@ void WriteRegisterRow(TRowWriter AW, const std::string& AId, const std::string& 
 }  // namespace
 
 TCfdiInsertResult InsertCfdiIntoRegister(TKVRDatabase0& db, const std::string& entityDatabase,
-                                         const std::string& company, const std::string& xml) {
+                                         const std::string& company, const std::string& xml,
+                                         const TCfdiRegisterSource* source) {
   TCfdiInsertResult r;
   const std::string version = cfdi::CfdiVersionOf(xml);
   if (version != "3.3" && version != "3.2") {
@@ -388,7 +404,7 @@ TCfdiInsertResult InsertCfdiIntoRegister(TKVRDatabase0& db, const std::string& e
     r.Existing = true;
   } else {
     r.Id = NewId();
-    WriteRegisterRow({db, params}, r.Id, company, xml, version, check, rfc != check.RfcEmisor);
+    WriteRegisterRow({db, params}, r.Id, company, xml, version, check, rfc != check.RfcEmisor, source);
     tx.Commit();
   }
   r.Text = "OK Id:" + r.Id;

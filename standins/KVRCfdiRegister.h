@@ -17,10 +17,18 @@ struct TCfdiInsertResult {
   bool Existing = false;
 };
 
+// The document a CFDI was made from, when the process server writes it:
+// `Source_Type`, `Source_Id`, `Source_Text` and `Last_Status` of the row.
+struct TCfdiRegisterSource {
+  std::string Type, Id, Text, LastStatus;
+};
+
 // Refuses a text that is no CFDI 3.3 or 3.2, one without a stamp's UUID,
 // and one whose issuer and receiver are both not the company's RFC; a UUID
 // the company holds already answers that row.
+// The writes join a transaction the caller holds.
 TCfdiInsertResult InsertCfdiIntoRegister(TKVRDatabase0& db, const std::string& entityDatabase,
-                                         const std::string& company, const std::string& xml);
+                                         const std::string& company, const std::string& xml,
+                                         const TCfdiRegisterSource* source = nullptr);
 
 }  // namespace kvr

@@ -292,6 +292,35 @@ TTestSigner TTestSigner::Generate(const std::string& rfc, const std::string& nam
   return s;
 }
 
+TTestSigner TTestSigner::FromKeyBase64(const std::string& keyBase64, const std::string& certificateBase64) {
+  TTestSigner s;
+  const std::string keyDer = DecodeBase64(keyBase64), cerDer = DecodeBase64(certificateBase64);
+  const unsigned char* k = reinterpret_cast<const unsigned char*>(keyDer.data());
+  EVP_PKEY* key = d2i_AutoPrivateKey(nullptr, &k, static_cast<long>(keyDer.size()));
+  if (!key) throw std::runtime_error("the stored key does not open");
+  s.FKey = std::make_unique<Key>();
+  s.FKey->Pkey = key;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(cerDer.data());
+  X509* cert = d2i_X509(nullptr, &p, static_cast<long>(cerDer.size()));
+  if (!cert) throw std::runtime_error("the stored certificate does not load");
+  const bool pair = X509_check_private_key(cert, key) == 1;
+  s.FCertificateBase64 = EncodeBase64(cerDer);
+  s.FCertificateNumber = SerialDigits(cert);
+  X509_free(cert);
+  if (!pair) throw std::runtime_error("the stored key is not the certificate's");
+  return s;
+}
+
+std::string TTestSigner::KeyBase64() const {
+  if (!FKey || !FKey->Pkey) throw std::runtime_error("no key");
+  unsigned char* der = nullptr;
+  const int n = i2d_PrivateKey(FKey->Pkey, &der);
+  if (n <= 0) throw std::runtime_error("the key does not export");
+  const std::string out = EncodeBase64(std::string(reinterpret_cast<const char*>(der), static_cast<size_t>(n)));
+  OPENSSL_free(der);
+  return out;
+}
+
 std::string TTestSigner::Sign(const std::string& data, bool sha1) const {
   if (!FKey || !FKey->Pkey) throw std::runtime_error("no key to sign with");
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
@@ -576,6 +605,104 @@ std::string DraftXml(const TCfdiDraft& f) {
   }
   out += "</cfdi:Comprobante>";
   return out;
+}
+
+namespace {
+
+std::string TaxXml(const char* element, const TCfdi33Tax& t, bool withBase) {
+  std::string x = std::string("<cfdi:") + element;
+  if (withBase) x += " Base=\"" + A(t.Base) + "\"";
+  x += " Impuesto=\"" + A(t.Impuesto) + "\"";
+  // An exempt tax has no rate and no amount.
+  if (t.TipoFactor == "Exento") return x + " TipoFactor=\"Exento\"/>";
+  // A withheld total names its tax and amount only.
+  if (withBase || std::string(element) == "Traslado")
+    x += " TipoFactor=\"" + A(t.TipoFactor) + "\" TasaOCuota=\"" + A(t.TasaOCuota) + "\"";
+  return x + " Importe=\"" + A(t.Importe) + "\"/>";
+}
+
+void Opt(std::string& out, const char* name, const std::string& value) {
+  if (!value.empty()) out += std::string(" ") + name + "=\"" + A(value) + "\"";
+}
+
+}  // namespace
+
+std::string Cfdi33Xml(const TCfdi33Document& d) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out +=
+      "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
+      "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd\" Version=\"3.3\"";
+  Opt(out, "Serie", d.Serie);
+  Opt(out, "Folio", d.Folio);
+  out += " Fecha=\"" + A(d.Fecha) + "\" Sello=\"\"";
+  Opt(out, "FormaPago", d.FormaPago);
+  out += " NoCertificado=\"\" Certificado=\"\"";
+  Opt(out, "CondicionesDePago", d.CondicionesDePago);
+  out += " SubTotal=\"" + A(d.SubTotal) + "\"";
+  Opt(out, "Descuento", d.Descuento);
+  out += " Moneda=\"" + A(d.Moneda) + "\"";
+  Opt(out, "TipoCambio", d.TipoCambio);
+  out += " Total=\"" + A(d.Total) + "\" TipoDeComprobante=\"" + A(d.TipoDeComprobante) + "\"";
+  Opt(out, "MetodoPago", d.MetodoPago);
+  out += " LugarExpedicion=\"" + A(d.LugarExpedicion) + "\">";
+  if (!d.RelatedUUIDs.empty()) {
+    out += "<cfdi:CfdiRelacionados TipoRelacion=\"" + A(d.TipoRelacion) + "\">";
+    for (const auto& u : d.RelatedUUIDs) out += "<cfdi:CfdiRelacionado UUID=\"" + A(u) + "\"/>";
+    out += "</cfdi:CfdiRelacionados>";
+  }
+  out += "<cfdi:Emisor Rfc=\"" + A(d.EmisorRfc) + "\"";
+  Opt(out, "Nombre", d.EmisorNombre);
+  out += " RegimenFiscal=\"" + A(d.RegimenFiscal) + "\"/>";
+  out += "<cfdi:Receptor Rfc=\"" + A(d.ReceptorRfc) + "\"";
+  Opt(out, "Nombre", d.ReceptorNombre);
+  out += " UsoCFDI=\"" + A(d.UsoCFDI) + "\"/>";
+  out += "<cfdi:Conceptos>";
+  for (const auto& c : d.Conceptos) {
+    out += "<cfdi:Concepto ClaveProdServ=\"" + A(c.ClaveProdServ) + "\"";
+    Opt(out, "NoIdentificacion", c.NoIdentificacion);
+    out += " Cantidad=\"" + A(c.Cantidad) + "\" ClaveUnidad=\"" + A(c.ClaveUnidad) + "\"";
+    Opt(out, "Unidad", c.Unidad);
+    out += " Descripcion=\"" + A(c.Descripcion) + "\" ValorUnitario=\"" + A(c.ValorUnitario) + "\" Importe=\"" +
+           A(c.Importe) + "\"";
+    Opt(out, "Descuento", c.Descuento);
+    if (c.Traslados.empty() && c.Retenciones.empty()) {
+      out += "/>";
+      continue;
+    }
+    out += "><cfdi:Impuestos>";
+    if (!c.Traslados.empty()) {
+      out += "<cfdi:Traslados>";
+      for (const auto& t : c.Traslados) out += TaxXml("Traslado", t, true);
+      out += "</cfdi:Traslados>";
+    }
+    if (!c.Retenciones.empty()) {
+      out += "<cfdi:Retenciones>";
+      for (const auto& t : c.Retenciones) out += TaxXml("Retencion", t, true);
+      out += "</cfdi:Retenciones>";
+    }
+    out += "</cfdi:Impuestos></cfdi:Concepto>";
+  }
+  out += "</cfdi:Conceptos>";
+  if (!d.Traslados.empty() || !d.Retenciones.empty()) {
+    out += "<cfdi:Impuestos";
+    Opt(out, "TotalImpuestosRetenidos", d.TotalImpuestosRetenidos);
+    Opt(out, "TotalImpuestosTrasladados", d.TotalImpuestosTrasladados);
+    out += ">";
+    if (!d.Retenciones.empty()) {
+      out += "<cfdi:Retenciones>";
+      for (const auto& t : d.Retenciones) out += TaxXml("Retencion", t, false);
+      out += "</cfdi:Retenciones>";
+    }
+    if (!d.Traslados.empty()) {
+      out += "<cfdi:Traslados>";
+      for (const auto& t : d.Traslados) out += TaxXml("Traslado", t, false);
+      out += "</cfdi:Traslados>";
+    }
+    out += "</cfdi:Impuestos>";
+  }
+  return out + "</cfdi:Comprobante>";
 }
 
 }  // namespace kvr::testcfdi

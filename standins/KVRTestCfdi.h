@@ -35,6 +35,12 @@ class TTestSigner {
                                const std::string& cerFile);
   // A new RSA key with a self-signed certificate of its own for `rfc`.
   static TTestSigner Generate(const std::string& rfc, const std::string& name);
+  // A key as the certificate store keeps it once unscrambled (the Base64 of
+  // its PKCS#1 DER) with its certificate (Base64 of the DER); throws when
+  // either does not load or the two do not belong together.
+  static TTestSigner FromKeyBase64(const std::string& keyBase64, const std::string& certificateBase64);
+  // The key in that same form (a stand-in keeps its own key so).
+  std::string KeyBase64() const;
   // The Base64 signature of `data` (SHA-256, or SHA-1 for 3.2 seals).
   std::string Sign(const std::string& data, bool sha1 = false) const;
   const std::string& CertificateBase64() const { return FCertificateBase64; }
@@ -90,5 +96,29 @@ struct TCfdiDraft {
   std::string RetencionISR, RetencionIVA;
 };
 std::string DraftXml(const TCfdiDraft& draft);
+
+// A CFDI 3.3 of given values, as the tax authority writes one: every amount
+// is taken as given (text with its decimals), nothing is computed.
+struct TCfdi33Tax {
+  std::string Base, Impuesto, TipoFactor, TasaOCuota, Importe;  // no Base on the totals
+};
+struct TCfdi33Concept {
+  std::string ClaveProdServ, NoIdentificacion, Cantidad, ClaveUnidad, Unidad, Descripcion, ValorUnitario,
+      Importe, Descuento;  // an empty Descuento is left out
+  std::vector<TCfdi33Tax> Traslados, Retenciones;
+};
+struct TCfdi33Document {
+  std::string Serie, Folio, Fecha, FormaPago, CondicionesDePago, SubTotal, Descuento, Moneda, TipoCambio, Total;
+  std::string TipoDeComprobante = "I", MetodoPago, LugarExpedicion;
+  std::string TipoRelacion;                 // with RelatedUUIDs
+  std::vector<std::string> RelatedUUIDs;    // CfdiRelacionados
+  std::string EmisorRfc, EmisorNombre, RegimenFiscal;
+  std::string ReceptorRfc, ReceptorNombre, UsoCFDI;
+  std::vector<TCfdi33Concept> Conceptos;
+  // The document's tax totals: one per tax, rate and factor, as summed.
+  std::string TotalImpuestosTrasladados, TotalImpuestosRetenidos;
+  std::vector<TCfdi33Tax> Traslados, Retenciones;
+};
+std::string Cfdi33Xml(const TCfdi33Document& document);
 
 }  // namespace kvr::testcfdi

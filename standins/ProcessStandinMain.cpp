@@ -1,5 +1,5 @@
 // kvr_process_standin --db-ini <file> [--server-id <id>] [--interval-ms <n>]
-//                     [--temp-dir <dir>] [--once]
+//                     [--temp-dir <dir>] [--pac-dir <dir>] [--once]
 //
 // The process server's stand-in, a test and demo peer on the front end's
 // db.ini (never the product). Each cycle it
@@ -16,11 +16,18 @@
 //      "Report" (run through the queue) and "TrPayReq" (approved further in
 //      its form), and `Import_data_files` rows at 10, each claimed and ended
 //      at 9 with the text that this stand-in does not run them;
-//   4. carries out the CFDI cancellations the register asked for: a register
+//   4. stamps, in every active tenant, the approved sales invoices and
+//      credit notes (10, claimed to 11 where still 10): their CFDI 3.3 sealed
+//      with the company's stored certificate and key and stamped by this
+//      stand-in's own test PAC (its key kept in --pac-dir, the db.ini's
+//      folder by default) goes to the register, the document to 70; a
+//      failure leaves the document at 9 with the reason;
+//   5. carries out the CFDI cancellations the register asked for: a register
 //      row at 15 becomes 75 (only where it still stands at 15) with an
 //      acknowledgement of this stand-in's own in `XML_Cancel` and
-//      "Cancelado" in `Status_SAT`;
-//   5. in each active tenant, processes the approved collections and
+//      "Cancelado" in `Status_SAT`; a document at 15 whose stamped CFDI is
+//      so cancelled becomes 75 too;
+//   6. in each active tenant, processes the approved collections and
 //      payments (treasury_master at 10): each one, in one transaction,
 //      becomes 70 and adds each line's amount (times the document's rate
 //      when its currency is not the settled document's, as the open balance
@@ -53,6 +60,8 @@
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
+#include "standins/KVRStampDocuments.h"
+#include "standins/KVRTestCfdi.h"
 
 namespace {
 
@@ -71,8 +80,9 @@ std::string Now() { return TKVRDateTime::Now().SQLText(); }
 
 class TProcessStandin {
  public:
-  TProcessStandin(const std::string& dbIni, std::string serverId, const std::string& tempDir)
-      : FServerId(std::move(serverId)) {
+  TProcessStandin(const std::string& dbIni, std::string serverId, const std::string& tempDir,
+                  const std::string& pacDir)
+      : FServerId(std::move(serverId)), FPac(StandinPacSigner(pacDir)) {
     FDb.DBConnectionProperties.LoadINIFileParams(dbIni);
     FGlobal = FDb.DBConnectionProperties.GlobalDatabase;
     if (FGlobal.empty() || !KVRValidDatabaseName(FGlobal))
@@ -87,7 +97,10 @@ class TProcessStandin {
     try {
       done += RunQueuedReports();
       done += EndTenantJobs();
-      done += ForEachTenant([this](const std::string& db) { return CancelCfdi(db); });
+      done += ForEachTenant([this](const std::string& db) { return FStamper.StampWaiting(db); });
+      done += ForEachTenant([this](const std::string& db) {
+        return CancelCfdi(db) + FStamper.FollowCancellations(db);
+      });
     } catch (const std::exception& e) {
       // The cycle's own reads failed (the database went away): the next
       // cycle tries again.
@@ -452,12 +465,14 @@ class TProcessStandin {
   std::string FGlobal;
   TKVRServerController FServer;
   TKVRDatabase0 FDb;
+  testcfdi::TTestSigner FPac;
+  TDocumentStamper FStamper{FDb, FPac, FGlobal};
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dbIni, serverId = "1", tempDir;
+  std::string dbIni, serverId = "1", tempDir, pacDir;
   int intervalMs = 2000;
   bool once = false;
   for (int i = 1; i < argc; ++i) {
@@ -471,6 +486,8 @@ int main(int argc, char** argv) {
       serverId = argv[++i];
     else if (a == "--temp-dir" && value)
       tempDir = argv[++i];
+    else if (a == "--pac-dir" && value)
+      pacDir = argv[++i];
     else if (a == "--interval-ms" && value)
       intervalMs = std::atoi(argv[++i]);
     else
@@ -479,7 +496,7 @@ int main(int argc, char** argv) {
   if (dbIni.empty() || serverId.empty() || serverId.size() > 10 || intervalMs < 10) {
     std::cerr
         << "usage: kvr_process_standin --db-ini <file> [--server-id <id>] [--interval-ms <n>] "
-           "[--temp-dir <dir>] [--once]\n";
+           "[--temp-dir <dir>] [--pac-dir <dir>] [--once]\n";
     return 2;
   }
   std::signal(SIGTERM, OnStop);
@@ -495,7 +512,8 @@ int main(int argc, char** argv) {
   }
   int rc = 0;
   try {
-    TProcessStandin standin(dbIni, serverId, own + "/");
+    if (pacDir.empty()) pacDir = fs::absolute(dbIni).parent_path().string();
+    TProcessStandin standin(dbIni, serverId, own + "/", pacDir);
     Log("server " + serverId + " on " + dbIni + (once ? " (one cycle)" : ""));
     do {
       standin.Cycle();

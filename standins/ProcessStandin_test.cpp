@@ -23,6 +23,8 @@
 #include "admin/formDeveloperConsole.h"
 #include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/KVRReportManager.h"
+#include "cfdi/model/cfdi.Main.h"
+#include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/foundation/KVR.Zip.h"
@@ -359,6 +361,200 @@ TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactive
       << console.memProcesses.Text;
   EXPECT_EQ(kit.Rows("SELECT [Last_Status] FROM *globaldatabase*.[process_server] WHERE [Id]='t0'"),
             std::vector<std::string>{"OK: 2"});
+}
+
+
+// The output of a shell command (the outside tools that read a CFDI).
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+class ProcessStandinStamp : public ProcessStandin {
+ protected:
+  void SetUp() override {
+    ProcessStandin::SetUp();
+    if (IsSkipped()) return;
+    const std::string certs = Env("KVR_SOURCE_DIR") + "/tests/fixtures/cfdi-reference/certs/EKU9003173C9";
+    // The company's seal as the certificate form stores it: the certificate
+    // in Base64, the key unlocked and scrambled.
+    const std::string cer = Shell("base64 -w0 '" + certs + ".cer'");
+    const std::string key = Shell("openssl pkcs8 -inform DER -in '" + certs +
+                                  ".key' -passin pass:12345678a -traditional -outform DER | base64 -w0");
+    ASSERT_FALSE(cer.empty());
+    ASSERT_FALSE(key.empty());
+    kit.Exec("UPDATE *database*.[legal_entities] SET [Tax_Id]='EKU9003173C9',[Name]='ESCUELA KEMPER URGATE',"
+             "[Zip_Code]='06600',[SAT_RegimenFiscal_Id]='601' WHERE [Id]='c1'");
+    kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id],[Zip_Code],"
+             "[SAT_RegimenFiscal_Id]) VALUES ('c2','c2','Sin Sello SA','SSE010101AAA','06600','601')");
+    kit.Exec("INSERT INTO *database*.[certificates] ([Id],[Company],[Number],[Public_Base64],[Private_Base64],"
+             "[ValidTo]) VALUES ('cer1','c1','30001000000500003416','" + cer + "','" +
+             ScrambleText(key, ScramblerSettings().CertificateKey) + "','2027-05-18 11:43:51')");
+    kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Local_Currency]) VALUES "
+             "('cmx','c1','MXN',1),('cm2','c2','MXN',1)");
+    kit.Exec("INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
+             "('cust1','c1','Comercial del Centro','CCE010101AB1'),('cust2','c2','Otro','OTR010101AB1')");
+  }
+  // A document at `status` with `lines` lines of 2 units at 100.50 with IVA
+  // 16 % (the second also with IVA withheld), their SAT keys unless `keys`
+  // is off.
+  void Document(const std::string& id, const std::string& type, int number, int status, int lines = 2,
+                bool keys = true, const std::string& company = "c1") {
+    const std::string cur = company == "c1" ? "cmx" : "cm2", cust = company == "c1" ? "cust1" : "cust2";
+    double sub = 0, tax = 0, ret = 0;
+    for (int l = 1; l <= lines; ++l) {
+      sub += 201;
+      tax += 32.16;
+      if (l == 2) ret += 21.44;
+      kit.Exec(
+          "INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+          "[Description],[Quantity],[Document_Unit_Cost_Price],[Document_Subtotal],[SAT_ClaveProdServ],"
+          "[SAT_ClaveUnidad],[Document_Tax_Sales1_Id],[Document_Tax_Sales1_Base],[Document_Tax_Sales1_Amount],"
+          "[Document_Tax_Sales1_Percentage],[Document_Tax_Sales1_Impuestos],[Document_Tax_Sales1_TipoFactor],"
+          "[Document_Tax_Retention1_Id],[Document_Tax_Retention1_Base],[Document_Tax_Retention1_Amount],"
+          "[Document_Tax_Retention1_Percentage],[Document_Tax_Retention1_Impuestos],"
+          "[Document_Tax_Retention1_TipoFactor]) VALUES ('" + id + "l" + std::to_string(l) + "','" + company + "','" +
+          id + "'," + std::to_string(l) + ",'Artículo " + std::to_string(l) + "',2,100.5,201," +
+          (keys ? "'43211500','H87'" : "'',''") + ",'iva',201,32.16,0.16,'002','Tasa'," +
+          (l == 2 ? "'riva',201,21.44,0.106667,'002','Tasa'" : "NULL,NULL,NULL,NULL,NULL,NULL") + ")");
+    }
+    char totals[160];
+    std::snprintf(totals, sizeof totals, "%.2f,%.2f,%.2f,%.2f", sub, tax, ret, sub + tax - ret);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime],[Currency_Id],[Currency_Exchange],[Customer_Supplier_Contact_Legal_Entity_Id],"
+             "[SAT_FormaPago_Id],[SAT_MetodoPago_Id],[SAT_UsoCFDI_Id],[Total_Subtotal],[Total_Tax_Sales],"
+             "[Total_Tax_Retentions],[Total_Amount]) VALUES ('" + id + "','" + company + "','" + type + "'," +
+             std::to_string(number) + "," + std::to_string(status) + ",'2026-03-04 10:11:12','" + cur + "',1,'" +
+             cust + "','03','PUE','G03'," + totals + ")");
+  }
+  std::string Doc(const std::string& id) {
+    const auto r = kit.Rows("SELECT [Status],[Serie_Folio],[Last_Status] FROM *database*.[purchases_sales_master] "
+                            "WHERE [Id]='" + id + "'");
+    return r.empty() ? "-" : r[0];
+  }
+  // The register rows of a document: Type_Code|Source_Type|Status|Total.
+  std::vector<std::string> Register(const std::string& id) {
+    // (The total at two decimals: MariaDB keeps the column's four.)
+    return kit.Rows("SELECT [Type_Code],[Source_Type],[Status],ROUND([Total_Amount],2) FROM "
+                    "*database*.[electronic_invoice] WHERE [Source_Id]='" + id + "'");
+  }
+  std::string Column(const std::string& id, const std::string& column) {
+    const auto r =
+        kit.Rows("SELECT [" + column + "] FROM *database*.[electronic_invoice] WHERE [Source_Id]='" + id + "'");
+    return r.empty() ? "" : r[0];
+  }
+  // Both seals checked by xsltproc and openssl against the CFDI's own
+  // certificate and the stand-in's PAC certificate.
+  std::string Verify(const std::string& id) {
+    std::ofstream(dir.Dir() + id + ".xml", std::ios::binary) << Column(id, "XML");
+    std::ifstream pac(dir.Dir() + "kvr_standin_pac.txt");
+    std::string pacKey, pacCer;
+    std::getline(pac, pacKey);
+    std::getline(pac, pacCer);
+    std::ofstream(dir.Dir() + "pac.b64") << pacCer;
+    const std::string src = Env("KVR_SOURCE_DIR");
+    return Shell("/usr/bin/python3 '" + src + "/standins/verify_stamped_cfdi.py' '" + dir.Dir() + id + ".xml' '" +
+                 dir.Dir() + "pac.b64' '" + src + "/tests/fixtures/cfdi-reference' 2>&1");
+  }
+};
+
+TEST_F(ProcessStandinStamp, AnApprovedInvoiceAndItsCreditNoteAreStampedWithTheCompanysSealOnce) {
+  Document("si1", "SI", 7, 10);
+  Document("si0", "SI", 8, 0);    // a draft stays
+  Document("pi1", "PI", 9, 10);   // other types stay at 10
+  Once();
+  EXPECT_EQ(Doc("si1").substr(0, 6), "70|7|O");
+  EXPECT_EQ(Register("si1"), (std::vector<std::string>{"ECfdi33In|SIIn1|70|444.88"}));
+  EXPECT_EQ(Doc("si0"), "0||");
+  EXPECT_EQ(Doc("pi1"), "10||");
+  EXPECT_TRUE(Register("pi1").empty());
+  const std::string checked = Verify("si1");
+  EXPECT_NE(checked.find("OK Sello ||3.3|"), std::string::npos) << checked;
+  EXPECT_NE(checked.find("OK SelloSAT"), std::string::npos) << checked;
+  EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
+  // The CFDI model reads it back with the document's values.
+  cfdi::TCfdi33 c;
+  ASSERT_TRUE(c.LoadFromString(Column("si1", "XML"))) << c.LastError;
+  EXPECT_EQ(c.CFDPriv->Total(), "444.88");
+  EXPECT_EQ(c.CFDPriv->TipoDeComprobante(), "I");
+  EXPECT_EQ(c.CFDPriv->Emisor()->Rfc(), "EKU9003173C9");
+  EXPECT_EQ(c.UUID, Column("si1", "UUID"));
+  EXPECT_EQ(Column("si1", "Unique_Id").empty(), false);
+  const std::string source = Column("si1", "Source_Text");
+  for (const char* key : {"[Comprobante]", "[Emisor]", "[Receptor]", "[Concepto1]", "[Concepto2]", "[Impuestos]",
+                          "Total=444.88", "ClaveProdServ=43211500"})
+    EXPECT_NE(source.find(key), std::string::npos) << key;
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice_detail] D JOIN "
+                     "*database*.[electronic_invoice] E ON E.[Id]=D.[Electronic_Invoice_Id] WHERE "
+                     "E.[Source_Id]='si1'"),
+            (std::vector<std::string>{"2"}));
+
+  // A credit note on it names its UUID.
+  Document("sc1", "SC", 3, 10, 1);
+  const std::string ein = kit.Rows("SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Source_Id]='si1'")[0];
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master_sat_cfdirelacionados] ([Id],[purchases_sales_id],"
+           "[electronic_invoice_id],[company]) VALUES ('r1','sc1','" + ein + "','c1')");
+  Once();
+  EXPECT_EQ(Register("sc1"), (std::vector<std::string>{"ECfdi33Eg|SIIn1|70|233.16"}));
+  const std::string xml = Column("sc1", "XML");
+  EXPECT_NE(xml.find("<cfdi:CfdiRelacionado UUID=\"" + Column("si1", "UUID") + "\"/>"), std::string::npos);
+  EXPECT_EQ(Verify("sc1").find("FAIL"), std::string::npos);
+  // Run again, nothing is stamped twice.
+  Once();
+  EXPECT_EQ(Register("si1").size(), 1u);
+  EXPECT_EQ(Register("sc1").size(), 1u);
+}
+
+TEST_F(ProcessStandinStamp, WhatCannotBeStampedEndsAt9WithItsReasonAndNoRegisterRow) {
+  Document("nok", "SI", 1, 10, 2, false);             // a line without SAT keys
+  Document("ncer", "SI", 1, 10, 1, true, "c2");       // a company without seal
+  Once();
+  EXPECT_EQ(Doc("nok"), "9||Error: La línea 1 no tiene las claves SAT de producto y unidad");
+  EXPECT_EQ(Doc("ncer"), "9||Error: La empresa no tiene certificado de sello con su llave privada");
+  EXPECT_TRUE(Register("nok").empty());
+  EXPECT_TRUE(Register("ncer").empty());
+}
+
+TEST_F(ProcessStandinStamp, AStampThatFailsMidwayLeavesNoRegisterRow) {
+  Document("mid", "SI", 40, 10);
+  // The register's concept rows out of reach: its header row is written,
+  // then the concepts fail in the same transaction.
+  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
+  kit.Exec(std::string("ALTER TABLE *database*.[electronic_invoice_detail] RENAME TO ") +
+           (mysql ? "*database*.[eid_off]" : "[eid_off]"));
+  Once();
+  kit.Exec(std::string("ALTER TABLE *database*.[eid_off] RENAME TO ") +
+           (mysql ? "*database*.[electronic_invoice_detail]" : "[electronic_invoice_detail]"));
+  EXPECT_EQ(Doc("mid").substr(0, 9), "9||Error:");
+  EXPECT_TRUE(Register("mid").empty());
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(ProcessStandinStamp, TwoStandinsStampEachDocumentOnce) {
+  for (int i = 0; i < 6; ++i) Document("s" + std::to_string(i), "SI", 20 + i, 10, 1);
+  Once(2);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Register("s" + std::to_string(i)).size(), 1u) << i << " " << Doc("s" + std::to_string(i));
+    EXPECT_EQ(Doc("s" + std::to_string(i)).substr(0, 2), "70") << i;
+  }
+}
+
+TEST_F(ProcessStandinStamp, ACancelledCfdiCarriesItsDocumentAlong) {
+  Document("sx", "SI", 30, 10, 1);
+  Once();
+  ASSERT_EQ(Register("sx").size(), 1u);
+  // The editor asked for the cancellation: document and register row at 15.
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=15 WHERE [Id]='sx'");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=15 WHERE [Source_Id]='sx'");
+  Once();
+  EXPECT_EQ(Register("sx")[0].substr(0, 21), "ECfdi33In|SIIn1|75|23");
+  EXPECT_EQ(Doc("sx").substr(0, 3), "75|");
 }
 
 }  // namespace

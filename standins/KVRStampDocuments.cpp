@@ -1,0 +1,385 @@
+#include "standins/KVRStampDocuments.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Scrambler.h"
+#include "standins/KVRCfdiRegister.h"
+#include "standins/KVRTestCfdi.h"
+
+namespace kvr {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testcfdi::TCfdi33Concept;
+using testcfdi::TCfdi33Document;
+using testcfdi::TCfdi33Tax;
+
+constexpr const char* kTag = "ProcessStandin Stamp";
+
+// A refusal of the document: it ends at 9 with this text.
+struct TRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+double Num(const TDataSet& ds, const std::string& field) {
+  const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
+  if (!f || f->IsNull() || f->AsString().empty()) return 0;
+  try {
+    return f->AsFloat();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string Money2(double v) { return TKVRMoney4::FromDouble(v).ToString(2); }
+
+// A quantity or unit price: up to six decimals, at least two... as written
+// by the documents (trailing zeros dropped, never below the cents).
+std::string Decimal6(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  std::string s = buf;
+  while (s.size() > 1 && s.back() == '0' && s.find('.') != std::string::npos && s.size() - s.find('.') > 3)
+    s.pop_back();
+  return s;
+}
+
+std::string Rate6(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  return buf;
+}
+
+std::string FechaOf(const std::string& stored) {
+  std::string d = stored.substr(0, 19);
+  if (d.size() == 10) d += " 00:00:00";
+  if (d.size() > 10) d[10] = 'T';
+  return d;
+}
+
+class TRows {
+ public:
+  TRows(TKVRDatabase0& db, std::string global, std::string entity) : FDb(db) {
+    FParams.GlobalDatabase = std::move(global);
+    FParams.EntityDatabase = std::move(entity);
+  }
+  void Open(TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
+    const std::string status = FDb.OpenDatasetParams(&q, sql, "", "", kTag, FParams, values);
+    if (status != "OK") throw std::runtime_error(status);
+  }
+  std::int64_t Exec(const std::string& sql, const TKVRSQLParams& values) {
+    TKVRQuery q(kTag);
+    const std::string status = FDb.ExecuteQueryParams(&q, sql, FParams, values);
+    if (status != "OK") throw std::runtime_error(status);
+    return q.RowsAffected();
+  }
+  // A SAT key of a global catalogue by the id the record holds; the id
+  // itself when the catalogue keys its rows by the key.
+  std::string SatKey(const char* table, const char* column, const std::string& id) {
+    if (id.empty()) return {};
+    TKVRQuery q(kTag);
+    Open(q, std::string("SELECT [") + column + "] FROM *globaldatabase*.[" + table + "] WHERE [Id]=?", {id});
+    const std::string key = FieldText(q, column);
+    return key.empty() ? id : key;
+  }
+
+ private:
+  TKVRDatabase0& FDb;
+  TKVRUserSesionParams FParams;
+};
+
+// The source text's keys of a tax of a line or of the totals.
+void SourceTax(std::string& out, const std::string& prefix, const TCfdi33Tax& t, bool withBase) {
+  if (withBase) out += prefix + "_Base=" + t.Base + "\r\n";
+  out += prefix + "_Impuesto=" + t.Impuesto + "\r\n";
+  if (!t.TipoFactor.empty()) out += prefix + "_TipoFactor=" + t.TipoFactor + "\r\n";
+  if (!t.TasaOCuota.empty()) out += prefix + "_TasaOCuota=" + t.TasaOCuota + "\r\n";
+  if (!t.Importe.empty()) out += prefix + "_Importe=" + t.Importe + "\r\n";
+}
+
+void Key(std::string& out, const char* name, const std::string& value) {
+  if (!value.empty()) out += std::string(name) + "=" + value + "\r\n";
+}
+
+// The CFDI source text of the document's values, section by section.
+std::string SourceText(const TCfdi33Document& d) {
+  std::string out = "[Comprobante]\r\nVersion=3.3\r\n";
+  Key(out, "Serie", d.Serie);
+  Key(out, "Folio", d.Folio);
+  Key(out, "Fecha", d.Fecha);
+  Key(out, "FormaPago", d.FormaPago);
+  Key(out, "CondicionesDePago", d.CondicionesDePago);
+  Key(out, "SubTotal", d.SubTotal);
+  Key(out, "Descuento", d.Descuento);
+  Key(out, "Moneda", d.Moneda);
+  Key(out, "TipoCambio", d.TipoCambio);
+  Key(out, "Total", d.Total);
+  Key(out, "TipoDeComprobante", d.TipoDeComprobante);
+  Key(out, "MetodoPago", d.MetodoPago);
+  Key(out, "LugarExpedicion", d.LugarExpedicion);
+  if (!d.RelatedUUIDs.empty()) {
+    out += "[Cfdirelacionados]\r\nTipoRelacion=" + d.TipoRelacion + "\r\n";
+    for (size_t i = 0; i < d.RelatedUUIDs.size(); ++i)
+      out += "UUID" + std::to_string(i + 1) + "=" + d.RelatedUUIDs[i] + "\r\n";
+  }
+  out += "[Emisor]\r\n";
+  Key(out, "Rfc", d.EmisorRfc);
+  Key(out, "Nombre", d.EmisorNombre);
+  Key(out, "RegimenFiscal", d.RegimenFiscal);
+  out += "[Receptor]\r\n";
+  Key(out, "Rfc", d.ReceptorRfc);
+  Key(out, "Nombre", d.ReceptorNombre);
+  Key(out, "UsoCFDI", d.UsoCFDI);
+  for (size_t i = 0; i < d.Conceptos.size(); ++i) {
+    const auto& c = d.Conceptos[i];
+    out += "[Concepto" + std::to_string(i + 1) + "]\r\n";
+    Key(out, "ClaveProdServ", c.ClaveProdServ);
+    Key(out, "NoIdentificacion", c.NoIdentificacion);
+    Key(out, "Cantidad", c.Cantidad);
+    Key(out, "ClaveUnidad", c.ClaveUnidad);
+    Key(out, "Descripcion", c.Descripcion);
+    Key(out, "ValorUnitario", c.ValorUnitario);
+    Key(out, "Importe", c.Importe);
+    Key(out, "Descuento", c.Descuento);
+    for (size_t t = 0; t < c.Traslados.size(); ++t)
+      SourceTax(out, "Traslado" + std::to_string(t + 1), c.Traslados[t], true);
+    for (size_t t = 0; t < c.Retenciones.size(); ++t)
+      SourceTax(out, "Retencion" + std::to_string(t + 1), c.Retenciones[t], true);
+  }
+  out += "[Impuestos]\r\n";
+  Key(out, "TotalImpuestosTrasladados", d.TotalImpuestosTrasladados);
+  Key(out, "TotalImpuestosRetenidos", d.TotalImpuestosRetenidos);
+  for (size_t t = 0; t < d.Traslados.size(); ++t)
+    SourceTax(out, "Traslado" + std::to_string(t + 1), d.Traslados[t], false);
+  for (size_t t = 0; t < d.Retenciones.size(); ++t)
+    SourceTax(out, "Retencion" + std::to_string(t + 1), d.Retenciones[t], false);
+  out += "[Extras]\r\nOrigen=kvr_process_standin\r\n";
+  return out;
+}
+
+}  // namespace
+
+testcfdi::TTestSigner StandinPacSigner(const std::string& folder) {
+  const fs::path file = fs::path(folder) / "kvr_standin_pac.txt";
+  auto load = [&file]() {
+    std::ifstream in(file);
+    std::string key, cer;
+    std::getline(in, key);
+    std::getline(in, cer);
+    return testcfdi::TTestSigner::FromKeyBase64(key, cer);
+  };
+  if (fs::exists(file)) return load();
+  auto made = testcfdi::TTestSigner::Generate("SAT970701NN3", "Proveedor de certificacion de prueba");
+  fs::create_directories(folder);
+  const fs::path tmp = file.string() + "." + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << made.KeyBase64() << "\n" << made.CertificateBase64() << "\n";
+  }
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write);
+  // The first stand-in to lay its key down gives every stand-in theirs.
+  const bool first = ::link(tmp.c_str(), file.c_str()) == 0;
+  std::error_code ignored;
+  fs::remove(tmp, ignored);
+  return first ? std::move(made) : load();
+}
+
+TDocumentStamper::TDocumentStamper(TKVRDatabase0& db, const testcfdi::TTestSigner& pac,
+                                   const std::string& globalDatabase)
+    : FDb(db), FPac(pac), FGlobal(globalDatabase) {}
+
+int TDocumentStamper::StampWaiting(const std::string& entityDatabase) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  TKVRQuery waiting(kTag);
+  rows.Open(waiting,
+            "SELECT [Id] FROM *database*.[purchases_sales_master] WHERE [Status]=10 AND [Type_Code] IN ('SI','SC') "
+            "ORDER BY [DateTime],[Id]",
+            {});
+  std::vector<std::string> ids;
+  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
+  int done = 0;
+  for (const auto& id : ids) {
+    // Taken only where it still waits: two stand-ins never stamp one twice.
+    if (rows.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10", {id}) !=
+        1)
+      continue;
+    ++done;
+    const std::string result = Stamp(entityDatabase, id);
+    if (result != "OK")
+      rows.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=9, [Last_Status]=? WHERE [Id]=? AND "
+                "[Status]=11",
+                {result.substr(0, 100), id});
+  }
+  return done;
+}
+
+std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std::string& documentId) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  try {
+    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag), certificate(kTag), currency(kTag);
+    rows.Open(doc, "SELECT * FROM *database*.[purchases_sales_master] WHERE [Id]=?", {documentId});
+    if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
+    const std::string companyId = FieldText(doc, "Company"), type = FieldText(doc, "Type_Code");
+    rows.Open(company, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", {companyId});
+    rows.Open(customer, "SELECT [Tax_Id],[Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
+              {FieldText(doc, "Customer_Supplier_Contact_Legal_Entity_Id")});
+    rows.Open(currency, "SELECT [Code] FROM *database*.[currencies] WHERE [Id]=?", {FieldText(doc, "Currency_Id")});
+    rows.Open(certificate,
+              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
+              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
+              {companyId});
+    if (certificate.IsEmpty())
+      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
+    testcfdi::TTestSigner issuer;
+    try {
+      const std::string key =
+          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
+      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
+    } catch (const std::exception&) {
+      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
+    }
+    const std::string rfc = FieldText(company, "Tax_Id");
+    if (rfc.empty()) throw TRefused("Error: La empresa no tiene RFC");
+    if (FieldText(customer, "Tax_Id").empty()) throw TRefused("Error: El cliente no tiene RFC");
+
+    TCfdi33Document d;
+    TKVRQuery serie(kTag);
+    rows.Open(serie, "SELECT [Serie] FROM *database*.[series] WHERE [Id]=?", {FieldText(doc, "Serie")});
+    d.Serie = FieldText(serie, "Serie");
+    d.Folio = std::to_string(static_cast<long long>(Num(doc, "Number")));
+    d.Fecha = FechaOf(FieldText(doc, "DateTime"));
+    d.FormaPago = rows.SatKey("sat_formapago", "c_FormaPago", FieldText(doc, "SAT_FormaPago_Id"));
+    d.MetodoPago = rows.SatKey("sat_metodopago", "c_MetodoPago", FieldText(doc, "SAT_MetodoPago_Id"));
+    d.Moneda = FieldText(currency, "Code").empty() ? "MXN" : FieldText(currency, "Code");
+    if (d.Moneda != "MXN") d.TipoCambio = Decimal6(Num(doc, "Currency_Exchange"));
+    d.SubTotal = Money2(Num(doc, "Total_Subtotal"));
+    if (Num(doc, "Total_Discount") != 0) d.Descuento = Money2(Num(doc, "Total_Discount"));
+    d.Total = Money2(Num(doc, "Total_Amount"));
+    d.TipoDeComprobante = type == "SC" ? "E" : "I";
+    d.LugarExpedicion = FieldText(company, "Zip_Code");
+    if (d.LugarExpedicion.empty()) throw TRefused("Error: La empresa no tiene código postal");
+    d.EmisorRfc = rfc;
+    d.EmisorNombre = FieldText(company, "Name");
+    d.RegimenFiscal = rows.SatKey("sat_regimenfiscal", "c_RegimenFiscal", FieldText(company, "SAT_RegimenFiscal_Id"));
+    if (d.RegimenFiscal.empty()) throw TRefused("Error: La empresa no tiene régimen fiscal");
+    d.ReceptorRfc = FieldText(customer, "Tax_Id");
+    d.ReceptorNombre = FieldText(customer, "Name");
+    d.UsoCFDI = rows.SatKey("sat_usocfdi", "c_UsoCFDI", FieldText(doc, "SAT_UsoCFDI_Id"));
+    if (d.UsoCFDI.empty()) d.UsoCFDI = "G03";
+    if (type == "SC") {
+      TKVRQuery related(kTag);
+      rows.Open(related,
+                "SELECT E.[UUID] FROM *database*.[purchases_sales_master_sat_cfdirelacionados] R JOIN "
+                "*database*.[electronic_invoice] E ON E.[Id]=R.[electronic_invoice_id] WHERE R.[purchases_sales_id]=? "
+                "ORDER BY R.[Id]",
+                {documentId});
+      for (related.First(); !related.Eof(); related.Next())
+        if (const std::string u = FieldText(related, "UUID"); !u.empty()) d.RelatedUUIDs.push_back(u);
+      if (!d.RelatedUUIDs.empty()) {
+        d.TipoRelacion = rows.SatKey("sat_tiporelacion", "c_TipoRelacion", FieldText(doc, "SAT_TipoRelacion_Id"));
+        if (d.TipoRelacion.empty()) d.TipoRelacion = "01";
+      }
+    }
+    rows.Open(lines,
+              "SELECT D.*, I.[Item_Number] FROM *database*.[purchases_sales_detail] D LEFT JOIN *database*.[items] I "
+              "ON I.[Id]=D.[Item_Id] WHERE D.[Purchases_Sales_Id]=? ORDER BY D.[Line],D.[Id]",
+              {documentId});
+    if (lines.IsEmpty()) throw TRefused("Error: El documento no tiene líneas");
+    // The document's totals of each tax, rate and factor.
+    std::map<std::tuple<std::string, std::string, std::string>, TKVRMoney4> transferred;
+    std::map<std::string, TKVRMoney4> withheld;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      TCfdi33Concept c;
+      const std::string line = std::to_string(static_cast<long long>(Num(lines, "Line")));
+      c.ClaveProdServ = rows.SatKey("sat_claveprodserv", "c_ClaveProdServ", FieldText(lines, "SAT_ClaveProdServ"));
+      c.ClaveUnidad = rows.SatKey("sat_claveunidad", "c_ClaveUnidad", FieldText(lines, "SAT_ClaveUnidad"));
+      if (c.ClaveProdServ.empty() || c.ClaveUnidad.empty())
+        throw TRefused("Error: La línea " + line + " no tiene las claves SAT de producto y unidad");
+      c.NoIdentificacion = FieldText(lines, "Item_Number");
+      c.Cantidad = Decimal6(Num(lines, "Quantity"));
+      c.Descripcion = FieldText(lines, "Description");
+      if (c.Descripcion.find_first_not_of(' ') == std::string::npos) c.Descripcion = c.NoIdentificacion;
+      c.ValorUnitario = Decimal6(Num(lines, "Document_Unit_Cost_Price"));
+      c.Importe = Money2(Num(lines, "Document_Subtotal"));
+      if (Num(lines, "Document_Discount_Amount") != 0) c.Descuento = Money2(Num(lines, "Document_Discount_Amount"));
+      for (int n = 1; n <= 3; ++n) {
+        const std::string p = "Document_Tax_Sales" + std::to_string(n) + "_";
+        if (FieldText(lines, p + "Id").empty() || FieldText(lines, p + "Impuestos").empty()) continue;
+        TCfdi33Tax t{Money2(Num(lines, p + "Base")), FieldText(lines, p + "Impuestos"), FieldText(lines, p + "TipoFactor"),
+                     Rate6(Num(lines, p + "Percentage")), Money2(Num(lines, p + "Amount"))};
+        if (t.TipoFactor.empty()) t.TipoFactor = "Tasa";
+        if (t.TipoFactor != "Exento")
+          transferred[{t.Impuesto, t.TipoFactor, t.TasaOCuota}] += TKVRMoney4::FromDouble(Num(lines, p + "Amount"));
+        c.Traslados.push_back(t);
+      }
+      for (int n = 1; n <= 2; ++n) {
+        const std::string p = "Document_Tax_Retention" + std::to_string(n) + "_";
+        if (FieldText(lines, p + "Id").empty() || FieldText(lines, p + "Impuestos").empty()) continue;
+        TCfdi33Tax t{Money2(Num(lines, p + "Base")), FieldText(lines, p + "Impuestos"), FieldText(lines, p + "TipoFactor"),
+                     Rate6(Num(lines, p + "Percentage")), Money2(Num(lines, p + "Amount"))};
+        if (t.TipoFactor.empty()) t.TipoFactor = "Tasa";
+        withheld[t.Impuesto] += TKVRMoney4::FromDouble(Num(lines, p + "Amount"));
+        c.Retenciones.push_back(t);
+      }
+      d.Conceptos.push_back(std::move(c));
+    }
+    TKVRMoney4 sumT, sumR;
+    for (const auto& [k, v] : transferred) {
+      d.Traslados.push_back({"", std::get<0>(k), std::get<1>(k), std::get<2>(k), v.ToString(2)});
+      sumT += v;
+    }
+    for (const auto& [k, v] : withheld) {
+      d.Retenciones.push_back({"", k, "", "", v.ToString(2)});
+      sumR += v;
+    }
+    if (!d.Traslados.empty()) d.TotalImpuestosTrasladados = sumT.ToString(2);
+    if (!d.Retenciones.empty()) d.TotalImpuestosRetenidos = sumR.ToString(2);
+
+    const std::string source = SourceText(d);
+    const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
+    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
+    if (stampedAt.size() > 10) stampedAt[10] = 'T';
+    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), stampedAt, FPac);
+    const TCfdiRegisterSource from{"SIIn1", documentId, source, "OK: timbrado por el servidor de procesos de prueba"};
+    TKVRDBTransaction tx(FDb.DBConnection());
+    const TCfdiInsertResult inserted = InsertCfdiIntoRegister(FDb, entityDatabase, companyId, xml, &from);
+    if (inserted.Id.empty()) throw TRefused(inserted.Text);
+    const std::string serieFolio = d.Serie.empty() ? d.Folio : d.Serie + "-" + d.Folio;
+    if (rows.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=70, [Serie_Folio]=?, [Last_Status]=? "
+                  "WHERE [Id]=? AND [Status]=11",
+                  {serieFolio, "OK: CFDI " + inserted.Id, documentId}) != 1)
+      throw TRefused("Error: el documento ya no estaba en proceso");
+    tx.Commit();
+    return "OK";
+  } catch (const TRefused& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
+}
+
+int TDocumentStamper::FollowCancellations(const std::string& entityDatabase) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  // Only where the document still waits at 15 for its cancellation.
+  return static_cast<int>(rows.Exec(
+      "UPDATE *database*.[purchases_sales_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN (SELECT E.[Source_Id] "
+      "FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='SIIn1' AND E.[Status]=75)",
+      {}));
+}
+
+}  // namespace kvr

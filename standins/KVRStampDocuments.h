@@ -1,0 +1,43 @@
+// The process server's stamping of approved documents, for its stand-in
+// (never the product): a sales invoice ("SI") or credit note ("SC") at 10 is
+// claimed (10 to 11 only where it still stands at 10), its CFDI source text
+// and its CFDI 3.3 are written from its rows, sealed with the company's
+// certificate and key from the certificate store, stamped by the stand-in's
+// own test PAC and put in the register ("SIIn1" as the source, status 70);
+// the document ends at 70 with its series and folio, or at 9 with the
+// reason and no register row. The cancellation of such a register row
+// (75) carries its document at 15 along.
+#pragma once
+
+#include <string>
+
+namespace kvr {
+
+class TKVRDatabase0;
+namespace testcfdi {
+class TTestSigner;
+}
+
+// The stand-in's PAC: its key and certificate kept in `folder` (made once,
+// shared by the stand-ins of that folder).
+testcfdi::TTestSigner StandinPacSigner(const std::string& folder);
+
+class TDocumentStamper {
+ public:
+  // `globalDatabase` is read at each call (its owner may set it later).
+  TDocumentStamper(TKVRDatabase0& db, const testcfdi::TTestSigner& pac, const std::string& globalDatabase);
+  // Every waiting SI and SC of the entity database; answers how many it
+  // took (stamped or failed).
+  int StampWaiting(const std::string& entityDatabase);
+  // One document, already claimed at 11: "OK" or the reason it failed.
+  std::string Stamp(const std::string& entityDatabase, const std::string& documentId);
+  // The documents at 15 whose "SIIn1" register row is cancelled (75).
+  int FollowCancellations(const std::string& entityDatabase);
+
+ private:
+  TKVRDatabase0& FDb;
+  const testcfdi::TTestSigner& FPac;
+  const std::string& FGlobal;
+};
+
+}  // namespace kvr
