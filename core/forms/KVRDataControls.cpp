@@ -82,14 +82,12 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
   return true;
 }
 
-void TIWDBEdit::ValidatePosted(const web::PostedValues& v) const {
-  web::TIWEdit::ValidatePosted(v);
-  if (!v.Has(Name()) || KVRAcceptsText(Kind, v.Get(Name()))) return;
-  const std::string value = v.Get(Name());
-  // Only what the browser may send here is told back: the box's own value.
+std::string TIWDBEdit::Refusal(const std::string& text, const std::string& caption) const {
+  if (KVRAcceptsText(Kind, text)) return {};
+  // Only what the browser may send here is told back: the box's own text.
   if (Kind == TKVRDBEditKind::Date)
-    throw web::EventRefused("Error: fecha no válida en " + Name() + " (aaaa-mm-dd): " + value.substr(0, 40));
-  throw web::EventRefused("Error: número no válido en " + Name() + ": " + value.substr(0, 40));
+    return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
+  return "Error: número no válido en " + caption + ": " + text.substr(0, 40);
 }
 
 void TIWDBCheckBox::ApplyPosted(const web::PostedValues& v) {

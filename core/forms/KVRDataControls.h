@@ -38,14 +38,18 @@ class TKVRDBFieldLink : public web::FieldLink {
 enum class TKVRDBEditKind { Text, Date, Number };
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
 
-// An edit bound to a field that refuses, before any value of the event is
-// applied, a text its kind does not accept ("Error: ..." naming the field).
+// An edit bound to a field that never writes a text its kind does not
+// accept: the box keeps the text, marked, and the events that apply the
+// form's values are refused naming the field by its label ("Error: número
+// no válido en Precio B: abc"); the others go through.
 class TIWDBEdit : public web::TIWEdit {
  public:
   using web::TIWEdit::TIWEdit;
   std::string ClassName() const override { return "TIWDBEdit"; }
   TKVRDBEditKind Kind = TKVRDBEditKind::Text;
-  void ValidatePosted(const web::PostedValues& v) const override;
+
+ protected:
+  std::string Refusal(const std::string& text, const std::string& caption) const override;
 };
 
 // A check box bound to a field: checked when the field holds "1" (or a

@@ -173,6 +173,14 @@ class TKVRIWFormEdit {
   static TLogChangesRecord LogChangesCompare(const TLogDataRecord& AOld,
                                              const TLogDataRecord& ANew);
 
+  // A new record the user has not changed: the values it held once the
+  // insert had set its defaults (the company, the id, the fixed fields and
+  // what OnAfterInsert wrote) are the values it holds now. False once it was
+  // posted, deleted or dropped. NewRecordStored: OnAfterInsert stored it at
+  // once (a numbered record), so its row exists already.
+  bool NewRecordUntouched() const;
+  bool NewRecordStored() const { return FNewRecord == TNewRecord::Stored; }
+
   // Snapshots of the change log (read by tests and the base edit form).
   const TLogDataRecord& LogOldDataRecord() const { return FLogOld; }
   const TLogDataRecord& LogNewDataRecord() const { return FLogNew; }
@@ -187,7 +195,12 @@ class TKVRIWFormEdit {
   void PostMaster();
   std::string LogText(const TLogDataEntry& e) const;
 
+  void TakeNewRecord();
+  enum class TNewRecord { None, Unstored, Stored };
+
   std::string FOwnerName;
+  TNewRecord FNewRecord = TNewRecord::None;
+  std::vector<std::pair<std::string, std::string>> FNewRecordValues;
   bool FStarted = false;
   bool FInsertNewRecord = false;
   TKVRUserSession* FSession = nullptr;

@@ -141,6 +141,8 @@ void InstallMainForm(TIWServerController& controller) {
 std::string CompanyNameShown(const TKVRUserSession& s) { return web::Utf8Prefix(s.CompanyName(), 60); }
 
 std::string CompanyBarCaption(const TKVRUserSession& s) {
+  // Before a company is chosen there is none to name: no bare "()".
+  if (s.EntityDatabase().empty() && s.CompanyName().empty()) return {};
   return "(" + s.EntityDatabase() + ") " + CompanyNameShown(s);
 }
 

@@ -306,6 +306,13 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // Drops what did not reach the table (a row being inserted keeps what was
   // typed, for the next try) and answers `e` as an error text.
   std::string DropChanges(const std::exception& e);
+  // A new record the user has not changed (the defaults and fixed fields set
+  // at insert are no change), which back drops instead of saving; a record
+  // stored at insert counts only while nothing refers to it. A descendant
+  // with more of its own (lines kept in another table) adds its own test.
+  virtual bool NewRecordUntouched();
+  // Deletes the shown record and its attachments in one transaction.
+  void DeleteShownRecord();
 
   // ---- Handlers a descendant may extend (calling these) or replace.
   void IWAppFormCreate() override;

@@ -48,6 +48,13 @@ class EventRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A refusal the user caused inside a handler (a key left empty, a rule of
+// the form): shown as an error notice, never reported as an exception.
+class UserRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Component;
 
 // Draws controls in order; a caption and the input it names become one field
@@ -90,6 +97,17 @@ class Component {
   virtual bool IsInput() const { return false; }
   virtual void ValidatePosted(const PostedValues& values) const {}
   virtual void ApplyPosted(const PostedValues& values) {}
+  // A typed text the control kept without taking it (a number box holding
+  // "abc"): the refusal that names it by its caption, empty when it holds
+  // none. The box shows the text marked until the user corrects it.
+  virtual std::string HeldRefusal() const { return {}; }
+  // Forgets a kept text (the record was read again).
+  virtual void DropHeldText() {}
+  // The refusal of an event that applies the form's values (a save, a
+  // calculation, a box's own change) while a text it needs is held; empty
+  // for the events that go through whatever was typed (navigation, refresh,
+  // back, the shell's actions).
+  virtual std::string EventRefusal(const std::string& event) const { return {}; }
 
   // Whether an event of this name may reach the control now; throws
   // EventRefused with the reason otherwise. The default asks for a handler,

@@ -101,6 +101,13 @@ void TIWEdit::ApplyPosted(const PostedValues& v) {
   // Values of read-only, hidden or disabled inputs are the server's, never the browser's.
   if (!Accepts() || !v.Has(Name())) return;
   std::string s = v.Get(Name());
+  // A text the box does not take never reaches its value: it stays in the
+  // box, marked, for the user to correct.
+  if (!Refusal(s, CaptionText()).empty()) {
+    held_ = std::move(s);
+    return;
+  }
+  held_.reset();
   if (DataField) {
     if (DataField->GetText() != s) DataField->SetText(s);
   } else {
@@ -110,17 +117,53 @@ void TIWEdit::ApplyPosted(const PostedValues& v) {
 void TIWEdit::FireEvent(const std::string& e, const std::string&) {
   if (e == "change" && OnChange) OnChange();
 }
+std::string TIWEdit::CaptionText() const {
+  const Component* caption = CaptionControl;
+  if (!caption) {
+    // The caption drawn as its label: the control made just before it on
+    // the same container, when that one names it.
+    const Component* before = nullptr;
+    for (const auto& c : Owner().Components()) {
+      if (c.get() == this) break;
+      if (c->Parent() == Parent()) before = c.get();
+    }
+    if (before && before->LabelFor(this) == this) caption = before;
+  }
+  if (caption)
+    if (auto c = caption->GetText("Caption"); c && !c->empty()) return *c;
+  return Name();
+}
+std::string TIWEdit::HeldRefusal() const {
+  // A box the user can no longer type into holds nothing of his.
+  return held_ && Accepts() ? Refusal(*held_, CaptionText()) : std::string();
+}
+std::string TIWEdit::EventRefusal(const std::string& e) const {
+  return e == "change" ? HeldRefusal() : std::string();
+}
+void TIWEdit::InvalidAttrs(HtmlWriter& w) const {
+  if (HeldRefusal().empty()) return;
+  w.Attr("aria-invalid", "true").Attr("aria-describedby", Name() + ".$why");
+}
+void TIWEdit::InvalidFeedback(HtmlWriter& w) const {
+  std::string why = HeldRefusal();
+  if (why.empty()) return;
+  if (why.rfind("Error: ", 0) == 0) why.erase(0, 7);
+  w.Open("div").Attr("class", "invalid-feedback").Attr("id", Name() + ".$why").Text(why).Close();
+}
 void TIWEdit::Render(HtmlWriter& w) const {
   w.Void("input");
-  CommonAttrs(w, "form-control form-control-sm kvr-edit");
+  const bool invalid = !HeldRefusal().empty();
+  CommonAttrs(w, invalid ? "form-control form-control-sm kvr-edit is-invalid" : "form-control form-control-sm kvr-edit");
   w.Attr("name", Name()).Attr("type", Password ? "password" : "text");
   // A password never travels back to the browser.
-  w.Attr("value", Password ? std::string() : Value());
+  w.Attr("value", Password ? std::string() : Shown());
   w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
   w.AttrIf(MaxLength > 0, "maxlength", std::to_string(MaxLength));
   w.AttrIf(ShowsReadOnly(), "readonly");
   w.AttrIf(!ShownAndEnabled(), "disabled");
+  InvalidAttrs(w);
   if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
+  InvalidFeedback(w);
 }
 void TIWMemo::Render(HtmlWriter& w) const {
   w.Open("textarea");
@@ -257,6 +300,9 @@ bool TIWButton::SetText(std::string_view p, const std::string& v) { return SetIn
 void TIWButton::FireEvent(const std::string& e, const std::string&) {
   if (e == "click" && OnClick) OnClick();
 }
+std::string TIWButton::EventRefusal(const std::string& e) const {
+  return ValidatesInput && e == "click" ? Owner().InputRefusal() : std::string();
+}
 void TIWButton::ButtonAttrs(HtmlWriter& w, std::string_view base_class) const {
   CommonAttrs(w, base_class);
   w.Attr("type", "button").AttrIf(!Live(), "disabled");
@@ -358,6 +404,8 @@ void TIWTabs::CheckEvent(const std::string& e, const std::string& p) const {
 }
 void TIWTabs::FireEvent(const std::string& e, const std::string& p) {
   if (e != "select") return;
+  // The tab shown already is inert: a second click changes nothing.
+  if (std::stoi(p) == ActivePage) return;
   ActivePage = std::stoi(p);
   if (OnChange) OnChange();
 }

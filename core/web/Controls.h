@@ -68,6 +68,9 @@ class TIWEdit : public Component {
   size_t MaxLength = 0;  // 0: no limit
   FieldLink* DataField = nullptr;
   Handler OnChange;  // posts an event of its own only when set
+  // The caption that names the box in its refusals (its label); the name
+  // without one.
+  const Component* CaptionControl = nullptr;
   std::vector<std::string> TextNames() const override { return {"Text", "Placeholder", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
@@ -81,9 +84,25 @@ class TIWEdit : public Component {
   std::string Value() const { return DataField ? DataField->GetText() : Text; }
   // Neither typed into nor posted: read-only, or bound to a field that is.
   bool ShowsReadOnly() const { return ReadOnly || (DataField && DataField->ReadOnly()); }
+  // A posted text the box does not take is kept, shown marked and named in
+  // its refusal; the value stays what it was.
+  std::string HeldRefusal() const override;
+  void DropHeldText() override { held_.reset(); }
+  std::string EventRefusal(const std::string& e) const override;
+  // What the box shows: a kept text, else its value.
+  std::string Shown() const { return held_ ? *held_ : Value(); }
+  std::string CaptionText() const;
 
  protected:
   bool Accepts() const;
+  // Why `text` does not fit the box, as the refusal that names it by
+  // `caption`; empty when it fits (any text, by default).
+  virtual std::string Refusal(const std::string& text, const std::string& caption) const { return {}; }
+  void InvalidAttrs(HtmlWriter& w) const;
+  void InvalidFeedback(HtmlWriter& w) const;
+
+ private:
+  std::optional<std::string> held_;
 };
 
 class TIWMemo : public TIWEdit {
@@ -175,9 +194,13 @@ class TIWButton : public Component {
   bool Default = false;
   // A button without a handler is drawn switched off: it has nothing to do.
   Handler OnClick;
+  // The click applies the form's values (a save, a calculation): refused,
+  // naming the box, while a box holds a text it did not take.
+  bool ValidatesInput = false;
   std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
+  std::string EventRefusal(const std::string& e) const override;
   bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;

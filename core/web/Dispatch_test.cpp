@@ -592,6 +592,55 @@ TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
   EXPECT_NE(a.Html.find("kvr-appbar"), std::string::npos) << "every answer carries the frame";
 }
 
+// A box that takes digits only.
+class DigitsEdit : public TIWEdit {
+ public:
+  using TIWEdit::TIWEdit;
+
+ protected:
+  std::string Refusal(const std::string& text, const std::string& caption) const override {
+    return text.find_first_not_of("0123456789") == std::string::npos ? std::string()
+                                                                    : "Error: solo dígitos en " + caption;
+  }
+};
+
+TEST_F(Dispatch, ATextABoxDoesNotTakeIsKeptAndRefusedOnlyByWhatAppliesIt) {
+  auto owned = std::make_unique<TestShell>();
+  TestShell& shell = *owned;
+  d.App().Shell = std::move(owned);
+  auto& label = Demo().Add<TIWLabel>("lblDigits");
+  label.Caption = "Cantidad";
+  auto& box = Demo().Add<DigitsEdit>("edtDigits");
+  int saves = 0;
+  auto& save = Demo().Add<TIWButton>("btnSaveDigits");
+  save.ValidatesInput = true;
+  save.OnClick = [&] { ++saves; };
+  d.Page();
+  // The shell's actions go through with the text kept, marked and named.
+  d.Set("edtDigits", "12a");
+  auto a = d.Fire(kShellComponent, "act", "leave");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(shell.acted, std::vector<std::string>{"leave"});
+  EXPECT_EQ(box.Text, "") << "never taken";
+  EXPECT_EQ(box.Shown(), "12a");
+  EXPECT_NE(a.Html.find("is-invalid"), std::string::npos);
+  EXPECT_NE(a.Html.find("solo dígitos en Cantidad"), std::string::npos);
+  // What applies the values is refused with a notice, its handler not run.
+  d.Set("edtDigits", "12a");
+  a = d.Fire("btnSaveDigits", "click");
+  ASSERT_EQ(a.Status, 200);
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Error: solo dígitos en Cantidad");
+  EXPECT_EQ(saves, 0);
+  // Corrected, it is taken and the mark goes.
+  d.Set("edtDigits", "12");
+  a = d.Fire("btnSaveDigits", "click");
+  EXPECT_TRUE(a.Notifications.empty());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(box.Text, "12");
+  EXPECT_EQ(a.Html.find("is-invalid"), std::string::npos);
+}
+
 TEST_F(Dispatch, WorkbooksOfXlsxContentAreOfferedAsXlsx) {
   const std::string zip("PK\x03\x04rest", 8), ole("\xD0\xCF\x11\xE0rest", 8);
   struct Case {

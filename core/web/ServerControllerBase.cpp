@@ -246,6 +246,11 @@ bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
 }
 
 void TIWServerControllerBase::HandleException(TIWApplication* app, const std::exception& e) {
+  // What the user can mend himself is his notice, not the server's report.
+  if (dynamic_cast<const UserRefusal*>(&e)) {
+    if (app) app->Notify(NotifyKind::Error, e.what());
+    return;
+  }
   bool handled = false;
   try {
     IWServerControllerBaseException(app, e, handled);
@@ -384,6 +389,12 @@ EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const Po
     return Refused(403, r.what());
   }
   for (const auto& comp : active->Components()) comp->ApplyPosted(v);
+  // An event that needs what a box holds untaken is told so, by the box's
+  // caption; the typed text stays in the box to be corrected.
+  if (const std::string why = c->EventRefusal(e); !why.empty()) {
+    app.Notify(NotifyKind::Error, why);
+    return Finish(app, active);
+  }
   try {
     c->FireEvent(e, p);
   } catch (const RetryLater& later) {
