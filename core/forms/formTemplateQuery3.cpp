@@ -231,10 +231,9 @@ void TfrmTemplateQuery3::SetGridButtons() {
   separator("sep1");
   button("download", "Descargar xlsx", "file-earmark-excel");
   separator("sep2");
-  if (FSelect) {
+  if (FSelect)
     button("select", "Select", "check");
-    b.back().NeedsSelection = true;  // nothing to choose before a row is
-  } else
+  else
     separator("select");
   separator("unselect");
 }

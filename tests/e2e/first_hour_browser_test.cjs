@@ -67,8 +67,10 @@ async function firstHour(browser, base, size, failed) {
   await page.fill("#ediNewPasswordConfirm", "Nuevo-2026");
   await page.fill("#ediFullName", "Usuario Nuevo");
   await page.press("#ediFullName", "Enter");
+  // Made: the sign-in comes next with the notice, and a reload keeps it.
   await page.waitForSelector(".kvr-note[data-kind='success']");
-  await page.click("a:text-is('Ingresar al sistema')");
+  await form("frmLogin");
+  await page.reload();
   await form("frmLogin");
   await page.click("a:text-is('Recuperar password')");
   await form("frmLoginPassRecovery");
