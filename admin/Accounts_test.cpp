@@ -313,7 +313,14 @@ TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
   EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa 0", "en1aaaaaaa:le3ccccccc 1",
                                            "en2bbbbbbb:le1aaaaaaa 0", "en2bbbbbbb:le3ccccccc 1"}));
   choice.LoadEntitiesCompanies();
-  // A key not in the list.
+  // "Select" is off until a row is chosen, drawn so and refused.
+  const std::string page = d->Page();
+  const size_t at = page.find("id=\"gridDataQuery.btn.select\"");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.substr(at, page.find('>', at) - at).find("disabled"), std::string::npos);
+  EXPECT_EQ(d->Fire("gridDataQuery", "btn", "select").Status, 403);
+  EXPECT_EQ(d->App().Dialog(), nullptr);
+  // A key not in the list (the list read again meanwhile): told so.
   Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
   choice.gridDataQuery.SelectedKey = "nope";
   Fire("gridDataQuery", "btn", "select");

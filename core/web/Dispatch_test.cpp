@@ -300,48 +300,61 @@ TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
 }
 
 // A grid takes only what its page offers now: a button that needs a row
-// until a row of the shown page is chosen, a double click only with a
-// handler, and each drawn live exactly when it is taken.
+// until a row of the shown page is chosen, one that needs a choice from the
+// first choice on (on any page), a double click only with a handler, and
+// each drawn live exactly when it is taken.
 TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
   auto& g = Demo().gridItems;
-  int opened = 0;
+  int opened = 0, chosen = 0;
   g.Buttons.push_back({"edit", "Editar", "pencil"});
   g.Buttons.back().NeedsSelection = true;
-  g.OnButtonClick = [&](const std::string& b) { opened += b == "edit"; };
+  g.Buttons.push_back({"choose", "Elegir", "check"});
+  g.Buttons.back().NeedsChoice = true;
+  g.OnButtonClick = [&](const std::string& b) {
+    opened += b == "edit";
+    chosen += b == "choose";
+  };
   struct Step {
     const char* what;
     std::function<void()> before;
     const char* e;
     const char* p;
     bool taken;
-    bool edit_live;  // the edit button drawn live afterwards
+    bool edit_live;    // the edit button drawn live afterwards
+    bool choose_live;  // and the one that needs a choice
   } steps[] = {
-      {"edit before any row is chosen", [] {}, "btn", "edit", false, false},
-      {"double click without a handler", [] {}, "dblclick", "id1", false, false},
-      {"a row of the page", [] {}, "select", "id2", true, true},
-      {"edit with the row chosen", [] {}, "btn", "edit", true, true},
+      {"edit before any row is chosen", [] {}, "btn", "edit", false, false, false},
+      {"choose before any row is chosen", [] {}, "btn", "choose", false, false, false},
+      {"double click without a handler", [] {}, "dblclick", "id1", false, false, false},
+      {"a row of the page", [] {}, "select", "id2", true, true, true},
+      {"edit with the row chosen", [] {}, "btn", "edit", true, true, true},
       {"the chosen row paged away",
        [&] { ASSERT_EQ(d.Fire("gridItems", "page", "3").Status, 200); }, "btn", "edit", false,
-       false},
+       false, true},
+      {"the choice stands on another page", [] {}, "btn", "choose", true, false, true},
       {"double click with a handler", [&] { g.OnDblClickRow = [&] { ++opened; }; }, "dblclick",
-       "id31", true, true},
+       "id31", true, true, true},
   };
   for (const auto& st : steps) {
     st.before();
-    const int before = opened;
+    const int before = opened + chosen;
     const auto a = d.Fire("gridItems", st.e, st.p);
     EXPECT_EQ(a.Status == 200, st.taken) << st.what << ": " << a.Error;
     if (!st.taken) {
-      EXPECT_EQ(opened, before) << st.what;
+      EXPECT_EQ(opened + chosen, before) << st.what;
     }
-    // The page draws the edit button live exactly while it is taken.
+    // The page draws each button live exactly while it is taken.
     const std::string page = d.Page();
-    const size_t at = page.find("id=\"gridItems.btn.edit\"");
-    ASSERT_NE(at, std::string::npos);
-    const std::string tag = page.substr(at, page.find('>', at) - at);
-    EXPECT_EQ(tag.find("disabled") == std::string::npos, st.edit_live) << st.what;
+    for (auto [id, live] : {std::pair{"id=\"gridItems.btn.edit\"", st.edit_live},
+                            std::pair{"id=\"gridItems.btn.choose\"", st.choose_live}}) {
+      const size_t at = page.find(id);
+      ASSERT_NE(at, std::string::npos);
+      const std::string tag = page.substr(at, page.find('>', at) - at);
+      EXPECT_EQ(tag.find("disabled") == std::string::npos, live) << st.what << " " << id;
+    }
   }
   EXPECT_EQ(opened, 2);
+  EXPECT_EQ(chosen, 1);
   EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
 }
 

@@ -202,6 +202,7 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
 
 bool TIWGrid::ButtonOffered(const GridButton& b) const {
   if (b.Separator || b.OpensSearch) return false;
+  if (b.NeedsChoice && SelectedKey.empty()) return false;
   return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
 }
 

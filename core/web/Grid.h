@@ -117,6 +117,9 @@ struct GridButton {
   // Offered (drawn live, its click taken) only while a row of the shown page
   // is selected.
   bool NeedsSelection = false;
+  // Offered once a row was chosen, on whichever page: the form looks the
+  // chosen key up itself (and says so when the row is gone).
+  bool NeedsChoice = false;
 };
 
 class TIWGrid : public Component {
