@@ -115,8 +115,9 @@ TEST_F(ReportForms, TheListsReportButtonOpensTheRequestForTheChosenRowOffStack) 
   EXPECT_FALSE(r.tabAttachments.Visible);
   EXPECT_FALSE(r.btnToolBarPost.Enabled);
   EXPECT_FALSE(r.btnToolBarReport.Enabled);
-  EXPECT_EQ(r.lblVar[0]->Caption, "Var1") << "before a report is chosen";
+  // Before a report is chosen no variable shows, nor a design caption.
   EXPECT_FALSE(r.ediVar[0]->Enabled);
+  EXPECT_EQ(d.Page().find("Var1"), std::string::npos);
   // Back shows the list again: the request was never on the stack.
   d.Fire("btnToolBarBack", "click");
   EXPECT_EQ(d.ActiveForm()->Name(), "frmHostList");
@@ -186,6 +187,8 @@ TEST_F(ReportForms, RequestRowsCarryTheVariablesAsTyped) {
   EXPECT_TRUE(r.ediVar[0]->Enabled);
   EXPECT_FALSE(r.ediVar[1]->Enabled) << "the pairs past the report's variables are cleared";
   EXPECT_EQ(r.lblVar[1]->Caption, "");
+  EXPECT_TRUE(r.lblVar[0]->Visible);
+  EXPECT_FALSE(r.lblVar[1]->Visible || r.ediVar[1]->Visible) << "and not shown";
 }
 
 TEST_F(ReportForms, WhatIsRefusedWritesNoRow) {

@@ -173,11 +173,12 @@ TfrmReportRequest::TfrmReportRequest(TIWApplication& app)
   cboReport.OnChange = [this] { cboReportChange(); };
   for (int k = 0; k < kShownVars; ++k) {
     const std::string n = std::to_string(k + 1);
+    // A pair shows once a report's variable takes it, captioned by it; a
+    // design caption ("Var1") would tell the user nothing.
     lblVar[k] = &Add<TIWLabel>("lblVar" + n, &regionVars);
-    lblVar[k]->Caption = "Var" + n;
-    lblVar[k]->Enabled = false;
+    lblVar[k]->Enabled = lblVar[k]->Visible = false;
     ediVar[k] = &Add<TIWEdit>("ediVar" + n, &regionVars);
-    ediVar[k]->Enabled = false;
+    ediVar[k]->Enabled = ediVar[k]->Visible = false;
     ediVar[k]->MaxLength = 200;
   }
   btnRequestReport.Caption = "Solicitar Reporte";
@@ -282,7 +283,8 @@ void TfrmReportRequest::cboReportChange() {
   if (datasetVars.Active())
     for (datasetVars.First(); !datasetVars.Eof() && k < kShownVars; datasetVars.Next(), ++k) {
       const std::string mask = datasetVars.FieldByName("Input_Mask").AsString();
-      lblVar[k]->Enabled = true;
+      lblVar[k]->Enabled = lblVar[k]->Visible = true;
+      ediVar[k]->Visible = true;
       lblVar[k]->Caption = datasetVars.FieldByName("Description").AsString();
       ediVar[k]->Hint = datasetVars.FieldByName("VarName").AsString();
       ediVar[k]->Text = datasetVars.FieldByName("Default_Value").AsString();
@@ -292,7 +294,8 @@ void TfrmReportRequest::cboReportChange() {
     }
   for (; k < kShownVars; ++k) {
     lblVar[k]->Caption.clear();
-    lblVar[k]->Enabled = false;
+    lblVar[k]->Enabled = lblVar[k]->Visible = false;
+    ediVar[k]->Visible = false;
     ediVar[k]->Hint.clear();
     ediVar[k]->Text.clear();
     ediVar[k]->Placeholder.clear();

@@ -515,6 +515,27 @@ TEST_F(PartnersTest, TheItemsSeventeenLabelsNameItsKeysOfTheCompany) {
   EXPECT_EQ(f.dataset1Labels.FieldByName("TaxRet1").AsString(), "IVA 16%");
 }
 
+// The change list names each field as the form labels it, the stored name
+// kept as the cell's title; a field the form does not show keeps its name.
+TEST_F(PartnersTest, TheChangeListNamesTheFieldsAsTheFormLabelsThem) {
+  kit.Letters("frmLogChanges", "A");
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+           "('i1','c1','A-1','Mesa')");
+  auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
+  d.Set("numPrice_Level_B", "12.5");
+  d.Set("ediDescription", "Mesa alta");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(f.FieldCaptions().at("Price_Level_B"), "Precio B");
+  EXPECT_EQ(f.FieldCaptions().at("InActive"), "Inactivo");
+  Fire("btnToolBarExtendedLogChanges", "click");
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
+  const std::string page = d.Page();
+  for (const char* shown : {"<span title=\"Price_Level_B\">Precio B</span>",
+                            "<span title=\"Description\">Descripción</span>"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(page.find(">Price_Level_B<"), std::string::npos);
+}
+
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
   kit.Exec(
       "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "

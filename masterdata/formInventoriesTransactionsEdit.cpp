@@ -136,13 +136,13 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   gridItems.ShowSearch = false;
   gridItems.Buttons.clear();
   gridItems.Columns = {{"Line", "Línea"},
-                       {"ItemDesc", "ItemDesc"},
+                       {"ItemDesc", "Producto"},
                        {"WarehouseDesc", "Almacén"},
                        {"BatchDesc", "Lote"},
                        {"Item_Serial", "Serie"},
                        {"Quantity", "Cantidad"},
-                       {"Unit_Cost_Price", "Costo"},
-                       {"Value", "Valor"},
+                       AmountColumn("Unit_Cost_Price", "Costo"),
+                       AmountColumn("Value", "Valor"),
                        {"Id", "Id"}};
   for (auto& c : gridItems.Columns) c.Sortable = c.Searchable = false;
 

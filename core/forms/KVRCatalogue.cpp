@@ -136,7 +136,9 @@ TfrmCatalogueQuery::TfrmCatalogueQuery(TIWApplication& app, std::string name, co
   }
   tabDataGrid.Caption = d.ListCaption;
   gridDataQuery.Columns.clear();
-  for (const auto& c : d.Columns) gridDataQuery.Columns.push_back({c.Field, c.Caption, c.Width});
+  for (const auto& c : d.Columns)
+    gridDataQuery.Columns.push_back(c.Format.empty() ? web::GridColumn(c.Field, c.Caption, c.Width)
+                                                     : web::AmountColumn(c.Field, c.Caption, c.Width, c.Format));
   gridDataQuery.Columns.push_back({"Id", "Id", 80});
 }
 

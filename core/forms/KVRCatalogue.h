@@ -36,6 +36,7 @@ struct TKVRCatalogueColumn {
   std::string Field;
   std::string Caption;
   int Width = 0;  // 0: the grid's default
+  std::string Format = {};  // an amount's display format ("#,##0.00"); empty: as stored
 };
 
 enum class TKVRCatalogueFieldKind { Edit, Memo, CheckBox, Date, Number, Text, Combo };

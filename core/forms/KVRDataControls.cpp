@@ -108,11 +108,28 @@ void TIWDBCheckBox::Render(web::HtmlWriter& w) const {
   self.Enabled = enabled;
 }
 
+namespace {
+web::GridValueKind KindOfType(TFieldType t) {
+  switch (t) {
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftFloat: return web::GridValueKind::Number;
+    case TFieldType::ftDate: return web::GridValueKind::Date;
+    case TFieldType::ftDateTime: return web::GridValueKind::DateTime;
+    default: return web::GridValueKind::Text;
+  }
+}
+}  // namespace
+
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
+  FKinds.clear();
   FRows.clear();
   if (!FDataSet.Active()) return;
-  for (int i = 0; i < FDataSet.FieldCount(); ++i) FFields.push_back(FDataSet.Field(i).FieldName);
+  for (int i = 0; i < FDataSet.FieldCount(); ++i) {
+    FFields.push_back(FDataSet.Field(i).FieldName);
+    FKinds.push_back(KindOfType(FDataSet.Field(i).DataType));
+  }
   const int keep = FDataSet.RecNo();
   for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
     std::vector<std::string> row;
@@ -124,6 +141,12 @@ void TKVRDatasetRowSource::Reload() {
 
 void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
   if (OnQuery) OnQuery(query);
+}
+
+web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const {
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i] == field) return FKinds[i];
+  return web::GridValueKind::Text;
 }
 
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {

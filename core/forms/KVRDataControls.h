@@ -25,6 +25,7 @@ class TKVRDBFieldLink : public web::FieldLink {
   void SetText(const std::string& value) override;
   bool ReadOnly() const override;
   const std::string& FieldName() const { return FField; }
+  TDataSource& Source() const { return FSource; }
 
  private:
   TField* Field() const;
@@ -77,11 +78,14 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   size_t RowCount() const override { return FRows.size(); }
   std::string RowKey(size_t row) const override { return Value(row, FKey); }
   std::string Value(size_t row, const std::string& field) const override;
+  // By the field's type: numbers, dates and date-times; the rest texts.
+  web::GridValueKind KindOf(const std::string& field) const override;
 
  private:
   TDataSet& FDataSet;
   std::string FKey;
   std::vector<std::string> FFields;
+  std::vector<web::GridValueKind> FKinds;
   std::vector<std::vector<std::string>> FRows;
 };
 

@@ -9,6 +9,7 @@
 // where it keeps the base's behaviour (IWAppFormRender always).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // ---- Operations other forms and descendants call.
   // The toolbar by the record's Status and the rights letters; after a
   // descendant changed the Status itself.
+  // The caption each field of the record shows on this form (its label, a
+  // check box's own caption), by field name: how the change list names
+  // the fields.
+  std::map<std::string, std::string> FieldCaptions() const;
   void ButtonsSettings();
   // Keeps an editable record in edit state.
   void AlwaysEditMode();

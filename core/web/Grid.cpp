@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/HtmlWriter.h"
 
@@ -341,6 +342,29 @@ void RenderCell(HtmlWriter& w, const std::string& v) {
 }
 }  // namespace
 
+std::string GridDisplayText(const std::string& value, GridValueKind kind, const std::string& format) {
+  switch (kind) {
+    case GridValueKind::Number: {
+      TKVRMoney4 m;
+      if (format.empty() || !TKVRMoney4::TryParse(value, m)) return value;
+      return m.Format(format);
+    }
+    case GridValueKind::Date:
+    case GridValueKind::DateTime: {
+      std::string v = value;
+      if (v.size() > 10 && (v[10] == 'T' || v[10] == ' ')) {
+        v[10] = ' ';
+        if (kind == GridValueKind::Date || v.compare(10, std::string::npos, " 00:00:00") == 0 ||
+            v.compare(10, std::string::npos, " 00:00") == 0)
+          v.resize(10);
+      }
+      return v;
+    }
+    case GridValueKind::Text: break;
+  }
+  return value;
+}
+
 void TIWGrid::Render(HtmlWriter& w) const {
   bool live = ShownAndEnabled();
   w.Open("div");
@@ -400,9 +424,15 @@ void TIWGrid::Render(HtmlWriter& w) const {
     for (const auto& c : Columns) w.Void("col").AttrIf(c.Width > 0, "width", std::to_string(c.Width));
     w.Close();
   }
+  // Each column's kind, once for the page.
+  std::vector<GridValueKind> kinds;
+  for (const auto& c : Columns)
+    kinds.push_back(c.ImageFor ? GridValueKind::Text
+                               : c.Kind.value_or(Source ? Source->KindOf(c.Field) : GridValueKind::Text));
   w.Open("thead").Open("tr");
-  for (const auto& c : Columns) {
-    w.Open("th").Attr("scope", "col");
+  for (size_t ci = 0; ci < Columns.size(); ++ci) {
+    const auto& c = Columns[ci];
+    w.Open("th").Attr("scope", "col").AttrIf(kinds[ci] == GridValueKind::Number, "class", "text-end");
     const auto& items = Query.Sort;
     int order = 0;
     bool desc = false;
@@ -464,14 +494,20 @@ void TIWGrid::Render(HtmlWriter& w) const {
       if (OnDblClickRow) w.Attr("data-kvr-opens", "");
       EventAttrs(w, "select", key, "click, kvr-open");
     }
-    for (const auto& c : Columns) {
+    for (size_t ci = 0; ci < Columns.size(); ++ci) {
+      const auto& c = Columns[ci];
       std::string v = Source->Value(r, c.Field);
-      w.Open("td");
+      w.Open("td").AttrIf(kinds[ci] == GridValueKind::Number, "class", "text-end kvr-num");
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
+      } else if (c.TextFor) {
+        const std::string shown = c.TextFor(v);
+        if (shown != v && !v.empty()) w.Open("span").Attr("title", v);
+        RenderCell(w, shown);
+        if (shown != v && !v.empty()) w.Close();
       } else {
-        RenderCell(w, v);
+        RenderCell(w, GridDisplayText(v, kinds[ci], c.Format));
       }
       w.Close();
     }
