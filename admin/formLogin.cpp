@@ -90,7 +90,7 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
     WipeSessionSecret(data->PassEncrypt);
     data->PassEncrypt = SealSessionSecret(pass);
     CleanFields();
-    App().SessionTimeOut = App().Controller().Settings.UserSessionTimeOut;
+    App().SignedIn();
     // A new id for the signed-in session: one known before cannot follow it.
     App().RenewId();
     Release();

@@ -203,6 +203,8 @@
       // nothing.
       var from = e.detail.elt;
       if (from && from.hasAttribute && !from.hasAttribute("hx-post")) { e.preventDefault(); return; }
+      // A page's keep-alive goes unseen: no busy state, no queue.
+      if (from && from.hasAttribute && from.hasAttribute("data-kvr-quiet")) return;
       var t = e.detail.requestConfig && e.detail.requestConfig.triggeringEvent;
       var clicked = t && (t.type === "click" || t.type === "kvr-enter");
       if (pending > 0 && clicked) {

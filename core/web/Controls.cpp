@@ -516,6 +516,15 @@ void TIWTimer::Render(HtmlWriter& w) const {
   w.Close();
 }
 
+// ---- keep-alive: a quiet ping of the page's session
+void TIWKeepAlive::Render(HtmlWriter& w) const {
+  if (!ShownAndEnabled()) return;
+  w.Open("div").Attr("id", Name()).Attr("class", "kvr-keepalive d-none").Attr("aria-hidden", "true")
+      .Attr("hx-post", "$/alive").Attr("hx-trigger", "every " + std::to_string(std::max(Interval / 1000, 1)) + "s")
+      .Attr("hx-swap", "none").Attr("hx-include", "#kvr-form input[name='token']").Attr("data-kvr-quiet", "");
+  w.Close();
+}
+
 // ---- file upload
 std::optional<std::string> TIWFileUpload::GetText(std::string_view p) const {
   return GetFrom<TIWFileUpload>(*this, p, {{"Caption", &TIWFileUpload::Caption}, {"DragText", &TIWFileUpload::DragText},

@@ -365,6 +365,18 @@ class TIWTimer : public Component {
   unsigned generation_ = 0;
 };
 
+// Keeps its session alive while its page is shown (a sign-in page, whose
+// session nobody signed in to would end after a few idle minutes): the
+// browser posts a ping with the page's token every Interval; nothing else
+// travels, nothing is redrawn, and the page shows no sign of it.
+class TIWKeepAlive : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWKeepAlive"; }
+  int Interval = 60000;  // ms
+  void Render(HtmlWriter& w) const override;
+};
+
 // File upload, owned end to end by the web layer. Each upload gets a
 // private folder of its own (mode 700, a name the server chooses) under
 // TargetFolder, or under the server's temporary folder when that is empty;

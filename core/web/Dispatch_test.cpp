@@ -358,6 +358,50 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
   EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
 }
 
+// Numbers stand right-aligned (amounts in their format, others as stored),
+// dates as the date boxes take them, a value its column names otherwise
+// with the value kept as the cell's title.
+TEST_F(Dispatch, GridShowsNumbersRightAlignedAndDatesAsTheBoxesTakeThem) {
+  const struct {
+    const char* value;
+    GridValueKind kind;
+    const char* format;
+    const char* shown;
+  } cases[] = {
+      {"1234567.5", GridValueKind::Number, "#,##0.00", "1,234,567.50"},
+      {"-0.125", GridValueKind::Number, "#,##0.00", "-0.13"},
+      {"2.5", GridValueKind::Number, "#,##0.0000", "2.5000"},
+      {"23.25", GridValueKind::Number, "", "23.25"},  // a quantity: as stored
+      {"1e+20", GridValueKind::Number, "#,##0.00", "1e+20"},
+      {"", GridValueKind::Number, "#,##0.00", ""},
+      {"2026-03-04 00:00:00", GridValueKind::DateTime, "", "2026-03-04"},
+      {"2026-03-04T09:30:00", GridValueKind::DateTime, "", "2026-03-04 09:30:00"},
+      {"2026-03-04 09:30:00", GridValueKind::Date, "", "2026-03-04"},
+      {"2026-03-04", GridValueKind::Date, "", "2026-03-04"},
+      {"1234.5", GridValueKind::Text, "#,##0.00", "1234.5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GridDisplayText(c.value, c.kind, c.format), c.shown) << c.value;
+
+  struct Typed : MemoryRowSource {
+    using MemoryRowSource::MemoryRowSource;
+    GridValueKind KindOf(const std::string& f) const override {
+      return f == "Qty" ? GridValueKind::Number : f == "Day" ? GridValueKind::DateTime : GridValueKind::Text;
+    }
+  } rows({"Id", "Qty", "Amount", "Day", "Field"}, "Id");
+  rows.AddRow({"r1", "7.5", "1500", "2026-01-02 00:00:00", "Price_Level_B"});
+  auto& g = Demo().gridItems;
+  g.Source = &rows;
+  g.Columns = {{"Qty", "Cantidad"}, AmountColumn("Amount", "Importe"), {"Day", "Fecha"}, {"Field", "Campo"}};
+  g.Columns.back().TextFor = [](const std::string& f) { return f == "Price_Level_B" ? "Precio B" : f; };
+  g.Refresh();
+  const std::string page = d.Page();
+  for (const char* part : {"<th scope=\"col\" class=\"text-end\">", "<td class=\"text-end kvr-num\">7.5</td>",
+                           "<td class=\"text-end kvr-num\">1,500.00</td>", "<td>2026-01-02</td>",
+                           "<td><span title=\"Price_Level_B\">Precio B</span></td>"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
 // The search dialog sends all its rules in one event: the group, then
 // field,op,value per rule, each part URI-encoded. Anything the dialog could
 // not have sent is refused with nothing applied.
@@ -468,8 +512,8 @@ TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
   d.App().SetData(std::make_unique<Freed>(d.App(), freed));
   HeadlessDriver other(c);
   other.NewSession();
-  other.App().SessionTimeOut = 60;  // signed in
-  now += std::chrono::minutes(2) + std::chrono::seconds(59);
+  other.App().SignedIn();
+  now += std::chrono::minutes(1) + std::chrono::seconds(59);
   EXPECT_NE(c.FindSession(id), nullptr);
   EXPECT_EQ(c.SweepExpired(), 0u);
   now += std::chrono::seconds(2);
@@ -479,7 +523,7 @@ TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
   EXPECT_EQ(c.SweepExpired(), 1u);
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(c.SessionCount(), 1u);
-  now += std::chrono::minutes(56);  // 59 minutes idle
+  now += std::chrono::minutes(57);  // 59 minutes idle
   EXPECT_NE(c.FindSession(other.App().AppID()), nullptr);
   now += std::chrono::minutes(1) + std::chrono::seconds(1);
   EXPECT_EQ(c.FindSession(other.App().AppID()), nullptr);
@@ -575,7 +619,11 @@ TEST_F(Dispatch, AnAlertClosesWhateverControlRaisedIt) {
 
 struct TestShell : TIWAppShell {
   ShellFrame Frame(TIWApplication&) const override {
-    return {"Producto", "Compañía <b>", "Ana López", {"Menú", "Lista", "Registro"}, {{"leave", "Salir", "x"}}};
+    return {"Producto",
+            "Compañía <b>",
+            "Ana López",
+            {{"Menú", "home"}, {"Lista", "list"}, {"Registro", ""}},
+            {{"leave", "Salir", "x"}}};
   }
   void Act(TIWApplication&, const std::string& action) override { acted.push_back(action); }
   std::vector<std::string> acted;
@@ -590,6 +638,13 @@ TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
                            "hx-vals=\"{&quot;c&quot;:&quot;$shell&quot;,&quot;e&quot;:&quot;act&quot;,&quot;p&quot;:&quot;leave&quot;}\""})
     EXPECT_NE(page.find(part), std::string::npos) << part;
   EXPECT_LT(page.find("Menú"), page.find("Lista"));
+  // The steps before the page shown are links back to them.
+  for (const char* step : {"home", "list"})
+    EXPECT_NE(page.find("hx-vals=\"{&quot;c&quot;:&quot;$shell&quot;,&quot;e&quot;:&quot;act&quot;,&quot;p&quot;:&quot;" +
+                        std::string(step) + "&quot;}\""),
+              std::string::npos)
+        << step;
+  EXPECT_NE(page.find(">Lista</a></li>"), std::string::npos);
   // Anything but an offered action is refused, with nothing applied.
   d.Set("edtName", "x");
   EXPECT_EQ(d.Fire(kShellComponent, "act", "nope").Status, 403);
@@ -603,6 +658,10 @@ TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
   EXPECT_EQ(shell.acted, std::vector<std::string>{"leave"});
   EXPECT_EQ(Demo().edtName.Text, "Ana");
   EXPECT_NE(a.Html.find("kvr-appbar"), std::string::npos) << "every answer carries the frame";
+  // So does a step's link; the page shown offers none.
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "list").Status, 200);
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "").Status, 403);
+  EXPECT_EQ(shell.acted, (std::vector<std::string>{"leave", "list"}));
 }
 
 // A box that takes digits only.
