@@ -1,5 +1,7 @@
 #include "core/forms/KVRDataControls.h"
 
+#include "core/web/HtmlWriter.h"
+
 namespace kvr {
 
 TField* TKVRDBFieldLink::Field() const {
@@ -88,6 +90,46 @@ std::string TIWDBEdit::Refusal(const std::string& text, const std::string& capti
   if (Kind == TKVRDBEditKind::Date)
     return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
   return "Error: número no válido en " + caption + ": " + text.substr(0, 40);
+}
+
+std::string KVRCanonicalDateText(const std::string& text) {
+  std::string t = text;
+  if (t.size() > 10 && t[10] == 'T') t[10] = ' ';
+  if (t.size() == 16) t += ":00";
+  if (!DateText(t)) return text;
+  if (t.size() == 19 && t.compare(10, 9, " 00:00:00") == 0) t.resize(10);
+  return t;
+}
+
+bool TIWDBEdit::Picker() const { return Kind == TKVRDBEditKind::Date && HeldRefusal().empty() && Shown() == Value(); }
+
+std::string TIWDBEdit::InputType() const {
+  if (!Picker()) return web::TIWEdit::InputType();
+  return KVRCanonicalDateText(Value()).size() > 10 ? "datetime-local" : "date";
+}
+
+std::string TIWDBEdit::InputValue() const {
+  if (!Picker()) return web::TIWEdit::InputValue();
+  std::string v = KVRCanonicalDateText(Value());
+  if (!DateText(v)) return {};  // the picker shows no text it cannot read
+  if (v.size() > 10) v[10] = 'T';
+  return v;
+}
+
+void TIWDBEdit::ExtraInputAttrs(web::HtmlWriter& w) const {
+  // Seconds kept, so that a value posted back unchanged is the stored one.
+  if (Picker() && InputType() == "datetime-local") w.Attr("step", "1");
+}
+
+void TIWDBEdit::ApplyPosted(const web::PostedValues& v) {
+  if (Kind != TKVRDBEditKind::Date || !v.Has(Name())) return web::TIWEdit::ApplyPosted(v);
+  std::string posted = v.Get(Name());
+  if (posted.size() > 10 && posted[10] == 'T') posted[10] = ' ';
+  // The moment the box showed, posted back: the field keeps its own text.
+  if (!posted.empty() && KVRCanonicalDateText(posted) == KVRCanonicalDateText(Value())) posted = Value();
+  web::PostedValues copy = v;
+  copy.Set(Name(), posted);
+  web::TIWEdit::ApplyPosted(copy);
 }
 
 void TIWDBCheckBox::ApplyPosted(const web::PostedValues& v) {

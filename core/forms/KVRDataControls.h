@@ -43,15 +43,33 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
 // accept: the box keeps the text, marked, and the events that apply the
 // form's values are refused naming the field by its label ("Error: número
 // no válido en Precio B: abc"); the others go through.
+//
+// A date box draws the browser's date picker (a date and time one for a
+// value with a time of day), which posts "aaaa-mm-dd" ("aaaa-mm-ddThh:mm");
+// a date posted as the box showed it is no change of the field, whatever
+// time of midnight or seconds the stored text spells.
 class TIWDBEdit : public web::TIWEdit {
  public:
   using web::TIWEdit::TIWEdit;
   std::string ClassName() const override { return "TIWDBEdit"; }
   TKVRDBEditKind Kind = TKVRDBEditKind::Text;
+  void ApplyPosted(const web::PostedValues& v) override;
 
  protected:
   std::string Refusal(const std::string& text, const std::string& caption) const override;
+  std::string InputType() const override;
+  std::string InputValue() const override;
+  void ExtraInputAttrs(web::HtmlWriter& w) const override;
+
+ private:
+  // Whether the box shows the picker: a date box holding no text it refused.
+  bool Picker() const;
 };
+
+// A date text as one spelling of its moment: "aaaa-mm-dd" for midnight,
+// else "aaaa-mm-dd hh:mm:ss"; a "T" or a missing second read as the picker
+// writes them. Another text comes back as it is.
+std::string KVRCanonicalDateText(const std::string& text);
 
 // A check box bound to a field: checked when the field holds "1" (or a
 // true Boolean text), and writing "1" or "0"; a field that may not change

@@ -192,6 +192,13 @@ void TKVRIWFormEdit::TakeNewRecord() {
   FNewRecordValues = DataValues(*m);
 }
 
+void TKVRIWFormEdit::KeepNewRecordAsStored() {
+  auto* m = Master();
+  if (!m || !m->Active() || m->IsEmpty() || m->State() == TDataSetState::dsInsert) return;
+  FNewRecord = TNewRecord::Stored;
+  FNewRecordValues = DataValues(*m);
+}
+
 bool TKVRIWFormEdit::NewRecordUntouched() const {
   auto* m = Master();
   if (FNewRecord == TNewRecord::None || !m || !m->Active() || m->IsEmpty()) return false;

@@ -180,6 +180,10 @@ class TKVRIWFormEdit {
   // once (a numbered record), so its row exists already.
   bool NewRecordUntouched() const;
   bool NewRecordStored() const { return FNewRecord == TNewRecord::Stored; }
+  // The form posted its untouched new record itself, as a step of its own
+  // (a text it writes at its first render): the stored row is the new record
+  // from now on, deleted by back while nobody changes it.
+  void KeepNewRecordAsStored();
 
   // Snapshots of the change log (read by tests and the base edit form).
   const TLogDataRecord& LogOldDataRecord() const { return FLogOld; }

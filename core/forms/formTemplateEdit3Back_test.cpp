@@ -214,6 +214,45 @@ TEST_F(BaseEditBackTest, ANewRecordNobodyChangedLeavesNoRow) {
   EXPECT_EQ(FieldText(f.dataset1, "Number"), "3");
 }
 
+// A date box draws the browser's picker over the stored moment; posting it
+// back as shown changes nothing, a time the picker writes with a "T" (and
+// without its seconds) is taken.
+TEST_F(BaseEditBackTest, ADatePickerShowsTheStoredMomentAndPostingItBackChangesNothing) {
+  const struct {
+    const char* stored;
+    const char* type;
+    const char* shown;   // the input's value
+    const char* posted;
+    const char* after;   // the stored text afterwards, its first 16 characters
+    bool logged;         // a change of DateTime in the change log
+  } cases[] = {
+      {"2024-05-01 00:00:00", "date", "2024-05-01", "2024-05-01", "2024-05-01", false},
+      {"2024-05-01 10:30:15", "datetime-local", "2024-05-01T10:30:15", "2024-05-01T10:30:15", "2024-05-01 10:30",
+       false},
+      {"2024-05-01 10:30:15", "datetime-local", "2024-05-01T10:30:15", "2024-05-02T11:00", "2024-05-02 11:00", true},
+      {"2024-05-01 00:00:00", "date", "2024-05-01", "2024-06-30", "2024-06-30", true},
+  };
+  for (const auto& k : cases) {
+    kit.Exec("DELETE FROM *database*.[log_updates]");
+    kit.Exec(std::string("UPDATE *database*.[inventory_transactions] SET [DateTime]='") + k.stored + "'");
+    Open("t1");
+    const std::string page = d.Page();
+    const size_t at = page.find("id=\"datDateTime\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string input = page.substr(page.rfind('<', at), page.find('>', at) - page.rfind('<', at));
+    EXPECT_NE(input.find(std::string("type=\"") + k.type + "\""), std::string::npos) << input;
+    EXPECT_NE(input.find(std::string("value=\"") + k.shown + "\""), std::string::npos) << input;
+    d.Set("datDateTime", k.posted);
+    const EventAnswer a = d.Fire("btnToolBarBack", "click");
+    ASSERT_EQ(a.Status, 200) << k.posted << ": " << a.Error;
+    EXPECT_EQ(Errors(a), "") << k.posted;
+    EXPECT_EQ(Stored("[DateTime]").at(0).substr(0, 16).substr(0, std::string(k.after).size()), k.after) << k.posted;
+    EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name]='DateTime'").size(),
+              k.logged ? 1u : 0u)
+        << k.posted;
+  }
+}
+
 TEST_F(BaseEditBackTest, TheActiveTabIsInertAndARefusalOfTheUsersIsNoReport) {
   auto& f = Open("t1");
   int changes = 0;

@@ -31,6 +31,8 @@ struct UploadedFile {
 class PostedValues {
  public:
   void Add(std::string name, std::string value) { values_[std::move(name)].push_back(std::move(value)); }
+  // Replaces every value posted under `name` by `value`.
+  void Set(const std::string& name, std::string value) { values_[name] = {std::move(value)}; }
   bool Has(std::string_view name) const { return values_.find(std::string(name)) != values_.end(); }
   // First value, or empty.
   std::string Get(std::string_view name) const;
@@ -59,7 +61,8 @@ class Component;
 
 // Draws controls in order; a caption and the input it names become one field
 // (a <div class="kvr-field"> holding a <label for> and the input), which the
-// page lays out in columns.
+// page lays out in columns. The controls after a box that sit beside it
+// (`BesideBox`) join it in one input group.
 void RenderControls(HtmlWriter& w, const std::vector<const Component*>& controls);
 
 class Component {
@@ -80,6 +83,10 @@ class Component {
   bool Enabled = true;
   std::string Hint;
   std::string Css;  // extra CSS classes
+  // Drawn joined to the box drawn right before it, in that box's field (a
+  // picker's magnifier, a button that fills the box): label, box and
+  // button read as one control.
+  bool BesideBox = false;
 
   // Visible and enabled, together with every container above it, and shown
   // by each of them (a tab control shows only its active page).

@@ -154,9 +154,9 @@ void TIWEdit::Render(HtmlWriter& w) const {
   w.Void("input");
   const bool invalid = !HeldRefusal().empty();
   CommonAttrs(w, invalid ? "form-control form-control-sm kvr-edit is-invalid" : "form-control form-control-sm kvr-edit");
-  w.Attr("name", Name()).Attr("type", Password ? "password" : "text");
   // A password never travels back to the browser.
-  w.Attr("value", Password ? std::string() : Shown());
+  w.Attr("name", Name()).Attr("type", InputType()).Attr("value", InputValue());
+  ExtraInputAttrs(w);
   w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
   w.AttrIf(MaxLength > 0, "maxlength", std::to_string(MaxLength));
   w.AttrIf(ShowsReadOnly(), "readonly");
@@ -230,8 +230,12 @@ void TIWComboBox::FireEvent(const std::string& e, const std::string&) {
 void TIWComboBox::Render(HtmlWriter& w) const {
   w.Open("div").Attr("class", "kvr-combo");
   if (OnSearch && ShownAndEnabled()) {
+    // The term box and the choice below it read as one control: the hint
+    // says what to type, the choice shows the current value.
     w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm kvr-combo-term")
-        .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm);
+        .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm)
+        .Attr("placeholder", "Escriba para buscar").Attr("aria-label", "Escriba para buscar")
+        .Attr("autocomplete", "off");
     EventAttrs(w, "search", {}, "input changed delay:400ms, search");
   }
   w.Open("select");
@@ -239,7 +243,9 @@ void TIWComboBox::Render(HtmlWriter& w) const {
   w.Attr("name", Name()).AttrIf(!ShownAndEnabled(), "disabled");
   if (OnChange && ShownAndEnabled()) EventAttrs(w, "change", {}, "change");
   std::string v = Value();
-  if (AllowEmpty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Close();
+  // One empty choice, whether the list holds its own or not.
+  const bool listed_empty = std::any_of(Items.begin(), Items.end(), [](const ListItem& i) { return i.Value.empty(); });
+  if (AllowEmpty && !listed_empty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Close();
   std::string group;
   bool in_group = false;
   for (const auto& item : Items) {
@@ -323,7 +329,7 @@ void TIWImageButton::Render(HtmlWriter& w) const {
   ButtonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
   // Named under files/ or with that folder already (the pickers' images).
   auto under = [](const std::string& f) { return f.rfind("files/", 0) == 0 ? f : "files/" + f; };
-  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", Caption.empty() ? Name() : Caption);
+  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", !Caption.empty() ? Caption : !Hint.empty() ? Hint : Name());
   if (!ImageFileHover.empty()) w.Attr("data-hover", under(ImageFileHover));
   w.Close();
 }

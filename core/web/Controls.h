@@ -95,6 +95,12 @@ class TIWEdit : public Component {
 
  protected:
   bool Accepts() const;
+  // The input's type and the text its value attribute carries; a box of
+  // dates draws the browser's date picker.
+  virtual std::string InputType() const { return Password ? "password" : "text"; }
+  virtual std::string InputValue() const { return Password ? std::string() : Shown(); }
+  // Attributes a kind of box adds to its input.
+  virtual void ExtraInputAttrs(HtmlWriter& w) const {}
   // Why `text` does not fit the box, as the refusal that names it by
   // `caption`; empty when it fits (any text, by default).
   virtual std::string Refusal(const std::string& text, const std::string& caption) const { return {}; }

@@ -841,6 +841,82 @@ TEST_F(Dispatch, ControlsDrawForTheKeyboardAndTheEye) {
   EXPECT_NE(d.Fire("btnIdle", "click").Status, 200);
 }
 
+// A box and its magnifier, drop-downs with and without a term box.
+class TfrmPick : public TIWAppForm {
+ public:
+  explicit TfrmPick(TIWApplication& app)
+      : TIWAppForm(app, "frmPick"),
+        lblTax(Add<TIWLabel>("lblTax")),
+        txtTax(Add<TIWEdit>("txtTax")),
+        btnTax(Add<TIWImageButton>("btnTax")),
+        btnAlone(Add<TIWImageButton>("btnAlone")),
+        lblPay(Add<TIWLabel>("lblPay")),
+        cboPay(Add<TIWComboBox>("cboPay")),
+        lblFind(Add<TIWLabel>("lblFind")),
+        cboFind(Add<TIWComboBox>("cboFind")),
+        grid(Add<TIWGrid>("grid")),
+        rows({"Id", "Text"}, "Id") {
+    rows.AddRow({"e1234567-89ab-cdef-0123-456789abcdef|c1234567-89ab-cdef-0123-456789abcdef", "Uno"});
+    grid.Source = &rows;
+    grid.Columns = {{"Text", "Empresa"}, {"Id", "Id"}};
+    lblTax.Caption = "Ventas 1";
+    for (auto* b : {&btnTax, &btnAlone}) {
+      b->ImageFile = "search_24.gif";
+      b->Hint = "Buscar";
+      b->BesideBox = true;
+      b->OnClick = [] {};
+    }
+    lblPay.Caption = "Forma de Pago";
+    cboPay.Items = {{"", ""}, {"Pago en una sola exhibición", "Pago en una sola exhibición"}};
+    lblFind.Caption = "Moneda";
+    cboFind.Items = {{"cur1", "USD | Dólar"}};
+    cboFind.Selected = "cur1";
+    cboFind.OnSearch = [](const std::string&) {};
+  }
+  TIWLabel& lblTax;
+  TIWEdit& txtTax;
+  TIWImageButton& btnTax;
+  TIWImageButton& btnAlone;
+  TIWLabel& lblPay;
+  TIWComboBox& cboPay;
+  TIWLabel& lblFind;
+  TIWComboBox& cboFind;
+  TIWGrid& grid;
+  MemoryRowSource rows;
+};
+
+TEST_F(Dispatch, APickerSitsBesideItsBoxAndADropDownOffersOneEmptyChoice) {
+  auto& f = d.App().CreateForm<TfrmPick>();
+  f.Show();
+  const std::string html = f.RenderHtml();
+  // Label over box and magnifier, the magnifier joined to the box; a second
+  // button beside the same box joins it too.
+  EXPECT_NE(html.find("<div class=\"kvr-field\"><label id=\"lblTax\" class=\"form-label kvr-label\" for=\"txtTax\">"
+                      "Ventas 1</label><div class=\"input-group input-group-sm flex-nowrap has-validation kvr-box-group\">"
+                      "<input id=\"txtTax\""),
+            std::string::npos)
+      << html;
+  const size_t group = html.find("kvr-box-group");
+  const size_t end = html.find("</div></div>", group);
+  for (const char* b : {"id=\"btnTax\"", "id=\"btnAlone\""}) {
+    const size_t at = html.find(b);
+    EXPECT_TRUE(at > group && at < end) << b;
+  }
+  EXPECT_NE(html.find("alt=\"Buscar\""), std::string::npos) << "the magnifier is named by its hint";
+  // "Forma de Pago" holds its own empty choice: one, not two.
+  const size_t pay = html.find("id=\"cboPay\"");
+  EXPECT_EQ(Count(html.substr(pay, html.find("</select>", pay) - pay), "<option value=\"\""), 1u);
+  // A searched drop-down says what to type and shows the current value.
+  EXPECT_NE(html.find("placeholder=\"Escriba para buscar\""), std::string::npos);
+  EXPECT_NE(html.find("<option value=\"cur1\" selected>USD | Dólar</option>"), std::string::npos) << html;
+  // A long id is cut in its cell, whole in its title.
+  EXPECT_NE(html.find("<td class=\"kvr-key\" title=\"e1234567-89ab-cdef-0123-456789abcdef|c1234567"), std::string::npos);
+  EXPECT_EQ(Count(html, "kvr-key"), 1u) << "only the key column";
+  // With the choice fixed, no term box.
+  f.cboFind.Enabled = false;
+  EXPECT_EQ(f.RenderHtml().find("Escriba para buscar"), std::string::npos);
+}
+
 TEST_F(Dispatch, DialogsFocusTheirRefusingButtonUnlessTold) {
   // The start tag of a dialog button.
   auto tag = [](const std::string& oob, const std::string& id) {

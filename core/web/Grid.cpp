@@ -497,7 +497,12 @@ void TIWGrid::Render(HtmlWriter& w) const {
     for (size_t ci = 0; ci < Columns.size(); ++ci) {
       const auto& c = Columns[ci];
       std::string v = Source->Value(r, c.Field);
-      w.Open("td").AttrIf(kinds[ci] == GridValueKind::Number, "class", "text-end kvr-num");
+      // A key column is cut to its start, the whole as the cell's title: a
+      // long id keeps the list within a laptop's width.
+      const bool key_column = c.Field == "Id" || c.Caption == "Id";
+      const std::string cls = std::string(kinds[ci] == GridValueKind::Number ? "text-end kvr-num" : "") +
+                              (key_column ? (kinds[ci] == GridValueKind::Number ? " kvr-key" : "kvr-key") : "");
+      w.Open("td").AttrIf(!cls.empty(), "class", cls).AttrIf(key_column && !v.empty(), "title", v);
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);

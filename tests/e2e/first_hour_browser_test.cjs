@@ -2,9 +2,11 @@
 // an account made and a password recovered from the sign-in's links, sign in
 // with Enter, the company chosen by keyboard, 30 notices without the page
 // growing, a list and a record, English and back (also after a new sign-in),
-// and a session that ends while the user is away. No console error and no
-// failed request on any page; screenshots of the sign-in, the menu, a list
-// and an edit form at both sizes.
+// an item with a bad number left by back, its shown tab clicked again, a tax
+// picked by its magnifier and a new record left untouched, and a session
+// that ends while the user is away. No console error and no failed request
+// on any page; screenshots of the sign-in, the menu, a list, an edit form, a
+// box holding a bad number and the item's pickers at both sizes.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -149,6 +151,75 @@ async function firstHour(browser, base, size, failed) {
   await shot("edit");
   await page.click("#btnToolBarBack");
   await form("frmCertificatesQuery");
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
+  // ---- an item: a bad number never traps, the shown tab is inert, a
+  // picker chosen by its magnifier, a new record left untouched leaves no row
+  const items = async () => {
+    await (await menuEntry("Materiales", "Productos/Servicios")).click();
+    await form("frmItemsQuery");
+  };
+  const openItem = async (key) => {
+    const r = `#gridDataQuery tr[data-key='${key}']`;
+    await page.waitForSelector(r);
+    if (size.isMobile) {
+      await page.focus(r);
+      await page.keyboard.press("Enter");
+    } else {
+      await page.dblclick(r);
+    }
+    await form("frmItemsEdit");
+  };
+  const rowsShown = async () => (await page.textContent("#gridDataQuery .kvr-pager-text")).trim();
+  const events = [];
+  page.on("request", (r) => { if (r.url().endsWith("$/event")) events.push(r.url()); });
+  await items();
+  await openItem("itm0002001");
+  const price = await page.inputValue("#numPrice_Level_B");
+  await page.fill("#numPrice_Level_B", "abc");
+  // The shown tab a second time: no request, no error.
+  const active = "#tabsPager > ul > li > a.nav-link.active";
+  const sent = events.length;
+  await page.click(active);
+  await page.waitForTimeout(400);
+  assert.strictEqual(events.length, sent, `${s}: the active tab posts nothing`);
+  assert.strictEqual(await page.locator(".kvr-note[data-kind='error']").count(), 0, `${s}: no error on the active tab`);
+  // Another tab goes through with the bad text, kept and marked.
+  const shown = await page.getAttribute(active, "id");
+  await clickAndAnswer("#tabsPager > ul > li > a.nav-link:not(.active):not(.disabled) >> nth=0");
+  await settled();
+  await clickAndAnswer(`[id='${shown}']`);
+  await settled();
+  await page.waitForSelector("#numPrice_Level_B.is-invalid");
+  assert.strictEqual(await page.inputValue("#numPrice_Level_B"), "abc", `${s}: the typed text is kept`);
+  await shot("bad-number");
+  // Back leaves all the same, saying what was not saved.
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  await openItem("itm0002001");
+  assert.strictEqual(await page.inputValue("#numPrice_Level_B"), price, `${s}: the stored price unchanged`);
+  // The magnifier beside its box, the chosen tax in the box.
+  const besides = await page.$eval("#btnSalesTax2", (b) => b.parentElement.contains(document.getElementById("txtTaxSales2")));
+  assert.ok(besides, `${s}: the magnifier sits beside its box`);
+  await shot("item");
+  await page.click("#btnSalesTax2");
+  await form("frmTaxesQuery");
+  assert.ok(await page.isDisabled("[id='gridDataQuery.btn.select']"), `${s}: Select waits for a row`);
+  await page.click("#gridDataQuery tr[data-key='tax0000002'] td >> nth=0");
+  await page.waitForSelector("[id='gridDataQuery.btn.select']:not([disabled])");
+  await page.click("[id='gridDataQuery.btn.select']");
+  await form("frmItemsEdit");
+  assert.strictEqual(await page.inputValue("#txtTaxSales2"), "IVA 0%", `${s}: the picked tax`);
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  // "Agregar Registro" then "Regresar": the list as it was.
+  const before = await rowsShown();
+  await page.click("[id='gridDataQuery.btn.add']");
+  await form("frmItemsEdit");
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  assert.strictEqual(await rowsShown(), before, `${s}: no empty record`);
   await page.click("#btnToolBarBack");
   await form("frmMainMenu");
 
