@@ -20,14 +20,25 @@ const SIZES = [
 const ADMIN = { user: "admin", pass: "admin-demo-pass" };
 const COMPANY = "ent0000001:cmp0000001";
 
+let current = null;  // the page of the size under way
+
 runBrowserTest(async ({ browser, base, failed }) => {
-  for (const size of SIZES) await firstHour(browser, base, size, failed);
+  for (const size of SIZES) {
+    try {
+      await firstHour(browser, base, size, failed);
+    } catch (e) {
+      // What the page showed when the flow stopped, kept with the others.
+      if (current) await current.screenshot({ path: path.join(artifacts, `${size.name}-stopped.png`), fullPage: true }).catch(() => {});
+      throw e;
+    }
+  }
   if (!failed.length) console.log("first hour passed at both sizes; screenshots in " + artifacts);
 });
 
 async function firstHour(browser, base, size, failed) {
   const context = await browser.newContext({ viewport: size.viewport, isMobile: !!size.isMobile, hasTouch: !!size.hasTouch });
   const page = await context.newPage();
+  current = page;
   const s = size.name;
   // The one answer allowed to fail: the click after the session ended.
   let ending = false;
@@ -51,6 +62,8 @@ async function firstHour(browser, base, size, failed) {
   };
   // The phone shows the modules closed: a module opens before its entries.
   const menuEntry = async (module, entry) => {
+    // The page opens or closes the cards once it has drawn them: wait for it.
+    await page.waitForFunction(() => !document.querySelector("details.kvr-module:not([data-kvr-seen])"));
     const card = page.locator("details.kvr-module", { has: page.locator(`summary:text-is(${JSON.stringify(module)})`) });
     if (!(await card.evaluate((d) => d.open))) await card.locator("summary").click();
     return card.locator(`a.kvr-menu-link:text-is(${JSON.stringify(entry)})`);
