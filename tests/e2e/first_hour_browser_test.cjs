@@ -96,11 +96,18 @@ async function firstHour(browser, base, size, failed) {
   await form("frmLogin");
 
   // ---- sign in with Enter, choose the company with the keyboard
+  let signedIn = 0;
   const signIn = async () => {
     await page.fill("#ediLoginName", ADMIN.user);
     await page.fill("#ediPass", ADMIN.pass);
     await page.press("#ediPass", "Enter");
     await form("frmEntitiesQuerySelect");
+    // The company choice, its long Id column included, fits a laptop's width.
+    if (!size.isMobile) {
+      const [table, box] = await page.$eval("#gridDataQuery table", (t) => [t.scrollWidth, t.parentElement.clientWidth]);
+      assert.ok(table <= box, `${s}: the company choice fits (${table} > ${box})`);
+    }
+    if (!signedIn++) await shot("company");
     let reached = false;
     for (let i = 0; i < 40 && !reached; ++i) {
       await page.keyboard.press("Tab");
