@@ -83,7 +83,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForSelector("#gridDepreciationAccountingTable tbody tr[data-key]");
   await page.fill("#ediPeriodsAccounting", "24");
   await click(page, "#btnCalcAccounting");
-  await page.waitForSelector("#gridDepreciationAccountingTable td:text-is('1500')");
+  await page.waitForSelector("#gridDepreciationAccountingTable td:text-is('1,500.00')");
   await shot(page, "inventory-fixed-asset-schedule");
   await context.close();
   if (!failed.length) console.log("ok");
