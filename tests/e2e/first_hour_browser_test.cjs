@@ -3,10 +3,11 @@
 // with Enter, the company chosen by keyboard, 30 notices without the page
 // growing, a list and a record, English and back (also after a new sign-in),
 // an item with a bad number left by back, its shown tab clicked again, a tax
-// picked by its magnifier and a new record left untouched, and a session
-// that ends while the user is away. No console error and no failed request
+// picked by its magnifier and a new record left untouched, a report whose
+// run is pending downloaded, and a session that ends while the user is away. No console error and no failed request
 // on any page; screenshots of the sign-in, the menu, a list, an edit form, a
-// box holding a bad number and the item's pickers at both sizes.
+// box holding a bad number, the item's pickers and the pending report at both
+// sizes.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -243,8 +244,48 @@ async function firstHour(browser, base, size, failed) {
   await page.click("#btnToolBarBack");
   await form("frmMainMenu");
 
+  // ---- a report asked for: pending (no process server here), its
+  // download says so and nothing downloads
+  await (await menuEntry("Seguridad", "Grupos")).click();
+  await form("frmSecurityUserGroups");
+  const group = page.locator("#gridDataQuery tbody tr[data-key]").first();
+  await group.click();
+  await page.waitForSelector("#gridDataQuery tbody tr.table-active");
+  await page.click("#btnToolBarReport");
+  await form("frmReportRequest");
+  // The choice posts once the page has wired the form it just drew: chosen
+  // again when its answer does not come.
+  const varsShown = () => page.waitForFunction(() => document.getElementById("ediVar1") &&
+    !document.getElementById("ediVar1").disabled, null, { timeout: 4000 }).then(() => true, () => false);
+  let chosen = false;
+  for (let i = 0; i < 5 && !chosen; ++i) {
+    if (i) await page.selectOption("#cboReport", "");
+    await page.selectOption("#cboReport", "rep0000003");
+    chosen = await varsShown();
+  }
+  assert.ok(chosen, `${s}: the report's variables show`);
+  await page.click("#btnRequestReport");
+  await page.waitForSelector("#kvr-dialog-ok");
+  await page.click("#kvr-dialog-ok");
+  const pending = page.locator("#gridProcess tbody tr[data-key]", { hasText: "En espera del servidor de procesos" }).first();
+  await pending.waitFor();
+  await pending.click();
+  await page.waitForSelector("#gridProcess tbody tr.table-active");
+  let downloaded = false;
+  page.once("download", () => { downloaded = true; });
+  await clickAndAnswer("#btnProcessDownload");
+  await note("information", "El reporte aún no termina");
+  assert.ok(!downloaded, `${s}: a pending run downloads nothing`);
+  await shot("report-pending");
+  await page.click("#btnToolBarBack");
+  await form("frmSecurityUserGroups");
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
   // ---- a form opened from far down the menu starts at its top
   await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  // A click the page takes once it has set up the menu it just drew.
+  await page.waitForFunction(() => !document.querySelector("details.kvr-module:not([data-kvr-seen])"));
   await page.$eval("#menuMain a.kvr-menu-link:text-is('Herramientas')", (a) => a.click());
   await form("frmTools");
   await settled();
