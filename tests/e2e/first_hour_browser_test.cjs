@@ -4,10 +4,10 @@
 // growing, a list and a record, English and back (also after a new sign-in),
 // an item with a bad number left by back, its shown tab clicked again, a tax
 // picked by its magnifier and a new record left untouched, a report whose
-// run is pending downloaded, and a session that ends while the user is away. No console error and no failed request
-// on any page; screenshots of the sign-in, the menu, a list, an edit form, a
-// box holding a bad number, the item's pickers and the pending report at both
-// sizes.
+// run is pending downloaded, and a session that ends while the user is away.
+// No console error and no failed request on any page; screenshots of the
+// sign-in, the company choice, the menu, a list, an edit form, a box holding
+// a bad number, the item's pickers and the pending report at both sizes.
 "use strict";
 const path = require("path");
 const assert = require("assert");
