@@ -48,8 +48,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page2.fill("#ediFullName", "Lucía Méndez");
   await page2.screenshot({ path: path.join(artifacts, "create-account.png"), fullPage: true });
   await page2.click("#btnCreateAccount");
+  // Made: the sign-in comes next, with the notice.
   await page2.waitForSelector(".kvr-note[data-kind='success']");
-  await page2.click("#linkLogin");
   await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
   await page2.fill("#ediLoginName", "lucia");
   await page2.fill("#ediPass", "Lucia-2026");

@@ -214,9 +214,11 @@ TEST_F(SignIn, SignInAndCompanyChoiceRenewTheSessionId) {
   EXPECT_EQ(d->App().AppID(), id);
 }
 
-// Past a few failures of one account, or from one address, a sign-in waits
-// (answered later, holding no worker) with a delay that doubles; a success
-// forgets the failures; other accounts and addresses go on meanwhile.
+// Past a few failures of one account, or from one address, a sign-in is
+// held back a delay that doubles, and told so at once (no request waits
+// for it); a success forgets the failures; other accounts and addresses,
+// and the account's owner from an address that failed nothing, go on
+// meanwhile.
 TEST_F(SignIn, FailedSignInsHoldBackTheNextAttempts) {
   d.reset();
   server->Stop();
@@ -245,22 +247,20 @@ TEST_F(SignIn, FailedSignInsHoldBackTheNextAttempts) {
     const char* what;
     std::chrono::milliseconds advance;
     const char* pass;
-    int retry_ms;  // 0: answered now
     const char* notes;
   } cases[] = {
-      {"third attempt waits a second", std::chrono::milliseconds(0), kJuanPassword.c_str(), 1001,
-       ""},
-      {"after the second it is tried", std::chrono::milliseconds(1000), "wrong", 0,
-       "Usuario/password no valido"},
-      {"then it waits twice as long", std::chrono::milliseconds(0), "wrong", 2001, ""},
-      {"and never longer than the ceiling", std::chrono::milliseconds(2000), "wrong", 0,
-       "Usuario/password no valido"},
-      {"capped", std::chrono::milliseconds(0), kJuanPassword.c_str(), 3001, ""},
+      {"third attempt waits a second", std::chrono::milliseconds(0), kJuanPassword.c_str(),
+       "Demasiados intentos fallidos; espere 1 segundos"},
+      {"after the second it is tried", std::chrono::milliseconds(1000), "wrong", "Usuario/password no valido"},
+      {"then it waits twice as long", std::chrono::milliseconds(0), "wrong",
+       "Demasiados intentos fallidos; espere 2 segundos"},
+      {"and never longer than the ceiling", std::chrono::milliseconds(2000), "wrong", "Usuario/password no valido"},
+      {"capped", std::chrono::milliseconds(0), kJuanPassword.c_str(), "Demasiados intentos fallidos; espere 3 segundos"},
   };
   for (const auto& cs : cases) {
     now += cs.advance;
     EventAnswer a = signIn(*juan, "juan", cs.pass);
-    EXPECT_EQ(a.RetryAfterMs, cs.retry_ms) << cs.what;
+    EXPECT_EQ(a.RetryAfterMs, 0) << cs.what << ": answered at once";
     EXPECT_EQ(Texts(a), cs.notes) << cs.what;
     EXPECT_EQ(juan->ActiveForm()->Name(), "frmLogin") << cs.what;
   }
@@ -268,6 +268,10 @@ TEST_F(SignIn, FailedSignInsHoldBackTheNextAttempts) {
   auto ana = onLogin("10.0.0.2");
   EXPECT_EQ(signIn(*ana, "ana", "ana-pass").RetryAfterMs, 0);
   EXPECT_EQ(ana->ActiveForm()->Name(), "frmMain");
+  // And so does the account's owner from an address that failed nothing.
+  auto owner = onLogin("10.0.0.9");
+  EXPECT_EQ(Texts(signIn(*owner, "juan", kJuanPassword)), "");
+  EXPECT_EQ(owner->ActiveForm()->Name(), "frmMain");
   // The wait over, the right password signs in and the failures are forgotten.
   now += std::chrono::milliseconds(3000);
   EventAnswer ok = signIn(*juan, "juan", kJuanPassword);
@@ -278,10 +282,11 @@ TEST_F(SignIn, FailedSignInsHoldBackTheNextAttempts) {
   auto sprayer = onLogin("10.0.0.3");
   for (const char* user : {"u1", "u2", "u3", "u4"})
     EXPECT_EQ(signIn(*sprayer, user, "x").RetryAfterMs, 0) << user;
-  EXPECT_GT(signIn(*sprayer, "ana", "ana-pass").RetryAfterMs, 0);
+  EXPECT_EQ(Texts(signIn(*sprayer, "ana", "ana-pass")).rfind("Demasiados intentos fallidos; espere ", 0), 0u);
   EXPECT_EQ(sprayer->ActiveForm()->Name(), "frmLogin");
   juan.reset();
   ana.reset();
+  owner.reset();
   sprayer.reset();
   server->Stop();  // before the clock it reads goes
 }
@@ -308,7 +313,14 @@ TEST_F(SignIn, CompanyListSkipsInactiveAndUnsafeTenants) {
   EXPECT_EQ(ids, (std::vector<std::string>{"en1aaaaaaa:le1aaaaaaa 0", "en1aaaaaaa:le3ccccccc 1",
                                            "en2bbbbbbb:le1aaaaaaa 0", "en2bbbbbbb:le3ccccccc 1"}));
   choice.LoadEntitiesCompanies();
-  // A key not in the list.
+  // "Select" is off until a row is chosen, drawn so and refused.
+  const std::string page = d->Page();
+  const size_t at = page.find("id=\"gridDataQuery.btn.select\"");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.substr(at, page.find('>', at) - at).find("disabled"), std::string::npos);
+  EXPECT_EQ(d->Fire("gridDataQuery", "btn", "select").Status, 403);
+  EXPECT_EQ(d->App().Dialog(), nullptr);
+  // A key not in the list (the list read again meanwhile): told so.
   Fire("gridDataQuery", "select", "en1aaaaaaa:le3ccccccc");
   choice.gridDataQuery.SelectedKey = "nope";
   Fire("gridDataQuery", "btn", "select");
@@ -509,9 +521,25 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
   EXPECT_EQ(create(pass, pass + " "), GetMessageText("sp", 18));
   EXPECT_EQ(create(pass, "p\"w\\1", "1"), GetMessageText("en", 18));  // compared as typed
   EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, " pedro ");           // the edits stay
-  const std::string ok = create(pass, pass);
-  EXPECT_FALSE(ok.empty());
-  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, "");
+  d->Set("cboLanguage", "0");
+  d->Set("ediNewUser", " pedro ");
+  d->Set("ediNewEmail", "pedro@example.mx");
+  d->Set("ediNewPassword", pass);
+  d->Set("ediNewPasswordConfirm", pass);
+  d->Set("ediFullName", "Pedro Páramo");
+  const EventAnswer made = Fire("btnCreateAccount", "click");
+  ASSERT_EQ(made.Notifications.size(), 1u);
+  EXPECT_EQ(made.Notifications[0].Kind, web::NotifyKind::Success);
+  EXPECT_FALSE(made.Notifications[0].Text.empty());
+  // Made: the sign-in comes next, and a reload of the browser's address
+  // shows it, not the account form again.
+  EXPECT_EQ(made.Address, "/Sarvik/FrontEnd/");
+  if (Active() == "frmMain") Route();
+  ASSERT_EQ(Active(), "frmLogin");
+  EXPECT_NE(d->Page().find("data-form=\"frmLogin\""), std::string::npos);
+  d->Page("LoginCreateAccount.html");
+  ASSERT_EQ(Active(), "frmLoginCreateAccount");
+  EXPECT_EQ(d->Get<web::TIWEdit>("ediNewUser").Text, "") << "a new page, nothing of the last one";
   // The same account again: the back end's refusal is shown as an error.
   d->Set("ediNewUser", "pedro");
   d->Set("ediNewEmail", "pedro@example.mx");
@@ -525,7 +553,7 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
 
   // Back to the sign-in, and the new account signs in with its password as typed.
   EXPECT_EQ(Fire("linkLogin", "click").Address, "/Sarvik/FrontEnd/") << "the browser shows the start's address";
-  Route();
+  if (Active() == "frmMain") Route();
   ASSERT_EQ(Active(), "frmLogin");
   // The sign-in's links lead to the two pages' addresses, which open their
   // forms in this same session.
@@ -554,17 +582,17 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
   ASSERT_EQ(Active(), "frmLoginPassRecovery");
   d->Set("cboLanguage", "1");
   d->Set("ediEmail", " nadie@example.mx ");
-  EventAnswer a = Fire("btnPassRecovery", "click");
-  ASSERT_EQ(a.Notifications.size(), 1u);
-  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Error);
-  EXPECT_EQ(a.Notifications[0].Text, "Email no registrado");
-  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, " nadie@example.mx ");
-  d->Set("cboLanguage", "1");
-  d->Set("ediEmail", "pedro@example.mx");  // not juan: the back end gives him a new password
-  a = Fire("btnPassRecovery", "click");
-  ASSERT_EQ(a.Notifications.size(), 1u);
-  EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success);
-  EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "");
+  // An unknown e-mail and a registered one read the same: the page never
+  // tells which e-mails have an account.
+  for (const char* email : {" nadie@example.mx ", "pedro@example.mx"}) {  // not juan: he keeps his password
+    d->Set("cboLanguage", "1");
+    d->Set("ediEmail", email);
+    EventAnswer a = Fire("btnPassRecovery", "click");
+    ASSERT_EQ(a.Notifications.size(), 1u) << email;
+    EXPECT_EQ(a.Notifications[0].Kind, web::NotifyKind::Success) << email;
+    EXPECT_EQ(a.Notifications[0].Text, "Si la cuenta existe, recibirá un correo con su nuevo password") << email;
+    EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "") << email;
+  }
 }
 
 TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {

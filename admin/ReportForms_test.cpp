@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "admin/KVRReportsForms.h"
 #include "admin/formReportRequest.h"
@@ -114,8 +117,9 @@ TEST_F(ReportForms, TheListsReportButtonOpensTheRequestForTheChosenRowOffStack) 
   EXPECT_FALSE(r.tabAttachments.Visible);
   EXPECT_FALSE(r.btnToolBarPost.Enabled);
   EXPECT_FALSE(r.btnToolBarReport.Enabled);
-  EXPECT_EQ(r.lblVar[0]->Caption, "Var1") << "before a report is chosen";
+  // Before a report is chosen no variable shows, nor a design caption.
   EXPECT_FALSE(r.ediVar[0]->Enabled);
+  EXPECT_EQ(d.Page().find("Var1"), std::string::npos);
   // Back shows the list again: the request was never on the stack.
   d.Fire("btnToolBarBack", "click");
   EXPECT_EQ(d.ActiveForm()->Name(), "frmHostList");
@@ -185,6 +189,8 @@ TEST_F(ReportForms, RequestRowsCarryTheVariablesAsTyped) {
   EXPECT_TRUE(r.ediVar[0]->Enabled);
   EXPECT_FALSE(r.ediVar[1]->Enabled) << "the pairs past the report's variables are cleared";
   EXPECT_EQ(r.lblVar[1]->Caption, "");
+  EXPECT_TRUE(r.lblVar[0]->Visible);
+  EXPECT_FALSE(r.lblVar[1]->Visible || r.ediVar[1]->Visible) << "and not shown";
 }
 
 TEST_F(ReportForms, WhatIsRefusedWritesNoRow) {
@@ -266,6 +272,57 @@ TEST_F(ReportForms, ResultsDownloadOnlyAtSeventy) {
   d.Confirm(true);
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[process] ORDER BY [Id]"),
             (std::vector<std::string>{"other", "p09", "p10"}));
+}
+
+TEST_F(ReportForms, APendingRunSaysSoAndTheResultsFollowItUntilItEnds) {
+  TKVRQuery q("test");
+  for (const auto& [id, status, info] : std::vector<std::tuple<std::string, int, std::string>>{
+           {"p10", 10, ""}, {"p11", 11, ""}, {"p09", 9, "plantilla dañada"}})
+    ASSERT_EQ(kit.Session().ExecuteQuery(
+                  &q,
+                  "INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],"
+                  "[Parameters_1],[Status],[Last_Status_Info],[Request_DateTime]) VALUES "
+                  "(?,'c1','u1','Report','rep1',?,?,'2024-01-02 03:04:05')",
+                  {id, status, info}),
+              "OK");
+  auto& r = Request();
+  ASSERT_EQ(d.Fire("tabsPager", "select", Tab(r.tabsPager, r.tabResults)).Status, 200);
+  auto row = [&](const std::string& id, const std::string& field) {
+    for (size_t i = 0; i < r.processRows.RowCount(); ++i)
+      if (r.processRows.RowKey(i) == id) return r.processRows.Value(i, field);
+    return std::string("none");
+  };
+  // Where each run stands, in words, and what its download answers.
+  const struct {
+    const char* id;
+    const char* shown;
+    NotifyKind kind;
+    const char* notice;
+  } cases[] = {{"p10", "En espera del servidor de procesos", NotifyKind::Information, "El reporte aún no termina"},
+               {"p11", "En proceso", NotifyKind::Information, "El reporte aún no termina"},
+               {"p09", "plantilla dañada", NotifyKind::Error, "El reporte terminó con error: plantilla dañada"}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(row(k.id, "Status_Info"), k.shown) << k.id;
+    d.Fire("gridProcess", "select", k.id);
+    const EventAnswer a = d.Fire("btnProcessDownload", "click");
+    EXPECT_TRUE(a.Downloads.empty()) << k.id;
+    ASSERT_EQ(a.Notifications.size(), 1u) << k.id;
+    EXPECT_EQ(a.Notifications[0].Kind, k.kind) << k.id;
+    EXPECT_EQ(a.Notifications[0].Text, k.notice) << k.id;
+  }
+  // The list reads itself again while a run is pending, and stops once
+  // every run ended.
+  ASSERT_TRUE(r.timerResults.Enabled);
+  EXPECT_NE(d.Page().find("timerResults.t"), std::string::npos) << "the page carries the tick";
+  kit.Exec("UPDATE *database*.[process] SET [Status]=70 WHERE [Id]='p10'");
+  ASSERT_EQ(d.Fire("timerResults", "timer").Status, 200);
+  EXPECT_EQ(row("p10", "Status_Info"), "Terminado");
+  EXPECT_TRUE(r.timerResults.Enabled) << "p11 still runs";
+  kit.Exec("UPDATE *database*.[process] SET [Status]=9 WHERE [Id]='p11'");
+  ASSERT_EQ(d.Fire("timerResults", "timer").Status, 200);
+  EXPECT_EQ(row("p11", "Status_Info"), "Error");
+  EXPECT_FALSE(r.timerResults.Enabled);
+  EXPECT_NE(d.Fire("timerResults", "timer").Status, 200) << "no tick once nothing is pending";
 }
 
 TEST_F(ReportForms, DefinitionsOfTheFormWithTheirRowsTemplateAndVariables) {

@@ -138,7 +138,6 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await newcomer.fill("#ediFullName", "Nuevo Usuario");
   await newcomer.click("#btnCreateAccount");
   await newcomer.waitForSelector(".kvr-note[data-kind='success']");
-  await newcomer.click("#linkLogin");
   await form(newcomer, "frmLogin");
   await newcomer.fill("#ediLoginName", "nuevo");
   await newcomer.fill("#ediPass", "Nuevo-2026");

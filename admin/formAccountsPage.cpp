@@ -14,7 +14,11 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-TfrmAccountsPage::TfrmAccountsPage(TIWApplication& app, std::string name) : TIWAppForm(app, std::move(name)) {}
+TfrmAccountsPage::TfrmAccountsPage(TIWApplication& app, std::string name) : TIWAppForm(app, std::move(name)) {
+  // A session nobody signed in to ends a few minutes after its last
+  // request; a user who takes his time over the page keeps it.
+  Add<TIWKeepAlive>("keepAlive");
+}
 
 TIWUserSession* TfrmAccountsPage::Data() const { return TIWUserSession::Of(App()); }
 

@@ -29,6 +29,7 @@ class TIWUserSession;
 // of the blank.
 std::string Trimmed(const std::string& s);
 
+// Each page keeps its session alive while it is shown.
 class TfrmAccountsPage : public web::TIWAppForm {
  protected:
   TfrmAccountsPage(web::TIWApplication& app, std::string name);

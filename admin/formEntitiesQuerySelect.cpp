@@ -140,7 +140,7 @@ void TfrmEntitiesQuerySelect::SelectEntityCompany(const TKVREntityCompanyRow& AR
     const std::string reply = s.RestClient().Send(krmPost, "Auth/AuthTokens/TokenCreate", body, "value");
     if (!s.SetJWTToken(reply)) throw std::runtime_error("Error: token no valido");
     s.LoadDatabaseAndEntityConfigs();
-    App().SessionTimeOut = App().Controller().Settings.UserSessionTimeOut;
+    App().SignedIn();
     // A new id with each company: an id known before does not follow it.
     App().RenewId();
     Release();

@@ -178,9 +178,13 @@ void TfrmImportDataFilesEdit::WriteImportDefinition() {
   // A queued row keeps the target it was queued with.
   if (Status() >= 10 || !dataset1.FindField("Long_Parameters_0")) return;
   if (dataset1.FieldByName("Long_Parameters_0").AsString() == text || !EnsureEditing()) return;
+  // A new row stored here only for its definition is still one nobody
+  // touched: back deletes it.
+  const bool fresh = KVRFormEdit.NewRecordUntouched();
   dataset1.FieldByName("Long_Parameters_0").SetAsString(text);
   const std::string posted = PostOrDrop();
   if (posted != "OK") ShowNotifyError(JQNotificationNoty, posted);
+  else if (fresh) KVRFormEdit.KeepNewRecordAsStored();
 }
 
 void TfrmImportDataFilesEdit::BuildImportFieldTree() {

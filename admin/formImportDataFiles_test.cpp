@@ -195,6 +195,22 @@ TEST_F(ImportForms, DefinitionAndFieldTreeOfTheCallingForm) {
   EXPECT_EQ(Stored(id, "[Long_Parameters_0]"), "kept");
 }
 
+// The row stored for its definition is the new record still: back with
+// nothing typed deletes it, a description typed keeps it.
+TEST_F(ImportForms, BackFromANewImportNobodyTouchedLeavesNoRow) {
+  for (const bool typed : {false, true}) {
+    HeadlessDriver d{kit};
+    auto& e = Import(d);
+    const std::string id = e.dataset1.FieldByName("Id").AsString();
+    ASSERT_NE(Stored(id, "[Id]"), "<none>") << "stored at its first render";
+    if (typed) d.Set("ediDescription", "clientes de marzo");
+    const auto a = d.Fire("btnToolBarBack", "click");
+    ASSERT_EQ(a.Status, 200) << a.Error;
+    EXPECT_EQ(Stored(id, "[Description]"), typed ? "clientes de marzo" : "<none>") << typed;
+    EXPECT_EQ(d.ActiveForm()->Name(), "frmImportDataFilesQuery");
+  }
+}
+
 TEST_F(ImportForms, UploadPreviewApprovalAndDownload) {
   HeadlessDriver d{kit};
   auto& e = Import(d);

@@ -1,5 +1,8 @@
 #include "admin/formLogin.h"
 
+#include <algorithm>
+#include <string>
+
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
 #include "core/foundation/KVR.LoginThrottle.h"
@@ -59,12 +62,18 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
   if (user.empty() || Trimmed(pass).empty()) return;
   TKVRUserSession& s = data->KVRUserSession();
   // Past a few failures of this account or from this address the attempt
-  // waits before it may ask the back end; the request is answered after the
-  // wait, and no worker waits with it.
+  // is held back: the user is told at once how long to wait; only the short
+  // wait behind another attempt under way is waited for, without a worker.
   TKVRLoginThrottle::Attempt attempt;
   if (auto* throttle = data->Services().SignInThrottle()) {
     std::chrono::milliseconds wait{0};
     attempt = throttle->Admit(user, App().ClientAddress(), wait);
+    if (wait > TKVRLoginThrottle::kQueueWait) {
+      const long long seconds = std::max<long long>(1, (wait.count() + 998) / 1000);
+      ShowNotifyError(*JQNotificationNoty,
+                      "Demasiados intentos fallidos; espere " + std::to_string(seconds) + " segundos");
+      return;
+    }
     if (wait.count() > 0) throw web::RetryLater(wait);
   }
   try {
@@ -81,7 +90,7 @@ void TfrmLogin::btnLoginJQButtonOptionsClick() {
     WipeSessionSecret(data->PassEncrypt);
     data->PassEncrypt = SealSessionSecret(pass);
     CleanFields();
-    App().SessionTimeOut = App().Controller().Settings.UserSessionTimeOut;
+    App().SignedIn();
     // A new id for the signed-in session: one known before cannot follow it.
     App().RenewId();
     Release();

@@ -65,7 +65,10 @@ void TfrmLoginCreateAccount::btnCreateAccountJQButtonOptionsClick() {
       return;
     }
     for (auto* e : {ediNewUser, ediNewEmail, ediNewPassword, ediNewPasswordConfirm, ediFullName}) e->Text.clear();
+    // The new account signs in next: the sign-in shows the reply, and a
+    // reload shows the sign-in, not this page again.
     ShowNotifySuccess(*JQNotificationNoty, reply.Text);
+    ReturnToLogin(*this);
   } catch (const std::exception& e) {
     ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
   }

@@ -10,6 +10,8 @@
 
 namespace kvr {
 
+const char* const kPassRecoveryNeutral = "Si la cuenta existe, recibirá un correo con su nuevo password";
+
 TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
     : TfrmAccountsPage(app, "frmLoginPassRecovery") {
   auto& card = LoginCard("regionPassRecovery", "lblPassRecovery", "Recuperar su cuenta");
@@ -35,17 +37,15 @@ void TfrmLoginPassRecovery::btnPassRecoveryJQButtonOptionsClick() {
         KVRJSONObjectOfStrings({{"LanguageCode", LanguageOfChoice(cboLanguage->Selected)}, {"Email", email}});
     TKVRRestReply reply = data->KVRUserSession().RestClient().SendForReply(
         krmPost, "Services/ServiceLogin/LoginPasswordRecover", body, "value");
-    if (reply.Text.find("Email no registrado") != std::string::npos) {
-      ShowNotifyError(*JQNotificationNoty, "Email no registrado");
-      return;
-    }
-    // The back end's refusal shows its message, not its envelope.
-    if (reply.Status != 200) {
+    // One text whether the e-mail is registered or not, so that the page
+    // never tells which ones are; any other failure of the back end is one.
+    const bool unknown = reply.Text.find("Email no registrado") != std::string::npos;
+    if (reply.Status != 200 && !unknown) {
       ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
       return;
     }
     CleanFields();
-    ShowNotifySuccess(*JQNotificationNoty, reply.Text);
+    ShowNotifySuccess(*JQNotificationNoty, kPassRecoveryNeutral);
   } catch (const std::exception& e) {
     ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
   }

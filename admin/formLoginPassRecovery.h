@@ -7,6 +7,9 @@
 
 namespace kvr {
 
+// What a recovery answers whether the e-mail is registered or not.
+extern const char* const kPassRecoveryNeutral;
+
 class TfrmLoginPassRecovery : public TfrmAccountsPage {
  public:
   explicit TfrmLoginPassRecovery(web::TIWApplication& app);

@@ -24,6 +24,32 @@ namespace {
 constexpr int kRuns = 0, kReports = 2;
 constexpr int kShownVars = 10;
 const char* const kNoRow = "No se seleccionó el renglon del registro";
+const char* const kNotFinished = "El reporte aún no termina";
+// How often the results are read again while a run is pending.
+constexpr int kResultsPollMs = 3000;
+
+// Queued (10) or taken by the process server (11 to 19): not finished.
+bool RunPending(const std::string& status) {
+  int n = 0;
+  for (char c : status) {
+    if (c < '0' || c > '9' || n > 100) return false;
+    n = n * 10 + (c - '0');
+  }
+  return !status.empty() && n >= 10 && n <= 19;
+}
+
+// What the results say of a run: the process server's own text, or where
+// it wrote none yet, where the run stands.
+std::string RunStatusInfo(const TDataSet& d) {
+  const std::string info = FieldText(d, "Last_Status_Info");
+  if (!info.empty()) return info;
+  const std::string status = FieldText(d, "Status");
+  if (status == "10") return "En espera del servidor de procesos";
+  if (RunPending(status)) return "En proceso";
+  if (status == "70") return "Terminado";
+  if (status == "9") return "Error";
+  return {};
+}
 const char* const kSent =
     "La solicitud del reporte ya fue enviada, espere y consulte el resultado posteriormente";
 
@@ -92,7 +118,8 @@ TfrmReportRequest::TfrmReportRequest(TIWApplication& app)
       btnProcessDelete(Add<TIWButton>("btnProcessDelete", &tabResults)),
       btnProcessDownload(Add<TIWButton>("btnProcessDownload", &tabResults)),
       btnProcessDeleteAll(Add<TIWButton>("btnProcessDeleteAll", &tabResults)),
-      IWCGJQShowMessageDeleteProcess(Add<TIWMessageBox>("IWCGJQShowMessageDeleteProcess")) {
+      IWCGJQShowMessageDeleteProcess(Add<TIWMessageBox>("IWCGJQShowMessageDeleteProcess")),
+      timerResults(Add<TIWTimer>("timerResults")) {
   // The request's row lives in memory only: the engine opens it as its
   // master and never writes it anywhere.
   const std::pair<const char*, int> fields[] = {
@@ -107,9 +134,14 @@ TfrmReportRequest::TfrmReportRequest(TIWApplication& app)
   dsVars.SetDataSet(&datasetVars);
   dsReports.SetDataSet(&datasetReports);
   datasetProcess.AddField("Download_Link", TFieldType::ftString, 10, TFieldKind::fkCalculated);
+  datasetProcess.AddField("Status_Info", TFieldType::ftString, 250, TFieldKind::fkCalculated);
   datasetProcess.OnCalcFields = [](TDataSet& d) {
     d.FieldByName("Download_Link").SetAsString(d.FieldByName("Status").AsString());
+    d.FieldByName("Status_Info").SetAsString(RunStatusInfo(d));
   };
+  timerResults.Interval = kResultsPollMs;
+  timerResults.Enabled = false;
+  timerResults.OnTimer = [this] { ReloadRuns(); };
   const struct {
     TDataSource& source;
     const char* sql;
@@ -141,11 +173,12 @@ TfrmReportRequest::TfrmReportRequest(TIWApplication& app)
   cboReport.OnChange = [this] { cboReportChange(); };
   for (int k = 0; k < kShownVars; ++k) {
     const std::string n = std::to_string(k + 1);
+    // A pair shows once a report's variable takes it, captioned by it; a
+    // design caption ("Var1") would tell the user nothing.
     lblVar[k] = &Add<TIWLabel>("lblVar" + n, &regionVars);
-    lblVar[k]->Caption = "Var" + n;
-    lblVar[k]->Enabled = false;
+    lblVar[k]->Enabled = lblVar[k]->Visible = false;
     ediVar[k] = &Add<TIWEdit>("ediVar" + n, &regionVars);
-    ediVar[k]->Enabled = false;
+    ediVar[k]->Enabled = ediVar[k]->Visible = false;
     ediVar[k]->MaxLength = 200;
   }
   btnRequestReport.Caption = "Solicitar Reporte";
@@ -170,7 +203,7 @@ TfrmReportRequest::TfrmReportRequest(TIWApplication& app)
                          {"Title", "Titulo", 200},
                          {"Parameters_5", "Filtro", 150},
                          {"Parameters_6", "Variables", 200},
-                         {"Last_Status_Info", "Estatus Info.", 250},
+                         {"Status_Info", "Estatus Info.", 250},
                          {"Id", "Id", 80}};
   for (auto& c : gridProcess.Columns) c.Sortable = c.Searchable = false;
   gridProcess.OnDblClickRow = [this] { DownloadReport(gridProcess.SelectedKey); };
@@ -233,6 +266,7 @@ void TfrmReportRequest::IWAppFormRender() {
       datasetReport.State() != TDataSetState::dsInsert)
     datasetReport.Edit();
   processRows.Reload();
+  FollowPendingRuns();
 }
 
 std::string TfrmReportRequest::ChosenReport() const {
@@ -249,7 +283,8 @@ void TfrmReportRequest::cboReportChange() {
   if (datasetVars.Active())
     for (datasetVars.First(); !datasetVars.Eof() && k < kShownVars; datasetVars.Next(), ++k) {
       const std::string mask = datasetVars.FieldByName("Input_Mask").AsString();
-      lblVar[k]->Enabled = true;
+      lblVar[k]->Enabled = lblVar[k]->Visible = true;
+      ediVar[k]->Visible = true;
       lblVar[k]->Caption = datasetVars.FieldByName("Description").AsString();
       ediVar[k]->Hint = datasetVars.FieldByName("VarName").AsString();
       ediVar[k]->Text = datasetVars.FieldByName("Default_Value").AsString();
@@ -259,7 +294,8 @@ void TfrmReportRequest::cboReportChange() {
     }
   for (; k < kShownVars; ++k) {
     lblVar[k]->Caption.clear();
-    lblVar[k]->Enabled = false;
+    lblVar[k]->Enabled = lblVar[k]->Visible = false;
+    ediVar[k]->Visible = false;
     ediVar[k]->Hint.clear();
     ediVar[k]->Text.clear();
     ediVar[k]->Placeholder.clear();
@@ -320,14 +356,32 @@ void TfrmReportRequest::btnRequestReportJQButtonOptionsClick() {
 
 void TfrmReportRequest::ShowResults() {
   tabsPager.ActivePage = TabPageIndex(tabsPager, tabResults);
+  ReloadRuns();
+}
+
+void TfrmReportRequest::ReloadRuns() {
   KVRFormEdit.RefreshExtraDataset(kRuns);
   processRows.Reload();
+  FollowPendingRuns();
+}
+
+void TfrmReportRequest::FollowPendingRuns() {
+  bool pending = false;
+  if (datasetProcess.Active()) {
+    const int keep = datasetProcess.RecNo();
+    for (datasetProcess.First(); !datasetProcess.Eof() && !pending; datasetProcess.Next())
+      pending = RunPending(FieldText(datasetProcess, "Status"));
+    if (keep > 0) datasetProcess.SetRecNo(keep);
+  }
+  if (pending && !timerResults.Enabled)
+    timerResults.Start();
+  else if (!pending)
+    timerResults.Stop();
 }
 
 void TfrmReportRequest::btnToolBarRefreshJQButtonOptionsClick() {
   // The request's row stays as typed: only the runs are read again.
-  KVRFormEdit.RefreshExtraDataset(kRuns);
-  processRows.Reload();
+  ReloadRuns();
   ShowNotifySuccess(JQNotificationNoty, "Refrescado");
 }
 
@@ -363,7 +417,9 @@ void TfrmReportRequest::IWCGJQShowMessageDeleteProcessJQShowMessageOptionsConfir
 void TfrmReportRequest::DownloadReport(std::string RepId) {
   RepId = gridProcess.SelectedKey;
   if (RepId.empty() || !datasetProcess.Active() || !datasetProcess.Locate("Id", {RepId})) return;
-  if (datasetProcess.FieldByName("Status").AsString() != "70") return;
+  const std::string status = datasetProcess.FieldByName("Status").AsString();
+  if (status == "9") return ShowNotifyError(JQNotificationNoty, "El reporte terminó con error: " + RunStatusInfo(datasetProcess));
+  if (status != "70") return ShowNotifyInfo(JQNotificationNoty, kNotFinished);
   DownloadReportResult(RepId);
 }
 

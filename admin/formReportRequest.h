@@ -61,10 +61,14 @@ class TfrmReportRequest : public TfrmTemplateEdit3 {
   web::TIWButton& btnProcessDownload;
   web::TIWButton& btnProcessDeleteAll;
   web::TIWMessageBox& IWCGJQShowMessageDeleteProcess;
+  // While a run waits for the process server (status 10 to 19) the results
+  // are read again at every tick; it stops once none does (70 done, 9
+  // failed).
+  web::TIWTimer& timerResults;
 
   void IWAppFormRender() override;
-  // Downloads the run selected in the results (RepId is replaced by it),
-  // only when it stands at 70.
+  // Downloads the run selected in the results (RepId is replaced by it)
+  // when it stands at 70; a run not finished yet, or failed, says so.
   void DownloadReport(std::string RepId);
 
   // The variables text and line of the values typed now (for the request
@@ -82,6 +86,9 @@ class TfrmReportRequest : public TfrmTemplateEdit3 {
  private:
   void FirstRender();
   void ShowResults();
+  // The runs read again, and the timer on exactly while one is pending.
+  void ReloadRuns();
+  void FollowPendingRuns();
   std::string ChosenReport() const;
   bool FPrepared = false;
 };

@@ -1,5 +1,5 @@
 // The inventory in chromium, signed in through the back-end stand-in as the
-// plain demo user: a receipt ("In") of two lines created and approved, the
+// demo administrator (approving is his): a receipt ("In") of two lines created and approved, the
 // kardex of the demo stock item with the movements of a balance downloaded
 // as "Detalle.xlsx", and the accounting schedule of the demo asset
 // generated. Screenshots of each step go to KVR_ARTIFACTS.
@@ -26,7 +26,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   watchAssets(page, failed);
-  await signIn(page, base, "usuario", "usuario-demo-pass");
+  await signIn(page, base, "admin", "admin-demo-pass");
 
   // A receipt of two lines, saved and approved.
   await click(page, keyed("frmInventoriesTransactionsQuery"));
@@ -83,7 +83,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForSelector("#gridDepreciationAccountingTable tbody tr[data-key]");
   await page.fill("#ediPeriodsAccounting", "24");
   await click(page, "#btnCalcAccounting");
-  await page.waitForSelector("#gridDepreciationAccountingTable td:text-is('1500')");
+  await page.waitForSelector("#gridDepreciationAccountingTable td:text-is('1,500.00')");
   await shot(page, "inventory-fixed-asset-schedule");
   await context.close();
   if (!failed.length) console.log("ok");

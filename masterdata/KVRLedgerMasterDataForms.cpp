@@ -113,9 +113,14 @@ void TfrmLedgerEdit::btnToolBarPostJQButtonOptionsClick() {
 
 void TfrmLedgerEdit::btnToolBarBackJQButtonOptionsClick() {
   // Back saves what is pending only for whom may save; then the check first.
-  const bool saves =
-      IsEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
-  if (saves && !KeyIsFree()) return;
+  // A key taken already is told, and back leaves without saving.
+  const bool saves = IsEditing(dataset1) && !RecordReadOnly() &&
+                     (IsAdministrator() || HasLetter('E')) && !NewRecordUntouched();
+  if (saves && !KeyIsFree()) {
+    KVRFormEdit.CancelEditRecord();
+    CloseForm();
+    return;
+  }
   Guarded([this] { TfrmMasterDataEdit::btnToolBarBackJQButtonOptionsClick(); });
 }
 

@@ -87,11 +87,11 @@ void TfrmMasterDataEdit::dataset1BeforePost(TDataSet& DataSet) {
   if (FPair.SATKeyField.empty() || DataSet.State() != TDataSetState::dsInsert || !KVRUserSession)
     return;
   const std::string key = TrimBlanks(FieldText(DataSet, FPair.SATKeyField));
-  if (key.empty()) throw std::runtime_error("Error: Falta la clave del catálogo");
+  if (key.empty()) throw web::UserRefusal("Error: Falta la clave del catálogo");
   size_t chars = 0;
   for (unsigned char c : key) chars += (c & 0xC0) != 0x80;
   if (chars > 10)
-    throw std::runtime_error("Error: La clave del catálogo tiene más de 10 caracteres");
+    throw web::UserRefusal("Error: La clave del catálogo tiene más de 10 caracteres");
   TKVRQuery q("KeyTaken");
   const std::string table = Identifier(FPair.Catalogue.Table, "tabla");
   const std::string status = KVRUserSession->OpenDataset(
@@ -100,7 +100,7 @@ void TfrmMasterDataEdit::dataset1BeforePost(TDataSet& DataSet) {
           "] WHERE [Id]=? OR [" + FPair.SATKeyField + "]=?",
       "", "", Name() + " btnToolBarPost", {TKVRValue::Text(key), TKVRValue::Text(key)});
   if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
-  if (!q.IsEmpty()) throw std::runtime_error(kKeyTaken);
+  if (!q.IsEmpty()) throw web::UserRefusal(kKeyTaken);
   DataSet.FieldByName(FPair.SATKeyField).SetAsString(key);
   DataSet.FieldByName("Id").SetAsString(key);
   KVRFormEdit.CurrentId = key;

@@ -1,5 +1,5 @@
 // The ledger catalogues in chromium, signed in through the back-end
-// stand-in as the plain demo user: a new account takes its SAT grouping code
+// stand-in as the demo administrator (the set-up is his): a new account takes its SAT grouping code
 // typed as "102.01"; a second account of a number already there meets the
 // duplicate alert; a tax is created on the new account; a USD rate for a day
 // that has one meets the duplicate alert, and saves for the next day.
@@ -48,7 +48,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   watchAssets(page, failed);
-  await signIn(page, base, "usuario", "usuario-demo-pass");
+  await signIn(page, base, "admin", "admin-demo-pass");
 
   // A new account with its grouping code typed.
   await click(page, entry("Catálogos de Contabilidad", "Cuentas Contables"));

@@ -185,7 +185,10 @@ TEST_F(LedgerTest, ADuplicateAccountIsRefusedOnEveryPathThatWritesIt) {
     }
     Fire(p.component, p.event);
     EXPECT_EQ(Alert(), kAccountTaken) << p.path;
-    EXPECT_EQ(d.ActiveForm(), &f) << p.path << ": the form stays";
+    if (std::string(p.path) == "back")
+      EXPECT_NE(d.ActiveForm(), &f) << p.path << ": back leaves, saving nothing";
+    else
+      EXPECT_EQ(d.ActiveForm(), &f) << p.path << ": the form stays";
     EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[gl_accounts] WHERE [Account]='102.01'"),
               std::vector<std::string>{"a1"})
         << p.path;
@@ -509,12 +512,12 @@ TEST_F(LedgerTest, OneExchangeRatePerCurrencyAndDayInACompany) {
     Fire("btnToolBarPost", "click");
     EXPECT_EQ(Alert(), k.alert) << k.date;
     EXPECT_EQ(count(), before + (std::string(k.alert).empty() ? 1 : 0)) << k.date;
-    // Back on a duplicate keeps the form with what was typed.
+    // Back on a duplicate tells it again and leaves, storing nothing.
     if (!std::string(k.alert).empty()) {
       Fire("btnToolBarBack", "click");
       EXPECT_EQ(Alert(), kRateTaken) << k.date;
-      ASSERT_EQ(d.ActiveForm(), &f) << k.date;
-      EXPECT_EQ(f.dataset1.FieldByName("Exchange").AsFloat(), 17.9) << k.date;
+      EXPECT_NE(d.ActiveForm(), &f) << k.date;
+      EXPECT_EQ(count(), before) << k.date;
     }
   }
   // The day of another company, and a rate saved again as it is.

@@ -651,6 +651,73 @@ TEST_F(PartnersTest, TheItemsCaptionsAndTheGroupOfTheOldInventoryControl) {
             Rows{"SER"});
 }
 
+// Where a user meets a key he picks: the magnifier joined to its box under
+// one label, on every page of the item; "Forma de Pago" with one empty
+// choice; the arrows of the partner say what they do.
+TEST_F(PartnersTest, PickersSitBesideTheirBoxesAndTheArrowsSayWhatTheyDo) {
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+           "('i1','c1','A-1','Mesa')");
+  Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
+  const struct {
+    const char* tab;  // empty: the page the form opens on
+    const char* box;
+    const char* picker;
+  } cases[] = {{"", "txtTaxSales1", "btnSalesTax1"},
+               {"", "txtTaxRet2", "btnRetentionTax2"},
+               {"", "txtCurrency", "selectCurrencies"},
+               {"tabAccounting", "txtGLAccountSales", "selectGLAccountSales"},
+               {"tabAccounting", "txtSatProdServ", "selectSatProdServ"}};
+  for (const auto& k : cases) {
+    if (*k.tab) ShowTab(k.tab);
+    const std::string page = d.Page();
+    const size_t box = page.find(std::string("<input id=\"") + k.box + "\"");
+    ASSERT_NE(box, std::string::npos) << k.box;
+    const size_t field = page.rfind("<div class=\"kvr-field\">", box);
+    const size_t group = page.rfind("kvr-box-group", box);
+    const size_t picker = page.find(std::string("<button id=\"") + k.picker + "\"", box);
+    ASSERT_NE(picker, std::string::npos) << k.picker;
+    EXPECT_TRUE(field != std::string::npos && group > field) << k.box << ": the box stands in a group of its field";
+    EXPECT_EQ(page.find("kvr-field", box), page.find("kvr-field", picker)) << k.picker << " sits in the box's field";
+    EXPECT_EQ(page.substr(box, picker - box).find("</div>"), std::string::npos) << k.picker << " right after its box";
+  }
+  Partner("p1");
+  const std::string page = d.Page();
+  const size_t pay = page.find("id=\"cboPayment_Form\"");
+  ASSERT_NE(pay, std::string::npos);
+  const std::string select = page.substr(pay, page.find("</select>", pay) - pay);
+  size_t empties = 0;
+  for (size_t at = select.find("<option value=\"\""); at != std::string::npos; at = select.find("<option value=\"\"", at + 1))
+    ++empties;
+  EXPECT_EQ(empties, 1u) << select;
+  for (const char* b : {"btnFillName", "btnLinkSarvikUsr"}) {
+    const size_t at = page.find(std::string("<button id=\"") + b + "\"");
+    ASSERT_NE(at, std::string::npos) << b;
+    EXPECT_NE(page.substr(at, page.find('>', at) - at).find("title=\""), std::string::npos) << b;
+  }
+  EXPECT_NE(page.find("placeholder=\"Escriba para buscar\""), std::string::npos) << "the searched drop-downs";
+}
+
+// The change list names each field as the form labels it, the stored name
+// kept as the cell's title; a field the form does not show keeps its name.
+TEST_F(PartnersTest, TheChangeListNamesTheFieldsAsTheFormLabelsThem) {
+  kit.Letters("frmLogChanges", "A");
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+           "('i1','c1','A-1','Mesa')");
+  auto& f = Open<TfrmItemsQuery, TfrmItemsEdit>("i1");
+  d.Set("numPrice_Level_B", "12.5");
+  d.Set("ediDescription", "Mesa alta");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(f.FieldCaptions().at("Price_Level_B"), "Precio B");
+  EXPECT_EQ(f.FieldCaptions().at("InActive"), "Inactivo");
+  Fire("btnToolBarExtendedLogChanges", "click");
+  ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
+  const std::string page = d.Page();
+  for (const char* shown : {"<span title=\"Price_Level_B\">Precio B</span>",
+                            "<span title=\"Description\">Descripción</span>"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(page.find(">Price_Level_B<"), std::string::npos);
+}
+
 TEST_F(PartnersTest, AnAliasIsAddedOncePerPartnerAndCodeAndRemovedBySelection) {
   kit.Exec(
       "INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "

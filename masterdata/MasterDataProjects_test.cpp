@@ -260,6 +260,9 @@ TEST_F(ProjectsTest, TwoSessionsCreatingProjectsAtOnceGetDistinctNumbers) {
         for (auto& n : a.Notifications) errors->push_back(n.Text);
         return;
       }
+      // Saved: an untouched new record would leave no row on back.
+      a = on->Fire("btnToolBarPost", "click");
+      if (a.Status != 200) errors->push_back(a.Error);
       a = on->Fire("btnToolBarBack", "click");
       if (a.Status != 200) errors->push_back(a.Error);
     }

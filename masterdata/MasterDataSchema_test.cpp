@@ -44,7 +44,8 @@ const std::vector<std::string> kDemoFiles = {"global demo/03_masterdata/0001_mas
                                              "entity demo/03_masterdata/0100_ledger.sql",
                                              "entity demo/03_masterdata/0200_partners.sql",
                                              "entity demo/03_masterdata/0300_projects.sql",
-                                             "entity demo/03_masterdata/0400_inventory.sql"};
+                                             "entity demo/03_masterdata/0400_inventory.sql",
+                                             "entity demo/03_masterdata/0500_rights.sql"};
 
 class MasterDataSchemaTest : public testing::DBTest {
  protected:
@@ -187,12 +188,19 @@ class MasterDataSchemaTest : public testing::DBTest {
                    "[Type_Code]='SS' AND [Status]<10 AND "
                    "[Customer_Supplier_Contact_Legal_Entity_Id]='cle0002001'"),
               std::vector<std::string>{"1001"});
-    // The plain group's rights: the catalogues in full, the SAT lists to look at.
+    // The plain group's rights: the small catalogues in full, the business
+    // lists worked (no delete, no approval), the company's set-up and the
+    // SAT lists to look at and pick from.
     for (const auto& [form, letters] : {std::pair{"frmBanksQuery", "AEIDRX"},
                                         {"frmGroupCodesQueryTypes", "AEIDRX"},
                                         {"frmSATmonedaQuery", "A"},
-                                        {"frmActivitiesHistoryQuery", "AEIDFVRX"},
-                                        {"frmSATEstimulosFiscalesCuotasQuery", "AEIDRX"}})
+                                        {"frmActivitiesHistoryQuery", "AEIFRX"},
+                                        {"frmContactsLegalEntityEdit", "AEIRX"},
+                                        {"frmItemsEdit", "AEIRX"},
+                                        {"frmInventoriesTransactionsEdit", "AEIFRX"},
+                                        {"frmLegalEntitiesEdit", "A"},
+                                        {"frmGLAccountsEdit", "A"},
+                                        {"frmSATEstimulosFiscalesCuotasQuery", "A"}})
       EXPECT_EQ(Rows("SELECT [Privilages] FROM *database*.[security_group_forms] WHERE "
                      "[Group_Id]='grp0000002' AND "
                      "[Form]='" +

@@ -1,5 +1,5 @@
-// Projects in chromium, signed in through the back-end stand-in: the plain
-// demo user creates a project with two tasks, records an activity on the
+// Projects in chromium, signed in through the back-end stand-in: the demo
+// administrator (approving is his) creates a project with two tasks, records an activity on the
 // second task (picked through the task list filtered by the project),
 // approves it, sends it to the demo SS document 1001 from the project and
 // sees the document's number on the activity's row. Screenshots of each
@@ -37,7 +37,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   watchAssets(page, failed);
-  await signIn(page, base, "usuario", "usuario-demo-pass");
+  await signIn(page, base, "admin", "admin-demo-pass");
 
   // The project and its two tasks.
   await click(page, keyed("frmProjectsQuery"));

@@ -63,30 +63,30 @@ TfrmActivitiesHistoryEdit::TfrmActivitiesHistoryEdit(TIWApplication& app)
   dataset1Labels.AddField("Task_Project", TFieldType::ftString, 120);
   dataset1Labels.AddField("Task_Contact", TFieldType::ftString, 120);
 
-  AddPicker(grpCatalogue, "selectActivityTypes", "TfrmActivitiesTypesQuery", "Activity_Type_Id");
   BindLabel(grpCatalogue, "txtActivity_Type", "Activity_Type_Description", "Tipo Actividad");
+  AddPicker(grpCatalogue, "selectActivityTypes", "TfrmActivitiesTypesQuery", "Activity_Type_Id");
+  BindLabel(grpCatalogue, "txtContact", "Contact", "Contacto");
   AddPicker(grpCatalogue, "btnCustomerSupplier", "TfrmContactsLegalEntityQuery",
             "Contact_Legal_Entity_Id", "", "Name");
-  BindLabel(grpCatalogue, "txtContact", "Contact", "Contacto");
 
   auto& billing = AddGroup(tabCatalogue, "grpBilling", "Facturación");
   // The user is a partner who works on projects.
+  BindLabel(billing, "txtUser_Name", "User_Name", "Usuario");
   auto& user =
       AddPicker(billing, "btnFromUser", "TfrmContactsLegalEntityQuery", "User_Id", "", "Name");
   user.FormQueryFilterField = "Role_Projects";
   user.FormQueryFilterValue = "1";
   user.FormQueryFilterValueType = TLinkDataType::ldtNumber;
-  BindLabel(billing, "txtUser_Name", "User_Name", "Usuario");
   BindNumber(billing, "numHours", "Hours", "Horas");
   BindNumber(billing, "numHours_Invoice", "Hours_Invoice", "Hrs. Facturables");
-  AddPicker(billing, "btnRate", "TfrmProjectsRatesQuery", "Rate_Id");
   BindLabel(billing, "txtRate", "Rate_Description", "Tarifa");
+  AddPicker(billing, "btnRate", "TfrmProjectsRatesQuery", "Rate_Id");
 
   auto& project = AddGroup(tabCatalogue, "grpProject", "Proyecto");
+  BindLabel(project, "txtTask_Desc", "Task_Desc", "Tarea");
   auto& task = AddPicker(project, "btnProjectTask", "TfrmProjectsTasksQuery", "Project_Task_Id", "",
                          "Task_Desc");
   task.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { btnProjectTaskAfterSelect(); };
-  BindLabel(project, "txtTask_Desc", "Task_Desc", "Tarea");
   BindLabel(project, "txtTask_Project", "Task_Project", "Proyecto");
   BindLabel(project, "txtTask_Contact", "Task_Contact", "Cliente / Prov.");
 

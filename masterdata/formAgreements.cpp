@@ -54,18 +54,18 @@ TfrmAgreementsEdit::TfrmAgreementsEdit(web::TIWApplication& app)
             S::Company, "Name"});
   dataset1Labels.AddField("Person_Name", TFieldType::ftString, 150);
   auto relabel = [this](formquery::TKVRIWFormQuery&) { FillAgreementLabels(); };
+  BindLabel(grpCatalogue, "txtAgreement_Type", "Agreement_Type_Description", "Tipo Contrato");
   AddPicker(grpCatalogue, "selectActivityTypes", "TfrmAgreementsTypesQuery", "Agreement_Type_Id")
       .OnAfterSelect = relabel;
-  BindLabel(grpCatalogue, "txtAgreement_Type", "Agreement_Type_Description", "Tipo Contrato");
+  BindLabel(grpCatalogue, "txtContact", "Contact", "Contacto");
   AddPicker(grpCatalogue, "btnCustomerSupplier", "TfrmContactsLegalEntityQuery",
             "Customer_Supplier_Contact_Legal_Entity_Id", "", "Full_Name")
       .OnAfterSelect = relabel;
-  BindLabel(grpCatalogue, "txtContact", "Contact", "Contacto");
   // The contact person, kept through the people list.
+  BindLabel(grpCatalogue, "txtPerson", "Person_Name", "Persona");
   AddPicker(grpCatalogue, "selectPerson", "TfrmContactsPeopleQuery", "Contacts_People_Id", "",
             "Full_Name")
       .OnAfterSelect = relabel;
-  BindLabel(grpCatalogue, "txtPerson", "Person_Name", "Persona");
 
   auto& tab = AddTab("tabUserFields", "Campos de Usuario");
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");

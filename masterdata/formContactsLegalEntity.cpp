@@ -369,6 +369,11 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
   btnPayrollWageView.OnClick = [this] { btnPayrollWageViewJQButtonOptionsClick(); };
   btnLinkSarvikUsr.OnClick = [this] { btnLinkSarvikUsrJQButtonOptionsClick(); };
   btnFillName.OnClick = [this] { btnFillNameClick(); };
+  // The arrows say what they do when the pointer rests on them; the link
+  // button stands beside the e-mail it takes.
+  btnLinkSarvikUsr.Hint = "Vincular con este contacto el usuario de Sarvik de este email";
+  btnLinkSarvikUsr.BesideBox = true;
+  btnFillName.Hint = "Llenar Nombre con Nombre(s), Apellido Paterno y Apellido Materno";
   for (Component* b : std::initializer_list<Component*>{
            &btnCreditChange, &btnApplyCreditChange, &btnCancelCredit, &btnChangeWage, &btnChageWage,
            &btnLinkSarvikUsr, &btnFillName})

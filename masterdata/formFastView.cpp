@@ -103,9 +103,9 @@ TfrmFastViewEdit::TfrmFastViewEdit(TIWApplication& app)
                            {"Tax_Id", "RFC", 14},
                            {"Name", "Nombre", 30},
                            {"Description", "Descripción", 30},
-                           {"Total_Amount", "Total", 14},
+                           AmountColumn("Total_Amount", "Total", 14),
                            {"Treasury_Description", "Centro de Pago", 20},
-                           {"Our_Reference", "Our_Reference", 14},
+                           {"Our_Reference", "Nuestra Referencia", 14},
                            {"Treasury_Paid", "Pagado", 6},
                            {"Treasury_Paid_Off", "Pago Aplicado", 6},
                            {"Doc_Pago", "Doc. Pago", 14},
@@ -117,24 +117,24 @@ TfrmFastViewEdit::TfrmFastViewEdit(TIWApplication& app)
                           {"Number", "Número", 10},
                           {"DateTime", "Fecha/Hora", 18},
                           {"Description", "Descripción", 30},
-                          {"Treasury_Amount", "Pago Total", 14},
-                          {"TD_Amount", "Parcial", 14},
+                          AmountColumn("Treasury_Amount", "Pago Total", 14),
+                          AmountColumn("TD_Amount", "Parcial", 14),
                           {"PSM_Type_Code", "Origen", 8},
                           {"PSM_Number", "Origen Número", 10},
-                          {"PSM_Total_Amount", "Origen Total", 14},
+                          AmountColumn("PSM_Total_Amount", "Origen Total", 14),
                           {"Treasury_Description", "Centro de Pago", 20},
                           {"TM_Our_Reference", "TM_ Nta Ref.", 14},
                           {"Id", "Id", 10}};
   gridTreasury.Columns[0].ImageFor = icon;
   gridActivities.Source = &activityRows;
   gridActivities.Columns = {
-      {"Start", "Start", 18}, {"Subject", "Asunto", 40}, {"Notes", "Notes", 40}, {"Id", "Id", 10}};
+      {"Start", "Fecha Inicio", 18}, {"Subject", "Asunto", 40}, {"Notes", "Notas", 40}, {"Id", "Id", 10}};
   gridOpenItems.Source = &openItemRows;
   gridOpenItems.Columns = {{"Name", "Nombre", 30},
                            {"Document", "Documento", 12},
-                           {"Total_Debit", "Cargos", 14},
-                           {"Total_Credit", "Abonos", 14},
-                           {"Balance", "Saldo", 14},
+                           AmountColumn("Total_Debit", "Cargos", 14),
+                           AmountColumn("Total_Credit", "Abonos", 14),
+                           AmountColumn("Balance", "Saldo", 14),
                            {"First_Date", "Fecha", 12},
                            {"Net_Days", "Días", 6},
                            {"YEAR", "Año", 6},

@@ -176,7 +176,7 @@ const TKVRMasterDataPair kFixedAssetsItemsPair{
                     {"Description", "Descripción"},
                     {"Serial_Number", "No. de Serie"},
                     {"Adquisition_Date", "Fecha Adquisición"},
-                    {"Adquisition_Cost", "Costo Adquisición"}},
+                    {"Adquisition_Cost", "Costo Adquisición", 0, TKVRCatalogueColumnKind::Text, "#,##0.00"}},
         .FastFilter = "Description",
         .Order = "[Description]",
         .Limit = true,
@@ -286,10 +286,10 @@ TfrmFixedAssetsItemsEdit::TfrmFixedAssetsItemsEdit(TIWApplication& app)
     v.Grid->Columns = {{"Line", "Ln."},
                        {"Date", "Fecha"},
                        {"Period", "Periodo"},
-                       {"Last_Book_Value", "Valor Inicial"},
-                       {"Period_Depreciation", "Depreciación"},
-                       {"New_Book_Value", "Valor Final"},
-                       {"Total_Depreciation", "Depreciación Acum."},
+                       AmountColumn("Last_Book_Value", "Valor Inicial"),
+                       AmountColumn("Period_Depreciation", "Depreciación"),
+                       AmountColumn("New_Book_Value", "Valor Final"),
+                       AmountColumn("Total_Depreciation", "Depreciación Acum."),
                        {"Id", "Id"}};
     for (auto& c : v.Grid->Columns) c.Sortable = c.Searchable = false;
     BindTextOf(editSource, *v.DetailPage, "txtLine" + s, "Line", "Línea");

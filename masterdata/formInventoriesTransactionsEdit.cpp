@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kGridTab = "Cuadricula";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglón del registro";
+constexpr const char* kKardexByProcessServer =
+    "El kardex lo escribe el servidor de procesos cuando procesa la transacción aprobada";
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
@@ -134,13 +136,13 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   gridItems.ShowSearch = false;
   gridItems.Buttons.clear();
   gridItems.Columns = {{"Line", "Línea"},
-                       {"ItemDesc", "ItemDesc"},
+                       {"ItemDesc", "Producto"},
                        {"WarehouseDesc", "Almacén"},
                        {"BatchDesc", "Lote"},
                        {"Item_Serial", "Serie"},
                        {"Quantity", "Cantidad"},
-                       {"Unit_Cost_Price", "Costo"},
-                       {"Value", "Valor"},
+                       AmountColumn("Unit_Cost_Price", "Costo"),
+                       AmountColumn("Value", "Valor"),
                        {"Id", "Id"}};
   for (auto& c : gridItems.Columns) c.Sortable = c.Searchable = false;
 
@@ -296,10 +298,24 @@ void TfrmInventoriesTransactionsEdit::LineButtonsSettings() {
 }
 
 void TfrmInventoriesTransactionsEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
+  const int before = StatusOf(dataset1);
   TfrmMasterDataEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
   // Frozen from now on, without waiting for the next page.
   if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
   LineButtonsSettings();
+  // The stock moves only once the process server has taken the transaction.
+  if (StatusOf(dataset1) != before) App().Notify(NotifyKind::Information, kKardexByProcessServer);
+}
+
+bool TfrmInventoriesTransactionsEdit::NewRecordUntouched() {
+  if (!TfrmMasterDataEdit::NewRecordUntouched() || !KVRUserSession) return false;
+  TKVRQuery lines(Name());
+  const std::string status = KVRUserSession->OpenDataset(
+      &lines,
+      "SELECT [Id] FROM *database*.[inventory_transactions_detail] WHERE "
+      "[Inventory_Transaction_Id]=?",
+      "", "", Name() + " :lines", {HeaderId()});
+  return Ok(status) && lines.IsEmpty();
 }
 
 bool TfrmInventoriesTransactionsEdit::Open() const {

@@ -61,6 +61,8 @@ class TfrmInventoriesTransactionsEdit : public TfrmMasterDataEdit {
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnToolBarApproveJQButtonOptionsClick() override;
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
+  // Stored at insert for its lines: untouched while it has none either.
+  bool NewRecordUntouched() override;
 
  private:
   web::TIWTabs& MakeItemsTabs();

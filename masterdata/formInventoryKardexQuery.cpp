@@ -137,8 +137,8 @@ TfrmInventoryKardexQuery::TfrmInventoryKardexQuery(TIWApplication& app)
                               {"Inventory_Batch", "Lote"},
                               {"Item_Serial", "No. Serie"},
                               {"Stock_OnHand", "Existencia"},
-                              {"Stock_OnHandValue", "Valor Inventario"},
-                              {"Stock_OnHandAveragePrice", "Costo Promedio"},
+                              AmountColumn("Stock_OnHandValue", "Valor Inventario", 0, "#,##0.0000"),
+                              AmountColumn("Stock_OnHandAveragePrice", "Costo Promedio"),
                               {"id", "Id"}};
   gridKardexMaster.Buttons = {{"edit", "Detalle", "pencil", "Detalle"}};
   gridKardexMaster.OnButtonClick = [this](const std::string& b) {
@@ -176,14 +176,14 @@ TfrmInventoryKardexQuery::TfrmInventoryKardexQuery(TIWApplication& app)
   gridKardexDetail->ShowSearch = false;
   gridKardexDetail->Columns = {{"Line", "Ln."},
                                {"DateTime", "Fecha"},
-                               {"Documento_origen", "Documento_origen"},
+                               {"Documento_origen", "Documento Origen"},
                                {"Source_Line", "Ln. Origen"},
                                {"Type_Code", "Movto."},
                                {"Quantity", "Cantidad"},
-                               {"Value", "Valor"},
+                               AmountColumn("Value", "Valor"),
                                {"Stock_OnHand", "Existencia"},
-                               {"Stock_OnHandValue", "Valor Inventario"},
-                               {"Stock_OnHandAveragePrice", "Costo Prom."},
+                               AmountColumn("Stock_OnHandValue", "Valor Inventario", 0, "#,##0.0000"),
+                               AmountColumn("Stock_OnHandAveragePrice", "Costo Prom."),
                                {"Id", "Id"}};
 
   // The warehouse and batch pickers of the criteria stay hidden.

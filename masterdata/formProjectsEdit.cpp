@@ -176,14 +176,14 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   AddLabel({"OurContact", 150, "Our_Contact_Legal_Entity_Id", "contacts_legal_entities",
             TKVRCatalogueScope::Company, "Name"});
   AddLabel({"BU", 150, "Business_Unit_Id", "business_units", TKVRCatalogueScope::Company, "Name"});
+  BindLabel(owners, "txtContact", "Contact", "Cliente/Prov.");
   AddPicker(owners, "selectContact", "TfrmContactsLegalEntityQuery",
             "Customer_Supplier_Contact_Legal_Entity_Id", "", "Name");
-  BindLabel(owners, "txtContact", "Contact", "Cliente/Prov.");
+  BindLabel(owners, "txtOurContact", "OurContact", "Nuestro Contacto");
   AddPicker(owners, "selectOurContact", "TfrmContactsLegalEntityQuery",
             "Our_Contact_Legal_Entity_Id", "", "Name");
-  BindLabel(owners, "txtOurContact", "OurContact", "Nuestro Contacto");
-  AddPicker(owners, "selectBU", "TfrmBusinessUnitsQuery", "Business_Unit_Id", "", "Name");
   BindLabel(owners, "txtBU", "BU", "U. Negocio");
+  AddPicker(owners, "selectBU", "TfrmBusinessUnitsQuery", "Business_Unit_Id", "", "Name");
 
   // Tasks: the buttons, the grid and the current task.
   btnInsertItems.Caption = "Agregar";

@@ -23,8 +23,8 @@ TfrmProjectsRatesEdit::TfrmProjectsRatesEdit(web::TIWApplication& app)
   auto& billing = AddGroup(tabCatalogue, "grpInvoice", "Facturación");
   AddLabel(
       {"Product", 200, "Invoice_Item_Id", "items", TKVRCatalogueScope::Company, "Description"});
-  AddPicker(billing, "selectItem", "TfrmItemsQuery", "Invoice_Item_Id", "", "Description");
   BindLabel(billing, "txtProduct", "Product", "Producto");
+  AddPicker(billing, "selectItem", "TfrmItemsQuery", "Invoice_Item_Id", "", "Description");
 }
 
 }  // namespace kvr

@@ -32,8 +32,8 @@ TfrmSalesOpportunitiesEdit::TfrmSalesOpportunitiesEdit(TIWApplication& app)
       gridLinks(Add<TIWGrid>("gridLinks", &AddTab("tabLinks", "Recursos"))) {
   auto& forecast = AddGroup(tabCatalogue, "grpForecast", "Pronosticos de Venta");
   AddLabel({"Stage_Description", 80, "Stage", "sales_stages", TKVRCatalogueScope::AllCompanies});
-  AddPicker(forecast, "selectStage", "TfrmSalesStagesQuery", "Stage");
   BindLabel(forecast, "txtStage", "Stage_Description", "Etapa");
+  AddPicker(forecast, "selectStage", "TfrmSalesStagesQuery", "Stage");
   BindNumber(forecast, "numForcast_Units", "Forcast_Units", "Forecast Units");
   BindNumber(forecast, "numForcast_Amount", "Forcast_Amount", "Forecast Amount");
   BindText(forecast, "txtForcast_Close_Date", "Forcast_Close_Date", "Forecast Close Date");

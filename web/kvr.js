@@ -284,6 +284,13 @@
     // whose request is under way is dropped (it would act twice), a click on
     // another control waits for the answer and goes after it.
     body.addEventListener("htmx:beforeRequest", function (e) {
+      // A control the server now draws without an event (the tab shown
+      // already) keeps the handler htmx gave it before the morph: it posts
+      // nothing.
+      var from = e.detail.elt;
+      if (from && from.hasAttribute && !from.hasAttribute("hx-post")) { e.preventDefault(); return; }
+      // A page's keep-alive goes unseen: no busy state, no queue.
+      if (from && from.hasAttribute && from.hasAttribute("data-kvr-quiet")) return;
       var t = e.detail.requestConfig && e.detail.requestConfig.triggeringEvent;
       var clicked = t && (t.type === "click" || t.type === "kvr-enter");
       if (pending > 0 && clicked) {

@@ -151,7 +151,8 @@ TfrmCatalogueQuery::TfrmCatalogueQuery(TIWApplication& app, std::string name, co
   tabDataGrid.Caption = d.ListCaption;
   gridDataQuery.Columns.clear();
   for (const auto& c : d.Columns) {
-    gridDataQuery.Columns.push_back({c.Field, c.Caption, c.Width});
+    gridDataQuery.Columns.push_back(c.Format.empty() ? web::GridColumn(c.Field, c.Caption, c.Width)
+                                                     : web::AmountColumn(c.Field, c.Caption, c.Width, c.Format));
     gridDataQuery.Columns.back().CheckBox = c.Kind == TKVRCatalogueColumnKind::CheckBox;
   }
   gridDataQuery.Columns.push_back({"Id", "Id", 80});

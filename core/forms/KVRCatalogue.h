@@ -41,6 +41,7 @@ struct TKVRCatalogueColumn {
   std::string Caption;
   int Width = 0;  // 0: the grid's default
   TKVRCatalogueColumnKind Kind = TKVRCatalogueColumnKind::Text;
+  std::string Format = {};  // an amount's display format ("#,##0.00"); empty: as stored
 };
 
 enum class TKVRCatalogueFieldKind { Edit, Memo, CheckBox, Date, Number, Text, Combo };

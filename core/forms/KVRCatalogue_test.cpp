@@ -185,18 +185,31 @@ TEST_F(CatalogueTest, ListsAddsEditsAndDeletesOnlyTheCompanysRows) {
   EXPECT_EQ(Unit(id).at(0).substr(0, 38), "OTE|Oriente|1|abre en marzo|2024-02-29");
   EXPECT_EQ(Unit(id).at(0).substr(Unit(id).at(0).rfind('|')), "|c1");
 
-  // Bad input is refused before anything is applied.
+  // Bad input is refused and nothing is saved: a forged value before
+  // anything is applied, a mistyped date by the save, which names it.
   struct Case {
     const char* control;
     const char* value;
-  } refused[] = {{"datUser_Date1", "2023-02-29"}, {"datUser_Date1", "29/02/2024"}, {"datUser_Date1", "2024-13-01"},
-                 {"ediCode", "CLAVE-DE-MAS-DE-DIEZ"}, {"cboState", "XX"}};
+    bool typed;  // a text the user can type
+  } refused[] = {{"datUser_Date1", "2023-02-29", true}, {"datUser_Date1", "29/02/2024", true},
+                 {"datUser_Date1", "2024-13-01", true}, {"ediCode", "CLAVE-DE-MAS-DE-DIEZ", false},
+                 {"cboState", "XX", false}};
   for (const auto& k : refused) {
     d.Set("ediName", "Cambiado");
     d.Set(k.control, k.value);
-    EXPECT_NE(d.Fire("btnToolBarPost", "click").Status, 200) << k.control << " " << k.value;
+    const EventAnswer a = d.Fire("btnToolBarPost", "click");
+    if (k.typed) {
+      ASSERT_EQ(a.Status, 200) << k.value;
+      ASSERT_EQ(a.Notifications.size(), 1u) << k.value;
+      EXPECT_EQ(a.Notifications[0].Text, std::string("Error: fecha no válida en Alta (aaaa-mm-dd): ") + k.value);
+    } else {
+      EXPECT_NE(a.Status, 200) << k.control << " " << k.value;
+    }
     EXPECT_EQ(Unit(id).at(0).substr(0, 11), "OTE|Oriente") << k.control << " " << k.value;
   }
+  // Refresh drops what was typed and not saved.
+  Fire("btnToolBarRefresh", "click");
+  EXPECT_EQ(d.Get<TIWEdit>("datUser_Date1").HeldRefusal(), "");
   Fire("btnToolBarBack", "click");
   EXPECT_EQ(Listed(), (std::vector<std::string>{"u1", "u2", id}));
 
@@ -312,7 +325,10 @@ TEST_F(CatalogueTest, AGlobalCatalogueIsEveryCompanysAndCappedByTheRowLimit) {
   d.Set("edic_Moneda", "EUR");
   d.Set("ediDescripcion", "Euro");
   d.Set("numDecimales", "2.5x");
-  EXPECT_NE(d.Fire("btnToolBarPost", "click").Status, 200) << "not a number";
+  const EventAnswer bad = d.Fire("btnToolBarPost", "click");
+  ASSERT_EQ(bad.Notifications.size(), 1u) << "not a number";
+  EXPECT_EQ(bad.Notifications[0].Kind, NotifyKind::Error) << bad.Notifications[0].Text;
+  EXPECT_NE(bad.Notifications[0].Text.find("número no válido"), std::string::npos) << bad.Notifications[0].Text;
   d.Set("edic_Moneda", "EUR");
   d.Set("ediDescripcion", "Euro");
   d.Set("numDecimales", "2");

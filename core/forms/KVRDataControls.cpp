@@ -1,5 +1,7 @@
 #include "core/forms/KVRDataControls.h"
 
+#include "core/web/HtmlWriter.h"
+
 namespace kvr {
 
 TField* TKVRDBFieldLink::Field() const {
@@ -82,14 +84,52 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
   return true;
 }
 
-void TIWDBEdit::ValidatePosted(const web::PostedValues& v) const {
-  web::TIWEdit::ValidatePosted(v);
-  if (!v.Has(Name()) || KVRAcceptsText(Kind, v.Get(Name()))) return;
-  const std::string value = v.Get(Name());
-  // Only what the browser may send here is told back: the box's own value.
+std::string TIWDBEdit::Refusal(const std::string& text, const std::string& caption) const {
+  if (KVRAcceptsText(Kind, text)) return {};
+  // Only what the browser may send here is told back: the box's own text.
   if (Kind == TKVRDBEditKind::Date)
-    throw web::EventRefused("Error: fecha no válida en " + Name() + " (aaaa-mm-dd): " + value.substr(0, 40));
-  throw web::EventRefused("Error: número no válido en " + Name() + ": " + value.substr(0, 40));
+    return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
+  return "Error: número no válido en " + caption + ": " + text.substr(0, 40);
+}
+
+std::string KVRCanonicalDateText(const std::string& text) {
+  std::string t = text;
+  if (t.size() > 10 && t[10] == 'T') t[10] = ' ';
+  if (t.size() == 16) t += ":00";
+  if (!DateText(t)) return text;
+  if (t.size() == 19 && t.compare(10, 9, " 00:00:00") == 0) t.resize(10);
+  return t;
+}
+
+bool TIWDBEdit::Picker() const { return Kind == TKVRDBEditKind::Date && HeldRefusal().empty() && Shown() == Value(); }
+
+std::string TIWDBEdit::InputType() const {
+  if (!Picker()) return web::TIWEdit::InputType();
+  return KVRCanonicalDateText(Value()).size() > 10 ? "datetime-local" : "date";
+}
+
+std::string TIWDBEdit::InputValue() const {
+  if (!Picker()) return web::TIWEdit::InputValue();
+  std::string v = KVRCanonicalDateText(Value());
+  if (!DateText(v)) return {};  // the picker shows no text it cannot read
+  if (v.size() > 10) v[10] = 'T';
+  return v;
+}
+
+void TIWDBEdit::ExtraInputAttrs(web::HtmlWriter& w) const {
+  // Seconds kept, so that a value posted back unchanged is the stored one.
+  if (Picker() && InputType() == "datetime-local") w.Attr("step", "1");
+}
+
+void TIWDBEdit::ApplyPosted(const web::PostedValues& v) {
+  if (Kind != TKVRDBEditKind::Date || !v.Has(Name())) return web::TIWEdit::ApplyPosted(v);
+  std::string posted = v.Get(Name());
+  if (posted.size() > 10 && posted[10] == 'T') posted[10] = ' ';
+  // The moment the box showed, posted back: the field keeps its own text.
+  if (!posted.empty() && KVRCanonicalDateText(posted) == KVRCanonicalDateText(Value())) posted = Value();
+  web::PostedValues copy = v;
+  copy.Set(Name(), posted);
+  web::TIWEdit::ApplyPosted(copy);
 }
 
 void TIWDBCheckBox::ApplyPosted(const web::PostedValues& v) {
@@ -110,11 +150,28 @@ void TIWDBCheckBox::Render(web::HtmlWriter& w) const {
   self.Enabled = enabled;
 }
 
+namespace {
+web::GridValueKind KindOfType(TFieldType t) {
+  switch (t) {
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftFloat: return web::GridValueKind::Number;
+    case TFieldType::ftDate: return web::GridValueKind::Date;
+    case TFieldType::ftDateTime: return web::GridValueKind::DateTime;
+    default: return web::GridValueKind::Text;
+  }
+}
+}  // namespace
+
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
+  FKinds.clear();
   FRows.clear();
   if (!FDataSet.Active()) return;
-  for (int i = 0; i < FDataSet.FieldCount(); ++i) FFields.push_back(FDataSet.Field(i).FieldName);
+  for (int i = 0; i < FDataSet.FieldCount(); ++i) {
+    FFields.push_back(FDataSet.Field(i).FieldName);
+    FKinds.push_back(KindOfType(FDataSet.Field(i).DataType));
+  }
   const int keep = FDataSet.RecNo();
   for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
     std::vector<std::string> row;
@@ -126,6 +183,12 @@ void TKVRDatasetRowSource::Reload() {
 
 void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
   if (OnQuery) OnQuery(query);
+}
+
+web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const {
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i] == field) return FKinds[i];
+  return web::GridValueKind::Text;
 }
 
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {

@@ -25,6 +25,7 @@ class TKVRDBFieldLink : public web::FieldLink {
   void SetText(const std::string& value) override;
   bool ReadOnly() const override;
   const std::string& FieldName() const { return FField; }
+  TDataSource& Source() const { return FSource; }
 
  private:
   TField* Field() const;
@@ -38,15 +39,37 @@ class TKVRDBFieldLink : public web::FieldLink {
 enum class TKVRDBEditKind { Text, Date, Number };
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
 
-// An edit bound to a field that refuses, before any value of the event is
-// applied, a text its kind does not accept ("Error: ..." naming the field).
+// An edit bound to a field that never writes a text its kind does not
+// accept: the box keeps the text, marked, and the events that apply the
+// form's values are refused naming the field by its label ("Error: número
+// no válido en Precio B: abc"); the others go through.
+//
+// A date box draws the browser's date picker (a date and time one for a
+// value with a time of day), which posts "aaaa-mm-dd" ("aaaa-mm-ddThh:mm");
+// a date posted as the box showed it is no change of the field, whatever
+// time of midnight or seconds the stored text spells.
 class TIWDBEdit : public web::TIWEdit {
  public:
   using web::TIWEdit::TIWEdit;
   std::string ClassName() const override { return "TIWDBEdit"; }
   TKVRDBEditKind Kind = TKVRDBEditKind::Text;
-  void ValidatePosted(const web::PostedValues& v) const override;
+  void ApplyPosted(const web::PostedValues& v) override;
+
+ protected:
+  std::string Refusal(const std::string& text, const std::string& caption) const override;
+  std::string InputType() const override;
+  std::string InputValue() const override;
+  void ExtraInputAttrs(web::HtmlWriter& w) const override;
+
+ private:
+  // Whether the box shows the picker: a date box holding no text it refused.
+  bool Picker() const;
 };
+
+// A date text as one spelling of its moment: "aaaa-mm-dd" for midnight,
+// else "aaaa-mm-dd hh:mm:ss"; a "T" or a missing second read as the picker
+// writes them. Another text comes back as it is.
+std::string KVRCanonicalDateText(const std::string& text);
 
 // A check box bound to a field: checked when the field holds "1" (or a
 // true Boolean text), and writing "1" or "0"; a field that may not change
@@ -73,11 +96,14 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   size_t RowCount() const override { return FRows.size(); }
   std::string RowKey(size_t row) const override { return Value(row, FKey); }
   std::string Value(size_t row, const std::string& field) const override;
+  // By the field's type: numbers, dates and date-times; the rest texts.
+  web::GridValueKind KindOf(const std::string& field) const override;
 
  private:
   TDataSet& FDataSet;
   std::string FKey;
   std::vector<std::string> FFields;
+  std::vector<web::GridValueKind> FKinds;
   std::vector<std::vector<std::string>> FRows;
 };
 

@@ -13,6 +13,7 @@ TKVRIWButtonListSelect::TKVRIWButtonListSelect(web::TIWAppForm& owner, std::stri
     : web::TIWImageButton(owner, std::move(name), parent) {
   ImageFile = "files/search_24.gif";
   ImageFileHover = "files/search_24_h.gif";
+  Hint = "Buscar";
 }
 
 TKVRIWButtonListSelect::~TKVRIWButtonListSelect() { FDataLink.SetDataSource(nullptr); }

@@ -160,9 +160,50 @@ std::string TKVRIWFormEdit::Start() {
     if (auto* m = Master(); m && m->Active()) {
       m->Insert();
       if (OnAfterInsert) OnAfterInsert(*this);
+      TakeNewRecord();
     }
   }
   return status;
+}
+
+namespace {
+// The data fields of the current record as the change log writes them.
+std::vector<std::pair<std::string, std::string>> DataValues(const TDataSet& m) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int i = 0; i < m.FieldCount(); ++i) {
+    const TField& f = m.Field(i);
+    if (f.FieldKind == TFieldKind::fkData) out.emplace_back(f.FieldName, LogValueText(f.Value(), f.DataType));
+  }
+  return out;
+}
+}  // namespace
+
+void TKVRIWFormEdit::TakeNewRecord() {
+  auto* m = Master();
+  FNewRecord = TNewRecord::None;
+  FNewRecordValues.clear();
+  if (!m || !m->Active()) return;
+  if (m->State() == TDataSetState::dsInsert)
+    FNewRecord = TNewRecord::Unstored;
+  else if (!m->IsEmpty())
+    FNewRecord = TNewRecord::Stored;
+  else
+    return;
+  FNewRecordValues = DataValues(*m);
+}
+
+void TKVRIWFormEdit::KeepNewRecordAsStored() {
+  auto* m = Master();
+  if (!m || !m->Active() || m->IsEmpty() || m->State() == TDataSetState::dsInsert) return;
+  FNewRecord = TNewRecord::Stored;
+  FNewRecordValues = DataValues(*m);
+}
+
+bool TKVRIWFormEdit::NewRecordUntouched() const {
+  auto* m = Master();
+  if (FNewRecord == TNewRecord::None || !m || !m->Active() || m->IsEmpty()) return false;
+  if (FNewRecord == TNewRecord::Unstored && m->State() != TDataSetState::dsInsert) return false;
+  return DataValues(*m) == FNewRecordValues;
 }
 
 std::string TKVRIWFormEdit::OpenDatasets() {
@@ -187,6 +228,7 @@ void TKVRIWFormEdit::InsertRecord() {
   if (!m) return;
   m->Insert();
   if (OnAfterInsert) OnAfterInsert(*this);
+  TakeNewRecord();
 }
 
 bool TKVRIWFormEdit::FixedFieldEmpty(const TField& f) const { return BlankValue(f); }
@@ -248,10 +290,15 @@ void TKVRIWFormEdit::Post() {
       LogChangesAfterPost();
       PostMaster();
       tx.Commit();
+      // Saved on purpose: from now on a record like any other.
+      FNewRecord = TNewRecord::None;
       return;
     }
   }
-  if (posting) PostMaster();
+  if (posting) {
+    PostMaster();
+    FNewRecord = TNewRecord::None;
+  }
   LogChangesAfterPost();
 }
 
@@ -269,6 +316,7 @@ void TKVRIWFormEdit::PostMaster() {
 void TKVRIWFormEdit::Delete() {
   auto* m = Master();
   if (Editing(m)) m->Cancel();
+  FNewRecord = TNewRecord::None;
   if (!m || !m->Active() || m->RecordCount() == 0) return;
   std::optional<TKVRDBTransaction> tx;
   if (FSession && FSession->LogChangesDataset) tx.emplace(FSession->KVRDatabase().DBConnection());
@@ -285,6 +333,8 @@ void TKVRIWFormEdit::Refresh() {
 }
 
 void TKVRIWFormEdit::CancelEditRecord() {
+  // A dropped insert leaves no new record behind.
+  if (FNewRecord == TNewRecord::Unstored) FNewRecord = TNewRecord::None;
   if (auto* m = Master(); Editing(m)) m->Cancel();
 }
 

@@ -179,6 +179,18 @@ class TKVRIWFormEdit {
   static TLogChangesRecord LogChangesCompare(const TLogDataRecord& AOld,
                                              const TLogDataRecord& ANew);
 
+  // A new record the user has not changed: the values it held once the
+  // insert had set its defaults (the company, the id, the fixed fields and
+  // what OnAfterInsert wrote) are the values it holds now. False once it was
+  // posted, deleted or dropped. NewRecordStored: OnAfterInsert stored it at
+  // once (a numbered record), so its row exists already.
+  bool NewRecordUntouched() const;
+  bool NewRecordStored() const { return FNewRecord == TNewRecord::Stored; }
+  // The form posted its untouched new record itself, as a step of its own
+  // (a text it writes at its first render): the stored row is the new record
+  // from now on, deleted by back while nobody changes it.
+  void KeepNewRecordAsStored();
+
   // Snapshots of the change log (read by tests and the base edit form).
   const TLogDataRecord& LogOldDataRecord() const { return FLogOld; }
   const TLogDataRecord& LogNewDataRecord() const { return FLogNew; }
@@ -193,7 +205,12 @@ class TKVRIWFormEdit {
   void PostMaster();
   std::string LogText(const TLogDataEntry& e) const;
 
+  void TakeNewRecord();
+  enum class TNewRecord { None, Unstored, Stored };
+
   std::string FOwnerName;
+  TNewRecord FNewRecord = TNewRecord::None;
+  std::vector<std::pair<std::string, std::string>> FNewRecordValues;
   bool FStarted = false;
   bool FInsertNewRecord = false;
   TKVRUserSession* FSession = nullptr;

@@ -136,7 +136,7 @@ void TIWServerController::IWServerControllerBaseConfig() {
   };
   Settings.BindAddress = Ini(kSection, "BindAddress", "0.0.0.0");
   if (Settings.BindAddress.empty()) Settings.BindAddress = "0.0.0.0";
-  Settings.SessionTimeOut = number("SessionTimeOut", 3, 1, 24 * 60);
+  Settings.SessionTimeOut = number("SessionTimeOut", 2, 1, 24 * 60);
   Settings.UserSessionTimeOut = number("UserSessionTimeOut", 60, 1, 24 * 60);
   Settings.MaxSessionsPerAddress = number("MaxSessionsPerAddress", 1000, 0, 1000000);
   Settings.WorkerThreads = number("WorkerThreads", 0, 0, 1024);

@@ -158,7 +158,7 @@ TEST(ServerIni, PortsUriAndNames) {
     EXPECT_EQ(c.Settings.SSLPort, cs.https) << cs.text;
     EXPECT_EQ(c.Settings.URLBase, "/Sarvik/FrontEnd/");
     EXPECT_EQ(c.Settings.AppName, "SarvikFrontEnd");
-    EXPECT_EQ(c.Settings.SessionTimeOut, 3);
+    EXPECT_EQ(c.Settings.SessionTimeOut, 2);
     EXPECT_EQ(c.Settings.SessionLockTimeOut, 60000);
   }
   fs::remove(ini);

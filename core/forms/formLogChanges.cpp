@@ -26,4 +26,13 @@ void TfrmLogChanges::SetRecord(const std::string& FormName, const std::string& R
   KVRFormQuery.FormMode = TQueryFormMode::krvBrowse;
 }
 
+void TfrmLogChanges::SetFieldCaptions(std::map<std::string, std::string> captions) {
+  for (auto& c : gridDataQuery.Columns)
+    if (c.Field == "Field_Name")
+      c.TextFor = [captions = std::move(captions)](const std::string& field) {
+        auto it = captions.find(field);
+        return it == captions.end() ? field : it->second;
+      };
+}
+
 }  // namespace kvr

@@ -2,6 +2,9 @@
 // it, newest first, with the user's account; list only.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "core/forms/formTemplateQuery3.h"
 
 namespace kvr {
@@ -12,6 +15,9 @@ class TfrmLogChanges : public TfrmTemplateQuery3 {
   std::string ClassName() const override { return "TfrmLogChanges"; }
   // The rows of one form and record, values quoted.
   void SetRecord(const std::string& FormName, const std::string& RecordId);
+  // The fields named as the edit form shows them ("Precio B"); a field
+  // without a caption there keeps its name.
+  void SetFieldCaptions(std::map<std::string, std::string> captions);
 };
 
 }  // namespace kvr

@@ -141,6 +141,8 @@ void InstallMainForm(TIWServerController& controller) {
 std::string CompanyNameShown(const TKVRUserSession& s) { return web::Utf8Prefix(s.CompanyName(), 60); }
 
 std::string CompanyBarCaption(const TKVRUserSession& s) {
+  // Before a company is chosen there is none to name: no bare "()".
+  if (s.EntityDatabase().empty() && s.CompanyName().empty()) return {};
   return "(" + s.EntityDatabase() + ") " + CompanyNameShown(s);
 }
 
@@ -171,10 +173,19 @@ web::ShellFrame TKVRSessionShell::Frame(web::TIWApplication& app) const {
     f.UserActions = {{"Logout", "Cerrar Sesión", "box-arrow-right"}};
     return f;
   }
-  f.Crumbs.push_back(menu->PageTitle());
+  // Each step a link back to its form (and the menu); the page shown, last,
+  // is none. A form shown off the stack (a report request) ends the way.
+  f.Crumbs.push_back({menu->PageTitle(), "crumb:menu"});
   const auto& items = data->GKVRIWFormsManager.IWFormItems;
+  const web::TIWAppForm* active = app.ActiveForm();
+  bool activeOnTheWay = active == menu;
   for (int i = 0; i < items.Count(); ++i)
-    if (web::TIWAppForm* form = items.Items(i).IWForm(); form && !form->Released()) f.Crumbs.push_back(form->PageTitle());
+    if (web::TIWAppForm* form = items.Items(i).IWForm(); form && !form->Released()) {
+      f.Crumbs.push_back({form->PageTitle(), "crumb:" + std::to_string(i)});
+      activeOnTheWay = activeOnTheWay || form == active;
+    }
+  if (active && !activeOnTheWay) f.Crumbs.push_back({active->PageTitle(), ""});
+  f.Crumbs.back().Action.clear();
   // The session entries of the menu, in the menu's own (translated) words.
   f.UserActions = {{"frmUserSettings", menu->EntryCaption("frmUserSettings"), "gear"},
                    {"CloseSession", menu->EntryCaption("CloseSession"), "building"},
@@ -182,9 +193,50 @@ web::ShellFrame TKVRSessionShell::Frame(web::TIWApplication& app) const {
   return f;
 }
 
+namespace {
+
+// Leaves a form as its own back button does (which saves or drops what it
+// holds, as that form's back does); a form without one is closed.
+void LeaveByBack(web::TIWAppForm& form, TKVRIWFormsManager& stack) {
+  web::Component* back = form.FindComponent("btnToolBarBack");
+  if (back && back->HasHandler("click")) {
+    back->FireEvent("click", "");
+    return;
+  }
+  stack.IWFormDelete(form.Name());
+  form.Release();
+}
+
+}  // namespace
+
+void TKVRSessionShell::GoBackTo(web::TIWApplication& app, const std::string& step) {
+  auto* data = dynamic_cast<TIWUserSession*>(app.Data());
+  auto* menu = dynamic_cast<TfrmMainMenu*>(Menu.Get());
+  if (data == nullptr || menu == nullptr || menu->Released()) return;
+  auto& stack = data->GKVRIWFormsManager;
+  // The forms kept: those of the stack up to the step chosen.
+  const int keep = step == "menu" ? 0 : std::stoi(step) + 1;
+  auto target = [&]() -> web::TIWAppForm* {
+    return keep == 0 ? menu : keep <= stack.IWFormItems.Count() ? stack.IWFormItems.Items(keep - 1).IWForm() : nullptr;
+  };
+  // The page shown leaves first, then each form down to the step; a form
+  // that does not leave (it asks something first) stops the way there.
+  for (int guard = 0; guard < 64; ++guard) {
+    web::TIWAppForm* shown = app.ActiveForm();
+    if (shown == nullptr || shown == target()) break;
+    LeaveByBack(*shown, stack);
+    if (app.ActiveForm() == shown) break;
+  }
+  if (keep == 0 && !menu->Released() && app.ActiveForm() != menu) menu->Show();
+}
+
 void TKVRSessionShell::Act(web::TIWApplication& app, const std::string& action) {
   auto* data = dynamic_cast<TIWUserSession*>(app.Data());
   if (data == nullptr) return;
+  if (action.rfind("crumb:", 0) == 0) {
+    GoBackTo(app, action.substr(6));
+    return;
+  }
   auto* menu = dynamic_cast<TfrmMainMenu*>(Menu.Get());
   if (action == "frmUserSettings") {
     web::TIWAppForm* active = app.ActiveForm();

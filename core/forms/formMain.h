@@ -76,6 +76,11 @@ class TKVRSessionShell : public web::TIWAppShell {
   // again when it has seen fewer.
   int LanguageVersion = 0;
   static TKVRSessionShell* Of(web::TIWApplication& app);
+
+ private:
+  // A crumb's choice: back to the menu ("menu") or to the form at that
+  // place of the open-forms stack, each form above it leaving by its back.
+  void GoBackTo(web::TIWApplication& app, const std::string& step);
 };
 
 }  // namespace kvr

@@ -9,6 +9,7 @@
 
 #include <regex>
 
+#include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/formMain.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -54,6 +55,11 @@ class MenuTest : public ::testing::Test {
     return dynamic_cast<TfrmMainMenu&>(*d.ActiveForm());
   }
   ShellFrame Frame() { return TKVRSessionShell::Of(d.App())->Frame(d.App()); }
+  std::vector<std::string> Steps() {
+    std::vector<std::string> out;
+    for (const auto& c : Frame().Crumbs) out.push_back(c.Caption + (c.Action.empty() ? "" : "|" + c.Action));
+    return out;
+  }
   static std::string Notices(const EventAnswer& a) {
     std::string out;
     for (const auto& n : a.Notifications) out += (out.empty() ? "" : "|") + n.Text;
@@ -112,7 +118,7 @@ TEST_F(MenuTest, TheFrameShowsCompanyUserAndTheWayThere) {
   EXPECT_EQ(f.Company, Enyes(60)) << "60 characters, not bytes";
   EXPECT_EQ(menu.regionBottom->Caption, "(" + kit.EntityDatabase() + ") " + Enyes(60));
   EXPECT_EQ(f.User, "Ana Ruiz");
-  EXPECT_EQ(f.Crumbs, std::vector<std::string>{"Menú principal"});
+  EXPECT_EQ(Steps(), std::vector<std::string>{"Menú principal"});
   std::vector<std::string> actions;
   for (const auto& a : f.UserActions) actions.push_back(a.Name + "=" + a.Caption);
   EXPECT_EQ(actions, (std::vector<std::string>{"frmUserSettings=Configuración Usuario",
@@ -123,13 +129,52 @@ TEST_F(MenuTest, TheFrameShowsCompanyUserAndTheWayThere) {
   // closes every form and signs the user out.
   auto& other = d.App().CreateForm<TfrmTitled>();
   menu.OpenNewForm(other);
-  EXPECT_EQ(Frame().Crumbs, (std::vector<std::string>{"Menú principal", "Bancos"}));
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"Menú principal|crumb:menu", "Bancos"}));
   EXPECT_NE(d.Fire(kShellComponent, "act", "frmSomething").Status, 200);
   const EventAnswer a = d.Fire(kShellComponent, "act", "CloseSession");
   ASSERT_EQ(a.Status, 200) << a.Error;
   EXPECT_EQ(kit.Data(d.App()).GKVRIWFormsManager.IWFormItems.Count(), 0);
   EXPECT_TRUE(kit.Data(d.App()).KVRUserSession().UserId().empty());
   EXPECT_EQ(d.ActiveForm(), nullptr) << "the menu and the form went";
+}
+
+// Each step of the way is a link back to its form, or to the menu; the
+// forms above it leave as their own back buttons do (a changed record is
+// saved, a new one nobody touched leaves no row).
+TEST_F(MenuTest, EachStepOfTheWayLeadsBackAsTheFormsOwnBackDoes) {
+  testing::CreateCatalogueTables(kit);
+  kit.Letters("frmTestCatalogueQuery", "AEID");
+  kit.Letters("frmTestCatalogueEdit", "AEID");
+  auto& menu = OpenMenu();
+  auto& list = d.App().CreateForm<testing::TfrmTestCatalogueQuery>();
+  menu.OpenNewForm(list);
+  d.Page();
+  auto fire = [&](const std::string& c, const std::string& e, const std::string& p = {}) {
+    const EventAnswer a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << " " << p << ": " << a.Error;
+  };
+  auto& stack = kit.Data(d.App()).GKVRIWFormsManager.IWFormItems;
+  auto stored = [&] { return kit.Rows("SELECT [Code] FROM *database*.[catalogue_test]"); };
+  fire("gridDataQuery", "btn", "add");
+  auto* edit = dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"Menú principal|crumb:menu", list.PageTitle() + "|crumb:0",
+                                               edit->PageTitle()}));
+  EXPECT_NE(d.Page().find(">Menú principal</a>"), std::string::npos);
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "crumb:1").Status, 403) << "the page shown is no link";
+  edit->dataset1.FieldByName("Code").SetAsString("NUEVO");
+  fire(kShellComponent, "act", "crumb:0");
+  EXPECT_EQ(d.ActiveForm(), &list);
+  EXPECT_EQ(stack.Count(), 1);
+  EXPECT_EQ(stored(), std::vector<std::string>{"NUEVO"}) << "saved as its back saves";
+  // Two steps at once, a new record nobody touched on top.
+  fire("gridDataQuery", "btn", "add");
+  ASSERT_NE(d.ActiveForm(), &list);
+  fire(kShellComponent, "act", "crumb:menu");
+  EXPECT_EQ(d.ActiveForm(), &menu);
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_EQ(stored(), std::vector<std::string>{"NUEVO"});
+  EXPECT_EQ(Steps(), std::vector<std::string>{"Menú principal"});
 }
 
 TEST_F(MenuTest, ALanguageChosenAppliesAtTheNextRenderAndBack) {

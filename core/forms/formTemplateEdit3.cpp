@@ -204,6 +204,8 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   };
   for (const auto& a : actions) {
     a.button.OnClick = [this, h = a.click] { (this->*h)(); };
+    // Every action but refresh applies what was typed.
+    a.button.ValidatesInput = &a.button != &btnToolBarRefresh && &a.button != &btnToolBarDelete;
     // The answer of a confirmation counts only while its button is still
     // offered (the record's status or the rights may have changed since).
     if (a.confirmation)
@@ -454,6 +456,9 @@ bool TfrmTemplateEdit3::StatusBelow10() const {
 
 void TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick() {
   if (FRecordReadOnly || !StatusBelow10()) return;
+  // The save button refuses while a box holds a text it did not take; a
+  // descendant that posts by other ways meets the same rule here.
+  if (const std::string why = InputRefusal(); !why.empty()) return App().Notify(NotifyKind::Error, why);
   KVRFormEdit.Post();
   AlwaysEditMode();
   App().Notify(NotifyKind::Success, "Guardado");
@@ -461,20 +466,64 @@ void TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick() {
 
 void TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick() {
   KVRFormEdit.Refresh();
+  // What was typed and not taken goes with the rest of the unsaved changes.
+  DropHeldTexts();
   AlwaysEditMode();
   App().Notify(NotifyKind::Success, "Refrescado");
 }
 
+bool TfrmTemplateEdit3::NewRecordUntouched() {
+  if (!KVRFormEdit.NewRecordUntouched()) return false;
+  // A record stored at insert is untouched while nothing refers to it.
+  return !KVRFormEdit.NewRecordStored() || DeleteGuard().empty();
+}
+
+void TfrmTemplateEdit3::DeleteShownRecord() {
+  const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;
+  // The record and its attachments go together or not at all: one
+  // transaction around both (the engine's delete joins it).
+  TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+  TKVRQuery att("AttachmentsDeleteLinks");
+  KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
+                              Name() + ":AttachmentsDeleteLinks");
+  if (att.Active())
+    while (!att.IsEmpty()) {
+      att.First();
+      att.Delete();
+    }
+  KVRFormEdit.Delete();
+  tx.Commit();
+}
+
 void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
-  const bool editing = dataset1.State() == TDataSetState::dsEdit || dataset1.State() == TDataSetState::dsInsert;
-  if (!FRecordReadOnly && StatusBelow10() && editing) {
-    // Back saves only for whom the save button is offered: without the edit
-    // right the pending changes are dropped, never written through back.
-    if (IsAdministrator() || HasLetter('E')) {
-      // A failed save keeps the form open with its changes, so nothing is lost.
-      KVRFormEdit.Post();
+  // Back always leaves. A new record nobody changed leaves no row: the
+  // insert is dropped, or the row the form stored at insert is deleted (its
+  // number is not given back). Otherwise pending changes are saved for whom
+  // the save button is offered; a save that is refused (a box holding a text
+  // it did not take, a rule of the form) is told as a notice, its changes are
+  // dropped, and the form closes all the same.
+  const bool untouched = NewRecordUntouched();
+  const bool mayWrite = !FRecordReadOnly && StatusBelow10() && (IsAdministrator() || HasLetter('E'));
+  if (untouched && KVRFormEdit.NewRecordStored()) {
+    if (mayWrite) DeleteShownRecord();
+  } else if (untouched || !mayWrite) {
+    KVRFormEdit.CancelEditRecord();
+  } else if (IsEditing(dataset1)) {
+    if (const std::string why = InputRefusal(); !why.empty()) {
+      App().Notify(NotifyKind::Error, why);
+      KVRFormEdit.CancelEditRecord();
     } else {
-      dataset1.Cancel();
+      try {
+        KVRFormEdit.Post();
+      } catch (const UserRefusal& refused) {
+        App().Notify(NotifyKind::Error, refused.what());
+        KVRFormEdit.CancelEditRecord();
+      } catch (...) {
+        // Not the user's doing: the server reports it, and the form closes.
+        KVRFormEdit.CancelEditRecord();
+        CloseForm();
+        throw;
+      }
     }
   }
   CloseForm();
@@ -487,14 +536,15 @@ void TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick() { IWCGJQShowMess
 void TfrmTemplateEdit3::btnToolBarRejectJQButtonOptionsClick() { IWCGJQShowMessageReject.ShowConfirm(); }
 void TfrmTemplateEdit3::btnToolBarCancelJQButtonOptionsClick() { IWCGJQShowMessageCancel.ShowConfirm(); }
 
+// The user's own "no" is news, not a fault: a plain notice.
 void TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsCancel() {
-  App().Notify(NotifyKind::Error, "Operacion cancelada");
+  App().Notify(NotifyKind::Information, "Operacion cancelada");
 }
 void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsCancel() {
-  App().Notify(NotifyKind::Error, "Operacion cancelada");
+  App().Notify(NotifyKind::Information, "Operacion cancelada");
 }
 void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsCancel() {
-  App().Notify(NotifyKind::Error, "Operacion cancelada");
+  App().Notify(NotifyKind::Information, "Operacion cancelada");
 }
 
 void TfrmTemplateEdit3::dataset1BeforeDelete() {
@@ -511,20 +561,7 @@ void TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm() {
     JQNotificationNoty.ShowInfo(refusal);
     return;
   }
-  const std::string id = dataset1.FindField("Id") ? dataset1.FieldByName("Id").AsString() : KVRFormEdit.CurrentId;
-  // The record and its attachments go together or not at all: one
-  // transaction around both (the engine's delete joins it).
-  TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
-  TKVRQuery att("AttachmentsDeleteLinks");
-  KVRUserSession->OpenDataset(&att, "SELECT * FROM *database*.[attachments] WHERE [Link_Id]='*currentid*'", "", id,
-                              Name() + ":AttachmentsDeleteLinks");
-  if (att.Active())
-    while (!att.IsEmpty()) {
-      att.First();
-      att.Delete();
-    }
-  KVRFormEdit.Delete();
-  tx.Commit();
+  DeleteShownRecord();
   CloseForm();
 }
 
@@ -547,6 +584,7 @@ bool TfrmTemplateEdit3::EditForWorkflow(bool cancelOfProcessed) {
 }
 
 void TfrmTemplateEdit3::Workflow(int status, const char* user, const char* when, const char* notice) {
+  if (const std::string why = InputRefusal(); !why.empty()) return App().Notify(NotifyKind::Error, why);
   if (!EditForWorkflow(false)) return;
   dataset1.FieldByName("Status").SetAsInteger(status);
   if (TField* f = dataset1.FindField(user)) f->SetAsString(KVRUserSession->UserId());

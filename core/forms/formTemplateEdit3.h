@@ -9,6 +9,7 @@
 // where it keeps the base's behaviour (IWAppFormRender always).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // ---- Operations other forms and descendants call.
   // The toolbar by the record's Status and the rights letters; after a
   // descendant changed the Status itself.
+  // The caption each field of the record shows on this form (its label, a
+  // check box's own caption), by field name: how the change list names
+  // the fields.
+  std::map<std::string, std::string> FieldCaptions() const;
   void ButtonsSettings();
   // Keeps an editable record in edit state.
   void AlwaysEditMode();
@@ -314,6 +319,13 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // Drops what did not reach the table (a row being inserted keeps what was
   // typed, for the next try) and answers `e` as an error text.
   std::string DropChanges(const std::exception& e);
+  // A new record the user has not changed (the defaults and fixed fields set
+  // at insert are no change), which back drops instead of saving; a record
+  // stored at insert counts only while nothing refers to it. A descendant
+  // with more of its own (lines kept in another table) adds its own test.
+  virtual bool NewRecordUntouched();
+  // Deletes the shown record and its attachments in one transaction.
+  void DeleteShownRecord();
 
   // ---- Handlers a descendant may extend (calling these) or replace.
   void IWAppFormCreate() override;

@@ -302,9 +302,41 @@ void TfrmTemplateEdit3::btnCommentAddJQButtonOptionsClick() {
   commentRows.Reload();
 }
 
+std::map<std::string, std::string> TfrmTemplateEdit3::FieldCaptions() const {
+  std::map<std::string, std::string> out;
+  auto ofRecord = [this](const FieldLink* link) -> const TKVRDBFieldLink* {
+    auto* l = dynamic_cast<const TKVRDBFieldLink*>(link);
+    return l && &l->Source() == &ds1 ? l : nullptr;
+  };
+  // A box's label is the caption drawn right before it ("lbl" + its name
+  // without the prefix, as the bindings make it).
+  auto labelOf = [this](const Component& c) -> std::string {
+    if (auto* e = dynamic_cast<const TIWEdit*>(&c); e && e->CaptionText() != e->Name()) return e->CaptionText();
+    const std::string& n = c.Name();
+    auto* l = dynamic_cast<const TIWLabel*>(FindComponent(n.size() > 3 ? "lbl" + n.substr(3) : "lbl" + n));
+    return l ? l->Caption : std::string();
+  };
+  for (const auto& c : Components()) {
+    std::string field, caption;
+    if (auto* e = dynamic_cast<const TIWEdit*>(c.get()); e && ofRecord(e->DataField)) {
+      field = ofRecord(e->DataField)->FieldName();
+      caption = labelOf(*e);
+    } else if (auto* b = dynamic_cast<const TIWDBCheckBox*>(c.get()); b && ofRecord(b->DataField)) {
+      field = ofRecord(b->DataField)->FieldName();
+      caption = b->Caption;
+    } else if (auto* x = dynamic_cast<const TIWComboBox*>(c.get()); x && ofRecord(x->DataField)) {
+      field = ofRecord(x->DataField)->FieldName();
+      caption = labelOf(*x);
+    }
+    if (!field.empty() && !caption.empty()) out.emplace(field, caption);
+  }
+  return out;
+}
+
 void TfrmTemplateEdit3::btnToolBarExtendedLogChangesClick() {
   auto& f = App().CreateForm<TfrmLogChanges>();
   f.SetRecord(Name(), RecordId());
+  f.SetFieldCaptions(FieldCaptions());
   OpenNewForm(f);
 }
 

@@ -347,6 +347,8 @@ TKVRIWButtonListSelect& TfrmTemplateEdit3::AddPicker(Component& parent, const st
   b.KVRUserSession = KVRUserSession;
   b.OnClick = [this, &b, className] { AssignShowQueryAndSelectForm(b, className); };
   b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabels(); };
+  // Beside the box of the key it fills (the form binds that box first).
+  b.BesideBox = true;
   WritingButton(b);
   return b;
 }
@@ -499,6 +501,7 @@ TKVRIWButtonListSelect& TfrmTemplateEdit3::AddGroupCodeButton(Component& parent,
   b.FormQueryFilterValue = vGroupCodePrefix + TwoDigits(n);
   b.KVRUserSession = KVRUserSession;
   b.OnClick = [this, &b] { selectGroupCodeClick(b); };
+  b.BesideBox = true;
   b.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
     if (FGroupCodesIndex >= 0) KVRFormEdit.RefreshExtraDataset(FGroupCodesIndex);
   };

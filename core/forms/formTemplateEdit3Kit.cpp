@@ -2,6 +2,7 @@
 // their links, and the record helpers of handlers that change the record
 // themselves.
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/forms/formTemplateEdit3.h"
 #include "core/web/Controls.h"
@@ -30,8 +31,12 @@ T& TfrmTemplateEdit3::Labelled(Component& parent, const std::string& name,
                                const std::string& caption) {
   // "ediType" gets "lblType": the control's name without its prefix.
   const std::string label = name.size() > 3 ? "lbl" + name.substr(3) : "lbl" + name;
-  Add<TIWLabel>(label, &parent).Caption = caption;
-  return Add<T>(name, &parent);
+  auto& l = Add<TIWLabel>(label, &parent);
+  l.Caption = caption;
+  T& control = Add<T>(name, &parent);
+  // The label names the box in its refusals, in the user's language.
+  if constexpr (std::is_base_of_v<TIWEdit, T>) control.CaptionControl = &l;
+  return control;
 }
 
 template <class T>
@@ -134,6 +139,7 @@ bool TfrmTemplateEdit3::EnsureEditing() {
 }
 
 std::string TfrmTemplateEdit3::PostOrDrop() {
+  if (std::string why = InputRefusal(); !why.empty()) return why;
   try {
     KVRFormEdit.Post();
   } catch (const std::exception& e) {

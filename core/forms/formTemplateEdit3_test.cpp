@@ -192,6 +192,7 @@ TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
   ASSERT_EQ(refused.Status, 200);
   ASSERT_EQ(refused.Notifications.size(), 1u);
   EXPECT_EQ(refused.Notifications[0].Text, "Operacion cancelada");
+  EXPECT_EQ(refused.Notifications[0].Kind, NotifyKind::Information) << "the user's own no is no error";
   EXPECT_EQ(StatusOf("w1"), "0");
   ASSERT_EQ(d.Fire("btnToolBarFinish", "click").Status, 200);
   auto done = d.Confirm(true);

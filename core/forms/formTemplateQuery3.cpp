@@ -231,9 +231,10 @@ void TfrmTemplateQuery3::SetGridButtons() {
   separator("sep1");
   button("download", "Descargar xlsx", "file-earmark-excel");
   separator("sep2");
-  if (FSelect)
+  if (FSelect) {
     button("select", "Select", "check");
-  else
+    b.back().NeedsChoice = true;  // nothing to choose before a row is
+  } else
     separator("select");
   separator("unselect");
 }

@@ -78,10 +78,23 @@ TKVRLoginThrottle::Attempt TKVRLoginThrottle::Admit(const std::string& AAccount,
   const auto now = Now();
   if (FAccounts.size() >= FSettings.MaxEntries) Forget(FAccounts, now);
   if (FAddresses.size() >= FSettings.MaxEntries) Forget(FAddresses, now);
-  AWait = std::max(Check(FAccounts, account, FSettings.AccountFailures, now, false),
+  // An address that has failed nothing is not held back by its account's
+  // failures: guesses from elsewhere never lock the owner out.
+  const auto from = FAddresses.find(AAddress);
+  const bool clean = from == FAddresses.end() || from->second.Failures == 0;
+  AWait = std::max(clean ? std::chrono::milliseconds(0)
+                         : Check(FAccounts, account, FSettings.AccountFailures, now, false),
                    Check(FAddresses, AAddress, FSettings.AddressFailures, now, false));
   if (AWait.count() > 0) return Attempt();
-  Check(FAccounts, account, FSettings.AccountFailures, now, true);
+  if (clean) {
+    // Counted under way all the same, so that its end is its own.
+    if (auto it = FAccounts.find(account); it != FAccounts.end())
+      ++it->second.InFlight;
+    else if (FAccounts.size() < FSettings.MaxEntries)
+      FAccounts[account].InFlight = 1;
+  } else {
+    Check(FAccounts, account, FSettings.AccountFailures, now, true);
+  }
   Check(FAddresses, AAddress, FSettings.AddressFailures, now, true);
   Attempt a;
   a.FOwner = this;

@@ -2,7 +2,9 @@
 // client address: past a few failures each further attempt waits a delay
 // that doubles with every failure, up to a ceiling, and runs alone; within
 // them no more attempts run at once than failures are left (the others wait
-// a moment). A success forgets the account's and the address's failures, and
+// a moment). An attempt from an address without failures is held back by
+// its address only, so that guesses from elsewhere never lock the owner of
+// an account out. A success forgets the account's and the address's failures, and
 // failures are forgotten some minutes after the last one. The server keeps
 // one for all sessions; the wait itself is the caller's to make without
 // holding a worker.

@@ -1,5 +1,7 @@
 #include "core/foundation/KVR.Money.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -136,6 +138,21 @@ std::string TKVRMoney4::ToText() const {
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
+}
+
+std::string TKVRMoney4::Format(std::string_view mask) const {
+  const size_t point = mask.find('.');
+  int decimals = 0;
+  if (point != std::string_view::npos)
+    for (size_t i = point + 1; i < mask.size() && (mask[i] == '0' || mask[i] == '#'); ++i) ++decimals;
+  decimals = std::min(decimals, 4);
+  std::string s = ToString(decimals);
+  if (mask.find(',') == std::string_view::npos) return s;
+  const size_t start = s[0] == '-' ? 1 : 0;
+  size_t end = s.find('.');
+  if (end == std::string::npos) end = s.size();
+  for (size_t at = end; at > start + 3; at -= 3) s.insert(at - 3, 1, ',');
+  return s;
 }
 
 TKVRMoney4 TKVRMoney4::RoundTo(int decimals, TKVRRounding mode) const {

@@ -82,6 +82,26 @@ TEST(Money4, WritesFixedAndShortestTexts) {
   EXPECT_THROW(M().ToString(5), std::invalid_argument);
 }
 
+TEST(Money4, WritesDisplayMasks) {
+  const struct {
+    const char* value;
+    const char* mask;
+    const char* shown;
+  } cases[] = {
+      {"1234567.5", "#,##0.00", "1,234,567.50"},
+      {"-1234567.5", "#,##0.00", "-1,234,567.50"},
+      {"999.995", "#,##0.00", "1,000.00"},  // the rounding carries into a new group
+      {"-0.004", "#,##0.00", "0.00"},
+      {"123", "#,##0.00", "123.00"},
+      {"1000", "#,##0.00", "1,000.00"},
+      {"2", "#,##0.0000", "2.0000"},
+      {"1234.56789", "0.0000", "1234.5679"},
+      {"-1500.5", "#,##0", "-1,501"},
+      {"922337203685477.5807", "#,##0.00", "922,337,203,685,477.58"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(M::Parse(c.value).Format(c.mask), c.shown) << c.value << " " << c.mask;
+}
+
 TEST(Money4, RoundsByTheModeNamed) {
   const struct {
     std::int64_t raw;

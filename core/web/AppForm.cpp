@@ -24,6 +24,16 @@ Component* TIWAppForm::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
+std::string TIWAppForm::InputRefusal() const {
+  for (const auto& c : components_)
+    if (std::string why = c->HeldRefusal(); !why.empty()) return why;
+  return {};
+}
+
+void TIWAppForm::DropHeldTexts() {
+  for (const auto& c : components_) c->DropHeldText();
+}
+
 void TIWAppForm::Show() { app_.ShowForm(*this); }
 
 void TIWAppForm::Release() { released_ = true; }

@@ -41,6 +41,10 @@ class TIWAppForm {
   }
 
   Component* FindComponent(std::string_view name) const;
+  // The first text a control of the form holds without having taken it
+  // (creation order), empty when none; and forgetting them all.
+  std::string InputRefusal() const;
+  void DropHeldTexts();
   // Components in creation order.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   int NextCreationIndex() const { return static_cast<int>(components_.size()); }

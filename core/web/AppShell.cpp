@@ -4,6 +4,15 @@
 
 namespace kvr::web {
 
+bool ShellFrame::Offers(const std::string& action) const {
+  if (action.empty()) return false;
+  for (const auto& a : UserActions)
+    if (a.Name == action) return true;
+  for (const auto& c : Crumbs)
+    if (c.Action == action) return true;
+  return false;
+}
+
 void RenderShellFrame(HtmlWriter& w, const ShellFrame& f) {
   w.Open("header").Attr("class", "navbar navbar-dark bg-primary kvr-appbar");
   w.Open("div").Attr("class", "container-fluid flex-nowrap gap-2");
@@ -55,12 +64,26 @@ void RenderShellFrame(HtmlWriter& w, const ShellFrame& f) {
   w.Open("nav").Attr("class", "kvr-crumbs").Attr("aria-label", "Ruta");
   w.Open("ol").Attr("class", "breadcrumb mb-0");
   for (size_t i = 0; i < f.Crumbs.size(); ++i) {
+    const ShellCrumb& c = f.Crumbs[i];
     const bool last = i + 1 == f.Crumbs.size();
     w.Open("li")
         .Attr("class", last ? "breadcrumb-item active" : "breadcrumb-item")
-        .AttrIf(last, "aria-current", "page")
-        .Text(f.Crumbs[i])
-        .Close();
+        .AttrIf(last, "aria-current", "page");
+    if (!last && !c.Action.empty()) {
+      // Back to that page, as its forms' own back buttons would go.
+      w.Open("a")
+          .Attr("href", "#")
+          .Attr("class", "kvr-crumb")
+          .Attr("id", std::string(kShellComponent) + "." + c.Action)
+          .Attr("hx-post", "$/event")
+          .Attr("hx-vals", EventVals(kShellComponent, "act", c.Action))
+          .Attr("hx-include", "#kvr-form")
+          .Text(c.Caption)
+          .Close();
+    } else {
+      w.Text(c.Caption);
+    }
+    w.Close();
   }
   w.Close().Close();
 }

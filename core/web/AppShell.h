@@ -20,13 +20,25 @@ struct ShellAction {
   std::string Icon;  // a bootstrap-icons name
 };
 
+// A step of the way from the home page to the page shown.
+struct ShellCrumb {
+  std::string Caption;
+  // The action (as a user menu's choice) that goes back to it; empty for
+  // the page shown.
+  std::string Action;
+  bool operator==(const ShellCrumb&) const = default;
+};
+
 struct ShellFrame {
   std::string Product;
   std::string Company;  // empty: none open
   std::string User;     // empty: nobody signed in
-  // From the home page to the active form; drawn from two steps on.
-  std::vector<std::string> Crumbs;
+  // From the home page to the active form; drawn from two steps on, each
+  // step before the last a link back to it.
+  std::vector<ShellCrumb> Crumbs;
   std::vector<ShellAction> UserActions;
+  // Whether an action of this frame (a user menu's choice or a crumb's).
+  bool Offers(const std::string& action) const;
 };
 
 class TIWAppShell {

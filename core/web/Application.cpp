@@ -64,6 +64,8 @@ TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string 
   Touch(controller.Now());
 }
 
+void TIWApplication::SignedIn() { controller_.SignedIn(*this); }
+
 TIWApplication::~TIWApplication() {
   // Forms go before the session data they may refer to.
   forms_.clear();

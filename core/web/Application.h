@@ -139,7 +139,10 @@ class TIWApplication {
   std::string UserAgent;
 
   // Session time-out in minutes; the login raises it for a signed-in user.
-  std::atomic<int> SessionTimeOut{3};
+  std::atomic<int> SessionTimeOut{2};
+  // A user signed in: the session takes the signed-in time-out and no
+  // longer counts against its address's cap of sessions.
+  void SignedIn();
 
   // Forms. CreateForm makes a form owned by the session; Show makes it active.
   template <class T, class... Args>
@@ -250,6 +253,8 @@ class TIWApplication {
   std::string redirect_url_;
   SessionLock lock_;
   std::atomic<std::chrono::steady_clock::rep> last_access_{0};
+  // Held against its address's cap (guarded by the session table's lock).
+  bool counted_ = false;
 };
 
 // The session and the controller of the request this thread is serving.

@@ -48,14 +48,27 @@ void Component::CheckEvent(const std::string& event, const std::string& param) c
 }
 
 void RenderControls(HtmlWriter& w, const std::vector<const Component*>& controls) {
+  // The box at `at` and the controls after it that sit beside it; `at` is
+  // moved to the last one drawn.
+  auto box = [&](size_t& at) {
+    size_t last = at;
+    while (last + 1 < controls.size() && controls[last + 1]->BesideBox) ++last;
+    if (last == at) return controls[at]->Render(w);
+    w.Open("div").Attr("class", "input-group input-group-sm flex-nowrap has-validation kvr-box-group");
+    for (size_t k = at; k <= last; ++k) controls[k]->Render(w);
+    w.Close();
+    at = last;
+  };
   for (size_t i = 0; i < controls.size(); ++i) {
     const Component* next = i + 1 < controls.size() ? controls[i + 1] : nullptr;
     if (next && controls[i]->LabelFor(next) == next) {
       w.Open("div").Attr("class", "kvr-field");
       controls[i]->RenderLabelOf(w, *next);
-      next->Render(w);
-      w.Close();
       ++i;
+      box(i);
+      w.Close();
+    } else if (controls[i]->TakesLabel()) {
+      box(i);
     } else {
       controls[i]->Render(w);
     }

@@ -31,6 +31,8 @@ struct UploadedFile {
 class PostedValues {
  public:
   void Add(std::string name, std::string value) { values_[std::move(name)].push_back(std::move(value)); }
+  // Replaces every value posted under `name` by `value`.
+  void Set(const std::string& name, std::string value) { values_[name] = {std::move(value)}; }
   bool Has(std::string_view name) const { return values_.find(std::string(name)) != values_.end(); }
   // First value, or empty.
   std::string Get(std::string_view name) const;
@@ -48,11 +50,19 @@ class EventRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A refusal the user caused inside a handler (a key left empty, a rule of
+// the form): shown as an error notice, never reported as an exception.
+class UserRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Component;
 
 // Draws controls in order; a caption and the input it names become one field
 // (a <div class="kvr-field"> holding a <label for> and the input), which the
-// page lays out in columns.
+// page lays out in columns. The controls after a box that sit beside it
+// (`BesideBox`) join it in one input group.
 void RenderControls(HtmlWriter& w, const std::vector<const Component*>& controls);
 
 class Component {
@@ -73,6 +83,10 @@ class Component {
   bool Enabled = true;
   std::string Hint;
   std::string Css;  // extra CSS classes
+  // Drawn joined to the box drawn right before it, in that box's field (a
+  // picker's magnifier, a button that fills the box): label, box and
+  // button read as one control.
+  bool BesideBox = false;
 
   // Visible and enabled, together with every container above it, and shown
   // by each of them (a tab control shows only its active page).
@@ -90,6 +104,17 @@ class Component {
   virtual bool IsInput() const { return false; }
   virtual void ValidatePosted(const PostedValues& values) const {}
   virtual void ApplyPosted(const PostedValues& values) {}
+  // A typed text the control kept without taking it (a number box holding
+  // "abc"): the refusal that names it by its caption, empty when it holds
+  // none. The box shows the text marked until the user corrects it.
+  virtual std::string HeldRefusal() const { return {}; }
+  // Forgets a kept text (the record was read again).
+  virtual void DropHeldText() {}
+  // The refusal of an event that applies the form's values (a save, a
+  // calculation, a box's own change) while a text it needs is held; empty
+  // for the events that go through whatever was typed (navigation, refresh,
+  // back, the shell's actions).
+  virtual std::string EventRefusal(const std::string& event) const { return {}; }
 
   // Whether an event of this name may reach the control now; throws
   // EventRefused with the reason otherwise. The default asks for a handler,

@@ -102,6 +102,13 @@ void TIWEdit::ApplyPosted(const PostedValues& v) {
   // Values of read-only, hidden or disabled inputs are the server's, never the browser's.
   if (!Accepts() || !v.Has(Name())) return;
   std::string s = v.Get(Name());
+  // A text the box does not take never reaches its value: it stays in the
+  // box, marked, for the user to correct.
+  if (!Refusal(s, CaptionText()).empty()) {
+    held_ = std::move(s);
+    return;
+  }
+  held_.reset();
   if (DataField) {
     if (DataField->GetText() != s) DataField->SetText(s);
   } else {
@@ -111,17 +118,53 @@ void TIWEdit::ApplyPosted(const PostedValues& v) {
 void TIWEdit::FireEvent(const std::string& e, const std::string&) {
   if (e == "change" && OnChange) OnChange();
 }
+std::string TIWEdit::CaptionText() const {
+  const Component* caption = CaptionControl;
+  if (!caption) {
+    // The caption drawn as its label: the control made just before it on
+    // the same container, when that one names it.
+    const Component* before = nullptr;
+    for (const auto& c : Owner().Components()) {
+      if (c.get() == this) break;
+      if (c->Parent() == Parent()) before = c.get();
+    }
+    if (before && before->LabelFor(this) == this) caption = before;
+  }
+  if (caption)
+    if (auto c = caption->GetText("Caption"); c && !c->empty()) return *c;
+  return Name();
+}
+std::string TIWEdit::HeldRefusal() const {
+  // A box the user can no longer type into holds nothing of his.
+  return held_ && Accepts() ? Refusal(*held_, CaptionText()) : std::string();
+}
+std::string TIWEdit::EventRefusal(const std::string& e) const {
+  return e == "change" ? HeldRefusal() : std::string();
+}
+void TIWEdit::InvalidAttrs(HtmlWriter& w) const {
+  if (HeldRefusal().empty()) return;
+  w.Attr("aria-invalid", "true").Attr("aria-describedby", Name() + ".$why");
+}
+void TIWEdit::InvalidFeedback(HtmlWriter& w) const {
+  std::string why = HeldRefusal();
+  if (why.empty()) return;
+  if (why.rfind("Error: ", 0) == 0) why.erase(0, 7);
+  w.Open("div").Attr("class", "invalid-feedback").Attr("id", Name() + ".$why").Text(why).Close();
+}
 void TIWEdit::Render(HtmlWriter& w) const {
   w.Void("input");
-  CommonAttrs(w, "form-control form-control-sm kvr-edit");
-  w.Attr("name", Name()).Attr("type", Password ? "password" : "text");
+  const bool invalid = !HeldRefusal().empty();
+  CommonAttrs(w, invalid ? "form-control form-control-sm kvr-edit is-invalid" : "form-control form-control-sm kvr-edit");
   // A password never travels back to the browser.
-  w.Attr("value", Password ? std::string() : Value());
+  w.Attr("name", Name()).Attr("type", InputType()).Attr("value", InputValue());
+  ExtraInputAttrs(w);
   w.AttrIf(!Placeholder.empty(), "placeholder", Placeholder);
   w.AttrIf(MaxLength > 0, "maxlength", std::to_string(MaxLength));
   w.AttrIf(ShowsReadOnly(), "readonly");
   w.AttrIf(!ShownAndEnabled(), "disabled");
+  InvalidAttrs(w);
   if (OnChange && Accepts()) EventAttrs(w, "change", {}, "change");
+  InvalidFeedback(w);
 }
 void TIWMemo::Render(HtmlWriter& w) const {
   w.Open("textarea");
@@ -188,8 +231,12 @@ void TIWComboBox::FireEvent(const std::string& e, const std::string&) {
 void TIWComboBox::Render(HtmlWriter& w) const {
   w.Open("div").Attr("class", "kvr-combo");
   if (OnSearch && ShownAndEnabled()) {
+    // The term box and the choice below it read as one control: the hint
+    // says what to type, the choice shows the current value.
     w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm kvr-combo-term")
-        .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm);
+        .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm)
+        .Attr("placeholder", "Escriba para buscar").Attr("aria-label", "Escriba para buscar")
+        .Attr("autocomplete", "off");
     EventAttrs(w, "search", {}, "input changed delay:400ms, search");
   }
   w.Open("select");
@@ -197,7 +244,9 @@ void TIWComboBox::Render(HtmlWriter& w) const {
   w.Attr("name", Name()).AttrIf(!ShownAndEnabled(), "disabled");
   if (OnChange && ShownAndEnabled()) EventAttrs(w, "change", {}, "change");
   std::string v = Value();
-  if (AllowEmpty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Text(EmptyText).Close();
+  // One empty choice, whether the list holds its own or not.
+  const bool listed_empty = std::any_of(Items.begin(), Items.end(), [](const ListItem& i) { return i.Value.empty(); });
+  if (AllowEmpty && !listed_empty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Text(EmptyText).Close();
   std::string group;
   bool in_group = false;
   for (const auto& item : Items) {
@@ -258,6 +307,9 @@ bool TIWButton::SetText(std::string_view p, const std::string& v) { return SetIn
 void TIWButton::FireEvent(const std::string& e, const std::string&) {
   if (e == "click" && OnClick) OnClick();
 }
+std::string TIWButton::EventRefusal(const std::string& e) const {
+  return ValidatesInput && e == "click" ? Owner().InputRefusal() : std::string();
+}
 void TIWButton::ButtonAttrs(HtmlWriter& w, std::string_view base_class) const {
   CommonAttrs(w, base_class);
   w.Attr("type", "button").AttrIf(!Live(), "disabled");
@@ -278,7 +330,7 @@ void TIWImageButton::Render(HtmlWriter& w) const {
   ButtonAttrs(w, "btn btn-sm btn-link kvr-imagebutton");
   // Named under files/ or with that folder already (the pickers' images).
   auto under = [](const std::string& f) { return f.rfind("files/", 0) == 0 ? f : "files/" + f; };
-  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", Caption.empty() ? Name() : Caption);
+  w.Void("img").Attr("src", under(ImageFile)).Attr("alt", !Caption.empty() ? Caption : !Hint.empty() ? Hint : Name());
   if (!ImageFileHover.empty()) w.Attr("data-hover", under(ImageFileHover));
   w.Close();
 }
@@ -359,6 +411,8 @@ void TIWTabs::CheckEvent(const std::string& e, const std::string& p) const {
 }
 void TIWTabs::FireEvent(const std::string& e, const std::string& p) {
   if (e != "select") return;
+  // The tab shown already is inert: a second click changes nothing.
+  if (std::stoi(p) == ActivePage) return;
   ActivePage = std::stoi(p);
   if (OnChange) OnChange();
 }
@@ -467,6 +521,15 @@ void TIWTimer::Render(HtmlWriter& w) const {
   if (!Enabled) return;
   w.Open("div").Attr("id", Name() + ".t" + std::to_string(generation_)).Attr("class", "kvr-timer d-none");
   EventAttrs(w, "timer", {}, "load delay:" + std::to_string(std::max(Interval, 1)) + "ms");
+  w.Close();
+}
+
+// ---- keep-alive: a quiet ping of the page's session
+void TIWKeepAlive::Render(HtmlWriter& w) const {
+  if (!ShownAndEnabled()) return;
+  w.Open("div").Attr("id", Name()).Attr("class", "kvr-keepalive d-none").Attr("aria-hidden", "true")
+      .Attr("hx-post", "$/alive").Attr("hx-trigger", "every " + std::to_string(std::max(Interval / 1000, 1)) + "s")
+      .Attr("hx-swap", "none").Attr("hx-include", "#kvr-form input[name='token']").Attr("data-kvr-quiet", "");
   w.Close();
 }
 

@@ -68,6 +68,9 @@ class TIWEdit : public Component {
   size_t MaxLength = 0;  // 0: no limit
   FieldLink* DataField = nullptr;
   Handler OnChange;  // posts an event of its own only when set
+  // The caption that names the box in its refusals (its label); the name
+  // without one.
+  const Component* CaptionControl = nullptr;
   std::vector<std::string> TextNames() const override { return {"Text", "Placeholder", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
@@ -81,9 +84,31 @@ class TIWEdit : public Component {
   std::string Value() const { return DataField ? DataField->GetText() : Text; }
   // Neither typed into nor posted: read-only, or bound to a field that is.
   bool ShowsReadOnly() const { return ReadOnly || (DataField && DataField->ReadOnly()); }
+  // A posted text the box does not take is kept, shown marked and named in
+  // its refusal; the value stays what it was.
+  std::string HeldRefusal() const override;
+  void DropHeldText() override { held_.reset(); }
+  std::string EventRefusal(const std::string& e) const override;
+  // What the box shows: a kept text, else its value.
+  std::string Shown() const { return held_ ? *held_ : Value(); }
+  std::string CaptionText() const;
 
  protected:
   bool Accepts() const;
+  // The input's type and the text its value attribute carries; a box of
+  // dates draws the browser's date picker.
+  virtual std::string InputType() const { return Password ? "password" : "text"; }
+  virtual std::string InputValue() const { return Password ? std::string() : Shown(); }
+  // Attributes a kind of box adds to its input.
+  virtual void ExtraInputAttrs(HtmlWriter& w) const {}
+  // Why `text` does not fit the box, as the refusal that names it by
+  // `caption`; empty when it fits (any text, by default).
+  virtual std::string Refusal(const std::string& text, const std::string& caption) const { return {}; }
+  void InvalidAttrs(HtmlWriter& w) const;
+  void InvalidFeedback(HtmlWriter& w) const;
+
+ private:
+  std::optional<std::string> held_;
 };
 
 class TIWMemo : public TIWEdit {
@@ -176,9 +201,13 @@ class TIWButton : public Component {
   bool Default = false;
   // A button without a handler is drawn switched off: it has nothing to do.
   Handler OnClick;
+  // The click applies the form's values (a save, a calculation): refused,
+  // naming the box, while a box holds a text it did not take.
+  bool ValidatesInput = false;
   std::vector<std::string> TextNames() const override { return {"Caption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;
+  std::string EventRefusal(const std::string& e) const override;
   bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
@@ -345,6 +374,18 @@ class TIWTimer : public Component {
 
  private:
   unsigned generation_ = 0;
+};
+
+// Keeps its session alive while its page is shown (a sign-in page, whose
+// session nobody signed in to would end after a few idle minutes): the
+// browser posts a ping with the page's token every Interval; nothing else
+// travels, nothing is redrawn, and the page shows no sign of it.
+class TIWKeepAlive : public Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TIWKeepAlive"; }
+  int Interval = 60000;  // ms
+  void Render(HtmlWriter& w) const override;
 };
 
 // File upload, owned end to end by the web layer. Each upload gets a

@@ -308,53 +308,110 @@ TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
 }
 
 // A grid takes only what its page offers now: a button that needs a row
-// until a row of the shown page is chosen, a double click only with a
-// handler, and each drawn live exactly when it is taken.
+// until a row of the shown page is chosen, one that needs a choice from the
+// first choice on (on any page), a double click only with a handler, and
+// each drawn live exactly when it is taken.
 TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
   auto& g = Demo().gridItems;
-  int opened = 0;
+  int opened = 0, chosen = 0;
   g.Buttons.push_back({"edit", "Editar", "pencil"});
   g.Buttons.back().NeedsSelection = true;
-  g.OnButtonClick = [&](const std::string& b) { opened += b == "edit"; };
+  g.Buttons.push_back({"choose", "Elegir", "check"});
+  g.Buttons.back().NeedsChoice = true;
+  g.OnButtonClick = [&](const std::string& b) {
+    opened += b == "edit";
+    chosen += b == "choose";
+  };
   struct Step {
     const char* what;
     std::function<void()> before;
     const char* e;
     const char* p;
     bool taken;
-    bool edit_live;  // the edit button drawn live afterwards
+    bool edit_live;    // the edit button drawn live afterwards
+    bool choose_live;  // and the one that needs a choice
   } steps[] = {
-      {"edit before any row is chosen", [] {}, "btn", "edit", false, false},
-      {"double click without a handler", [] {}, "dblclick", "id1", false, false},
-      {"a row of the page", [] {}, "select", "id2", true, true},
-      {"edit with the row chosen", [] {}, "btn", "edit", true, true},
+      {"edit before any row is chosen", [] {}, "btn", "edit", false, false, false},
+      {"choose before any row is chosen", [] {}, "btn", "choose", false, false, false},
+      {"double click without a handler", [] {}, "dblclick", "id1", false, false, false},
+      {"a row of the page", [] {}, "select", "id2", true, true, true},
+      {"edit with the row chosen", [] {}, "btn", "edit", true, true, true},
       {"the chosen row paged away",
        [&] { ASSERT_EQ(d.Fire("gridItems", "page", "3").Status, 200); }, "btn", "edit", false,
-       false},
+       false, true},
+      {"the choice stands on another page", [] {}, "btn", "choose", true, false, true},
       {"double click with a handler", [&] { g.OnDblClickRow = [&] { ++opened; }; }, "dblclick",
-       "id31", true, true},
+       "id31", true, true, true},
       {"edit switched off", [&] {
-         g.Buttons.back().Enabled = false;
+         g.Buttons[g.Buttons.size() - 2].Enabled = false;
          ASSERT_EQ(d.Fire("gridItems", "select", "id31").Status, 200);
-       }, "btn", "edit", false, false},
+       }, "btn", "edit", false, false, true},
   };
   for (const auto& st : steps) {
     st.before();
-    const int before = opened;
+    const int before = opened + chosen;
     const auto a = d.Fire("gridItems", st.e, st.p);
     EXPECT_EQ(a.Status == 200, st.taken) << st.what << ": " << a.Error;
     if (!st.taken) {
-      EXPECT_EQ(opened, before) << st.what;
+      EXPECT_EQ(opened + chosen, before) << st.what;
     }
-    // The page draws the edit button live exactly while it is taken.
+    // The page draws each button live exactly while it is taken.
     const std::string page = d.Page();
-    const size_t at = page.find("id=\"gridItems.btn.edit\"");
-    ASSERT_NE(at, std::string::npos);
-    const std::string tag = page.substr(at, page.find('>', at) - at);
-    EXPECT_EQ(tag.find("disabled") == std::string::npos, st.edit_live) << st.what;
+    for (auto [id, live] : {std::pair{"id=\"gridItems.btn.edit\"", st.edit_live},
+                            std::pair{"id=\"gridItems.btn.choose\"", st.choose_live}}) {
+      const size_t at = page.find(id);
+      ASSERT_NE(at, std::string::npos);
+      const std::string tag = page.substr(at, page.find('>', at) - at);
+      EXPECT_EQ(tag.find("disabled") == std::string::npos, live) << st.what << " " << id;
+    }
   }
   EXPECT_EQ(opened, 2);
+  EXPECT_EQ(chosen, 1);
   EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
+}
+
+// Numbers stand right-aligned (amounts in their format, others as stored),
+// dates as the date boxes take them, a value its column names otherwise
+// with the value kept as the cell's title.
+TEST_F(Dispatch, GridShowsNumbersRightAlignedAndDatesAsTheBoxesTakeThem) {
+  const struct {
+    const char* value;
+    GridValueKind kind;
+    const char* format;
+    const char* shown;
+  } cases[] = {
+      {"1234567.5", GridValueKind::Number, "#,##0.00", "1,234,567.50"},
+      {"-0.125", GridValueKind::Number, "#,##0.00", "-0.13"},
+      {"2.5", GridValueKind::Number, "#,##0.0000", "2.5000"},
+      {"23.25", GridValueKind::Number, "", "23.25"},  // a quantity: as stored
+      {"1e+20", GridValueKind::Number, "#,##0.00", "1e+20"},
+      {"", GridValueKind::Number, "#,##0.00", ""},
+      {"2026-03-04 00:00:00", GridValueKind::DateTime, "", "2026-03-04"},
+      {"2026-03-04T09:30:00", GridValueKind::DateTime, "", "2026-03-04 09:30:00"},
+      {"2026-03-04 09:30:00", GridValueKind::Date, "", "2026-03-04"},
+      {"2026-03-04", GridValueKind::Date, "", "2026-03-04"},
+      {"1234.5", GridValueKind::Text, "#,##0.00", "1234.5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GridDisplayText(c.value, c.kind, c.format), c.shown) << c.value;
+
+  struct Typed : MemoryRowSource {
+    using MemoryRowSource::MemoryRowSource;
+    GridValueKind KindOf(const std::string& f) const override {
+      return f == "Qty" ? GridValueKind::Number : f == "Day" ? GridValueKind::DateTime : GridValueKind::Text;
+    }
+  } rows({"Id", "Qty", "Amount", "Day", "Field"}, "Id");
+  rows.AddRow({"r1", "7.5", "1500", "2026-01-02 00:00:00", "Price_Level_B"});
+  auto& g = Demo().gridItems;
+  g.Source = &rows;
+  g.Columns = {{"Qty", "Cantidad"}, AmountColumn("Amount", "Importe"), {"Day", "Fecha"}, {"Field", "Campo"}};
+  g.Columns.back().TextFor = [](const std::string& f) { return f == "Price_Level_B" ? "Precio B" : f; };
+  g.Refresh();
+  const std::string page = d.Page();
+  for (const char* part : {"<th scope=\"col\" class=\"text-end\">", "<td class=\"text-end kvr-num\">7.5</td>",
+                           "<td class=\"text-end kvr-num\">1,500.00</td>", "<td>2026-01-02</td>",
+                           "<td><span title=\"Price_Level_B\">Precio B</span></td>"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
 // The search dialog sends all its rules in one event: the group, then
@@ -467,8 +524,8 @@ TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
   d.App().SetData(std::make_unique<Freed>(d.App(), freed));
   HeadlessDriver other(c);
   other.NewSession();
-  other.App().SessionTimeOut = 60;  // signed in
-  now += std::chrono::minutes(2) + std::chrono::seconds(59);
+  other.App().SignedIn();
+  now += std::chrono::minutes(1) + std::chrono::seconds(59);
   EXPECT_NE(c.FindSession(id), nullptr);
   EXPECT_EQ(c.SweepExpired(), 0u);
   now += std::chrono::seconds(2);
@@ -478,7 +535,7 @@ TEST_F(Dispatch, SessionsTimeOutByTheirOwnTimeOut) {
   EXPECT_EQ(c.SweepExpired(), 1u);
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(c.SessionCount(), 1u);
-  now += std::chrono::minutes(56);  // 59 minutes idle
+  now += std::chrono::minutes(57);  // 59 minutes idle
   EXPECT_NE(c.FindSession(other.App().AppID()), nullptr);
   now += std::chrono::minutes(1) + std::chrono::seconds(1);
   EXPECT_EQ(c.FindSession(other.App().AppID()), nullptr);
@@ -574,7 +631,11 @@ TEST_F(Dispatch, AnAlertClosesWhateverControlRaisedIt) {
 
 struct TestShell : TIWAppShell {
   ShellFrame Frame(TIWApplication&) const override {
-    return {"Producto", "Compañía <b>", "Ana López", {"Menú", "Lista", "Registro"}, {{"leave", "Salir", "x"}}};
+    return {"Producto",
+            "Compañía <b>",
+            "Ana López",
+            {{"Menú", "home"}, {"Lista", "list"}, {"Registro", ""}},
+            {{"leave", "Salir", "x"}}};
   }
   void Act(TIWApplication&, const std::string& action) override { acted.push_back(action); }
   std::vector<std::string> acted;
@@ -589,6 +650,13 @@ TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
                            "hx-vals=\"{&quot;c&quot;:&quot;$shell&quot;,&quot;e&quot;:&quot;act&quot;,&quot;p&quot;:&quot;leave&quot;}\""})
     EXPECT_NE(page.find(part), std::string::npos) << part;
   EXPECT_LT(page.find("Menú"), page.find("Lista"));
+  // The steps before the page shown are links back to them.
+  for (const char* step : {"home", "list"})
+    EXPECT_NE(page.find("hx-vals=\"{&quot;c&quot;:&quot;$shell&quot;,&quot;e&quot;:&quot;act&quot;,&quot;p&quot;:&quot;" +
+                        std::string(step) + "&quot;}\""),
+              std::string::npos)
+        << step;
+  EXPECT_NE(page.find(">Lista</a></li>"), std::string::npos);
   // Anything but an offered action is refused, with nothing applied.
   d.Set("edtName", "x");
   EXPECT_EQ(d.Fire(kShellComponent, "act", "nope").Status, 403);
@@ -602,6 +670,59 @@ TEST_F(Dispatch, TheFrameShowsItsPartsAndTakesOnlyItsOwnActions) {
   EXPECT_EQ(shell.acted, std::vector<std::string>{"leave"});
   EXPECT_EQ(Demo().edtName.Text, "Ana");
   EXPECT_NE(a.Html.find("kvr-appbar"), std::string::npos) << "every answer carries the frame";
+  // So does a step's link; the page shown offers none.
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "list").Status, 200);
+  EXPECT_EQ(d.Fire(kShellComponent, "act", "").Status, 403);
+  EXPECT_EQ(shell.acted, (std::vector<std::string>{"leave", "list"}));
+}
+
+// A box that takes digits only.
+class DigitsEdit : public TIWEdit {
+ public:
+  using TIWEdit::TIWEdit;
+
+ protected:
+  std::string Refusal(const std::string& text, const std::string& caption) const override {
+    return text.find_first_not_of("0123456789") == std::string::npos ? std::string()
+                                                                    : "Error: solo dígitos en " + caption;
+  }
+};
+
+TEST_F(Dispatch, ATextABoxDoesNotTakeIsKeptAndRefusedOnlyByWhatAppliesIt) {
+  auto owned = std::make_unique<TestShell>();
+  TestShell& shell = *owned;
+  d.App().Shell = std::move(owned);
+  auto& label = Demo().Add<TIWLabel>("lblDigits");
+  label.Caption = "Cantidad";
+  auto& box = Demo().Add<DigitsEdit>("edtDigits");
+  int saves = 0;
+  auto& save = Demo().Add<TIWButton>("btnSaveDigits");
+  save.ValidatesInput = true;
+  save.OnClick = [&] { ++saves; };
+  d.Page();
+  // The shell's actions go through with the text kept, marked and named.
+  d.Set("edtDigits", "12a");
+  auto a = d.Fire(kShellComponent, "act", "leave");
+  ASSERT_EQ(a.Status, 200) << a.Error;
+  EXPECT_EQ(shell.acted, std::vector<std::string>{"leave"});
+  EXPECT_EQ(box.Text, "") << "never taken";
+  EXPECT_EQ(box.Shown(), "12a");
+  EXPECT_NE(a.Html.find("is-invalid"), std::string::npos);
+  EXPECT_NE(a.Html.find("solo dígitos en Cantidad"), std::string::npos);
+  // What applies the values is refused with a notice, its handler not run.
+  d.Set("edtDigits", "12a");
+  a = d.Fire("btnSaveDigits", "click");
+  ASSERT_EQ(a.Status, 200);
+  ASSERT_EQ(a.Notifications.size(), 1u);
+  EXPECT_EQ(a.Notifications[0].Text, "Error: solo dígitos en Cantidad");
+  EXPECT_EQ(saves, 0);
+  // Corrected, it is taken and the mark goes.
+  d.Set("edtDigits", "12");
+  a = d.Fire("btnSaveDigits", "click");
+  EXPECT_TRUE(a.Notifications.empty());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(box.Text, "12");
+  EXPECT_EQ(a.Html.find("is-invalid"), std::string::npos);
 }
 
 TEST_F(Dispatch, WorkbooksOfXlsxContentAreOfferedAsXlsx) {
@@ -730,6 +851,82 @@ TEST_F(Dispatch, ControlsDrawForTheKeyboardAndTheEye) {
   EXPECT_EQ(html.find("id=\"tabs.tab1\""), std::string::npos);
   EXPECT_NE(d.Fire("tabs", "select", "1").Status, 200) << "a switched-off page cannot be chosen";
   EXPECT_NE(d.Fire("btnIdle", "click").Status, 200);
+}
+
+// A box and its magnifier, drop-downs with and without a term box.
+class TfrmPick : public TIWAppForm {
+ public:
+  explicit TfrmPick(TIWApplication& app)
+      : TIWAppForm(app, "frmPick"),
+        lblTax(Add<TIWLabel>("lblTax")),
+        txtTax(Add<TIWEdit>("txtTax")),
+        btnTax(Add<TIWImageButton>("btnTax")),
+        btnAlone(Add<TIWImageButton>("btnAlone")),
+        lblPay(Add<TIWLabel>("lblPay")),
+        cboPay(Add<TIWComboBox>("cboPay")),
+        lblFind(Add<TIWLabel>("lblFind")),
+        cboFind(Add<TIWComboBox>("cboFind")),
+        grid(Add<TIWGrid>("grid")),
+        rows({"Id", "Text"}, "Id") {
+    rows.AddRow({"e1234567-89ab-cdef-0123-456789abcdef|c1234567-89ab-cdef-0123-456789abcdef", "Uno"});
+    grid.Source = &rows;
+    grid.Columns = {{"Text", "Empresa"}, {"Id", "Id"}};
+    lblTax.Caption = "Ventas 1";
+    for (auto* b : {&btnTax, &btnAlone}) {
+      b->ImageFile = "search_24.gif";
+      b->Hint = "Buscar";
+      b->BesideBox = true;
+      b->OnClick = [] {};
+    }
+    lblPay.Caption = "Forma de Pago";
+    cboPay.Items = {{"", ""}, {"Pago en una sola exhibición", "Pago en una sola exhibición"}};
+    lblFind.Caption = "Moneda";
+    cboFind.Items = {{"cur1", "USD | Dólar"}};
+    cboFind.Selected = "cur1";
+    cboFind.OnSearch = [](const std::string&) {};
+  }
+  TIWLabel& lblTax;
+  TIWEdit& txtTax;
+  TIWImageButton& btnTax;
+  TIWImageButton& btnAlone;
+  TIWLabel& lblPay;
+  TIWComboBox& cboPay;
+  TIWLabel& lblFind;
+  TIWComboBox& cboFind;
+  TIWGrid& grid;
+  MemoryRowSource rows;
+};
+
+TEST_F(Dispatch, APickerSitsBesideItsBoxAndADropDownOffersOneEmptyChoice) {
+  auto& f = d.App().CreateForm<TfrmPick>();
+  f.Show();
+  const std::string html = f.RenderHtml();
+  // Label over box and magnifier, the magnifier joined to the box; a second
+  // button beside the same box joins it too.
+  EXPECT_NE(html.find("<div class=\"kvr-field\"><label id=\"lblTax\" class=\"form-label kvr-label\" for=\"txtTax\">"
+                      "Ventas 1</label><div class=\"input-group input-group-sm flex-nowrap has-validation kvr-box-group\">"
+                      "<input id=\"txtTax\""),
+            std::string::npos)
+      << html;
+  const size_t group = html.find("kvr-box-group");
+  const size_t end = html.find("</div></div>", group);
+  for (const char* b : {"id=\"btnTax\"", "id=\"btnAlone\""}) {
+    const size_t at = html.find(b);
+    EXPECT_TRUE(at > group && at < end) << b;
+  }
+  EXPECT_NE(html.find("alt=\"Buscar\""), std::string::npos) << "the magnifier is named by its hint";
+  // "Forma de Pago" holds its own empty choice: one, not two.
+  const size_t pay = html.find("id=\"cboPay\"");
+  EXPECT_EQ(Count(html.substr(pay, html.find("</select>", pay) - pay), "<option value=\"\""), 1u);
+  // A searched drop-down says what to type and shows the current value.
+  EXPECT_NE(html.find("placeholder=\"Escriba para buscar\""), std::string::npos);
+  EXPECT_NE(html.find("<option value=\"cur1\" selected>USD | Dólar</option>"), std::string::npos) << html;
+  // A long id is cut in its cell, whole in its title.
+  EXPECT_NE(html.find("<td class=\"kvr-key\" title=\"e1234567-89ab-cdef-0123-456789abcdef|c1234567"), std::string::npos);
+  EXPECT_EQ(Count(html, "kvr-key"), 1u) << "only the key column";
+  // With the choice fixed, no term box.
+  f.cboFind.Enabled = false;
+  EXPECT_EQ(f.RenderHtml().find("Escriba para buscar"), std::string::npos);
 }
 
 TEST_F(Dispatch, DialogsFocusTheirRefusingButtonUnlessTold) {

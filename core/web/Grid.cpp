@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/web/HtmlWriter.h"
 
@@ -202,6 +203,7 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
 
 bool TIWGrid::ButtonOffered(const GridButton& b) const {
   if (b.Separator || b.OpensSearch || !b.Enabled) return false;
+  if (b.NeedsChoice && SelectedKey.empty()) return false;
   return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
 }
 
@@ -340,6 +342,29 @@ void RenderCell(HtmlWriter& w, const std::string& v) {
 }
 }  // namespace
 
+std::string GridDisplayText(const std::string& value, GridValueKind kind, const std::string& format) {
+  switch (kind) {
+    case GridValueKind::Number: {
+      TKVRMoney4 m;
+      if (format.empty() || !TKVRMoney4::TryParse(value, m)) return value;
+      return m.Format(format);
+    }
+    case GridValueKind::Date:
+    case GridValueKind::DateTime: {
+      std::string v = value;
+      if (v.size() > 10 && (v[10] == 'T' || v[10] == ' ')) {
+        v[10] = ' ';
+        if (kind == GridValueKind::Date || v.compare(10, std::string::npos, " 00:00:00") == 0 ||
+            v.compare(10, std::string::npos, " 00:00") == 0)
+          v.resize(10);
+      }
+      return v;
+    }
+    case GridValueKind::Text: break;
+  }
+  return value;
+}
+
 void TIWGrid::Render(HtmlWriter& w) const {
   bool live = ShownAndEnabled();
   w.Open("div");
@@ -399,9 +424,15 @@ void TIWGrid::Render(HtmlWriter& w) const {
     for (const auto& c : Columns) w.Void("col").AttrIf(c.Width > 0, "width", std::to_string(c.Width));
     w.Close();
   }
+  // Each column's kind, once for the page.
+  std::vector<GridValueKind> kinds;
+  for (const auto& c : Columns)
+    kinds.push_back(c.ImageFor ? GridValueKind::Text
+                               : c.Kind.value_or(Source ? Source->KindOf(c.Field) : GridValueKind::Text));
   w.Open("thead").Open("tr");
-  for (const auto& c : Columns) {
-    w.Open("th").Attr("scope", "col");
+  for (size_t ci = 0; ci < Columns.size(); ++ci) {
+    const auto& c = Columns[ci];
+    w.Open("th").Attr("scope", "col").AttrIf(kinds[ci] == GridValueKind::Number, "class", "text-end");
     const auto& items = Query.Sort;
     int order = 0;
     bool desc = false;
@@ -463,18 +494,29 @@ void TIWGrid::Render(HtmlWriter& w) const {
       if (OnDblClickRow) w.Attr("data-kvr-opens", "");
       EventAttrs(w, "select", key, "click, kvr-open");
     }
-    for (const auto& c : Columns) {
+    for (size_t ci = 0; ci < Columns.size(); ++ci) {
+      const auto& c = Columns[ci];
       std::string v = Source->Value(r, c.Field);
-      w.Open("td");
-      if (c.RightAligned) w.Attr("class", "text-end");
+      // A key column is cut to its start, the whole as the cell's title: a
+      // long id keeps the list within a laptop's width.
+      const bool key_column = c.Field == "Id" || c.Caption == "Id";
+      const bool right = kinds[ci] == GridValueKind::Number || c.RightAligned;
+      const std::string cls = std::string(right ? "text-end kvr-num" : "") +
+                              (key_column ? (right ? " kvr-key" : "kvr-key") : "");
+      w.Open("td").AttrIf(!cls.empty(), "class", cls).AttrIf(key_column && !v.empty(), "title", v);
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
       } else if (c.CheckBox) {
         w.Void("input").Attr("type", "checkbox").Attr("class", "form-check-input").AttrIf(true, "disabled")
             .AttrIf(v == "1" || v == "-1", "checked").Attr("aria-label", c.Caption);
+      } else if (c.TextFor) {
+        const std::string shown = c.TextFor(v);
+        if (shown != v && !v.empty()) w.Open("span").Attr("title", v);
+        RenderCell(w, shown);
+        if (shown != v && !v.empty()) w.Close();
       } else {
-        RenderCell(w, c.TextFor ? c.TextFor(v) : v);
+        RenderCell(w, GridDisplayText(v, kinds[ci], c.Format));
       }
       w.Close();
     }

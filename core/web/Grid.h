@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,23 @@ struct GridQuery {
   GridGroupOp GroupOp = GridGroupOp::And;
 };
 
+// What a column holds, as the grid draws it: texts as they are, numbers
+// right-aligned (in the column's format), dates as the date boxes write
+// them ("aaaa-mm-dd", a time after it where there is one).
+enum class GridValueKind { Text, Number, Date, DateTime };
+
+// A value as the grid shows it in a column of that kind and format: a
+// number in a format such as "#,##0.00" (a number that does not read as
+// one, and one without format, as it is); a date without the time a
+// date-time of midnight shows, or a "T" between date and time.
+std::string GridDisplayText(const std::string& value, GridValueKind kind, const std::string& format);
+
 // What a grid reads its rows from; datasets adapt to it.
 class GridRowSource {
  public:
   virtual ~GridRowSource() = default;
+  // The kind of a field's values; texts unless the source knows better.
+  virtual GridValueKind KindOf(const std::string& field) const { return GridValueKind::Text; }
   // Takes the sort and search of the grid; the source reorders or refilters.
   virtual void ApplyQuery(const GridQuery& query) = 0;
   virtual size_t RowCount() const = 0;
@@ -98,12 +112,26 @@ struct GridColumn {
   // Renders a cell as a box that cannot be changed here: ticked for "1"
   // (or "-1"), empty for anything else.
   bool CheckBox = false;
-  // The text a cell shows for its value (an amount in currency format);
-  // empty: the value itself.
+  // The text a value shows as (a field's label for its name, an amount in
+  // currency format); empty: the value. Search and sort still work on the
+  // values.
   std::function<std::string(const std::string& value)> TextFor;
   // Drawn against the right edge (amounts, numbers).
   bool RightAligned = false;
+  // A number's display format ("#,##0.00" for amounts); empty: as stored.
+  std::string Format;
+  // The kind of the column's values; unset: as the source says.
+  std::optional<GridValueKind> Kind;
 };
+
+// A column of amounts: numbers right-aligned in `format`.
+inline GridColumn AmountColumn(std::string field, std::string caption, int width = 0,
+                               std::string format = "#,##0.00") {
+  GridColumn c(std::move(field), std::move(caption), width);
+  c.Format = std::move(format);
+  c.Kind = GridValueKind::Number;
+  return c;
+}
 
 struct GridButton {
   GridButton() = default;
@@ -127,6 +155,9 @@ struct GridButton {
   bool NeedsSelection = false;
   // Off: drawn disabled, and a click posted anyway is refused.
   bool Enabled = true;
+  // Offered once a row was chosen, on whichever page: the form looks the
+  // chosen key up itself (and says so when the row is gone).
+  bool NeedsChoice = false;
 };
 
 class TIWGrid : public Component {

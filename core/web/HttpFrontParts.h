@@ -88,6 +88,7 @@ class HttpRequestWork {
   HttpAnswer SessionEnded() const;
   bool LockSession(TIWApplication& app, std::unique_lock<SessionLock>& lk);
   HttpAnswer HandleEvent(const HttpRequest& req, TIWApplication& app);
+  HttpAnswer HandleKeepAlive(const HttpRequest& req, TIWApplication& app);
   HttpAnswer HandleUpload(const HttpRequest& req, TIWApplication& app, const std::string& comp);
 
   TIWServerControllerBase& c;

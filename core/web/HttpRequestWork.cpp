@@ -349,6 +349,12 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
     if (!app) return SessionEnded();
     return HandleEvent(req, *app);
   }
+  // A page that keeps its session alive while shown (the sign-in's): its
+  // request counts as one of the session's, and nothing else happens.
+  if (post && rel == "$/alive") {
+    if (!app) return SessionEnded();
+    return HandleKeepAlive(req, *app);
+  }
   if (post && rel.rfind("$/upload/", 0) == 0) {
     if (!app) return SessionEnded();
     return HandleUpload(req, *app, rel.substr(std::string("$/upload/").size()));
@@ -397,10 +403,13 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
   if (!app) {
     RequestInfo info{ClientAddress(req), rel, req.UserAgent};
     std::string refusal;
-    int status = 403;
-    app = c.NewSession(info, &refusal, &status);
-    if (!app)
-      return Html(static_cast<unsigned>(status), c.MessagePage(c.Settings.DisplayName, refusal));
+    int status = 403, retry_after = 0;
+    app = c.NewSession(info, &refusal, &status, &retry_after);
+    if (!app) {
+      HttpAnswer refused = Html(static_cast<unsigned>(status), c.MessagePage(c.Settings.DisplayName, refusal));
+      if (retry_after > 0) refused.Headers.push_back({"Retry-After", std::to_string(retry_after)});
+      return refused;
+    }
     extra.push_back({"Set-Cookie", Cookie(app->AppID(), req.Secure)});
   }
   std::unique_lock<SessionLock> lk;
@@ -423,6 +432,28 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
   HttpAnswer a = Html(200, std::move(page));
   for (auto& h : extra) a.Headers.push_back(std::move(h));
   return a;
+}
+
+HttpAnswer HttpRequestWork::HandleKeepAlive(const HttpRequest& req, TIWApplication& app) {
+  std::istringstream body(req.Body);
+  Poco::Net::HTTPRequest preq(Poco::Net::HTTPRequest::HTTP_POST, req.Target, Poco::Net::HTTPMessage::HTTP_1_1);
+  if (!req.ContentType.empty()) preq.setContentType(req.ContentType);
+  Poco::Net::HTMLForm form;
+  form.setFieldLimit(10);
+  try {
+    form.load(preq, body);
+  } catch (const std::exception&) {
+    return Text(400, "Error: solicitud no válida");
+  }
+  const auto before = app.LastAccess();
+  std::unique_lock<SessionLock> lk;
+  if (!LockSession(app, lk)) return Busy();
+  // Only the session's own page keeps it: the token its pages carry.
+  if (form.get("token", "") != app.SecurityToken() || app.Terminated()) {
+    app.Touch(before);
+    return Text(403, "Error: solicitud no válida para esta sesión");
+  }
+  return Text(204, {});
 }
 
 HttpAnswer HttpRequestWork::HandleEvent(const HttpRequest& req, TIWApplication& app) {

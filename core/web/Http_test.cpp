@@ -774,6 +774,50 @@ TEST(HttpSessions, SessionsPerAddressAreCapped) {
   c.Stop();
 }
 
+// The cap counts only the sessions nobody signed in to: a signed-in one
+// leaves the count, one that timed out leaves it at once (no sweep runs
+// here), the refusal tells when to try again, and a page that keeps its
+// session alive (with the session's token, nothing else does) outlives the
+// time-out.
+TEST(HttpSessions, TheCapSparesSignedInSessionsAndForgetsIdleOnesAtOnce) {
+  demo::DemoController c;
+  std::atomic<int64_t> shift_s{0};
+  c.SetClock([&] { return std::chrono::steady_clock::now() + std::chrono::seconds(shift_s.load()); });
+  c.Settings.MaxSessionsPerAddress = 2;
+  c.Settings.SweepInterval = 3600;
+  c.Start();
+  EXPECT_EQ(c.Settings.SessionTimeOut, 2) << "a few minutes for a session nobody signed in to";
+  Browser a(c.BoundPort()), b(c.BoundPort()), d(c.BoundPort()), e(c.BoundPort());
+  ASSERT_EQ(a.Open().Status, 200);
+  ASSERT_EQ(b.Open().Status, 200);
+  shift_s = 30;
+  Reply refused = d.Open();
+  EXPECT_EQ(refused.Status, 429);
+  EXPECT_NE(refused.Body.find("intente de nuevo en 90 segundos"), std::string::npos) << refused.Body;
+  EXPECT_EQ(refused.Header("Retry-After"), "90");
+  // A user signs in to one: its place is free, and it never counts again.
+  c.FindSession(a.Cookie)->SignedIn();
+  EXPECT_EQ(c.FindSession(a.Cookie)->SessionTimeOut, c.Settings.UserSessionTimeOut);
+  ASSERT_EQ(d.Open().Status, 200);
+  EXPECT_EQ(c.SessionCount("127.0.0.1"), 2u);
+  EXPECT_EQ(e.Open().Status, 429);
+  // The page of one keeps it alive; a ping without its token keeps nothing.
+  shift_s = 100;
+  const std::string ping = FormEncode({{"token", d.Token}});
+  EXPECT_EQ(d.Send("POST", "/Sarvik/FrontEnd/$/alive", ping, "application/x-www-form-urlencoded").Status, 204);
+  EXPECT_EQ(b.Send("POST", "/Sarvik/FrontEnd/$/alive", ping, "application/x-www-form-urlencoded").Status, 403);
+  // Past b's time-out, and without a sweep, its place is free at once.
+  shift_s = 151;
+  ASSERT_EQ(e.Open().Status, 200);
+  EXPECT_EQ(c.SessionCount(), 3u) << "b is out of the table";
+  EXPECT_NE(c.FindSession(d.Cookie), nullptr) << "kept alive by its page";
+  EXPECT_NE(c.FindSession(a.Cookie), nullptr) << "signed in: an hour";
+  EXPECT_EQ(c.SessionCount("127.0.0.1"), 2u);
+  // An ended session's ping is told so.
+  EXPECT_EQ(b.Send("POST", "/Sarvik/FrontEnd/$/alive", ping, "application/x-www-form-urlencoded").Status, 410);
+  c.Stop();
+}
+
 // A renewed session answers with its new id; the old one is dead: an event
 // with it is told the session ended, a page with it starts a new session.
 TEST_F(Http, RenewedIdReplacesTheOldOne) {

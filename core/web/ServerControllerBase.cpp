@@ -76,27 +76,35 @@ const std::function<std::string()>* TIWServerControllerBase::ContentHandler(cons
 
 std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const RequestInfo& request,
                                                                     std::string* refusal,
-                                                                    int* status) {
-  auto refuse = [&](int st, const char* text) {
+                                                                    int* status, int* retry_after) {
+  auto refuse = [&](int st, const std::string& text) {
     if (refusal) *refusal = text;
     if (status) *status = st;
     return std::shared_ptr<TIWApplication>();
   };
   // One address cannot fill the table: its place is held from here, and
-  // given back when the session is refused or ends.
+  // given back when the session is refused, ends or a user signs in to it.
   const std::string& address = request.ClientAddress;
-  if (Settings.MaxSessionsPerAddress > 0) {
+  {
+    std::vector<std::shared_ptr<TIWApplication>> gone;  // freed after the table's lock
     std::lock_guard<std::mutex> g(sessions_mutex_);
     size_t& n = sessions_per_address_[address];
-    if (n >= static_cast<size_t>(Settings.MaxSessionsPerAddress)) {
-      if (n == 0) sessions_per_address_.erase(address);
-      return refuse(429,
-                    "Error: demasiadas sesiones abiertas desde esta dirección; intente más tarde");
+    const size_t cap = static_cast<size_t>(std::max(Settings.MaxSessionsPerAddress, 0));
+    if (cap > 0 && n >= cap) {
+      // The address's sessions that timed out leave the count now, not at
+      // the next sweep.
+      const int64_t wait = PruneAddress(address, gone);
+      size_t& left = sessions_per_address_[address];
+      if (left >= cap) {
+        if (retry_after) *retry_after = static_cast<int>(std::max<int64_t>(wait, 1));
+        return refuse(429, "Error: demasiadas sesiones abiertas desde esta dirección sin ingresar al sistema. "
+                           "Cierre las ventanas del sistema que no use, o intente de nuevo en " +
+                               std::to_string(std::max<int64_t>(wait, 1)) + " segundos.");
+      }
     }
-    ++n;
+    ++sessions_per_address_[address];
   }
   auto give_back = [&] {
-    if (Settings.MaxSessionsPerAddress <= 0) return;
     std::lock_guard<std::mutex> g(sessions_mutex_);
     auto it = sessions_per_address_.find(address);
     if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
@@ -136,9 +144,44 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     }
   }
   std::lock_guard<std::mutex> g(sessions_mutex_);
-  if (Settings.MaxSessionsPerAddress <= 0) ++sessions_per_address_[address];
+  app->counted_ = true;
   sessions_[app->AppID()] = app;
   return app;
+}
+
+int64_t TIWServerControllerBase::PruneAddress(const std::string& address,
+                                              std::vector<std::shared_ptr<TIWApplication>>& gone) {
+  const auto now = Now();
+  auto first_end = std::chrono::steady_clock::duration::max();
+  for (auto it = sessions_.begin(); it != sessions_.end();) {
+    auto& app = it->second;
+    if (!app->counted_ || app->ClientAddress() != address) {
+      ++it;
+      continue;
+    }
+    const auto left = std::chrono::minutes(app->SessionTimeOut.load()) - (now - app->LastAccess());
+    // A session at work now is not idle, whatever its clock says.
+    if (left < std::chrono::steady_clock::duration::zero() && app->Lock().try_lock()) {
+      app->Lock().unlock();
+      Forget(app);
+      gone.push_back(std::move(app));
+      it = sessions_.erase(it);
+      continue;
+    }
+    first_end = std::min(first_end, left);
+    ++it;
+  }
+  if (first_end == std::chrono::steady_clock::duration::max()) return 1;
+  return std::chrono::ceil<std::chrono::seconds>(first_end).count();
+}
+
+void TIWServerControllerBase::SignedIn(TIWApplication& app) {
+  app.SessionTimeOut = Settings.UserSessionTimeOut;
+  std::lock_guard<std::mutex> g(sessions_mutex_);
+  if (!app.counted_) return;
+  app.counted_ = false;
+  auto it = sessions_per_address_.find(app.ClientAddress());
+  if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
 }
 
 std::shared_ptr<TIWApplication> TIWServerControllerBase::FindSession(const std::string& id) const {
@@ -150,8 +193,11 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::FindSession(const std::
 }
 
 void TIWServerControllerBase::Forget(const std::shared_ptr<TIWApplication>& app) {
-  auto it = sessions_per_address_.find(app->ClientAddress());
-  if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
+  if (app->counted_) {
+    app->counted_ = false;
+    auto it = sessions_per_address_.find(app->ClientAddress());
+    if (it != sessions_per_address_.end() && --it->second == 0) sessions_per_address_.erase(it);
+  }
   ++freed_since_trim_;
 }
 
@@ -246,6 +292,11 @@ bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
 }
 
 void TIWServerControllerBase::HandleException(TIWApplication* app, const std::exception& e) {
+  // What the user can mend himself is his notice, not the server's report.
+  if (dynamic_cast<const UserRefusal*>(&e)) {
+    if (app) app->Notify(NotifyKind::Error, e.what());
+    return;
+  }
   bool handled = false;
   try {
     IWServerControllerBaseException(app, e, handled);
@@ -339,9 +390,7 @@ void RenderDialog(HtmlWriter& w, const OpenDialog* d) {
 EventAnswer TIWServerControllerBase::DispatchShellAction(TIWApplication& app, TIWAppForm& active,
                                                          const PostedValues& v) {
   const std::string action = v.Get("p");
-  const auto offered = app.Shell ? app.Shell->Frame(app).UserActions : std::vector<ShellAction>{};
-  if (v.Get("e") != "act" ||
-      std::none_of(offered.begin(), offered.end(), [&](const ShellAction& a) { return a.Name == action; }))
+  if (v.Get("e") != "act" || !app.Shell || !app.Shell->Frame(app).Offers(action))
     return Refused(403, "Error: acción no disponible");
   try {
     for (const auto& comp : active.Components()) comp->ValidatePosted(v);
@@ -385,6 +434,12 @@ EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const Po
     return Refused(403, r.what());
   }
   for (const auto& comp : active->Components()) comp->ApplyPosted(v);
+  // An event that needs what a box holds untaken is told so, by the box's
+  // caption; the typed text stays in the box to be corrected.
+  if (const std::string why = c->EventRefusal(e); !why.empty()) {
+    app.Notify(NotifyKind::Error, why);
+    return Finish(app, active);
+  }
   try {
     c->FireEvent(e, p);
   } catch (const RetryLater& later) {

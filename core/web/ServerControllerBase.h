@@ -30,10 +30,16 @@ struct ServerSettings {
   int SSLPort = 8889;   // HTTPS only when both files below are set
   std::string CertificateFile;
   std::string KeyFile;
-  int SessionTimeOut = 3;           // minutes, for new sessions
+  // Minutes a session nobody signed in to lives past its last request: a
+  // few, so that pages opened and left (a bot's, a crawler's) soon give
+  // their places back. A sign-in page keeps itself alive while shown.
+  int SessionTimeOut = 2;
   int UserSessionTimeOut = 60;      // minutes, once a user signed in
   int SessionLockTimeOut = 60000;   // ms a request waits for its session
-  int MaxSessionsPerAddress = 1000;  // sessions of one client address at once; 0: no cap
+  // Sessions nobody signed in to, of one client address at once; 0: no cap.
+  // A signed-in session does not count: the cap holds back only what
+  // anybody can open without an account.
+  int MaxSessionsPerAddress = 1000;
   int SweepInterval = 10;            // s between two sweeps of the sessions that timed out
   bool RestartExpiredSession = true;
   std::string DocType = "<!doctype html>";
@@ -153,14 +159,18 @@ class TIWServerControllerBase {
   std::chrono::steady_clock::time_point Now() const;
   // Creates a session (gate, hooks, main form); nullptr when refused, with
   // the reason and the HTTP status to answer.
+  // A refusal of the cap says, in `retry_after` (seconds), when the
+  // address's oldest session nobody signed in to ends.
   std::shared_ptr<TIWApplication> NewSession(const RequestInfo& request,
-                                             std::string* refusal = nullptr, int* status = nullptr);
+                                             std::string* refusal = nullptr, int* status = nullptr,
+                                             int* retry_after = nullptr);
   std::shared_ptr<TIWApplication> FindSession(const std::string& id) const;
   void EndSession(const std::string& id);
   // Frees every session idle past its time-out (a timer of the HTTP front
   // runs it every SweepInterval seconds); returns how many.
   size_t SweepExpired();
   size_t SessionCount() const;
+  // The sessions of an address that count against its cap (nobody signed in).
   size_t SessionCount(const std::string& client_address) const;
   // Gives a session a new id and anti-forgery token; the old id is dead at
   // once. Call with the session's lock held.
@@ -214,6 +224,12 @@ class TIWServerControllerBase {
   EventAnswer DispatchShellAction(TIWApplication& app, TIWAppForm& active, const PostedValues& values);
 
   void Forget(const std::shared_ptr<TIWApplication>& app);  // with sessions_mutex_ held
+  // A user signed in to the session: it leaves its address's count.
+  void SignedIn(TIWApplication& app);
+  // With sessions_mutex_ held: takes out of the table the address's counted
+  // sessions that timed out (into `gone`, to be freed after the lock) and
+  // answers the seconds until the first of the others does.
+  int64_t PruneAddress(const std::string& address, std::vector<std::shared_ptr<TIWApplication>>& gone);
   Clock clock_;
   mutable std::mutex sessions_mutex_;
   std::map<std::string, std::shared_ptr<TIWApplication>> sessions_;

@@ -2,9 +2,12 @@
 // an account made and a password recovered from the sign-in's links, sign in
 // with Enter, the company chosen by keyboard, 30 notices without the page
 // growing, a list and a record, English and back (also after a new sign-in),
-// and a session that ends while the user is away. No console error and no
-// failed request on any page; screenshots of the sign-in, the menu, a list
-// and an edit form at both sizes.
+// an item with a bad number left by back, its shown tab clicked again, a tax
+// picked by its magnifier and a new record left untouched, a report whose
+// run is pending downloaded, and a session that ends while the user is away.
+// No console error and no failed request on any page; screenshots of the
+// sign-in, the company choice, the menu, a list, an edit form, a box holding
+// a bad number, the item's pickers and the pending report at both sizes.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -18,14 +21,25 @@ const SIZES = [
 const ADMIN = { user: "admin", pass: "admin-demo-pass" };
 const COMPANY = "ent0000001:cmp0000001";
 
+let current = null;  // the page of the size under way
+
 runBrowserTest(async ({ browser, base, failed }) => {
-  for (const size of SIZES) await firstHour(browser, base, size, failed);
+  for (const size of SIZES) {
+    try {
+      await firstHour(browser, base, size, failed);
+    } catch (e) {
+      // What the page showed when the flow stopped, kept with the others.
+      if (current) await current.screenshot({ path: path.join(artifacts, `${size.name}-stopped.png`), fullPage: true }).catch(() => {});
+      throw e;
+    }
+  }
   if (!failed.length) console.log("first hour passed at both sizes; screenshots in " + artifacts);
 });
 
 async function firstHour(browser, base, size, failed) {
   const context = await browser.newContext({ viewport: size.viewport, isMobile: !!size.isMobile, hasTouch: !!size.hasTouch });
   const page = await context.newPage();
+  current = page;
   const s = size.name;
   // The one answer allowed to fail: the click after the session ended.
   let ending = false;
@@ -49,6 +63,8 @@ async function firstHour(browser, base, size, failed) {
   };
   // The phone shows the modules closed: a module opens before its entries.
   const menuEntry = async (module, entry) => {
+    // The page opens or closes the cards once it has drawn them: wait for it.
+    await page.waitForFunction(() => !document.querySelector("details.kvr-module:not([data-kvr-seen])"));
     const card = page.locator("details.kvr-module", { has: page.locator(`summary:text-is(${JSON.stringify(module)})`) });
     if (!(await card.evaluate((d) => d.open))) await card.locator("summary").click();
     return card.locator(`a.kvr-menu-link:text-is(${JSON.stringify(entry)})`);
@@ -67,8 +83,10 @@ async function firstHour(browser, base, size, failed) {
   await page.fill("#ediNewPasswordConfirm", "Nuevo-2026");
   await page.fill("#ediFullName", "Usuario Nuevo");
   await page.press("#ediFullName", "Enter");
+  // Made: the sign-in comes next with the notice, and a reload keeps it.
   await page.waitForSelector(".kvr-note[data-kind='success']");
-  await page.click("a:text-is('Ingresar al sistema')");
+  await form("frmLogin");
+  await page.reload();
   await form("frmLogin");
   await page.click("a:text-is('Recuperar password')");
   await form("frmLoginPassRecovery");
@@ -79,11 +97,18 @@ async function firstHour(browser, base, size, failed) {
   await form("frmLogin");
 
   // ---- sign in with Enter, choose the company with the keyboard
+  let signedIn = 0;
   const signIn = async () => {
     await page.fill("#ediLoginName", ADMIN.user);
     await page.fill("#ediPass", ADMIN.pass);
     await page.press("#ediPass", "Enter");
     await form("frmEntitiesQuerySelect");
+    // The company choice, its long Id column included, fits a laptop's width.
+    if (!size.isMobile) {
+      const [table, box] = await page.$eval("#gridDataQuery table", (t) => [t.scrollWidth, t.parentElement.clientWidth]);
+      assert.ok(table <= box, `${s}: the company choice fits (${table} > ${box})`);
+    }
+    if (!signedIn++) await shot("company");
     let reached = false;
     for (let i = 0; i < 40 && !reached; ++i) {
       await page.keyboard.press("Tab");
@@ -151,8 +176,117 @@ async function firstHour(browser, base, size, failed) {
   await form("frmMainMenu");
   await settled();
 
+  // ---- an item: a bad number never traps, the shown tab is inert, a
+  // picker chosen by its magnifier, a new record left untouched leaves no row
+  const items = async () => {
+    await (await menuEntry("Materiales", "Productos/Servicios")).click();
+    await form("frmItemsQuery");
+  };
+  const openItem = async (key) => {
+    const r = `#gridDataQuery tr[data-key='${key}']`;
+    await page.waitForSelector(r);
+    if (size.isMobile) {
+      await page.focus(r);
+      await page.keyboard.press("Enter");
+    } else {
+      await page.dblclick(r);
+    }
+    await form("frmItemsEdit");
+  };
+  const rowsShown = async () => (await page.textContent("#gridDataQuery .kvr-pager-text")).trim();
+  const events = [];
+  page.on("request", (r) => { if (r.url().endsWith("$/event")) events.push(r.url()); });
+  await items();
+  await openItem("itm0002001");
+  const price = await page.inputValue("#numPrice_Level_B");
+  await page.fill("#numPrice_Level_B", "abc");
+  // The shown tab a second time: no request, no error.
+  const active = "#tabsPager > ul > li > a.nav-link.active";
+  const sent = events.length;
+  await page.click(active);
+  await page.waitForTimeout(400);
+  assert.strictEqual(events.length, sent, `${s}: the active tab posts nothing`);
+  assert.strictEqual(await page.locator(".kvr-note[data-kind='error']").count(), 0, `${s}: no error on the active tab`);
+  // Another tab goes through with the bad text, kept and marked.
+  const shown = await page.getAttribute(active, "id");
+  await clickAndAnswer("#tabsPager > ul > li > a.nav-link:not(.active):not(.disabled) >> nth=0");
+  await settled();
+  await clickAndAnswer(`[id='${shown}']`);
+  await settled();
+  await page.waitForSelector("#numPrice_Level_B.is-invalid");
+  assert.strictEqual(await page.inputValue("#numPrice_Level_B"), "abc", `${s}: the typed text is kept`);
+  await shot("bad-number");
+  // Back leaves all the same, saying what was not saved.
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  await openItem("itm0002001");
+  assert.strictEqual(await page.inputValue("#numPrice_Level_B"), price, `${s}: the stored price unchanged`);
+  // The magnifier beside its box, the chosen tax in the box.
+  const besides = await page.$eval("#btnSalesTax2", (b) => b.parentElement.contains(document.getElementById("txtTaxSales2")));
+  assert.ok(besides, `${s}: the magnifier sits beside its box`);
+  await shot("item");
+  await page.click("#btnSalesTax2");
+  await form("frmTaxesQuery");
+  assert.ok(await page.isDisabled("[id='gridDataQuery.btn.select']"), `${s}: Select waits for a row`);
+  await page.click("#gridDataQuery tr[data-key='tax0000002'] td >> nth=0");
+  await page.waitForSelector("[id='gridDataQuery.btn.select']:not([disabled])");
+  await page.click("[id='gridDataQuery.btn.select']");
+  await form("frmItemsEdit");
+  assert.strictEqual(await page.inputValue("#txtTaxSales2"), "IVA 0%", `${s}: the picked tax`);
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  // "Agregar Registro" then "Regresar": the list as it was.
+  const before = await rowsShown();
+  await page.click("[id='gridDataQuery.btn.add']");
+  await form("frmItemsEdit");
+  await page.click("#btnToolBarBack");
+  await form("frmItemsQuery");
+  assert.strictEqual(await rowsShown(), before, `${s}: no empty record`);
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
+  // ---- a report asked for: pending (no process server here), its
+  // download says so and nothing downloads
+  await (await menuEntry("Seguridad", "Grupos")).click();
+  await form("frmSecurityUserGroups");
+  const group = page.locator("#gridDataQuery tbody tr[data-key]").first();
+  await group.click();
+  await page.waitForSelector("#gridDataQuery tbody tr.table-active");
+  await page.click("#btnToolBarReport");
+  await form("frmReportRequest");
+  // The choice posts once the page has wired the form it just drew: chosen
+  // again when its answer does not come.
+  const varsShown = () => page.waitForFunction(() => document.getElementById("ediVar1") &&
+    !document.getElementById("ediVar1").disabled, null, { timeout: 4000 }).then(() => true, () => false);
+  let chosen = false;
+  for (let i = 0; i < 5 && !chosen; ++i) {
+    if (i) await page.selectOption("#cboReport", "");
+    await page.selectOption("#cboReport", "rep0000003");
+    chosen = await varsShown();
+  }
+  assert.ok(chosen, `${s}: the report's variables show`);
+  await page.click("#btnRequestReport");
+  await page.waitForSelector("#kvr-dialog-ok");
+  await page.click("#kvr-dialog-ok");
+  const pending = page.locator("#gridProcess tbody tr[data-key]", { hasText: "En espera del servidor de procesos" }).first();
+  await pending.waitFor();
+  await pending.click();
+  await page.waitForSelector("#gridProcess tbody tr.table-active");
+  let downloaded = false;
+  page.once("download", () => { downloaded = true; });
+  await clickAndAnswer("#btnProcessDownload");
+  await note("information", "El reporte aún no termina");
+  assert.ok(!downloaded, `${s}: a pending run downloads nothing`);
+  await shot("report-pending");
+  await page.click("#btnToolBarBack");
+  await form("frmSecurityUserGroups");
+  await page.click("#btnToolBarBack");
+  await form("frmMainMenu");
+
   // ---- a form opened from far down the menu starts at its top
   await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  // A click the page takes once it has set up the menu it just drew.
+  await page.waitForFunction(() => !document.querySelector("details.kvr-module:not([data-kvr-seen])"));
   await page.$eval("#menuMain a.kvr-menu-link:text-is('Herramientas')", (a) => a.click());
   await form("frmTools");
   await settled();

@@ -1,6 +1,7 @@
 // A new user's first hour, served for the browser test: the program's own
 // forms, as the program registers them, over the back-end stand-in with the
-// demo data (the demo company's test certificate among them). GET
+// demo data (the demo company's test certificate and report definitions
+// among them; no process server, so a report asked for stays pending). GET
 // "test/later" moves the server's clock two hours on, as a pause would, so
 // that the session ends. Prints "PORT <n>" once listening and stops when its
 // standard input closes.
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "admin/reports/KVRDemoReports.h"
 #include "program/SarvikFrontEndForms.h"
 #include "core/forms/ServerController.h"
 #include "standins/StandinProcess.h"
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend;
   std::filesystem::create_directories(backend.Dir() / "temp");
+  {
+    kvr::TKVRDatabase0 db;
+    db.DBConnectionProperties.LoadINIFileParams((backend.Dir() / "db.ini").string());
+    db.DBConnect();
+    kvr::SeedDemoReports(db, "kvrglobal", "ent_demo", "cmp0000001");
+  }
   kvr::TIWServerController server(
       backend.WriteServerIni("CloseSessionURL=/Sarvik/FrontEnd/\n", (backend.Dir() / "temp").string() + "/").string());
   server.TokenRenewInterval = 0;

@@ -101,6 +101,13 @@ class TFormsTestKit : public web::TIWServerControllerBase, public TKVRSessionSer
   std::string TempDir() const { return FTemp.Dir(); }
   // Test hook: the fatal texts the sessions logged.
   std::vector<std::string> LoggedFatalErrors;
+  // Test hook: the exceptions handlers let through, as the server would
+  // report them (each still shown as an error notice).
+  std::vector<std::string> ReportedExceptions;
+  size_t ExceptionReports() const { return ReportedExceptions.size(); }
+  void IWServerControllerBaseException(web::TIWApplication*, const std::exception& e, bool&) override {
+    ReportedExceptions.push_back(e.what());
+  }
 
   void IWServerControllerBaseNewSession(web::TIWApplication& app) override;
   web::TIWAppForm* IWServerControllerBaseGetMainForm(web::TIWApplication& app) override;

@@ -4,11 +4,13 @@
 // on MariaDB. The forms are the program's own list (core/SarvikFrontEndForms).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 
 #include "program/SarvikFrontEndForms.h"
 #include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/web/HeadlessDriver.h"
@@ -76,6 +78,61 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
   }
   for (const auto& t : tables)
     EXPECT_NO_THROW(kit.Rows("SELECT COUNT(*) FROM " + t)) << t << " is named by a form but not in db/";
+}
+
+
+// "Agregar Registro" then "Regresar" with nothing typed, on every list that
+// offers it: back answers without an error, the list shows again, and the
+// new record left no row (a form that stores its record at insert deletes
+// it). And every picker of the edit form stands right after a box, so
+// that it draws beside it.
+TEST(RegisteredForms, ANewRecordLeftUntouchedLeavesNoRowAndPickersSitBesideTheirBoxes) {
+  testkit::TKitUser admin;
+  admin.Administrator = true;
+  testkit::TFormsTestKit kit(admin);
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  RegisterProgramForms(nullptr);
+  int walked = 0;
+  for (const auto& cls : RegisteredFormClasses()) {
+    kit.MainForm = [cls](web::TIWApplication& app) -> web::TIWAppForm& { return *CreateRegisteredForm(app, cls); };
+    web::HeadlessDriver d(kit);
+    d.NewSession();
+    d.Page();
+    auto* list = dynamic_cast<TfrmTemplateQuery3*>(d.ActiveForm());
+    if (!list || !list->AddOffered()) continue;
+    // Rows of the tables the list reads, before the new record.
+    std::map<std::string, std::string> before;
+    for (const auto& t : Tables(Statements(*list))) before[t] = kit.Rows("SELECT COUNT(*) FROM " + t).at(0);
+    ASSERT_EQ(d.Fire("gridDataQuery", "btn", "add").Status, 200) << cls;
+    auto* edit = dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm());
+    if (!edit) continue;  // a list whose add opens something else
+    ++walked;
+    for (const auto& c : edit->Components()) {
+      auto* picker = dynamic_cast<const TKVRIWButtonListSelect*>(c.get());
+      if (!picker || !picker->BesideBox) continue;
+      const web::Component* previous = nullptr;
+      for (const auto& o : edit->Components()) {
+        if (o.get() == picker) break;
+        if (o->Parent() == picker->Parent() && o->Visible) previous = o.get();
+      }
+      EXPECT_TRUE(previous && previous->TakesLabel()) << cls << ": " << picker->Name() << " follows "
+                                                      << (previous ? previous->Name() : "nothing");
+    }
+    const auto master = Tables({edit->KVRFormEdit.MasterSQL.Text()});
+    const std::string id = edit->dataset1.Active() && edit->dataset1.FindField("Id")
+                               ? edit->dataset1.FieldByName("Id").AsString() : std::string();
+    const auto back = d.Fire("btnToolBarBack", "click");
+    ASSERT_EQ(back.Status, 200) << cls << ": " << back.Error;
+    for (const auto& n : back.Notifications) ADD_FAILURE() << cls << ": " << n.Text;
+    EXPECT_EQ(d.ActiveForm(), list) << cls << ": back leaves the new record";
+    EXPECT_EQ(kit.Data(d.App()).FatalError, "") << cls;
+    for (const auto& t : master) {
+      if (!id.empty())
+        EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t + " WHERE [Id]='" + id + "'").at(0), "0") << cls;
+      if (before.count(t)) EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t).at(0), before[t]) << cls << " " << t;
+    }
+  }
+  EXPECT_GT(walked, 30);
 }
 
 }  // namespace
