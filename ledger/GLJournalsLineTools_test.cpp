@@ -77,7 +77,9 @@ TEST_F(GLJournalsLineToolsTest, ACloneTakesTheNextNumberAndOnlyItsColumns) {
     EXPECT_EQ(FieldText(f.datasetTransactions, "Id"), copy);
   }
   EXPECT_EQ(Lines("j1", "[Line]"), (Rows{"1", "3", "4", "5"}));
-  // Without a chosen row nothing is copied.
+  // Without a chosen row nothing is copied (the grid's page shown again
+  // leaves no row chosen; the page already shown takes no second select).
+  Fire("tabsItems", "select", "1");
   Fire("tabsItems", "select", "0");
   Fire("gridItems", "btn", "clone");
   EXPECT_EQ(Lines("j1", "[Line]").size(), 4u);

@@ -473,13 +473,14 @@ TEST_F(PawnTreeTest, TheListsAddInsertsANodeUnderTheChosenOne) {
       EXPECT_EQ(d.ActiveForm(), &list);
       continue;
     }
-    // The stored node is open in its editor, and stays when left unsaved.
+    // The stored node is open in its editor; left untouched, Back takes it
+    // away again, as every untouched new record.
     auto* editor = dynamic_cast<TfrmItemsClasificationEdit*>(d.ActiveForm());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(FieldText(editor->dataset1, "Level"), k.made[0].substr(k.made[0].find('|') + 1, 1));
     EXPECT_EQ(FieldText(editor->dataset1Labels, "DescriParent"), *k.chosen ? "Anillos" : "");
     Fire("btnToolBarBack", "click");
-    EXPECT_EQ(Nodes(), k.made);
+    EXPECT_EQ(Nodes(), Rows{});
   }
 }
 

@@ -260,7 +260,10 @@ TEST_F(PawnMenuTest, TheWorkingDateIsSetAndTakenBackWithTheEditRightOnly) {
   ShowTab("tabFechaTrabajo");
   // A text that is no date changes nothing.
   d.Set("dtpFechaTrabajo", "20/12/2026");
-  EXPECT_NE(d.Fire("btnCambiarFecha", "click").Status, 200);
+  {
+    const auto refused = d.Fire("btnCambiarFecha", "click");
+    EXPECT_NE(Notices(refused).find("Error"), std::string::npos) << Notices(refused);
+  }
   EXPECT_EQ(PawnDayText(TKVRDateTime::FromOleDate(Working())), "2026-12-20");
   // The server's date again.
   Fire("btnTomarFechaServidor", "click");

@@ -63,6 +63,7 @@ TfrmMenuOP::TfrmMenuOP(TIWApplication& app)
   btnCambiarFecha->Caption = "Cambiar Fecha";
   btnTomarFechaServidor->Caption = "Tomar Fecha Servidor";
   btnCambiarFecha->OnClick = [this] { btnCambiarFechaClick(); };
+  btnCambiarFecha->ValidatesInput = true;  // it takes the picker's date
   btnTomarFechaServidor->OnClick = [this] { btnTomarFechaServidorClick(); };
 
   btnContratos.OnClick = [this] {

@@ -234,6 +234,12 @@ void TfrmItemsClasificationQuery::btnToolBarInsertJQButtonOptionsClick() {
   auto& editor = App().CreateForm<TfrmItemsClasificationEdit>();
   AsignEditForm(editor);
   editor.KVRFormEdit.CurrentId = id;
+  // Left untouched, the node stored for the editor goes again on Back.
+  auto before = editor.KVRFormEdit.OnAfterStart;
+  editor.KVRFormEdit.OnAfterStart = [before](TKVRIWFormEdit& e) {
+    if (before) before(e);
+    e.KeepNewRecordAsStored();
+  };
   editor.Show();
 }
 

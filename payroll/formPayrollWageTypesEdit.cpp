@@ -120,7 +120,8 @@ void TfrmPayrollWageTypesEdit::btnToolBarBackJQButtonOptionsClick() {
   // Back saves what is pending only for whom may save; then the rules first.
   const bool saves =
       IsEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
-  if (saves && !RecordAccepted()) return;
+  // A new wage type nobody touched is dropped by the base form, unchecked.
+  if (saves && !KVRFormEdit.NewRecordUntouched() && !RecordAccepted()) return;
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
 }
 

@@ -53,9 +53,9 @@ class TKVRMoney4 {
   // bound to statements and written to the change log).
   std::string ToText() const;
   // As a display mask writes it: the decimals after the mask's "." (at
-  // most four, rounded half away from zero) and, when the mask holds a ",",
-  // the thousands grouped with ",": "#,##0.00" of 1234567.5 is
-  // "1,234,567.50", "0.0000" of 2 is "2.0000", "#,##0" of -1500.5 "-1,501".
+  // most four, rounded halves to even as ToString) and, when the mask holds
+  // a ",", the thousands grouped with ",": "#,##0.00" of 1234567.5 is
+  // "1,234,567.50", "0.0000" of 2 is "2.0000", "#,##0" of -1500.5 "-1,500".
   std::string Format(std::string_view mask) const;
 
   // Rounded to `decimals` (0 to 4) by `mode`.

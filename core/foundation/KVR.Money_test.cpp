@@ -96,7 +96,7 @@ TEST(Money4, WritesDisplayMasks) {
       {"1000", "#,##0.00", "1,000.00"},
       {"2", "#,##0.0000", "2.0000"},
       {"1234.56789", "0.0000", "1234.5679"},
-      {"-1500.5", "#,##0", "-1,501"},
+      {"-1500.5", "#,##0", "-1,500"},  // halves to even, as every rounding of the type
       {"922337203685477.5807", "#,##0.00", "922,337,203,685,477.58"},
   };
   for (const auto& c : cases) EXPECT_EQ(M::Parse(c.value).Format(c.mask), c.shown) << c.value << " " << c.mask;

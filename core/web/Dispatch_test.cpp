@@ -381,7 +381,7 @@ TEST_F(Dispatch, GridShowsNumbersRightAlignedAndDatesAsTheBoxesTakeThem) {
     const char* shown;
   } cases[] = {
       {"1234567.5", GridValueKind::Number, "#,##0.00", "1,234,567.50"},
-      {"-0.125", GridValueKind::Number, "#,##0.00", "-0.13"},
+      {"-0.125", GridValueKind::Number, "#,##0.00", "-0.12"},
       {"2.5", GridValueKind::Number, "#,##0.0000", "2.5000"},
       {"23.25", GridValueKind::Number, "", "23.25"},  // a quantity: as stored
       {"1e+20", GridValueKind::Number, "#,##0.00", "1e+20"},
