@@ -267,6 +267,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // A button of the form that writes: enabled exactly when save is, so that
   // a click the page no longer offers is refused as forged.
   void WritingButton(web::Component& button);
+  // The buttons of a grid of the form that write (add, delete, a
+  // calculation), by name: offered exactly when save is, the same way.
+  void WritingGridButtons(web::TIWGrid& grid, std::vector<std::string> buttons);
   // The record is a global table's (the SAT catalogues): shown to everyone,
   // written by super users only.
   void WritesForSuperUsersOnly() { FSuperUsersWrite = true; }
@@ -389,6 +392,7 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   std::vector<TKVRLabelLookup> FLabels;
   std::vector<TKVRDeleteProbe> FProbes;
   std::vector<web::Component*> FWritingButtons;
+  std::vector<std::pair<web::TIWGrid*, std::vector<std::string>>> FWritingGridButtons;
   bool FSuperUsersWrite = false;
   std::string FLinkTable, FLinkOwner;
   int FGroupCodesIndex = -1;

@@ -1,6 +1,7 @@
 // The business kit of the edit base: labels, pickers, the delete guard,
 // links, group codes, drop-downs over other tables, pictures and the
 // writing rules (core/forms/KVRBusinessKit.h).
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <stdexcept>
@@ -173,6 +174,10 @@ bool TfrmTemplateEdit3::WritesAllowed() const {
 
 void TfrmTemplateEdit3::WritingButton(Component& button) { FWritingButtons.push_back(&button); }
 
+void TfrmTemplateEdit3::WritingGridButtons(TIWGrid& grid, std::vector<std::string> buttons) {
+  FWritingGridButtons.emplace_back(&grid, std::move(buttons));
+}
+
 void TfrmTemplateEdit3::ApplyBusinessKit() {
   if (!WritesAllowed()) {
     // A shared table: shown, never written.
@@ -186,6 +191,9 @@ void TfrmTemplateEdit3::ApplyBusinessKit() {
       b->Enabled = false;
   }
   for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
+  for (auto& [grid, names] : FWritingGridButtons)
+    for (auto& b : grid->Buttons)
+      if (std::find(names.begin(), names.end(), b.Name) != names.end()) b.Enabled = btnToolBarPost.Enabled;
   for (auto& [image, field] : FPictures) {
     image->ImageFile = dataset1.Active() ? PictureDataUrl(FieldText(dataset1, field)) : std::string();
     image->Visible = !image->ImageFile.empty();

@@ -201,7 +201,7 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
 }
 
 bool TIWGrid::ButtonOffered(const GridButton& b) const {
-  if (b.Separator || b.OpensSearch) return false;
+  if (b.Separator || b.OpensSearch || !b.Enabled) return false;
   return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
 }
 

@@ -117,6 +117,8 @@ struct GridButton {
   // Offered (drawn live, its click taken) only while a row of the shown page
   // is selected.
   bool NeedsSelection = false;
+  // Switched off: drawn disabled, its click refused.
+  bool Enabled = true;
 };
 
 class TIWGrid : public Component {

@@ -1,0 +1,282 @@
+// The payroll run form on the forms test kit, on SQLite and MariaDB: a new
+// run numbered and stored at once (two sessions never share a number), the
+// preset loaded and loaded again, a receipt removed with its lines and its
+// employee added back after the highest receipt, lines numbered after the
+// highest stored one, a preset load broken halfway that changes nothing,
+// an approval refused while one employee's formula is broken and taken
+// once it is mended, and an approved run whose writing buttons are off.
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <set>
+#include <thread>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/forms/KVRNextNumbers.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "core/web/HeadlessDriver.h"
+#include "payroll/KVRPayrollRunLoads.h"
+#include "payroll/PayrollEmployeesStandIn.h"
+#include "payroll/PayrollTestFixture.h"
+#include "payroll/formPayrollChecks.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using namespace payroll_testing;
+
+class PayrollChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    RegisterEmployeesStandIn();
+    kit.Letters("frmContactsLegalEntityQuery", "AEIDVRX");
+    rows.Company();
+    rows.WageTypes();
+    rows.Employee("e1", "0003");
+    rows.Employee("e2", "0001");
+    rows.Employee("e3", "0002");
+    rows.Employee("e9", "0009");  // not in the preset
+    rows.Preset("pq", {"e1", "e2", "e3"}, {{"wSAL", 1}, {"wOVT", 2}, {"wISR", 3}});
+    for (const char* f : {"frmPayrollChecksQuery", "frmPayrollChecksEdit"}) kit.Letters(f, "AEIDVRX");
+  }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    for (const auto& n : a.Notifications)
+      if (n.Kind == NotifyKind::Error) ADD_FAILURE() << c << " " << e << ": " << n.Text;
+    return a;
+  }
+  TfrmPayrollChecksEdit& New() {
+    if (!listed) {
+      auto& list = kit.OpenList<TfrmPayrollChecksQuery>(d);
+      EXPECT_TRUE(list.KVRFormQuery.Started()) << kit.Data(d.App()).FatalError;
+      for (const auto& e : kit.Data(d.App()).KVRUserSession().LogErrors) ADD_FAILURE() << e;
+      for (const auto& n : d.App().TakeNotifications()) ADD_FAILURE() << n.Text;
+    }
+    listed = true;
+    Fire("gridDataQuery", "btn", "add");
+    auto* f = dynamic_cast<TfrmPayrollChecksEdit*>(d.ActiveForm());
+    if (!f) {
+      std::string why = kit.Data(d.App()).FatalError + " " + (d.ActiveForm() ? d.ActiveForm()->ClassName() : "");
+      for (const auto& n : d.App().TakeNotifications()) why += " | " + n.Text;
+      if (d.App().Dialog()) why += " | " + d.App().Dialog()->Text;
+      for (const auto& e : kit.Data(d.App()).KVRUserSession().LogErrors) why += " | log: " + e;
+      ADD_FAILURE() << why;
+    }
+    return *f;
+  }
+  // A new run with the preset chosen and loaded.
+  TfrmPayrollChecksEdit& Loaded() {
+    auto& f = New();
+    if (!IsEditing(f.dataset1)) f.dataset1.Edit();
+    f.dataset1.FieldByName("Preset_Id").SetAsString("pq");
+    Fire("btnLoadPreset", "click");
+    EXPECT_EQ(d.Confirm(true).Status, 200);
+    return f;
+  }
+  Rows Receipts(const std::string& run) {
+    return kit.Rows("SELECT [Paycheck_Number],[Employee_Id],[Status] FROM *database*.[payroll_paychecks_employee] "
+                    "WHERE [Paycheck_Id]='" + run + "' ORDER BY [Paycheck_Number]");
+  }
+  Rows Lines(const std::string& run, const std::string& employee = {}) {
+    return kit.Rows("SELECT [Employee_Id],[Line],[Wage_Type_Id] FROM *database*.[payroll_paychecks_detail] WHERE "
+                    "[Paycheck_Id]='" + run + "'" + (employee.empty() ? "" : " AND [Employee_Id]='" + employee + "'") +
+                    " ORDER BY [Employee_Id],[Line]");
+  }
+  std::string ReceiptId(const std::string& run, const std::string& employee) {
+    const Rows r = kit.Rows("SELECT [Id] FROM *database*.[payroll_paychecks_employee] WHERE [Paycheck_Id]='" + run +
+                            "' AND [Employee_Id]='" + employee + "'");
+    return r.size() == 1 ? r[0] : std::string();
+  }
+  // The employee picked through the receipts grid's add button.
+  void Add(const std::string& employee) {
+    auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
+    Show("tabsPager", f.tabChecksList);
+    Fire("gridEmployees", "btn", "add");
+    ASSERT_NE(dynamic_cast<TEmployeesStandIn*>(d.ActiveForm()), nullptr) << "the employees' list opens";
+    Fire("gridDataQuery", "select", employee);
+    Fire("gridDataQuery", "btn", "select");
+    ASSERT_NE(dynamic_cast<TfrmPayrollChecksEdit*>(d.ActiveForm()), nullptr) << "back on the run";
+  }
+  // The user chooses `page` of `tabs`.
+  void Show(const std::string& tabs, const Component& page) {
+    const auto pages = d.Get<TIWTabs>(tabs).Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &page) {
+        Fire(tabs, "select", std::to_string(i));
+        return;
+      }
+    ADD_FAILURE() << "no such page of " << tabs;
+  }
+  std::string Alert() {
+    const std::string text = d.App().Dialog() ? d.App().Dialog()->Text : std::string();
+    d.App().CloseDialog();
+    return text;
+  }
+
+  testkit::TFormsTestKit kit;
+  TPayrollRows rows{kit};
+  HeadlessDriver d{kit};
+  bool listed = false;
+};
+
+TEST_F(PayrollChecksTest, RunsAreNumberedAndThePresetLoadsAndReloads) {
+  auto& first = New();
+  const std::string run = first.KVRFormEdit.CurrentId;
+  EXPECT_EQ(first.dataset1.FieldByName("Number").AsString(), "1");
+  // Stored at once, open, numbered.
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" +
+                     run + "'"),
+            Rows{"1|c1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [Company],[Payroll_Paychecks] FROM *database*.[next_numbers]"), Rows{"c1|1"});
+  Fire("btnToolBarBack", "click");
+  auto& f = Loaded();
+  const std::string second = f.KVRFormEdit.CurrentId;
+  EXPECT_EQ(f.dataset1.FieldByName("Number").AsString(), "2");
+  // In the employees' number order, every preset wage with its Ln.
+  EXPECT_EQ(Receipts(second), (Rows{"1|e2|0", "2|e3|0", "3|e1|0"}));
+  EXPECT_EQ(Lines(second, "e2"), (Rows{"e2|1|wSAL", "e2|2|wOVT", "e2|3|wISR"}));
+  EXPECT_EQ(Lines(second).size(), 9u);
+  EXPECT_EQ(d.Get<TIWGrid>("gridEmployees").Source->RowCount(), 3u);
+  // A second load rebuilds everything from 1, the calculated values gone.
+  kit.Exec("UPDATE *database*.[payroll_paychecks_employee] SET [Status]=10");
+  kit.Exec("DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]='e3'");
+  Fire("btnLoadPreset", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Receipts(second), (Rows{"1|e2|0", "2|e3|0", "3|e1|0"}));
+  EXPECT_EQ(Lines(second).size(), 9u);
+}
+
+TEST_F(PayrollChecksTest, TwoSessionsNeverShareARunNumber) {
+  constexpr int kEach = 10;
+  std::vector<std::int64_t> got[2];
+  std::string failure[2];
+  std::latch start(2);
+  auto number = [&](int k) {
+    HeadlessDriver own(kit);
+    own.NewSession();
+    auto& s = kit.Data(own.App()).KVRUserSession();
+    start.arrive_and_wait();
+    for (int i = 0; i < kEach; ++i) {
+      std::int64_t n = 0;
+      const std::string status = NextNumber(s, "Payroll_Paychecks", "c1", n);
+      if (status != "OK") failure[k] = status;
+      got[k].push_back(n);
+    }
+  };
+  std::thread a(number, 0), b(number, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(failure[0], "");
+  EXPECT_EQ(failure[1], "");
+  std::set<std::int64_t> all(got[0].begin(), got[0].end());
+  all.insert(got[1].begin(), got[1].end());
+  EXPECT_EQ(all.size(), 2u * kEach);
+  EXPECT_EQ(*all.rbegin(), 2 * kEach);
+}
+
+TEST_F(PayrollChecksTest, AReceiptRemovedAndItsEmployeeAddedBack) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  Show("tabsPager", f.tabChecksList);
+  Fire("gridEmployees", "select", ReceiptId(run, "e2"));
+  Fire("gridEmployees", "btn", "delete");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Receipts(run), (Rows{"2|e3|0", "3|e1|0"}));
+  EXPECT_TRUE(Lines(run, "e2").empty());
+  EXPECT_EQ(Lines(run).size(), 6u);
+  // Back after the highest receipt, with the preset's lines; the others untouched.
+  Add("e2");
+  EXPECT_EQ(Receipts(run), (Rows{"2|e3|0", "3|e1|0", "4|e2|0"}));
+  EXPECT_EQ(Lines(run, "e2"), (Rows{"e2|1|wSAL", "e2|2|wOVT", "e2|3|wISR"}));
+  // One who has a receipt, or one outside the preset, adds nothing.
+  Add("e1");
+  Add("e9");
+  EXPECT_EQ(Receipts(run), (Rows{"2|e3|0", "3|e1|0", "4|e2|0"}));
+  EXPECT_EQ(Lines(run).size(), 9u);
+  TPayrollLoadResult none;
+  ASSERT_EQ(PayrollPresetToPaychecks(kit.Session(), "t", "pq", run, "e9", none), "OK");
+  EXPECT_FALSE(none.Loaded);
+}
+
+TEST_F(PayrollChecksTest, LinesAreNumberedAfterTheHighestStored) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  Show("tabsPager", f.tabChecksList);
+  Fire("gridEmployees", "select", ReceiptId(run, "e1"));
+  Fire("gridEmployees", "btn", "edit");
+  EXPECT_EQ(f.vShownEmployee, "e1");
+  Fire("gridWages", "btn", "add");
+  EXPECT_EQ(Lines(run, "e1"), (Rows{"e1|1|wSAL", "e1|2|wOVT", "e1|3|wISR", "e1|4|"}));
+  // Line 2 removed; the next one is 5, not a repeated 4.
+  const Rows two = kit.Rows("SELECT [Id] FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]='e1' AND "
+                            "[Paycheck_Id]='" + run + "' AND [Line]=2");
+  ASSERT_EQ(two.size(), 1u);
+  Fire("gridWages", "select", two[0]);
+  Fire("gridWages", "btn", "delete");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  Fire("gridWages", "btn", "add");
+  EXPECT_EQ(Lines(run, "e1"), (Rows{"e1|1|wSAL", "e1|3|wISR", "e1|4|", "e1|5|"}));
+}
+
+TEST_F(PayrollChecksTest, APresetLoadBrokenHalfwayChangesNothing) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  kit.Exec("UPDATE *database*.[payroll_paychecks_detail] SET [Quantity]=7");
+  const Rows receipts = Receipts(run), lines = kit.Rows(
+      "SELECT [Id],[Quantity] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]");
+  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
+  // The fifth write: the deletions done, some receipts and lines made.
+  for (int nth : {1, 5, 12}) {
+    SCOPED_TRACE(nth);
+    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
+    TPayrollLoadResult r;
+    EXPECT_NE(PayrollPresetToPaychecks(kit.Session(), "t", "pq", run, "", r), "OK");
+    cn.ClearFailure();
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(Receipts(run), receipts);
+    EXPECT_EQ(kit.Rows("SELECT [Id],[Quantity] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), lines);
+  }
+}
+
+TEST_F(PayrollChecksTest, ApprovalWaitsForEveryReceiptToCalculate) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  kit.Exec("UPDATE *database*.[payroll_wage_types] SET [Amount_Formula]='SP*(DP' WHERE [Id]='wOVT'");
+  kit.Exec("DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Wage_Type_Id]='wOVT' AND [Employee_Id]<>'e3'");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  const std::string alert = Alert();
+  EXPECT_NE(alert.find("Empleado 0002: Error: Fórmula no válida (Amount_Formula de P019)"), std::string::npos)
+      << alert;
+  EXPECT_EQ(alert.find("0001"), std::string::npos) << alert;
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" + run + "'"),
+            Rows{"0"});
+  // Mended: the whole run calculates and is approved.
+  kit.Exec("UPDATE *database*.[payroll_wage_types] SET [Amount_Formula]='CANT*SP/8*2' WHERE [Id]='wOVT'");
+  Fire("btnToolBarApprove", "click");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" + run + "'"),
+            Rows{"10"});
+  EXPECT_EQ(Receipts(run), (Rows{"1|e2|10", "2|e3|10", "3|e1|10"}));
+  // Frozen: the form's writing buttons are off and a forged click changes nothing.
+  EXPECT_EQ(f.dataset1.FieldByName("Status").AsString(), "10");
+  EXPECT_FALSE(f.btnToolBarPost.Enabled);
+  d.Page();
+  const Rows before = Lines(run);
+  for (const char* b : {"btnLoadPreset", "IWCGJQButton1"}) {
+    EXPECT_FALSE(d.Get<Component>(b).Enabled) << b;
+    EXPECT_NE(d.Fire(b, "click").Status, 200) << b;
+  }
+  Show("tabsPager", f.tabChecksList);
+  for (const char* b : {"add", "delete", "calc"}) EXPECT_NE(d.Fire("gridEmployees", "btn", b).Status, 200) << b;
+  EXPECT_EQ(Lines(run), before);
+}
+
+}  // namespace
+}  // namespace kvr
