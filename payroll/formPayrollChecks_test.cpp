@@ -267,7 +267,6 @@ TEST_F(PayrollChecksTest, ApprovalWaitsForEveryReceiptToCalculate) {
   // Frozen: the form's writing buttons are off and a forged click changes nothing.
   EXPECT_EQ(f.dataset1.FieldByName("Status").AsString(), "10");
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
-  d.Page();
   const Rows before = Lines(run);
   for (const char* b : {"btnLoadPreset", "IWCGJQButton1"}) {
     EXPECT_FALSE(d.Get<Component>(b).Enabled) << b;

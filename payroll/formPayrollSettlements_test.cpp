@@ -128,6 +128,7 @@ TEST_F(PayrollSettlementsTest, ADocumentPastItsEditionNeitherAddsNorCalculates) 
   const std::string doc = f.KVRFormEdit.CurrentId;
   Add("e1");
   kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Status]=10 WHERE [Id]='" + doc + "'");
+  // Read again and the page drawn anew: the stored status.
   Fire("btnToolBarRefresh", "click");
   d.Page();
   Show("tabsPager", f.tabEmployeeList);

@@ -296,6 +296,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // and the pictures; again by a form that changed the toolbar after the
   // base render.
   void ApplyBusinessKit();
+  // The writing buttons (WritingButton, WritingGridButtons) take the save
+  // button's state.
+  void FollowSaveButton();
   virtual void ddwGroupCode01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender);
 

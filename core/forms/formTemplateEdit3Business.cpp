@@ -178,6 +178,13 @@ void TfrmTemplateEdit3::WritingGridButtons(TIWGrid& grid, std::vector<std::strin
   FWritingGridButtons.emplace_back(&grid, std::move(buttons));
 }
 
+void TfrmTemplateEdit3::FollowSaveButton() {
+  for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
+  for (auto& [grid, names] : FWritingGridButtons)
+    for (auto& b : grid->Buttons)
+      if (std::find(names.begin(), names.end(), b.Name) != names.end()) b.Enabled = btnToolBarPost.Enabled;
+}
+
 void TfrmTemplateEdit3::ApplyBusinessKit() {
   if (!WritesAllowed()) {
     // A shared table: shown, never written.
@@ -190,10 +197,7 @@ void TfrmTemplateEdit3::ApplyBusinessKit() {
                                                           &btnToolBarCloneMainRecord, &btnAttachmentsUpload})
       b->Enabled = false;
   }
-  for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
-  for (auto& [grid, names] : FWritingGridButtons)
-    for (auto& b : grid->Buttons)
-      if (std::find(names.begin(), names.end(), b.Name) != names.end()) b.Enabled = btnToolBarPost.Enabled;
+  FollowSaveButton();
   for (auto& [image, field] : FPictures) {
     image->ImageFile = dataset1.Active() ? PictureDataUrl(FieldText(dataset1, field)) : std::string();
     image->Visible = !image->ImageFile.empty();
