@@ -707,16 +707,22 @@ void TfrmPayrollChecksEdit::msgLoadEventsJQShowMessageOptionsConfirm() {
   if (!RunOpen()) return;
   if (!datasetAttachments.Active() || datasetAttachments.IsEmpty()) return;
   datasetAttachments.First();
-  if (!datasetAttachments.FindField("File") || FieldText(datasetAttachments, "File_Name").empty()) return;
+  if (FieldText(datasetAttachments, "File_Name").empty()) return;
   PostLine();
   if (IsEditing(dataset1)) {
     if (const std::string posted = PostOrDrop(); posted != "OK") return App().Notify(NotifyKind::Error, posted);
     AlwaysEditMode();
   }
-  // The workbook from the attachment itself: no file of it is written
-  // anywhere but the reader's own private folder of an .xls.
+  // The list of attachments holds no contents: the first one's file read
+  // by its id. The workbook is taken from it in memory: no file of it is
+  // written anywhere but the reader's own private folder of an .xls.
+  TKVRQuery file(Name());
+  const std::string found =
+      OpenBound(*KVRUserSession, file,
+                "SELECT [File],[File_Type] FROM *database*.[attachments] WHERE [Id]=? AND [Link_Id]=?",
+                {FieldText(datasetAttachments, "Id"), RunId()}, Name() + " Import Events");
   std::string bytes;
-  if (!AttachmentFileBytes(datasetAttachments, bytes))
+  if (!Ok(found) || file.IsEmpty() || !AttachmentFileBytes(file, bytes))
     return App().Notify(NotifyKind::Error, "Error: archivo dañado");
   auto* us = TIWUserSession::Of(App());
   const std::string temp = us ? us->Services().TemporaryDirectory() : std::string();

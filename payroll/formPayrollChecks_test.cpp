@@ -7,6 +7,8 @@
 // once it is mended, and an approved run whose writing buttons are off.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <latch>
 #include <set>
 #include <thread>
@@ -112,6 +114,27 @@ class PayrollChecksTest : public ::testing::Test {
         return;
       }
     ADD_FAILURE() << "no such page of " << tabs;
+  }
+  // An events workbook written by openpyxl, `rowsPy` the rows after the
+  // header, uploaded to the run's attachments.
+  void AttachEvents(TfrmPayrollChecksEdit& f, const std::string& rowsPy) {
+    const std::string path = kit.TempDir() + "eventos.xlsx";
+    std::ofstream(kit.TempDir() + "make.py")
+        << "import sys, openpyxl\nwb = openpyxl.Workbook(); s = wb.active\n"
+           "s.append(['Ln','Empleado','Concepto','Cantidad','Gravado','Exento','Deduccion','Notas','Dias','OW'])\n"
+           "for row in " << rowsPy << ": s.append(row)\nwb.save(sys.argv[1])\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + kit.TempDir() + "make.py' '" + path + "'").c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string upload = kit.TempDir() + "upload";
+    std::ofstream(upload, std::ios::binary) << bytes;
+    Show("tabsPager", f.tabAttachments);
+    const auto a = d.Upload("btnAttachmentsUpload", {UploadedFile{"eventos.xlsx", upload, bytes.size()}});
+    ASSERT_EQ(a.Status, 200) << a.Error;
+    ASSERT_EQ(kit.Rows("SELECT [File_Name] FROM *database*.[attachments] WHERE [Link_Id]='" + f.KVRFormEdit.CurrentId +
+                       "'"),
+              Rows{"eventos.xlsx"});
+    for (const auto& n : a.Notifications) ADD_FAILURE() << n.Text;
   }
   std::string Alert() {
     const std::string text = d.App().Dialog() ? d.App().Dialog()->Text : std::string();
@@ -275,6 +298,39 @@ TEST_F(PayrollChecksTest, ApprovalWaitsForEveryReceiptToCalculate) {
   Show("tabsPager", f.tabChecksList);
   for (const char* b : {"add", "delete", "calc"}) EXPECT_NE(d.Fire("gridEmployees", "btn", b).Status, 200) << b;
   EXPECT_EQ(Lines(run), before);
+}
+
+TEST_F(PayrollChecksTest, EventsFromTheAttachedWorkbookMergeAndNameWhatMatchesNothing) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  // Employee 0001 (e2): 4 overtime hours on his line, a deduction on a new
+  // one; an unknown employee number is stored, merged nowhere and named.
+  AttachEvents(f, "[[1, '0001', 'P019', 4, 0, 0, 0, 'horas', 2, 0],"
+                  " [2, '0001', 'D001', 0, 0, 0, 150.375, None, 0, 0],"
+                  " [3, '9999', 'P001', 1, 0, 0, 0, None, 0, 0]]");
+  Show("tabsPager", f.tabPayroll);
+  Fire("IWCGJQButton1", "click");
+  const auto a = d.Confirm(true);
+  ASSERT_EQ(a.Status, 200);
+  std::string notice;
+  for (const auto& n : a.Notifications) notice += n.Text;
+  EXPECT_NE(notice.find("Carga de nómina de eventos terminada"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("renglón 4 (empleado 9999, concepto P001)"), std::string::npos) << notice;
+  EXPECT_EQ(kit.Rows("SELECT [Ln],[Status] FROM *database*.[payroll_paychecks_events] WHERE [Paycheck_Id]='" + run +
+                     "' ORDER BY [Ln]"),
+            (Rows{"1|0", "2|0", "3|9"}));
+  // No receipt for the unknown employee; e2's overtime line set, the new line after the highest.
+  EXPECT_EQ(Receipts(run), (Rows{"1|e2|0", "2|e3|0", "3|e1|0"}));
+  EXPECT_EQ(kit.Rows("SELECT [Quantity],[Overtime_Days],[Quantity_Overwrite] FROM *database*.[payroll_paychecks_detail] "
+                     "WHERE [Paycheck_Id]='" + run + "' AND [Employee_Id]='e2' AND [Wage_Type_Id]='wOVT'").size(),
+            1u);
+  EXPECT_EQ(kit.Rows("SELECT [Line],[Deduction_Overwrite] FROM *database*.[payroll_paychecks_detail] WHERE "
+                     "[Paycheck_Id]='" + run + "' AND [Employee_Id]='e2' AND [Wage_Type_Id]='wIMS'"),
+            Rows{"4|1"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_paychecks_detail] WHERE [Paycheck_Id]='" + run +
+                     "' AND [Employee_Id]='e2' AND [Wage_Type_Id]='wOVT' AND [Quantity]=4 AND [Overtime_Days]=2 AND "
+                     "[Quantity_Overwrite]=1"),
+            Rows{"1"});
 }
 
 }  // namespace
