@@ -13,6 +13,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "payroll/KVRPayrollForms.h"
 #include "payroll/PayrollTestFixture.h"
+#include "payroll/formPayrollCatalogues.h"
 
 namespace kvr {
 namespace {
@@ -63,6 +64,37 @@ TEST(PayrollLists, EveryListStartsAndOpensANewRecord) {
     EXPECT_EQ(kit.Data(d.App()).FatalError, "");
     EXPECT_NE(dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm()), nullptr);
   }
+}
+
+// A contract type's SAT key: a drop-down over the global table that asks
+// for one character first and then searches code and description; the
+// chosen code is stored.
+TEST(PayrollLists, ASATKeyIsChosenFromTheGlobalTable) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  kit.Exec("INSERT INTO *globaldatabase*.[sat_tipocontrato] ([Id],[c_TipoContrato],[Descripcion]) VALUES "
+           "('01','01','Contrato de trabajo por tiempo indeterminado'),('02','02','Contrato de trabajo para obra "
+           "determinada'),('99','99','Otro contrato')");
+  for (const char* f : {"frmPayrollContractTypesQuery", "frmPayrollContractTypesEdit"}) kit.Letters(f, "AEIDRX");
+  HeadlessDriver d(kit);
+  kit.OpenList<TfrmPayrollContractTypesQuery>(d);
+  ASSERT_EQ(d.Fire("gridDataQuery", "btn", "add").Status, 200);
+  ASSERT_NE(dynamic_cast<TfrmTemplateEdit3*>(d.ActiveForm()), nullptr) << kit.Data(d.App()).FatalError;
+  auto& drop = d.Get<TIWComboBox>("ddwSAT_TipoContrato_Id");
+  EXPECT_EQ(drop.MinimumInputLength, 1u);
+  EXPECT_EQ(drop.MissingTermCharacters(), 1u);
+  EXPECT_NE(d.Page().find("Escriba 1 caracteres extra"), std::string::npos);
+  d.Set("ddwSAT_TipoContrato_Id.$term", "obra");
+  ASSERT_EQ(d.Fire("ddwSAT_TipoContrato_Id", "search").Status, 200);
+  std::vector<std::string> offered;
+  for (const auto& i : drop.Items)
+    if (!i.Value.empty()) offered.push_back(i.Value + " " + i.Text);
+  EXPECT_EQ(offered, (std::vector<std::string>{"02 02 | Contrato de trabajo para obra determinada"}));
+  d.Set("ediDescription", "Por obra");
+  d.Set("ddwSAT_TipoContrato_Id", "02");
+  ASSERT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  EXPECT_EQ(kit.Rows("SELECT [Description],[SAT_TipoContrato_Id] FROM *database*.[payroll_contract_types]"),
+            (std::vector<std::string>{"Por obra|02"}));
 }
 
 }  // namespace
