@@ -138,5 +138,34 @@ TEST_F(PayrollSettlementsTest, ADocumentPastItsEditionNeitherAddsNorCalculates) 
   EXPECT_EQ(kit.Rows("SELECT [Bonus] FROM *database*.[payroll_settlements_detail]"), Rows{""});
 }
 
+// Seniority as the line shows and stores it: the years of 365.25 days and
+// the days of the current year counted with the settlement's own.
+TEST_F(PayrollSettlementsTest, SeniorityInYearsOf365AndAQuarterDays) {
+  const struct {
+    const char *employee, *start, *settled, *years, *days;
+  } cases[] = {{"e3", "2018-06-01 00:00:00", "2019-06-01", "0", "366"},
+               {"e4", "2010-03-15 00:00:00", "2020-03-20", "10", "6"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.employee);
+    rows.Employee(c.employee, std::string("00") + c.employee, {{"Payroll_Date_Start", c.start}});
+    auto& f = New();
+    const std::string doc = f.KVRFormEdit.CurrentId;
+    kit.Exec(std::string("UPDATE *database*.[payroll_settlements_master] SET [Date_Settlement]='") + c.settled +
+             "' WHERE [Id]='" + doc + "'");
+    Fire("btnToolBarRefresh", "click");
+    Add(c.employee);
+    Show("tabsPager", f.tabEmployeeList);
+    Fire("gridEmployees", "select", kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE "
+                                             "[Payroll_Settlement_Id]='" + doc + "'").at(0));
+    Fire("gridEmployees", "btn", "edit");
+    EXPECT_EQ(f.ediYears_Old.Text, c.years);
+    EXPECT_EQ(f.ediDays_Old.Text, c.days);
+    EXPECT_EQ(kit.Rows("SELECT [Years_Old],[Days_Old] FROM *database*.[payroll_settlements_detail] WHERE "
+                       "[Payroll_Settlement_Id]='" + doc + "'"),
+              Rows{std::string(c.years) + "|" + c.days});
+    Fire("btnToolBarBack", "click");
+  }
+}
+
 }  // namespace
 }  // namespace kvr
