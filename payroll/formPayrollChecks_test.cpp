@@ -333,5 +333,62 @@ TEST_F(PayrollChecksTest, EventsFromTheAttachedWorkbookMergeAndNameWhatMatchesNo
             Rows{"1"});
 }
 
+// The merge of a run's events into receipts and lines, table by table.
+TEST_F(PayrollChecksTest, EventsMergeIntoReceiptsAndLines) {
+  rows.Run("r1", 1);
+  rows.Receipt("p1", "r1", "e1", 7);
+  rows.Line("l1", "r1", "e1", 5, "wOVT", {{"Quantity", 3.0}, {"Overtime_Days", 1}, {"Income", 10.0}});
+  int n = 0;
+  auto event = [&](const char* employee, const char* wage, double quantity, double income, double exempt,
+                   double deduction, int status = 0) {
+    ++n;
+    rows.Insert("payroll_paychecks_events", {{"Id", "ev" + std::to_string(n)},
+                                             {"Company", "c1"},
+                                             {"Paycheck_Id", "r1"},
+                                             {"Ln", n},
+                                             {"Employee_Id", employee},
+                                             {"Wage_Type_Id", wage},
+                                             {"Quantity", quantity},
+                                             {"Income", income},
+                                             {"Income_Exempt", exempt},
+                                             {"Deduction", deduction},
+                                             {"Overtime_Days", 2},
+                                             {"Status", status}});
+  };
+  event("e1", "wOVT", 0, 0, 0.125, 0);      // only an exempt income: both incomes and the flag; quantity kept
+  event("e2", "wSAL", 1, 0.375, 0, 0);      // a new receipt and a new line
+  event("e2", "wIMS", 0, 0, 0, 12.5);       // a new line after it
+  event("", "wSAL", 1, 1, 0, 0, 9);         // matched nothing: left out and named
+  TPayrollLoadResult r;
+  ASSERT_EQ(PayrollEventsToPaychecks(kit.Session(), "t", "r1", r), "OK");
+  EXPECT_TRUE(r.Loaded);
+  EXPECT_EQ(r.Skipped.size(), 1u);
+  EXPECT_EQ(Receipts("r1"), (Rows{"7|e1|0", "8|e2|0"}));
+  EXPECT_EQ(kit.Rows("SELECT [Employee_Id],[Line],[Wage_Type_Id],[Overtime_Days],[Quantity_Overwrite],"
+                     "[Income_Overwrite],[Deduction_Overwrite] FROM *database*.[payroll_paychecks_detail] ORDER BY "
+                     "[Employee_Id],[Line]"),
+            (Rows{"e1|5|wOVT|1||1|", "e2|6|wSAL|2|1|1|1", "e2|7|wIMS|2|1|1|1"}));
+  // The quantity kept where the event brought none.
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_paychecks_detail] WHERE ([Id]='l1' AND [Quantity]=3) OR "
+                     "([Wage_Type_Id]='wSAL' AND [Quantity]=1) OR ([Wage_Type_Id]='wIMS' AND [Quantity]=0)"),
+            Rows{"3"});
+  // Cents, halves to even.
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_paychecks_detail] WHERE ([Id]='l1' AND [Income]=0 AND "
+                     "[Income_Exempt]=0.12) OR ([Wage_Type_Id]='wSAL' AND [Income]=0.38) OR ([Wage_Type_Id]='wIMS' "
+                     "AND [Deduction]=12.5)"),
+            Rows{"3"});
+  // A failure halfway: nothing of a second merge stays.
+  kit.Exec("DELETE FROM *database*.[payroll_paychecks_employee] WHERE [Employee_Id]='e2'");
+  kit.Exec("DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]='e2'");
+  const Rows before = kit.Rows("SELECT [Id],[Income_Exempt] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]");
+  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
+  cn.FailStatement({3, kKVRWriteStatements, "simulated failure"});
+  TPayrollLoadResult broken;
+  EXPECT_NE(PayrollEventsToPaychecks(kit.Session(), "t", "r1", broken), "OK");
+  cn.ClearFailure();
+  EXPECT_EQ(Receipts("r1"), (Rows{"7|e1|0"}));
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Income_Exempt] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), before);
+}
+
 }  // namespace
 }  // namespace kvr
