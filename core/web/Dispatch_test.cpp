@@ -300,8 +300,8 @@ TEST_F(Dispatch, GridSortsByAnOrderedListOfColumns) {
 }
 
 // A grid takes only what its page offers now: a button that needs a row
-// until a row of the shown page is chosen, a double click only with a
-// handler, and each drawn live exactly when it is taken.
+// until a row of the shown page is chosen, none switched off, a double
+// click only with a handler, and each drawn live exactly when it is taken.
 TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
   auto& g = Demo().gridItems;
   int opened = 0;
@@ -325,6 +325,8 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
        false},
       {"double click with a handler", [&] { g.OnDblClickRow = [&] { ++opened; }; }, "dblclick",
        "id31", true, true},
+      {"the button switched off", [&] { g.Buttons.back().Enabled = false; }, "btn", "edit", false, false},
+      {"switched on again", [&] { g.Buttons.back().Enabled = true; }, "btn", "edit", true, true},
   };
   for (const auto& st : steps) {
     st.before();
@@ -341,7 +343,7 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
     const std::string tag = page.substr(at, page.find('>', at) - at);
     EXPECT_EQ(tag.find("disabled") == std::string::npos, st.edit_live) << st.what;
   }
-  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(opened, 3);
   EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
 }
 
