@@ -1,4 +1,7 @@
-// The payroll engine's run calculation over 1000 employees of 12 wage lines
+// Loading a preset of 1000 employees and 12 wage types into a run and
+// calculating the run, against the same deletions and inserts by prepared
+// statements on raw sqlite3 followed by the raw calculation below. The
+// payroll engine's run calculation over 1000 employees of 12 wage lines
 // each (the program's session on SQLite: six reads, twelve line writes and
 // the receipt's write per employee, each employee in a transaction of its
 // own), against the same reads and writes by prepared statements on the
@@ -20,6 +23,7 @@
 #include "core/foundation/EditExp.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormula.h"
+#include "payroll/KVRPayrollRunLoads.h"
 #include "payroll/processPayroll.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -258,6 +262,152 @@ void BM_CalcPayrollEmployee1000x12(benchmark::State& state) {
   sqlite3_close(raw);
 }
 BENCHMARK(BM_CalcPayrollEmployee1000x12)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The preset of the run's employees and wage types.
+bool PreparePreset(TKVRUserSession& s) {
+  bool ok = Exec(s, "INSERT INTO *database*.[payroll_presets] ([Id],[Company],[Code],[Description],[Type]) VALUES "
+                    "('pre1','c1','QNA','Quincenal',0)");
+  TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+  for (int e = 0; ok && e < kEmployees; ++e)
+    ok = Exec(s,
+              "INSERT INTO *database*.[payroll_preset_employees] ([Id],[Company],[Preset_Id],[Employee_Id]) VALUES "
+              "(?,?,?,?)",
+              {"pe" + std::to_string(e), "c1", "pre1", "e" + std::to_string(e)});
+  for (int l = 0; ok && l < kLines; ++l)
+    ok = Exec(s,
+              "INSERT INTO *database*.[payroll_preset_wages] ([Id],[Company],[Preset_Id],[Wage_Type_Id],[Ln]) VALUES "
+              "(?,?,?,?,?)",
+              {"pw" + std::to_string(l), "c1", "pre1", "wt" + std::to_string(l), l + 1});
+  if (ok) tx.Commit();
+  return ok;
+}
+
+// The preset load's statements by prepared statements: the preset's
+// reads, the run's receipts and lines deleted and made again, one
+// transaction.
+class RawPresetLoad {
+ public:
+  RawPresetLoad(sqlite3* db, const std::string& alias) : FDb(db) {
+    const std::string a = "\"" + alias + "\".";
+    FPreset = Prep("SELECT * FROM " + a + "payroll_presets WHERE Id=?");
+    FWages = Prep("SELECT Wage_Type_Id, Ln FROM " + a + "payroll_preset_wages WHERE Preset_Id=? ORDER BY Ln");
+    FEmployees = Prep("SELECT P.Employee_Id FROM " + a + "payroll_preset_employees P LEFT JOIN " + a +
+                      "contacts_legal_entities C ON C.Id=P.Employee_Id WHERE P.Preset_Id=? ORDER BY "
+                      "C.Payroll_Employee, C.Last_Name, C.Maternal_Last_Name, C.First_Names");
+    FDelReceipts = Prep("DELETE FROM " + a + "payroll_paychecks_employee WHERE Paycheck_Id=?");
+    FDelLines = Prep("DELETE FROM " + a + "payroll_paychecks_detail WHERE Paycheck_Id=?");
+    FReceipt = Prep("INSERT INTO " + a +
+                    "payroll_paychecks_employee (Id,Company,Paycheck_Id,Employee_Id,Paycheck_Number,Status) "
+                    "VALUES (?,?,?,?,?,0)");
+    FLine = Prep("INSERT INTO " + a +
+                 "payroll_paychecks_detail (Id,Company,Paycheck_Id,Employee_Id,Wage_Type_Id,Line,Quantity,Income,"
+                 "Deduction,Income_Overwrite,Deduction_Overwrite) VALUES (?,?,?,?,?,?,0,0,0,0,0)");
+  }
+  ~RawPresetLoad() {
+    for (sqlite3_stmt* s : {FPreset, FWages, FEmployees, FDelReceipts, FDelLines, FReceipt, FLine})
+      sqlite3_finalize(s);
+  }
+  bool Ok() const { return FOk; }
+  void operator()(const std::string& preset, const std::string& run) {
+    sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    Step(FPreset, {preset});
+    std::vector<std::pair<std::string, std::string>> wages;
+    Text(FWages, preset);
+    while (sqlite3_step(FWages) == SQLITE_ROW) wages.emplace_back(Col(FWages, 0), Col(FWages, 1));
+    sqlite3_reset(FWages);
+    std::vector<std::string> employees;
+    Text(FEmployees, preset);
+    while (sqlite3_step(FEmployees) == SQLITE_ROW) employees.push_back(Col(FEmployees, 0));
+    sqlite3_reset(FEmployees);
+    Step(FDelReceipts, {run});
+    Step(FDelLines, {run});
+    int number = 0;
+    for (const auto& e : employees) {
+      ++number;
+      Step(FReceipt, {"r" + std::to_string(++FId), "c1", run, e, std::to_string(number)});
+      for (const auto& [wage, ln] : wages) Step(FLine, {"l" + std::to_string(++FId), "c1", run, e, wage, ln});
+    }
+    sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3_stmt* Prep(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(FDb, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(FDb), sql.c_str());
+      FOk = false;
+    }
+    return s;
+  }
+  static void Text(sqlite3_stmt* s, const std::string& v) {
+    sqlite3_bind_text(s, 1, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
+  void Step(sqlite3_stmt* s, const std::vector<std::string>& values) {
+    for (size_t k = 0; k < values.size(); ++k)
+      sqlite3_bind_text(s, static_cast<int>(k) + 1, values[k].c_str(), static_cast<int>(values[k].size()),
+                        SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) FOk = false;
+    sqlite3_reset(s);
+  }
+  static std::string Col(sqlite3_stmt* s, int c) {
+    const unsigned char* p = sqlite3_column_text(s, c);
+    return p ? reinterpret_cast<const char*>(p) : "";
+  }
+  sqlite3* FDb;
+  bool FOk = true;
+  long FId = 0;
+  sqlite3_stmt *FPreset = nullptr, *FWages = nullptr, *FEmployees = nullptr, *FDelReceipts = nullptr,
+               *FDelLines = nullptr, *FReceipt = nullptr, *FLine = nullptr;
+};
+
+void BM_PresetLoadAndCalc1000x12(benchmark::State& state) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) {
+    state.SkipWithError(kit.Why().c_str());
+    return;
+  }
+  TKVRUserSession& s = kit.Session();
+  if (!Prepare(s) || !PreparePreset(s)) {
+    state.SkipWithError("the run or the preset was not stored");
+    return;
+  }
+  const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3_busy_timeout(raw, 15000);
+  RawPresetLoad rawLoad(raw, kit.EntityDatabase());
+  RawRun rawRun(raw, kit.EntityDatabase());
+  if (!rawLoad.Ok() || !rawRun.Ok()) {
+    state.SkipWithError("the raw statements did not prepare");
+    sqlite3_close(raw);
+    return;
+  }
+  TProcessPayroll engine;
+  engine.KVRUserSession = &s;
+  double engineTime = 0, rawTime = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    TPayrollLoadResult r;
+    failed = failed || PayrollPresetToPaychecks(s, "bench", "pre1", "run1", "", r) != "OK" || !r.Loaded;
+    failed = failed || engine.Calc_Payroll_Employee("run1") != "OK" || !engine.FailedEmployees().empty();
+    auto t1 = Clock::now();
+    rawLoad("pre1", "run1");
+    benchmark::DoNotOptimize(rawRun("run1"));
+    auto t2 = Clock::now();
+    engineTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  if (failed || !rawLoad.Ok() || !rawRun.Ok()) state.SkipWithError("a load or a calculation failed");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineTime / n;
+  state.counters["raw_sqlite3_ms"] = rawTime / n;
+  state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
+  sqlite3_close(raw);
+}
+BENCHMARK(BM_PresetLoadAndCalc1000x12)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Formulas with their variables, and the same texts with the values written
 // in, as the evaluator takes them.

@@ -21,6 +21,9 @@ using Rows = std::vector<std::string>;
 
 const char* const kSchemaFile = "11_payroll/0002_payroll_engine.sql";
 const char* const kDemoFile = "entity demo/11_payroll/0001_payroll.sql";
+// The runs, presets, settlements and benefit tables, and their demo rows.
+const char* const kRunsFile = "11_payroll/0003_payroll_runs.sql";
+const char* const kRunsDemoFile = "entity demo/11_payroll/0002_payroll_runs.sql";
 
 class PayrollSchemaTest : public testing::DBTest {
  protected:
@@ -114,14 +117,18 @@ TEST_F(PayrollSchemaTest, ADatabaseMadeBeforeGetsTheNewFileAtItsNextStart) {
   testing::TempDir before;
   fs::copy(DefaultSchemaDirectory(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/" + kSchemaFile);
+  fs::remove(before.Dir() + "db/entity/" + std::string(kRunsFile));
+  fs::remove_all(before.Dir() + "db/global/11_payroll");
   fs::remove_all(before.Dir() + "db/demo/entity/11_payroll");
+  fs::remove_all(before.Dir() + "db/demo/global/11_payroll");
   const auto first = Build(before.Dir() + "db");
   EXPECT_EQ(std::count(first.begin(), first.end(), "11_payroll/0001_payroll.sql"), 1);
   LoadDemoData(db_, global_, entity_, before.Dir() + "db");
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[departments]"), Rows{"0"}) << "the first file's tables";
 
-  EXPECT_EQ(Build(DefaultSchemaDirectory()), Rows{kSchemaFile});
-  EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()), Rows{kDemoFile});
+  EXPECT_EQ(Build(DefaultSchemaDirectory()), (Rows{kSchemaFile, kRunsFile}));
+  EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
+            (Rows{"global demo/11_payroll/0001_payroll.sql", kDemoFile, kRunsDemoFile}));
   EXPECT_TRUE(Build(DefaultSchemaDirectory()).empty());
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();

@@ -12,8 +12,11 @@
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormula.h"
 #include "payroll/KVRPayrollTariffs.h"
+#include "payroll/KVRPayrollValues.h"
 
 namespace kvr {
+
+using namespace payroll;
 
 namespace {
 
@@ -21,158 +24,21 @@ const char* const kTag = "processPayroll";
 const char* const kSubsidyExcess = "SUBSExceso";
 const char* const kISRExcess = "ISRExceso";
 
-// A failure of the calculation: its text goes to the employee's error.
-class EKVRPayrollError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 // A formula that is no formula: its text is the whole error.
 class EKVRPayrollFormulaError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-const TKVRValue& ValueOf(const TDataSet& ds, const char* name) {
-  static const TKVRValue kNull;
-  const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(name) : nullptr;
-  return f ? f->Value() : kNull;
-}
-
-std::string Text(const TDataSet& ds, const char* name) { return ValueOf(ds, name).AsString(); }
-
-// A stored amount: exact from the database's decimal text, the nearest
-// ten-thousandth of a double; null as 0.
-TKVRMoney4 Amount(const TDataSet& ds, const char* name) {
-  const TKVRValue& v = ValueOf(ds, name);
-  switch (v.kind) {
-    case TKVRValue::Kind::Null:
-      return {};
-    case TKVRValue::Kind::Integer:
-      return TKVRMoney4::FromInteger(v.i);
-    case TKVRValue::Kind::Float:
-      return TKVRMoney4::FromDouble(v.f);
-    case TKVRValue::Kind::Text: {
-      TKVRMoney4 m;
-      if (TKVRMoney4::TryParse(v.s, m)) return m;
-      double d = 0;
-      auto r = std::from_chars(v.s.data(), v.s.data() + v.s.size(), d);
-      if (r.ec == std::errc()) return TKVRMoney4::FromDouble(d);
-      if (v.s.find_first_not_of(' ') == std::string::npos) return {};
-      throw EKVRPayrollError(std::string("importe no válido en ") + name + ": " + v.s);
-    }
-  }
-  return {};
-}
-
-double Number(const TDataSet& ds, const char* name) {
-  const TKVRValue& v = ValueOf(ds, name);
-  switch (v.kind) {
-    case TKVRValue::Kind::Null:
-      return 0;
-    case TKVRValue::Kind::Integer:
-      return static_cast<double>(v.i);
-    case TKVRValue::Kind::Float:
-      return v.f;
-    case TKVRValue::Kind::Text: {
-      double d = 0;
-      auto r = std::from_chars(v.s.data(), v.s.data() + v.s.size(), d);
-      return r.ec == std::errc() ? d : 0;
-    }
-  }
-  return 0;
-}
-
-// A whole number: rounded, halves to even; null as 0.
-std::int64_t Integer(const TDataSet& ds, const char* name) {
-  const TKVRValue& v = ValueOf(ds, name);
-  if (v.kind == TKVRValue::Kind::Integer) return v.i;
-  return static_cast<std::int64_t>(std::nearbyint(Number(ds, name)));
-}
-
-// A stored date: "yyyy-mm-dd" with an optional time, as both databases
-// give it back.
-struct TDay {
-  bool Valid = false;
-  TKVRDateTime At;
-  double Ole() const { return Valid ? At.ToOleDate() : 0; }
-  double Whole() const { return std::floor(Ole()); }
-  int YMD() const { return Valid ? At.Year * 10000 + At.Month * 100 + At.Day : 0; }
-};
-
-TDay DayOf(const TDataSet& ds, const char* name) {
-  TDay d;
-  const TKVRValue& v = ValueOf(ds, name);
-  if (v.kind == TKVRValue::Kind::Float) {
-    d.At = TKVRDateTime::FromOleDate(v.f);
-    d.Valid = true;
-    return d;
-  }
-  const std::string s = v.AsString();
-  int y = 0, mo = 0, da = 0, h = 0, mi = 0, se = 0;
-  const int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%*1[ T]%2d:%2d:%2d", &y, &mo, &da, &h, &mi, &se);
-  if (n < 3) return d;
-  d.At.Year = y;
-  d.At.Month = mo;
-  d.At.Day = da;
-  if (n >= 6) {
-    d.At.Hour = h;
-    d.At.Minute = mi;
-    d.At.Second = se;
-  }
-  d.Valid = d.At.IsValid();
-  return d;
-}
-
-std::string Two(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-std::string FormatD(const TDay& d) {
-  return d.Valid ? std::to_string(d.At.Year) + "-" + Two(d.At.Month) + "-" + Two(d.At.Day)
-                 : std::string();
-}
-std::string FormatDMY(const TDay& d) {
-  return d.Valid ? Two(d.At.Day) + "/" + Two(d.At.Month) + "/" + std::to_string(d.At.Year)
-                 : std::string();
-}
 std::string G(TKVRMoney4 m) { return FloatToStrGeneral(m.ToDouble()); }
 std::string G(double v) { return FloatToStrGeneral(v); }
 std::string F2(TKVRMoney4 m) { return m.ToString(2); }
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 std::string Without(const std::string& s, const std::string& chars) {
   std::string out;
   for (char c : s)
     if (chars.find(c) == std::string::npos) out += c;
   return out;
-}
-
-// The first `n` characters of a UTF-8 text.
-std::string FirstChars(const std::string& s, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == n) return s.substr(0, i);
-      ++chars;
-    }
-  }
-  return s;
-}
-
-std::string ClassNameOf(const std::exception& e) {
-  if (auto* db = dynamic_cast<const EKVRDBError*>(&e)) return db->ClassName;
-  if (dynamic_cast<const EKVRPayrollError*>(&e)) return "EKVRPayrollError";
-  if (dynamic_cast<const std::overflow_error*>(&e)) return "EOverflow";
-  return "Exception";
 }
 
 }  // namespace

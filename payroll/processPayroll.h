@@ -2,7 +2,9 @@
 // a batch runner) makes, hands the session, asks for one operation and
 // frees. Here: the calculation of one employee in a run (his wage lines
 // through the wage types' formulas and the tariffs, the receipt's totals
-// and its CFDI source text, all in one transaction) and of a whole run.
+// and its CFDI source text, all in one transaction) and of a whole run;
+// a run's events read from a workbook; seniority, the integrated daily
+// wage of one employee or of a company's, and a settlement line.
 //
 //   TProcessPayroll engine;
 //   engine.KVRUserSession = &session;
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
 
 namespace kvr {
@@ -23,6 +26,17 @@ class TKVRUserSession;
 class TKVRQuery;
 class TPayrollFormula;
 class TKVRSQLParams;
+namespace report {
+struct Workbook;
+}
+
+// A row of an events workbook that named an employee number or a wage-type
+// code nobody has: stored with Status 9, merged into nothing.
+struct TPayrollEventUnmatched {
+  int SheetRow = 0;  // as the sheet numbers it (2 is the first data row)
+  std::string EmployeeNumber;
+  std::string WageCode;
+};
 
 struct TPayrollEmployeeFailure {
   std::string EmployeeId;
@@ -56,6 +70,46 @@ class TProcessPayroll {
   // The status text of the last statement, or the error of the last
   // failed employee.
   const std::string& Answer() const { return answer; }
+
+  // ---- events of a run from a workbook (the first sheet, data from row 2,
+  // up to the first row without an employee number): each row an event of
+  // the run with its employee and wage type found by number and code in
+  // CompanyId, Status 9 when either is not found. The workbook is read
+  // whole first, within the reader's limits; then the run's old events are
+  // replaced in one transaction, so a workbook that cannot be read, or a
+  // failed write, leaves them as they were. "OK" or the error.
+  std::string FillEventsFromFile(const std::string& FileName, const std::string& PayrollId,
+                                 const std::string& CompanyId);
+  // The same for the bytes of an uploaded workbook (xlsx read in memory, a
+  // legacy .xls through a private folder under TempDir, removed at once).
+  std::string FillEventsFromWorkbook(const std::string& Bytes, const std::string& TempDir,
+                                     const std::string& PayrollId, const std::string& CompanyId);
+  // The rows of the last import, and those of them left at Status 9.
+  int EventsImported() const { return FEventsImported; }
+  const std::vector<TPayrollEventUnmatched>& EventsUnmatched() const { return FEventsUnmatched; }
+
+  // ---- seniority and the integrated daily wage
+  // Completed years of 365.25 days between the two dates (in either order;
+  // a default date is the day 0), at least 1.
+  static int Calc_Year_Old(const TKVRDateTime& Start_Date, const TKVRDateTime& Finish_Date);
+  // One employee as of Finish_Date: his daily wage times the factor of his
+  // benefit table's line for his years, to four decimals, stored with a
+  // history row of the wages in force before it, both in one transaction.
+  // Nothing without exactly one employee, a benefit table or a line for his
+  // years. The empty text; a failed write raises and changes nothing.
+  std::string Calc_SDI(const std::string& Contact_Id, const TKVRDateTime& Finish_Date);
+  // Every employee of the company of a process row, as of the date its
+  // Parameters_1 holds (eight digits, year, month, day). "OK"; a missing
+  // row or another date raises before any employee is touched, a failure
+  // of one employee raises and keeps those done before.
+  std::string Execute_Bulk_Employee_SDI(const std::string& Process_Id);
+
+  // ---- settlements
+  // The computed amounts of one settlement line from its employee's wages,
+  // seniority and benefit table, every product and quotient to four
+  // decimals; the severance parts only for a header of Type 1. "OK", or
+  // the error (a line or header at Status 10 or more is not calculated).
+  std::string Execute_Settlement(const std::string& SettlementDetailId);
 
  private:
   class TLineValues;
@@ -121,6 +175,10 @@ class TProcessPayroll {
   std::vector<TWageType> FWageTypes;
   std::unique_ptr<TPayslipText> FText;
   std::vector<TPayrollEmployeeFailure> FFailed;
+  int FEventsImported = 0;
+  std::vector<TPayrollEventUnmatched> FEventsUnmatched;
+  std::string FillEvents(const report::Workbook& Book, const std::string& PayrollId,
+                         const std::string& CompanyId);
   // Formulas parsed once per text for the engine's life.
   std::map<std::string, std::unique_ptr<TPayrollFormula>> FFormulas;
 };

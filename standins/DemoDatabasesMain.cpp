@@ -2,7 +2,8 @@
 //                    [--merge-global-config <ini file>]:
 // creates the global database of db.ini and the demo tenant's database when
 // they are missing, applies the schema files they lack and the demo data
-// files they lack, each file once, and the demo company's reports. Safe to run on every start: what
+// files they lack, each file once, the demo company's reports and what the
+// payroll engine computes over its demo rows (once). Safe to run on every start: what
 // is recorded is not run again, and a run folder made before a subsystem's schema or demo file gets
 // that file at its next start.
 // --merge-global-config writes the keys of an INI file into the global
@@ -18,10 +19,15 @@
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/data/KVR.Schema.h"
 #include "standins/KVRDemoCfdi.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "payroll/KVRPayrollDemo.h"
 
 namespace {
-// The company of the demo data (db/demo/entity/01_core).
+// The company and tenant of the demo data (db/demo/entity/01_core).
 const char* const kDemoCompany = "cmp0000001";
+const char* const kDemoEntity = "ent0000001";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +75,19 @@ int main(int argc, char** argv) {
     // The demo company's received CFDI, stamped now with test keys, once.
     for (const auto& id : kvr::SeedDemoSupplierCfdi(db, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo supplier CFDI written: " << id << "\n";
+    // What the payroll engine computes over the demo rows, once: the
+    // demo company's session of its own.
+    {
+      kvr::TKVRServerController ids;
+      kvr::TKVRUserSession session;
+      session.KVRServerController = &ids;
+      session.KVRDatabase().DBConnectionProperties.LoadINIFileParams(dbIni);
+      session.SetGlobalDatabase(global);
+      session.KVRDatabase().DBConnect();
+      session.LoginEntity(entity, kDemoCompany, "Empresa Demo SA de CV", kDemoEntity);
+      for (const auto& line : kvr::SeedDemoPayroll(session, kvr::TKVRDateTime::Now()))
+        std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
+    }
     if (!mergeGlobal.empty()) {
       if (!std::filesystem::exists(mergeGlobal))
         throw std::runtime_error("file not found: " + mergeGlobal);

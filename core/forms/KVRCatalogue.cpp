@@ -119,12 +119,24 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
   if (d.Code) {
     Checked(d.Code->Field, "campo");
     dsCodes.SetDataSet(&datasetCodes);
+    Checked(d.Code->KeyField, "campo");
     auto& item = KVRFormEdit.ExtraDatasets.Add();
     item.Datasource = &dsCodes;
     item.SQL.SetText(d.Code->SQL);
     item.Filter.SetText(d.Code->Filter);
-    BindDropDown(grpCatalogue, ControlName("ddw", d.Code->Field), d.Code->Field, d.Code->Caption, dsCodes,
-                 d.Code->KeyField, d.Code->ListField);
+    // The first list: every row, or only the record's own.
+    item.MasterDatasource = &ds1;
+    item.MasterDataField = d.Code->Field;
+    std::string first = d.Code->Filter;
+    for (size_t at; (at = first.find("*keywords*")) != std::string::npos;) first.erase(at, 10);
+    item.FilterCurRec.SetText(d.Code->MinimumInputLength == 0 ? first
+                                                              : "[" + d.Code->KeyField + "]='*masterdataid*'");
+    Component* parent = &grpCatalogue;
+    if (!d.Code->Group.empty()) parent = &AddGroup(tabCatalogue, "grpCatalogueCode", d.Code->Group);
+    auto& drop = BindDropDown(*parent, ControlName("ddw", d.Code->Field), d.Code->Field, d.Code->Caption, dsCodes,
+                              d.Code->KeyField, d.Code->ListField);
+    drop.MinimumInputLength = d.Code->MinimumInputLength;
+    drop.SearchDelayMs = d.Code->SearchDelayMs;
   }
 }
 

@@ -70,6 +70,15 @@ struct TKVRCatalogueCodeList {
   std::string Filter;   // its condition; "*keywords*" is the typed term
   std::string KeyField = "Id";
   std::string ListField = "Description";
+  // The group box of its own the drop-down stands in, by its caption;
+  // empty: the catalogue's group.
+  std::string Group;
+  // Characters to type before the list is searched: 0 lists every row at
+  // once; more opens the list with the record's own row only, so that its
+  // stored key shows as its text.
+  size_t MinimumInputLength = 0;
+  // The quiet time after typing before the term is searched.
+  int SearchDelayMs = 400;
 };
 
 struct TKVRCatalogueDescriptor {

@@ -210,6 +210,8 @@ void TIWCGDropDownDataLink::SetDataField(TDataSource& source, const std::string&
 }
 
 void TIWCGDropDownDataLink::Search(const std::string& term) {
+  // A term shorter than the drop-down asks for searches nothing yet.
+  if (MissingTermCharacters() > 0) return;
   std::string t = term;
   if (OnFilterDataSet) OnFilterDataSet(*this, ListSource ? ListSource->DataSet() : nullptr, t);
   LoadItems();

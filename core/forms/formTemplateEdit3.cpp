@@ -437,6 +437,9 @@ void TfrmTemplateEdit3::ButtonsSettings() {
     regionSeparatorStatus.Visible = false;
   }
   btnToolBarReport.Visible = true;
+  // A workflow step sets the toolbar within its event, without a render:
+  // the writing buttons follow the save button at once.
+  FollowSaveButton();
 }
 
 void TfrmTemplateEdit3::AlwaysEditMode() {

@@ -277,6 +277,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   void WritingButton(web::Component& button);
   // The same for a button of a grid (its name among the grid's buttons).
   void WritingButton(web::TIWGrid& grid, const std::string& button);
+  // The buttons of a grid of the form that write (add, delete, a
+  // calculation), by name: offered exactly when save is, the same way.
+  void WritingGridButtons(web::TIWGrid& grid, const std::vector<std::string>& buttons);
   // The record is a global table's (the SAT catalogues): shown to everyone,
   // written by super users only.
   void WritesForSuperUsersOnly() { FSuperUsersWrite = true; }
@@ -303,6 +306,9 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // and the pictures; again by a form that changed the toolbar after the
   // base render.
   void ApplyBusinessKit();
+  // The writing buttons (WritingButton, WritingGridButtons) take the save
+  // button's state.
+  void FollowSaveButton();
   virtual void ddwGroupCode01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodes01JQButtonOptionsClick(TKVRConditionButton& Sender);
   // The group-code list of one kind for browsing and maintenance: new codes

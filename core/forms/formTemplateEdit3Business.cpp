@@ -1,6 +1,7 @@
 // The business kit of the edit base: labels, pickers, the delete guard,
 // links, group codes, drop-downs over other tables, pictures and the
 // writing rules (core/forms/KVRBusinessKit.h).
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <stdexcept>
@@ -177,6 +178,17 @@ void TfrmTemplateEdit3::WritingButton(TIWGrid& grid, const std::string& button) 
   FWritingGridButtons.emplace_back(&grid, button);
 }
 
+void TfrmTemplateEdit3::WritingGridButtons(TIWGrid& grid, const std::vector<std::string>& buttons) {
+  for (const auto& name : buttons) WritingButton(grid, name);
+}
+
+void TfrmTemplateEdit3::FollowSaveButton() {
+  for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
+  for (auto& [grid, name] : FWritingGridButtons)
+    for (auto& b : grid->Buttons)
+      if (b.Name == name) b.Enabled = btnToolBarPost.Enabled;
+}
+
 void TfrmTemplateEdit3::ApplyBusinessKit() {
   if (!WritesAllowed()) {
     // A shared table: shown, never written.
@@ -189,10 +201,7 @@ void TfrmTemplateEdit3::ApplyBusinessKit() {
                                                           &btnToolBarCloneMainRecord, &btnAttachmentsUpload})
       b->Enabled = false;
   }
-  for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
-  for (auto& [grid, name] : FWritingGridButtons)
-    for (auto& b : grid->Buttons)
-      if (b.Name == name) b.Enabled = btnToolBarPost.Enabled;
+  FollowSaveButton();
   for (auto& [image, field] : FPictures) {
     image->ImageFile = dataset1.Active() ? PictureDataUrl(FieldText(dataset1, field)) : std::string();
     image->Visible = !image->ImageFile.empty();

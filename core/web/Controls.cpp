@@ -200,6 +200,18 @@ void TIWCheckBox::Render(HtmlWriter& w) const {
 }
 
 // ---- combo box
+std::optional<std::string> TIWComboBox::GetText(std::string_view p) const {
+  return GetFrom<TIWComboBox>(*this, p, {{"InputTooShortText", &TIWComboBox::InputTooShortText}});
+}
+bool TIWComboBox::SetText(std::string_view p, const std::string& v) {
+  return SetIn<TIWComboBox>(*this, p, v, {{"InputTooShortText", &TIWComboBox::InputTooShortText}});
+}
+size_t TIWComboBox::MissingTermCharacters() const {
+  size_t chars = 0;
+  for (unsigned char c : SearchTerm)
+    if ((c & 0xC0) != 0x80) ++chars;
+  return chars >= MinimumInputLength ? 0 : MinimumInputLength - chars;
+}
 bool TIWComboBox::Offers(const std::string& value) const {
   if (value.empty()) return AllowEmpty;
   return std::any_of(Items.begin(), Items.end(), [&](const ListItem& i) { return i.Value == value; });
@@ -237,7 +249,12 @@ void TIWComboBox::Render(HtmlWriter& w) const {
         .Attr("name", Name() + ".$term").Attr("id", Name() + ".$term").Attr("value", SearchTerm)
         .Attr("placeholder", "Escriba para buscar").Attr("aria-label", "Escriba para buscar")
         .Attr("autocomplete", "off");
-    EventAttrs(w, "search", {}, "input changed delay:400ms, search");
+    EventAttrs(w, "search", {}, "input changed delay:" + std::to_string(SearchDelayMs) + "ms, search");
+    if (const size_t missing = MissingTermCharacters(); missing > 0) {
+      std::string hint = InputTooShortText;
+      if (const size_t at = hint.find("%d"); at != std::string::npos) hint.replace(at, 2, std::to_string(missing));
+      w.Open("small").Attr("class", "form-text kvr-combo-hint").Text(hint).Close();
+    }
   }
   w.Open("select");
   CommonAttrs(w, "form-select form-select-sm");

@@ -160,7 +160,17 @@ class TIWComboBox : public Component {
   Handler OnChange;
   std::function<void(const std::string& term)> OnSearch;
   std::string SearchTerm;
-  std::vector<std::string> TextNames() const override { return {"Hint"}; }
+  // The search asks for this many characters first: until the term has
+  // them it shows InputTooShortText, its "%d" the characters still missing.
+  size_t MinimumInputLength = 0;
+  std::string InputTooShortText = "Escriba %d caracteres extra";
+  // The quiet time after typing before the term is searched.
+  int SearchDelayMs = 400;
+  // The characters still missing from the term (0 when it may be searched).
+  size_t MissingTermCharacters() const;
+  std::vector<std::string> TextNames() const override { return {"Hint", "InputTooShortText"}; }
+  std::optional<std::string> GetText(std::string_view prop) const override;
+  bool SetText(std::string_view prop, const std::string& value) override;
   bool IsInput() const override { return true; }
   bool TakesLabel() const override { return true; }
   void ValidatePosted(const PostedValues& v) const override;

@@ -346,6 +346,8 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
          g.Buttons[g.Buttons.size() - 2].Enabled = false;
          ASSERT_EQ(d.Fire("gridItems", "select", "id31").Status, 200);
        }, "btn", "edit", false, false, true},
+      {"switched on again", [&] { g.Buttons[g.Buttons.size() - 2].Enabled = true; }, "btn", "edit", true, true,
+       true},
   };
   for (const auto& st : steps) {
     st.before();
@@ -365,7 +367,7 @@ TEST_F(Dispatch, GridTakesOnlyTheButtonsAndClicksItsPageOffers) {
       EXPECT_EQ(tag.find("disabled") == std::string::npos, live) << st.what << " " << id;
     }
   }
-  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(opened, 3);
   EXPECT_EQ(chosen, 1);
   EXPECT_NE(d.Page().find("data-kvr-opens"), std::string::npos) << "rows offer the double click";
 }

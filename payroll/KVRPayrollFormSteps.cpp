@@ -1,0 +1,69 @@
+#include "payroll/KVRPayrollFormSteps.h"
+
+#include <stdexcept>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+
+namespace kvr {
+
+int RecordStatus(const TDataSet& ds) {
+  const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField("Status") : nullptr;
+  if (!f || f->IsNull()) return 0;
+  try {
+    return static_cast<int>(f->AsInteger());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void ShowPage(web::TIWTabs& tabs, const web::Component& page) {
+  const auto pages = tabs.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &page) tabs.ActivePage = static_cast<int>(i);
+}
+
+std::string ShownCaption(const web::TIWTabs& tabs) {
+  const auto pages = tabs.Pages();
+  const auto at = static_cast<size_t>(tabs.ActivePage);
+  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string();
+}
+
+std::string OpenBound(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
+                      const std::string& tag) {
+  return s.OpenDataset(&q, sql, "", "", tag, values);
+}
+
+std::string ExecBound(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values,
+                      const std::string& tag) {
+  TKVRQuery q(tag);
+  return s.ExecuteQuery(&q, "/*" + tag + "*/" + sql, values);
+}
+
+int StoredStatus(TKVRUserSession& s, const std::string& table, const std::string& id, const std::string& tag) {
+  if (!IsSafeSQLIdentifier(table)) throw std::invalid_argument("Error: tabla no válida: " + table);
+  TKVRQuery q(tag);
+  const std::string status =
+      s.OpenDataset(&q, "SELECT [Status] FROM *database*.[" + table + "] WHERE [Id]=?", "", "", tag, {id});
+  if (status.rfind("OK", 0) != 0) throw std::runtime_error(status);
+  if (q.IsEmpty()) return -1;
+  return RecordStatus(q);
+}
+
+std::string AmountText(TKVRMoney4 amount) {
+  const std::string plain = amount.ToString(2);
+  const bool negative = !plain.empty() && plain[0] == '-';
+  const std::string digits = plain.substr(negative ? 1 : 0);
+  const size_t point = digits.find('.');
+  const std::string whole = digits.substr(0, point);
+  std::string grouped;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  return (negative ? "-" : "") + grouped + digits.substr(point);
+}
+
+}  // namespace kvr

@@ -1,0 +1,41 @@
+// The steps the payroll's document forms share (the run, the settlements,
+// the presets, the benefit tables): a record's status, a tab chosen or
+// read by its page, a bound statement of the form, a record's stored
+// status read inside the handler's transaction, and an amount as the
+// forms show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/data/KVR.DBTypes.h"
+#include "core/foundation/KVR.Money.h"
+
+namespace kvr {
+
+class TDataSet;
+class TKVRQuery;
+class TKVRUserSession;
+namespace web {
+class Component;
+class TIWTabs;
+}  // namespace web
+
+// The record's Status as a number; empty or no number: 0.
+int RecordStatus(const TDataSet& ds);
+// Shows `page` of `tabs`; the caption of the page shown.
+void ShowPage(web::TIWTabs& tabs, const web::Component& page);
+std::string ShownCaption(const web::TIWTabs& tabs);
+// A statement of a form with its values bound: "OK" or the status.
+std::string OpenBound(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
+                      const std::string& tag);
+std::string ExecBound(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values,
+                      const std::string& tag);
+// The stored Status of the row `id` of `table` (a plain identifier) of
+// the company database; -1 when there is no such row. Raises on a failed
+// statement.
+int StoredStatus(TKVRUserSession& s, const std::string& table, const std::string& id, const std::string& tag);
+// An amount with a thousands separator and two decimals ("1,000.75").
+std::string AmountText(TKVRMoney4 amount);
+
+}  // namespace kvr

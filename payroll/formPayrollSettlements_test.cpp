@@ -1,0 +1,171 @@
+// The settlements form on the forms test kit, on SQLite and MariaDB: a new
+// document numbered and stored at once, an employee added from the
+// employees' list (once; a line after a removal takes a new number), its
+// seniority and its calculation to the cent with the line's total, and a
+// document past its edition that neither adds nor calculates.
+#include <gtest/gtest.h>
+
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "core/web/HeadlessDriver.h"
+#include "payroll/PayrollEmployeesStandIn.h"
+#include "payroll/PayrollTestFixture.h"
+#include "payroll/formPayrollSettlements.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using namespace payroll_testing;
+
+class PayrollSettlementsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    RegisterEmployeesStandIn();
+    rows.Company();
+    rows.Benefits("bt", {{1, 4, 15, 12, 1.0493}, {5, 9, 15, 12, 1.0548}});
+    rows.Employee("e1", "0001", {{"Payroll_Date_Start", "2015-03-01 00:00:00"},
+                                 {"Payroll_Wage", 280.0},
+                                 {"Payroll_Integrated_Daily_Wage", 300.0},
+                                 {"Payroll_Benefit_Type", "bt"}});
+    rows.Employee("e2", "0002");
+    for (const char* f : {"frmPayrollSettlementsQuery", "frmPayrollSettlementsEdit"}) kit.Letters(f, "AEIDVRX");
+    kit.Letters("frmContactsLegalEntityQuery", "AEIDVRX");
+  }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    for (const auto& n : a.Notifications)
+      if (n.Kind == NotifyKind::Error) ADD_FAILURE() << c << " " << e << ": " << n.Text;
+    return a;
+  }
+  TfrmPayrollSettlementsEdit& New() {
+    if (!listed) kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+    listed = true;
+    Fire("gridDataQuery", "btn", "add");
+    auto* f = dynamic_cast<TfrmPayrollSettlementsEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    return *f;
+  }
+  // The employee picked through the grid's add button.
+  void Add(const std::string& employee) {
+    auto& f = dynamic_cast<TfrmPayrollSettlementsEdit&>(*d.ActiveForm());
+    Show("tabsPager", f.tabEmployeeList);
+    Fire("gridEmployees", "btn", "add");
+    ASSERT_NE(dynamic_cast<TEmployeesStandIn*>(d.ActiveForm()), nullptr) << "the employees' list opens";
+    Fire("gridDataQuery", "select", employee);
+    Fire("gridDataQuery", "btn", "select");
+    ASSERT_NE(dynamic_cast<TfrmPayrollSettlementsEdit*>(d.ActiveForm()), nullptr) << "back on the settlement";
+  }
+  // The user chooses `page` of `tabs`.
+  void Show(const std::string& tabs, const Component& page) {
+    const auto pages = d.Get<TIWTabs>(tabs).Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &page) {
+        Fire(tabs, "select", std::to_string(i));
+        return;
+      }
+    ADD_FAILURE() << "no such page of " << tabs;
+  }
+  Rows Lines(const std::string& doc) {
+    return kit.Rows("SELECT [Line],[Employee_Id] FROM *database*.[payroll_settlements_detail] WHERE "
+                    "[Payroll_Settlement_Id]='" + doc + "' ORDER BY [Line]");
+  }
+
+  testkit::TFormsTestKit kit;
+  TPayrollRows rows{kit};
+  HeadlessDriver d{kit};
+  bool listed = false;
+};
+
+TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
+  auto& f = New();
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Status] FROM *database*.[payroll_settlements_master] WHERE [Id]='" + doc + "'"),
+            Rows{"1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [Payroll_Settlements] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"1"});
+  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
+           doc + "'");
+  Fire("btnToolBarRefresh", "click");
+  Add("e1");
+  Add("e1");  // once per employee
+  Add("e2");
+  EXPECT_EQ(Lines(doc), (Rows{"1|e1", "2|e2"}));
+  // Line 1 removed: a count + 1 would give 2 again; the next one is 3.
+  const Rows one = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Line]=1");
+  ASSERT_EQ(one.size(), 1u);
+  Show("tabsPager", f.tabEmployeeList);
+  Fire("gridEmployees", "select", one[0]);
+  Fire("gridEmployees", "btn", "delete");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "¿Desea borrar el renglón seleccionado?");
+  ASSERT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(Lines(doc), (Rows{"2|e2"}));
+  Add("e1");
+  EXPECT_EQ(Lines(doc), (Rows{"2|e2", "3|e1"}));
+
+  // E1's line opened: 5 years and 10 days; the minimum wage typed, calculated.
+  const Rows first = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Line]=3");
+  ASSERT_EQ(first.size(), 1u);
+  Show("tabsPager", f.tabEmployeeList);
+  Fire("gridEmployees", "select", first[0]);
+  Fire("gridEmployees", "btn", "edit");
+  EXPECT_EQ(f.ediYears_Old.Text, "5");
+  EXPECT_EQ(f.ediDays_Old.Text, "10");
+  ASSERT_TRUE(IsEditing(f.datasetTransactions));
+  f.datasetTransactions.FieldByName("Payroll_Minimum_Wage").SetAsFloat(123.22);
+  Fire("btnCalcEmployee", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Years_Old],[Days_Old] FROM *database*.[payroll_settlements_detail] WHERE [Id]='" +
+                     first[0] + "'"),
+            Rows{"5|10"});
+  // 27,000 + 30,164.384 + 14,786.40 + 81.021 + 115.068 + 92.055.
+  EXPECT_EQ(f.ediTotal.Text, "72,238.93");
+}
+
+TEST_F(PayrollSettlementsTest, ADocumentPastItsEditionNeitherAddsNorCalculates) {
+  auto& f = New();
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  Add("e1");
+  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Status]=10 WHERE [Id]='" + doc + "'");
+  // Read again and the page drawn anew: the stored status.
+  Fire("btnToolBarRefresh", "click");
+  d.Page();
+  Show("tabsPager", f.tabEmployeeList);
+  EXPECT_NE(d.Fire("gridEmployees", "btn", "add").Status, 200);
+  EXPECT_NE(d.Fire("btnCalcEmployee", "click").Status, 200);
+  EXPECT_EQ(Lines(doc), Rows{"1|e1"});
+  EXPECT_EQ(kit.Rows("SELECT [Bonus] FROM *database*.[payroll_settlements_detail]"), Rows{""});
+}
+
+// Seniority as the line shows and stores it: the years of 365.25 days and
+// the days of the current year counted with the settlement's own.
+TEST_F(PayrollSettlementsTest, SeniorityInYearsOf365AndAQuarterDays) {
+  const struct {
+    const char *employee, *start, *settled, *years, *days;
+  } cases[] = {{"e3", "2018-06-01 00:00:00", "2019-06-01", "0", "366"},
+               {"e4", "2010-03-15 00:00:00", "2020-03-20", "10", "6"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.employee);
+    rows.Employee(c.employee, std::string("00") + c.employee, {{"Payroll_Date_Start", c.start}});
+    auto& f = New();
+    const std::string doc = f.KVRFormEdit.CurrentId;
+    kit.Exec(std::string("UPDATE *database*.[payroll_settlements_master] SET [Date_Settlement]='") + c.settled +
+             "' WHERE [Id]='" + doc + "'");
+    Fire("btnToolBarRefresh", "click");
+    Add(c.employee);
+    Show("tabsPager", f.tabEmployeeList);
+    Fire("gridEmployees", "select", kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE "
+                                             "[Payroll_Settlement_Id]='" + doc + "'").at(0));
+    Fire("gridEmployees", "btn", "edit");
+    EXPECT_EQ(f.ediYears_Old.Text, c.years);
+    EXPECT_EQ(f.ediDays_Old.Text, c.days);
+    EXPECT_EQ(kit.Rows("SELECT [Years_Old],[Days_Old] FROM *database*.[payroll_settlements_detail] WHERE "
+                       "[Payroll_Settlement_Id]='" + doc + "'"),
+              Rows{std::string(c.years) + "|" + c.days});
+    Fire("btnToolBarBack", "click");
+  }
+}
+
+}  // namespace
+}  // namespace kvr
