@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,13 @@ class PawnEngineTest : public ::testing::Test {
     return e.ApplyPaymentAndPost(mov);
   }
   Rows Movements(const std::string& contract) {
-    return kit.Rows(
+    return R(
         "SELECT [Concepto],[Folio],[Cargo],[Abono],[Capital],[Rendimiento],[Id_corte],[Status] "
         "FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id_contrato]='" +
         contract + "' ORDER BY [Folio],[Concepto]");
   }
   std::string CutSums() {
-    const Rows r = kit.Rows(
+    const Rows r = R(
         "SELECT [Contratos_Nuevos],[Efectivo_Pagado],[Cheque_pagado],[Refrendo_Normal],"
         "[Liquidacion_Normal],[Anticipo],[Efectivo],[Cheque],[Deposito_foraneo],[Folio] FROM "
         "*database*.[xx_pelu_corte] WHERE [Id]='k1'");
@@ -141,6 +142,17 @@ class PawnEngineTest : public ::testing::Test {
     return -1;
   }
 
+  // Rows with their amounts as the SQLite run writes them: the server
+  // gives four decimals ("1000.0000"), trailing zeros are dropped.
+  Rows R(const std::string& sql) {
+    static const std::regex zeros(R"((-?\d+)\.(\d*?)0+(?=\||$))");
+    static const std::regex dot(R"((-?\d+)\.(?=\||$))");
+    Rows out;
+    for (const auto& r : kit.Rows(sql))
+      out.push_back(std::regex_replace(std::regex_replace(r, zeros, "$1.$2"), dot, "$1"));
+    return out;
+  }
+
   testkit::TFormsTestKit kit;
 };
 
@@ -148,24 +160,24 @@ TEST_F(PawnEngineTest, TheScheduleOfAContractInCapture) {
   Taddon_pelu_MovsEmpeno e;
   Engine(e);
   ASSERT_EQ(e.Calcula_Vencimientos("x1"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Fecha_vencimiento],[Capital],[Intereses],[Almacenaje],[Iva] FROM "
+  EXPECT_EQ(R("SELECT [Fecha_vencimiento],[Capital],[Intereses],[Almacenaje],[Iva] FROM "
                      "*database*.[xx_pelu_contrato_vencimientos] WHERE [Id_master]='x1' ORDER BY "
                      "[Fecha_vencimiento]")
                 .size(),
             4u);
-  const Rows second = kit.Rows(
+  const Rows second = R(
       "SELECT [Intereses],[Almacenaje],[Iva] FROM *database*.[xx_pelu_contrato_vencimientos] WHERE "
       "[Id_master]='x1' AND [Fecha_vencimiento]>='2020-01-14' AND [Fecha_vencimiento]<'2020-01-15'");
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].substr(0, 3), "100");
-  const Rows master = kit.Rows(
+  const Rows master = R(
       "SELECT [Prestamo],[Avaluo],[Dias_gracia],[Fecha_vencimiento] FROM "
       "*database*.[xx_pelu_contrato_master] WHERE [Id]='x1'");
   ASSERT_EQ(master.size(), 1u);
   EXPECT_NE(master[0].find("2020-01-28"), std::string::npos) << master[0];
   // Rebuilt as a whole: still four rows.
   ASSERT_EQ(e.Calcula_Vencimientos("x1"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 4u);
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 4u);
   ASSERT_EQ(e.Calcula_Intereses("x1"), "OK");
   EXPECT_EQ(e.Total_Refrendo, M("139.2"));
   EXPECT_EQ(e.Total_Liquidacion, M("1139.2"));
@@ -173,7 +185,7 @@ TEST_F(PawnEngineTest, TheScheduleOfAContractInCapture) {
   // 0 periods: no rows, the copied rates and sums stored all the same.
   kit.Exec("UPDATE *database*.[xx_pelu_plazos] SET [Numero_periodos]=0");
   ASSERT_EQ(e.Calcula_Vencimientos("x1"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 0u);
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 0u);
   EXPECT_EQ(e.Calcula_Intereses("x1"), "Error");
   // A weekly term at a branch without its days per week.
   kit.Exec("UPDATE *database*.[xx_pelu_plazos] SET [Numero_periodos]=4");
@@ -187,19 +199,19 @@ TEST_F(PawnEngineTest, TheScheduleOfAContractInCapture) {
 TEST_F(PawnEngineTest, AnApprovalLendsOnceWithBagStockAndPosting) {
   ASSERT_EQ(Approve(), "OK");
   EXPECT_EQ(Movements("x1"), (Rows{"Nuevo Contrato No. 1|1|1139.2|0|1000|100|k1|70"}));
-  EXPECT_EQ(kit.Rows("SELECT [Numero],[Contrato_Id],[Status] FROM *database*.[xx_pelu_bolsas]"),
+  EXPECT_EQ(R("SELECT [Numero],[Contrato_Id],[Status] FROM *database*.[xx_pelu_bolsas]"),
             (Rows{"1|x1|10"}));
   EXPECT_EQ(CutSums(), "1000|1000|0|0|0|0|0|0|0|1");
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"10"});
-  EXPECT_EQ(kit.Rows("SELECT [Type_Code],[Number],[Warehouse_Id],[Status] FROM "
+  EXPECT_EQ(R("SELECT [Type_Code],[Number],[Warehouse_Id],[Status] FROM "
                      "*database*.[inventory_transactions]"),
             (Rows{"In|1|w1|10"}));
-  EXPECT_EQ(kit.Rows("SELECT [Line],[Item_Id],[Quantity],[Unit_Cost_Price],[Identification],"
+  EXPECT_EQ(R("SELECT [Line],[Item_Id],[Quantity],[Unit_Cost_Price],[Identification],"
                      "[Customs],[Customs_Declaration],[Detail_Notes] FROM "
                      "*database*.[inventory_transactions_detail]"),
             (Rows{"1|Prendas|1|1000|1-1|Empeño|x1|Anillo\r\nCadena\r\n"}));
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[items] ORDER BY [Id]"),
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[items] ORDER BY [Id]"),
             (Rows{"Prendas", "Prendasvta"}));
   // Approved once: again, a second loan, a second count change nothing.
   const std::string before = Snapshot();
@@ -208,7 +220,7 @@ TEST_F(PawnEngineTest, AnApprovalLendsOnceWithBagStockAndPosting) {
   EXPECT_EQ(e.ApproveContract("x1"), kPawnContractApproved);
   e.Concepto = "Nuevo Contrato No. 1";
   EXPECT_EQ(e.Graba_Nuevo_Empeno("x1"), "OK");
-  const Rows mov = kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]");
+  const Rows mov = R("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]");
   ASSERT_EQ(mov.size(), 1u);
   EXPECT_EQ(e.Graba_Corte(mov[0]), "OK");
   EXPECT_EQ(Snapshot(), before);
@@ -220,7 +232,7 @@ TEST_F(PawnEngineTest, ALoanAtAClosedCutOrAboveTheCashLimit) {
             "Error. La caja del usuario con número de corte 2 ya esta cerrada, no se puede generar "
             "el contrato");
   EXPECT_EQ(Movements("x2"), Rows{});
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_bolsas]"), Rows{});
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_bolsas]"), Rows{});
   kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_monto_prestamo_efectivo]=1000");
   ASSERT_EQ(Approve(), "OK");
   EXPECT_EQ(CutSums(), "1000|0|1000|0|0|0|0|0|0|1");
@@ -234,17 +246,17 @@ TEST_F(PawnEngineTest, PaymentsOfEveryKindAndTheirPostings) {
   EXPECT_EQ(Pay("m2", "Reimpresión contrato", "Efectivo", "50"), "OK");
   Payment("m3", "x1");
   EXPECT_EQ(Pay("m3", "Liquidación", "Efectivo", "500"), "OK");  // a part payment
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"10"});
   EXPECT_EQ(CutSums(), "1000|1000|0|0|500|200|550|0|200|1");
   // Applied once: the same movement again is refused.
   EXPECT_EQ(Pay("m3", "Liquidación", "Efectivo", "500"), kPawnMovementApplied);
   Payment("m4", "x1");
   EXPECT_EQ(Pay("m4", "Liquidación", "Cheque", "1139.2"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Concepto],[Abono],[Capital],[Rendimiento],[Status] FROM "
+  EXPECT_EQ(R("SELECT [Concepto],[Abono],[Capital],[Rendimiento],[Status] FROM "
                      "*database*.[xx_pelu_contrato_movimientos] WHERE [Id]='m4'"),
             (Rows{"Liquidación Normal|1139.2|-1000|-100|70"}));
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"70"});
   EXPECT_EQ(CutSums(), "1000|1000|0|0|1639.2|200|550|1139.2|200|1");
   // A closed contract takes no more money.
@@ -264,29 +276,29 @@ TEST_F(PawnEngineTest, ARenewalByPaymentOpensItsSuccessor) {
     EXPECT_EQ(Snapshot(), before);
   }
   EXPECT_EQ(Pay("m1", "Refrendo", "Efectivo", "139.2"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"70"});
   // The payment keeps the folio the money form gave it (none here).
   EXPECT_EQ(Movements("x1"), (Rows{"Refrendo Normal||0|139.2|0|-100|k1|70",
                                    "Nuevo Contrato No. 1|1|1139.2|0|1000|100|k1|70",
                                    "Cancelación por Refrendo|2|0|1000|||k1|70"}));
-  const Rows next = kit.Rows(
+  const Rows next = R(
       "SELECT [Id],[NumContrato],[Status],[Id_corte],[Bolsa_Id],[Prestamo] FROM "
       "*database*.[xx_pelu_contrato_master] WHERE [Id_contrato_anterior]='x1'");
   ASSERT_EQ(next.size(), 1u);
   const std::string id = next[0].substr(0, next[0].find('|'));
-  const std::string bag = kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_bolsas]")[0];
+  const std::string bag = R("SELECT [Id] FROM *database*.[xx_pelu_bolsas]")[0];
   EXPECT_EQ(next[0], id + "|1|10|k1|" + bag + "|1000");
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos] WHERE "
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos] WHERE "
                      "[Id_master]='" + id + "'").size(), 4u);
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]='" +
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]='" +
                      id + "'").size(), 2u);
   const Rows loan = Movements(id);
   ASSERT_EQ(loan.size(), 1u);
   EXPECT_EQ(loan[0].substr(0, loan[0].find('|')), "Refrendo del Contrato número: 1");
   // The renewal's own loan adds nothing to the new loans of the cut.
   EXPECT_EQ(CutSums(), "1000|1000|0|139.2|0|0|139.2|0|0|3");
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_bolsas]").size(), 1u);
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_bolsas]").size(), 1u);
 }
 
 TEST_F(PawnEngineTest, CreditsOncePerWorkingDateAndTheAutomaticRenewal) {
@@ -296,7 +308,7 @@ TEST_F(PawnEngineTest, CreditsOncePerWorkingDateAndTheAutomaticRenewal) {
   Payment("m2", "x1");
   ASSERT_EQ(Pay("m2", "Anticipo", "Efectivo", "30"), "OK");
   auto credits = [&] {
-    return kit.Rows(
+    return R(
         "SELECT [Abono],[Referencia] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
         "[Concepto]='Intereses a Favor' ORDER BY [Fecha],[Abono]");
   };
@@ -317,9 +329,9 @@ TEST_F(PawnEngineTest, CreditsOncePerWorkingDateAndTheAutomaticRenewal) {
   // successor starts on the working date and owes its first week on its loan.
   const std::string cut = CutSums();
   ASSERT_EQ(e.Refrendo_Automatico("x1"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"74"});
-  const Rows next = kit.Rows(
+  const Rows next = R(
       "SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE [Id_contrato_anterior]='x1'");
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(Movements(next[0]),
@@ -339,19 +351,19 @@ TEST_F(PawnEngineTest, TheShowcaseMovesTheBagOutAndEachPledgeIn) {
   Taddon_pelu_MovsEmpeno e;
   Engine(e);
   ASSERT_EQ(e.MoveToShowcase("x1"), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Type_Code],[Number],[Warehouse_Id] FROM "
+  EXPECT_EQ(R("SELECT [Type_Code],[Number],[Warehouse_Id] FROM "
                      "*database*.[inventory_transactions] ORDER BY [Number]"),
             (Rows{"In|1|w1", "Out|2|w1", "In|3|w2"}));
-  EXPECT_EQ(kit.Rows("SELECT [Line],[Item_Id],[Quantity],[Unit_Cost_Price],[Identification],"
+  EXPECT_EQ(R("SELECT [Line],[Item_Id],[Quantity],[Unit_Cost_Price],[Identification],"
                      "[Customs] FROM *database*.[inventory_transactions_detail] WHERE "
                      "[Item_Id]='Prendasvta' ORDER BY [Line]"),
             (Rows{"1|Prendasvta|1|800|1-1|Venta", "2|Prendasvta|2|1200|1-2|Venta"}));
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"75"});
   EXPECT_EQ(e.MoveToShowcase("x1"), kPawnContractNotActive);
   // Another type writes no movement; only sold pledges: no details.
   EXPECT_EQ(e.Graba_Inventario("x1", "Otro", ""), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[inventory_transactions]").size(), 3u);
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[inventory_transactions]").size(), 3u);
   kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Status_Partida]='6'");
   EXPECT_EQ(e.Graba_Inventario("x1", "In", ""), "El contrato no tiene detalles.");
 }
@@ -371,7 +383,7 @@ TEST_F(PawnEngineTest, EveryEventBrokenAtAnyOfItsWritesLeavesNothing) {
   Payment("m1", "x1");
   EXPECT_GE(FailEachWrite([&] { return Pay("m1", "Refrendo", "Efectivo", "139.2"); }), 10);
   const std::string next =
-      kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
+      R("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
                "[Id_contrato_anterior]='x1'")[0];
   Payment("m2", next);
   ASSERT_EQ(Pay("m2", "Anticipo", "Efectivo", "500"), "OK");
@@ -388,7 +400,7 @@ TEST_F(PawnEngineTest, EveryEventBrokenAtAnyOfItsWritesLeavesNothing) {
             }),
             8);
   const std::string third =
-      kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
+      R("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
                "[Id_contrato_anterior]='" + next + "'")[0];
   EXPECT_GE(FailEachWrite([&] {
               Taddon_pelu_MovsEmpeno e;

@@ -250,7 +250,10 @@ class TPawnEngineSteps {
     return "OK";
   }
 
-  std::string Clone(const std::string& oldId, const std::string& newId, const std::string& cutId) {
+  // With `scheduled` (a renewal) a successor whose schedule cannot be built
+  // ends the event: the old contract is not closed without a live successor.
+  std::string Clone(const std::string& oldId, const std::string& newId, const std::string& cutId,
+                    bool scheduled = false) {
     TKVRQuery o("PawnEngineOld");
     Read(S, o, kContractSelect, {oldId}, "Clona old");
     if (o.IsEmpty()) return "No existe el contrato indicado";
@@ -312,8 +315,11 @@ class TPawnEngineSteps {
       }
       Exec(S, ins + ") VALUES (" + marks + ")", lv);
     }
-    if (Schedule(newId) == "OK")
+    const std::string built = Schedule(newId);
+    if (built == "OK")
       Exec(S, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10 WHERE [Id]=?", {newId});
+    else if (scheduled)
+      throw EStop(built);
     return "OK";
   }
 
@@ -477,7 +483,7 @@ class TPawnEngineSteps {
           prestamo.ToText(), FieldText(c, "Unidad_negocio"), userId, cutId});
     // The successor takes the paying cashier's cut.
     const std::string newId = S.NewId10();
-    const std::string cloned = Clone(contractId, newId, cutId);
+    const std::string cloned = Clone(contractId, newId, cutId, true);
     if (cloned != "OK") throw EStop(cloned);
     E.Concepto = "Refrendo del Contrato número: " + std::to_string(number);
     const std::string loan = NewLoan(newId, true);
@@ -541,7 +547,7 @@ class TPawnEngineSteps {
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=74 WHERE [Id]=?",
          {contractId});
     const std::string newId = S.NewId10();
-    const std::string cloned = Clone(contractId, newId, "");
+    const std::string cloned = Clone(contractId, newId, "", true);
     if (cloned != "OK") throw EStop(cloned);
     E.Concepto =
         "Refrendo Automático del Contrato número: " + std::to_string(IntOf(c, "NumContrato"));
@@ -730,6 +736,49 @@ std::string Taddon_pelu_MovsEmpeno::MoveToShowcase(const std::string& Contrato_I
          {Contrato_Id});
     return "OK";
   })
+}
+
+std::string Taddon_pelu_MovsEmpeno::EnterImportedStock(const std::string& Contrato_Id) {
+  if (!KVRUserSession) return kNoSession;
+  TKVRUserSession& s = *KVRUserSession;
+  TPawnEngineSteps st(*this, s);
+  const std::string entered = InTransaction(s, [&]() -> std::string {
+    TKVRQuery c("PawnEngineContract");
+    if (!LockContract(s, c, Contrato_Id)) return NoContract(Contrato_Id);
+    if (IntOf(c, "Status") != kPawnContractActive ||
+        FieldText(c, "Id_contrato_anterior") != "Importado")
+      return kPawnContractNotActive;
+    std::string r = st.Stock(Contrato_Id, "In", "");
+    if (r != "OK") throw EStop(r);
+    const bool onSale = FieldText(c, "Status_contrato") == "EnVenta";
+    if (onSale) {
+      r = st.Stock(Contrato_Id, "Out", "");
+      if (r != "OK") throw EStop(r);
+      r = st.Stock(Contrato_Id, "In", "Det");
+      if (r != "OK") throw EStop(r);
+    }
+    Exec(s,
+         "UPDATE *database*.[xx_pelu_contrato_master] SET [Last_Status]=?,"
+         "[Id_contrato_anterior]='Procesado',[Status]=? WHERE [Id]=?",
+         {std::string("Contrato/Bolsa ingresada a Bóveda\r\n"),
+          onSale ? kPawnContractImportedOnSale : kPawnContractActive, Contrato_Id});
+    return "OK";
+  });
+  if (entered == "OK" || entered == kPawnContractNotActive ||
+      entered.rfind("No existe", 0) == 0)
+    return entered;
+  // Nothing of the stock stays; the contract keeps why, for the next try.
+  const std::string marked = InTransaction(s, [&]() -> std::string {
+    TKVRQuery c("PawnEngineContract");
+    if (!LockContract(s, c, Contrato_Id)) return NoContract(Contrato_Id);
+    if (IntOf(c, "Status") != kPawnContractActive) return kPawnContractNotActive;
+    Exec(s,
+         "UPDATE *database*.[xx_pelu_contrato_master] SET [Last_Status]=?,"
+         "[Id_contrato_anterior]='ImpError',[Status]=? WHERE [Id]=?",
+         {entered + "\r\n", kPawnContractImportError, Contrato_Id});
+    return "OK";
+  });
+  return marked == "OK" ? entered : entered + "|" + marked;
 }
 
 #undef PAWN_EVENT

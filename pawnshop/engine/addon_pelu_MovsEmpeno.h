@@ -115,6 +115,12 @@ class Taddon_pelu_MovsEmpeno {
   // The bag out of the vault and each pledge into the sale warehouse; the
   // contract in the showcase.
   std::string MoveToShowcase(const std::string& Contrato_Id);
+  // An imported contract's bag into the vault, and for one the former
+  // system had on sale ("EnVenta") its pledges into the sale warehouse:
+  // marked "Procesado" (status 10, or 76 on sale) with its stock, or, when
+  // a step failed, "ImpError" (status 9) with the reasons in Last_Status and
+  // no stock written. "OK", or the reasons.
+  std::string EnterImportedStock(const std::string& Contrato_Id);
 };
 
 }  // namespace kvr
