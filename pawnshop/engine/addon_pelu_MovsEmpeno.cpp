@@ -38,6 +38,17 @@ void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQ
   if (!Ok(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
+// A read of a row the event has locked. On the server a plain read gives
+// the transaction's snapshot, which may be older than the lock: the read
+// takes the lock itself (FOR UPDATE) and sees the row as it stands. On
+// SQLite the transaction holds the write lock from its start.
+void ReadLocked(TKVRUserSession& s, TKVRQuery& q, const std::string& sql,
+                const TKVRSQLParams& values, const std::string& tag) {
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  const bool server = cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL;
+  Read(s, q, server ? sql + " FOR UPDATE" : sql, values, tag);
+}
+
 std::int64_t IntOf(const TDataSet& ds, const std::string& field) {
   TField* f = ds.FindField(field);
   return f && !f->IsNull() ? f->AsInteger() : 0;
@@ -104,7 +115,7 @@ const char* kContractSelect = "SELECT * FROM *database*.[xx_pelu_contrato_master
 // true until the event ends.
 bool LockContract(TKVRUserSession& s, TKVRQuery& q, const std::string& id) {
   Exec(s, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=[Status] WHERE [Id]=?", {id});
-  Read(s, q, kContractSelect, {id}, "Contrato_master");
+  ReadLocked(s, q, kContractSelect, {id}, "Contrato_master");
   return !q.IsEmpty();
 }
 
@@ -331,9 +342,11 @@ class TPawnEngineSteps {
     if (c.IsEmpty()) return NoContract(contractId);
     const std::string cutId = FieldText(c, "Id_corte");
     if (counted) {
+      // Locked before its status is read: a closing waits for the loan.
+      Exec(S, "UPDATE *database*.[xx_pelu_corte] SET [Folio]=[Folio] WHERE [Id]=?", {cutId});
       TKVRQuery k("PawnEngineCut");
-      Read(S, k, "SELECT [Numcorte],[Status] FROM *database*.[xx_pelu_corte] WHERE [Id]=?", {cutId},
-           "Corte");
+      ReadLocked(S, k, "SELECT [Numcorte],[Status] FROM *database*.[xx_pelu_corte] WHERE [Id]=?",
+                 {cutId}, "Corte");
       if (cutId.empty() || k.IsEmpty()) return "Error. No existe el corte con Id=" + cutId;
       if (IntOf(k, "Status") >= kPawnCutClosed)
         return "Error. La caja del usuario con número de corte " +
@@ -345,6 +358,16 @@ class TPawnEngineSteps {
          {contractId}, "Contrato_movimientos");
     for (m.First(); !m.Eof(); m.Next())
       if (IsLoanConcept(FieldText(m, "Concepto"))) return "OK";  // a contract has one loan
+    // The cut before the counters, as every event takes them: a payment
+    // renewing into the same cut waits here instead of crossing locks.
+    TKVRValue folio, corte;
+    if (counted) {
+      std::int64_t f = 0;
+      const std::string taken = NextPawnCutFolio(S, cutId, f);
+      if (!Ok(taken)) throw EStop(taken);
+      folio = TKVRValue::Int(f);
+      corte = TKVRValue::Text(cutId);
+    }
     if (FieldText(c, "Bolsa_Id").empty()) {
       std::int64_t bag = 0;
       const std::string numbered = NextNumber(S, "xx_bolsas", FieldText(c, "Company"), bag);
@@ -360,14 +383,6 @@ class TPawnEngineSteps {
     // A contract without due dates (0 periods) lends without charges.
     if (Charges(contractId) != "OK") ZeroAmounts();
     const TKVRMoney4 prestamo = MoneyOf(c, "Prestamo");
-    TKVRValue folio, corte;
-    if (counted) {
-      std::int64_t f = 0;
-      const std::string taken = NextPawnCutFolio(S, cutId, f);
-      if (!Ok(taken)) throw EStop(taken);
-      folio = TKVRValue::Int(f);
-      corte = TKVRValue::Text(cutId);
-    }
     const std::string id = S.NewId10();
     Exec(S,
          "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],"
@@ -392,8 +407,8 @@ class TPawnEngineSteps {
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
          {movId});
     TKVRQuery m("PawnEngineMov");
-    Read(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
-         "Contrato_movimientos");
+    ReadLocked(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
+               "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el registro de movimiento con Id=" + movId;
     if (IntOf(m, "Status") >= kPawnContractClosed) return "OK";
     const std::string cutId = FieldText(m, "Id_corte");
@@ -401,7 +416,7 @@ class TPawnEngineSteps {
     // posting into it waits.
     Exec(S, "UPDATE *database*.[xx_pelu_corte] SET [Folio]=[Folio] WHERE [Id]=?", {cutId});
     TKVRQuery k("PawnEngineCut");
-    Read(S, k, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]=?", {cutId}, "Corte");
+    ReadLocked(S, k, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]=?", {cutId}, "Corte");
     if (cutId.empty() || k.IsEmpty()) return "No existe el corte con Id=" + cutId;
     const TBranch b = ReadBranch(S, FieldText(m, "Unidad_negocio"));
     TKVRPawnCutSums sums;
@@ -433,8 +448,8 @@ class TPawnEngineSteps {
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
          {movId});
     TKVRQuery m("PawnEngineMov");
-    Read(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
-         "Contrato_movimientos");
+    ReadLocked(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
+               "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el movimiento con Id " + movId;
     const std::string contractId = FieldText(m, "Id_contrato");
     TKVRQuery c("PawnEngineContract");
