@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
+#include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/FormsTestKit.h"
@@ -366,6 +370,98 @@ TEST_F(PawnEngineTest, TheShowcaseMovesTheBagOutAndEachPledgeIn) {
   EXPECT_EQ(R("SELECT [Id] FROM *database*.[inventory_transactions]").size(), 3u);
   kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Status_Partida]='6'");
   EXPECT_EQ(e.Graba_Inventario("x1", "In", ""), "El contrato no tiene detalles.");
+}
+
+// Random days of one cut: loans of several sizes, payments of every kind
+// and method, renewals, refusals. Whatever the order, the cut's kind
+// columns add up to the payments it counted, and so do its means columns;
+// its new loans are the cash and cheques paid out and the loans approved;
+// no bag belongs to two live contracts.
+TEST_F(PawnEngineTest, ACutAddsUpOverRandomDays) {
+  const char* kinds[] = {"Anticipo", "Reimpresión contrato", "Liquidación", "Refrendo"};
+  const char* methods[] = {"Efectivo", "Tarjeta Crédito", "Tarjeta Débito",
+                           "Cobro en Línea Crédito", "Cobro en Línea Débito", "Depósito Foráneo",
+                           "Depósito Bancario", "Cheque"};
+  const char* loans[] = {"300", "2500", "4999.99", "5000", "12000"};
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (const char* t : {"xx_pelu_contrato_master", "xx_pelu_contrato_detail",
+                          "xx_pelu_contrato_vencimientos", "xx_pelu_contrato_movimientos",
+                          "xx_pelu_bolsas", "inventory_transactions",
+                          "inventory_transactions_detail"})
+      kit.Exec(std::string("DELETE FROM *database*.[") + t + "]");
+    kit.Exec("UPDATE *database*.[xx_pelu_corte] SET [Folio]=0,[Contratos_Nuevos]=NULL,"
+             "[Efectivo_Pagado]=NULL,[Cheque_pagado]=NULL,[Refrendo_Normal]=NULL,"
+             "[Liquidacion_Normal]=NULL,[Anticipo]=NULL,[Reimpresion_contrato]=NULL,"
+             "[Efectivo]=NULL,[TarjetaC]=NULL,[TarjetaD]=NULL,[Cobro_en_linea_C]=NULL,"
+             "[Cobro_en_linea_D]=NULL,[Deposito_foraneo]=NULL,[Cheque]=NULL");
+    std::mt19937 rnd(seed);
+    std::vector<std::string> live;
+    TKVRMoney4 approved;
+    int made = 0, paid = 0;
+    for (int step = 0; step < 40; ++step) {
+      if (live.empty() || rnd() % 4 == 0) {
+        const std::string id = "r" + std::to_string(++made);
+        Contract(id, 100 + made, 0);
+        const char* loan = loans[rnd() % 5];
+        kit.Exec(std::string("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=") + loan +
+                 ",[Avaluo]=" + loan + " WHERE [Id]='" + id + "a'");
+        kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=0,[Avaluo]=0 WHERE "
+                 "[Id]='" + id + "b'");
+        ASSERT_EQ(Approve(id), "OK");
+        approved += M(loan);
+        live.push_back(id);
+        continue;
+      }
+      const std::string contract = live[rnd() % live.size()];
+      Taddon_pelu_MovsEmpeno e;
+      Engine(e);
+      ASSERT_EQ(e.Calcula_Intereses(contract), "OK");
+      const std::string kind = kinds[rnd() % 4];
+      TKVRMoney4 amount = M("25.5");
+      if (kind == "Liquidación") amount = rnd() % 2 ? e.Total_Liquidacion : M("100");
+      if (kind == "Refrendo") amount = rnd() % 4 ? e.Total_Refrendo : e.Total_Refrendo + M("0.01");
+      const std::string mov = "p" + std::to_string(++paid);
+      Payment(mov, contract);
+      e.Concepto = kind;
+      e.Metodo_pago = methods[rnd() % 8];
+      e.Importe_pago = amount;
+      const std::string r = e.ApplyPaymentAndPost(mov);
+      ASSERT_TRUE(r == "OK" || r == kPawnRenewalMismatch) << r;
+      // Whatever closed leaves the live list; a renewal's successor joins it.
+      live.clear();
+      for (const auto& id : kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
+                                     "[Status]=10 ORDER BY [NumContrato],[Id]"))
+        live.push_back(id);
+    }
+    TKVRPawnCutSums sums;
+    TKVRQuery q("cut");
+    ASSERT_EQ(kit.Session().OpenDataset(&q, "SELECT * FROM *database*.[xx_pelu_corte] WHERE "
+                                            "[Id]='k1'", "", "", "t"),
+              "OK");
+    for (const auto& col : PawnCutSumColumns()) sums.*(col.Sum) = PawnAmountOf(FieldText(q, col.Name));
+    TKVRMoney4 payments;
+    for (const auto& a : R("SELECT [Abono] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+                           "[Id_corte]='k1' AND [Status]=70 AND [Id] LIKE 'p%'"))
+      payments += M(a.c_str());
+    EXPECT_EQ(sums.Refrendo_Normal + sums.Refrendo_Extemporaneo + sums.Liquidacion_Normal +
+                  sums.Liquidacion_extemporanea + sums.Anticipo + sums.Reimpresion_contrato,
+              payments);
+    EXPECT_EQ(sums.Efectivo + sums.TarjetaC + sums.TarjetaD + sums.Cobro_en_linea_C +
+                  sums.Cobro_en_linea_D + sums.Deposito_foraneo + sums.Cheque,
+              payments);
+    EXPECT_EQ(sums.Contratos_Nuevos, sums.Efectivo_Pagado + sums.Cheque_pagado);
+    EXPECT_EQ(sums.Contratos_Nuevos, approved);
+    EXPECT_EQ(R("SELECT [Bolsa_Id] FROM *database*.[xx_pelu_contrato_master] WHERE [Status]=10 "
+                "GROUP BY [Bolsa_Id] HAVING COUNT(*)>1"),
+              Rows{});
+    EXPECT_GT(paid, 10);
+    // The days held renewals and redemptions.
+    EXPECT_FALSE(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+                   "[Concepto]='Cancelación por Refrendo'").empty());
+    EXPECT_FALSE(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+                   "[Concepto]='Liquidación Normal' AND [Capital]<0").empty());
+  }
 }
 
 TEST_F(PawnEngineTest, EveryEventBrokenAtAnyOfItsWritesLeavesNothing) {
