@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.Schema.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnshopForms.h"
@@ -201,6 +203,76 @@ TEST_F(PawnProcessesTest, TheWorkbookWaitsAndTheRunsNeedTheEditRight) {
   EXPECT_FALSE(d.Get<TIWButton>("btnInteresFavor").Enabled);
   d.Fire("btnInteresFavor", "click");
   EXPECT_EQ(Credits(), 0u);
+}
+
+// The four runs on the demo company's contracts, on the day after the
+// demo cut: the current contract's advance (200.00) and the carried one
+// (46.00) earn 8.00 and 1.84 once; the current contract's advance and
+// credit cover its renewal; the three overdue contracts past their grace
+// go to the showcase; no imported contract waits for its stock.
+class PawnProcessesDemoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterPawnshopForms(); }
+  static testkit::TKitUser DemoUser() {
+    testkit::TKitUser u;  // a user of the demo company beside its demo users
+    u.Company = "cmp0000001";
+    return u;
+  }
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    LoadDemoData(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(),
+                 DefaultSchemaDirectory());
+    kit.Letters("FunctRepOP", "AEIDV");
+    kit.MainForm = [](TIWApplication& app) -> TIWAppForm& {
+      return app.CreateForm<TFunctRepOP>();
+    };
+    d.NewSession();
+    kit.Data(d.App()).WorkingDateTime = Day(2026, 12, 27).ToOleDate();
+    d.Page();
+  }
+  std::string Press(const std::string& button) {
+    auto a = d.Fire(button, "click");
+    EXPECT_EQ(a.Status, 200) << button << ": " << a.Error;
+    return d.Get<TIWMemo>("Memo").Text;
+  }
+  Rows R(const std::string& sql) { return kit.Rows(sql); }
+  testkit::TFormsTestKit kit{DemoUser()};
+  HeadlessDriver d{kit};
+};
+
+TEST_F(PawnProcessesDemoTest, TheFourRunsOnTheDemoContracts) {
+  auto credits = [&] {
+    Rows out;
+    for (const auto& r : R("SELECT C.[NumContrato],M.[Abono] FROM "
+                           "*database*.[xx_pelu_contrato_movimientos] M JOIN "
+                           "*database*.[xx_pelu_contrato_master] C ON C.[Id]=M.[Id_contrato] WHERE "
+                           "M.[Concepto]='Intereses a Favor' AND M.[Fecha]>='2026-12-27' ORDER BY "
+                           "C.[NumContrato]"))
+      out.push_back(r.substr(0, r.find('.') == std::string::npos ? r.size() : r.find('.') + 3));
+    return out;
+  };
+  EXPECT_EQ(Press("btnInteresFavor"), "OK");
+  const Rows first = credits();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].substr(0, 7), "15002|8");
+  EXPECT_EQ(first[1].substr(0, 10), "15008|1.84");
+  EXPECT_EQ(Press("btnInteresFavor"), "OK");
+  EXPECT_EQ(credits(), first);
+
+  EXPECT_EQ(Press("btnRefrendoAutomatico"), "OK");
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE "
+              "[NumContrato]=15002"),
+            Rows{"74"});
+  EXPECT_EQ(R("SELECT [NumContrato],[Status] FROM *database*.[xx_pelu_contrato_master] WHERE "
+              "[Id_contrato_anterior]='ctr0015002'"),
+            Rows{"15010|10"});
+
+  EXPECT_EQ(Press("btnVitrina"), "OK");
+  EXPECT_EQ(R("SELECT [NumContrato] FROM *database*.[xx_pelu_contrato_master] WHERE [Status]=75 "
+              "ORDER BY [NumContrato]"),
+            (Rows{"15003", "15006", "15008", "15009"}));
+  EXPECT_EQ(Press("btnVitrina"), "OK");
+  EXPECT_EQ(Press("btnInventario"), "OK");
 }
 
 }  // namespace
