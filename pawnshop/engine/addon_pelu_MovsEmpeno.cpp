@@ -108,14 +108,17 @@ TBranch ReadBranch(TKVRUserSession& s, const std::string& id) {
   return b;
 }
 
-const char* kContractSelect = "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?";
+// The session's company's contracts only: an id of another company is no
+// contract here.
+const char* kContractSelect =
+    "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=? AND [Company]=?";
 
 // The contract's row, locked first (the update takes the row's lock on the
 // server, the write lock on SQLite), so that its status read next stays
 // true until the event ends.
 bool LockContract(TKVRUserSession& s, TKVRQuery& q, const std::string& id) {
   Exec(s, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=[Status] WHERE [Id]=?", {id});
-  ReadLocked(s, q, kContractSelect, {id}, "Contrato_master");
+  ReadLocked(s, q, kContractSelect, {id, s.CompanyId()}, "Contrato_master");
   return !q.IsEmpty();
 }
 
@@ -142,7 +145,7 @@ class TPawnEngineSteps {
 
   std::string Charges(const std::string& contractId) {
     TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId}, "Contrato_master");
+    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
     if (c.IsEmpty()) return NoContract(contractId);
     const TBranch b = ReadBranch(S, FieldText(c, "Unidad_negocio"));
     TKVRPawnChargesInput in;
@@ -204,7 +207,7 @@ class TPawnEngineSteps {
 
   std::string Schedule(const std::string& contractId) {
     TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId}, "Contrato_master");
+    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
     if (c.IsEmpty()) return NoContract(contractId);
     if (IntOf(c, "Status") >= 10) return "El contrato no puede ser modificado";
     const std::string plazo = FieldText(c, "Id_Plazos");
@@ -266,17 +269,18 @@ class TPawnEngineSteps {
   std::string Clone(const std::string& oldId, const std::string& newId, const std::string& cutId,
                     bool scheduled = false) {
     TKVRQuery o("PawnEngineOld");
-    Read(S, o, kContractSelect, {oldId}, "Clona old");
+    Read(S, o, kContractSelect, {oldId, S.CompanyId()}, "Clona old");
     if (o.IsEmpty()) return "No existe el contrato indicado";
     TKVRQuery n("PawnEngineNew");
-    Read(S, n, kContractSelect, {newId}, "Clona new");
+    Read(S, n, kContractSelect, {newId, S.CompanyId()}, "Clona new");
     std::int64_t number = 0;
     if (n.RecordCount() == 1) {
       if (IntOf(n, "Status") >= 10) return "El nuevo contrato ya existe y no puede ser modificado";
       number = IntOf(n, "NumContrato");
     } else {
-      Exec(S, "INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Status]) VALUES (?,0)",
-           {newId});
+      Exec(S,
+           "INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Company],[Status]) VALUES (?,?,0)",
+           {newId, S.CompanyId()});
     }
     if (number == 0) {
       const std::string counted = NextNumber(S, "xx_contratos", S.CompanyId(), number);
@@ -338,7 +342,7 @@ class TPawnEngineSteps {
   // checked open, gives its folio and counts it.
   std::string NewLoan(const std::string& contractId, bool counted) {
     TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId}, "Contrato_master");
+    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
     if (c.IsEmpty()) return NoContract(contractId);
     const std::string cutId = FieldText(c, "Id_corte");
     if (counted) {
@@ -407,8 +411,9 @@ class TPawnEngineSteps {
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
          {movId});
     TKVRQuery m("PawnEngineMov");
-    ReadLocked(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
-               "Contrato_movimientos");
+    ReadLocked(S, m,
+               "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND [Company]=?",
+               {movId, S.CompanyId()}, "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el registro de movimiento con Id=" + movId;
     if (IntOf(m, "Status") >= kPawnContractClosed) return "OK";
     const std::string cutId = FieldText(m, "Id_corte");
@@ -425,7 +430,7 @@ class TPawnEngineSteps {
     TKVRMoney4 prestamo;
     const std::string concepto = FieldText(m, "Concepto");
     TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {FieldText(m, "Id_contrato")}, "Contrato_master");
+    Read(S, c, kContractSelect, {FieldText(m, "Id_contrato"), S.CompanyId()}, "Contrato_master");
     if (!c.IsEmpty()) prestamo = MoneyOf(c, "Prestamo");
     PawnCountMovement(sums, concepto, FieldText(m, "Metodo_pago"), MoneyOf(m, "Abono"), prestamo,
                       b.CashLimit);
@@ -448,8 +453,9 @@ class TPawnEngineSteps {
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
          {movId});
     TKVRQuery m("PawnEngineMov");
-    ReadLocked(S, m, "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=?", {movId},
-               "Contrato_movimientos");
+    ReadLocked(S, m,
+               "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND [Company]=?",
+               {movId, S.CompanyId()}, "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el movimiento con Id " + movId;
     const std::string contractId = FieldText(m, "Id_contrato");
     TKVRQuery c("PawnEngineContract");
@@ -592,7 +598,7 @@ class TPawnEngineSteps {
   std::string Stock(const std::string& contractId, const std::string& tipo,
                     const std::string& desglosar) {
     TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId}, "Contrato_master");
+    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
     if (c.IsEmpty()) return NoContract(contractId);
     TKVRQuery d("PawnEngineLines");
     Read(S, d,
