@@ -14,6 +14,8 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/HeadlessDriver.h"
+#include "pawnshop/KVRPawnCash.h"
+#include "pawnshop/KVRPawnCuts.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -187,6 +189,41 @@ TEST_F(PawnEngineConcurrencyTest, AShowcaseRacingAPaymentLeavesOneOfThem) {
         One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'");
     EXPECT_EQ(status, r[0] == "OK" ? "75" : "70");
   }
+}
+
+TEST_F(PawnEngineConcurrencyTest, TransfersRacingPostingsIntoOneCutKeepBothSums) {
+  kit.Exec("UPDATE *database*.[xx_pelu_corte] SET [Fondo_Inicial]=1000,[Efectivo]=0 WHERE [Id]='k1'");
+  kit.Exec(
+      "INSERT INTO *database*.[xx_pelu_corte] ([Id],[Company],[Unidad_negocio],[Numcorte],"
+      "[Status],[Fondo_Inicial],[Efectivo]) VALUES ('m1','c1','b1',0,8,100000,0)");
+  Approved("x1", 1);
+  for (int k = 0; k < kSessions; ++k) Payment("m" + std::to_string(k), "x1");
+  std::string r[kSessions];
+  InParallel(kSessions, [&](int k, Taddon_pelu_MovsEmpeno& e) {
+    if (k % 2) {
+      TKVRPawnTransfer t;
+      t.Kind = TKVRPawnTransferKind::FondeoCajas;
+      t.Branch = "b1";
+      t.MasterCutId = "m1";
+      t.ToCutId = "k1";
+      t.AmountText = "500";
+      t.When = TKVRDateTime::FromOleDate(Jan10());
+      r[k] = TransferPawnCash(*e.KVRUserSession, t);
+    } else {
+      e.Concepto = "Anticipo";
+      e.Metodo_pago = "Efectivo";
+      e.Importe_pago = TKVRMoney4::Parse("100");
+      r[k] = e.ApplyPaymentAndPost("m" + std::to_string(k));
+    }
+  });
+  EXPECT_EQ(Count(r, "OK"), kSessions);
+  // Four fundings of 500.00 and four advances of 100.00.
+  EXPECT_EQ(TKVRMoney4::Parse(One("SELECT [Efectivo] FROM *database*.[xx_pelu_corte] WHERE "
+                                  "[Id]='k1'")),
+            TKVRMoney4::FromInteger(2400));
+  EXPECT_EQ(TKVRMoney4::Parse(One("SELECT [Anticipo] FROM *database*.[xx_pelu_corte] WHERE "
+                                  "[Id]='k1'")),
+            TKVRMoney4::FromInteger(400));
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ class PawnEngineTest : public ::testing::Test {
         id + "','c1','" + contract + "','k1','" + kit.User().Id + "','b1',0)");
   }
   std::string Pay(const std::string& mov, const std::string& kind, const std::string& method,
-                  const char* amount, int day = 10) {
+                  const char* amount, int day = 10, int month = 1) {
     Taddon_pelu_MovsEmpeno e;
-    Engine(e, 2020, 1, day);
+    Engine(e, 2020, month, day);
     e.Concepto = kind;
     e.Metodo_pago = method;
     e.Importe_pago = M(amount);
@@ -268,6 +268,58 @@ TEST_F(PawnEngineTest, PaymentsOfEveryKindAndTheirPostings) {
   const std::string before = Snapshot();
   EXPECT_EQ(Pay("m5", "Anticipo", "Efectivo", "10"), kPawnContractNotActive);
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PawnEngineTest, AnOverdueRedemptionAndTheBranchModes) {
+  ASSERT_EQ(Approve(), "OK");
+  // 13 days past the last due date (2020-01-28): 4 × 7.14, grace over.
+  Taddon_pelu_MovsEmpeno e;
+  Engine(e, 2020, 2, 10);
+  ASSERT_EQ(e.Calcula_Intereses("x1"), "OK");
+  EXPECT_EQ(e.Cargo_intereses, M("92.82"));
+  EXPECT_EQ(e.Cargo_comision, M("20"));
+  const TKVRMoney4 total = e.Total_Liquidacion;
+  // Another mode: the last row's charges only, booked as normal.
+  kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_cargos_por_intereses]=NULL");
+  ASSERT_EQ(e.Calcula_Intereses("x1"), "OK");
+  EXPECT_EQ(e.Total_Liquidacion, M("1278.4"));
+  EXPECT_EQ(e.Cargo_intereses, M("0"));
+  // 0 days a week: per-day charges refused, and so is the payment.
+  kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_cargos_por_intereses]='Día',"
+           "[xx_dias_por_semana]=0");
+  EXPECT_EQ(e.Calcula_Intereses("x1"), kPawnNoDaysPerWeek);
+  Payment("m1", "x1");
+  const std::string before = Snapshot();
+  EXPECT_EQ(Pay("m1", "Liquidación", "Efectivo", total.ToText().c_str(), 10, 2), kPawnNoDaysPerWeek);
+  EXPECT_EQ(Snapshot(), before);
+  kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_dias_por_semana]=7");
+  ASSERT_EQ(Pay("m1", "Liquidación", "Efectivo", total.ToText().c_str(), 10, 2), "OK");
+  const Rows m = R("SELECT [Concepto],[Capital],[Rendimiento_extemporaneo],"
+                   "[Cargo_comision_extemporaneo],[Status] FROM "
+                   "*database*.[xx_pelu_contrato_movimientos] WHERE [Id]='m1'");
+  EXPECT_EQ(m, Rows{"Liquidación Extemporánea|-1000|-92.82|-20|70"});
+  EXPECT_EQ(total, M("1430.84"));
+  EXPECT_EQ(R("SELECT [Liquidacion_extemporanea],[Efectivo] FROM *database*.[xx_pelu_corte] WHERE "
+              "[Id]='k1'"),
+            Rows{"1430.84|1430.84"});
+}
+
+TEST_F(PawnEngineTest, AdvancesEqualToTheRenewalRenewWithoutCarrying) {
+  ASSERT_EQ(Approve(), "OK");
+  Payment("m1", "x1");
+  ASSERT_EQ(Pay("m1", "Anticipo", "Efectivo", "139.2"), "OK");
+  Taddon_pelu_MovsEmpeno e;
+  Engine(e);
+  ASSERT_EQ(e.Refrendo_Automatico("x1"), "OK");
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
+            Rows{"74"});
+  EXPECT_EQ(R("SELECT [Abono] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+              "[Concepto]='Cancelación por Refrendo Automático'"),
+            Rows{"139.2"});
+  EXPECT_EQ(R("SELECT M.[Id] FROM *database*.[xx_pelu_contrato_movimientos] M JOIN "
+              "*database*.[xx_pelu_contrato_master] C ON C.[Id]=M.[Id_contrato] WHERE "
+              "C.[Id_contrato_anterior]='x1' AND M.[Concepto]='Anticipo'"),
+            Rows{});
 }
 
 TEST_F(PawnEngineTest, ARenewalByPaymentOpensItsSuccessor) {
@@ -498,6 +550,9 @@ TEST_F(PawnEngineTest, EveryEventBrokenAtAnyOfItsWritesLeavesNothing) {
   const std::string third =
       R("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "
                "[Id_contrato_anterior]='" + next + "'")[0];
+  // A payment with its posting: the movement, the cut's sums, the count.
+  Payment("m3", third);
+  EXPECT_GE(FailEachWrite([&] { return Pay("m3", "Anticipo", "Tarjeta Crédito", "25", 11); }), 4);
   EXPECT_GE(FailEachWrite([&] {
               Taddon_pelu_MovsEmpeno e;
               Engine(e, 2020, 1, 11);
