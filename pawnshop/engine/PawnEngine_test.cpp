@@ -322,6 +322,27 @@ TEST_F(PawnEngineTest, AdvancesEqualToTheRenewalRenewWithoutCarrying) {
             Rows{});
 }
 
+TEST_F(PawnEngineTest, AnOverdueContractsCreditsCountOnceTowardsItsRenewal) {
+  ASSERT_EQ(Approve(), "OK");
+  Payment("m1", "x1");
+  ASSERT_EQ(Pay("m1", "Anticipo", "Efectivo", "420"), "OK");
+  Taddon_pelu_MovsEmpeno e;
+  Engine(e, 2020, 2, 10);
+  ASSERT_EQ(e.Calcula_Intereses_a_Favor("x1"), "OK");  // 21.00
+  ASSERT_EQ(e.Calcula_Intereses("x1"), "OK");
+  // 430.84 owed, 409.84 once the credit is deducted: 441.00 paid and
+  // credited covers it with 10.16 over, not 31.16.
+  EXPECT_EQ(e.Total_Refrendo, M("409.84"));
+  ASSERT_EQ(e.Refrendo_Automatico("x1"), "OK");
+  EXPECT_EQ(R("SELECT [Abono] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+              "[Concepto]='Cancelación por Refrendo Automático'"),
+            Rows{"430.84"});
+  EXPECT_EQ(R("SELECT M.[Abono] FROM *database*.[xx_pelu_contrato_movimientos] M JOIN "
+              "*database*.[xx_pelu_contrato_master] C ON C.[Id]=M.[Id_contrato] WHERE "
+              "C.[Id_contrato_anterior]='x1' AND M.[Concepto]='Anticipo'"),
+            Rows{"10.16"});
+}
+
 TEST_F(PawnEngineTest, ARenewalByPaymentOpensItsSuccessor) {
   ASSERT_EQ(Approve(), "OK");
   Payment("m1", "x1");

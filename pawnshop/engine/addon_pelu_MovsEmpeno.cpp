@@ -556,15 +556,19 @@ class TPawnEngineSteps {
     TKVRMoney4 sum;
     for (a.First(); !a.Eof(); a.Next()) sum += MoneyOf(a, "Abono");
     ChargesOrStop(contractId);
-    if (sum < E.Total_Refrendo) return "OK";
-    const TKVRMoney4 surplus = sum - E.Total_Refrendo;
+    // The credits are in the sum already: an overdue contract's renewal
+    // total, which has them deducted, would count them twice.
+    const TKVRMoney4 owed = E.Interes_normal + E.Almacenaje_normal + E.Iva_normal +
+                            E.Cargo_intereses + E.Cargo_almacenaje + E.Cargo_comision + E.Cargo_Iva;
+    if (sum < owed) return "OK";
+    const TKVRMoney4 surplus = sum - owed;
     const std::string branch = FieldText(c, "Unidad_negocio");
     Exec(S,
          "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],"
          "[Fecha],[Hora],[Concepto],[Unidad_negocio],[Abono],[Interes_favor_cliente],[Status]) "
          "VALUES (?,?,?,?,?,'Cancelación por Refrendo Automático',?,?,0,10)",
          {S.NewId10(), S.CompanyId(), contractId, When.SQLText(), When.SQLText(), branch,
-          E.Total_Refrendo.ToText()});
+          owed.ToText()});
     Exec(S, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=74 WHERE [Id]=?",
          {contractId});
     const std::string newId = S.NewId10();
