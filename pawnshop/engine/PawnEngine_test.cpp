@@ -130,10 +130,10 @@ class PawnEngineTest : public ::testing::Test {
     const std::string before = Snapshot();
     for (int nth = 1; nth <= 60; ++nth) {
       SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-      cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
+      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
       const std::string r = event();
-      const bool failed = !cn.FailurePending();
-      cn.ClearFailure();
+      const bool failed = !testkit::TFormsTestKit::FailurePending(kit.Session());
+      testkit::TFormsTestKit::ClearFailure(kit.Session());
       EXPECT_FALSE(cn.InTransaction());
       if (!failed) {
         EXPECT_EQ(r, "OK");
