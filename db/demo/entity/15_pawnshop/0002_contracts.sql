@@ -4,8 +4,9 @@
 -- renewed by payment with its successor, one renewed automatically with
 -- its credit, its successor and the carried advance, one in the showcase;
 -- their schedules and bags, the pledge items, the counters, the cut's
--- running sums and final fund; the process row "Reporte OP" and the
--- letters of "Usuarios" on the processes. The pledges' stock movements are
+-- running sums and final fund; the process row "Reporte OP" (a row of the
+-- installation, of no company: the company's job list does not show it)
+-- and the letters of "Usuarios" on the processes. The pledges' stock movements are
 -- left to the engine's runs: the company's inventory list and counter stay
 -- as master data's demo has them.
 INSERT INTO *database*.[items] ([Id],[Company],[Description],[Inventory_Type],[Inventory_Control]) VALUES ('Prendas','cmp0000001','Prendas en garantía',0,'SERPED');
@@ -98,5 +99,5 @@ UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=74 WHERE [Id]='ctr00150
 UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=75 WHERE [Id]='ctr0015009';
 UPDATE *database*.[next_numbers] SET [xx_contratos]=15009,[xx_bolsas]=6 WHERE [Company]='cmp0000001';
 UPDATE *database*.[xx_pelu_corte] SET [Folio]=12,[Contratos_Nuevos]=6000,[Efectivo_Pagado]=6000,[Cheque_pagado]=0,[Liquidacion_Normal]=1058,[Refrendo_Normal]=58,[Anticipo]=300,[Efectivo]=1316,[TarjetaD]=100,[Fondo_Final]=416 WHERE [Id]='cor0015001';
-INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],[Long_Parameters_0],[Status]) VALUES ('Reporte OP','cmp0000001','usr0000001','Report','Sucursal=bun0015001',0);
+INSERT INTO *database*.[process] ([Id],[Process_Type],[Long_Parameters_0],[Status]) VALUES ('Reporte OP','Report','Sucursal=bun0015001',0);
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0015101','grp0000002','FunctRepOP','AEIDRVX');
