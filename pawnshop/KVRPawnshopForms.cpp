@@ -4,6 +4,7 @@
 #include "pawnshop/addon_pelu_formBU.h"
 #include "pawnshop/addon_pelu_formCatalogues.h"
 #include "pawnshop/addon_pelu_formCorteQuery.h"
+#include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
 #include "pawnshop/formItemsClasification.h"
 
@@ -24,6 +25,12 @@ void RegisterPawnshopForms() {
   RegisterMenuList<TfrmUnidadNegocioMenuOPQuery>("TfrmUnidadNegocioMenuOPQuery");
   // The daily closing and the master cash box pick cuts from it.
   RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
+  // "Procesos" of the pawn menu: the batch runs over the contracts.
+  RegisterForm<TFunctRepOP>("TFunctRepOP");
+  RegisterMenuForm("TFunctRepOP", [](web::TIWApplication& app, TfrmMainMenu&,
+                                     const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TFunctRepOP>();
+  });
 }
 
 }  // namespace kvr

@@ -13,6 +13,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/data/KVR.Schema.h"
 #include "pawnshop/KVRPawnCuts.h"
+#include "pawnshop/engine/KVRPawnCharges.h"
 #include "tests/DBTestBackend.h"
 
 namespace kvr {
@@ -23,6 +24,8 @@ using Rows = std::vector<std::string>;
 
 const char* const kSchemaFile = "15_pawnshop/0001_pawnshop.sql";
 const char* const kDemoFile = "entity demo/15_pawnshop/0001_pawnshop.sql";
+const char* const kContractsFile = "15_pawnshop/0002_contracts.sql";
+const char* const kDemoContractsFile = "entity demo/15_pawnshop/0002_contracts.sql";
 
 std::vector<std::string> CreatedTables(const std::string& folder) {
   const std::string create = "CREATE TABLE *database*.[";
@@ -176,7 +179,10 @@ class PawnshopSchemaTest : public testing::DBTest {
     ASSERT_EQ(in.RecordCount(), 2);
     EXPECT_EQ(FieldText(in, "Numcorte"), "");
     EXPECT_EQ(PawnAmountOf(FieldText(in, "Importe")), TKVRMoney4::FromInteger(50000));
-    EXPECT_EQ(funds, TKVRMoney4::FromInteger(50000));
+    // The master box's 50 000.00, less the loans cut 1 paid out (6 000.00),
+    // plus what it took (1 416.00).
+    EXPECT_EQ(funds, TKVRMoney4::FromInteger(50000 - 6000 + 1416));
+    ExpectTheDemoContracts();
     in.Next();
     EXPECT_EQ(FieldText(in, "NumcorteDst"), "cor0015001");
     // The plain group's letters on every pawn form.
@@ -194,6 +200,40 @@ class PawnshopSchemaTest : public testing::DBTest {
           Rows{"AEIDRVX"})
           << form;
   }
+  // Contracts in every state, and a cut whose sums are its counted movements.
+  void ExpectTheDemoContracts() {
+    EXPECT_EQ(Rows_("SELECT [NumContrato],[Status] FROM *database*.[xx_pelu_contrato_master] "
+                    "ORDER BY [NumContrato]"),
+              (Rows{"15001|0", "15002|10", "15003|10", "15004|70", "15005|70", "15006|10",
+                    "15007|74", "15008|10", "15009|75"}));
+    TKVRQuery m("movements");
+    ASSERT_EQ(db_.OpenDataset(&m,
+                              "SELECT M.[Concepto],M.[Metodo_pago],M.[Abono],C.[Prestamo] FROM "
+                              "*database*.[xx_pelu_contrato_movimientos] M JOIN "
+                              "*database*.[xx_pelu_contrato_master] C ON C.[Id]=M.[Id_contrato] "
+                              "WHERE M.[Id_corte]='cor0015001' AND M.[Status]=70",
+                              "", "", "t"),
+              "OK");
+    TKVRPawnCutSums counted;
+    for (m.First(); !m.Eof(); m.Next())
+      PawnCountMovement(counted, FieldText(m, "Concepto"), FieldText(m, "Metodo_pago"),
+                        PawnAmountOf(FieldText(m, "Abono")), PawnAmountOf(FieldText(m, "Prestamo")),
+                        TKVRMoney4::FromInteger(5000));
+    TKVRQuery cut("cut");
+    ASSERT_EQ(db_.OpenDataset(&cut, "SELECT * FROM *database*.[xx_pelu_corte] WHERE "
+                                    "[Id]='cor0015001'", "", "", "t"),
+              "OK");
+    for (const auto& col : PawnCutSumColumns())
+      EXPECT_EQ(PawnAmountOf(FieldText(cut, col.Name)), counted.*(col.Sum)) << col.Name;
+    // A bag is in the vault once: every entry of the vault but the
+    // showcase's exit is still there.
+    EXPECT_EQ(Rows_("SELECT COUNT(*) FROM *database*.[xx_pelu_bolsas]"), Rows{"6"});
+    EXPECT_EQ(Rows_("SELECT [xx_contratos],[xx_bolsas] FROM *database*.[next_numbers] WHERE "
+                    "[Company]='cmp0000001'"),
+              Rows{"15009|6"});
+    EXPECT_EQ(Rows_("SELECT COUNT(*) FROM *database*.[process] WHERE [Id]='Reporte OP'"),
+              Rows{"1"});
+  }
   std::string global_, entity_;
 };
 
@@ -202,7 +242,8 @@ TEST_F(PawnshopSchemaTest, BuildsEmptyDatabasesAndASecondRunChangesNothing) {
   const auto e = ApplySchema(db_, TKVRSchemaKind::Entity, entity_, db);
   EXPECT_EQ(std::count(e.begin(), e.end(), kSchemaFile), 1);
   const auto tables = CreatedTables(db + "/entity/15_pawnshop");
-  ASSERT_EQ(tables.size(), 15u);
+  // The foundation's fifteen and the five of the contracts.
+  ASSERT_EQ(tables.size(), 20u);
   const auto before = Shapes(tables);
   for (const auto& t : tables) {
     const auto& fields = before.at(t);
@@ -293,9 +334,9 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   EXPECT_NE(Exec("SELECT [Id] FROM *database*.[xx_pelu_corte]"), "OK") << "no pawn table yet";
 
   const auto applied = ApplySchema(db_, TKVRSchemaKind::Entity, entity_, DefaultSchemaDirectory());
-  EXPECT_EQ(applied, std::vector<std::string>{kSchemaFile});
+  EXPECT_EQ(applied, (std::vector<std::string>{kSchemaFile, kContractsFile}));
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
-            std::vector<std::string>{kDemoFile});
+            (std::vector<std::string>{kDemoFile, kDemoContractsFile}));
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();
 }

@@ -260,6 +260,18 @@ void TFormsTestKit::Exec(const std::string& sql) {
   if (status != "OK") throw std::runtime_error(status);
 }
 
+void TFormsTestKit::FailNthWrite(TKVRUserSession& session, int nth, const std::string& message) {
+  session.KVRDatabase().DBConnection()->FailStatement({nth, kKVRWriteStatements, message});
+}
+
+bool TFormsTestKit::FailurePending(TKVRUserSession& session) {
+  return session.KVRDatabase().DBConnection()->FailurePending();
+}
+
+void TFormsTestKit::ClearFailure(TKVRUserSession& session) {
+  session.KVRDatabase().DBConnection()->ClearFailure();
+}
+
 std::vector<std::string> TFormsTestKit::Rows(const std::string& sql) {
   TKVRQuery q("kit");
   const std::string status = Session().OpenDataset(&q, sql, "", "", "kit");

@@ -77,6 +77,14 @@ class TFormsTestKit : public web::TIWServerControllerBase, public TKVRSessionSer
   void Exec(const std::string& sql);
   std::vector<std::string> Rows(const std::string& sql);
   TKVRUserSession& Session() { return *FSession; }
+  // The data layer's failure hook on `session`'s connection: its `nth`
+  // next write (INSERT, UPDATE, DELETE, REPLACE) fails as the driver's own
+  // error with `message`. FailurePending tells whether it is still waiting
+  // (the event wrote fewer rows), ClearFailure drops it.
+  static void FailNthWrite(TKVRUserSession& session, int nth,
+                           const std::string& message = "simulated failure");
+  static bool FailurePending(TKVRUserSession& session);
+  static void ClearFailure(TKVRUserSession& session);
 
   // The form a new session starts with, pushed on its open-forms stack.
   std::function<web::TIWAppForm&(web::TIWApplication&)> MainForm;

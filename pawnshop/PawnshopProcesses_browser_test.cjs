@@ -1,0 +1,42 @@
+// The contract engine's batch runs in chromium, signed in through the
+// back-end stand-in as the plain demo user, as a new user would go:
+// "Procesos" of the pawn system, the interest in favour over the demo
+// contracts and a second press the same day, then the automatic renewals
+// (the current demo contract's advance and its credit cover its renewal);
+// the memo's texts. Screenshots of each step go to KVR_ARTIFACTS.
+"use strict";
+const path = require("path");
+const assert = require("assert");
+
+const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "..", "masterdata", "MasterDataBrowserSteps.cjs"));
+
+runBrowserTest(async ({ browser, base, failed }) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  watchAssets(page, failed);
+  await signIn(page, base, "usuario", "usuario-demo-pass");
+
+  await click(page, keyed("addon_Pelu_formFunctionOP"));
+  await form(page, "FunctRepOP");
+  await page.waitForSelector("#btnInteresFavor");
+  await shot(page, "pawnshop-processes");
+
+  // Every advance of an active contract earns its credit once a day.
+  await click(page, "#btnInteresFavor");
+  assert.strictEqual(await page.inputValue("#Memo"), "OK");
+  await shot(page, "pawnshop-interest-in-favour");
+  await click(page, "#btnInteresFavor");
+  assert.strictEqual(await page.inputValue("#Memo"), "OK");
+
+  // The renewals the advances cover.
+  await click(page, "#btnRefrendoAutomatico");
+  assert.strictEqual(await page.inputValue("#Memo"), "OK");
+  await shot(page, "pawnshop-automatic-renewals");
+
+  // The workbook is not here yet.
+  await click(page, "#BtnFunctionRepOP");
+  await page.waitForSelector("text=Módulo no disponible");
+  await shot(page, "pawnshop-workbook-waits");
+  await context.close();
+});

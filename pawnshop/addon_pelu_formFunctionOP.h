@@ -1,0 +1,47 @@
+// The pawn administration's processes ("Procesos" of the pawn menu): on the
+// tab "Funciones", the batch runs over the active contracts of the
+// session's company (interest in favour, automatic renewals, the showcase,
+// the stock entry of imported contracts), each contract one transaction of
+// the contract engine; the joined failures ("|" + each refusal), or "OK",
+// land in Memo. The record is the process row "Reporte OP" whose parameter
+// text the operations workbook reruns; until that workbook is here, its
+// button answers "Módulo no disponible".
+#pragma once
+
+#include <string>
+
+#include "core/forms/formTemplateEdit3.h"
+
+namespace kvr {
+
+// The showcase takes contracts from this number on unless the company's
+// setting "PELU" / "ShowcaseFromContractNumber" says otherwise.
+inline constexpr const char* kPawnShowcaseFromDefault = "15000";
+
+class TFunctRepOP : public TfrmTemplateEdit3 {
+ public:
+  explicit TFunctRepOP(web::TIWApplication& app);
+  std::string ClassName() const override { return "TFunctRepOP"; }
+
+  web::TIWTabPage& tabFunciones;
+  web::TIWButton& BtnFunctionRepOP;
+  web::TIWButton& btnInteresFavor;
+  web::TIWButton& btnRefrendoAutomatico;
+  web::TIWButton& btnVitrina;
+  web::TIWButton& btnInventario;
+  web::TIWMemo& Memo;
+  std::string ArchivoIni;
+
+  void BtnFunctionRepOPClick();
+  void btnInteresFavorClick();
+  void btnRefrendoAutomaticoClick();
+  void btnVitrinaClick();
+  void btnInventarioClick();
+  void IWAppFormRender() override;
+
+ private:
+  bool MayRun() const;
+  double WorkingDateTime() const;
+};
+
+}  // namespace kvr
