@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "core/report/Pictures.h"
+#include "core/report/TextLayout.h"
 #include "core/report/XlsxFile.h"
 
 namespace kvr::report {
@@ -228,6 +229,7 @@ class Painter {
     for (auto& [k, d] : fonts_) pango_font_description_free(d);
     for (auto& [k, f] : faces_) cairo_font_face_destroy(f);
     for (auto& [k, l] : layouts_) g_object_unref(l);
+    ForgetMeasured();
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -435,10 +437,13 @@ class Painter {
         for (int cc = c; cc <= c2; ++cc) width += ColPoints(sh, cc);
         width -= 2 * kPad;
       }
-      Prepare(measureLayout_, cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width);
-      int tw, th;
-      pango_layout_get_size(measureLayout_, &tw, &th);
-      need = std::max(need, th / double(PANGO_SCALE) + 2 * kPad);
+      // Measured as it will be drawn, alignment included, so that the
+      // drawing takes these very lines.
+      const TextPlacement place = Placement(cell, xf);
+      const MeasuredText& laid = Measure(cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width,
+                                      xf.wrap ? place.align : PANGO_ALIGN_LEFT,
+                                      xf.wrap && place.justify);
+      need = std::max(need, laid.lines.height / double(PANGO_SCALE) + 2 * kPad);
     }
     return std::min(need, 409.5);
   }
@@ -501,6 +506,66 @@ class Painter {
     return ok;
   }
 
+  // How a cell's text is aligned as the drawing places it.
+  struct TextPlacement {
+    HAlign h;
+    bool wrap;
+    PangoAlignment align;
+    bool justify;
+  };
+  TextPlacement Placement(const Cell& cell, const CellStyle& xf) const {
+    HAlign h = xf.hAlign;
+    if (h == HAlign::General) h = cell.type == CellType::Number ? HAlign::Right : cell.type == CellType::String ? HAlign::Left : HAlign::Center;
+    if (h == HAlign::CenterContinuous) h = HAlign::Center;
+    const bool wrap = xf.wrap || h == HAlign::Justify;
+    const PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    return {h, wrap, pa, h == HAlign::Justify};
+  }
+
+  // A text laid out once, when a row is sized, and drawn from the same
+  // lines: its lines, and pango's layout when pango broke it itself.
+  struct MeasuredText {
+    TextLines lines;
+    PangoLayout* layout = nullptr;  // owned
+  };
+
+  void ForgetMeasured() {
+    for (auto& [k, m] : measured_)
+      if (m.layout) g_object_unref(m.layout);
+    measured_.clear();
+  }
+
+  // By content, font, width and alignment: reports repeat texts (units,
+  // notes), and the sizing and the drawing of a row ask for the same ones.
+  const MeasuredText& Measure(const Cell& cell, const std::string& text, double wrapWidth, PangoAlignment align, bool justify) {
+    const Font& f = wb_.styles.FontOf(cell.style);
+    const int width = wrapWidth < 0 ? -1 : int(std::max(wrapWidth, 1.0) * PANGO_SCALE);
+    std::string key = f.name + '\x1f' + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
+                      (f.strike ? "s" : "") + '\x1f' + std::to_string(width) + '\x1f' + std::to_string(int(align)) +
+                      (justify ? "j" : "") + '\x1f' + text;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    if (measured_.size() >= 20000) ForgetMeasured();
+    MeasuredText m;
+    bool ours = false;
+    // One unwrapped layout (one shaping) broken into lines here, as pango
+    // would; what that does not cover pango lays out itself.
+    if (width >= 0 && !justify && !f.underline && !f.strike && !text.empty() &&
+        text.find_first_of("\n\r\t") == std::string::npos) {
+      Prepare(measureLayout_, cell, text, -1);
+      pango_layout_set_alignment(measureLayout_, PANGO_ALIGN_LEFT);
+      pango_layout_set_justify(measureLayout_, FALSE);
+      ours = BreakLikePango(measureLayout_, width, align, m.lines, alone_);
+    }
+    if (!ours) {
+      m.layout = pango_layout_new(pango_layout_get_context(measureLayout_));
+      Prepare(m.layout, cell, text, wrapWidth);
+      pango_layout_set_alignment(m.layout, align);
+      pango_layout_set_justify(m.layout, justify);
+      m.lines = LinesOfLayout(m.layout);
+    }
+    return measured_.emplace(std::move(key), std::move(m)).first->second;
+  }
+
   // Laid-out texts by content, font, width and alignment: reports repeat
   // texts (units, notes, descriptions) and line breaking is the costly part.
   PangoLayout* CachedLayout(cairo_t* cr, const Cell& cell, const std::string& text, double width, PangoAlignment align, bool justify) {
@@ -528,7 +593,7 @@ class Painter {
 
   // The lines pango broke, drawn straight through cairo as in FastText;
   // false (nothing drawn) when a line needs pango's own drawing.
-  bool DrawLines(cairo_t* cr, PangoLayout* lay, const Cell& cell, const std::string& text, double tx, double ty) {
+  bool DrawLines(cairo_t* cr, const TextLines& laid, const Cell& cell, const std::string& text, double tx, double ty) {
     const Font& f = wb_.styles.FontOf(cell.style);
     if (f.underline || f.strike) return false;
     cairo_set_font_face(cr, FontFace(f));
@@ -543,14 +608,14 @@ class Painter {
       double squeeze = 1;
     };
     std::vector<Line> lines;
-    PangoLayoutIter* it = pango_layout_get_iter(lay);
     bool ok = true;
-    do {
-      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-      PangoRectangle logical;
-      pango_layout_iter_get_line_extents(it, nullptr, &logical);
-      double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
-      size_t start = size_t(std::max(0, line->start_index)), len = size_t(std::max(0, line->length));
+    for (const TextLines::Line& line : laid.lines) {
+      if (!ok) break;
+      const struct {
+        int x, width;
+      } logical{line.x, line.width};
+      double baseline = line.baseline / double(PANGO_SCALE);
+      size_t start = size_t(std::max(0, line.start)), len = size_t(std::max(0, line.length));
       if (start >= text.size()) continue;
       std::string part = text.substr(start, std::min(len, text.size() - start));
       while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\r')) part.pop_back();
@@ -566,8 +631,7 @@ class Painter {
       lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part,
                        ext.x_advance > want + 0.01 && want > 0 ? want / ext.x_advance : 1});
       cairo_glyph_free(g);
-    } while (ok && pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    }
     if (!ok) return false;
     for (auto& l : lines) {
       cairo_glyph_t* g = nullptr;
@@ -662,9 +726,8 @@ class Painter {
         if (FastText(cr, *i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
       }
       PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-      PangoLayout* lay = CachedLayout(cr, *i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
-      int tw, th;
-      pango_layout_get_size(lay, &tw, &th);
+      const MeasuredText& laid = Measure(*i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
+      const int tw = laid.lines.width, th = laid.lines.height;
       double w = tw / double(PANGO_SCALE), ht = th / double(PANGO_SCALE);
       double tx = i.x + kPad;
       if (!wrap) {
@@ -695,7 +758,9 @@ class Painter {
       cairo_rectangle(cr, clipL, i.y, clipR - clipL, i.h);
       cairo_clip(cr);
       SetColor(cr, wb_.styles.FontOf(i.cell->style).color);
-      if (!(wrap && h != HAlign::Justify && DrawLines(cr, lay, *i.cell, text, tx, ty))) {
+      if (!(wrap && h != HAlign::Justify && DrawLines(cr, laid.lines, *i.cell, text, tx, ty))) {
+        // pango draws what needs its own drawing (decorations, justified text)
+        PangoLayout* lay = CachedLayout(cr, *i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
         cairo_move_to(cr, tx, ty);
         pango_cairo_show_layout(cr, lay);
       }
@@ -740,6 +805,8 @@ class Painter {
   std::map<std::string, PangoFontDescription*> fonts_;
   std::map<std::string, cairo_font_face_t*> faces_;
   std::unordered_map<std::string, PangoLayout*> layouts_;
+  std::unordered_map<std::string, MeasuredText> measured_;
+  ClusterWidths alone_;
 };
 
 // cairo has no call for the page mode: an incremental update replaces the
