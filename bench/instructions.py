@@ -153,8 +153,24 @@ def libreoffice(build, batch, work):
                "--outdir", os.path.join(d, "pdf")] + sorted(glob.glob(os.path.join(d, "w*.xlsx")))
         subprocess.run(cmd, cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         callgrind(cmd, os.path.join(d, "lo.%p"), children=True)
-        res.append(sum(totals(f) for f in glob.glob(os.path.join(d, "lo.*"))) / n)
+        res.append(processes(glob.glob(os.path.join(d, "lo.*"))) / n)
     return res
+
+
+def processes(paths):
+    """Instructions of a traced process tree. A child forked without an
+    exec starts from its parent's counts, so of the profiles of one command
+    line only the largest counts."""
+    largest = {}
+    for path in paths:
+        cmd = ""
+        with open(path, errors="replace") as f:
+            for text in f:
+                if text.startswith("cmd:"):
+                    cmd = text
+                    break
+        largest[cmd] = max(largest.get(cmd, 0), totals(path))
+    return sum(largest.values())
 
 
 def main():

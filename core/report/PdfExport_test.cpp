@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/report/Pictures.h"
@@ -260,6 +262,55 @@ TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
     if (cols.size() > 9 && cols[2] == "image") interp.push_back(cols[9]);
   }
   EXPECT_EQ(interp, (std::vector<std::string>{"no", "yes"})) << r.out;
+}
+
+TEST(Pdf, BitmapsBecomePngsOfTheSamePixels) {
+  // a BMP (the QR code's, a logo's) goes into the workbook as a PNG in as
+  // few bits as keep its pixels: they read back as they were
+  struct Case {
+    const char* what;
+    std::function<uint32_t(int, int)> colour;  // 0xRRGGBB
+    int depth, type;                           // of the PNG: bits, colour type
+  } cases[] = {
+      {"black and white", [](int x, int y) { return (x * 3 + y) % 5 ? 0xFFFFFFu : 0u; }, 1, 0},
+      {"grey", [](int x, int y) { return uint32_t(x * 20 + y) * 0x010101u; }, 8, 0},
+      {"colour", [](int x, int y) { return uint32_t(x * 20) << 16 | uint32_t(y * 9) << 8 | 7u; }, 8, 2},
+      {"nearly grey", [](int x, int) { return x == 3 ? 0x808081u : 0x808080u; }, 8, 2},
+  };
+  for (const Case& c : cases) {
+    const int w = 11, h = 7;  // rows of an odd length, padded in both formats
+    std::vector<uint8_t> bmp = fixtures::BlackBmp(w, h);
+    const int stride = (w * 3 + 3) / 4 * 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 3; ++k)  // bottom-up, blue first
+          bmp[54 + size_t((h - 1 - y) * stride + x * 3 + k)] = uint8_t(c.colour(x, y) >> (8 * k));
+    const std::vector<uint8_t> png = BmpToPng(bmp);
+    ASSERT_GT(png.size(), 26u) << c.what;
+    EXPECT_EQ(png[24], c.depth) << c.what;
+    EXPECT_EQ(png[25], c.type) << c.what;
+    std::pair<const std::vector<uint8_t>*, size_t> src{&png, 0};
+    cairo_surface_t* img = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+          auto* s = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(closure);
+          if (s->second + length > s->first->size()) return CAIRO_STATUS_READ_ERROR;
+          std::memcpy(data, s->first->data() + s->second, length);
+          s->second += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &src);
+    ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS) << c.what;
+    ASSERT_EQ(cairo_image_surface_get_width(img), w);
+    ASSERT_EQ(cairo_image_surface_get_height(img), h);
+    const unsigned char* data = cairo_image_surface_get_data(img);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t px = reinterpret_cast<const uint32_t*>(
+            data + size_t(y) * size_t(cairo_image_surface_get_stride(img)))[x];
+        EXPECT_EQ(px & 0xFFFFFFu, c.colour(x, y)) << c.what << " at " << x << "," << y;
+      }
+    cairo_surface_destroy(img);
+  }
 }
 
 TEST(Pdf, WrappedTextStaysInsideItsCell) {

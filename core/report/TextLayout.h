@@ -17,6 +17,7 @@
 #include <pango/pango.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,5 +67,30 @@ class ClusterWidths {
 // false when the text is one pango must break itself (see above).
 bool BreakLikePango(PangoLayout* unwrapped, int width, PangoAlignment align, TextLines& out,
                     ClusterWidths& alone);
+
+// BreakLikePango without laying out the whole text when it is plain (one
+// font, Latin letters, digits and punctuation): the text shaped a word at a
+// time, each word (with the blanks after it) shaped once and kept, where the
+// font makes no glyph of a word depend on its neighbours (no substitution or
+// kerning involves a blank); the rest goes to BreakLikePango. `unwrapped`
+// as there, with pango's other layout settings as pango_layout_new sets
+// them; it is laid out only for what goes to BreakLikePango.
+class PlainTexts {
+ public:
+  PlainTexts();
+  ~PlainTexts();
+  PlainTexts(const PlainTexts&) = delete;
+  PlainTexts& operator=(const PlainTexts&) = delete;
+  bool Break(PangoLayout* unwrapped, int width, PangoAlignment align, TextLines& out,
+             ClusterWidths& alone);
+  // How many texts it broke word by word.
+  long ByWords() const { return byWords_; }
+
+ private:
+  struct Style;
+  long byWords_ = 0;
+  Style* StyleOf(PangoLayout* unwrapped);
+  std::vector<std::unique_ptr<Style>> styles_;
+};
 
 }  // namespace kvr::report

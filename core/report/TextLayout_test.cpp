@@ -116,7 +116,8 @@ TEST_F(TextLayoutTest, EveryTextItTakesComesOutAsPangosOwnLayout) {
   std::mt19937 rng(20240607);
   std::uniform_real_distribution<double> widths(15, 320);
   ClusterWidths alone;
-  int taken = 0, total = 0;
+  PlainTexts plain;
+  int taken = 0, total = 0, plainTaken = 0;
   for (int round = 0; round < 3000; ++round) {
     const Font& f = fonts[static_cast<std::size_t>(round) % std::size(fonts)];
     const PangoAlignment align = aligns[static_cast<std::size_t>(round / 7) % 3];
@@ -135,12 +136,26 @@ TEST_F(TextLayoutTest, EveryTextItTakesComesOutAsPangosOwnLayout) {
           << f.family << " " << f.size << (f.bold ? " bold" : "") << ", width " << width
           << ", alignment " << align << ": \"" << text << "\"";
     }
+    // The same text word by word, from a layout never laid out.
+    PangoLayout* fresh = Layout(f.family, f.size, f.bold, text, -1, PANGO_ALIGN_LEFT);
+    TextLines words;
+    if (plain.Break(fresh, width, align, words, alone)) {
+      ++plainTaken;
+      ASSERT_EQ(Describe(words), Describe(LinesOfLayout(wrapped)))
+          << "word by word, " << f.family << " " << f.size << (f.bold ? " bold" : "") << ", width "
+          << width << ", alignment " << align << ": \"" << text << "\"";
+    }
+    g_object_unref(fresh);
     g_object_unref(unwrapped);
     g_object_unref(wrapped);
   }
   // Only texts with a word wider than its line (one in about a fifth here)
   // and the like go to pango.
   EXPECT_GT(taken, total * 6 / 10) << taken << " of " << total;
+  EXPECT_EQ(plainTaken, taken);
+  // The fonts of the printouts let words be shaped alone: most texts are.
+  EXPECT_GT(plain.ByWords(), taken / 2) << plain.ByWords() << " of " << taken;
+  RecordProperty("word_by_word", static_cast<int>(plain.ByWords()));
   RecordProperty("taken", taken);
   RecordProperty("total", total);
 }
