@@ -541,7 +541,7 @@ class Painter : PangoSink {
     }
     out_->Save();
     out_->ClipRect(clipL, cellY, clipR - clipL, cellH);
-    out_->Glyphs(PdfFontOf(sf), std::clamp(f.size, 1.0, 409.0), f.color, glyphs, text.c_str());
+    GlyphsOut(sf.font, PdfFontOf(sf), std::clamp(f.size, 1.0, 409.0), f.color, glyphs, text.c_str());
     out_->Restore();
     return true;
   }
@@ -675,7 +675,20 @@ class Painter : PangoSink {
       }
       pos += gi.geometry.width;
     }
-    out_->Glyphs(font, fm.xx, color_, glyphs, text);
+    GlyphsOut(sf, font, fm.xx, color_, glyphs, text);
+  }
+
+  // A glyph run into the PDF; a font drawn as shapes reads them from its
+  // face, locked meanwhile.
+  void GlyphsOut(cairo_scaled_font_t* sf, int font, double size, std::uint32_t color,
+                 const std::vector<PdfWriter::Glyph>& glyphs, const char* text) {
+    if (!out_->Outlined(font)) {
+      out_->Glyphs(font, size, color, glyphs, text);
+      return;
+    }
+    FT_Face face = cairo_ft_scaled_font_lock_face(sf);
+    out_->Glyphs(font, size, color, glyphs, text, face);
+    if (face) cairo_ft_scaled_font_unlock_face(sf);
   }
 
   void Rectangle(double x, double y, double w, double h) override { out_->FillRect(x, y, w, h, color_); }
@@ -713,7 +726,7 @@ class Painter : PangoSink {
       lines.push_back(std::move(l));
     }
     const int font = PdfFontOf(sf);
-    for (auto& l : lines) out_->Glyphs(font, std::clamp(f.size, 1.0, 409.0), f.color, l.glyphs, l.text.c_str());
+    for (auto& l : lines) GlyphsOut(sf.font, font, std::clamp(f.size, 1.0, 409.0), f.color, l.glyphs, l.text.c_str());
     return true;
   }
 

@@ -387,5 +387,34 @@ TEST(Pdf, FontsResolveToInstalledFamilies) {
   EXPECT_NE(fonts.out.find("Carlito"), std::string::npos) << fonts.out;
 }
 
+TEST(Pdf, FontsWithoutTrueTypeOutlinesStillPrint) {
+  // a template's font may resolve to an OpenType face of PostScript
+  // outlines (here the only one installed): its signs are drawn as shapes,
+  // the letters it lacks by the face that has them
+  auto page = [](const std::string& mark, const std::string& name) {
+    Workbook wb = FilledInvoice();
+    for (Font& f : wb.styles.fonts) f.name = "FontAwesome";
+    Cell& c = wb.sheets[0].At(0, 0);
+    c.type = CellType::String;
+    c.text = mark;
+    auto pdf = (ArtefactDir() / (name + ".pdf")).string();
+    EXPECT_EQ(ExportActiveSheetToPdf(wb, pdf).pages, 2);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    auto fonts = RunCommand("pdffonts " + Quote(pdf));
+    EXPECT_EQ(fonts.out.find("FontAwesome"), std::string::npos) << fonts.out;
+    EXPECT_NE(PdfText(pdf).find("A-1001"), std::string::npos);
+    auto png = (ArtefactDir() / name).string();
+    EXPECT_EQ(RunCommand("pdftoppm -r 40 -gray -f 1 -l 1 -singlefile " + Quote(pdf) + " " + Quote(png)).status, 0);
+    return FileText(png + ".pgm");
+  };
+  const std::string signs = page("\uF000\uF001", "cff-signs"), none = page("", "cff-none");
+  ASSERT_FALSE(signs.empty());
+  ASSERT_EQ(signs.size(), none.size());
+  // the signs darken the page where the empty cell leaves it white
+  size_t darker = 0;
+  for (size_t i = 0; i < signs.size(); ++i) darker += (unsigned char)signs[i] + 64 < (unsigned char)none[i];
+  EXPECT_GT(darker, 10u);
+}
+
 }  // namespace
 }  // namespace kvr::report

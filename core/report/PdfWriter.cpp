@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
 #include <zlib.h>
 
 #include <algorithm>
@@ -239,9 +240,10 @@ std::shared_ptr<const FaceTables> ReadFace(FT_Face face, const std::string& iden
   const std::string& maxp = t->tables[Tag("maxp")];
   const std::string& hmtx = t->tables[Tag("hmtx")];
   const std::string& loca = t->tables[Tag("loca")];
+  // A face of PostScript outlines (or none) is not subset here: its glyphs
+  // are drawn as shapes (PdfWriter::Glyphs).
   if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || t->tables[Tag("glyf")].empty())
-    throw WorkbookError(std::string("The font ") + (face->family_name ? face->family_name : "") +
-                        " cannot be embedded in the PDF (no TrueType outlines)");
+    return nullptr;
   const char* ps = FT_Get_Postscript_Name(face);
   for (const char* p = ps ? ps : face->family_name; p && *p; ++p)
     if (*p > 32 && *p < 127 && !std::strchr("()<>[]{}/%#", *p)) t->postscriptName += *p;
@@ -366,12 +368,72 @@ std::string Subset(const FaceTables& t, std::vector<unsigned> glyphs) {
   return font;
 }
 
+// A glyph's outline as a PDF path in font units (y up), and whether it
+// fills by the even-odd rule; empty for a glyph of no outline.
+std::pair<std::string, bool> OutlinePath(FT_Face face, unsigned glyph) {
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return {};
+  struct Pen {
+    std::string o;
+    double x = 0, y = 0;
+    void Point(double px, double py) {
+      NumSp(o, px);
+      NumSp(o, py);
+    }
+  } pen;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = [](const FT_Vector* to, void* user) {
+    auto* p = static_cast<Pen*>(user);
+    if (!p->o.empty()) p->o += "h ";
+    p->Point(to->x, to->y);
+    p->o += "m ";
+    p->x = to->x;
+    p->y = to->y;
+    return 0;
+  };
+  funcs.line_to = [](const FT_Vector* to, void* user) {
+    auto* p = static_cast<Pen*>(user);
+    p->Point(to->x, to->y);
+    p->o += "l ";
+    p->x = to->x;
+    p->y = to->y;
+    return 0;
+  };
+  funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* user) {
+    // the quadratic as the cubic it is
+    auto* p = static_cast<Pen*>(user);
+    p->Point(p->x + 2.0 / 3 * (c->x - p->x), p->y + 2.0 / 3 * (c->y - p->y));
+    p->Point(to->x + 2.0 / 3 * (c->x - to->x), to->y + 2.0 / 3 * (c->y - to->y));
+    p->Point(to->x, to->y);
+    p->o += "c ";
+    p->x = to->x;
+    p->y = to->y;
+    return 0;
+  };
+  funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* p = static_cast<Pen*>(user);
+    p->Point(c1->x, c1->y);
+    p->Point(c2->x, c2->y);
+    p->Point(to->x, to->y);
+    p->o += "c ";
+    p->x = to->x;
+    p->y = to->y;
+    return 0;
+  };
+  if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &pen) != 0) return {};
+  if (!pen.o.empty()) pen.o += "h ";
+  return {std::move(pen.o), (face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0};
+}
+
 }  // namespace
 
 // ---- the writer
 
 struct PdfWriter::FontData {
-  std::shared_ptr<const FaceTables> face;
+  std::shared_ptr<const FaceTables> face;  // none: drawn as outlines
+  unsigned outlineUnits = 1000;            // units per em of those
+  std::unordered_map<unsigned, std::pair<std::string, bool>> outlines;  // by glyph id
   // The glyphs drawn, numbered in the order first drawn: the ids the
   // content uses and the subset's (0 stays .notdef).
   std::vector<int> cidOf;              // by the face's glyph id; -1: not drawn
@@ -395,6 +457,11 @@ int PdfWriter::Font(FT_Face face) {
   if (auto it = fontOfFace_.find(identity); it != fontOfFace_.end()) return it->second;
   auto f = std::make_unique<FontData>();
   f->face = ReadFace(face, identity);
+  if (!f->face) {
+    f->outlineUnits = std::max<unsigned>(1, face->units_per_EM);
+    fonts_.push_back(std::move(f));
+    return fontOfFace_[identity] = static_cast<int>(fonts_.size()) - 1;
+  }
   f->cidOf.assign(f->face->glyphs, -1);
   if (f->face->glyphs) f->cidOf[0] = 0;
   f->glyphOfCid.assign(1, 0);
@@ -549,13 +616,43 @@ void PdfWriter::Line(double x1, double y1, double x2, double y2, double width, s
   o += "l S\n";
 }
 
+bool PdfWriter::Outlined(int font) const {
+  return font >= 0 && font < static_cast<int>(fonts_.size()) && !fonts_[static_cast<std::size_t>(font)]->face;
+}
+
 void PdfWriter::Glyphs(int font, double size, std::uint32_t rgb, const std::vector<Glyph>& glyphs,
-                       const char* text) {
+                       const char* text, FT_Face locked) {
   if (glyphs.empty() || font < 0 || font >= static_cast<int>(fonts_.size())) return;
   FontData& f = *fonts_[static_cast<std::size_t>(font)];
-  const FaceTables& t = *f.face;
   const double s = size * state_.s;
   if (s <= 0) return;
+  if (!f.face) {
+    // Each glyph filled as its shape, in font units scaled to the size.
+    EndText();
+    Clipped();
+    Fill(rgb);
+    const double em = s / f.outlineUnits;
+    std::string& o = Out();
+    for (const Glyph& g : glyphs) {
+      auto it = f.outlines.find(g.index);
+      if (it == f.outlines.end()) {
+        if (!locked) continue;
+        it = f.outlines.emplace(g.index, OutlinePath(locked, g.index)).first;
+      }
+      if (it->second.first.empty()) continue;
+      o += "q ";
+      NumSp(o, em);
+      o += "0 0 ";
+      NumSp(o, -em);
+      NumSp(o, X(g.x));
+      NumSp(o, Y(g.y));
+      o += "cm ";
+      o += it->second.first;
+      o += it->second.second ? "f* Q\n" : "f Q\n";
+    }
+    return;
+  }
+  const FaceTables& t = *f.face;
   // Glyphs placed well outside the clip are left out, as cairo leaves
   // them: those whose origin lies more than ten sizes beyond the clip's
   // extents rounded out to whole points (a text cut by its cell then
@@ -761,7 +858,7 @@ void PdfWriter::Write(const std::string& path) {
   std::vector<FontObjects> fontObjects;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     fontObjects.push_back({next, next + 1, next + 2, next + 3, next + 4});
-    next += 5;
+    if (fonts_[i]->face) next += 5;  // none for a font drawn as shapes
   }
   std::vector<std::pair<int, int>> imageObjects;  // image, its soft mask (0: none)
   for (auto& img : images_) {
@@ -794,7 +891,8 @@ void PdfWriter::Write(const std::string& path) {
   pdf += "] /Count " + std::to_string(pages_.size()) + " >>\nendobj\n";
   begin(resources);
   pdf += "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
-  for (std::size_t i = 0; i < fonts_.size(); ++i) pdf += " /F" + std::to_string(i) + " " + ref(fontObjects[i].type0);
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i]->face) pdf += " /F" + std::to_string(i) + " " + ref(fontObjects[i].type0);
   pdf += " >> /XObject <<";
   for (std::size_t i = 0; i < images_.size(); ++i) pdf += " /Im" + std::to_string(i) + " " + ref(imageObjects[i].first);
   pdf += " >> >>\nendobj\n";
@@ -824,6 +922,7 @@ void PdfWriter::Write(const std::string& path) {
   }
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     const FontData& f = *fonts_[i];
+    if (!f.face) continue;  // drawn as shapes
     const FaceTables& t = *f.face;
     const FontObjects& n = fontObjects[i];
     const double unit = 1000.0 / t.unitsPerEm;

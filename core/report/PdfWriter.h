@@ -54,8 +54,12 @@ class PdfWriter {
     std::uint32_t textStart = 0, textLength = 0;
   };
   // A run of glyphs of one font and size, and the text they stand for.
+  // A face without TrueType outlines is not embedded: its glyphs are drawn
+  // as filled shapes (Outlined), read from `locked`, the face locked by
+  // the caller, the first time each is drawn.
   void Glyphs(int font, double size, std::uint32_t rgb, const std::vector<Glyph>& glyphs,
-              const char* text);
+              const char* text, FT_Face locked = nullptr);
+  bool Outlined(int font) const;
 
   // Pictures: pixels (RGB, and alpha when not opaque), or a JPEG's own
   // bytes; `smooth`: a viewer interpolates the pixels when it scales them.
