@@ -1,6 +1,7 @@
 #include "cfdi/print/cfdi.Pdf.ReportTables.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 
@@ -43,10 +44,10 @@ bool Equal(const TReportValue& a, const TReportValue& b) {
   return a.AsString() == b.AsString();
 }
 
+// "%.15g" as printf writes it, without printf.
 std::string FormatReal(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
 }
 
 }  // namespace
