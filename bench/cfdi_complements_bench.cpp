@@ -19,6 +19,7 @@
 
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalCFDI22.h"
 #include "cfdi/complements/cfdi.Sellado.CadenaOriginalTFD.h"
+#include "bench/SideBySide.h"
 #include "cfdi/model/cfdi.Main.h"
 
 namespace {
@@ -61,11 +62,12 @@ const Case kStamp[] = {
 void Own(benchmark::State& state) {
   const Case& c = kWhole[state.range(0)];
   const std::string xml = Read(kSource + c.file);
-  for (auto _ : state) {
-    kvr::cfdi::TCfdi32 cfdi;
-    cfdi.LoadFromString(xml);
-    benchmark::DoNotOptimize(kvr::cfdi::GetCadenaOriginalCFDI22(cfdi.CFDPriv));
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvr::bench::Ours([&] {
+      kvr::cfdi::TCfdi32 cfdi;
+      cfdi.LoadFromString(xml);
+      return kvr::cfdi::GetCadenaOriginalCFDI22(cfdi.CFDPriv);
+    }));
   state.SetLabel(c.file);
 }
 
@@ -73,10 +75,11 @@ void Own(benchmark::State& state) {
 void LoadOnly(benchmark::State& state) {
   const Case& c = kWhole[state.range(0)];
   const std::string xml = Read(kSource + c.file);
-  for (auto _ : state) {
-    kvr::cfdi::TCfdi32 cfdi;
-    benchmark::DoNotOptimize(cfdi.LoadFromString(xml));
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvr::bench::Ours([&] {
+      kvr::cfdi::TCfdi32 cfdi;
+      return cfdi.LoadFromString(xml);
+    }));
   state.SetLabel(c.file);
 }
 
@@ -85,7 +88,9 @@ void StringOnly(benchmark::State& state) {
   const Case& c = kWhole[state.range(0)];
   kvr::cfdi::TCfdi32 cfdi;
   cfdi.LoadFromString(Read(kSource + c.file));
-  for (auto _ : state) benchmark::DoNotOptimize(kvr::cfdi::GetCadenaOriginalCFDI22(cfdi.CFDPriv));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        kvr::bench::Ours([&] { return kvr::cfdi::GetCadenaOriginalCFDI22(cfdi.CFDPriv); }));
   state.SetLabel(c.file);
 }
 
@@ -113,12 +118,13 @@ void Libxslt(benchmark::State& state) {
   const std::string xml = Read(kSource + c.file);
   xsltStylesheetPtr sheet = Compile(state, c.stylesheet);
   if (!sheet) return;
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "receipt.xml", nullptr,
-                                  XML_PARSE_NONET);
-    Apply(sheet, doc);
-    xmlFreeDoc(doc);
-  }
+  for (auto _ : state)
+    kvr::bench::Reference([&] {
+      xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "receipt.xml",
+                                    nullptr, XML_PARSE_NONET);
+      Apply(sheet, doc);
+      xmlFreeDoc(doc);
+    });
   xsltFreeStylesheet(sheet);
   state.SetLabel(c.file);
 }
@@ -127,17 +133,17 @@ void OwnStamp(benchmark::State& state) {
   const Case& c = kStamp[state.range(0)];
   const std::string xml = Read(kSource + c.file);
   const bool v33 = state.range(0) == 0;
-  for (auto _ : state) {
-    if (v33) {
-      kvr::cfdi::TCfdi33 cfdi;
-      cfdi.LoadFromString(xml);
-      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD11(cfdi.CFDPriv));
-    } else {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvr::bench::Ours([&] {
+      if (v33) {
+        kvr::cfdi::TCfdi33 cfdi;
+        cfdi.LoadFromString(xml);
+        return kvr::cfdi::CadenaOriginalTFD11(cfdi.CFDPriv);
+      }
       kvr::cfdi::TCfdi32 cfdi;
       cfdi.LoadFromString(xml);
-      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD10(cfdi.CFDPriv));
-    }
-  }
+      return kvr::cfdi::CadenaOriginalTFD10(cfdi.CFDPriv);
+    }));
   state.SetLabel(c.file);
 }
 
@@ -146,12 +152,11 @@ void OwnStampText(benchmark::State& state) {
   const Case& c = kStamp[state.range(0)];
   const std::string xml = Read(kSource + c.file);
   const bool v33 = state.range(0) == 0;
-  for (auto _ : state) {
-    if (v33)
-      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD11OfText(xml));
-    else
-      benchmark::DoNotOptimize(kvr::cfdi::CadenaOriginalTFD10OfText(xml));
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvr::bench::Ours([&] {
+      return v33 ? kvr::cfdi::CadenaOriginalTFD11OfText(xml)
+                 : kvr::cfdi::CadenaOriginalTFD10OfText(xml);
+    }));
   state.SetLabel(c.file);
 }
 
@@ -172,18 +177,19 @@ void LibxsltStamp(benchmark::State& state) {
   const std::string xml = Read(kSource + c.file);
   xsltStylesheetPtr sheet = Compile(state, c.stylesheet);
   if (!sheet) return;
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "receipt.xml", nullptr,
-                                  XML_PARSE_NONET);
-    xmlNodePtr stamp = FindStamp(xmlDocGetRootElement(doc));
-    xmlDocPtr own = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    xmlNodePtr copy = xmlDocCopyNode(stamp, own, 1);
-    xmlDocSetRootElement(own, copy);
-    xmlReconciliateNs(own, copy);
-    Apply(sheet, own);
-    xmlFreeDoc(own);
-    xmlFreeDoc(doc);
-  }
+  for (auto _ : state)
+    kvr::bench::Reference([&] {
+      xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "receipt.xml",
+                                    nullptr, XML_PARSE_NONET);
+      xmlNodePtr stamp = FindStamp(xmlDocGetRootElement(doc));
+      xmlDocPtr own = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+      xmlNodePtr copy = xmlDocCopyNode(stamp, own, 1);
+      xmlDocSetRootElement(own, copy);
+      xmlReconciliateNs(own, copy);
+      Apply(sheet, own);
+      xmlFreeDoc(own);
+      xmlFreeDoc(doc);
+    });
   xsltFreeStylesheet(sheet);
   state.SetLabel(c.file);
 }
@@ -198,4 +204,4 @@ BENCHMARK(OwnStamp)->DenseRange(0, 2);
 BENCHMARK(OwnStampText)->DenseRange(0, 2);
 BENCHMARK(LibxsltStamp)->DenseRange(0, 2);
 
-BENCHMARK_MAIN();
+KVR_SIDE_BY_SIDE_MAIN()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/CfdiThousandConcepts.h"
+#include "bench/SideBySide.h"
 #include "cfdi/model/cfdi.Main.h"
 
 namespace {
@@ -44,11 +45,11 @@ const Case& CaseAt(int i) {
 
 void Parse(benchmark::State& state) {
   const Case& c = CaseAt(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    auto r = doc.load_buffer(c.text.data(), c.text.size());
-    benchmark::DoNotOptimize(r.status);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kvr::bench::Reference([&] {
+      pugi::xml_document doc;
+      return doc.load_buffer(c.text.data(), c.text.size()).status;
+    }));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.text.size()));
   state.SetLabel(c.label);
 }
@@ -57,15 +58,15 @@ void Parse(benchmark::State& state) {
 void Load(benchmark::State& state) {
   const Case& c = CaseAt(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (c.v33) {
-      kvr::cfdi::TCfdi33 cfdi;
-      if (!cfdi.LoadFromString(c.text) || cfdi.UUID.empty()) state.SkipWithError("load failed");
-      benchmark::DoNotOptimize(cfdi.CFDPriv.get());
-    } else {
+    const bool ok = kvr::bench::Ours([&] {
+      if (c.v33) {
+        kvr::cfdi::TCfdi33 cfdi;
+        return cfdi.LoadFromString(c.text) && !cfdi.UUID.empty() && cfdi.CFDPriv;
+      }
       kvr::cfdi::TCfdi32 cfdi;
-      if (!cfdi.LoadFromString(c.text) || cfdi.UUID.empty()) state.SkipWithError("load failed");
-      benchmark::DoNotOptimize(cfdi.CFDPriv.get());
-    }
+      return cfdi.LoadFromString(c.text) && !cfdi.UUID.empty() && cfdi.CFDPriv;
+    });
+    if (!ok) state.SkipWithError("load failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.text.size()));
   state.SetLabel(c.label);
@@ -94,4 +95,4 @@ BENCHMARK(LoadAndReadConcepts);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_SIDE_BY_SIDE_MAIN()

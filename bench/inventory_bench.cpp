@@ -3,16 +3,20 @@
 // old lines deleted, the new ones inserted and recomputed in one
 // transaction, then a recompute that finds nothing to write), against
 // inserting the same rows through one raw sqlite3 prepared statement in a
-// transaction, in the same run. The counters give the time of each and
-// their ratio (reported, not gated).
+// transaction, in the same run and with the data layer's durability
+// settings (WAL, synchronous NORMAL) on both sides. The counters give the
+// time of each, the processor time of each (what the rest is, is waiting)
+// and the ratio of the times (reported, not gated; the goal is 1.5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cctype>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench/RawSqliteBeside.h"
+#include "bench/SideBySide.h"
 #include "core/data/KVR.Database0.h"
 #include "core/session/KVR.UserSession.h"
 #include "masterdata/KVRDepreciation.h"
@@ -25,6 +29,21 @@ using namespace kvr;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 1200;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+std::string PragmaText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  std::string v;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (const unsigned char* t = sqlite3_column_text(st, 0)) v = reinterpret_cast<const char*>(t);
+  sqlite3_finalize(st);
+  return v;
+}
 
 void BM_DepreciationSchedule1200(benchmark::State& state) {
   testkit::TFormsTestKit kit;
@@ -62,19 +81,11 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
       s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
   sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(raw, 15000);
-  // The schema's case-insensitive collation, as the data layer registers it
-  // (ASCII case and trailing blanks ignored).
-  sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr,
-                           [](void*, int n1, const void* a, int n2, const void* b) {
-                             std::string x(static_cast<const char*>(a), static_cast<size_t>(n1));
-                             std::string y(static_cast<const char*>(b), static_cast<size_t>(n2));
-                             for (std::string* t : {&x, &y}) {
-                               while (!t->empty() && t->back() == ' ') t->pop_back();
-                               for (char& c : *t)
-                                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                             }
-                             return x.compare(y);
-                           });
+  // The schema's case-insensitive collation, and the durability the data
+  // layer sets on the databases it attaches.
+  sqlite3_create_collation(raw, "KVR_CI", SQLITE_UTF8, nullptr, kvr::bench::CompareCI);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   std::string lastError;
   auto rawInsert = [&] {
     ++round;
@@ -120,25 +131,46 @@ void BM_DepreciationSchedule1200(benchmark::State& state) {
     return;
   }
 
-  double programTime = 0, rawTime = 0;
+  // The program's own settings, read off its connection's file beside it.
+  sqlite3* probe = nullptr;
+  sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READONLY, nullptr);
+  const bool sameJournal = PragmaText(probe, "PRAGMA journal_mode") == "wal" &&
+                           PragmaText(raw, "PRAGMA journal_mode") == "wal";
+  sqlite3_close(probe);
+  TKVRQuery sync("Synchronous");
+  s.OpenDataset(&sync, "PRAGMA *database*.synchronous", "", "", "bench");
+  sync.First();
+  const double programSync = sync.RecordCount() == 1 ? sync.Field(0).AsFloat() : -1;
+  const double rawSync = std::stod("0" + PragmaText(raw, "PRAGMA synchronous"));
+  double programTime = 0, rawTime = 0, programCpu = 0, rawCpu = 0;
   for (auto _ : state) {
+    const double c0 = ThreadCpuMs();
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(program());
+    benchmark::DoNotOptimize(kvr::bench::Ours(program));
     auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawInsert());
+    const double c1 = ThreadCpuMs();
+    benchmark::DoNotOptimize(kvr::bench::Reference(rawInsert));
     auto t2 = Clock::now();
+    const double c2 = ThreadCpuMs();
     programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
     rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    programCpu += c1 - c0;
+    rawCpu += c2 - c1;
   }
   sqlite3_close(raw);
   const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = kLines;
   state.counters["program_ms"] = programTime / n;
   state.counters["raw_sqlite3_ms"] = rawTime / n;
+  state.counters["program_cpu_ms"] = programCpu / n;
+  state.counters["raw_sqlite3_cpu_ms"] = rawCpu / n;
+  state.counters["wal_both"] = sameJournal ? 1 : 0;
+  state.counters["synchronous_program"] = programSync;  // 1 NORMAL, 2 FULL
+  state.counters["synchronous_raw"] = rawSync;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
 BENCHMARK(BM_DepreciationSchedule1200)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_SIDE_BY_SIDE_MAIN()

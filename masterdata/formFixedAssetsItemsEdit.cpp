@@ -1,7 +1,9 @@
 #include "masterdata/formFixedAssetsItemsEdit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
@@ -35,8 +37,21 @@ double Number(const TDataSet& ds, const std::string& field) {
 // A stored date ("aaaa-mm-dd", a time may follow); empty or unreadable: none.
 std::optional<TKVRDateTime> DateOf(const std::string& text) {
   TKVRDateTime d;
-  if (text.size() < 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &d.Year, &d.Month, &d.Day) != 3)
-    return std::nullopt;
+  if (text.size() < 10) return std::nullopt;
+  auto digits = [&](std::size_t at, std::size_t n, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  // Read as "%4d-%2d-%2d" reads the stored forms: digits where they stand.
+  if (!digits(0, 4, d.Year) || text[4] != '-' || !digits(5, 2, d.Month) || text[7] != '-' ||
+      !digits(8, 2, d.Day)) {
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &d.Year, &d.Month, &d.Day) != 3)
+      return std::nullopt;
+  }
   if (!d.IsValid()) return std::nullopt;
   return d;
 }
@@ -67,6 +82,30 @@ TKVRDateTime ZeroDate() { return TKVRDateTime{}; }
 
 const char* const kLines = "*database*.[fixed_assets_depreciation_amortization]";
 
+// The order of a stored schedule: by line and id (ids compared as the
+// tables' collation does, without ASCII case), then, for the accounting
+// schedule, by date with empty dates first. Sorted here rather than by the
+// database, so that empty dates come first on every provider, and a read of
+// a long schedule needs no sort in the database.
+void SortStoredOrder(std::vector<TKVRDepreciationLine>& lines, bool accounting) {
+  auto folded = [](const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  };
+  std::sort(lines.begin(), lines.end(),
+            [&](const TKVRDepreciationLine& a, const TKVRDepreciationLine& b) {
+              if (a.Line != b.Line) return a.Line < b.Line;
+              return folded(a.Id, b.Id);
+            });
+  if (accounting) SortAccountingOrder(lines);
+}
+
 }  // namespace
 
 // ---- the stored schedules
@@ -80,33 +119,38 @@ std::string ReadStoredDepreciation(TKVRUserSession& s, const TKVRDepreciationSch
       std::string("SELECT [Id],[Line],[Date],[Period],[Status],[Period_Depreciation],"
                   "[Last_Book_Value],[Total_Depreciation],[New_Book_Value] FROM ") +
           kLines +
-          " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=? ORDER BY [Line],[Id]",
+          " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=?",
       "", "", "frmFixedAssetsItemsEdit :Fill", {schedule.AssetId, schedule.Type()});
   if (!Ok(status)) return status;
-  auto money = [&](const char* field) -> std::optional<TKVRMoney4> {
-    const TField& f = q.FieldByName(field);
-    if (f.IsNull() || f.AsString().empty()) return std::nullopt;
+  auto money = [&](const TField& f) -> std::optional<TKVRMoney4> {
+    if (f.IsNull()) return std::nullopt;
+    // A number is never blank; only a text needs the look.
+    const TKVRValue& v = f.Value();
+    if (v.kind == TKVRValue::Kind::Text && v.s.empty()) return std::nullopt;
     return Money4FromDouble(f.AsFloat());
   };
+  auto whole = [](const TField& f) { return static_cast<int>(f.IsNull() ? 0 : f.AsInteger()); };
+  // The fields once, not by name per line.
+  const TField &id = q.FieldByName("Id"), &line = q.FieldByName("Line"),
+               &date = q.FieldByName("Date"), &period = q.FieldByName("Period"),
+               &state = q.FieldByName("Status"), &amount = q.FieldByName("Period_Depreciation"),
+               &last = q.FieldByName("Last_Book_Value"), &total = q.FieldByName("Total_Depreciation"),
+               &next = q.FieldByName("New_Book_Value");
+  lines.reserve(static_cast<std::size_t>(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next()) {
     TKVRDepreciationLine l;
-    l.Id = FieldText(q, "Id");
-    l.Line =
-        static_cast<int>(q.FieldByName("Line").IsNull() ? 0 : q.FieldByName("Line").AsInteger());
-    l.Date = DateOf(FieldText(q, "Date"));
-    l.Period = static_cast<int>(
-        q.FieldByName("Period").IsNull() ? 0 : q.FieldByName("Period").AsInteger());
-    l.Status = static_cast<int>(
-        q.FieldByName("Status").IsNull() ? 0 : q.FieldByName("Status").AsInteger());
-    l.PeriodDepreciation = money("Period_Depreciation");
-    l.LastBookValue = money("Last_Book_Value");
-    l.TotalDepreciation = money("Total_Depreciation");
-    l.NewBookValue = money("New_Book_Value");
+    l.Id = id.IsNull() ? std::string() : id.AsString();
+    l.Line = whole(line);
+    l.Date = date.IsNull() ? std::nullopt : DateOf(date.AsString());
+    l.Period = whole(period);
+    l.Status = whole(state);
+    l.PeriodDepreciation = money(amount);
+    l.LastBookValue = money(last);
+    l.TotalDepreciation = money(total);
+    l.NewBookValue = money(next);
     lines.push_back(std::move(l));
   }
-  // Sorted here rather than by the database, so that empty dates come
-  // first on every provider.
-  if (schedule.Accounting) SortAccountingOrder(lines);
+  SortStoredOrder(lines, schedule.Accounting);
   return "OK";
 }
 
@@ -145,20 +189,49 @@ std::string ReplaceStoredDepreciation(TKVRUserSession& s, const TKVRDepreciation
                          "COALESCE([Status],0)<10",
                      {schedule.AssetId, schedule.Type()});
   if (!Ok(status)) return status;
-  for (const auto& l : fresh) {
-    status = s.ExecuteQuery(
-        &exec,
-        std::string("INSERT INTO ") + kLines +
-            " ([Id],[Company],[Fixed_Asset_Id],[Depreciation_Amortization_Type],[Line],[Date],"
-            "[Period],[Last_Book_Value],[Period_Depreciation],[Total_Depreciation],"
-            "[New_Book_Value],[Status]) VALUES (?,?,?,?,?,?,?,?,?,?,?,0)",
-        {l.Id, schedule.Company, schedule.AssetId, schedule.Type(), l.Line, DateValue(l.Date),
-         l.Period, MoneyValue(l.LastBookValue), MoneyValue(l.PeriodDepreciation),
-         MoneyValue(l.TotalDepreciation), MoneyValue(l.NewBookValue)});
+  // The locked lines the delete kept and the new ones, recomputed together
+  // here as a read-back of the whole schedule would be: the new lines go in
+  // once, with their running columns, and only the few kept lines are read.
+  std::vector<TKVRDepreciationLine> lines;
+  status = ReadStoredDepreciation(s, schedule, lines);
+  if (!Ok(status)) return status;
+  const std::size_t kept = lines.size();
+  std::unordered_set<std::string> keptIds;
+  for (const auto& l : lines) keptIds.insert(l.Id);
+  for (auto l : fresh) {
+    // As the table gives them back: the date without its time, status 0.
+    if (l.Date) l.Date = DateOf(l.Date->SQLText());
+    l.Status = 0;
+    lines.push_back(std::move(l));
+  }
+  if (kept > 0) SortStoredOrder(lines, schedule.Accounting);
+  std::vector<bool> changed(lines.size(), false);
+  for (std::size_t i : RecomputeDepreciation(schedule.Value, lines)) changed[i] = true;
+  const std::string update = std::string("UPDATE ") + kLines +
+                             " SET [Line]=?,[Last_Book_Value]=?,[Total_Depreciation]=?,"
+                             "[New_Book_Value]=? WHERE [Id]=?";
+  const std::string insert =
+      std::string("INSERT INTO ") + kLines +
+      " ([Id],[Company],[Fixed_Asset_Id],[Depreciation_Amortization_Type],[Line],[Date],"
+      "[Period],[Last_Book_Value],[Period_Depreciation],[Total_Depreciation],"
+      "[New_Book_Value],[Status]) VALUES (?,?,?,?,?,?,?,?,?,?,?,0)";
+  const std::string type = schedule.Type();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto& l = lines[i];
+    if (kept > 0 && keptIds.count(l.Id)) {
+      if (!changed[i]) continue;
+      status = s.ExecuteQuery(&exec, update,
+                              {l.Line, MoneyValue(l.LastBookValue), MoneyValue(l.TotalDepreciation),
+                               MoneyValue(l.NewBookValue), l.Id});
+    } else {
+      status = s.ExecuteQuery(
+          &exec, insert,
+          {l.Id, schedule.Company, schedule.AssetId, type, l.Line, DateValue(l.Date), l.Period,
+           MoneyValue(l.LastBookValue), MoneyValue(l.PeriodDepreciation),
+           MoneyValue(l.TotalDepreciation), MoneyValue(l.NewBookValue)});
+    }
     if (!Ok(status)) return status;
   }
-  status = RecomputeStoredDepreciation(s, schedule);
-  if (!Ok(status)) return status;
   tx.Commit();
   return "OK";
 }
@@ -513,7 +586,7 @@ void TfrmFixedAssetsItemsEdit::Fill(TScheduleView& v) {
   const std::string status = KVRUserSession->OpenDataset(
       v.Lines,
       std::string("SELECT * FROM ") + kLines +
-          " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=? ORDER BY [Line],[Id]",
+          " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=?",
       "", "", Name() + (v.Accounting ? " :FillAccountingDataset" : " :FillTaxDataset"),
       {schedule.AssetId, schedule.Type()});
   if (!Ok(status)) App().Notify(NotifyKind::Error, status);

@@ -2,6 +2,7 @@
 
 #include "core/foundation/KVR.TextEncoding.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace kvr::cfdi {
@@ -24,65 +25,22 @@ void AppendField(std::string& chain, const char* value) {
   if (value) kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
 }
 
-const TStylesheetRule* FindRule(std::string_view local, const std::vector<TStylesheetRule>& rules) {
-  for (const auto& r : rules)
-    if (r.Element == local) return &r;
-  return nullptr;
+// Whether the NUL-ended name is `name`.
+bool NameIs(const char* an, std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size() && an[i] == name[i]) ++i;
+  return i == name.size() && an[i] == 0;
 }
 
-// The nodes are walked on the DOM itself: no node object per child.
-void Apply(std::string& chain, const pugi::xml_node& node,
-           const std::vector<TStylesheetRule>& rules);
-
-void ApplyToDescendants(std::string& chain, const pugi::xml_node& node, std::string_view local,
-                        const std::vector<TStylesheetRule>& rules) {
-  for (auto c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (kvr::xml::LocalNameOf(c.name()) == local) Apply(chain, c, rules);
-    ApplyToDescendants(chain, c, local, rules);
-  }
-}
-
-void Apply(std::string& chain, const pugi::xml_node& node,
-           const std::vector<TStylesheetRule>& rules) {
-  const TStylesheetRule* rule = FindRule(kvr::xml::LocalNameOf(node.name()), rules);
-  if (!rule) return;
-  const TAttributeTable attributes(node);
-  for (auto a : rule->Attributes) {
-    const bool optional = !a.empty() && a[0] == '?';
-    const char* value = attributes.Find(optional ? a.substr(1) : a);
-    if (value || !optional) AppendField(chain, value);
-  }
-  if (rule->Children.empty()) return;
-  // The element children with their local names, read once for all the
-  // rule's child names.
-  struct TChild {
-    std::string_view Local;
-    pugi::xml_node Node;
-  };
-  std::vector<TChild> children;
-  for (auto c = node.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) children.push_back({kvr::xml::LocalNameOf(c.name()), c});
-  for (auto child : rule->Children) {
-    if (child.substr(0, 3) == ".//") {
-      // The descendants are found before any is visited, in document order,
-      // a match inside a match included.
-      std::vector<pugi::xml_node> found;
-      const std::string_view local = child.substr(3);
-      auto collect = [&](auto& self, const pugi::xml_node& n) -> void {
-        for (auto c = n.first_child(); c; c = c.next_sibling()) {
-          if (c.type() != pugi::node_element) continue;
-          if (kvr::xml::LocalNameOf(c.name()) == local) found.push_back(c);
-          self(self, c);
-        }
-      };
-      collect(collect, node);
-      for (const auto& c : found) Apply(chain, c, rules);
-      continue;
+// The local name of a NUL-ended qualified name.
+std::string_view LocalOf(const char* qualified) {
+  const char* local = qualified;
+  for (const char* p = qualified; *p; ++p)
+    if (*p == ':') {
+      local = p + 1;
+      break;
     }
-    for (const auto& c : children)
-      if (c.Local == child) Apply(chain, c.Node, rules);
-  }
+  return local;
 }
 
 }  // namespace
@@ -176,9 +134,108 @@ void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_vi
   Opcional(chain, pugi::xml_node(node.DOMNode()), name);
 }
 
+TStylesheetRules::TStylesheetRules(const std::vector<TStylesheetRule>& rules) {
+  for (const auto& r : rules) {
+    TRule rule{r.Element, {}, {}};
+    for (auto a : r.Attributes) {
+      const bool optional = !a.empty() && a[0] == '?';
+      rule.Attributes.push_back({optional ? a.substr(1) : a, optional});
+    }
+    for (auto c : r.Children) {
+      const bool descendants = c.substr(0, 3) == ".//";
+      rule.Children.push_back({descendants ? c.substr(3) : c, descendants, -1});
+    }
+    FRules.push_back(std::move(rule));
+  }
+  for (auto& rule : FRules)
+    for (auto& c : rule.Children) c.Rule = RuleOf(c.Local);
+}
+
+int TStylesheetRules::RuleOf(std::string_view local) const {
+  // the first rule of the name, as a stylesheet's first matching template
+  for (std::size_t i = 0; i < FRules.size(); ++i)
+    if (FRules[i].Element == local) return static_cast<int>(i);
+  return -1;
+}
+
+void TStylesheetRules::Apply(std::string& chain, const pugi::xml_node& node) const {
+  const int rule = RuleOf(LocalOf(node.name()));
+  if (rule >= 0) ApplyRule(chain, node, FRules[static_cast<std::size_t>(rule)]);
+}
+
+void TStylesheetRules::ApplyRule(std::string& chain, const pugi::xml_node& node,
+                                 const TRule& rule) const {
+  // The element's attributes walked once: each value to the fields that
+  // name it (the first attribute of the name, as @name finds it).
+  constexpr std::size_t kInline = 32;
+  const char* inlineValues[kInline];
+  std::vector<const char*> moreValues;
+  const std::size_t fields = rule.Attributes.size();
+  const char** values = inlineValues;
+  if (fields > kInline) {
+    moreValues.assign(fields, nullptr);
+    values = moreValues.data();
+  } else {
+    std::fill(inlineValues, inlineValues + fields, nullptr);
+  }
+  if (fields)
+    for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
+      const char* an = a.name();
+      for (std::size_t i = 0; i < fields; ++i) {
+        const std::string_view name = rule.Attributes[i].Name;
+        if (!values[i] && !name.empty() && an[0] == name[0] && NameIs(an, name)) values[i] = a.value();
+      }
+    }
+  for (std::size_t i = 0; i < fields; ++i)
+    if (values[i] || !rule.Attributes[i].Optional) AppendField(chain, values[i]);
+  if (rule.Children.empty()) return;
+  // The element children with their local names, read once for all the
+  // rule's child names.
+  struct TElement {
+    std::string_view Local;
+    pugi::xml_node Node;
+  };
+  TElement inlineChildren[kInline];
+  std::vector<TElement> moreChildren;
+  std::size_t count = 0;
+  for (auto c = node.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const TElement e{LocalOf(c.name()), c};
+    if (count < kInline) {
+      inlineChildren[count] = e;
+    } else {
+      if (count == kInline) moreChildren.assign(inlineChildren, inlineChildren + kInline);
+      moreChildren.push_back(e);
+    }
+    ++count;
+  }
+  const TElement* children = count > kInline ? moreChildren.data() : inlineChildren;
+  for (const TChild& child : rule.Children) {
+    if (child.Rule < 0) continue;  // a name without a rule adds nothing
+    const TRule& of = FRules[static_cast<std::size_t>(child.Rule)];
+    if (child.Descendants) {
+      // The descendants are found before any is visited, in document order,
+      // a match inside a match included.
+      std::vector<pugi::xml_node> found;
+      auto collect = [&](auto& self, const pugi::xml_node& n) -> void {
+        for (auto c = n.first_child(); c; c = c.next_sibling()) {
+          if (c.type() != pugi::node_element) continue;
+          if (LocalOf(c.name()) == child.Local) found.push_back(c);
+          self(self, c);
+        }
+      };
+      collect(collect, node);
+      for (const auto& c : found) ApplyRule(chain, c, of);
+      continue;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      if (children[i].Local == child.Local) ApplyRule(chain, children[i].Node, of);
+  }
+}
+
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
-                          const std::vector<TStylesheetRule>& rules) {
-  Apply(chain, pugi::xml_node(node.DOMNode()), rules);
+                          const TStylesheetRules& rules) {
+  rules.Apply(chain, pugi::xml_node(node.DOMNode()));
 }
 
 }  // namespace kvr::cfdi

@@ -66,9 +66,37 @@ struct TStylesheetRule {
   std::vector<std::string_view> Children;
 };
 
-// Applies the rule of the node's local name, then recursively the rules of
-// the children it names; a node without a rule adds nothing.
+// A complement's rules made ready once (each child name bound to its rule,
+// the "?" and ".//" marks read), so that a string only walks the element's
+// attributes and children once each.
+class TStylesheetRules {
+ public:
+  explicit TStylesheetRules(const std::vector<TStylesheetRule>& rules);
+  // Applies the rule of the node's local name, then recursively the rules
+  // of the children it names; a node without a rule adds nothing.
+  void Apply(std::string& chain, const pugi::xml_node& node) const;
+
+ private:
+  struct TAttribute {
+    std::string_view Name;
+    bool Optional;
+  };
+  struct TChild {
+    std::string_view Local;
+    bool Descendants;  // ".//": every descendant of the name, in document order
+    int Rule;          // -1: the name has no rule and adds nothing
+  };
+  struct TRule {
+    std::string_view Element;
+    std::vector<TAttribute> Attributes;
+    std::vector<TChild> Children;
+  };
+  std::vector<TRule> FRules;
+  int RuleOf(std::string_view local) const;
+  void ApplyRule(std::string& chain, const pugi::xml_node& node, const TRule& rule) const;
+};
+
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
-                          const std::vector<TStylesheetRule>& rules);
+                          const TStylesheetRules& rules);
 
 }  // namespace kvr::cfdi

@@ -11,7 +11,7 @@ Nomina12_DataBinding::IXMLNomina LoadNomina12FromString(std::string_view XmlText
 }
 
 std::string CadenaOriginalNomina12(const kvr::xml::TXMLNode& Node) {
-  static const std::vector<TStylesheetRule> rules{
+  static const TStylesheetRules rules{std::vector<TStylesheetRule>{
       {"Nomina",
        {"Version", "TipoNomina", "FechaPago", "FechaInicialPago", "FechaFinalPago",
         "NumDiasPagados", "?TotalPercepciones", "?TotalDeducciones", "?TotalOtrosPagos"},
@@ -52,7 +52,7 @@ std::string CadenaOriginalNomina12(const kvr::xml::TXMLNode& Node) {
       {"CompensacionSaldosAFavor", {"SaldoAFavor", "Año", "RemanenteSalFav"}, {}},
       {"Incapacidades", {}, {"Incapacidad"}},
       {"Incapacidad", {"DiasIncapacidad", "TipoIncapacidad", "?ImporteMonetario"}, {}},
-  };
+  }};
   // The element is only read, so the caller's document stays as it is.
   std::string chain;
   ApplyStylesheetRules(chain, Node, rules);

@@ -7,9 +7,13 @@
 namespace kvr::cfdi {
 namespace {
 
-using Rules = std::vector<TStylesheetRule>;
+// A complement's rules, made ready when first used.
+struct Rules : TStylesheetRules {
+  Rules(std::initializer_list<TStylesheetRule> rules)
+      : TStylesheetRules(std::vector<TStylesheetRule>(rules)) {}
+};
 
-std::string Apply(const kvr::xml::TXMLNode& node, const Rules& rules) {
+std::string Apply(const kvr::xml::TXMLNode& node, const TStylesheetRules& rules) {
   std::string chain;
   ApplyStylesheetRules(chain, node, rules);
   return chain;
@@ -171,20 +175,20 @@ std::string CadenaOriginalNotariosPublicos(const kvr::xml::TXMLNode& node) {
 
 namespace {
 
-// Elements at a path of local names below the node, in document order.
-std::vector<pugi::xml_node> AtPath(pugi::xml_node from,
-                                   std::initializer_list<std::string_view> path) {
-  std::vector<pugi::xml_node> level{from};
-  for (auto step : path) {
-    std::vector<pugi::xml_node> next;
-    for (auto n : level)
-      for (auto c : n.children()) {
-        if (c.type() != pugi::node_element) continue;
-        if (kvr::xml::LocalNameOf(c.name()) == step) next.push_back(c);
-      }
-    level = std::move(next);
+// The elements at a path of local names below the node, in document
+// order, each handed to `f` until it answers false; false when it did.
+template <class F>
+bool AtPath(const pugi::xml_node& from, const std::string_view* step, std::size_t steps, F& f) {
+  for (auto c = from.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || kvr::xml::LocalNameOf(c.name()) != *step) continue;
+    if (steps == 1 ? !f(c) : !AtPath(c, step + 1, steps - 1, f)) return false;
   }
-  return level;
+  return true;
+}
+
+template <class F>
+void AtPath(const pugi::xml_node& from, std::initializer_list<std::string_view> path, F f) {
+  AtPath(from, path.begin(), path.size(), f);
 }
 
 }  // namespace
@@ -197,23 +201,32 @@ std::string CadenaOriginalDetallista(const kvr::xml::TXMLNode& node) {
     chain += '|';
     chain += value;
   };
-  for (auto n : AtPath(root, {"orderIdentification", "referenceIdentification"}))
+  auto all = [&](const pugi::xml_node& n) {
     add(n.child_value());
-  for (auto n : AtPath(root, {"orderIdentification", "ReferenceDate"})) {
+    return true;
+  };
+  // the stylesheet's value of a node set is its first node
+  auto first = [&](const pugi::xml_node& n) {
     add(n.child_value());
-    break;  // the stylesheet's value of a node set is its first node
-  }
+    return false;
+  };
+  AtPath(root, {"orderIdentification", "referenceIdentification"}, all);
+  AtPath(root, {"orderIdentification", "ReferenceDate"}, first);
   // Required single values: the first node's text, an empty field when absent.
   for (auto path :
        {std::initializer_list<std::string_view>{"buyer", "gln"},
         std::initializer_list<std::string_view>{"seller", "gln"},
         std::initializer_list<std::string_view>{"seller", "alternatePartyIdentification"},
         std::initializer_list<std::string_view>{"totalAmount", "Amount"}}) {
-    auto found = AtPath(root, path);
-    add(found.empty() ? "" : found.front().child_value());
+    bool found = false;
+    AtPath(root, path, [&](const pugi::xml_node& n) {
+      found = true;
+      return first(n);
+    });
+    if (!found) add("");
   }
-  for (auto n : AtPath(root, {"TotalAllowanceCharge", "specialServicesType"})) add(n.child_value());
-  for (auto n : AtPath(root, {"TotalAllowanceCharge", "Amount"})) add(n.child_value());
+  AtPath(root, {"TotalAllowanceCharge", "specialServicesType"}, all);
+  AtPath(root, {"TotalAllowanceCharge", "Amount"}, all);
   return chain;
 }
 

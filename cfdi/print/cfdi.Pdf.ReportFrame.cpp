@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/report/PdfExport.h"
+#include "core/report/Workbook.h"
 #include "core/report/XlsxFile.h"
 
 namespace kvr::cfdi {
@@ -63,6 +64,9 @@ std::string CRConversion(const std::string& value) {
   return out;
 }
 
+TCfdiReportFrame::TCfdiReportFrame() = default;
+TCfdiReportFrame::~TCfdiReportFrame() = default;
+
 void TCfdiReportFrame::SetDatasets(const kvr::report::TDatasetCollectionItems& Value) {
   FDatasetItems.AssignSQLAndFilters(Value);
 }
@@ -103,32 +107,39 @@ std::string TCfdiReportFrame::IniValue(const std::string& key) const {
 }
 
 std::string TCfdiReportFrame::RunTemplate(bool ver6) {
+  FReport.reset();
+  FReportFile.clear();
   // The classic engine loads its template before the guarded run.
-  kvr::report::Workbook classic;
-  if (!ver6) classic = kvr::report::ReadXlsx(Bytes(StreamTemplate));
+  auto classic = std::make_unique<kvr::report::Workbook>();
+  if (!ver6) *classic = kvr::report::ReadXlsx(Bytes(StreamTemplate));
   try {
     DeleteIfExists(FileName);
     kvr::report::ReportData data = DataModule().ReportTables();
     if (!ver6) {
-      kvr::report::FillTemplate(classic, data);
+      kvr::report::FillTemplate(*classic, data);
       if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toStream) {
-        auto out = kvr::report::WriteXlsx(classic);
+        auto out = kvr::report::WriteXlsx(*classic);
         StreamReport.assign(out.begin(), out.end());
       } else {
-        kvr::report::WriteXlsxFile(classic, FileName);
+        kvr::report::WriteXlsxFile(*classic, FileName);
+        FReportFile = FileName;
       }
+      FReport = std::move(classic);
       return "OK";
     }
-    kvr::report::Workbook wb =
+    auto wb = std::make_unique<kvr::report::Workbook>(
         !FileTemplate.empty() && Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile
             ? kvr::report::ReadXlsxFile(FileTemplate)
-            : kvr::report::ReadXlsx(Bytes(StreamTemplate));
-    kvr::report::FillTemplate(wb, data);
-    auto out = kvr::report::WriteXlsx(wb);
+            : kvr::report::ReadXlsx(Bytes(StreamTemplate)));
+    kvr::report::FillTemplate(*wb, data);
+    auto out = kvr::report::WriteXlsx(*wb);
     if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toStream || FileTemplate.empty())
       StreamReport.assign(out.begin(), out.end());
-    if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && !FileName.empty())
+    if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile && !FileName.empty()) {
       kvr::report::WriteFileBytes(FileName, out);
+      FReportFile = FileName;
+    }
+    FReport = std::move(wb);
     return "OK";
   } catch (const std::exception& e) {
     return std::string("Error: ") + e.what();
@@ -140,14 +151,26 @@ std::string TCfdiReportFrame::CreateXLS_Ver6_File() { return RunTemplate(true); 
 
 std::string TCfdiReportFrame::CreatePDF_File() {
   if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile) {
-    kvr::report::ExportWorkbookFileToPdf(FileName, FileNamePDF, false);
+    // The workbook this renderer has just written to that file, drawn as
+    // it is in memory; any other file is read.
+    std::error_code ec;
+    if (FReport && !FReportFile.empty() && FReportFile == FileName &&
+        std::filesystem::exists(FileName, ec))
+      kvr::report::ExportActiveSheetToPdf(*FReport, FileNamePDF);
+    else
+      kvr::report::ExportWorkbookFileToPdf(FileName, FileNamePDF, false);
     return "";
   }
   // stream mode: the report of this run, else the file the classic run wrote
-  kvr::report::Workbook wb = !StreamReport.empty() ? kvr::report::ReadXlsx(Bytes(StreamReport))
-                                                   : kvr::report::ReadWorkbookFile(FileName);
+  kvr::report::Workbook read;
+  const kvr::report::Workbook* wb = FReport.get();
+  if (!wb) {
+    read = !StreamReport.empty() ? kvr::report::ReadXlsx(Bytes(StreamReport))
+                                 : kvr::report::ReadWorkbookFile(FileName);
+    wb = &read;
+  }
   TempPdf tmp;
-  kvr::report::ExportActiveSheetToPdf(wb, tmp.path);
+  kvr::report::ExportActiveSheetToPdf(*wb, tmp.path);
   auto pdf = kvr::report::ReadFileBytes(tmp.path, size_t(1) << 31);
   PDFStream.assign(pdf.begin(), pdf.end());
   return "";

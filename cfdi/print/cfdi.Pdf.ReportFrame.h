@@ -8,6 +8,7 @@
 // derived class names its data module and fills it in its CreateXLS_File.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "cfdi/print/cfdi.Pdf.ReportTables.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/report/ReportDatasets.h"
+
+namespace kvr::report {
+struct Workbook;
+}
 
 namespace kvr::cfdi {
 
@@ -43,8 +48,8 @@ enum class TCfdi2PdfExportTo { toFile, toStream };
 
 class TCfdiReportFrame {
  public:
-  TCfdiReportFrame() = default;
-  virtual ~TCfdiReportFrame() = default;
+  TCfdiReportFrame();
+  virtual ~TCfdiReportFrame();
   TCfdiReportFrame(const TCfdiReportFrame&) = delete;
   TCfdiReportFrame& operator=(const TCfdiReportFrame&) = delete;
 
@@ -111,6 +116,11 @@ class TCfdiReportFrame {
 
  private:
   std::string RunTemplate(bool ver6);
+  // The filled workbook of the last run, as it went into FileName (file
+  // mode) or StreamReport (stream mode): the PDF is drawn from it rather
+  // than from the bytes read back.
+  std::unique_ptr<kvr::report::Workbook> FReport;
+  std::string FReportFile;
   kvr::report::TDatasetCollectionItems FDatasetItems;
 };
 

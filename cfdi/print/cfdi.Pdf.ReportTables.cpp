@@ -1,6 +1,7 @@
 #include "cfdi/print/cfdi.Pdf.ReportTables.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 
@@ -8,9 +9,13 @@ namespace kvr::cfdi {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
+// ASCII letters folded by hand, not through the locale.
+bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+           if (x == y) return true;
+           if (x >= 'A' && x <= 'Z') x = char(x + 32);
+           if (y >= 'A' && y <= 'Z') y = char(y + 32);
+           return x == y;
          });
 }
 
@@ -39,10 +44,10 @@ bool Equal(const TReportValue& a, const TReportValue& b) {
   return a.AsString() == b.AsString();
 }
 
+// "%.15g" as printf writes it, without printf.
 std::string FormatReal(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
 }
 
 }  // namespace
@@ -76,10 +81,29 @@ std::string TReportValue::AsString() const {
   return "";
 }
 
+std::size_t TVirtualTable::TFoldedHash::operator()(std::string_view s) const {
+  std::size_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+bool TVirtualTable::TFoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  return SameName(a, b);
+}
+
+void TVirtualTable::Reindex() {
+  index_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].Name, int(i));
+}
+
 void TVirtualTable::AddField(const std::string& name, TReportFieldKind kind, int size) {
   if (active_) throw EReportTableError(Name + ": cannot add fields to an open table");
   if (FindField(name) >= 0) throw EReportTableError(Name + ": duplicate field name '" + name + "'");
   fields_.push_back({name, kind, kind == TReportFieldKind::Text ? size : 0});
+  index_.emplace(name, int(fields_.size()) - 1);
   for (auto& r : rows_) r.resize(fields_.size());
 }
 
@@ -90,18 +114,18 @@ void TVirtualTable::AddFields(const std::vector<TReportFieldDef>& defs) {
 void TVirtualTable::ClearFields() {
   if (active_) throw EReportTableError(Name + ": cannot remove the fields of an open table");
   fields_.clear();
+  index_.clear();
   rows_.clear();
 }
 
-int TVirtualTable::FindField(const std::string& name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (SameName(fields_[i].Name, name)) return int(i);
-  return -1;
+int TVirtualTable::FindField(std::string_view name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? -1 : it->second;
 }
 
-int TVirtualTable::FieldOrThrow(const std::string& name) const {
+int TVirtualTable::FieldOrThrow(std::string_view name) const {
   int f = FindField(name);
-  if (f < 0) throw EReportTableError(Name + ": Field '" + name + "' not found");
+  if (f < 0) throw EReportTableError(Name + ": Field '" + std::string(name) + "' not found");
   return f;
 }
 
@@ -263,16 +287,15 @@ void TVirtualTable::Cancel() {
   state_ = State::Browse;
 }
 
-TReportValue& TVirtualTable::Writable(const std::string& field) {
-  int f = FieldOrThrow(field);
+TReportValue& TVirtualTable::Writable(int f) {
   if (state_ == State::Browse)
     throw EReportTableError(Name + ": Dataset not in edit or insert mode");
   return buffer_[size_t(f)];
 }
 
-void TVirtualTable::SetString(const std::string& field, const std::string& value) {
+void TVirtualTable::SetString(std::string_view field, const std::string& value) {
   int f = FieldOrThrow(field);
-  TReportValue& v = Writable(field);
+  TReportValue& v = Writable(f);
   const TReportFieldDef& d = fields_[size_t(f)];
   switch (d.Kind) {
     case TReportFieldKind::Text:
@@ -313,9 +336,9 @@ void TVirtualTable::SetString(const std::string& field, const std::string& value
   v = n;
 }
 
-void TVirtualTable::SetMoney(const std::string& field, TCurrency value) {
+void TVirtualTable::SetMoney(std::string_view field, TCurrency value) {
   int f = FieldOrThrow(field);
-  TReportValue& v = Writable(field);
+  TReportValue& v = Writable(f);
   if (fields_[size_t(f)].Kind == TReportFieldKind::Money)
     v = {TReportValue::Kind::Money, "", value.Value, 0};
   else if (fields_[size_t(f)].Kind == TReportFieldKind::Float)
@@ -324,32 +347,32 @@ void TVirtualTable::SetMoney(const std::string& field, TCurrency value) {
     SetString(field, value.Shortest());
 }
 
-void TVirtualTable::SetFloat(const std::string& field, double value) {
+void TVirtualTable::SetFloat(std::string_view field, double value) {
   int f = FieldOrThrow(field);
-  TReportValue& v = Writable(field);
+  TReportValue& v = Writable(f);
   if (fields_[size_t(f)].Kind == TReportFieldKind::Float)
     v = {TReportValue::Kind::Float, "", 0, value};
   else
     SetString(field, FormatReal(value));
 }
 
-void TVirtualTable::SetInteger(const std::string& field, std::int64_t value) {
+void TVirtualTable::SetInteger(std::string_view field, std::int64_t value) {
   int f = FieldOrThrow(field);
-  TReportValue& v = Writable(field);
+  TReportValue& v = Writable(f);
   if (fields_[size_t(f)].Kind == TReportFieldKind::Integer)
     v = {TReportValue::Kind::Integer, "", value, 0};
   else
     SetString(field, std::to_string(value));
 }
 
-void TVirtualTable::SetBlob(const std::string& field, const std::string& bytes) {
-  Writable(field) = {bytes.empty() ? TReportValue::Kind::Null : TReportValue::Kind::Blob, bytes, 0,
+void TVirtualTable::SetBlob(std::string_view field, const std::string& bytes) {
+  Writable(FieldOrThrow(field)) = {bytes.empty() ? TReportValue::Kind::Null : TReportValue::Kind::Blob, bytes, 0,
                      0};
 }
 
-void TVirtualTable::Clear(const std::string& field) { Writable(field) = {}; }
+void TVirtualTable::Clear(std::string_view field) { Writable(FieldOrThrow(field)) = {}; }
 
-const TReportValue& TVirtualTable::Value(const std::string& field) const {
+const TReportValue& TVirtualTable::Value(std::string_view field) const {
   static const TReportValue kNull;
   int f = FieldOrThrow(field);
   if (!active_) return kNull;
@@ -417,6 +440,7 @@ void TVirtualTable::LoadResult(std::vector<TReportFieldDef> fields,
                                std::vector<std::vector<TReportValue>> rows) {
   Close();
   fields_ = std::move(fields);
+  Reindex();  // the first of equal names is the one found
   rows_ = std::move(rows);
   for (auto& r : rows_) r.resize(fields_.size());
   Open();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cfdi/print/cfdi.Pdf.Amounts.h"
@@ -59,7 +61,7 @@ class TVirtualTable {
   void AddFields(const std::vector<TReportFieldDef>& defs);
   void ClearFields();
   const std::vector<TReportFieldDef>& Fields() const { return fields_; }
-  int FindField(const std::string& name) const;  // case-insensitive, -1 when absent
+  int FindField(std::string_view name) const;  // case-insensitive, -1 when absent
 
   void Open();
   void Close();  // records stay until EmptyTable
@@ -79,15 +81,15 @@ class TVirtualTable {
   void Next();
   bool Eof() const;
 
-  void SetString(const std::string& field,
+  void SetString(std::string_view field,
                  const std::string& value);  // converted by the field's kind
-  void SetMoney(const std::string& field, TCurrency value);
-  void SetFloat(const std::string& field, double value);
-  void SetInteger(const std::string& field, std::int64_t value);
-  void SetBlob(const std::string& field, const std::string& bytes);
-  void Clear(const std::string& field);
-  const TReportValue& Value(const std::string& field) const;
-  std::string AsString(const std::string& field) const { return Value(field).AsString(); }
+  void SetMoney(std::string_view field, TCurrency value);
+  void SetFloat(std::string_view field, double value);
+  void SetInteger(std::string_view field, std::int64_t value);
+  void SetBlob(std::string_view field, const std::string& bytes);
+  void Clear(std::string_view field);
+  const TReportValue& Value(std::string_view field) const;
+  std::string AsString(std::string_view field) const { return Value(field).AsString(); }
 
   // Every record, in order, whatever the link and the filter.
   const std::vector<std::vector<TReportValue>>& Rows() const { return rows_; }
@@ -114,12 +116,24 @@ class TVirtualTable {
 
  private:
   enum class State { Browse, Edit, Insert };
-  int FieldOrThrow(const std::string& name) const;
+  int FieldOrThrow(std::string_view name) const;
   std::vector<int> Visible() const;
-  TReportValue& Writable(const std::string& field);
+  TReportValue& Writable(int field);
   void Scrolled();
 
   std::vector<TReportFieldDef> fields_;
+  // The fields by their names folded to small ASCII letters, as the
+  // look-ups compare them: a printout sets tens of thousands of values.
+  struct TFoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const;
+  };
+  struct TFoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string, int, TFoldedHash, TFoldedEqual> index_;
+  void Reindex();
   std::vector<std::vector<TReportValue>> rows_;
   bool active_ = false;
   State state_ = State::Browse;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <list>
+#include <unordered_map>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.SQLiteExactSum.h"
@@ -22,6 +23,9 @@ namespace {
 
 // SQLite's default limit of attached databases (SQLITE_MAX_ATTACHED).
 constexpr int kMaxAttached = 10;
+// Statements kept compiled per connection: a business write runs the same
+// few statements once per row.
+constexpr std::size_t kCachedStatements = 48;
 
 std::string LowerAscii(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -37,8 +41,14 @@ int CollateCI(void*, int n1, const void* p1, int n2, const void* p2) {
   int i = 0, j = 0;
   while (i < n1 && j < n2) {
     unsigned x = a[i], y = b[j];
-    if (x < 0x80) x = static_cast<unsigned>(std::tolower(static_cast<int>(x)));
-    if (y < 0x80) y = static_cast<unsigned>(std::tolower(static_cast<int>(y)));
+    if (x == y && x < 0x80) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // ASCII by hand, not through the locale: every index step compares.
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
     if (x == 0xC3 && y == 0xC3 && i + 1 < n1 && j + 1 < n2) {
       unsigned x2 = a[i + 1], y2 = b[j + 1];
       if (x2 >= 0x80 && x2 <= 0x9E && x2 != 0x97) x2 += 0x20;
@@ -218,22 +228,23 @@ class TSQLiteDriver final : public TKVRDBDriver {
   }
 
   void Disconnect() override {
+    ForgetStatements();
     if (FDb) sqlite3_close_v2(FDb);
     FDb = nullptr;
     FAttached.clear();
+    FUnsettled.clear();
   }
 
   bool Connected() const override { return FDb != nullptr; }
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params,
              TKVRDBResult& out) override {
-    std::string text = Prepare(sql);
-    sqlite3_stmt* st = Compile(text);
-    struct Fin {
-      sqlite3_stmt* s;
-      ~Fin() { sqlite3_finalize(s); }
-    } fin{st};
+    TStatement st = Statement(sql, true);
+    if (!st) throw EKVRDBError("ESQLiteError", "empty statement");
     Bind(st, params);
+    // The first step before the columns are read: a kept statement whose
+    // tables changed is compiled again there, with its new columns.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
     out.Columns.clear();
     out.Rows.clear();
@@ -249,8 +260,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
       if (const char* d = sqlite3_column_database_name(st, i)) c.BaseSchema = d;
     }
     bool typed = false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
       std::vector<TKVRValue> row(n);
       for (int i = 0; i < n; ++i) {
         switch (sqlite3_column_type(st, i)) {
@@ -284,9 +294,20 @@ class TSQLiteDriver final : public TKVRDBDriver {
     if (rc != SQLITE_DONE) Fail();
     for (auto& c : out.Columns)
       if (c.Type == TFieldType::ftUnknown) c.Type = TFieldType::ftString;
+    Settle();
   }
 
   std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params) override {
+    if (TStatement st = Statement(sql); st.Cached()) {
+      Bind(st, params);
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      }
+      if (rc != SQLITE_DONE) Fail();
+      const std::int64_t changes = sqlite3_changes(FDb);
+      Settle();
+      return changes;
+    }
     std::string text = Prepare(sql);
     const char* tail = text.c_str();
     std::int64_t changes = 0;
@@ -309,6 +330,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
       if (rc != SQLITE_DONE) Fail();
       changes = sqlite3_changes(FDb);
     }
+    Settle();
     return changes;
   }
 
@@ -333,6 +355,95 @@ class TSQLiteDriver final : public TKVRDBDriver {
 
  private:
   [[noreturn]] void Fail() { throw EKVRDBError("ESQLiteError", sqlite3_errmsg(FDb)); }
+
+  // A compiled statement of the cache, reset when the caller is done with it
+  // (a statement left mid-way would hold its read lock), or one compiled for
+  // this call alone and finalized then.
+  class TStatement {
+   public:
+    TStatement(sqlite3_stmt* st, bool cached) : FStmt(st), FCached(cached) {}
+    TStatement(TStatement&& o) noexcept : FStmt(o.FStmt), FCached(o.FCached) { o.FStmt = nullptr; }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+    ~TStatement() {
+      if (!FStmt) return;
+      if (FCached) {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+      } else {
+        sqlite3_finalize(FStmt);
+      }
+    }
+    operator sqlite3_stmt*() const { return FStmt; }
+    explicit operator bool() const { return FStmt != nullptr; }
+    bool Cached() const { return FCached; }
+
+   private:
+    sqlite3_stmt* FStmt;
+    bool FCached;
+  };
+
+  struct TCachedStatement {
+    std::string Key;
+    std::vector<std::string> Databases;  // the databases it names, attached before each run
+    sqlite3_stmt* Stmt = nullptr;
+  };
+
+  // The statement of one SQL text: from the cache, or compiled and kept
+  // there when the text is one statement. Of a text of several statements a
+  // query runs the first (compiled for this call alone), and Execute gets a
+  // null statement and runs them one by one.
+  TStatement Statement(const std::string& sql, bool firstOnly = false) {
+    if (!FDb) throw EKVRDBError("ESQLiteError", "not connected", true);
+    if (auto it = FCacheIndex.find(sql); it != FCacheIndex.end()) {
+      FCache.splice(FCache.begin(), FCache, it->second);
+      for (auto& d : it->second->Databases) Attach(d, false, &it->second->Databases);
+      // An attach may have detached and so forgotten every statement.
+      if (auto again = FCacheIndex.find(sql); again != FCacheIndex.end())
+        return TStatement(again->second->Stmt, true);
+    }
+    std::vector<std::string> databases;
+    std::string text = Prepare(sql, &databases);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(FDb, text.c_str(), static_cast<int>(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+      Fail();
+    if (tail && std::strspn(tail, " \t\r\n;") != std::strlen(tail)) {
+      if (firstOnly) return TStatement(st, false);
+      sqlite3_finalize(st);
+      return TStatement(nullptr, false);
+    }
+    if (!st) return TStatement(nullptr, false);
+    if (FCache.size() >= kCachedStatements) {
+      FCacheIndex.erase(FCache.back().Key);
+      sqlite3_finalize(FCache.back().Stmt);
+      FCache.pop_back();
+    }
+    FCache.push_front({sql, std::move(databases), st});
+    FCacheIndex[sql] = FCache.begin();
+    return TStatement(st, true);
+  }
+
+  void ForgetStatements() {
+    for (auto& c : FCache) sqlite3_finalize(c.Stmt);
+    FCache.clear();
+    FCacheIndex.clear();
+  }
+
+  // The settings of a database attached inside a transaction, given as soon
+  // as no transaction is open: after each statement, which may have ended one.
+  void Settle() {
+    if (FUnsettled.empty() || !sqlite3_get_autocommit(FDb)) return;
+    std::vector<std::string> pending;
+    pending.swap(FUnsettled);
+    for (auto& key : pending)
+      if (std::find(FAttached.begin(), FAttached.end(), key) != FAttached.end()) Settings(key);
+  }
+  void Settings(const std::string& key) {
+    Exec("PRAGMA " + QuoteIdentifier(key) + ".journal_mode=WAL");
+    Exec("PRAGMA " + QuoteIdentifier(key) + ".synchronous=NORMAL");
+  }
 
   sqlite3_stmt* Compile(const std::string& text) {
     sqlite3_stmt* st = nullptr;
@@ -361,16 +472,19 @@ class TSQLiteDriver final : public TKVRDBDriver {
           rc = sqlite3_bind_double(st, idx, v.f);
           break;
         case TKVRValue::Kind::Text:
+          // The values outlive the run: a statement is reset and its
+          // bindings cleared before the caller's values go.
           rc = sqlite3_bind_text(st, idx, v.s.data(), static_cast<int>(v.s.size()),
-                                 SQLITE_TRANSIENT);
+                                 SQLITE_STATIC);
           break;
       }
       if (rc != SQLITE_OK) Fail();
     }
   }
 
-  // Attaches the databases a statement names and turns MySQL-only words into SQLite's.
-  std::string Prepare(const std::string& sql) {
+  // Attaches the databases a statement names and turns MySQL-only words into
+  // SQLite's; the databases it attached or found attached go to `named`.
+  std::string Prepare(const std::string& sql, std::vector<std::string>* named = nullptr) {
     if (!FDb) throw EKVRDBError("ESQLiteError", "not connected", true);
     {
       std::size_t b = sql.find_first_not_of(" \t\r\n");
@@ -451,6 +565,10 @@ class TSQLiteDriver final : public TKVRDBDriver {
       if (IsSafeSQLIdentifier(s) && std::find(needed.begin(), needed.end(), s) == needed.end())
         needed.push_back(s);
     for (auto& s : needed) Attach(s, false, &needed);
+    if (named)
+      for (auto& s : needed)
+        if (std::find(FAttached.begin(), FAttached.end(), LowerAscii(s)) != FAttached.end())
+          named->push_back(s);
     return out;
   }
 
@@ -475,6 +593,8 @@ class TSQLiteDriver final : public TKVRDBDriver {
       if (victim == FAttached.end())
         throw EKVRDBError("ESQLiteError", "a statement may name at most " +
                                               std::to_string(kMaxAttached) + " databases");
+      // Compiled statements may name it.
+      ForgetStatements();
       Exec("DETACH DATABASE " + QuoteIdentifier(*victim));
       FAttached.erase(victim);
     }
@@ -486,12 +606,13 @@ class TSQLiteDriver final : public TKVRDBDriver {
     if (rc != SQLITE_DONE) Fail();
     FAttached.push_back(key);
     // Neither setting may change inside a transaction, and the first
-    // statement naming a database may come inside one: the file keeps the
-    // journal mode once set, and the safety level stays the default then.
-    if (sqlite3_get_autocommit(FDb)) {
-      Exec("PRAGMA " + QuoteIdentifier(key) + ".journal_mode=WAL");
-      Exec("PRAGMA " + QuoteIdentifier(key) + ".synchronous=NORMAL");
-    }
+    // statement naming a database may come inside one: they are given when
+    // it ends (until then the file keeps the journal mode it had, and every
+    // commit syncs).
+    if (sqlite3_get_autocommit(FDb))
+      Settings(key);
+    else
+      FUnsettled.push_back(key);
   }
 
   void Exec(const std::string& sql) {
@@ -506,6 +627,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
   sqlite3* FDb = nullptr;
   fs::path FFolder;
   std::list<std::string> FAttached;
+  std::vector<std::string> FUnsettled;  // attached inside a transaction, settings still to give
+  std::list<TCachedStatement> FCache;   // most recently used first
+  std::unordered_map<std::string, std::list<TCachedStatement>::iterator> FCacheIndex;
 };
 
 }  // namespace

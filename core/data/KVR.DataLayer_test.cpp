@@ -537,6 +537,68 @@ TEST_F(DataLayerTest, ATransactionMayBeTheFirstToNameADatabase) {
   }
 }
 
+TEST_F(DataLayerTest, TheSettingsOfADatabaseFirstNamedInATransactionComeWhenItEnds) {
+  // WAL and synchronous NORMAL, the same for every database: one attached
+  // inside a transaction gets them at its end, not the default (FULL), which
+  // syncs at every commit.
+  if (MySQL()) GTEST_SKIP() << "SQLite's settings";
+  db_.DBConnection()->Disconnect();
+  ASSERT_TRUE(db_.DBConnect());
+  {
+    TKVRDBTransaction tx(db_.DBConnection());
+    Exec("UPDATE *database*.[items] SET [Qty]=7 WHERE [Id]='i1'");
+    tx.Commit();
+  }
+  for (const char* pragma : {"synchronous", "journal_mode"}) {
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q, std::string("PRAGMA *database*.") + pragma, "", "", "t"), "OK");
+    q.First();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.Field(0).AsString(), std::string(pragma) == "synchronous" ? "1" : "wal") << pragma;
+  }
+}
+
+TEST_F(DataLayerTest, AStatementRunAgainTakesItsNewValuesAndLeavesNothingOpen) {
+  // A posting runs one statement per row: each run binds its own values,
+  // a failing run leaves the next one whole, and a statement that read rows
+  // holds no lock once it answered.
+  const std::string insert =
+      "INSERT INTO *database*.[items] ([Id],[Code],[Description],[Qty],[Company]) "
+      "VALUES (?,?,?,?,'C1')";
+  TKVRQuery x("x");
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(db_.ExecuteQuery(&x, insert,
+                               {"n" + std::to_string(i), "B" + std::to_string(i),
+                                std::string(static_cast<std::size_t>(20 + i), 'a' + i), i * 10}),
+              "OK");
+  EXPECT_EQ(db_.ExecuteQuery(&x, insert, {"n1", "dup", "again", 1}).rfind("Error", 0), 0u);
+  ASSERT_EQ(db_.ExecuteQuery(&x, insert, {"n9", "B9", "after the failure", 90}), "OK");
+  for (int i : {0, 4, 9}) {
+    TKVRQuery q("q");
+    ASSERT_EQ(db_.OpenDataset(&q,
+                              "SELECT [Code],[Description],[Qty] FROM *database*.[items] "
+                              "WHERE [Id]=?",
+                              "", "", "t", {"n" + std::to_string(i)}),
+              "OK");
+    ASSERT_EQ(q.RecordCount(), 1) << i;
+    EXPECT_EQ(q.FieldByName("Code").AsString(), "B" + std::to_string(i));
+    EXPECT_EQ(q.FieldByName("Qty").AsInteger(), i * 10);
+  }
+  // A table read a moment ago can be dropped and made again at once, and
+  // the same text then reads the new table, its new column included.
+  TKVRQuery q("q");
+  const std::string read = "SELECT * FROM *database*.[item_groups] ORDER BY [Id]";
+  ASSERT_EQ(db_.OpenDataset(&q, read, "", "", "t"), "OK");
+  EXPECT_EQ(q.FieldCount(), 2);
+  Exec("DROP TABLE *database*.[item_groups]");
+  Exec("CREATE TABLE *database*.[item_groups] ([Id] " + Text(10) + " NOT NULL, [Name] " +
+       Text(50) + ", [Note] " + Text(50) + ", PRIMARY KEY ([Id]))");
+  Exec("INSERT INTO *database*.[item_groups] ([Id],[Name],[Note]) VALUES ('g2','Parts','new')");
+  ASSERT_EQ(db_.OpenDataset(&q, read, "", "", "t"), "OK");
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("Note").AsString(), "new");
+}
+
 TEST_F(DataLayerTest, ManyDatabasesInTurn) {
   // More databases than SQLite attaches at once: the least recently used is detached.
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -259,6 +260,25 @@ std::string TKVRDatabase0::ExpandSQLMacros(const std::string& SQL, const std::st
   return s;
 }
 
+std::string TKVRDatabase0::Expanded(const std::string& SQL, const std::string& Filter,
+                                    const std::string& CurrentId,
+                                    const TKVRUserSesionParams& Params) {
+  const TKVRDBProviderName provider = FConnection->ProviderName();
+  for (const auto& e : FExpansions)
+    if (e.SQL == SQL && e.Filter == Filter && e.CurrentId == CurrentId && e.Provider == provider &&
+        e.Limit == QueryLimitRows && e.Company == Params.CompanyId && e.User == Params.UserId &&
+        e.BusinessUnit == Params.BusinessUnitId && e.Entity == Params.EntityId &&
+        e.Database == Params.EntityDatabase && e.Global == Params.GlobalDatabase && !e.Result.empty())
+      return e.Result;
+  std::string result = ExpandSQLMacros(SQL, Filter, CurrentId, provider, Params);
+  TExpansion& e = FExpansions[FNextExpansion];
+  FNextExpansion = (FNextExpansion + 1) % std::size(FExpansions);
+  e = {SQL,           Filter,        CurrentId, Params.CompanyId, Params.UserId,
+       Params.BusinessUnitId, Params.EntityId, Params.EntityDatabase, Params.GlobalDatabase,
+       provider,      QueryLimitRows, result};
+  return result;
+}
+
 bool TKVRDatabase0::ConnectUniConnection(TKVRDBConnection& Connection,
                                          const TKVRDBConnectionProperties& Properties) {
   std::string password = Properties.Password;
@@ -349,8 +369,7 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
   query->Params = Values.Values();
   std::string text = Trim(SQL);
   if (text.empty()) text = Trim(query->SQL);
-  const std::string expanded =
-      ExpandSQLMacros(text, Filter, CurrentId, FConnection->ProviderName(), ADatabaseParams);
+  const std::string expanded = Expanded(text, Filter, CurrentId, ADatabaseParams);
   if (expanded.empty()) return "Error:";
   const std::string sent = "/*" + Reference + "*/" + expanded;
   query->SetSQLSent(sent);
@@ -382,8 +401,7 @@ std::string TKVRDatabase0::ExecuteQueryParams(TDataSet* Dataset, const std::stri
     throw EKVRDBError("EKVRDatasetError", "ExecuteQuery needs a query dataset: " + Dataset->Name);
   std::string text = Trim(SQL);
   if (text.empty()) text = Trim(query->SQL);
-  const std::string expanded =
-      ExpandSQLMacros(text, "", "", FConnection->ProviderName(), ADatabaseParams);
+  const std::string expanded = Expanded(text, "", "", ADatabaseParams);
   query->Connection = FConnection.get();
   query->Params = Values.Values();
   query->SetSQLSent(expanded);

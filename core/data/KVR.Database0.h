@@ -83,6 +83,18 @@ class TKVRDatabase0 {
 
  private:
   void WarnWhenTableNamesCompareByCase();
+  // ExpandSQLMacros for this connection's provider, the last few texts
+  // remembered: a posting runs one statement per row.
+  std::string Expanded(const std::string& SQL, const std::string& Filter,
+                       const std::string& CurrentId, const TKVRUserSesionParams& Params);
+  struct TExpansion {
+    std::string SQL, Filter, CurrentId, Company, User, BusinessUnit, Entity, Database, Global;
+    TKVRDBProviderName Provider = TKVRDBProviderName::KVRMySQL;
+    int Limit = 0;
+    std::string Result;
+  };
+  TExpansion FExpansions[8];
+  std::size_t FNextExpansion = 0;
   std::unique_ptr<TKVRDBConnection> FConnection;
   std::string StatusError(const TDataSet& ds, const std::string& cls, const std::string& msg,
                           const std::string& sql) const;

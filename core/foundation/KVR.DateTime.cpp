@@ -97,7 +97,23 @@ bool TKVRDateTime::IsValid() const {
 }
 
 std::string TKVRDateTime::SQLText() const {
-  char buf[32];
+  auto two = [](int v) { return v >= 0 && v <= 99; };
+  if (Year >= 0 && Year <= 9999 && two(Month) && two(Day) && two(Hour) && two(Minute) &&
+      two(Second)) {
+    // Written digit by digit: every row of a posting writes its dates.
+    std::string s = "0000-00-00 00:00:00";
+    auto put = [&](std::size_t at, int v, int digits) {
+      for (int i = digits - 1; i >= 0; --i, v /= 10) s[at + static_cast<std::size_t>(i)] = char('0' + v % 10);
+    };
+    put(0, Year, 4);
+    put(5, Month, 2);
+    put(8, Day, 2);
+    put(11, Hour, 2);
+    put(14, Minute, 2);
+    put(17, Second, 2);
+    return s;
+  }
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", Year, Month, Day, Hour, Minute, Second);
   return buf;
 }

@@ -1,5 +1,6 @@
 #include "core/foundation/KVR.IdManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -62,7 +63,8 @@ TKVRIdManager::TKVRIdManager(TKVRIdClock clock, std::int64_t startSecondsSince20
     : clock_(std::move(clock)),
       FUserSessionStartDateTime(startSecondsSince2000),
       startPart_(startPart.value_or(LastTwoDigits(startSecondsSince2000))),
-      second_(std::numeric_limits<std::int64_t>::min()) {
+      second_(std::numeric_limits<std::int64_t>::min()),
+      latestClock_(std::numeric_limits<std::int64_t>::min()) {
   if (startPart_ < 0 || startPart_ > 99)
     throw std::invalid_argument("Error: IdStartPart debe ser un número de 0 a 99");
   if (!clock_.Now || !clock_.Wait) throw std::invalid_argument("TKVRIdManager needs a clock");
@@ -75,14 +77,16 @@ std::string TKVRIdManager::NewId10() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (;;) {
       const std::int64_t now = clock_.Now();
+      latestClock_ = std::max(latestClock_, now);
       if (now > second_) {
         second_ = now;
         idsInSecond_ = 0;
       }
       if (idsInSecond_ < kCounterCycle) break;
-      if (now < second_) {
-        // The clock went back and the second in use is full: ids move on by
-        // themselves rather than wait for a clock that is behind them.
+      // The second in use is full. When the clock went back, ids move on by
+      // themselves rather than wait for a clock that is behind them; a burst
+      // moves on while it stays within its lead.
+      if (now < latestClock_ || second_ - now < kMaxLeadSeconds) {
         ++second_;
         idsInSecond_ = 0;
         break;

@@ -8,9 +8,14 @@
 // first, so ids compare as texts like the numbers they encode.
 //
 // Two ids of one generator never repeat: a second holds at most 10000 ids
-// (the counter's cycle); the next id then waits for the following second.
-// When the clock goes back, ids keep the latest second already used (and move
-// on by themselves when that second is full) until the clock catches up.
+// (the counter's cycle). A burst that fills its second goes on in the
+// following seconds, up to kMaxLeadSeconds ahead of the clock, and only then
+// waits for the clock: a posting of many thousand rows does not stop every
+// session of the server for the rest of a second, and ids still grow. (A
+// server restarted within the lead, with the same start part, could meet the
+// ids its predecessor drew ahead; the lead is short beside a restart.) When
+// the clock goes back, ids keep the latest second already used (and move on
+// by themselves when that second is full) until the clock catches up.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +48,9 @@ std::optional<int> ReadIdStartPartSetting(const std::string& serverIniFileName);
 
 class TKVRIdManager {
  public:
+  // How far the seconds of a burst may run ahead of the clock.
+  static constexpr std::int64_t kMaxLeadSeconds = 30;
+
   // The system clock; the start moment is now; the start part, when not given,
   // is the last two digits of the start moment's seconds since 2000.
   explicit TKVRIdManager(std::optional<int> startPart = std::nullopt);
@@ -73,6 +81,7 @@ class TKVRIdManager {
   int startPart_;
   std::int64_t second_;  // the second the latest id carries
   int idsInSecond_ = 0;  // ids made with that second
+  std::int64_t latestClock_;  // the latest second the clock has shown
 };
 
 }  // namespace kvr

@@ -30,10 +30,12 @@ TEST(IdManagerConcurrency, EightThreadsInOneSecondNeverRepeat) {
   std::atomic<std::int64_t> now{850816680};
   std::atomic<int> waits{0};
   TKVRIdManager ids(TKVRIdClock{[&] { return now.load(); }, [&] { ++waits, ++now; }}, 0, 42);
-  const auto all = DrawInThreads(ids, 8, 10000);
-  ASSERT_EQ(all.size(), 80000u);
+  const auto all = DrawInThreads(ids, 8, 50000);
+  ASSERT_EQ(all.size(), 400000u);
   EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
-  EXPECT_EQ(waits.load(), 7);  // every second holds exactly 10000 ids
+  // Every second holds exactly 10000 ids: the clock's second and the lead
+  // take 10000 * (kMaxLeadSeconds + 1) without a wait, each later second one.
+  EXPECT_EQ(waits.load(), 40 - 1 - static_cast<int>(TKVRIdManager::kMaxLeadSeconds));
 }
 
 TEST(IdManagerConcurrency, EightHundredThousandIdsWithAMovingClockNeverRepeat) {

@@ -95,7 +95,7 @@ TEST(IdManager, FirstIdStartPartAndCounterCycle) {
   }
 }
 
-TEST(IdManager, IdsOfOneSecondGrowAndAFullSecondWaitsForTheNext) {
+TEST(IdManager, IdsOfOneSecondGrowAndAFullSecondLendsTheNextUpToTheLead) {
   StillClock still;
   still.now = 850816680;
   TKVRIdManager ids(still.Clock(), 0);
@@ -107,13 +107,24 @@ TEST(IdManager, IdsOfOneSecondGrowAndAFullSecondWaitsForTheNext) {
     previous = i < 9998 ? id : "";
     seen.insert(id);
   }
-  EXPECT_EQ(still.waits, 0);
+  // The second is full: the burst goes on in the next one without waiting.
   const std::string next = ids.NewId10();
-  EXPECT_EQ(still.waits, 1);
+  EXPECT_EQ(still.waits, 0);
   EXPECT_EQ(SecondOf(next), 850816681u);
   EXPECT_EQ(CounterOf(next), 1u);
   seen.insert(next);
-  EXPECT_EQ(seen.size(), 10001u);
+  // Up to the lead: the clock's second and kMaxLeadSeconds more, full.
+  const int lead = static_cast<int>(TKVRIdManager::kMaxLeadSeconds);
+  for (int i = 10001; i < 10000 * (lead + 1); ++i) {
+    const std::string id = ids.NewId10();
+    ASSERT_TRUE(seen.insert(id).second) << id;
+  }
+  EXPECT_EQ(still.waits, 0);
+  const std::string past = ids.NewId10();
+  EXPECT_EQ(still.waits, 1);  // past the lead the clock is awaited
+  EXPECT_EQ(SecondOf(past), 850816680u + lead + 1);
+  EXPECT_TRUE(seen.insert(past).second);
+  EXPECT_EQ(seen.size(), 10000u * (lead + 1) + 1);
 }
 
 TEST(IdManager, AClockThatGoesBackNeverRepeatsIds) {

@@ -1,6 +1,6 @@
 #include "core/report/PdfExport.h"
 
-#include <cairo-pdf.h>
+#include <cairo-ft.h>
 #include <cairo.h>
 #include <jpeglib.h>
 #include <pango/pangocairo.h>
@@ -14,9 +14,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "core/report/Pictures.h"
+#include "core/report/PdfWriter.h"
+#include "core/report/TextLayout.h"
 #include "core/report/XlsxFile.h"
 
 namespace kvr::report {
@@ -56,10 +59,6 @@ void PaperSize(int paper, double& w, double& h) {
   }
 }
 
-void SetColor(cairo_t* cr, uint32_t argb) {
-  cairo_set_source_rgb(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0);
-}
-
 // --- pictures
 
 cairo_status_t ReadFromVector(void* closure, unsigned char* data, unsigned int length) {
@@ -76,7 +75,7 @@ struct JpegError {
 };
 void JpegFail(j_common_ptr c) { longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
 
-SurfacePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
+SurfacePtr DecodeJpeg(const std::vector<uint8_t>& bytes, int* components = nullptr) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -90,6 +89,7 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
+  if (components) *components = cinfo.num_components;
   cinfo.out_color_space = JCS_RGB;
   if (long(cinfo.image_width) * long(cinfo.image_height) > 40L * 1000 * 1000) { jpeg_destroy_decompress(&cinfo); return nullptr; }
   jpeg_start_decompress(&cinfo);
@@ -111,11 +111,13 @@ SurfacePtr DecodeJpeg(const std::vector<uint8_t>& bytes) {
   return SurfacePtr(surface);
 }
 
-SurfacePtr DecodePicture(const std::vector<uint8_t>& raw) {
+// A picture's pixels; for a JPEG also its components, and its bytes are
+// what the PDF carries.
+SurfacePtr DecodePicture(const std::vector<uint8_t>& raw, int* jpegComponents = nullptr) {
   std::string fmt = PictureFormat(raw);
   std::vector<uint8_t> bytes = fmt == "bmp" ? BmpToPng(raw) : raw;
   if (fmt == "jpeg") {
-    SurfacePtr s = DecodeJpeg(bytes);
+    SurfacePtr s = DecodeJpeg(bytes, jpegComponents);
     if (s) {
       // the PDF carries the JPEG itself rather than re-encoded pixels
       auto* copy = static_cast<unsigned char*>(g_memdup2(bytes.data(), bytes.size()));  // cairo frees it
@@ -158,6 +160,15 @@ bool IsBilevel(cairo_surface_t* img) {
     }
   }
   return black && white;
+}
+
+// A number's bytes as they are, in a cache's key: the key's other parts
+// follow a name, which cannot hold a NUL, so keys stay unambiguous.
+template <class T>
+void KeyBits(std::string& key, T v) {
+  char b[sizeof v + 1] = {};
+  std::memcpy(b + 1, &v, sizeof v);
+  key.append(b, sizeof b);
 }
 
 // --- header and footer
@@ -214,20 +225,75 @@ struct SheetLayout {
   double Y(int r) const { return y[size_t(r - range.r1)]; }
 };
 
-class Painter {
+// --- pango drawing into the PDF
+
+// What pango's renderer hands on: glyph runs and the rectangles of
+// underlines and strike-throughs, at the renderer's origin.
+struct PangoSink {
+  virtual ~PangoSink() = default;
+  virtual void GlyphItem(const char* text, PangoGlyphItem* item, double x, double y) = 0;
+  virtual void Rectangle(double x, double y, double w, double h) = 0;
+};
+
+struct KvrPdfRenderer {
+  PangoRenderer parent_instance;
+  PangoSink* sink;
+  double x, y;  // the origin of the layout drawn, in points
+};
+struct KvrPdfRendererClass {
+  PangoRendererClass parent_class;
+};
+
+G_DEFINE_TYPE(KvrPdfRenderer, kvr_pdf_renderer, PANGO_TYPE_RENDERER)
+
+void KvrPdfDrawGlyphItem(PangoRenderer* r, const char* text, PangoGlyphItem* item, int x, int y) {
+  auto* self = reinterpret_cast<KvrPdfRenderer*>(r);
+  if (self->sink) self->sink->GlyphItem(text, item, self->x + x / double(PANGO_SCALE), self->y + y / double(PANGO_SCALE));
+}
+
+void KvrPdfDrawRectangle(PangoRenderer* r, PangoRenderPart, int x, int y, int w, int h) {
+  auto* self = reinterpret_cast<KvrPdfRenderer*>(r);
+  if (self->sink)
+    self->sink->Rectangle(self->x + x / double(PANGO_SCALE), self->y + y / double(PANGO_SCALE), w / double(PANGO_SCALE),
+                          h / double(PANGO_SCALE));
+}
+
+void kvr_pdf_renderer_class_init(KvrPdfRendererClass* k) {
+  PangoRendererClass* r = PANGO_RENDERER_CLASS(k);
+  r->draw_glyph_item = KvrPdfDrawGlyphItem;
+  r->draw_rectangle = KvrPdfDrawRectangle;
+}
+
+void kvr_pdf_renderer_init(KvrPdfRenderer* self) {
+  self->sink = nullptr;
+  self->x = self->y = 0;
+}
+
+class Painter : PangoSink {
  public:
   explicit Painter(const Workbook& wb) : wb_(wb) {
     measureSurface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     measureCr_ = cairo_create(measureSurface_.get());
     measureLayout_ = NewLayout(measureCr_);
+    renderer_ = static_cast<KvrPdfRenderer*>(g_object_new(kvr_pdf_renderer_get_type(), nullptr));
+    renderer_->sink = this;
+    fontOptions_ = cairo_font_options_create();
+    // as cairo's PDF surface sets them: no hinting, advances unrounded
+    cairo_font_options_set_hint_style(fontOptions_, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions_, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fontOptions_, CAIRO_ANTIALIAS_GRAY);
   }
-  ~Painter() {
+  ~Painter() override {
+    g_object_unref(renderer_);
+    for (auto& [k, sf] : scaled_) cairo_scaled_font_destroy(sf.font);
+    cairo_font_options_destroy(fontOptions_);
     if (layout_) g_object_unref(layout_);
     if (measureLayout_) g_object_unref(measureLayout_);
     cairo_destroy(measureCr_);
     for (auto& [k, d] : fonts_) pango_font_description_free(d);
     for (auto& [k, f] : faces_) cairo_font_face_destroy(f);
-    for (auto& [k, l] : layouts_) g_object_unref(l);
+    for (auto& [sf, font] : pangoFonts_) cairo_scaled_font_destroy(sf);
+    ForgetMeasured();
   }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -317,7 +383,8 @@ class Painter {
     return L;
   }
 
-  void DrawPage(cairo_t* cr, const SheetLayout& L, const PageArea& p, int pageNo, int pages) {
+  void DrawPage(PdfWriter& out, const SheetLayout& L, const PageArea& p, int pageNo, int pages) {
+    out_ = &out;
     const PageSetup& ps = L.sh->page;
     double left = ps.marginLeft * 72, top = ps.marginTop * 72;
     bool repeat = L.titles && p.rowStart > L.titles->second;
@@ -325,12 +392,14 @@ class Painter {
     double bodyW = L.X(p.colEnd + 1) - L.X(p.colStart), bodyH = L.Y(p.rowEnd + 1) - L.Y(p.rowStart);
     if (ps.centerHorizontally) left += std::max(0.0, (L.pageW - (ps.marginLeft + ps.marginRight) * 72 - bodyW * L.scale) / 2);
     if (ps.centerVertically) top += std::max(0.0, (L.pageH - (ps.marginTop + ps.marginBottom) * 72 - (bodyH + titleH) * L.scale) / 2);
-    cairo_save(cr);
-    cairo_translate(cr, left, top);
-    cairo_scale(cr, L.scale, L.scale);
-    if (repeat) DrawRegion(cr, L, L.titles->first, L.titles->second, p.colStart, p.colEnd, 0);
-    DrawRegion(cr, L, p.rowStart, p.rowEnd, p.colStart, p.colEnd, titleH);
-    cairo_restore(cr);
+    out.Save();
+    out.Translate(left, top);
+    out.Scale(L.scale);
+    scale_ = L.scale;
+    if (repeat) DrawRegion(L, L.titles->first, L.titles->second, p.colStart, p.colEnd, 0);
+    DrawRegion(L, p.rowStart, p.rowEnd, p.colStart, p.colEnd, titleH);
+    out.Restore();
+    scale_ = 1;
     // header and footer are not scaled with the sheet
     for (int which = 0; which < 2; ++which) {
       const std::string& code = which == 0 ? ps.header : ps.footer;
@@ -341,7 +410,8 @@ class Painter {
       int align = 0;
       for (const std::string* t : {&parts.left, &parts.center, &parts.right}) {
         if (!t->empty()) {
-          PangoLayout* lay = PageLayout(cr);
+          if (!layout_) layout_ = pango_layout_new(pango_layout_get_context(measureLayout_));
+          PangoLayout* lay = layout_;
           pango_layout_set_attributes(lay, nullptr);
           pango_layout_set_font_description(lay, FontDesc(Font{}));
           pango_layout_set_width(lay, -1);
@@ -351,9 +421,7 @@ class Painter {
           double w = tw / double(PANGO_SCALE), h = th / double(PANGO_SCALE);
           double xx = align == 0 ? l : align == 1 ? (l + r - w) / 2 : r - w;
           double yy = which == 0 ? yb : yb - h;
-          cairo_set_source_rgb(cr, 0, 0, 0);
-          cairo_move_to(cr, xx, yy);
-          pango_cairo_show_layout(cr, lay);
+          ShowLayout(lay, xx, yy, 0x000000);
         }
         ++align;
       }
@@ -374,18 +442,10 @@ class Painter {
     return l;
   }
 
-  PangoLayout* PageLayout(cairo_t* cr) {
-    if (!layout_ || layoutCr_ != cr) {
-      if (layout_) g_object_unref(layout_);
-      layout_ = NewLayout(cr);
-      layoutCr_ = cr;
-    }
-    pango_cairo_update_layout(cr, layout_);
-    return layout_;
-  }
-
   PangoFontDescription* FontDesc(const Font& f) {
-    std::string key = f.name + "|" + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+    std::string key = f.name;
+    KeyBits(key, f.size);
+    key += char(f.bold | f.italic << 1);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     PangoFontDescription* d = pango_font_description_new();
@@ -435,154 +495,315 @@ class Painter {
         for (int cc = c; cc <= c2; ++cc) width += ColPoints(sh, cc);
         width -= 2 * kPad;
       }
-      Prepare(measureLayout_, cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width);
-      int tw, th;
-      pango_layout_get_size(measureLayout_, &tw, &th);
-      need = std::max(need, th / double(PANGO_SCALE) + 2 * kPad);
+      // Measured as it will be drawn, alignment included, so that the
+      // drawing takes these very lines.
+      const TextPlacement place = Placement(cell, xf);
+      const MeasuredText& laid = Measure(cell, ValidUtf8(wb_.DisplayText(sh, r, c)), width,
+                                      xf.wrap ? place.align : PANGO_ALIGN_LEFT,
+                                      xf.wrap && place.justify);
+      need = std::max(need, laid.lines.height / double(PANGO_SCALE) + 2 * kPad);
     }
     return std::min(need, 409.5);
   }
 
-  void Edge(cairo_t* cr, const BorderSide& s, double x1, double y1, double x2, double y2) {
+  void Edge(const BorderSide& s, double x1, double y1, double x2, double y2) {
     if (s.style.empty() || s.style == "none") return;
     double w = 0.5;
     if (s.style == "hair") w = 0.25;
     else if (s.style.find("medium") != std::string::npos) w = 1.0;
     else if (s.style == "thick" || s.style == "double") w = 1.5;
-    cairo_save(cr);
-    SetColor(cr, s.color);
-    cairo_set_line_width(cr, w);
-    if (s.style.find("dash") != std::string::npos) { double d[] = {3, 1.5}; cairo_set_dash(cr, d, 2, 0); }
-    else if (s.style == "dotted" || s.style == "hair") { double d[] = {0.75, 0.75}; cairo_set_dash(cr, d, 2, 0); }
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    static const double dashed[] = {3, 1.5}, dotted[] = {0.75, 0.75};
+    const double* dash = nullptr;
+    if (s.style.find("dash") != std::string::npos) dash = dashed;
+    else if (s.style == "dotted" || s.style == "hair") dash = dotted;
+    out_->Line(x1, y1, x2, y2, w, s.color, dash, dash ? 2 : 0);
   }
 
   // One line of plain text straight through cairo, without shaping: the
   // common cell of a report. False when the text needs the full layout
   // (line breaks, decorations, glyphs the font lacks).
-  bool FastText(cairo_t* cr, const Cell& cell, const std::string& text, const CellStyle& xf, HAlign h, double indent,
+  bool FastText(const Cell& cell, const std::string& text, const CellStyle& xf, HAlign h, double indent,
                 double cellX, double cellY, double cellW, double cellH, double clipL, double clipR) {
     const Font& f = wb_.styles.FontOf(cell.style);
     if (f.underline || f.strike || text.find_first_of("\n\r\t") != std::string::npos) return false;
-    cairo_set_font_face(cr, FontFace(f));
-    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
-    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
-    cairo_glyph_t* glyphs = nullptr;
-    int ng = 0, nc = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
-    if (cairo_scaled_font_text_to_glyphs(sf, 0, 0, text.c_str(), int(text.size()), &glyphs, &ng, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
-      return false;
-    bool ok = ng > 0;
-    for (int g = 0; g < ng && ok; ++g) ok = glyphs[g].index != 0;
-    if (ok) {
-      cairo_text_extents_t te;
-      cairo_scaled_font_glyph_extents(sf, glyphs, ng, &te);
-      cairo_font_extents_t fe;
-      cairo_scaled_font_extents(sf, &fe);
-      double w = te.x_advance, ht = fe.ascent + fe.descent;
-      double tx = cellX + kPad + indent;
-      if (h == HAlign::Right) tx = cellX + cellW - kPad - w - indent;
-      else if (h == HAlign::Center) tx = cellX + (cellW - w) / 2;
-      double ty = xf.vAlign == VAlign::Top ? cellY + kPad : xf.vAlign == VAlign::Center ? cellY + (cellH - ht) / 2 : cellY + cellH - kPad - ht;
-      for (int g = 0; g < ng; ++g) { glyphs[g].x += tx; glyphs[g].y += ty + fe.ascent; }
-      cairo_save(cr);
-      cairo_rectangle(cr, clipL, cellY, clipR - clipL, cellH);
-      cairo_clip(cr);
-      SetColor(cr, f.color);
-      cairo_show_text_glyphs(cr, text.c_str(), int(text.size()), glyphs, ng, clusters, nc, flags);
-      cairo_restore(cr);
+    Scaled& sf = ScaledOf(f);
+    std::vector<PdfWriter::Glyph> glyphs;
+    double w = 0;
+    if (!TextGlyphs(sf, text, 0, 0, glyphs, w) || glyphs.empty()) return false;
+    const double ht = sf.ascent + sf.descent;
+    double tx = cellX + kPad + indent;
+    if (h == HAlign::Right) tx = cellX + cellW - kPad - w - indent;
+    else if (h == HAlign::Center) tx = cellX + (cellW - w) / 2;
+    double ty = xf.vAlign == VAlign::Top ? cellY + kPad : xf.vAlign == VAlign::Center ? cellY + (cellH - ht) / 2 : cellY + cellH - kPad - ht;
+    for (auto& g : glyphs) {
+      g.x += tx;
+      g.y += ty + sf.ascent;
     }
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
-    return ok;
+    out_->Save();
+    out_->ClipRect(clipL, cellY, clipR - clipL, cellH);
+    GlyphsOut(sf.font, PdfFontOf(sf), std::clamp(f.size, 1.0, 409.0), f.color, glyphs, text.c_str());
+    out_->Restore();
+    return true;
   }
 
-  // Laid-out texts by content, font, width and alignment: reports repeat
-  // texts (units, notes, descriptions) and line breaking is the costly part.
-  PangoLayout* CachedLayout(cairo_t* cr, const Cell& cell, const std::string& text, double width, PangoAlignment align, bool justify) {
-    PangoLayout* base = PageLayout(cr);
+  // How a cell's text is aligned as the drawing places it.
+  struct TextPlacement {
+    HAlign h;
+    bool wrap;
+    PangoAlignment align;
+    bool justify;
+  };
+  TextPlacement Placement(const Cell& cell, const CellStyle& xf) const {
+    HAlign h = xf.hAlign;
+    if (h == HAlign::General) h = cell.type == CellType::Number ? HAlign::Right : cell.type == CellType::String ? HAlign::Left : HAlign::Center;
+    if (h == HAlign::CenterContinuous) h = HAlign::Center;
+    const bool wrap = xf.wrap || h == HAlign::Justify;
+    const PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    return {h, wrap, pa, h == HAlign::Justify};
+  }
+
+  // A text laid out once, when a row is sized, and drawn from the same
+  // lines: its lines, and pango's layout when pango broke it itself.
+  struct MeasuredText {
+    TextLines lines;
+    PangoLayout* layout = nullptr;  // owned
+  };
+
+  void ForgetMeasured() {
+    for (auto& [k, m] : measured_)
+      if (m.layout) g_object_unref(m.layout);
+    measured_.clear();
+  }
+
+  // By content, font, width and alignment: reports repeat texts (units,
+  // notes), and the sizing and the drawing of a row ask for the same ones.
+  const MeasuredText& Measure(const Cell& cell, const std::string& text, double wrapWidth, PangoAlignment align, bool justify) {
     const Font& f = wb_.styles.FontOf(cell.style);
-    std::string key = f.name + '\x1f' + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
-                      (f.strike ? "s" : "") + '\x1f' + std::to_string(int(width * 100)) + '\x1f' + std::to_string(int(align)) +
-                      (justify ? "j" : "") + '\x1f' + text;
-    auto it = layouts_.find(key);
-    if (it != layouts_.end()) {
-      pango_cairo_update_layout(cr, it->second);
-      return it->second;
+    const int width = wrapWidth < 0 ? -1 : int(std::max(wrapWidth, 1.0) * PANGO_SCALE);
+    std::string key;
+    key.reserve(f.name.size() + text.size() + 24);
+    key += f.name;
+    KeyBits(key, f.size);
+    KeyBits(key, width);
+    key += char(f.bold | f.italic << 1 | f.underline << 2 | f.strike << 3 | justify << 4 | int(align) << 5);
+    key += text;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    if (measured_.size() >= 20000) ForgetMeasured();
+    MeasuredText m;
+    bool ours = false;
+    // One unwrapped layout (one shaping) broken into lines here, as pango
+    // would; what that does not cover pango lays out itself.
+    if (width >= 0 && !justify && !f.underline && !f.strike && !text.empty() &&
+        text.find_first_of("\n\r\t") == std::string::npos) {
+      Prepare(measureLayout_, cell, text, -1);
+      pango_layout_set_alignment(measureLayout_, PANGO_ALIGN_LEFT);
+      pango_layout_set_justify(measureLayout_, FALSE);
+      ours = plain_.Break(measureLayout_, width, align, m.lines, alone_);
     }
-    if (layouts_.size() >= 4096) {
-      for (auto& [k, l] : layouts_) g_object_unref(l);
-      layouts_.clear();
+    if (!ours) {
+      m.layout = pango_layout_new(pango_layout_get_context(measureLayout_));
+      Prepare(m.layout, cell, text, wrapWidth);
+      pango_layout_set_alignment(m.layout, align);
+      pango_layout_set_justify(m.layout, justify);
+      m.lines = LinesOfLayout(m.layout);
     }
-    PangoLayout* lay = pango_layout_new(pango_layout_get_context(base));
-    Prepare(lay, cell, text, width);
-    pango_layout_set_alignment(lay, align);
-    pango_layout_set_justify(lay, justify);
-    layouts_.emplace(std::move(key), lay);
-    return lay;
+    return measured_.emplace(std::move(key), std::move(m)).first->second;
   }
 
-  // The lines pango broke, drawn straight through cairo as in FastText;
-  // false (nothing drawn) when a line needs pango's own drawing.
-  bool DrawLines(cairo_t* cr, PangoLayout* lay, const Cell& cell, const std::string& text, double tx, double ty) {
+  // pango's own layout of a measured text, for pango's own drawing
+  // (decorations, justified text, glyphs the plain font lacks).
+  PangoLayout* PangoLayoutOf(const Cell& cell, const std::string& text, double width, PangoAlignment align, bool justify) {
+    MeasuredText& m = const_cast<MeasuredText&>(Measure(cell, text, width, align, justify));
+    if (!m.layout) {
+      m.layout = pango_layout_new(pango_layout_get_context(measureLayout_));
+      Prepare(m.layout, cell, text, width);
+      pango_layout_set_alignment(m.layout, align);
+      pango_layout_set_justify(m.layout, justify);
+    }
+    return m.layout;
+  }
+
+  // A pango layout drawn with its top left at (x, y).
+  void ShowLayout(PangoLayout* lay, double x, double y, std::uint32_t rgb) {
+    renderer_->x = x;
+    renderer_->y = y;
+    color_ = rgb;
+    pango_renderer_draw_layout(PANGO_RENDERER(renderer_), lay, 0, 0);
+  }
+
+  void GlyphItem(const char* text, PangoGlyphItem* item, double x, double y) override {
+    PangoGlyphString* gs = item->glyphs;
+    auto* pf = PANGO_CAIRO_FONT(item->item->analysis.font);
+    cairo_scaled_font_t* sf = pf ? pango_cairo_font_get_scaled_font(pf) : nullptr;
+    if (!sf || gs->num_glyphs == 0) return;
+    int font = -1;
+    if (auto it = pangoFonts_.find(sf); it != pangoFonts_.end()) {
+      font = it->second;
+    } else {
+      cairo_scaled_font_reference(sf);
+      if (FT_Face face = cairo_ft_scaled_font_lock_face(sf)) {
+        font = out_->Font(face);
+        cairo_ft_scaled_font_unlock_face(sf);
+      }
+      pangoFonts_[sf] = font;
+    }
+    cairo_matrix_t fm;
+    cairo_scaled_font_get_font_matrix(sf, &fm);
+    // As pango's cairo renderer places them; the text of a cluster goes
+    // with its first glyph.
+    std::vector<PdfWriter::Glyph> glyphs;
+    const int start = item->item->offset, end = item->item->offset + item->item->length;
+    int pos = 0;
+    for (int g = 0; g < gs->num_glyphs; ++g) {
+      const PangoGlyphInfo& gi = gs->glyphs[g];
+      if (gi.glyph != PANGO_GLYPH_EMPTY && !(gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
+        PdfWriter::Glyph glyph{gi.glyph, x + (pos + gi.geometry.x_offset) / double(PANGO_SCALE),
+                               gi.geometry.y_offset == 0 ? y : y + gi.geometry.y_offset / double(PANGO_SCALE)};
+        const int cluster = gs->log_clusters[g];
+        if (g == 0 || gs->log_clusters[g - 1] != cluster) {
+          int next = end;
+          for (int k = g + 1; k < gs->num_glyphs; ++k)
+            if (gs->log_clusters[k] != cluster) {
+              next = start + gs->log_clusters[k];
+              break;
+            }
+          if (next < start + cluster) next = end;
+          glyph.textStart = std::uint32_t(start + cluster);
+          glyph.textLength = std::uint32_t(std::max(0, next - start - cluster));
+        }
+        glyphs.push_back(glyph);
+      }
+      pos += gi.geometry.width;
+    }
+    GlyphsOut(sf, font, fm.xx, color_, glyphs, text);
+  }
+
+  // A glyph run into the PDF; a font drawn as shapes reads them from its
+  // face, locked meanwhile.
+  void GlyphsOut(cairo_scaled_font_t* sf, int font, double size, std::uint32_t color,
+                 const std::vector<PdfWriter::Glyph>& glyphs, const char* text) {
+    if (!out_->Outlined(font)) {
+      out_->Glyphs(font, size, color, glyphs, text);
+      return;
+    }
+    FT_Face face = cairo_ft_scaled_font_lock_face(sf);
+    out_->Glyphs(font, size, color, glyphs, text, face);
+    if (face) cairo_ft_scaled_font_unlock_face(sf);
+  }
+
+  void Rectangle(double x, double y, double w, double h) override { out_->FillRect(x, y, w, h, color_); }
+
+  // The lines pango broke, drawn with the plain font's glyphs as in
+  // FastText; false (nothing drawn) when a line needs pango's own drawing.
+  bool DrawLines(const TextLines& laid, const Cell& cell, const std::string& text, double tx, double ty) {
     const Font& f = wb_.styles.FontOf(cell.style);
     if (f.underline || f.strike) return false;
-    cairo_set_font_face(cr, FontFace(f));
-    cairo_set_font_size(cr, std::clamp(f.size, 1.0, 409.0));
-    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
-    // cairo's unshaped advances run wider than the width pango broke the
-    // line for (no kerning): such a line is drawn narrowed to that width,
-    // so that wrapped text stays inside its cell.
+    Scaled& sf = ScaledOf(f);
+    // The plain advances run wider than the width pango broke the line for
+    // (no kerning): such a line is drawn narrowed to that width, so that
+    // wrapped text stays inside its cell.
     struct Line {
-      std::vector<cairo_glyph_t> glyphs;
+      std::vector<PdfWriter::Glyph> glyphs;
       std::string text;
-      double squeeze = 1;
     };
     std::vector<Line> lines;
-    PangoLayoutIter* it = pango_layout_get_iter(lay);
-    bool ok = true;
-    do {
-      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-      PangoRectangle logical;
-      pango_layout_iter_get_line_extents(it, nullptr, &logical);
-      double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
-      size_t start = size_t(std::max(0, line->start_index)), len = size_t(std::max(0, line->length));
+    for (const TextLines::Line& line : laid.lines) {
+      double baseline = line.baseline / double(PANGO_SCALE);
+      size_t start = size_t(std::max(0, line.start)), len = size_t(std::max(0, line.length));
       if (start >= text.size()) continue;
       std::string part = text.substr(start, std::min(len, text.size() - start));
       while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\r')) part.pop_back();
       if (part.empty()) continue;
-      cairo_glyph_t* g = nullptr;
-      int ng = 0;
-      if (cairo_scaled_font_text_to_glyphs(sf, tx + logical.x / double(PANGO_SCALE), ty + baseline, part.c_str(), int(part.size()), &g, &ng,
-                                           nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) { ok = false; break; }
-      for (int k = 0; k < ng && ok; ++k) ok = g[k].index != 0;
-      cairo_text_extents_t ext;
-      cairo_scaled_font_glyph_extents(sf, g, ng, &ext);
-      const double want = logical.width / double(PANGO_SCALE);
-      lines.push_back({std::vector<cairo_glyph_t>(g, g + ng), part,
-                       ext.x_advance > want + 0.01 && want > 0 ? want / ext.x_advance : 1});
-      cairo_glyph_free(g);
-    } while (ok && pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
-    if (!ok) return false;
-    for (auto& l : lines) {
-      cairo_glyph_t* g = nullptr;
-      int ng = 0, nc = 0;
-      cairo_text_cluster_t* clusters = nullptr;
-      cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
-      double x0 = l.glyphs.empty() ? 0 : l.glyphs[0].x, y0 = l.glyphs.empty() ? 0 : l.glyphs[0].y;
-      if (cairo_scaled_font_text_to_glyphs(sf, x0, y0, l.text.c_str(), int(l.text.size()), &g, &ng,
-                                           &clusters, &nc, &flags) == CAIRO_STATUS_SUCCESS) {
-        for (int k = 0; k < ng && l.squeeze != 1; ++k) g[k].x = x0 + (g[k].x - x0) * l.squeeze;
-        cairo_show_text_glyphs(cr, l.text.c_str(), int(l.text.size()), g, ng, clusters, nc, flags);
+      Line l;
+      double advance = 0;
+      if (!TextGlyphs(sf, part, tx + line.x / double(PANGO_SCALE), ty + baseline, l.glyphs, advance)) return false;
+      l.text = std::move(part);
+      const double want = line.width / double(PANGO_SCALE);
+      if (advance > want + 0.01 && want > 0 && !l.glyphs.empty()) {
+        const double squeeze = want / advance, x0 = l.glyphs[0].x;
+        for (auto& g : l.glyphs) g.x = x0 + (g.x - x0) * squeeze;
       }
-      cairo_glyph_free(g);
-      cairo_text_cluster_free(clusters);
+      lines.push_back(std::move(l));
     }
+    const int font = PdfFontOf(sf);
+    for (auto& l : lines) GlyphsOut(sf.font, font, std::clamp(f.size, 1.0, 409.0), f.color, l.glyphs, l.text.c_str());
+    return true;
+  }
+
+  // The plain font of a cell at the page's scale, as cairo would draw it:
+  // its glyph and advance per character, kept.
+  struct Scaled {
+    cairo_scaled_font_t* font = nullptr;
+    int pdf = -1;
+    double ascent = 0, descent = 0;
+    std::unordered_map<std::uint32_t, std::pair<unsigned, double>> glyphs;
+  };
+
+  Scaled& ScaledOf(const Font& f) {
+    // The workbook's fonts stay where they are while it prints: found by
+    // address first, by what they are else.
+    const auto quick = std::make_pair(&f, scale_);
+    if (auto q = scaledOf_.find(quick); q != scaledOf_.end()) return *q->second;
+    const double size = std::clamp(f.size, 1.0, 409.0);
+    std::string key = f.name + (f.bold ? "|b" : "|") + (f.italic ? "i" : "") + '|' + std::to_string(size) + '|' + std::to_string(scale_);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) return *(scaledOf_[quick] = &it->second);
+    Scaled sf;
+    cairo_matrix_t fm, ctm;
+    cairo_matrix_init_scale(&fm, size, size);
+    cairo_matrix_init_scale(&ctm, scale_, scale_);
+    sf.font = cairo_scaled_font_create(FontFace(f), &fm, &ctm, fontOptions_);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(sf.font, &fe);
+    sf.ascent = fe.ascent;
+    sf.descent = fe.descent;
+    return *(scaledOf_[quick] = &scaled_.emplace(std::move(key), std::move(sf)).first->second);
+  }
+
+  int PdfFontOf(Scaled& sf) {
+    if (sf.pdf < 0)
+      if (FT_Face face = cairo_ft_scaled_font_lock_face(sf.font)) {
+        sf.pdf = out_->Font(face);
+        cairo_ft_scaled_font_unlock_face(sf.font);
+      }
+    return sf.pdf;
+  }
+
+  // The glyphs cairo gives the text from (x, y): one per character, each
+  // placed at the sum of the advances before it; `advance` is the run's.
+  // False when the font lacks a character.
+  bool TextGlyphs(Scaled& sf, const std::string& text, double x, double y, std::vector<PdfWriter::Glyph>& glyphs,
+                  double& advance) {
+    const double x0 = x;
+    double last = 0;
+    for (size_t i = 0; i < text.size();) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (i + n > text.size()) return false;
+      std::uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+      for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      auto it = sf.glyphs.find(cp);
+      if (it == sf.glyphs.end()) {
+        cairo_glyph_t* g = nullptr;
+        int ng = 0;
+        std::pair<unsigned, double> found{0, 0};
+        if (cairo_scaled_font_text_to_glyphs(sf.font, 0, 0, text.c_str() + i, int(n), &g, &ng, nullptr, nullptr, nullptr) ==
+                CAIRO_STATUS_SUCCESS &&
+            ng == 1) {
+          cairo_text_extents_t e;
+          cairo_scaled_font_glyph_extents(sf.font, g, 1, &e);
+          found = {unsigned(g[0].index), e.x_advance};
+        }
+        cairo_glyph_free(g);
+        it = sf.glyphs.emplace(cp, found).first;
+      }
+      if (it->second.first == 0) return false;
+      glyphs.push_back({it->second.first, x, y, std::uint32_t(i), std::uint32_t(n)});
+      last = it->second.second;
+      x += last;
+      i += n;
+    }
+    advance = glyphs.empty() ? 0 : glyphs.back().x + last - x0;
     return true;
   }
 
@@ -597,14 +818,14 @@ class Painter {
   }
 
   // Draws rows r1..r2, columns c1..c2 with the top of r1 at `top`.
-  void DrawRegion(cairo_t* cr, const SheetLayout& L, int r1, int r2, int c1, int c2, double top) {
+  void DrawRegion(const SheetLayout& L, int r1, int r2, int c1, int c2, double top) {
     const Sheet& sh = *L.sh;
     double ox = -L.X(c1), oy = top - L.Y(r1);
     double regionW = L.X(c2 + 1) - L.X(c1), regionH = L.Y(r2 + 1) - L.Y(r1);
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, top, regionW, regionH);
-    cairo_clip(cr);
-    cairo_translate(cr, ox, oy);
+    PdfWriter& out = *out_;
+    out.Save();
+    out.ClipRect(0, top, regionW, regionH);
+    out.Translate(ox, oy);
     struct Item { int r, c; double x, y, w, h; const Cell* cell; };
     std::vector<Item> items;
     std::vector<const Range*> drawnMerges;
@@ -628,9 +849,7 @@ class Painter {
     for (auto& i : items) {
       const CellStyle& xf = wb_.styles.Xf(i.cell->style);
       if (xf.fillId >= 2 && size_t(xf.fillId) < wb_.styles.fills.size() && wb_.styles.fills[size_t(xf.fillId)].solid) {
-        SetColor(cr, wb_.styles.fills[size_t(xf.fillId)].color);
-        cairo_rectangle(cr, i.x, i.y, i.w, i.h);
-        cairo_fill(cr);
+        out.FillRect(i.x, i.y, i.w, i.h, wb_.styles.fills[size_t(xf.fillId)].color);
       }
     }
     for (auto& i : items) {
@@ -659,12 +878,11 @@ class Painter {
             if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
             clipL = L.X(c);
           }
-        if (FastText(cr, *i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
+        if (FastText(*i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
       }
       PangoAlignment pa = !wrap ? PANGO_ALIGN_LEFT : h == HAlign::Center ? PANGO_ALIGN_CENTER : h == HAlign::Right ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-      PangoLayout* lay = CachedLayout(cr, *i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
-      int tw, th;
-      pango_layout_get_size(lay, &tw, &th);
+      const MeasuredText& laid = Measure(*i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify);
+      const int tw = laid.lines.width, th = laid.lines.height;
       double w = tw / double(PANGO_SCALE), ht = th / double(PANGO_SCALE);
       double tx = i.x + kPad;
       if (!wrap) {
@@ -691,89 +909,106 @@ class Painter {
           if (i.x + i.w - clipL - kPad >= w) break;
         }
       }
-      cairo_save(cr);
-      cairo_rectangle(cr, clipL, i.y, clipR - clipL, i.h);
-      cairo_clip(cr);
-      SetColor(cr, wb_.styles.FontOf(i.cell->style).color);
-      if (!(wrap && h != HAlign::Justify && DrawLines(cr, lay, *i.cell, text, tx, ty))) {
-        cairo_move_to(cr, tx, ty);
-        pango_cairo_show_layout(cr, lay);
-      }
-      cairo_restore(cr);
+      out.Save();
+      out.ClipRect(clipL, i.y, clipR - clipL, i.h);
+      if (!(wrap && h != HAlign::Justify && DrawLines(laid.lines, *i.cell, text, tx, ty)))
+        // pango draws what needs its own drawing (decorations, justified text)
+        ShowLayout(PangoLayoutOf(*i.cell, text, wrap ? inner : -1, pa, h == HAlign::Justify), tx, ty,
+                   wb_.styles.FontOf(i.cell->style).color);
+      out.Restore();
     }
     for (auto& i : items) {
       const CellStyle& xf = wb_.styles.Xf(i.cell->style);
       if (xf.borderId <= 0 || size_t(xf.borderId) >= wb_.styles.borders.size()) continue;
       const Border& b = wb_.styles.borders[size_t(xf.borderId)];
-      Edge(cr, b.top, i.x, i.y, i.x + i.w, i.y);
-      Edge(cr, b.bottom, i.x, i.y + i.h, i.x + i.w, i.y + i.h);
-      Edge(cr, b.left, i.x, i.y, i.x, i.y + i.h);
-      Edge(cr, b.right, i.x + i.w, i.y, i.x + i.w, i.y + i.h);
+      Edge(b.top, i.x, i.y, i.x + i.w, i.y);
+      Edge(b.bottom, i.x, i.y + i.h, i.x + i.w, i.y + i.h);
+      Edge(b.left, i.x, i.y, i.x, i.y + i.h);
+      Edge(b.right, i.x + i.w, i.y, i.x + i.w, i.y + i.h);
     }
     for (auto& p : sh.pictures) {
       if (p.row < L.range.r1 || p.row > L.range.r2 || p.col < L.range.c1 || p.col > L.range.c2) continue;
       double px = L.X(p.col) + p.colOffset / 12700.0, py = L.Y(p.row) + p.rowOffset / 12700.0;
       double pw = p.width / 12700.0, ph = p.height / 12700.0;
       if (px > L.X(c2 + 1) || px + pw < L.X(c1) || py > L.Y(r2 + 1) || py + ph < L.Y(r1) || pw <= 0 || ph <= 0) continue;
-      SurfacePtr img = DecodePicture(p.data);
-      if (!img) continue;  // an unreadable picture is left out rather than failing the printout
-      int iw = cairo_image_surface_get_width(img.get()), ih = cairo_image_surface_get_height(img.get());
-      if (iw <= 0 || ih <= 0) continue;
-      cairo_save(cr);
-      cairo_translate(cr, px, py);
-      cairo_scale(cr, pw / iw, ph / ih);
-      cairo_set_source_surface(cr, img.get(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr),
-                               IsBilevel(img.get()) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-      cairo_paint(cr);
-      cairo_restore(cr);
+      const int image = Embed(p.data);
+      if (image < 0) continue;  // an unreadable picture is left out rather than failing the printout
+      out.DrawImage(image, px, py, pw, ph);
     }
-    cairo_restore(cr);
+    out.Restore();
+  }
+
+  // A picture into the PDF, once however often it is drawn: a JPEG as
+  // itself, other pictures as their pixels (a symbol's unsmoothed).
+  int Embed(const std::vector<uint8_t>& data) {
+    const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(data.data())) + ':' + std::to_string(data.size());
+    if (int known = out_->ImageFor(key); known >= 0 || badPictures_.count(key)) return known;
+    int components = 3;
+    SurfacePtr img = DecodePicture(data, &components);
+    const int iw = img ? cairo_image_surface_get_width(img.get()) : 0, ih = img ? cairo_image_surface_get_height(img.get()) : 0;
+    if (iw <= 0 || ih <= 0) {
+      badPictures_.insert(key);
+      return -1;
+    }
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegLength = 0;
+    cairo_surface_get_mime_data(img.get(), CAIRO_MIME_TYPE_JPEG, const_cast<const unsigned char**>(&jpeg), &jpegLength);
+    if (jpeg)
+      return out_->JpegImage(key, iw, ih, components, std::vector<uint8_t>(jpeg, jpeg + jpegLength), true);
+    const bool smooth = !IsBilevel(img.get());
+    cairo_surface_flush(img.get());
+    const unsigned char* px = cairo_image_surface_get_data(img.get());
+    const int stride = cairo_image_surface_get_stride(img.get());
+    const bool hasAlpha = cairo_image_surface_get_format(img.get()) == CAIRO_FORMAT_ARGB32;
+    std::vector<uint8_t> rgb(size_t(iw) * size_t(ih) * 3), alpha;
+    bool opaque = true;
+    if (hasAlpha) alpha.resize(size_t(iw) * size_t(ih));
+    for (int y = 0; y < ih; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * size_t(stride));
+      for (int x = 0; x < iw; ++x) {
+        const uint32_t v = row[x];
+        const unsigned a = hasAlpha ? v >> 24 : 255;
+        unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        if (a != 255) {
+          opaque = false;
+          // premultiplied in the surface
+          if (a) {
+            r = (r * 255 + a / 2) / a;
+            g = (g * 255 + a / 2) / a;
+            b = (b * 255 + a / 2) / a;
+          }
+        }
+        const size_t at = (size_t(y) * size_t(iw) + size_t(x)) * 3;
+        rgb[at] = uint8_t(std::min(r, 255u));
+        rgb[at + 1] = uint8_t(std::min(g, 255u));
+        rgb[at + 2] = uint8_t(std::min(b, 255u));
+        if (hasAlpha) alpha[size_t(y) * size_t(iw) + size_t(x)] = uint8_t(a);
+      }
+    }
+    if (opaque) alpha.clear();
+    return out_->PixelImage(key, iw, ih, std::move(rgb), std::move(alpha), smooth);
   }
 
   const Workbook& wb_;
   SurfacePtr measureSurface_;
   cairo_t* measureCr_ = nullptr;
   PangoLayout* measureLayout_ = nullptr;
-  PangoLayout* layout_ = nullptr;
-  cairo_t* layoutCr_ = nullptr;
+  PlainTexts plain_;
+  PangoLayout* layout_ = nullptr;  // the header's and footer's
   std::map<std::string, PangoFontDescription*> fonts_;
   std::map<std::string, cairo_font_face_t*> faces_;
-  std::unordered_map<std::string, PangoLayout*> layouts_;
+  std::unordered_map<std::string, MeasuredText> measured_;
+  ClusterWidths alone_;
+  PdfWriter* out_ = nullptr;
+  double scale_ = 1;
+  KvrPdfRenderer* renderer_ = nullptr;
+  std::uint32_t color_ = 0;
+  cairo_font_options_t* fontOptions_ = nullptr;
+  std::map<std::string, Scaled> scaled_;
+  std::map<std::pair<const Font*, double>, Scaled*> scaledOf_;
+  std::map<cairo_scaled_font_t*, int> pangoFonts_;  // held
+  std::set<std::string> badPictures_;
 };
-
-// cairo has no call for the page mode: an incremental update replaces the
-// catalog with one that opens the outline pane (the original bytes stay).
-void OpenOnOutline(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path, size_t(1) << 31);
-  std::string pdf(bytes.begin(), bytes.end());
-  size_t cat = pdf.rfind("/Type /Catalog");
-  size_t objStart = cat == std::string::npos ? cat : pdf.rfind(" 0 obj", cat);
-  size_t dictEnd = cat == std::string::npos ? cat : pdf.find(">>", cat);
-  size_t sx = pdf.rfind("startxref");
-  size_t tr = pdf.rfind("trailer");
-  if (objStart == std::string::npos || dictEnd == std::string::npos || sx == std::string::npos || tr == std::string::npos || tr > sx)
-    throw WorkbookError("Cannot set the outline view of " + path);
-  size_t numStart = pdf.rfind('\n', objStart);
-  numStart = numStart == std::string::npos ? 0 : numStart + 1;
-  std::string objNum = pdf.substr(numStart, objStart - numStart);
-  std::string dict = pdf.substr(cat, dictEnd - cat);
-  long prev = std::atol(pdf.c_str() + sx + 9);
-  std::string trailer = pdf.substr(tr + 7, sx - tr - 7);
-  size_t close = trailer.rfind(">>");
-  if (close == std::string::npos || objNum.empty()) throw WorkbookError("Cannot set the outline view of " + path);
-  trailer = trailer.substr(0, close) + "   /Prev " + std::to_string(prev) + "\n>>";
-  std::string update = "\n";
-  size_t objOffset = pdf.size() + update.size();
-  update += objNum + " 0 obj\n<< " + dict + "   /PageMode /UseOutlines\n>>\nendobj\n";
-  size_t xref = pdf.size() + update.size();
-  char entry[32];
-  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", objOffset);
-  update += "xref\n" + objNum + " 1\n" + entry + "trailer\n" + trailer + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << update;
-  if (!out.flush()) throw WorkbookError("Cannot write the PDF file " + path);
-}
 
 PdfExportResult Export(const Workbook& wb, const std::string& path, const std::vector<int>& sheets, bool outline) {
   Painter painter(wb);
@@ -783,31 +1018,19 @@ PdfExportResult Export(const Workbook& wb, const std::string& path, const std::v
     layouts.push_back(painter.Layout(si));
     total += int(layouts.back().pages.size());
   }
-  SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), 612, 792));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw WorkbookError("Cannot create the PDF file " + path);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Sarvik FrontEnd");
-  std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+  PdfWriter out("Sarvik FrontEnd");
   int page = 0;
   for (auto& L : layouts) {
     if (L.pages.empty()) continue;
     for (size_t i = 0; i < L.pages.size(); ++i) {
       ++page;
-      cairo_pdf_surface_set_size(surface.get(), L.pageW, L.pageH);
-      if (outline && i == 0) {
-        std::string dest = "page=" + std::to_string(page);
-        cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, L.sh->name.c_str(), dest.c_str(), cairo_pdf_outline_flags_t(0));
-      }
-      painter.DrawPage(cr.get(), L, L.pages[i], page, total);
-      cairo_show_page(cr.get());
+      out.BeginPage(L.pageW, L.pageH);
+      if (outline && i == 0) out.Outline(L.sh->name, page);
+      painter.DrawPage(out, L, L.pages[i], page, total);
+      out.EndPage();
     }
   }
-  if (page == 0) cairo_show_page(cr.get());  // a document has at least one page, even when blank
-  cr.reset();
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw WorkbookError(std::string("Cannot write the PDF file ") + path + ": " + cairo_status_to_string(cairo_surface_status(surface.get())));
-  surface.reset();
-  if (outline && page > 0) OpenOnOutline(path);
+  out.Write(path);  // a document has at least one page, even when blank
   return {std::max(page, 1)};
 }
 

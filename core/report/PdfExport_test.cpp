@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/report/Pictures.h"
@@ -262,6 +264,55 @@ TEST(Pdf, SymbolPicturesScaleWithoutSmoothing) {
   EXPECT_EQ(interp, (std::vector<std::string>{"no", "yes"})) << r.out;
 }
 
+TEST(Pdf, BitmapsBecomePngsOfTheSamePixels) {
+  // a BMP (the QR code's, a logo's) goes into the workbook as a PNG in as
+  // few bits as keep its pixels: they read back as they were
+  struct Case {
+    const char* what;
+    std::function<uint32_t(int, int)> colour;  // 0xRRGGBB
+    int depth, type;                           // of the PNG: bits, colour type
+  } cases[] = {
+      {"black and white", [](int x, int y) { return (x * 3 + y) % 5 ? 0xFFFFFFu : 0u; }, 1, 0},
+      {"grey", [](int x, int y) { return uint32_t(x * 20 + y) * 0x010101u; }, 8, 0},
+      {"colour", [](int x, int y) { return uint32_t(x * 20) << 16 | uint32_t(y * 9) << 8 | 7u; }, 8, 2},
+      {"nearly grey", [](int x, int) { return x == 3 ? 0x808081u : 0x808080u; }, 8, 2},
+  };
+  for (const Case& c : cases) {
+    const int w = 11, h = 7;  // rows of an odd length, padded in both formats
+    std::vector<uint8_t> bmp = fixtures::BlackBmp(w, h);
+    const int stride = (w * 3 + 3) / 4 * 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 3; ++k)  // bottom-up, blue first
+          bmp[54 + size_t((h - 1 - y) * stride + x * 3 + k)] = uint8_t(c.colour(x, y) >> (8 * k));
+    const std::vector<uint8_t> png = BmpToPng(bmp);
+    ASSERT_GT(png.size(), 26u) << c.what;
+    EXPECT_EQ(png[24], c.depth) << c.what;
+    EXPECT_EQ(png[25], c.type) << c.what;
+    std::pair<const std::vector<uint8_t>*, size_t> src{&png, 0};
+    cairo_surface_t* img = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+          auto* s = static_cast<std::pair<const std::vector<uint8_t>*, size_t>*>(closure);
+          if (s->second + length > s->first->size()) return CAIRO_STATUS_READ_ERROR;
+          std::memcpy(data, s->first->data() + s->second, length);
+          s->second += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &src);
+    ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS) << c.what;
+    ASSERT_EQ(cairo_image_surface_get_width(img), w);
+    ASSERT_EQ(cairo_image_surface_get_height(img), h);
+    const unsigned char* data = cairo_image_surface_get_data(img);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t px = reinterpret_cast<const uint32_t*>(
+            data + size_t(y) * size_t(cairo_image_surface_get_stride(img)))[x];
+        EXPECT_EQ(px & 0xFFFFFFu, c.colour(x, y)) << c.what << " at " << x << "," << y;
+      }
+    cairo_surface_destroy(img);
+  }
+}
+
 TEST(Pdf, WrappedTextStaysInsideItsCell) {
   // a seal that pango's shaped width just fits on one line of the cell, and
   // that cairo's plain advances would draw past the cell's right edge
@@ -334,6 +385,35 @@ TEST(Pdf, FontsResolveToInstalledFamilies) {
   EXPECT_NE(r.out.find("Carlito"), std::string::npos) << r.out;
   auto fonts = RunCommand("pdffonts " + Quote((ArtefactDir() / "invoice.pdf").string()));
   EXPECT_NE(fonts.out.find("Carlito"), std::string::npos) << fonts.out;
+}
+
+TEST(Pdf, FontsWithoutTrueTypeOutlinesStillPrint) {
+  // a template's font may resolve to an OpenType face of PostScript
+  // outlines (here the only one installed): its signs are drawn as shapes,
+  // the letters it lacks by the face that has them
+  auto page = [](const std::string& mark, const std::string& name) {
+    Workbook wb = FilledInvoice();
+    for (Font& f : wb.styles.fonts) f.name = "FontAwesome";
+    Cell& c = wb.sheets[0].At(0, 0);
+    c.type = CellType::String;
+    c.text = mark;
+    auto pdf = (ArtefactDir() / (name + ".pdf")).string();
+    EXPECT_EQ(ExportActiveSheetToPdf(wb, pdf).pages, 2);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    auto fonts = RunCommand("pdffonts " + Quote(pdf));
+    EXPECT_EQ(fonts.out.find("FontAwesome"), std::string::npos) << fonts.out;
+    EXPECT_NE(PdfText(pdf).find("A-1001"), std::string::npos);
+    auto png = (ArtefactDir() / name).string();
+    EXPECT_EQ(RunCommand("pdftoppm -r 40 -gray -f 1 -l 1 -singlefile " + Quote(pdf) + " " + Quote(png)).status, 0);
+    return FileText(png + ".pgm");
+  };
+  const std::string signs = page("\uF000\uF001", "cff-signs"), none = page("", "cff-none");
+  ASSERT_FALSE(signs.empty());
+  ASSERT_EQ(signs.size(), none.size());
+  // the signs darken the page where the empty cell leaves it white
+  size_t darker = 0;
+  for (size_t i = 0; i < signs.size(); ++i) darker += (unsigned char)signs[i] + 64 < (unsigned char)none[i];
+  EXPECT_GT(darker, 10u);
 }
 
 }  // namespace

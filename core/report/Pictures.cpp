@@ -84,25 +84,44 @@ std::vector<uint8_t> BmpToPng(const std::vector<uint8_t>& b) {
     for (size_t i = 0; i < n && off + i * entry + 3 <= b.size(); ++i)
       palette.push_back(uint32_t(b[off + i * entry + 2]) << 16 | uint32_t(b[off + i * entry + 1]) << 8 | b[off + i * entry]);
   }
-  std::vector<uint8_t> rgba(size_t(w) * size_t(ah) * 4);
+  std::vector<uint8_t> rgb(size_t(w) * size_t(ah) * 3);
+  bool grey = true, bilevel = true;
   for (long y = 0; y < ah; ++y) {
     const uint8_t* src = b.data() + dataOff + stride * size_t(topDown ? y : ah - 1 - y);
-    uint8_t* dst = rgba.data() + size_t(y) * size_t(w) * 4;
+    uint8_t* dst = rgb.data() + size_t(y) * size_t(w) * 3;
     for (long x = 0; x < w; ++x) {
-      uint32_t rgb = 0;
-      uint8_t a = 255;
-      if (bpp == 24) rgb = uint32_t(src[x * 3 + 2]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3];
-      else if (bpp == 32) { rgb = uint32_t(src[x * 4 + 2]) << 16 | uint32_t(src[x * 4 + 1]) << 8 | src[x * 4]; }
+      uint32_t c = 0;
+      if (bpp == 24) c = uint32_t(src[x * 3 + 2]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3];
+      else if (bpp == 32) { c = uint32_t(src[x * 4 + 2]) << 16 | uint32_t(src[x * 4 + 1]) << 8 | src[x * 4]; }
       else {
         size_t bit = size_t(x) * bpp;
         unsigned idx = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-        rgb = idx < palette.size() ? palette[idx] : 0;
+        c = idx < palette.size() ? palette[idx] : 0;
       }
-      dst[x * 4] = uint8_t(rgb >> 16);
-      dst[x * 4 + 1] = uint8_t(rgb >> 8);
-      dst[x * 4 + 2] = uint8_t(rgb);
-      dst[x * 4 + 3] = a;
+      dst[x * 3] = uint8_t(c >> 16);
+      dst[x * 3 + 1] = uint8_t(c >> 8);
+      dst[x * 3 + 2] = uint8_t(c);
+      grey = grey && dst[x * 3] == dst[x * 3 + 1] && dst[x * 3] == dst[x * 3 + 2];
+      bilevel = bilevel && (c == 0 || c == 0xFFFFFF);
     }
+  }
+  // The PNG in the fewest bits that keep every pixel: a QR code (black and
+  // white) in one a pixel, a grey picture in one byte, else three. The
+  // BMP's pictures are opaque.
+  const int depth = bilevel ? 1 : 8;
+  const int type = grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
+  const size_t rowBytes = grey ? (size_t(w) * size_t(depth) + 7) / 8 : size_t(w) * 3;
+  std::vector<uint8_t> rows;
+  if (grey) {
+    rows.assign(rowBytes * size_t(ah), 0);
+    for (long y = 0; y < ah; ++y)
+      for (long x = 0; x < w; ++x) {
+        const uint8_t v = rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        if (depth == 8) rows[size_t(y) * rowBytes + size_t(x)] = v;
+        else if (v) rows[size_t(y) * rowBytes + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+      }
+  } else {
+    rows = std::move(rgb);
   }
   std::vector<uint8_t> out;
   png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
@@ -110,9 +129,9 @@ std::vector<uint8_t> BmpToPng(const std::vector<uint8_t>& b) {
   if (!p || !info) { png_destroy_write_struct(&p, nullptr); throw WorkbookError("Cannot encode the picture"); }
   try {
     png_set_write_fn(p, &out, PngWrite, PngFlush);
-    png_set_IHDR(p, info, png_uint_32(w), png_uint_32(ah), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(p, info, png_uint_32(w), png_uint_32(ah), depth, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(p, info);
-    for (long y = 0; y < ah; ++y) png_write_row(p, rgba.data() + size_t(y) * size_t(w) * 4);
+    for (long y = 0; y < ah; ++y) png_write_row(p, rows.data() + size_t(y) * rowBytes);
     png_write_end(p, nullptr);
   } catch (...) {
     png_destroy_write_struct(&p, &info);

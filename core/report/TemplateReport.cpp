@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "core/report/FormulaEval.h"
 #include "core/report/FormulaRefs.h"
@@ -19,6 +20,7 @@ bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+    if (x == y) continue;
     if (i > 0 && (unsigned char)a[i - 1] == 0xC3 && (unsigned char)b[i - 1] == 0xC3) {
       // the second byte of U+00C0..U+00FE: capitals (but the multiplication sign) fold to small
       // letters
@@ -28,7 +30,10 @@ bool SameName(const std::string& a, const std::string& b) {
       if (fold(x) != fold(y)) return false;
       continue;
     }
-    if (std::tolower(x) != std::tolower(y)) return false;
+    // ASCII by hand, not through the locale
+    if (x >= 'A' && x <= 'Z') x = (unsigned char)(x + 32);
+    if (y >= 'A' && y <= 'Z') y = (unsigned char)(y + 32);
+    if (x != y) return false;
   }
   return true;
 }
@@ -247,18 +252,38 @@ class Filler {
   }
 
   // The value a tag stands for here; nullptr for an empty value.
-  const FieldValue* Resolve(const std::string& tag, const Context& ctx, const std::string& where) const {
-    size_t dot = tag.find('.');
-    if (dot == std::string::npos) throw WorkbookError("The template tag <#" + tag + "> at " + where + " has no table name (write <#Table.Field>)");
-    std::string tname = tag.substr(0, dot), fname = tag.substr(dot + 1);
-    const ReportTable* t = data_.Find(tname);
-    if (!t) throw WorkbookError("The template tag <#" + tag + "> at " + where + " names the table \"" + tname + "\", which the report does not have");
-    if (!t->open) return nullptr;
-    int f = t->FieldIndex(fname);
-    if (f < 0) {
-      if (t->fields.empty()) return nullptr;
-      throw WorkbookError("The template tag <#" + tag + "> at " + where + " names the field \"" + fname + "\", which the table \"" + t->name + "\" does not have");
+  // Where a tag stands, for the errors: a cell, or a picture anchored there.
+  struct TagPlace {
+    int r, c;
+    bool picture;
+  };
+  std::string Where(const TagPlace& at) const {
+    return wb_.sheets[size_t(si_)].name + "!" + CellName(at.r, at.c) + (at.picture ? " (picture)" : "");
+  }
+
+  const FieldValue* Resolve(const std::string& tag, const Context& ctx, const TagPlace& at) const {
+    const ReportTable* t = nullptr;
+    int f = -1;
+    // A tag's table and field are looked up once per fill: a band repeats
+    // its tags on every row.
+    if (auto known = tags_.find(tag); known != tags_.end()) {
+      t = known->second.first;
+      f = known->second.second;
+    } else {
+      size_t dot = tag.find('.');
+      if (dot == std::string::npos) throw WorkbookError("The template tag <#" + tag + "> at " + Where(at) + " has no table name (write <#Table.Field>)");
+      std::string tname = tag.substr(0, dot), fname = tag.substr(dot + 1);
+      t = data_.Find(tname);
+      if (!t) throw WorkbookError("The template tag <#" + tag + "> at " + Where(at) + " names the table \"" + tname + "\", which the report does not have");
+      if (!t->open) return nullptr;
+      f = t->FieldIndex(fname);
+      if (f < 0) {
+        if (t->fields.empty()) return nullptr;
+        throw WorkbookError("The template tag <#" + tag + "> at " + Where(at) + " names the field \"" + fname + "\", which the table \"" + t->name + "\" does not have");
+      }
+      tags_.emplace(tag, std::make_pair(t, f));
     }
+    if (!t->open) return nullptr;
     std::optional<size_t> row;
     for (auto& [ct, r] : ctx) if (ct == t) row = r;
     if (!row && !t->stepTable.empty())
@@ -289,7 +314,7 @@ class Filler {
 
   void FillCell(Cell& cell, int r, int c, const Context& ctx) {
     const std::string text = cell.text;
-    std::string where = sh().name + "!" + CellName(r, c);
+    const TagPlace where{r, c, false};
     size_t open = text.find("<#");
     size_t close = open == std::string::npos ? open : text.find('>', open);
     if (open == 0 && close == text.size() - 1 && text.find("<#", 2) == std::string::npos) {
@@ -340,7 +365,7 @@ class Filler {
       size_t o = p.name.find("<#"), e = o == std::string::npos ? o : p.name.find('>', o);
       if (e == std::string::npos || p.row < r1 || p.row > r2 || p.col < c1 || p.col > c2 || Skipped(skip, p.row, p.col)) { ++i; continue; }
       std::string tag = p.name.substr(o + 2, e - o - 2);
-      const FieldValue* v = Resolve(tag, ctx, sh().name + "!" + CellName(p.row, p.col) + " (picture)");
+      const FieldValue* v = Resolve(tag, ctx, TagPlace{p.row, p.col, true});
       if (!v || v->kind != FieldValue::Kind::Blob || v->text.empty()) {
         pics.erase(pics.begin() + long(i));  // an empty image removes the picture
         continue;
@@ -473,6 +498,7 @@ class Filler {
   int si_;
   const ReportData& data_;
   bool columns_;
+  mutable std::unordered_map<std::string, std::pair<const ReportTable*, int>> tags_;
 };
 
 }  // namespace

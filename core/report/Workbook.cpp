@@ -1,6 +1,7 @@
 #include "core/report/Workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -267,8 +268,9 @@ std::string FormatNumberSection(double v, const std::string& fmt) {
   }
   char buf[400];
   if (a >= 1e300) return "#NUM!";
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, a);
-  std::string s = buf;
+  // printf's "%.*f" without printf: the same correctly rounded digits, a
+  // "." whatever the locale, a third of the time of a cell's formatting.
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals).ptr);
   std::string ints = s, decs;
   if (size_t d = s.find('.'); d != std::string::npos) { ints = s.substr(0, d); decs = s.substr(d + 1); }
   while (int(decs.size()) > minDec && !decs.empty() && decs.back() == '0') decs.pop_back();
@@ -303,8 +305,7 @@ std::string FormatGeneral(double v) {
   }
   int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
   int dec = std::max(0, 10 - intDigits);
-  std::snprintf(buf, sizeof buf, "%.*f", dec, v);
-  std::string s = buf;
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, dec).ptr);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
