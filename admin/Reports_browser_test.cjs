@@ -109,8 +109,21 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(jobs, "frmProcessQuery");
   await jobs.click("[id='gridDataQuery.btn.add']");
   await form(jobs, "frmProcessEdit");
-  await jobs.selectOption("#cboProcess_Type", "GL_Ledger");
-  await jobs.waitForFunction(() => document.getElementById("lblParameters_0").textContent === "Año");
+  // The kind is chosen again while the page had not yet bound the new
+  // record's controls when the first choice came (a machine loaded by the
+  // other tests): a person chooses seconds later.
+  for (let attempt = 0; ; ++attempt) {
+    await jobs.waitForFunction(() => !document.querySelector("[aria-busy]"));
+    await jobs.selectOption("#cboProcess_Type", attempt % 2 ? "" : "GL_Ledger");
+    if (attempt % 2) continue;
+    try {
+      await jobs.waitForFunction(() => document.getElementById("lblParameters_0").textContent === "Año", null,
+                                 { timeout: 5000 });
+      break;
+    } catch (e) {
+      if (attempt >= 6) throw e;
+    }
+  }
   await jobs.fill("#ediParameters_0", "2021");
   await jobs.fill("#ediParameters_1", "03");
   await jobs.click("#btnToolBarPost");

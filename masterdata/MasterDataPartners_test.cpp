@@ -712,8 +712,8 @@ TEST_F(PartnersTest, TheChangeListNamesTheFieldsAsTheFormLabelsThem) {
   Fire("btnToolBarExtendedLogChanges", "click");
   ASSERT_EQ(d.ActiveForm()->Name(), "frmLogChanges");
   const std::string page = d.Page();
-  for (const char* shown : {"<span title=\"Price_Level_B\">Precio B</span>",
-                            "<span title=\"Description\">Descripción</span>"})
+  for (const char* shown : {"<td title=\"Price_Level_B\">Precio B</td>",
+                            "<td title=\"Description\">Descripción</td>"})
     EXPECT_NE(page.find(shown), std::string::npos) << shown;
   EXPECT_EQ(page.find(">Price_Level_B<"), std::string::npos);
 }

@@ -412,7 +412,7 @@ TEST_F(Dispatch, GridShowsNumbersRightAlignedAndDatesAsTheBoxesTakeThem) {
   const std::string page = d.Page();
   for (const char* part : {"<th scope=\"col\" class=\"text-end\">", "<td class=\"text-end kvr-num\">7.5</td>",
                            "<td class=\"text-end kvr-num\">1,500.00</td>", "<td>2026-01-02</td>",
-                           "<td><span title=\"Price_Level_B\">Precio B</span></td>"})
+                           "<td title=\"Price_Level_B\">Precio B</td>"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 

@@ -503,7 +503,10 @@ void TIWGrid::Render(HtmlWriter& w) const {
       const bool right = kinds[ci] == GridValueKind::Number || c.RightAligned;
       const std::string cls = std::string(right ? "text-end kvr-num" : "") +
                               (key_column ? (right ? " kvr-key" : "kvr-key") : "");
-      w.Open("td").AttrIf(!cls.empty(), "class", cls).AttrIf(key_column && !v.empty(), "title", v);
+      // A value shown as another text keeps the stored one as the title.
+      const std::string shown = c.TextFor && !c.ImageFor ? c.TextFor(v) : v;
+      const bool titled = !v.empty() && (key_column || shown != v);
+      w.Open("td").AttrIf(!cls.empty(), "class", cls).AttrIf(titled, "title", v);
       if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
@@ -511,10 +514,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
         w.Void("input").Attr("type", "checkbox").Attr("class", "form-check-input").AttrIf(true, "disabled")
             .AttrIf(v == "1" || v == "-1", "checked").Attr("aria-label", c.Caption);
       } else if (c.TextFor) {
-        const std::string shown = c.TextFor(v);
-        if (shown != v && !v.empty()) w.Open("span").Attr("title", v);
         RenderCell(w, shown);
-        if (shown != v && !v.empty()) w.Close();
       } else {
         RenderCell(w, GridDisplayText(v, kinds[ci], c.Format));
       }
