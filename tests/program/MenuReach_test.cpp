@@ -58,16 +58,6 @@ const std::vector<std::string> kWaiting = {
     "frmTreasuryPaymentRequestQuery",
     "frmBanksTransactionQuery",
     // payroll
-    "frmDepartmentsQuery",
-    "frmPayrollJobTitlesQuery",
-    "frmPayrollContractTypesQuery",
-    "frmPayrollWorkingTimeQuery",
-    "frmPayrollTaxRegimesQuery",
-    "frmPayrollIncapacityTypesQuery",
-    "frmPayrollChecksQuery",
-    "frmPayrollPreSetsQuery",
-    "frmPayrollBenefitsQuery",
-    "frmPayrollSettlementsQuery",
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",
     "addon_brendal_frmInmueblesQuery",
@@ -91,7 +81,6 @@ const std::vector<std::string> kWaiting = {
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
     "frmResumenStatusEdit",
-    "addon_Pelu_formFunctionOP",
 };
 
 const char* const kPlaceholder = "Módulo no disponible";
