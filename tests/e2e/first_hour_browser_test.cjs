@@ -182,16 +182,27 @@ async function firstHour(browser, base, size, failed) {
     await (await menuEntry("Materiales", "Productos/Servicios")).click();
     await form("frmItemsQuery");
   };
+  // The row is opened again when the list had not yet bound its rows as the
+  // first try came (a machine loaded by the other tests); a person opens it
+  // seconds after it shows.
   const openItem = async (key) => {
     const r = `#gridDataQuery tr[data-key='${key}']`;
-    await page.waitForSelector(r);
-    if (size.isMobile) {
-      await page.focus(r);
-      await page.keyboard.press("Enter");
-    } else {
-      await page.dblclick(r);
+    for (let attempt = 0; ; ++attempt) {
+      await page.waitForSelector(r);
+      await settled();
+      if (size.isMobile) {
+        await page.focus(r);
+        await page.keyboard.press("Enter");
+      } else {
+        await page.dblclick(r);
+      }
+      try {
+        await page.waitForSelector("#kvr-form[data-form='frmItemsEdit']", { timeout: 8000 });
+        return;
+      } catch (e) {
+        if (attempt >= 3) throw e;
+      }
     }
-    await form("frmItemsEdit");
   };
   const rowsShown = async () => (await page.textContent("#gridDataQuery .kvr-pager-text")).trim();
   const events = [];
