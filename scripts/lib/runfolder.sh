@@ -7,7 +7,7 @@
 # ends on MariaDB behind HAProxy, see run_start_frontends), KVR_RUN_DIR
 # (default var/, var-mariadb/ for KVR_DB=mariadb), KVR_FRONTEND_PORT (8888,
 # written into server.ini at its first writing; the proxy's port when there
-# are several front ends, front end n on the port + n), KVR_STANDIN_PORT (see standin.sh),
+# are several front ends, front end n on the port + 10 + n), KVR_STANDIN_PORT (see standin.sh),
 # KVR_SMTP_PORT (8825, the SMTP stand-in's port at its first start), and the
 # programs KVR_FRONTEND_PROGRAM, KVR_DEMO_DB_PROGRAM, KVR_STANDIN_PROGRAM,
 # KVR_PROCESS_STANDIN_PROGRAM (default: the release build).
@@ -184,7 +184,7 @@ _run_start_one() {
 
 # KVR_FRONTENDS front ends behind HAProxy on loopback, as a site past one
 # machine runs them (README, "Scaling out"): front end n in frontend<n>/ with
-# the run folder's server.ini and db.ini, its own port (the proxy's + n),
+# the run folder's server.ini and db.ini, its own port (the proxy's + 10 + n),
 # IdStartPart 11 * n (the record ids of the front ends never collide), its
 # own temp/ and the proxy as its TrustedProxies; the proxy on the port of
 # server.ini keeps each session on the front end that made it by its cookie
@@ -201,12 +201,12 @@ run_start_frontends() {
     mkdir -p "$dir/temp"
     cp "$KVR_DB_INI" "$dir/db.ini"
     grep -viE '^[[:space:]]*(uriPort|IdStartPart|TrustedProxies|TempDir)[[:space:]]*=' "$base" |
-      sed "s|^\[SarvikFrontEnd\][[:space:]]*$|&\nuriPort=$((proxy_port + n))\nIdStartPart=$((11 * n))\nTrustedProxies=127.0.0.1|; s|^\[Path\][[:space:]]*$|&\nTempDir=$dir/temp/|" \
+      sed "s|^\[SarvikFrontEnd\][[:space:]]*$|&\nuriPort=$((proxy_port + 10 + n))\nIdStartPart=$((11 * n))\nTrustedProxies=127.0.0.1|; s|^\[Path\][[:space:]]*$|&\nTempDir=$dir/temp/|" \
       > "$dir/server.ini.tmp"
     mv "$dir/server.ini.tmp" "$dir/server.ini"
     _run_start_one "$dir" || return 1
     KVR_FRONTEND_PIDS+="$_run_pid "
-    servers+="  server fe$n 127.0.0.1:$((proxy_port + n)) cookie fe$n"$'\n'
+    servers+="  server fe$n 127.0.0.1:$((proxy_port + 10 + n)) cookie fe$n"$'\n'
   done
   {
     echo "# Made by scripts/run at each start with KVR_FRONTENDS=$KVR_FRONTENDS."
