@@ -7,6 +7,8 @@
 #       LOWER_CASE is lower_case_table_names (1: the system's statements spell
 #       some tables in two cases); PORT 0 or empty: a free one, kept in DIR/port.
 #       Exports MARIADB_SERVER_PID, MARIADB_SERVER_PORT, MARIADB_SERVER_SOCKET.
+#       MARIADB_MAX_CONNECTIONS (400): connections at once; every signed-in
+#       session of a front end holds one.
 #   mariadb_server_stop DIR
 #   mariadb_root DIR ARGS...   the mariadb client as the server's root, over its
 #       socket (its password, random, is in DIR/root.cnf, mode 600)
@@ -61,7 +63,7 @@ _mariadb_run() {
   shift 2
   "$(_mariadb_daemon)" --no-defaults --datadir="$base/data" --socket="$base/mariadb.sock" \
     --pid-file="$base/mariadb.pid" --tmpdir="$base/tmp" --skip-log-bin --innodb-buffer-pool-size=64M \
-    --max-connections=400 --lower-case-table-names="$lower" --log-error="$base/error.log" \
+    --max-connections="${MARIADB_MAX_CONNECTIONS:-400}" --lower-case-table-names="$lower" --log-error="$base/error.log" \
     $(_mariadb_user) "$@" >/dev/null 2>&1 &
   MARIADB_SERVER_PID=$!
   local i

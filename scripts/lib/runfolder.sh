@@ -83,7 +83,10 @@ run_prepare_mariadb() {
       "$_run_root/scripts/provision-mariadb" --demo "$KVR_DB_INI"
     return
   fi
-  mariadb_server_start "$KVR_RUN_DIR/mariadb" 1 "${KVR_MARIADB_PORT:-}"
+  # Every signed-in session holds a connection: room for a thousand users
+  # on each of two front ends, and the stand-ins.
+  MARIADB_MAX_CONNECTIONS=${KVR_MARIADB_MAX_CONNECTIONS:-2500} \
+    mariadb_server_start "$KVR_RUN_DIR/mariadb" 1 "${KVR_MARIADB_PORT:-}"
   KVR_RUN_MARIADB=$KVR_RUN_DIR/mariadb
   KVR_MARIADB_HOST=127.0.0.1 KVR_MARIADB_PORT=$MARIADB_SERVER_PORT KVR_MARIADB_SOCKET=$MARIADB_SERVER_SOCKET \
     KVR_MARIADB_ADMIN_CNF=$KVR_RUN_DIR/mariadb/root.cnf \
@@ -184,7 +187,8 @@ _run_start_one() {
 
 # KVR_FRONTENDS front ends behind HAProxy on loopback, as a site past one
 # machine runs them (README, "Scaling out"): front end n in frontend<n>/ with
-# the run folder's server.ini and db.ini, its own port (the proxy's + 10 + n),
+# the run folder's server.ini and db.ini, its own port (the proxy's + 10 + n,
+# or a free one when that is taken),
 # IdStartPart 11 * n (the record ids of the front ends never collide), its
 # own temp/ and the proxy as its TrustedProxies; the proxy on the port of
 # server.ini keeps each session on the front end that made it by its cookie
@@ -193,20 +197,28 @@ _run_start_one() {
 # each start writes the front ends' files and the proxy's anew.
 run_start_frontends() {
   command -v haproxy >/dev/null || { echo "run: haproxy is missing (scripts/setup installs it)" >&2; return 1; }
-  local base=$KVR_RUN_DIR/server.ini proxy_port n dir servers=""
+  local base=$KVR_RUN_DIR/server.ini proxy_port n dir servers="" port
   proxy_port=$(sed -n 's/^[[:space:]]*uriPort[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p' "$base" | head -n 1)
   KVR_FRONTEND_PIDS=""
   for n in $(seq 1 "$KVR_FRONTENDS"); do
     dir=$KVR_RUN_DIR/frontend$n
     mkdir -p "$dir/temp"
     cp "$KVR_DB_INI" "$dir/db.ini"
+    # Only the proxy is reached from outside: a taken port gives way to a free one.
+    port=$(/usr/bin/python3 -c 'import socket, sys
+s = socket.socket()
+try:
+    s.bind(("127.0.0.1", int(sys.argv[1])))
+except OSError:
+    s.close(); s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])' "$((proxy_port + 10 + n))")
     grep -viE '^[[:space:]]*(uriPort|IdStartPart|TrustedProxies|TempDir)[[:space:]]*=' "$base" |
-      sed "s|^\[SarvikFrontEnd\][[:space:]]*$|&\nuriPort=$((proxy_port + 10 + n))\nIdStartPart=$((11 * n))\nTrustedProxies=127.0.0.1|; s|^\[Path\][[:space:]]*$|&\nTempDir=$dir/temp/|" \
+      sed "s|^\[SarvikFrontEnd\][[:space:]]*$|&\nuriPort=$port\nIdStartPart=$((11 * n))\nTrustedProxies=127.0.0.1|; s|^\[Path\][[:space:]]*$|&\nTempDir=$dir/temp/|" \
       > "$dir/server.ini.tmp"
     mv "$dir/server.ini.tmp" "$dir/server.ini"
     _run_start_one "$dir" || return 1
     KVR_FRONTEND_PIDS+="$_run_pid "
-    servers+="  server fe$n 127.0.0.1:$((proxy_port + 10 + n)) cookie fe$n"$'\n'
+    servers+="  server fe$n 127.0.0.1:$port cookie fe$n"$'\n'
   done
   {
     echo "# Made by scripts/run at each start with KVR_FRONTENDS=$KVR_FRONTENDS."
