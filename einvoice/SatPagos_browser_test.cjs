@@ -34,6 +34,8 @@ async function type(page, selector, text) {
   await Promise.all([answered(page), page.press(selector, "Tab")]);
 }
 
+// Types `text` into the drop-down's search box until `value` is offered,
+// then chooses it; the choice travels with the next event.
 async function choose(page, name, text, value) {
   const option = `select[name='${name}'] option[value='${value}']`;
   for (let attempt = 0; ; ++attempt) {
@@ -46,7 +48,7 @@ async function choose(page, name, text, value) {
       if (attempt >= 5) throw e;
     }
   }
-  await Promise.all([answered(page), page.selectOption(`select[name='${name}']`, value)]);
+  await page.selectOption(`select[name='${name}']`, value);
 }
 
 async function signIn(page, base, account, password) {
@@ -80,8 +82,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmSatPagosEdit");
   assert.strictEqual(await page.inputValue("#txtNumero"), "3");
   await choose(page, "ddwContacts", "Cortes", "cle0046001");
-  await type(page, "#ediMonto", "500");
-  await type(page, "#ediNumOperacion", "OP-500");
+  await page.fill("#ediMonto", "500");
+  await page.fill("#ediNumOperacion", "OP-500");
   await shot(page, "satpagos-new");
 
   // A line on his stamped invoice, picked from the register.

@@ -307,6 +307,8 @@ void TfrmSatPagosEdit::selectUUIDClick() {
   if (!pick) return;
   TfrmTemplateQuery3* list = AssignShowQueryAndSelectForm(*pick, kRegisterList);
   if (!list) return;
+  // The CFDI offered are issued ones: the rights of the issued register.
+  if (list->SecuritySelfName.empty()) list->SecuritySelfName = "frmEInvoiceQueryIssued";
   const bool third = FieldText(dataset1, "Tercero") == "1";
   // The RFC reaches the statement bound; the list adds its series
   // restriction after it.
