@@ -1,10 +1,10 @@
 // A new user's payment complement in chromium, signed in as the plain demo
 // user: a payment of the demo customer Carlos Cortes Soto created (numbered
 // at once), a line on his stamped invoice picked from the register, its
-// balance shown, saved and approved; then the demo's processed payment: its
-// PDF in the viewer, its XML archive downloaded and its CFDI e-mailed (the
-// .eml lands in the back-end stand-in's outbox). Screenshots of each step go
-// to KVR_ARTIFACTS.
+// balance shown, saved and approved; processed by the process server's
+// stand-in, its PDF shown in the viewer, its XML archive downloaded and its
+// CFDI e-mailed (the .eml lands in the back-end stand-in's outbox).
+// Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -82,6 +82,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmSatPagosEdit");
   assert.strictEqual(await page.inputValue("#txtNumero"), "3");
   await choose(page, "ddwContacts", "Cortes", "cle0046001");
+  // The payment form from the SAT's list.
+  await click(page, "#SelectFormaPago");
+  await page.waitForSelector("#kvr-form[data-form='frmSATformapagoQuery']");
+  await page.waitForSelector("#gridDataQuery tr[data-key='03']");
+  await click(page, "#gridDataQuery tr[data-key='03']");
+  await click(page, "[id='gridDataQuery.btn.select']");
+  await form(page, "frmSatPagosEdit");
+  assert.strictEqual(await page.inputValue("#ediFormaDePagoP"), "03");
   await page.fill("#ediMonto", "500");
   await page.fill("#ediNumOperacion", "OP-500");
   await shot(page, "satpagos-new");
@@ -113,13 +121,28 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#kvr-dialog-ok");
   await page.waitForSelector("#btnInsertItems[disabled]", { state: "attached" });
   await shot(page, "satpagos-approved");
+  const id = await page.inputValue("#txtNumero");
+  assert.strictEqual(id, "3");
   await click(page, "#btnToolBarBack");
   await form(page, "frmSatPagosQuery");
 
-  // The processed one: its PDF in the viewer.
-  const row = "#gridDataQuery tr[data-key='spm0046002']";
-  await page.waitForSelector(row);
-  await Promise.all([answered(page), page.dblclick(row)]);
+  // The process server stamps it: the list shows it processed.
+  let row = null;
+  for (let attempt = 0; ; ++attempt) {
+    row = page.locator("#gridDataQuery tbody tr[data-key]:has(td:text-is('3'))");
+    await row.first().waitFor();
+    if (await row.first().locator("img[src*='process_ok']").count()) break;
+    if (attempt >= 40) throw new Error("the payment complement was never processed");
+    await new Promise((r) => setTimeout(r, 500));
+    await click(page, "#btnToolBarBack");
+    await form(page, "frmMainMenu");
+    await click(page, keyed("frmSatPagosQuery"));
+    await form(page, "frmSatPagosQuery");
+  }
+  await shot(page, "satpagos-processed");
+
+  // Its PDF in the viewer.
+  await Promise.all([answered(page), row.first().dblclick()]);
   await form(page, "frmSatPagosEdit");
   await show(page, "tabsPager", "SAT");
   await click(page, "#btnDownloadPDF");
@@ -133,21 +156,21 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // Its XML archive.
   await show(page, "tabsPager", "SAT");
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownloadXML")]);
-  assert.strictEqual(download.suggestedFilename(), "XMLein0000002.zip");
+  assert.match(download.suggestedFilename(), /^XML[0-9A-Za-z]{10}\.zip$/);
   assert.strictEqual(fs.readFileSync(await download.path()).subarray(0, 2).toString(), "PK");
 
   // Mailed with the user's own subject and body.
   const outbox = fs.readFileSync(path.join(uploads, "outbox.txt"), "utf8").trim();
   const before = fs.existsSync(outbox) ? fs.readdirSync(outbox).filter((f) => f.endsWith(".eml")).length : 0;
   await page.fill("#ediSendToEmail", "carlos.cortes@example.mx");
-  await page.fill("#ediEmailSubject", "Complemento de pago PA-2");
+  await page.fill("#ediEmailSubject", "Complemento de pago PA-3");
   await page.fill("#ediEmailBody", "Le enviamos el \"complemento\" de su pago.");
   await click(page, "#btnSendEMail");
   const mails = fs.readdirSync(outbox).filter((f) => f.endsWith(".eml"));
   assert.strictEqual(mails.length, before + 1, "one mail in the stand-in's outbox");
   const eml = fs.readFileSync(path.join(outbox, mails.sort().pop()), "utf8");
   assert.match(eml, /carlos\.cortes@example\.mx/);
-  assert.match(eml, /Complemento de pago PA-2/);
+  assert.match(eml, /Complemento de pago PA-3/);
   await shot(page, "satpagos-mailed");
   await context.close();
   if (!failed.length) console.log("ok");
