@@ -9,6 +9,8 @@
 
 #include <set>
 
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
 #include "core/forms/formMainMenu.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Streams.h"
@@ -191,6 +193,22 @@ TEST_F(SatPagosTest, CancellationFollowsTheStoredStatusOnTheDocumentAndItsStampe
                 std::string(c.cfdi) + "|" + (moved ? "UNQ-" + id : ""))
           << c.from;
   }
+}
+
+TEST_F(SatPagosTest, ACancellationBrokenAtItsRegisterRowChangesNeither) {
+  Doc("pay1", 72);
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Id],[Status],[Unique_Id]) "
+           "VALUES ('s1','c1','ECfdi33Pa','pay1',72,'UNQ-1')");
+  Open("pay1");
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({1, R"(UPDATE\s.*electronic_invoice)", "simulated failure"});
+  Fire("btnToolBarCancel", "click");
+  const auto a = d.Confirm(true);
+  cn.ClearFailure();
+  EXPECT_NE(Notices(a).find("simulated failure"), std::string::npos) << Notices(a);
+  EXPECT_FALSE(cn.InTransaction());
+  EXPECT_EQ(Cell("SELECT [Status],[Cancel_User_Id] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"), "72|");
+  EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s1'"), "72|");
 }
 
 TEST_F(SatPagosTest, LinesTakeTheNumberAfterTheHighestStoredAndQuitarAsksForARow) {
