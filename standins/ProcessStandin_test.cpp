@@ -24,6 +24,7 @@
 #include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/KVRReportManager.h"
 #include "cfdi/model/cfdi.Main.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/session/KVR.UserSession.h"
@@ -555,6 +556,74 @@ TEST_F(ProcessStandinStamp, ACancelledCfdiCarriesItsDocumentAlong) {
   Once();
   EXPECT_EQ(Register("sx")[0].substr(0, 21), "ECfdi33In|SIIn1|75|23");
   EXPECT_EQ(Doc("sx").substr(0, 3), "75|");
+}
+
+// A payment complement approved against two stamped invoices of the
+// customer, related to an earlier payment CFDI: issued as a CFDI 3.3 of
+// type P whose seals verify, its documents and balances those of the lines,
+// the register's payment rows those of the XML; its cancellation follows.
+TEST_F(ProcessStandinStamp, AnApprovedPaymentComplementIsIssuedWithItsLinesAndFollowsItsCancellation) {
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[UUID],[Serie],[Folio],"
+           "[Currency_Id],[MetodoPago],[Status],[Receptor_TaxId]) VALUES "
+           "('inv1','c1','ECfdi33In','11111111-2222-3333-4444-555555555551','A','101','MXN','PPD',70,'CCE010101AB1'),"
+           "('inv2','c1','ECfdi33In','11111111-2222-3333-4444-555555555552','A','102','MXN','PPD',70,'CCE010101AB1'),"
+           "('pay0','c1','ECfdi33Pa','11111111-2222-3333-4444-555555555550',NULL,NULL,'XXX',NULL,70,'CCE010101AB1')");
+  kit.Exec("INSERT INTO *database*.[sat_payments_master] ([Id],[Company],[Status],[Serie],[Numero],[FechaEmision],"
+           "[FechaPago],[Customer_Supplier_Contact_Legal_Entity_Id],[FormaDePagoP],[MonedaP],[TipoCambioP],[Monto],"
+           "[NumOperacion]) VALUES ('pay1','c1',10,'PA',5,'2026-03-04 10:11:12','2026-03-03','cust1','03','MXN',1,"
+           "1500,'OP-77'),('pay2','c1',0,'PA',6,'2026-03-04 10:11:12','2026-03-03','cust1','03','MXN',1,10,'')");
+  kit.Exec("INSERT INTO *database*.[sat_payments_detail] ([Id],[Company],[sat_payment_id],[Linea],"
+           "[electronic_invoice_id],[NumParcialidad],[ImpSaldoAnt],[ImpPagado],[ImpSaldoInsoluto],[TipoCambioDR]) "
+           "VALUES ('pl1','c1','pay1',1,'inv1',1,1000,1000,0,1),('pl2','c1','pay1',2,'inv2',2,800,500,300,1)");
+  kit.Exec("INSERT INTO *database*.[sat_payments_master_cfdirelacionados] ([Id],[company],[sat_payments_id],"
+           "[electronic_invoice_id]) VALUES ('pr1','c1','pay1','pay0')");
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_payments_master] ORDER BY [Id]"),
+            (std::vector<std::string>{"70", "0"}))
+      << "the draft stays";
+  ASSERT_EQ(Register("pay1").size(), 1u);
+  EXPECT_EQ(Register("pay1")[0].substr(0, 19), "ECfdi33Pa|PAIn1|70|");
+  const std::string checked = Verify("pay1");
+  EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
+  const std::string xml = Column("pay1", "XML");
+  for (const char* part :
+       {"TipoDeComprobante=\"P\"", "Moneda=\"XXX\"", "<pago10:Pagos Version=\"1.0\">", "Monto=\"1500.00\"",
+        "NumOperacion=\"OP-77\"", "IdDocumento=\"11111111-2222-3333-4444-555555555551\"",
+        "IdDocumento=\"11111111-2222-3333-4444-555555555552\"", "ImpSaldoAnt=\"800.00\" ImpPagado=\"500.00\" "
+        "ImpSaldoInsoluto=\"300.00\"", "NumParcialidad=\"2\"",
+        "<cfdi:CfdiRelacionado UUID=\"11111111-2222-3333-4444-555555555550\"/>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part;
+  // The register's payment rows, as the XML says (amounts read at two decimals).
+  std::vector<std::string> rows;
+  for (const auto& r : kit.Rows("SELECT D.[IdDocumento],D.[ImpSaldoAnt],D.[ImpPagado],D.[ImpSaldoInsoluto] FROM "
+                                "*database*.[electronic_invoice_pago_detail] D JOIN "
+                                "*database*.[electronic_invoice_pago_master] M ON "
+                                "M.[Id]=D.[Electronic_invoice_pago_master_id] JOIN *database*.[electronic_invoice] E "
+                                "ON E.[Id]=M.[electronic_invoice_id] WHERE E.[Source_Id]='pay1' ORDER BY "
+                                "D.[IdDocumento]")) {
+    std::string out, cell;
+    for (size_t i = 0; i <= r.size(); ++i) {
+      if (i < r.size() && r[i] != '|') {
+        cell += r[i];
+        continue;
+      }
+      TKVRMoney4 m;
+      out += (out.empty() ? "" : "|") + (!out.empty() && TKVRMoney4::TryParse(cell, m) ? m.ToString(2) : cell);
+      cell.clear();
+    }
+    rows.push_back(out);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"11111111-2222-3333-4444-555555555551|1000.00|1000.00|0.00",
+                                            "11111111-2222-3333-4444-555555555552|800.00|500.00|300.00"}));
+  Once();
+  EXPECT_EQ(Register("pay1").size(), 1u) << "stamped once";
+  // The editor asked for the cancellation: document and register row at 15.
+  kit.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=15 WHERE [Id]='pay1'");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=15 WHERE [Source_Id]='pay1'");
+  Once();
+  EXPECT_EQ(Register("pay1")[0].substr(0, 19), "ECfdi33Pa|PAIn1|75|");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"),
+            std::vector<std::string>{"75"});
 }
 
 }  // namespace
