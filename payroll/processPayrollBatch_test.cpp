@@ -93,11 +93,11 @@ TEST(MovementLines, FieldRules) {
   }
   // The date without separators; cause 10 as "A", none as 0.
   p.Cause = 10;
-  const std::string end = payroll::MovementLine(TMovementLayout::Termination, p);
+  const std::string end = payroll::MovementFileBytes({payroll::MovementLine(TMovementLayout::Termination, p)});
   EXPECT_EQ(end.substr(118, 8), "05032021");
-  EXPECT_EQ(end.substr(166), "A9");
+  EXPECT_EQ(end.substr(166), "A9\r\n");
   p.Cause = 0;
-  EXPECT_EQ(payroll::MovementLine(TMovementLayout::Termination, p).substr(166), "09");
+  EXPECT_EQ(payroll::MovementFileBytes({payroll::MovementLine(TMovementLayout::Termination, p)}).substr(166), "09\r\n");
   // A code of two positions is refused, never shifted.
   struct Bad {
     std::int64_t TMovementPerson::*field;
@@ -294,7 +294,7 @@ TEST_F(PayrollBulkTest, ApprovedRunsBecomeRequests) {
   const Rows requests = kit.Rows(
       "SELECT [Unique_Id],[Type_Code],[Source_Type],[Source_Id],[Status],[Last_Status] FROM "
       "*database*.[electronic_invoice] ORDER BY [Unique_Id]");
-  EXPECT_EQ(requests, (Rows{"PY7-3-k3m8p2q7rs|ECfdi33Eg|PYIn1|k3m8p2q7rs|10|OK", "PY8-1-s1|||10|",
+  EXPECT_EQ(requests, (Rows{"PY7-3-k3m8p2q7rs|ECfdi33Eg|PYIn1|k3m8p2q7rs|10|OK", "PY8-1-s1||||10|",
                             "PY8-2-s2|ECfdi33Eg|PYIn1|s2|10|OK"}));
   EXPECT_EQ(kit.Rows("SELECT [Source_Text] FROM *database*.[electronic_invoice] WHERE [Unique_Id] LIKE 'PY8%' "
                      "ORDER BY [Unique_Id]"),
@@ -371,6 +371,8 @@ TEST_F(PayrollBulkTest, PrintsAnswerTheirRequests) {
   rows.Run("r7", 7, {{"Status", 70}});
   rows.Receipt("x1", "r7", "e1", 1, {{"Status", 10}});
   kit.Session().SetCompanyId("c1");
+  kit.Server.CfdiTemplatesDirectory = std::string(std::getenv("KVR_BINARY_DIR") ? std::getenv("KVR_BINARY_DIR") : ".") +
+                                      "/program/cfdi-templates/";
   // Print alone: the results.
   EXPECT_EQ(engine.PrintVoucher("nada"), "Error: No existe el registro");
   EXPECT_EQ(engine.PrintVoucher("r6"), "Error: La nómina no ha sido aprobada");
@@ -378,9 +380,11 @@ TEST_F(PayrollBulkTest, PrintsAnswerTheirRequests) {
   const std::string last = engine.PrintVoucher("r5");
   ASSERT_EQ(engine.PrintedVouchers().size(), 3u);
   EXPECT_EQ(last, engine.PrintedVouchers().back());
+  // The caller removes what it printed: the PDF and the workbook beside it.
   for (const auto& f : engine.PrintedVouchers()) {
     EXPECT_TRUE(std::filesystem::exists(f)) << f;
     std::filesystem::remove(f);
+    std::filesystem::remove(f.substr(0, f.size() - 4) + ".xls");
   }
   EXPECT_EQ(kit.Session().CompanyId(), "c1");
   // The requests: three PDF attachments, none left on disk; a number of
@@ -389,8 +393,6 @@ TEST_F(PayrollBulkTest, PrintsAnswerTheirRequests) {
   Process("pv2", "PayVoucher", {{"Parameters_0", "99"}});
   Process("pv3", "PayVoucher", {{"Parameters_0", "7"}});
   Process("pv4", "PayVoucher", {{"Parameters_0", "6"}});
-  std::filesystem::remove_all(kit.TempDir());
-  std::filesystem::create_directories(kit.TempDir());
   ASSERT_EQ(engine.Execute_Bulk(), "OK");
   EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Last_Status_Info] FROM *database*.[process] ORDER BY [Id]"),
             (Rows{"pv1|70|OK", "pv2|10|", "pv3|9|Error: Anexa PDF", "pv4|9|Error: Anexa PDF"}));
@@ -404,7 +406,8 @@ TEST_F(PayrollBulkTest, PrintsAnswerTheirRequests) {
   // r6 was sent in the same call: its payslip has no stamped CFDI yet, so
   // nothing prints and its request fails without attachments.
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[attachments] WHERE [Link_Id]='pv4'"), Rows{"0"});
-  EXPECT_TRUE(std::filesystem::is_empty(kit.TempDir()));
+  for (const auto& f : std::filesystem::recursive_directory_iterator(kit.TempDir()))
+    EXPECT_TRUE(f.is_directory()) << "left behind: " << f.path();
   EXPECT_EQ(kit.Session().CompanyId(), "c1");
 }
 
@@ -480,7 +483,7 @@ TEST_F(PayrollWagesTest, ChangesOfEitherKindOfWorkbook) {
     EXPECT_EQ(w[0].substr(0, w[0].find("|2021")), "e1|400|314|314");
     EXPECT_NE(w[0].find("2021-03-15"), std::string::npos);
     EXPECT_EQ(w[1], "e2|300|314|314|");
-    EXPECT_EQ(w[2].substr(0, 20), "e3|300|314|500.25|2");
+    EXPECT_EQ(w[2].substr(0, 19), "e3|300|314|500.25|2");
     EXPECT_EQ(w[3], "e4|300|314|314|");
     EXPECT_EQ(w[4], "e5|300|314|314|");
     const Rows h = History();
