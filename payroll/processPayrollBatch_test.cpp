@@ -179,7 +179,7 @@ class PayrollBatchTest : public ::testing::Test {
                               {"Payroll_Integrated_Daily_Wage", 314.125}, {"Payroll_IMSS_Tipo_Salario", 2},
                               {"Payroll_IMSS_Semana_Jornada_Reducida", 0}, {"Payroll_IMSS_UMF", "5"},
                               {"Payroll_IMSS_Guia", "77"}});
-    rows.Employee("e5", "5", {{"Code", "EMP-0000000005"}, {"First_Names", "   Ana"}, {"Last_Name", " Ruiz "},
+    rows.Employee("e5", "5", {{"Code", "EMP-000005"}, {"First_Names", "   Ana"}, {"Last_Name", " Ruiz "},
                               {"Maternal_Last_Name", nullptr}, {"Payroll_Social_Security", "52345678901"},
                               {"Payroll_Date_Start", "2021-03-01 00:00:00"}, {"Payroll_IMSS_Tipo_Trabajador", 2},
                               {"Payroll_IMSS_Tipo_Salario", 1}, {"Payroll_IMSS_Semana_Jornada_Reducida", 6},
@@ -256,7 +256,7 @@ TEST_F(PayrollBatchTest, MovementFileEdges) {
   // A worker type of two digits refuses the file: no attachment.
   kit.Exec("UPDATE *database*.[contacts_legal_entities] SET [Payroll_IMSS_Tipo_Trabajador]=12 WHERE [Id]='e5'");
   Process("pt", "PayIMSSAlt", {{"Parameters_1", "2021-03-01"}, {"Parameters_2", "2021-03-15"}});
-  EXPECT_EQ(engine.AltaIMSS_File("pt"), "Error: Tipo_Trabajador no cabe en una posición, clave EMP-0000000005");
+  EXPECT_EQ(engine.AltaIMSS_File("pt"), "Error: Tipo_Trabajador no cabe en una posición, clave EMP-000005");
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[attachments]"), Rows{"0"});
   // A missing row is said.
   EXPECT_EQ(engine.AltaIMSS_File("nada"), "Error: No se encontro el proceso con Id=nada");
