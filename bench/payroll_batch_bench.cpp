@@ -64,6 +64,8 @@ void BM_ExecuteBulk1000(benchmark::State& state) {
   sqlite3* raw = bench::OpenRawBeside(
       s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db", kit.EntityDatabase());
   sqlite3_busy_timeout(raw, 15000);
+  // The durability the data layer gives its SQLite databases.
+  RawExec(raw, "PRAGMA \"" + kit.EntityDatabase() + "\".synchronous=NORMAL");
   auto reset = [&] {
     return RawExec(raw, "UPDATE " + a + "payroll_paychecks_master SET Status=10") &&
            RawExec(raw, "UPDATE " + a + "payroll_paychecks_employee SET Status=10") &&

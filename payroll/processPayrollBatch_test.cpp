@@ -535,6 +535,13 @@ TEST_F(PayrollWagesTest, BadArchivesAndABadDateChangeNobody) {
   EXPECT_EQ(engine.Wage_modification_process("p.."), "OK");
   EXPECT_FALSE(std::filesystem::exists(outside));
   EXPECT_NE(Wages()[0].find("400|314|314"), std::string::npos);
+  // No key in the first data row: the end, at once.
+  const Rows applied = Wages();
+  Request("p0", Zip(Workbook(false, "[[None, 'x', 999, 999, 999, '01/01/2021'], ['A001', 'x', 999, None, None, "
+                                    "'01/01/2021']]"),
+                    "s.xlsx"));
+  EXPECT_EQ(engine.Wage_modification_process("p0"), "OK");
+  EXPECT_EQ(Wages(), applied);
   EXPECT_EQ(engine.Wage_modification_process("nada"), "Error: No se encontro el proceso con Id=nada");
 }
 
