@@ -317,6 +317,52 @@ TEST_F(ProcessStandin, HostileTemplatesEndAt9WithinBoundedMemory) {
   EXPECT_LT(rss, 600L * 1024) << "peak memory in kB; the archives inflate to a gigabyte and more";
 }
 
+// The payroll's batch work: the approved run becomes a payroll CFDI
+// request, each payroll job ends at 70 with its file or at 9 with the
+// engine's text, a print request of no run waits.
+TEST_F(ProcessStandin, PayrollJobsRunThroughTheEngine) {
+  kit.Exec(
+      "INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Code],[Role_Employee],"
+      "[Last_Name],[Payroll_Social_Security],[Payroll_Date_Start],[Payroll_Integrated_Daily_Wage],"
+      "[Payroll_IMSS_Tipo_Trabajador]) VALUES ('w1','c1','A001',1,'Núñez','12345678901',"
+      "'2021-03-05 00:00:00',350.5,1)");
+  kit.Exec(
+      "INSERT INTO *database*.[payroll_paychecks_master] ([Id],[Company],[Number],[Status]) VALUES "
+      "('r1','c1',4,10)");
+  kit.Exec(
+      "INSERT INTO *database*.[payroll_paychecks_employee] ([Id],[Company],[Paycheck_Id],"
+      "[Employee_Id],[Paycheck_Number],[Status],[Source_Text]) VALUES "
+      "('p1','c1','r1','w1',1,10,'Fecha=**fecha**')");
+  kit.Exec(
+      "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],"
+      "[Parameters_1],[Parameters_2],[Status]) VALUES "
+      "('alt','c1','PayIMSSAlt','','2021-03-01','2021-03-15',10),"
+      "('baj','c1','PayIMSSBaj','','2021-03-01','x',10),"
+      "('mod','c1','PayIMSSMod','','2021-03-01','2021-03-15',10),"
+      "('sua','c1','PaySUAMod','','2021-03-01','2021-03-15',10),"
+      "('sdi','c1','PaySDI','','20210315','',10),"
+      "('wag','c1','PayWageMod','','','',10),"
+      "('vou','c1','PayVoucher','99','','',10)");
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Last_Status_Info] FROM *database*.[process] ORDER BY [Id]"),
+            (std::vector<std::string>{"alt|70|OK", "baj|9|Error: Periodo no válido: x", "mod|70|OK",
+                                      "sdi|70|OK", "sua|70|OK", "vou|10|",
+                                      "wag|9|Archivo ZIP Inválido..."}));
+  EXPECT_EQ(kit.Rows("SELECT [Link_Id] FROM *database*.[attachments] ORDER BY [Link_Id]"),
+            (std::vector<std::string>{"alt", "mod", "sua"}));
+  TKVRQuery q("test");
+  ASSERT_EQ(kit.Session().OpenDataset(&q, "SELECT [File] FROM *database*.[attachments] WHERE [Link_Id]='alt'",
+                                      "", "", "test"),
+            "OK");
+  const std::string hires = FirstEntry(q.FieldByName("File").AsString());
+  ASSERT_EQ(hires.size(), 170u);
+  EXPECT_EQ(hires.substr(22, 27), std::string("N\xFA\xF1" "ez") + std::string(22, ' '));
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master]"),
+            std::vector<std::string>{"70"});
+  EXPECT_EQ(kit.Rows("SELECT [Unique_Id],[Source_Type],[Status] FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{"PY4-1-p1|PYIn1|10"});
+}
+
 TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactiveTenantsStay) {
   kit.Exec(
       "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],[Status]) "
