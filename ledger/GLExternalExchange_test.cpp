@@ -118,6 +118,12 @@ TEST_F(GLExternalExchangeTest, TheConfiguredCustomerCompanyOpensItsEditorAndEver
     TfrmMainMenu::DulveEntityId() = c.setting;
     auto& list = List<TfrmExternalJournalsImportDetailQuery>();
     EXPECT_EQ(Keys(*list.gridDataQuery.Source), (Rows{"l1", "l2"})) << "the company's, in the outside order";
+    for (const auto& col : list.gridDataQuery.Columns)
+      if (col.Field == "Fecha_Poliza") {
+        EXPECT_EQ(col.TextFor("2030-01-31"), "01/31/2030");
+        EXPECT_EQ(col.TextFor("2030-01-31 00:00:00"), "01/31/2030");
+        EXPECT_EQ(col.TextFor(""), "");
+      }
     OpenRow("l1");
     const bool customer = dynamic_cast<Tfrmaddon_dulve_formExternalJournalsImportDetailEdit*>(d.ActiveForm());
     const bool plain = dynamic_cast<TfrmExternalJournalsImportDetailEdit*>(d.ActiveForm());

@@ -136,8 +136,11 @@ TfrmExchangeRateEdit::TfrmExchangeRateEdit(TIWApplication& app)
   BindLabel(master, "txtProcess_Type", "Process_Type", "Tipo Documento");
   BindLabel(master, "txtYear", "Year", "Año");
   BindLabel(master, "txtMonth", "Month", "Mes");
-  AddListDropDown(master, "ddwUtility_Account_Id", "Utility_Account_Id", "Cuenta de Utilidad", AccountsList());
-  AddListDropDown(master, "ddwLoss_Account_Id", "Loss_Account_Id", "Cuenta de Pérdida", AccountsList());
+  // A chart of accounts is long: the search waits for three characters.
+  AddListDropDown(master, "ddwUtility_Account_Id", "Utility_Account_Id", "Cuenta de Utilidad", AccountsList())
+      .MinimumInputLength = 3;
+  AddListDropDown(master, "ddwLoss_Account_Id", "Loss_Account_Id", "Cuenta de Pérdida", AccountsList())
+      .MinimumInputLength = 3;
 
   datasetDocuments.AfterOpen = [this](TDataSet&) { documentRows.Reload(); };
   datasetDetail.AfterOpen = [this](TDataSet&) { detailRows.Reload(); };
@@ -328,8 +331,10 @@ TfrmGLAccountExchangeRateEdit::TfrmGLAccountExchangeRateEdit(TIWApplication& app
         BindText(doc, "txtDateTime", "DateTime", "Fecha/Hora");
         BindNumber(doc, "ediYear", "Year", "Año");
         BindNumber(doc, "ediMonth", "Month", "Mes");
-        AddListDropDown(doc, "ddwUtility_Account_Id", "Utility_Account_Id", "Cta. Utilidad", AccountsList());
-        AddListDropDown(doc, "ddwLoss_Account_Id", "Loss_Account_Id", "Cta. Pérdida", AccountsList());
+        AddListDropDown(doc, "ddwUtility_Account_Id", "Utility_Account_Id", "Cta. Utilidad", AccountsList())
+            .MinimumInputLength = 3;
+        AddListDropDown(doc, "ddwLoss_Account_Id", "Loss_Account_Id", "Cta. Pérdida", AccountsList())
+            .MinimumInputLength = 3;
         return Add<TIWGrid>("gridDetail", &detail);
       }()) {
   KVRFormEdit.MasterSQL.SetText(

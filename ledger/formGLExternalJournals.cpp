@@ -24,6 +24,16 @@ using C = TKVRCatalogueColumnKind;
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
+// The outside system's dates as its users read them: month/day/year.
+GridColumn PolicyDateColumn() {
+  GridColumn c{"Fecha_Poliza", "Fecha_Poliza"};
+  c.TextFor = [](const std::string& v) {
+    if (v.size() < 10 || v[4] != '-' || v[7] != '-') return v;
+    return v.substr(5, 2) + "/" + v.substr(8, 2) + "/" + v.substr(0, 4);
+  };
+  return c;
+}
+
 constexpr const char* kPlainViewer = "TfrmExternalJournalsImportDetailEdit";
 constexpr const char* kCustomerEditor = "Tfrmaddon_dulve_formExternalJournalsImportDetailEdit";
 
@@ -82,7 +92,7 @@ TfrmExternalJournalsImportDetailQuery::TfrmExternalJournalsImportDetailQuery(TIW
                            {"Mes", "Mes", 40},
                            {"Tipo_Poliza", "Tipo Poliza"},
                            {"NumUnidenPol", "NumUnidenPol"},
-                           {"Fecha_Poliza", "Fecha_Poliza"},
+                           PolicyDateColumn(),
                            {"Concepto_Transaccion", "Concepto_Transaccion"},
                            {"Numcta", "Numcta"},
                            {"xx_Post_Key", "Post Key"},
