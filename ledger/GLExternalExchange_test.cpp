@@ -242,6 +242,44 @@ TEST_F(GLExchangeRateTest, TheFirstFailingCheckIsTheAlertAndNothingIsApproved) {
   EXPECT_FALSE(d.Get<TIWButton>("btnToolBarApprove").Enabled);
 }
 
+TEST_F(GLExchangeRateTest, AnApprovalBrokenMidwayLeavesTheRequestAsItWas) {
+  Request("gain", "loss", 0);
+  List<TfrmExchangeRateQuery>();
+  OpenRow("r1");
+  ASSERT_NE(dynamic_cast<TfrmExchangeRateEdit*>(d.ActiveForm()), nullptr);
+  auto& session = kit.Data(d.App()).KVRUserSession();
+  const std::string sql = "SELECT [Status],COALESCE([Approve_User_Id],'-') FROM "
+                          "*database*.[documents_exchanges_rates_master] WHERE [Id]='r1'";
+  // Each write of the approval in turn fails (the hold on the row, the
+  // status, what follows it): the request stays as it was every time.
+  int hit = 0;
+  for (int nth = 1; nth <= 4; ++nth) {
+    testkit::TFormsTestKit::FailNthWrite(session, nth);
+    Fire("btnToolBarApprove", "click");
+    auto a = d.Confirm(true);
+    const bool reached = !testkit::TFormsTestKit::FailurePending(session);
+    testkit::TFormsTestKit::ClearFailure(session);
+    ASSERT_TRUE(reached || nth > 3) << nth;
+    if (!reached) {
+      // The approval wrote fewer rows and went through: back to 0 for the end.
+      kit.Exec("UPDATE *database*.[documents_exchanges_rates_master] SET [Status]=0,[Approve_User_Id]=NULL,"
+               "[Approve_DateTime]=NULL");
+      Fire("btnToolBarRefresh", "click");
+      break;
+    }
+    ++hit;
+    std::string notices;
+    for (const auto& n : a.Notifications) notices += n.Text + " ";
+    EXPECT_NE(notices.find("simulated failure"), std::string::npos) << nth << ": " << notices;
+    EXPECT_EQ(kit.Rows(sql), Rows{"0|-"}) << nth;
+  }
+  // A write after the status's among them: the transaction, not the order, keeps it.
+  EXPECT_GE(hit, 3);
+  EXPECT_TRUE(d.Get<TIWButton>("btnToolBarApprove").Enabled) << "still to approve";
+  EXPECT_EQ(Approve(), "");
+  EXPECT_EQ(kit.Rows(sql), Rows{"10|u1"});
+}
+
 TEST_F(GLExchangeRateTest, DetalleShowsTheChosenDocumentsMovementsAndWithoutOneStaysOnDocumentos) {
   Request("gain", "loss", 0);
   List<TfrmExchangeRateQuery>();
