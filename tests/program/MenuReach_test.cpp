@@ -39,13 +39,8 @@ const std::vector<std::string> kWaiting = {
     "frmTrialBalancesQuery",
     "frmApproveBalanceQuery",
     "frmClearingQuery",
-    "frmJournalsConfigQuery",
     "frmBalances",
-    "frmExchangeRateQuery",
-    "frmGLAccountExchangeRateQuery",
     "frmClearingGeneralQuery",
-    "addon_tavoline_formPostingKeysQuery",
-    "frmExternalJournalsImportDetailQuery",
     // treasury
     "frmTreasuryContactsAccountsQuery",
     "frmTreasuryWizardQuery",
