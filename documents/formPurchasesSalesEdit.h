@@ -117,6 +117,9 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void RecalculateDocument();
   void RecalculateAllLines();
   void SetCfdiButtons();
+  // A new related CFDI row of the document (its CFDI chosen on "CFDI"),
+  // selected and in edit; nothing from Status 10 on.
+  void AddRelatedCfdi();
   void ApplyEditCostSecurity();
   void PostInventoryLine();
   // New documents and their header defaults.
@@ -209,6 +212,13 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void ddwGroupCodeDet01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodesDet01JQButtonOptionsClick(TKVRConditionButton& Sender);
   virtual void selectOurAccountAfterSelect();
+  // The related CFDIs.
+  virtual void GridRelacionadosJQGridNavAddFunc();
+  virtual void GridRelacionadosJQGridNavEditFunc();
+  virtual void GridRelacionadosJQGridNavDelFunc();
+  virtual void TabRelacionadosGridJQTabOptionsSelect();
+  virtual void ddwCfdiRelacionadoDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
+                                                       std::string& ATerm);
 
  private:
   static std::vector<std::unique_ptr<TList>> MakeLists();
@@ -221,6 +231,12 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void BuildAccountingTab();
   void BuildInventoryTab();
   void BuildSATTab();
+  // The related CFDIs' grid and their "CFDI" tab (formPurchasesSalesEditRelated.cpp).
+  void BuildRelatedCfdis(web::TIWTabPage& page);
+  bool LocateRelated(const std::string& id);
+  void ReloadRelated();
+  void ShowRelatedTab(const std::string& name);
+  void DeleteSelectedRelated();
   void BuildUserFieldsTab();
   // A drop-down over list `list` bound to `field` of `source`; `refresh`
   // lists to re-read when it changes (their numbers), `change` more to do.

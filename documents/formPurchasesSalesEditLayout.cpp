@@ -683,11 +683,7 @@ void TfrmPurchasesSalesEdit::BuildSATTab() {
   related.Caption = "CFDIs Relacionados";
   auto& relBox = AddGroup(related, "grpCfdiRelacionados", "CFDi's Relacionados");
   ListDropDown(relBox, "ddwSATTipoRelacion", "SAT_TipoRelacion_Id", "Tipo Relación", 34, "TipoRelacionDesc");
-  auto& grid = Add<TIWGrid>("GridRelacionados", &related);
-  grid.ShowSearch = false;
-  grid.Buttons.clear();
-  grid.Source = &relatedRows;
-  grid.Columns = {{"electronic_invoice_id", "CFDI", 100}, {"Id", "Id", 70}};
+  BuildRelatedCfdis(related);
   auto& retail = Add<TIWTabPage>("tabSATRetail", &compTabs);
   retail.Caption = "Detallista";
   auto& retailBox = AddGroup(retail, "grpRetail", "Detallista");
