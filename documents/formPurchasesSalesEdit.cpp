@@ -472,7 +472,8 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
     ReadOnlyMode_ON();
     // The CFDI of an invoice may still be sent by e-mail.
     if (FieldText(dataset1, "Type_Code") == "SI")
-      if (auto* mail = dynamic_cast<TIWEdit*>(FindComponent("ediEmailAddress"))) mail->ReadOnly = false;
+      for (const char* box : {"ediEmailAddress", "ediEmailSubject", "ediEmailBody"})
+        if (auto* mail = dynamic_cast<TIWEdit*>(FindComponent(box))) mail->ReadOnly = false;
   }
   if (PleaseRefreshAfterApprove) {
     PleaseRefreshAfterApprove = false;

@@ -29,6 +29,10 @@
 
 namespace kvr {
 
+// The CFDI's XML as printed, saved and mailed: its lines joined with CR LF,
+// one after the last.
+std::string CfdiXmlText(const std::string& xml);
+
 namespace web {
 class TIWTabPage;
 class TIWTabs;
@@ -212,6 +216,14 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void ddwGroupCodeDet01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodesDet01JQButtonOptionsClick(TKVRConditionButton& Sender);
   virtual void selectOurAccountAfterSelect();
+  // The document's CFDI: downloads, the register's editor, the mail, and
+  // the page tabs' selection.
+  virtual void btnDownloadXMLClick();
+  virtual void btnDownloadPDFClick();
+  virtual void btnDownloadXlsClick();
+  virtual void linkEInvoiceClick();
+  virtual void btnSendEMailClick();
+  virtual void tabsPagerJQTabOptionsSelect();
   // The related CFDIs.
   virtual void GridRelacionadosJQGridNavAddFunc();
   virtual void GridRelacionadosJQGridNavEditFunc();
@@ -231,6 +243,16 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void BuildAccountingTab();
   void BuildInventoryTab();
   void BuildSATTab();
+  // The document's CFDI as the downloads and the mail read it, once its
+  // register row is at 70 or 75 (formPurchasesSalesEditDownloads.cpp).
+  struct TDocumentCfdi {
+    int Status = 0;
+    std::string TypeCode, Xml, SourceText, Id, FileName;
+  };
+  bool ReadDocumentCfdi(TDocumentCfdi& cfdi);
+  std::string CfdiTempBase();
+  void DownloadPrintout(bool workbook);
+  void FillCfdiMailTexts();
   // The related CFDIs' grid and their "CFDI" tab (formPurchasesSalesEditRelated.cpp).
   void BuildRelatedCfdis(web::TIWTabPage& page);
   bool LocateRelated(const std::string& id);
