@@ -19,10 +19,11 @@ async function show(page, tabs, caption) {
   await page.waitForSelector(`${tab(tabs, caption)}.active`);
 }
 
+// A row of a drop-down found by typing and chosen; the choice goes with the
+// next event.
 async function choose(page, name, text, value) {
   await search(page, name, text, value);
-  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")),
-                     page.selectOption(`select[name='${name}']`, value)]);
+  await page.selectOption(`select[name='${name}']`, value);
 }
 
 // A line of `item` and `amount`, back on the grid afterwards.
