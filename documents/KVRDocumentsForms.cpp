@@ -5,6 +5,7 @@
 #include "documents/formExpensesEdit.h"
 #include "documents/formExpensesQuery.h"
 #include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesEditSATComplementos.h"
 #include "documents/formPurchasesSalesQuery.h"
 #include "documents/formValidatePurchasesEdit.h"
 
@@ -16,6 +17,7 @@ void RegisterDocumentsForms() {
   RegisterMenuList<TfrmPurchasesSalesQuery>("TfrmPurchasesSalesQuery");
   // Other forms (the partner's fast view) open a document by its id.
   RegisterForm<TfrmPurchasesSalesEdit>("TfrmPurchasesSalesEdit");
+  RegisterForm<TfrmPurchasesSalesEditSATComplementos>("TfrmPurchasesSalesEditSATComplementos");
   // The purchases menu's expense reports ("Gastos Reembolsables").
   RegisterMenuList<TfrmExpensesQuery>("TfrmExpensesQuery");
   RegisterForm<TfrmExpensesEdit>("TfrmExpensesEdit");

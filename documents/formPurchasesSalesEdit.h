@@ -223,6 +223,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void btnDownloadXlsClick();
   virtual void linkEInvoiceClick();
   virtual void btnSendEMailClick();
+  // The SAT complements of the document, in their own form.
+  virtual void btnSATComplementosJQButtonOptionsClick();
   virtual void tabsPagerJQTabOptionsSelect();
   // The related CFDIs.
   virtual void GridRelacionadosJQGridNavAddFunc();

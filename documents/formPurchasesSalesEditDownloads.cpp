@@ -22,6 +22,7 @@
 #include "core/web/ServerControllerBase.h"
 #include "documents/PurchasesSalesEditHelpers.h"
 #include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesEditSATComplementos.h"
 
 namespace kvr {
 
@@ -169,6 +170,14 @@ void TfrmPurchasesSalesEdit::FillCfdiMailTexts() {
     body->Text = "Anexamos CFDI Factura\r\n\r\nEmisor: " + (has ? FieldText(*listed, "Sender_Name") : std::string()) +
                  "\r\nReceptor: " + (has ? FieldText(*listed, "Receptor_Name") : std::string()) +
                  "\r\nComprobante: " + serie + "-" + number + "\r\n";
+}
+
+void TfrmPurchasesSalesEdit::btnSATComplementosJQButtonOptionsClick() {
+  auto& form = App().CreateForm<TfrmPurchasesSalesEditSATComplementos>();
+  // Under the document's own rights.
+  form.SecuritySelfName = SecuritySelfName;
+  form.KVRFormEdit.CurrentId = HeaderId();
+  OpenNewForm(form, false);
 }
 
 void TfrmPurchasesSalesEdit::tabsPagerJQTabOptionsSelect() {

@@ -690,6 +690,12 @@ void TfrmPurchasesSalesEdit::BuildSATTab() {
   auto& relBox = AddGroup(related, "grpCfdiRelacionados", "CFDi's Relacionados");
   ListDropDown(relBox, "ddwSATTipoRelacion", "SAT_TipoRelacion_Id", "Tipo Relación", 34, "TipoRelacionDesc");
   BuildRelatedCfdis(related);
+  auto& others = Add<TIWTabPage>("tabSATOthers", &compTabs);
+  others.Caption = "Otros";
+  auto& othersBox = AddGroup(others, "grpSATComplementos", "SAT Complementos");
+  auto& complementsButton = Add<TIWButton>("btnSATComplementos", &othersBox);
+  complementsButton.Caption = "SAT Complementos";
+  complementsButton.OnClick = [this] { btnSATComplementosJQButtonOptionsClick(); };
   auto& retail = Add<TIWTabPage>("tabSATRetail", &compTabs);
   retail.Caption = "Detallista";
   auto& retailBox = AddGroup(retail, "grpRetail", "Detallista");
