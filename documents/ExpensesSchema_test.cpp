@@ -63,6 +63,15 @@ TEST_F(ExpensesSchemaTest, TheDemoEmployeesReportWithItsLinesReceiptCounterAndLe
   EXPECT_EQ(Query("SELECT [Form],[Privilages] FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' "
                   "AND [Form] LIKE 'frmExpenses%' ORDER BY [Form]"),
             (Rows{"frmExpensesEdit|AEIDFVCRX", "frmExpensesQuery|AEIDFVCRX"}));
+  // The export invoice's foreign-trade data, keyed by the invoice and its line.
+  EXPECT_EQ(Query("SELECT m.[Type_Code],m.[Number],c.[cceActivo],c.[cce_Incoterm] FROM "
+                  "*database*.[purchases_sales_master_sat_complementos] c JOIN *database*.[purchases_sales_master] m "
+                  "ON m.[Id]=c.[Purchases_Sales_Id]"),
+            Rows{"SI|3|1|FOB"});
+  EXPECT_EQ(Query("SELECT d.[Purchases_Sales_Id],c.[cceMercancias_FraccionArancelaria] FROM "
+                  "*database*.[purchases_sales_detail_sat_complementos] c JOIN *database*.[purchases_sales_detail] d "
+                  "ON d.[Id]=c.[Purchases_Sales_Detail_Id]"),
+            Rows{"psm0007006|84713001"});
 }
 
 }  // namespace
