@@ -23,6 +23,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "documents/KVRCfdiInDocuments.h"
 #include "documents/KVRExpenseRules.h"
 
 namespace kvr {
@@ -539,20 +540,13 @@ bool TfrmExpensesEdit::SendCfdiToEInvoice(const std::string& bytes, std::string&
     message = answer.Refusal;
     return false;
   }
-  TKVRQuery q(Name() + " Upload XML");
-  const std::string status = s.OpenDataset(
-      &q,
-      "SELECT psm.[Status], psm.[Number], psm.[Type_Code] FROM *database*.[purchases_sales_detail] psd\r\n"
-      "JOIN *database*.[purchases_sales_master] psm ON psm.[Id]=psd.[Purchases_Sales_Id]\r\n"
-      "WHERE psd.[SAT_Cfdi_Id]=? AND psd.[Purchases_Sales_Id]<>? AND COALESCE(psm.[Status],0)<>75\r\n"
-      "ORDER BY psm.[Type_Code], psm.[Number]",
-      "", "", Name() + " Upload XML", {answer.CfdiId, HeaderId()});
-  if (!Ok(status)) {
+  std::string refusal;
+  if (!Ok(CfdiHeldByOtherDocument(s, answer.CfdiId, HeaderId(), Name() + " Upload XML", refusal))) {
     message = "No se puede verificar el UUID en otros documentos, error en query ";
     return false;
   }
-  if (!q.IsEmpty()) {
-    message = ExpenseDuplicateText(FieldText(q, "Type_Code"), FieldText(q, "Number"));
+  if (!refusal.empty()) {
+    message = refusal;
     return false;
   }
   return true;

@@ -121,6 +121,13 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void RecalculateDocument();
   void RecalculateAllLines();
   void SetCfdiButtons();
+  // A supplier's CFDI 3.3 into the register and into the document's
+  // contact and lines (formPurchasesSalesEditSupplierCfdi.cpp); false with
+  // the reason shown to the user.
+  bool InsertUploadedCfdi(const std::string& bytes, std::string& error);
+  // Empty on success, else "Error al grabar XML tablas purchases_sales"
+  // (nothing of it written).
+  std::string Add_CFDI33_purchases(const std::string& documentId, const std::string& cfdiId, bool perConcept);
   // A new related CFDI row of the document (its CFDI chosen on "CFDI"),
   // selected and in edit; nothing from Status 10 on.
   void AddRelatedCfdi();
@@ -169,6 +176,7 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
  protected:
   void IWAppFormRender() override;
   void btnToolBarPostJQButtonOptionsClick() override;
+  void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
   void btnToolBarBackJQButtonOptionsClick() override;
   void btnToolBarApproveJQButtonOptionsClick() override;
