@@ -368,6 +368,8 @@ void TfrmPurchasesSalesEdit::btnAttachmentsUploadJQFileUploadOptionsComplete() {
   attachmentRows.Reload();
   if (wroteLines) {
     KVRFormEdit.Refresh();
+    // The header's lists again: the contact may be new and shows its name.
+    KVRFormEdit.RefreshExtraDatasetGroupNo(1);
     KVRFormEdit.RefreshExtraDataset(2);
     RecalculateAllLines();
     CalcDocumentTotals();
