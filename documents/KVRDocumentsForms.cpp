@@ -2,7 +2,10 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "documents/formExpensesEdit.h"
+#include "documents/formExpensesQuery.h"
 #include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesEditSATComplementos.h"
 #include "documents/formPurchasesSalesQuery.h"
 #include "documents/formValidatePurchasesEdit.h"
 
@@ -14,6 +17,10 @@ void RegisterDocumentsForms() {
   RegisterMenuList<TfrmPurchasesSalesQuery>("TfrmPurchasesSalesQuery");
   // Other forms (the partner's fast view) open a document by its id.
   RegisterForm<TfrmPurchasesSalesEdit>("TfrmPurchasesSalesEdit");
+  RegisterForm<TfrmPurchasesSalesEditSATComplementos>("TfrmPurchasesSalesEditSATComplementos");
+  // The purchases menu's expense reports ("Gastos Reembolsables").
+  RegisterMenuList<TfrmExpensesQuery>("TfrmExpensesQuery");
+  RegisterForm<TfrmExpensesEdit>("TfrmExpensesEdit");
   // The tools menu's bulk check of purchase invoices ("Valida PI").
   RegisterMenuForm("TfrmValidatePurchasesEdit",
                    [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {

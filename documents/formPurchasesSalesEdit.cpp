@@ -108,9 +108,15 @@ const std::vector<TListDef>& ListDefs() {
       // Opened by the document's id as an item id: empty until searched.
       {4, "dsItems", "datasetItems", kItems, KW2("Item_Number", "Description"),
        "[Company]='*company*' AND [Id]='*currentid*'", TMaster::None, "", 0},
+      // With what the grid and the "CFDI" tab show of each related CFDI of
+      // the company (empty texts and zeros while none is chosen).
       {5, "dsCfdiRelacionados", "datasetCfdiRelacionados",
-       "SELECT * FROM *database*.[purchases_sales_master_sat_cfdirelacionados] WHERE *filter*", "",
-       "[purchases_sales_id]='*currentid*'", TMaster::None, "", 0},
+       "SELECT R.*, E.[UUID] AS [uuid], E.[Serie], COALESCE(E.[Number],0) AS [Folio], E.[DateTime] AS "
+       "[datetime], COALESCE(E.[Total_Amount],0) AS [Total], E.[Currency_Id] AS [Moneda], E.[Receptor_Name] AS "
+       "[Receptor] FROM *database*.[purchases_sales_master_sat_cfdirelacionados] R LEFT JOIN "
+       "*database*.[electronic_invoice] E ON E.[Id]=R.[electronic_invoice_id] AND E.[Company]=R.[company] "
+       "WHERE *filter* ORDER BY R.[Id]",
+       "", "R.[purchases_sales_id]='*currentid*'", TMaster::None, "", 0},
       {6, "dsInventories", "datasetInventories",
        "SELECT psi.*, I.[Description] AS [ItemDesc], W.[Description] AS [WarehouseDesc], B.[Description] AS "
        "[BatchDesc] FROM *database*.[purchases_sales_inventory] psi LEFT JOIN *database*.[items] I ON "
@@ -466,7 +472,8 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
     ReadOnlyMode_ON();
     // The CFDI of an invoice may still be sent by e-mail.
     if (FieldText(dataset1, "Type_Code") == "SI")
-      if (auto* mail = dynamic_cast<TIWEdit*>(FindComponent("ediEmailAddress"))) mail->ReadOnly = false;
+      for (const char* box : {"ediEmailAddress", "ediEmailSubject", "ediEmailBody"})
+        if (auto* mail = dynamic_cast<TIWEdit*>(FindComponent(box))) mail->ReadOnly = false;
   }
   if (PleaseRefreshAfterApprove) {
     PleaseRefreshAfterApprove = false;
@@ -659,6 +666,8 @@ void TfrmPurchasesSalesEdit::ShowLineTab(TIWTabPage& tab) {
 
 void TfrmPurchasesSalesEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sender, TDataSet* ADataSet,
                                                                       std::string& ATerm) {
+  if (Sender && Sender->Name() == "ddwCfdiRelacionado" && ATerm.rfind(">>", 0) != 0)
+    return ddwCfdiRelacionadoDataLinkFilterDataSet(Sender, ADataSet, ATerm);
   // The lists are searched from the third character typed on.
   if (ATerm.rfind(">>", 0) != 0 && ATerm.size() < 3) {
     if (!ATerm.empty()) JQNotificationNoty.ShowInfo("Escriba " + std::to_string(3 - ATerm.size()) + " caracteres extra");

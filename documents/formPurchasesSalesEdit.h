@@ -29,6 +29,10 @@
 
 namespace kvr {
 
+// The CFDI's XML as printed, saved and mailed: its lines joined with CR LF,
+// one after the last.
+std::string CfdiXmlText(const std::string& xml);
+
 namespace web {
 class TIWTabPage;
 class TIWTabs;
@@ -117,6 +121,16 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void RecalculateDocument();
   void RecalculateAllLines();
   void SetCfdiButtons();
+  // A supplier's CFDI 3.3 into the register and into the document's
+  // contact and lines (formPurchasesSalesEditSupplierCfdi.cpp); false with
+  // the reason shown to the user.
+  bool InsertUploadedCfdi(const std::string& bytes, std::string& error);
+  // Empty on success, else "Error al grabar XML tablas purchases_sales"
+  // (nothing of it written).
+  std::string Add_CFDI33_purchases(const std::string& documentId, const std::string& cfdiId, bool perConcept);
+  // A new related CFDI row of the document (its CFDI chosen on "CFDI"),
+  // selected and in edit; nothing from Status 10 on.
+  void AddRelatedCfdi();
   void ApplyEditCostSecurity();
   void PostInventoryLine();
   // New documents and their header defaults.
@@ -162,6 +176,7 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
  protected:
   void IWAppFormRender() override;
   void btnToolBarPostJQButtonOptionsClick() override;
+  void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
   void btnToolBarBackJQButtonOptionsClick() override;
   void btnToolBarApproveJQButtonOptionsClick() override;
@@ -209,6 +224,23 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void ddwGroupCodeDet01DataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet, std::string& ATerm);
   virtual void btnCatalogGroupCodesDet01JQButtonOptionsClick(TKVRConditionButton& Sender);
   virtual void selectOurAccountAfterSelect();
+  // The document's CFDI: downloads, the register's editor, the mail, and
+  // the page tabs' selection.
+  virtual void btnDownloadXMLClick();
+  virtual void btnDownloadPDFClick();
+  virtual void btnDownloadXlsClick();
+  virtual void linkEInvoiceClick();
+  virtual void btnSendEMailClick();
+  // The SAT complements of the document, in their own form.
+  virtual void btnSATComplementosJQButtonOptionsClick();
+  virtual void tabsPagerJQTabOptionsSelect();
+  // The related CFDIs.
+  virtual void GridRelacionadosJQGridNavAddFunc();
+  virtual void GridRelacionadosJQGridNavEditFunc();
+  virtual void GridRelacionadosJQGridNavDelFunc();
+  virtual void TabRelacionadosGridJQTabOptionsSelect();
+  virtual void ddwCfdiRelacionadoDataLinkFilterDataSet(web::Component* Sender, TDataSet* ADataSet,
+                                                       std::string& ATerm);
 
  private:
   static std::vector<std::unique_ptr<TList>> MakeLists();
@@ -221,6 +253,22 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void BuildAccountingTab();
   void BuildInventoryTab();
   void BuildSATTab();
+  // The document's CFDI as the downloads and the mail read it, once its
+  // register row is at 70 or 75 (formPurchasesSalesEditDownloads.cpp).
+  struct TDocumentCfdi {
+    int Status = 0;
+    std::string TypeCode, Xml, SourceText, Id, FileName;
+  };
+  bool ReadDocumentCfdi(TDocumentCfdi& cfdi);
+  std::string CfdiTempBase();
+  void DownloadPrintout(bool workbook);
+  void FillCfdiMailTexts();
+  // The related CFDIs' grid and their "CFDI" tab (formPurchasesSalesEditRelated.cpp).
+  void BuildRelatedCfdis(web::TIWTabPage& page);
+  bool LocateRelated(const std::string& id);
+  void ReloadRelated();
+  void ShowRelatedTab(const std::string& name);
+  void DeleteSelectedRelated();
   void BuildUserFieldsTab();
   // A drop-down over list `list` bound to `field` of `source`; `refresh`
   // lists to re-read when it changes (their numbers), `change` more to do.

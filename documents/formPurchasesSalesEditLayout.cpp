@@ -660,21 +660,27 @@ void TfrmPurchasesSalesEdit::BuildSATTab() {
   auto& viewer = Add<TIWTabPage>("tabCfdiViewer", &tabs);
   viewer.Caption = "Visor CFDI";
   auto& downloads = AddGroup(viewer, "grpCfdiDownloads", "CFDI");
-  for (const auto& [name, hint] : {std::pair{"btnDownloadPDF", "PDF"}, std::pair{"btnDownloadXML", "XML"},
-                                   std::pair{"btnDownloadExcel", "Excel"}}) {
-    auto& b = Add<TIWImageButton>(name, &downloads);
-    b.Hint = hint;
-    b.OnClick = [this] { JQNotificationNoty.ShowInfo("Módulo no disponible"); };
-  }
+  Add<TIWLabel>("lblDownloads", &downloads).Caption = "Descargar";
+  Add<TIWImageButton>("btnDownloadXML", &downloads).Hint = "XML";
+  Add<TIWImageButton>("btnDownloadPDF", &downloads).Hint = "PDF";
+  Add<TIWImageButton>("btnDownloadExcel", &downloads).Hint = "Excel";
+  dynamic_cast<TIWImageButton&>(*FindComponent("btnDownloadXML")).OnClick = [this] { btnDownloadXMLClick(); };
+  dynamic_cast<TIWImageButton&>(*FindComponent("btnDownloadPDF")).OnClick = [this] { btnDownloadPDFClick(); };
+  dynamic_cast<TIWImageButton&>(*FindComponent("btnDownloadExcel")).OnClick = [this] { btnDownloadXlsClick(); };
   auto& details = Add<TIWLink>("lnkViewDetails", &downloads);
   details.Caption = "Ver detalles";
-  details.OnClick = [this] { JQNotificationNoty.ShowInfo("Módulo no disponible"); };
+  details.OnClick = [this] { linkEInvoiceClick(); };
   BindText(downloads, "ediSerie_Folio", "Serie_Folio", "Serie / Folio");
-  AddEdit(downloads, "ediEmailAddress", "Enviar a (e-mail)");
-  auto& send = Add<TIWButton>("btnSendEmail", &downloads);
+  auto& mail = AddGroup(viewer, "grpCfdiMail", "Enviar email del CFDI");
+  AddEdit(mail, "ediEmailAddress", "Enviar a:");
+  AddEdit(mail, "ediEmailSubject", "Asunto");
+  Add<TIWLabel>("lblEmailBody", &mail).Caption = "Mensaje";
+  Add<TIWMemo>("ediEmailBody", &mail).Rows = 5;
+  auto& send = Add<TIWButton>("btnSendEmail", &mail);
   send.Caption = "Enviar";
   send.Icon = "envelope";
-  send.OnClick = [this] { JQNotificationNoty.ShowInfo("Módulo no disponible"); };
+  send.OnClick = [this] { btnSendEMailClick(); };
+  tabsPager.OnChange = [this] { tabsPagerJQTabOptionsSelect(); };
 
   auto& complements = Add<TIWTabPage>("tabSATComplements", &tabs);
   complements.Caption = "Complementos";
@@ -683,11 +689,13 @@ void TfrmPurchasesSalesEdit::BuildSATTab() {
   related.Caption = "CFDIs Relacionados";
   auto& relBox = AddGroup(related, "grpCfdiRelacionados", "CFDi's Relacionados");
   ListDropDown(relBox, "ddwSATTipoRelacion", "SAT_TipoRelacion_Id", "Tipo Relación", 34, "TipoRelacionDesc");
-  auto& grid = Add<TIWGrid>("GridRelacionados", &related);
-  grid.ShowSearch = false;
-  grid.Buttons.clear();
-  grid.Source = &relatedRows;
-  grid.Columns = {{"electronic_invoice_id", "CFDI", 100}, {"Id", "Id", 70}};
+  BuildRelatedCfdis(related);
+  auto& others = Add<TIWTabPage>("tabSATOthers", &compTabs);
+  others.Caption = "Otros";
+  auto& othersBox = AddGroup(others, "grpSATComplementos", "SAT Complementos");
+  auto& complementsButton = Add<TIWButton>("btnSATComplementos", &othersBox);
+  complementsButton.Caption = "SAT Complementos";
+  complementsButton.OnClick = [this] { btnSATComplementosJQButtonOptionsClick(); };
   auto& retail = Add<TIWTabPage>("tabSATRetail", &compTabs);
   retail.Caption = "Detallista";
   auto& retailBox = AddGroup(retail, "grpRetail", "Detallista");

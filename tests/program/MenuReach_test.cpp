@@ -27,7 +27,6 @@ namespace {
 const std::vector<std::string> kWaiting = {
     // sales and purchase documents
     "frmDocumentsLinksQuery",
-    "frmExpensesQuery",
     // electronic invoicing
     "frmSatEstimulosFiscales",
     "frmSatCfdiRetencionesPagosQuery",

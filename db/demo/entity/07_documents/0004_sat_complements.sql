@@ -1,0 +1,6 @@
+-- Foreign-trade data of the demo export invoice in dollars (SI 3 to
+-- Northwind Traders): the complement switched on, the operation, customs
+-- key, Incoterm, the addressee with its address, and the customs data of
+-- its first line.
+INSERT INTO *database*.[purchases_sales_master_sat_complementos] ([Id],[Purchases_Sales_Id],[Company],[cceActivo],[cce_TipoOperacion],[cce_ClaveDePedimento],[cce_CertificadoOrigen],[cce_Incoterm],[cce_Subdivision],[cce_TipoCambioUSD],[cceReceptor_NumRegIdTrib],[cceDestinatario_NumRegIdTrib],[cceDestinatario_Nombre],[cceDomicilio_Calle],[cceDomicilio_NumeroExterior],[cceDomicilio_Municipio],[cceDomicilio_Estado],[cceDomicilio_Pais],[cceDomicilio_CodigoPostal],[ineActivo]) VALUES ('psm0007006','psm0007006','cmp0000001','1','2','A1','0','FOB','0',1,'123456789','123456789','Northwind Traders Inc','Main Street','10','Austin','TX','USA','78701','0');
+INSERT INTO *database*.[purchases_sales_detail_sat_complementos] ([Id],[Purchases_Sales_Detail_Id],[Company],[cceMercancias_NoIdentificacion],[cceMercancias_FraccionArancelaria],[cceMercancias_CantidadAduana],[cceMercancias_UnidadAduana],[cceMercancias_ValorUnitarioAduana],[cceMercancias_ValorDolares]) VALUES ('psd0070601','psd0070601','cmp0000001','','84713001','1','06','1','1');

@@ -1,0 +1,266 @@
+// A supplier's CFDI dropped on a purchase invoice, on the forms test kit
+// against the back-end stand-in, on SQLite and on MariaDB: a table of CFDI
+// concepts and their taxes into the line columns, the new contact with its
+// ledger mirror, a PDF beside the XML, a 3.2, a refusal, a duplicate and an
+// approved document, and no file left on disk.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/foundation/KVR.JWT.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.TextEncoding.h"
+#include "core/session/KVR.Rest.h"
+#include "documents/DocumentsTestFixture.h"
+#include "standins/KVRTestCfdi.h"
+#include "standins/StandinProcess.h"
+
+namespace kvr {
+namespace {
+
+using namespace web;
+using namespace documents_testing;
+namespace fs = std::filesystem;
+namespace tc = testcfdi;
+
+class SupplierCfdiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FSupplier = new tc::TTestSigner(tc::TTestSigner::Generate("NUE010101AB1", "Proveedor Nuevo"));
+    FProvider = new tc::TTestSigner(tc::TTestSigner::Generate("SAT970701NN3", "Proveedor de prueba"));
+  }
+  static void TearDownTestSuite() {
+    delete FSupplier;
+    delete FProvider;
+  }
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    SeedCompany(kit);
+    GrantDocuments(kit);
+    kit.Exec("UPDATE *database*.[legal_entities] SET [Tax_Id]='EKU9003173C9' WHERE [Id]='c1'");
+    kit.Exec(
+        "INSERT INTO *database*.[taxes] ([Id],[Company],[Description],[Tax_Type],[Percentage],"
+        "[SAT_TasaOCuota_ValorMaximo],[SAT_Impuesto_Id],[SAT_TipoFactor]) VALUES "
+        "('iva0','c1','IVA 0%','IVA0',0,0,'002','Tasa'),('ivex','c1','IVA Exento','IVAEX',0,0,'002','Exento')");
+    const std::string dbIni = kit.TempDir() + "standin-db.ini";
+    kit.WriteDbIni(dbIni);
+    standin = std::make_unique<standin_testing::StandinProcess>("", dbIni);
+    files = kit.TempDir() + "fixtures/";
+    fs::create_directories(files);
+  }
+  EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << " " << p << ": " << a.Error;
+    return a;
+  }
+  void Document(const std::string& id, int status, int number) {
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime],[Currency_Id],[Currency_Exchange],[Description]) VALUES ('" + id + "','c1','PI'," +
+             std::to_string(number) + "," + std::to_string(status) + ",'2030-01-31 10:00:00','cmx',1,'Compra: ')");
+  }
+  TfrmPurchasesSalesEdit& Open(const std::string& id) {
+    OpenMenuList(kit, d, "frmPurchasesSalesQueryPI");
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmPurchasesSalesEdit*>(d.ActiveForm());
+    if (!f) throw std::runtime_error("the editor is not shown: " + kit.Data(d.App()).FatalError);
+    auto& s = kit.Data(d.App()).KVRUserSession();
+    s.RestClient().SetHost(standin->Host());
+    s.RestClient().SetTimeouts(std::chrono::milliseconds(2000), std::chrono::milliseconds(30000));
+    const std::int64_t now = std::time(nullptr);
+    s.RestClient().SetBearerToken(KVRJWTSignHS256(
+        "{\"TokenType\":\"UserFrontEnd\",\"User\":\"ana\",\"UserId\":\"u1\",\"EntityDatabase\":" +
+            JsonQuote(kit.EntityDatabase()) + ",\"CompanyId\":\"c1\",\"iat\":" + std::to_string(now) +
+            ",\"exp\":" + std::to_string(now + 600) + "}",
+        standin_testing::kTokenKey));
+    Fire("tabsPager", "select", Index(f->tabsPager, f->tabAttachments));
+    return *f;
+  }
+  static std::string Cfdi(const std::vector<tc::TCfdi33Concept>& concepts, const std::string& folio,
+                          const std::vector<tc::TCfdi33Tax>& totals = {}, const std::string& complement = {}) {
+    tc::TCfdi33Document c;
+    c.Serie = "F";
+    c.Folio = folio;
+    c.Fecha = "2026-11-03T10:15:00";
+    c.FormaPago = "03";
+    c.SubTotal = "100.00";
+    c.Moneda = "MXN";
+    c.Total = "116.00";
+    c.MetodoPago = "PUE";
+    c.LugarExpedicion = "64000";
+    c.EmisorRfc = "NUE010101AB1";
+    c.EmisorNombre = "Proveedor Nuevo";
+    c.RegimenFiscal = "601";
+    c.ReceptorRfc = "EKU9003173C9";
+    c.ReceptorNombre = "Empresa Demo";
+    c.UsoCFDI = "G03";
+    c.Conceptos = concepts;
+    c.Traslados = totals;
+    if (!totals.empty()) c.TotalImpuestosTrasladados = totals.front().Importe;
+    std::string xml = tc::Cfdi33Xml(c);
+    if (!complement.empty()) xml.insert(xml.rfind("</cfdi:Comprobante>"), complement);
+    const std::string sealed = tc::SealCfdi(xml, *FSupplier);
+    return tc::StampCfdi(sealed, tc::NewUUID(), c.Fecha, *FProvider);
+  }
+  EventAnswer Upload(const std::vector<std::pair<std::string, std::string>>& named) {
+    d.App().CloseDialog();
+    std::vector<UploadedFile> list;
+    for (const auto& [name, content] : named) {
+      std::ofstream(files + name, std::ios::binary) << content;
+      list.push_back({name, files + name, content.size()});
+    }
+    auto a = d.Upload("btnAttachmentsUpload", list);
+    EXPECT_EQ(a.Status, 200) << a.Error;
+    for (const auto& e : fs::recursive_directory_iterator(kit.Server.TempDirectory))
+      if (!e.is_directory()) ADD_FAILURE() << "left in the temporary folder: " << e.path();
+    return a;
+  }
+  // The line columns, amounts exact.
+  Rows Lines(const std::string& doc) {
+    Rows out;
+    for (const auto& r : kit.Rows(
+             "SELECT [Line],[Description],[Quantity],[Document_Subtotal],[Document_Tax_Sales1_Amount],"
+             "COALESCE([Document_Tax_Sales1_Id],'-'),[Document_Tax_Sales2_Amount],COALESCE([Document_Tax_Sales2_Id],'-'),"
+             "[Document_Tax_Retention1_Amount],[Document_Tax_Retention2_Amount],[SAT_Cfdi_TaxId] FROM "
+             "*database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]='" + doc + "' ORDER BY [Line]")) {
+      std::string norm, cell;
+      auto flush = [&] {
+        TKVRMoney4 m;
+        norm += TKVRMoney4::TryParse(cell, m) ? m.ToText() : cell;
+        cell.clear();
+      };
+      for (char ch : r) {
+        if (ch == '|') {
+          flush();
+          norm += '|';
+        } else {
+          cell += ch;
+        }
+      }
+      flush();
+      out.push_back(norm);
+    }
+    return out;
+  }
+  Rows Attachments(const std::string& doc) {
+    return kit.Rows("SELECT [File_Name],[File_Type],[Description] FROM *database*.[attachments] WHERE [Link_Id]='" +
+                    doc + "' ORDER BY [File_Name]");
+  }
+  std::string Alert() const { return d.App().Dialog() ? d.App().Dialog()->Text : std::string(); }
+
+  static tc::TTestSigner *FSupplier, *FProvider;
+  testkit::TFormsTestKit kit;
+  HeadlessDriver d{kit};
+  std::unique_ptr<standin_testing::StandinProcess> standin;
+  std::string files;
+};
+tc::TTestSigner* SupplierCfdiTest::FSupplier = nullptr;
+tc::TTestSigner* SupplierCfdiTest::FProvider = nullptr;
+
+TEST_F(SupplierCfdiTest, TheConceptsBecomeLinesWithTheirTaxesAndTheSupplierAContact) {
+  Document("p1", 0, 1);
+  Open("p1");
+  const std::vector<tc::TCfdi33Concept> concepts = {
+      {"43211503", "", "2", "H87", "Pieza", " Laptop ", "50.00", "100.00", "",
+       {{"100.00", "002", "Tasa", "0.160000", "16.00"}},
+       {{"100.00", "002", "Tasa", "0.106667", "10.67"}, {"100.00", "001", "Tasa", "0.100000", "10.00"}}},
+      {"01010101", "", "1", "H87", "Pieza", "Libro", "30.00", "30.00", "", {{"30.00", "002", "Exento", "", ""}}, {}},
+      {"01010101", "", "1", "H87", "Pieza", "Pan", "20.00", "20.00", "", {{"20.00", "002", "Tasa", "0.000000", "0.00"}},
+       {}}};
+  Upload({{"factura.pdf", "%PDF-1.4\n%%EOF\n"}, {"factura.xml", Cfdi(concepts, "1")}});
+  EXPECT_EQ(Alert(), "");
+  EXPECT_EQ(Attachments("p1"), (Rows{"factura.pdf|std|", "factura.xml|cfdi|OK"}));
+  const Rows lines = Lines("p1");
+  ASSERT_EQ(lines.size(), 3u);
+  const char* const expected[] = {"1|Laptop|2|100|16|iva|0|-|10.67|10|NUE010101AB1",
+                                  "2|Libro|1|30|0|ivex|0|-|0|0|NUE010101AB1",
+                                  "3|Pan|1|20|0|iva0|0|-|0|0|NUE010101AB1"};
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
+  // The supplier, new, with its ledger mirror; the document's contact and description.
+  const Rows contact = kit.Rows("SELECT [Id],[Name] FROM *database*.[contacts_legal_entities] WHERE [Tax_Id]='NUE010101AB1'");
+  ASSERT_EQ(contact.size(), 1u);
+  const std::string id = contact[0].substr(0, contact[0].find('|'));
+  EXPECT_EQ(kit.Rows("SELECT [Type],[Description] FROM *database*.[gl_auxiliaries] WHERE [Id]='" + id + "'"),
+            Rows{"2|Proveedor Nuevo"});
+  EXPECT_EQ(kit.Rows("SELECT [Customer_Supplier_Contact_Legal_Entity_Id],[Description],[SAT_UsoCFDI_Id] FROM "
+                     "*database*.[purchases_sales_master] WHERE [Id]='p1'"),
+            Rows{id + "|Compra: Laptop, Libro, Pan|G03"});
+}
+
+TEST_F(SupplierCfdiTest, ThreeAndTwoAndApprovedAndTheOtherDocumentsCfdi) {
+  const std::string xml = Cfdi({{"01010101", "", "1", "H87", "Pieza", "Servicio", "100.00", "100.00", "",
+                                 {{"100.00", "002", "Tasa", "0.160000", "16.00"}}, {}}},
+                               "7");
+  Document("p1", 0, 1);
+  Document("p2", 0, 2);
+  Document("p3", 10, 3);
+  Open("p1");
+  Upload({{"uno.xml", xml}});
+  EXPECT_EQ(Lines("p1").size(), 1u);
+  // A 3.2 stays "cfdi" without a call; an unstamped 3.3 is the back end's refusal.
+  std::string old = "<cfdi:Comprobante version=\"3.2\" xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\"/>";
+  Upload({{"viejo.xml", old}});
+  EXPECT_EQ(Attachments("p1").back(), "viejo.xml|cfdi|");
+  Fire("btnToolBarBack", "click");
+  // The same CFDI on a second document while the first one is live: refused.
+  Open("p2");
+  Upload({{"otra.xml", xml}});
+  EXPECT_EQ(Alert(), "El comprobante ya esta incluido en otro documento = PI-1");
+  EXPECT_EQ(Attachments("p2"), Rows{"otra.xml|std|El comprobante ya esta incluido en otro documento = PI-1"});
+  EXPECT_TRUE(Lines("p2").empty());
+  Fire("btnToolBarBack", "click");
+  // An approved document takes no file: nothing sent, nothing written.
+  Open("p3");
+  d.Upload("btnAttachmentsUpload", {{"tarde.xml", files + "otra.xml", xml.size()}});
+  EXPECT_TRUE(Attachments("p3").empty());
+  EXPECT_TRUE(Lines("p3").empty());
+}
+
+TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
+  const tc::TCfdi33Tax iva{"100.00", "002", "Tasa", "0.160000", "16.00"};
+  const std::string implocal =
+      "<cfdi:Complemento><implocal:ImpuestosLocales xmlns:implocal=\"http://www.sat.gob.mx/implocal\" "
+      "version=\"1.0\" TotaldeRetenciones=\"5.00\" TotaldeTraslados=\"0.00\"><implocal:RetencionesLocales "
+      "ImpLocRetenido=\"ISR\" TasadeRetencion=\"5.00\" Importe=\"5.00\"/></implocal:ImpuestosLocales>"
+      "</cfdi:Complemento>";
+  const struct {
+    const char* what;
+    const char* perConcept;
+    std::vector<tc::TCfdi33Concept> concepts;
+    std::string complement;
+    Rows lines;
+    const char* alert;
+  } cases[] = {
+      {"one line for the CFDI", "false",
+       {{"01010101", "", "1", "H87", "Pieza", "Uno", "60.00", "60.00", "", {{"60.00", "002", "Tasa", "0.160000", "9.60"}}, {}},
+        {"01010101", "", "1", "H87", "Pieza", "Dos", "40.00", "40.00", "", {{"40.00", "002", "Tasa", "0.160000", "6.40"}}, {}}},
+       "", Rows{"1|Uno, Dos|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
+      {"an unreadable quantity is 1", "true",
+       {{"01010101", "", "abc", "H87", "Pieza", "Caja", "100.00", "100.00", "", {iva}, {}}}, "",
+       Rows{"1|Caja|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
+      {"the local retention on the first line", "true",
+       {{"01010101", "", "1", "H87", "Pieza", "Obra", "100.00", "100.00", "", {iva}, {}}}, implocal,
+       Rows{"1|Obra|1|100|16|iva|0|-|0|5|NUE010101AB1"}, ""},
+      {"an unreadable retained amount", "true",
+       {{"01010101", "", "1", "H87", "Pieza", "Mal", "100.00", "100.00", "", {iva},
+         {{"100.00", "001", "Tasa", "0.100000", "diez"}}}},
+       "", Rows{}, "Error al grabar XML tablas purchases_sales"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string doc = "q" + std::to_string(++n);
+    Document(doc, 0, 10 + n);
+    Open(doc);
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(std::string("[PurchasesSales]\r\nInsert_XML_Transactions=") +
+                                                           c.perConcept + "\r\n");
+    Upload({{"f.xml", Cfdi(c.concepts, std::to_string(100 + n), {iva}, c.complement)}});
+    EXPECT_EQ(Alert(), c.alert) << c.what;
+    EXPECT_EQ(Lines(doc), c.lines) << c.what;
+    Fire("btnToolBarBack", "click");
+  }
+}
+
+}  // namespace
+}  // namespace kvr
