@@ -1,0 +1,8 @@
+-- The demo branch's open day of jewellery: its amounts loaded with the
+-- three formats, the sales ten pesos below what the summary (format 23)
+-- states, so that its approval is refused until the amount is corrected;
+-- one sale line of the day; the review lists for the group "Usuarios".
+INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],[RAMO_PRENDARIO],[STATUS],[EDICION],[F23_PROCESADO],[F23A_PROCESADO],[F31_PROCESADO],[LIQ_NOR_CAPITAL],[LIQ_NOR_RENDIMIENTO],[LIQ_NOR_IVA],[REF_NOR_RENDIMIENTO],[REF_NOR_IVA],[VENTAS_CAPITAL_NORMAL],[VENTAS_COMISION_NORMAL],[VENTAS_IVA_NORMAL],[EGRESOS_EMPENO],[CARTERA_BOVEDA],[COLOCACION_TOTAL],[TOTAL_LIQUIDACION_NOR_F23],[TOTAL_REFRENDO_NOR_F23],[TOTAL_VENTAS_F23],[TOTAL_INGRESOS_F23],[TOTAL_EGRESOS_F23],[TOTAL_DIFERENCIA_F23],[LAST_STATUS],[NOTAS],[LOG]) VALUES ('opd0016001','cmp0000001','bun0015001',CURRENT_DATE,'Alhajas',0,0,1,1,1,2000,250,40,500,80,1200,300,48,3000,21000,-200,2290,580,1558,4428,3000,1428,'ARCHIVOS PROCESADOS','','');
+INSERT INTO *database*.[xx_operacion_diaria_5_1] ([Id],[Company],[Fecha],[Unidad_Negocio],[Ramo_prendario],[Tipo_Venta],[Num_Contrato],[Capital],[Interes],[Comision],[Iva_Rendimiento],[Remanente],[Status]) VALUES ('op50016001','cmp0000001',CURRENT_DATE,'bun0015001','Alhajas','Ventas Normal','A-000123',1200,35,300,48,0,0);
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0016001','grp0000002','frmAddon_pelu_formWendropDiariosQuery','AEIDRVX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0016002','grp0000002','frmAddon_pelu_formWendropDiariosOPRamoEdit','AEIDRVX');
