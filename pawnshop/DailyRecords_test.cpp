@@ -398,6 +398,51 @@ TEST_F(ApproveOPTest, TheOutcomeRoundsTheNetAndTheAdjustmentToTheEvenCent) {
   }
 }
 
+TEST_F(ApproveOPTest, TheKeysHoldOneRecordPerDayAndRamoAndOneUploadPerPeriod) {
+  Insert("r1", "2024-03-01", {});
+  EXPECT_THROW(Insert("r2", "2024-03-01", {}), std::runtime_error) << "the same day and ramo";
+  Insert("r3", "2024-03-01", {}, {{"RAMO_PRENDARIO", "Plata"}});
+  Insert("r4", "2024-03-02", {});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[xx_operacion_diaria]"), std::vector<std::string>{"3"});
+  kit.Exec("INSERT INTO *database*.[xx_operacion_mensual] ([id],[Company],[Unidad_negocio],[Anio],[Mes]) "
+           "VALUES ('m1','c1','b1','2024','03')");
+  EXPECT_THROW(kit.Exec("INSERT INTO *database*.[xx_operacion_mensual] ([id],[Company],[Unidad_negocio],"
+                        "[Anio],[Mes]) VALUES ('m2','c1','b1','2024','03')"),
+               std::runtime_error);
+  kit.Exec("INSERT INTO *database*.[xx_operacion_mensual] ([id],[Company],[Unidad_negocio],[Anio],[Mes],"
+           "[RELOJES_CARTERA_VENCIDOS],[ALHAJAS_IVA_RENDIMIENTO]) VALUES ('m3','c1','b1','2024','04',1.5,2)");
+}
+
+TEST_F(ApproveOPTest, AnApprovalBrokenMidwayLeavesTheRecordAsItWas) {
+  Previous();
+  Insert("r1", "2024-03-01", Day({{"VENTAS_CAPITAL_NORMAL", 5}, {"TOTAL_VENTAS_F23", 5}, {"TOTAL_INGRESOS_F23", 5},
+                                  {"COLOCACION_TOTAL", -5}, {"CARTERA_BOVEDA", 995}}));
+  // The lock, the sales sums, then the approval itself fails.
+  testkit::TFormsTestKit::FailNthWrite(kit.Session(), 3, "Error: escritura interrumpida");
+  TKVRDailyApproval out;
+  const std::string status = ApproveDailyRecord(kit.Session(), "r1", false, false, "nota", out);
+  testkit::TFormsTestKit::ClearFailure(kit.Session());
+  EXPECT_EQ(status.rfind("Error", 0), 0u) << status;
+  EXPECT_EQ(Stored("VENTAS_CAPITAL"), "");
+  EXPECT_EQ(Stored("NOTAS"), "");
+  EXPECT_EQ(Stored("STATUS"), "");
+  // Taken again, it goes through: the sums, the notes and the approval.
+  ASSERT_EQ(ApproveDailyRecord(kit.Session(), "r1", false, false, "nota", out), "OK");
+  EXPECT_EQ(out.Result, "OK");
+  EXPECT_EQ(out.Message, "Registro Aprobado");
+  EXPECT_DOUBLE_EQ(std::stod(Stored("VENTAS_CAPITAL")), 5.0);
+  EXPECT_EQ(Stored("NOTAS"), "nota");
+  EXPECT_EQ(Stored("STATUS"), "10");
+  EXPECT_EQ(Stored("TIPO_APROBACION"), "AJUSTE LP");
+  EXPECT_EQ(Stored("STATUS_XMLS"), "10") << "no income to invoice";
+  // Approved, a second approval stores the sums and notes and nothing more.
+  const std::string log = Stored("LOG");
+  ASSERT_EQ(ApproveDailyRecord(kit.Session(), "r1", false, false, "otra", out), "OK");
+  EXPECT_EQ(out.Message, "");
+  EXPECT_EQ(Stored("LOG"), log);
+  EXPECT_EQ(Stored("NOTAS"), "otra");
+}
+
 // The review form on a day whose normal redemption is ten pesos short of the
 // summary: closed boxes, the approval refused with its log; enabled for
 // editing and opened again, the amount corrected (the totals follow) and the
