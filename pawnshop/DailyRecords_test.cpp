@@ -464,7 +464,13 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
     };
     d.NewSession();
     d.Page();
-    return dynamic_cast<TfrmAddon_pelu_formWendropDiariosOPRamoEdit&>(*d.ActiveForm());
+    auto* f = dynamic_cast<TfrmAddon_pelu_formWendropDiariosOPRamoEdit*>(d.ActiveForm());
+    if (!f) {
+      std::string why = kit.Data(d.App()).FatalError;
+      for (const auto& e : kit.ReportedExceptions) why += " | " + e;
+      throw std::runtime_error("la revisión no abrió: " + why);
+    }
+    return *f;
   };
   auto alert = [&] {
     const auto* dialog = d.App().Dialog();

@@ -1,5 +1,6 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "core/data/KVR.Dataset.h"
@@ -166,10 +167,13 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
   BindLabel(datos, "ediUnidadNegocio", "Business_units_name", "Unidad de Negocio");
   BindText(datos, "ediRamo", "RAMO_PRENDARIO", "Ramo Prendario");
   BindMemo(datos, "MemoNotas1", "NOTAS", "Notas del Usuario").Tag = 0;
+  std::set<std::string> named;
   for (const TGroup& g : Groups()) {
     auto& box = AddGroup(*tabs[g.Tab], g.Name, g.Caption);
     for (const TBox& b : g.Boxes) {
-      const std::string name = std::string("edi") + b.Column;
+      // A total shown twice gets a second box of its own name.
+      std::string name = std::string("edi") + b.Column;
+      if (!named.insert(name).second) named.insert(name += "2");
       TIWEdit& e = b.Total ? BindText(box, name, b.Column, b.Caption)
                            : BindNumber(box, name, b.Column, b.Caption);
       e.Hint = g.Tooltip;
