@@ -16,6 +16,7 @@
 
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "core/session/KVR.DailyOperationReview.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
@@ -512,6 +513,116 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
   EXPECT_TRUE(approved.RecordReadOnly());
   EXPECT_FALSE(approved.btnToolBarApprove.Enabled);
   EXPECT_EQ(d.Fire("btnToolBarApprove", "click").Status, 403);
+}
+
+TEST(DailyOperationReview, PasswordsMatchExactlyAndAnEmptySettingRefusesAll) {
+  struct Case {
+    const char *typed, *setting;
+    bool match;
+  };
+  for (const Case& c : std::vector<Case>{{"clave-10", "clave-10", true},
+                                         {"Clave-10", "clave-10", false},
+                                         {"clave-1", "clave-10", false},
+                                         {"clave-100", "clave-10", false},
+                                         {"", "", false},
+                                         {"x", "", false},
+                                         {"", "clave", false}})
+    EXPECT_EQ(DailyOperationPasswordMatches(c.typed, c.setting), c.match) << c.typed << "/" << c.setting;
+  TKVRMoney4 a;
+  EXPECT_TRUE(ParseDailyAdjustment(" 1,000.50 ", a));
+  EXPECT_EQ(a.ToText(), "1000.5");
+  EXPECT_TRUE(ParseDailyAdjustment("", a));
+  EXPECT_TRUE(a.IsZero());
+  EXPECT_TRUE(ParseDailyAdjustment("-2.00005", a));
+  EXPECT_EQ(a.ToText(), "-2");
+  EXPECT_FALSE(ParseDailyAdjustment("diez", a));
+  EXPECT_FALSE(ParseDailyAdjustment("1.2.3", a));
+}
+
+// The guarded actions on the review form: a wrong password and an empty
+// setting refused, the box cleared; each reopening for its statuses only
+// (a click the page did not offer refused); enabling editing; the income
+// adjustment logged and refused once approved; special approval.
+TEST_F(ApproveOPTest, TheGuardedActionsKeepTheirPasswordsAndStatuses) {
+  RegisterPawnshopForms();
+  web::HeadlessDriver d{kit};
+  kit.Letters("frmAddon_pelu_formWendropDiariosOPRamoEdit", "AEIV");
+  kit.Exec("INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name]) VALUES ('b1','c1','Centro')");
+  TKVRDailyOperationReview review;
+  review.ReopenApprovedPassword = "abre-10";
+  review.ReopenPostedPassword = "abre-70";
+  review.EnableEditingPassword = "edita";
+  review.SpecialApprovalPassword = "";
+  review.IncomeAdjustmentPassword = "ingresos";
+  SetDailyOperationReview(review);
+  Insert("r1", "2024-03-01", Day({{"STATUS", 10}, {"TOTAL_VENTAS_F23", 7}}));
+  auto open = [&]() -> TfrmAddon_pelu_formWendropDiariosOPRamoEdit& {
+    kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+      auto& f = app.CreateForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>();
+      f.KVRFormEdit.CurrentId = "r1";
+      return f;
+    };
+    d.NewSession();
+    d.Page();
+    auto& f = dynamic_cast<TfrmAddon_pelu_formWendropDiariosOPRamoEdit&>(*d.ActiveForm());
+    const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+    for (size_t k = 0; k < pages.size(); ++k)
+      if (pages[k]->Name() == "tabConfirmaciones") d.Fire("tabsPager", "select", std::to_string(k));
+    return f;
+  };
+  auto alert = [&] {
+    const auto* dialog = d.App().Dialog();
+    return dialog ? dialog->Text : std::string();
+  };
+  auto press = [&](const char* box, const char* typed, const char* button) {
+    d.Set(box, typed);
+    const auto a = d.Fire(button, "click");
+    EXPECT_EQ(a.Status, 200) << button << ": " << a.Error;
+    return alert();
+  };
+  open();
+  EXPECT_TRUE(d.Get<web::TIWEdit>("ediPassOpen10").Password);
+  EXPECT_EQ(press("ediPassOpen10", "abre-1", "btnOpen10"), "Contraseña Incorrecta");
+  EXPECT_EQ(d.Get<web::TIWEdit>("ediPassOpen10").Text, "") << "never shown again";
+  EXPECT_EQ(Stored("STATUS"), "10");
+  EXPECT_EQ(press("ediPassEspecial", "", "btnEspecial"), "Contraseña Incorrecta") << "no setting";
+  EXPECT_EQ(press("ediPassOpen10", "abre-10", "btnOpen10"), "Registro Abierto...");
+  EXPECT_EQ(Stored("STATUS"), "0");
+  EXPECT_NE(Stored("LOG").find("Registro abierto por u1 Ana Ruiz"), std::string::npos);
+  // Open now: neither reopening is offered.
+  auto& reopened = open();
+  EXPECT_FALSE(reopened.btnOpen10->Enabled);
+  EXPECT_FALSE(reopened.btnOpen70->Enabled);
+  d.Set("ediPassOpen70", "abre-70");
+  EXPECT_EQ(d.Fire("btnOpen70", "click").Status, 403);
+  // The income adjustment, thousands commas and a negative amount.
+  d.Set("ediApartados", "1,000.50");
+  d.Set("ediVentas", "-2");
+  EXPECT_EQ(press("ediPassIngresos", "ingresos", "btnAplicarIngresos"), "Importes Aplicados");
+  EXPECT_DOUBLE_EQ(std::stod(Stored("TOTAL_APARTADOS_F23")), 1000.5);
+  EXPECT_DOUBLE_EQ(std::stod(Stored("TOTAL_VENTAS_F23")), 5.0);
+  EXPECT_DOUBLE_EQ(std::stod(Stored("TOTAL_INGRESOS_F23")), 998.5);
+  EXPECT_NE(Stored("LOG").find("Ingresos ajustados por u1 Ana Ruiz Apartados 1,000.50 Ventas -2.00 Fecha "),
+            std::string::npos)
+      << Stored("LOG");
+  d.Set("ediApartados", "diez");
+  EXPECT_EQ(press("ediPassIngresos", "ingresos", "btnAplicarIngresos"), "Error: importe no válido");
+  EXPECT_DOUBLE_EQ(std::stod(Stored("TOTAL_APARTADOS_F23")), 1000.5);
+  // Enabling editing opens the boxes at the next opening.
+  EXPECT_EQ(press("ediPassEdicion", "edita", "BtnEdicion"), "Registro abierto y habilitado para edición...");
+  EXPECT_EQ(Stored("EDICION"), "1");
+  EXPECT_NE(Stored("LOG").find("Habilitado para Edición por u1 Ana Ruiz"), std::string::npos);
+  open();
+  EXPECT_FALSE(d.Get<web::TIWEdit>("ediLIQ_NOR_CAPITAL").ShowsReadOnly());
+  // Posted (70): only the second reopening.
+  kit.Exec("UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=70 WHERE [ID]='r1'");
+  auto& posted = open();
+  EXPECT_FALSE(posted.btnOpen10->Enabled);
+  EXPECT_FALSE(posted.btnAplicarIngresos->Enabled);
+  EXPECT_EQ(press("ediPassOpen70", "abre-70", "btnOpen70"), "Registro Abierto...");
+  EXPECT_EQ(Stored("STATUS"), "0");
+  EXPECT_NE(Stored("LOG").find("Registro St=70 abierto por u1 Ana Ruiz"), std::string::npos);
+  SetDailyOperationReview({});
 }
 
 // The branches of the review: the user's branches of the company, none made

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/data/KVR.Dataset.h"
+#include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "pawnshop/addon_pelu_formCatalogues.h"
@@ -162,6 +163,7 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
   tab("tabDesempeno", "Desemp, Prest, Dif, Vta.Lab");
   tab("tabTotales", "Totales, Vtas. Futuras");
   tab("tabLog", "Log");
+  tab("tabConfirmaciones", "Confirmaciones");
   auto& datos = AddGroup(*tabs["tabLiquidacion"], "grpDatos", "Datos");
   BindText(datos, "ediFecha", "FECHA", "Fecha");
   BindLabel(datos, "ediUnidadNegocio", "Business_units_name", "Unidad de Negocio");
@@ -199,6 +201,102 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
   auto& aprueba = AddGroup(*tabs["tabLog"], "grpLogAprobacion", "Log Aprobación");
   BindMemo(aprueba, "MemoAprueba", "LOG", "Log Aprobación").ReadOnly = true;
   dataset1.BeforePost = [this](TDataSet& ds) { dataset1BeforePost(ds); };
+
+  TIWTabPage& confirm = *tabs["tabConfirmaciones"];
+  auto action = [&](const char* group, const char* caption, const char* pass, const char* button,
+                    const char* buttonCaption) -> std::pair<TIWEdit*, TIWButton*> {
+    auto& g = AddGroup(confirm, group, caption);
+    TIWEdit& box = AddEdit(g, pass, "Password");
+    box.Password = true;
+    box.Tag = 10;
+    FActionBoxes.push_back(&box);
+    auto& b = Add<TIWButton>(button, &g);
+    b.Caption = buttonCaption;
+    return {&box, &b};
+  };
+  const auto& settings = DailyOperationReview;
+  auto [p10, b10] = action("grpAbrir10", "Abrir Registro Si Status=10 Aprobado", "ediPassOpen10", "btnOpen10",
+                           "Abrir Registro");
+  btnOpen10 = b10;
+  b10->OnClick = [this, p10, settings] {
+    Guarded(*p10, settings().ReopenApprovedPassword, [this] { RunAction(0); });
+  };
+  auto [p70, b70] = action("grpAbrir70", "Abrir Registro Si Status=70 Contabilizado", "ediPassOpen70",
+                           "btnOpen70", "Abrir Registro");
+  btnOpen70 = b70;
+  b70->OnClick = [this, p70, settings] {
+    Guarded(*p70, settings().ReopenPostedPassword, [this] { RunAction(1); });
+  };
+  auto [pe, be] = action("grpEdicion", "Habilitar Edición", "ediPassEdicion", "BtnEdicion", "Habilitar Edición");
+  BtnEdicion = be;
+  be->OnClick = [this, pe, settings] {
+    Guarded(*pe, settings().EnableEditingPassword, [this] { RunAction(2); });
+  };
+  auto [ps, bs] = action("grpEspecial", "Aprobación Especial", "ediPassEspecial", "btnEspecial",
+                         "Aprobación especial");
+  btnEspecial = bs;
+  bs->OnClick = [this, ps, settings] {
+    Guarded(*ps, settings().SpecialApprovalPassword, [this] { RunAction(3); });
+  };
+  auto& ingresos = AddGroup(confirm, "grpIngresos", "Actualizar Ingresos");
+  FApartados = &AddEdit(ingresos, "ediApartados", "Apartados");
+  FVentas = &AddEdit(ingresos, "ediVentas", "Ventas");
+  FApartados->Tag = FVentas->Tag = 10;
+  AddEdit(ingresos, "ediAvisoIngresos", "").Text = "Capturar los importes a aumentar o disminuir";
+  Made<TIWEdit>("ediAvisoIngresos").ReadOnly = true;
+  TIWEdit& pi = AddEdit(ingresos, "ediPassIngresos", "Password");
+  pi.Password = true;
+  pi.Tag = 10;
+  FActionBoxes.insert(FActionBoxes.end(), {FApartados, FVentas, &pi});
+  btnAplicarIngresos = &Add<TIWButton>("btnAplicarIngresos", &ingresos);
+  btnAplicarIngresos->Caption = "Aplicar";
+  btnAplicarIngresos->OnClick = [this, &pi, settings] {
+    Guarded(pi, settings().IncomeAdjustmentPassword, [this] { AplicarIngresos(); });
+  };
+}
+
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::Guarded(TIWEdit& box, const std::string& setting,
+                                                          const std::function<void()>& action) {
+  const std::string typed = box.Text;
+  box.Text.clear();
+  if (!DailyOperationPasswordMatches(typed, setting)) {
+    IWCGJQShowMessage.ShowMessage("Contraseña Incorrecta");
+    return;
+  }
+  action();
+}
+
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::RunAction(int action) {
+  static const TKVRDailyAction kActions[] = {TKVRDailyAction::ReopenApproved, TKVRDailyAction::ReopenPosted,
+                                             TKVRDailyAction::EnableEditing, TKVRDailyAction::SpecialApproval};
+  std::string message;
+  const std::string status = DailyGuardedAction(*KVRUserSession, FieldText(dataset1, "ID"), kActions[action], message);
+  if (status != "OK") {
+    JQNotificationNoty.ShowError(status);
+    return;
+  }
+  KVRFormEdit.Refresh();
+  ButtonsSettings();
+  if (!message.empty()) IWCGJQShowMessage.ShowMessage(message);
+}
+
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::AplicarIngresos() {
+  TKVRMoney4 apartados, ventas;
+  const bool read = ParseDailyAdjustment(FApartados->Text, apartados) && ParseDailyAdjustment(FVentas->Text, ventas);
+  FApartados->Text.clear();
+  FVentas->Text.clear();
+  if (!read) {
+    IWCGJQShowMessage.ShowMessage("Error: importe no válido");
+    return;
+  }
+  std::string message;
+  const std::string status = AdjustDailyIncome(*KVRUserSession, FieldText(dataset1, "ID"), apartados, ventas, message);
+  if (status != "OK") {
+    JQNotificationNoty.ShowError(status);
+    return;
+  }
+  KVRFormEdit.Refresh();
+  if (!message.empty()) IWCGJQShowMessage.ShowMessage(message);
 }
 
 void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::dataset1CalcFields(TDataSet& DataSet) {
@@ -210,7 +308,17 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   btnToolBarDelete.Enabled = false;
   btnToolBarCloneMainRecord.Enabled = false;
+  for (TIWEdit* e : FActionBoxes) e->ReadOnly = false;
   if (!dataset1.Active() || dataset1.IsEmpty()) return;
+  // Each action is offered for the statuses it is for; a click the page
+  // did not offer is refused.
+  {
+    const TField* f = dataset1.FindField("STATUS");
+    const long long s = f && !f->IsNull() ? f->AsInteger() : 0;
+    btnOpen10->Enabled = s == 10;
+    btnOpen70->Enabled = s >= 10;
+    btnAplicarIngresos->Enabled = s < 10;
+  }
   // An open record not enabled for editing keeps its amounts; a box closed
   // here stays closed while the form lives.
   const TField* status = dataset1.FindField("STATUS");

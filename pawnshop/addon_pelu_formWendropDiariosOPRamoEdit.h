@@ -6,6 +6,7 @@
 // check and writes its outcome in one transaction.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,12 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   bool vAprobacion_OP = false;
   // The data entry boxes the read-only rule governs (marker 0).
   std::vector<web::TIWEdit*> EntryBoxes;
+  // "Confirmaciones": the guarded actions, each with its masked password.
+  web::TIWButton* btnOpen10 = nullptr;
+  web::TIWButton* btnOpen70 = nullptr;
+  web::TIWButton* BtnEdicion = nullptr;
+  web::TIWButton* btnEspecial = nullptr;
+  web::TIWButton* btnAplicarIngresos = nullptr;
 
  protected:
   void dataset1CalcFields(TDataSet& DataSet) override;
@@ -30,7 +37,16 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   void btnToolBarDeleteJQButtonOptionsClick() override;
 
  private:
+  // A guarded action: the typed password checked (and cleared: a masked box
+  // never shows it again), then the action; "Contraseña Incorrecta" else.
+  void Guarded(web::TIWEdit& box, const std::string& setting, const std::function<void()>& action);
+  void RunAction(int action);
+  void AplicarIngresos();
   std::vector<std::unique_ptr<web::FieldLink>> FShown;
+  // The boxes of the actions: they act on read-only records too.
+  std::vector<web::TIWEdit*> FActionBoxes;
+  web::TIWEdit* FApartados = nullptr;
+  web::TIWEdit* FVentas = nullptr;
   bool FRuleApplied = false;
 };
 

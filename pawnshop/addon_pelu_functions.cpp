@@ -640,7 +640,6 @@ std::string ApproveDailyRecord(TKVRUserSession& s, const std::string& id, bool s
     std::string kind = FieldInt(rec, "EDICION") == 0 ? "AJUSTE LP" : "EDITADO";
     if (special) kind = "ESPECIAL";
     stored += "\nAprobado por usuario... " + user + "Fecha..... " + moment;
-    if (special) stored += "\nFecha " + moment + "Aprobación especial por " + user;
     if (w.MissingXmls)
       stored += "\nUsuario... " + user + "\nFecha..... " + moment + "\nFalta Cargar los XMLs";
     auto statusValue = [&rec](int v, const char* column) {
@@ -658,6 +657,121 @@ std::string ApproveDailyRecord(TKVRUserSession& s, const std::string& id, bool s
          statusValue(w.StatusXmls, "STATUS_XMLS"), DayText(now), std::string(timeText), id});
     tx.Commit();
     out.Message = w.Message;
+    return "OK";
+  } catch (const std::exception& e) {
+    std::string status = e.what();
+    if (status.rfind("Error", 0) != 0) status = "Error: " + status;
+    return status;
+  }
+}
+
+std::string DailyGuardedAction(TKVRUserSession& s, const std::string& id, TKVRDailyAction action,
+                               std::string& message) {
+  message.clear();
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  try {
+    if (action == TKVRDailyAction::SpecialApproval) {
+      TKVRDailyApproval out;
+      TKVRQuery n("DailyNotes");
+      const std::string sn = s.OpenDataset(
+          &n, "SELECT [NOTAS] FROM *database*.[xx_operacion_diaria] WHERE [ID]=? AND [COMPANY]=?", "", "",
+          "DailyGuarded Notas", {id, s.CompanyId()});
+      if (sn != "OK") throw std::runtime_error(sn);
+      if (n.IsEmpty()) return "OK";
+      const std::string st = ApproveDailyRecord(s, id, true, false, TextOf(n, "NOTAS"), out);
+      if (st != "OK") return st;
+    }
+    TKVRDBTransaction tx(cn);
+    Run(s, "UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=[STATUS] WHERE [ID]=? AND [COMPANY]=?",
+        {id, s.CompanyId()});
+    TKVRQuery rec("DailyGuarded");
+    const std::string st = s.OpenDataset(
+        &rec, "SELECT [STATUS],[LOG] FROM *database*.[xx_operacion_diaria] WHERE [ID]=? AND [COMPANY]=?",
+        "", "", "DailyGuarded", {id, s.CompanyId()});
+    if (st != "OK") throw std::runtime_error(st);
+    if (rec.IsEmpty()) return "OK";
+    const long long status = FieldInt(rec, "STATUS");
+    const std::string moment = DailyLogMoment(TKVRDateTime::Now());
+    const std::string user = s.UserId() + " " + s.UserName();
+    std::string log = TextOf(rec, "LOG");
+    switch (action) {
+      case TKVRDailyAction::ReopenApproved:
+      case TKVRDailyAction::ReopenPosted: {
+        const bool approved = action == TKVRDailyAction::ReopenApproved;
+        // Each reopening keeps to the statuses it is for.
+        if (approved ? status != 10 : status < 10) return "OK";
+        log += "\nFecha " + moment + (approved ? "Registro abierto por " : "Registro St=70 abierto por ") + user;
+        Run(s, "UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=0,[LOG]=? WHERE [ID]=?", {log, id});
+        message = "Registro Abierto...";
+        break;
+      }
+      case TKVRDailyAction::EnableEditing:
+        log += "\nHabilitado para Edición por " + user + "Fecha " + moment;
+        Run(s, "UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=0,[EDICION]=1,[LOG]=? WHERE [ID]=?",
+            {log, id});
+        message = "Registro abierto y habilitado para edición...";
+        break;
+      case TKVRDailyAction::SpecialApproval:
+        log += "\nFecha " + moment + "Aprobación especial por " + user;
+        Run(s, "UPDATE *database*.[xx_operacion_diaria] SET [LOG]=? WHERE [ID]=?", {log, id});
+        message = "Registro Aprobado Especial...";
+        break;
+    }
+    tx.Commit();
+    return "OK";
+  } catch (const std::exception& e) {
+    std::string status = e.what();
+    if (status.rfind("Error", 0) != 0) status = "Error: " + status;
+    return status;
+  }
+}
+
+bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount) {
+  std::string t;
+  for (char c : typed)
+    if (c != ',') t += c;
+  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.empty()) {
+    amount = M();
+    return true;
+  }
+  return M::TryParse(t, amount);
+}
+
+std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,
+                              TKVRMoney4 ventas, std::string& message) {
+  message.clear();
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  try {
+    TKVRDBTransaction tx(cn);
+    Run(s, "UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=[STATUS] WHERE [ID]=? AND [COMPANY]=?",
+        {id, s.CompanyId()});
+    TKVRQuery rec("DailyIncome");
+    const std::string st = s.OpenDataset(
+        &rec,
+        "SELECT [STATUS],[LOG],[TOTAL_APARTADOS_F23],[TOTAL_VENTAS_F23],[TOTAL_INGRESOS_F23] FROM "
+        "*database*.[xx_operacion_diaria] WHERE [ID]=? AND [COMPANY]=?",
+        "", "", "DailyIncome", {id, s.CompanyId()});
+    if (st != "OK") throw std::runtime_error(st);
+    if (rec.IsEmpty()) return "OK";
+    if (FieldInt(rec, "STATUS") >= 10) {
+      message = "El registro ya esta aprobado, no se puede actualizar esta información.";
+      return "OK";
+    }
+    auto cur = [&rec](const char* c) { return Cur(FieldDouble(rec, c)); };
+    // The adjustment moves the totals the approval checks against: it is
+    // written to the log with who made it and the two amounts.
+    const std::string log = TextOf(rec, "LOG") + "Ingresos ajustados por " + s.UserId() + " " +
+                            s.UserName() + " Apartados " + Amount(apartados) + " Ventas " +
+                            Amount(ventas) + " Fecha " + DailyLogMoment(TKVRDateTime::Now()) + "\n";
+    Run(s,
+        "UPDATE *database*.[xx_operacion_diaria] SET [TOTAL_APARTADOS_F23]=?,[TOTAL_VENTAS_F23]=?,"
+        "[TOTAL_INGRESOS_F23]=?,[LOG]=? WHERE [ID]=?",
+        {MoneyValue(cur("TOTAL_APARTADOS_F23") + apartados), MoneyValue(cur("TOTAL_VENTAS_F23") + ventas),
+         MoneyValue(cur("TOTAL_INGRESOS_F23") + apartados + ventas), log, id});
+    tx.Commit();
+    message = "Importes Aplicados";
     return "OK";
   } catch (const std::exception& e) {
     std::string status = e.what();

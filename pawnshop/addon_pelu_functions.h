@@ -97,6 +97,24 @@ struct TKVRDailyApproval {
 std::string ApproveDailyRecord(TKVRUserSession& s, const std::string& id, bool special,
                                bool boveda, const std::string& notes, TKVRDailyApproval& out);
 
+// The review's guarded actions on a record, each in one transaction that
+// checks the stored status: reopen an approved record (status 10 only),
+// reopen one of 10 or more, enable editing (any status: 0 and EDICION 1), and
+// special approval (the approval without its format, total and portfolio
+// rules, then its log line whatever the approval did). "OK" with the alert
+// in `message` (empty when the status did not allow the action), or a text
+// beginning "Error" with nothing written.
+enum class TKVRDailyAction { ReopenApproved, ReopenPosted, EnableEditing, SpecialApproval };
+std::string DailyGuardedAction(TKVRUserSession& s, const std::string& id, TKVRDailyAction action,
+                               std::string& message);
+// An adjustment amount as typed: thousands commas dropped, "." the decimal
+// point, empty as 0; false for what is no number.
+bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount);
+// Adds the amounts to the format-23 layaway, sales and income totals of an
+// open record and logs who did it; an approved record is refused.
+std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,
+                              TKVRMoney4 ventas, std::string& message);
+
 // "dd/mm/yyyy hh:nn:ss": the moments the review writes into its log.
 std::string DailyLogMoment(const TKVRDateTime& t);
 

@@ -14,6 +14,7 @@
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.LoginThrottle.h"
+#include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
@@ -179,6 +180,17 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
   k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
   k.JournalEditorVariantEntities = Ini(kSection, "JournalEditorVariantEntities");
+  {
+    TKVRDailyOperationReview review;
+    review.ReopenApprovedPassword = Ini("DailyOperationReview", "ReopenApprovedPassword");
+    review.ReopenPostedPassword = Ini("DailyOperationReview", "ReopenPostedPassword");
+    review.EnableEditingPassword = Ini("DailyOperationReview", "EnableEditingPassword");
+    review.SpecialApprovalPassword = Ini("DailyOperationReview", "SpecialApprovalPassword");
+    review.DownloadZipPassword = Ini("DailyOperationReview", "DownloadZipPassword");
+    review.DownloadXmlPassword = Ini("DailyOperationReview", "DownloadXmlPassword");
+    review.IncomeAdjustmentPassword = Ini("DailyOperationReview", "IncomeAdjustmentPassword");
+    SetDailyOperationReview(review);
+  }
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
                                     Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
                                 1024 * 1024;
