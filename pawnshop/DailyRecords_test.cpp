@@ -9,7 +9,10 @@
 // rounding. The previous day is one calendar day earlier (a leap day here),
 // found on SQLite as on MariaDB.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -623,6 +626,45 @@ TEST_F(ApproveOPTest, TheGuardedActionsKeepTheirPasswordsAndStatuses) {
   EXPECT_EQ(Stored("STATUS"), "0");
   EXPECT_NE(Stored("LOG").find("Registro St=70 abierto por u1 Ana Ruiz"), std::string::npos);
   SetDailyOperationReview({});
+}
+
+// Where a day's archive is looked for, and that nothing outside the
+// entity's files folder is ever sent.
+TEST(DailyArchive, ThePlacesLookedInAndNothingOutsideTheFilesFolder) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("kvr-daily-" + std::to_string(::getpid()));
+  const fs::path root = base / "e1";
+  fs::create_directories(root / "c1" / "202403");
+  auto touch = [](const fs::path& p) { std::ofstream(p) << "PK"; };
+  touch(root / "a.zip");
+  touch(root / "c1" / "202403" / "b.zip");
+  touch(base / "fuera.zip");
+  fs::create_symlink(base / "fuera.zip", root / "enlace.zip");
+  const std::string dir = root.string() + "/";
+  struct Case {
+    std::string stored;
+    bool zip;
+    std::string found, bare;
+  };
+  const std::vector<Case> cases = {
+      {(root / "a.zip").string(), true, (root / "a.zip").string(), "a.zip"},
+      {"/otro/lugar/a.zip", false, (root / "a.zip").string(), "a.zip"},
+      {"C:\\archivos\\b.zip", true, (root / "c1" / "202403" / "b.zip").string(), "b.zip"},
+      {"C:\\archivos\\b.zip", false, "", "b.zip"},
+      {(base / "fuera.zip").string(), true, "", "fuera.zip"},
+      {dir + "../fuera.zip", true, "", "fuera.zip"},
+      {"enlace.zip", true, "", "enlace.zip"},
+      {"..", true, "", ".."},
+      {"", true, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string bare;
+    EXPECT_EQ(DailyArchivePath(c.stored, dir, "c1", 2024, 3, c.zip, bare), c.found) << c.stored;
+    EXPECT_EQ(bare, c.bare) << c.stored;
+  }
+  std::string bare;
+  EXPECT_EQ(DailyArchivePath("a.zip", "", "c1", 2024, 3, true, bare), "") << "no files folder";
+  fs::remove_all(base);
 }
 
 // The branches of the review: the user's branches of the company, none made

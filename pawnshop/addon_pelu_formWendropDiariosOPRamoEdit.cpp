@@ -1,5 +1,6 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -238,6 +239,12 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
   bs->OnClick = [this, ps, settings] {
     Guarded(*ps, settings().SpecialApprovalPassword, [this] { RunAction(3); });
   };
+  auto [pz, bz] = action("grpZIP", "Descargar ZIP", "ediPassZIP", "btnPassZIP", "Descargar ZIP");
+  btnPassZIP = bz;
+  bz->OnClick = [this, pz, settings] { Guarded(*pz, settings().DownloadZipPassword, [this] { Download(true); }); };
+  auto [px, bx] = action("grpXMLs", "Descargar XMLs", "ediPassXmls", "btnPassXmls", "Descargar XMLs");
+  btnPassXmls = bx;
+  bx->OnClick = [this, px, settings] { Guarded(*px, settings().DownloadXmlPassword, [this] { Download(false); }); };
   auto& ingresos = AddGroup(confirm, "grpIngresos", "Actualizar Ingresos");
   FApartados = &AddEdit(ingresos, "ediApartados", "Apartados");
   FVentas = &AddEdit(ingresos, "ediVentas", "Ventas");
@@ -278,6 +285,38 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::RunAction(int action) {
   KVRFormEdit.Refresh();
   ButtonsSettings();
   if (!message.empty()) IWCGJQShowMessage.ShowMessage(message);
+}
+
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::Download(bool zip) {
+  TKVRQuery q("DailyMaster");
+  const std::string st = KVRUserSession->OpenDataset(
+      &q,
+      "SELECT [Nombre_Archivo],[XMLS_Archivo],[Fecha] FROM *database*.[xx_operacion_diaria_master] WHERE "
+      "[Id]=? AND [Company]=?",
+      "", "", "Descarga del dia", {FieldText(dataset1, "IDMASTER"), KVRUserSession->CompanyId()});
+  if (st != "OK") {
+    JQNotificationNoty.ShowError(st);
+    return;
+  }
+  const std::string stored = q.IsEmpty() ? std::string() : FieldText(q, zip ? "Nombre_Archivo" : "XMLS_Archivo");
+  const std::string fecha = q.IsEmpty() ? std::string() : FieldText(q, "Fecha");
+  int year = 0, month = 0, day = 0;
+  if (fecha.size() >= 10) {
+    year = std::atoi(fecha.substr(0, 4).c_str());
+    month = std::atoi(fecha.substr(5, 2).c_str());
+    day = std::atoi(fecha.substr(8, 2).c_str());
+  }
+  std::string bare;
+  const std::string path = DailyArchivePath(stored, KVRUserSession->EntityFilesDirectoryPath(),
+                                            KVRUserSession->CompanyId(), year, month, zip, bare);
+  if (path.empty()) {
+    IWCGJQShowMessage.ShowMessage(zip ? "No se encontró el archivo WENDROP (" + bare + ")."
+                                      : "No se encontró el archivo de los XMLs (" + bare + ").");
+    return;
+  }
+  char ymd[16];
+  std::snprintf(ymd, sizeof ymd, "%04d%02d%02d", year, month, day);
+  App().SendFile(path, std::string(zip ? "OP_" : "XML_") + ymd + "_" + KVRUserSession->NewId10() + ".zip");
 }
 
 void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::AplicarIngresos() {

@@ -29,6 +29,8 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   web::TIWButton* BtnEdicion = nullptr;
   web::TIWButton* btnEspecial = nullptr;
   web::TIWButton* btnAplicarIngresos = nullptr;
+  web::TIWButton* btnPassZIP = nullptr;
+  web::TIWButton* btnPassXmls = nullptr;
 
  protected:
   void dataset1CalcFields(TDataSet& DataSet) override;
@@ -42,6 +44,8 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   void Guarded(web::TIWEdit& box, const std::string& setting, const std::function<void()>& action);
   void RunAction(int action);
   void AplicarIngresos();
+  // The day's reports archive (`zip`) or XML archive, sent under its name.
+  void Download(bool zip);
   std::vector<std::unique_ptr<web::FieldLink>> FShown;
   // The boxes of the actions: they act on read-only records too.
   std::vector<web::TIWEdit*> FActionBoxes;

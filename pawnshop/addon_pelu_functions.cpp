@@ -1,6 +1,7 @@
 #include "pawnshop/addon_pelu_functions.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -778,6 +779,38 @@ std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMon
     if (status.rfind("Error", 0) != 0) status = "Error: " + status;
     return status;
   }
+}
+
+std::string DailyArchivePath(const std::string& stored, const std::string& filesDir,
+                             const std::string& company, int year, int month, bool companyFolders,
+                             std::string& bare) {
+  namespace fs = std::filesystem;
+  const size_t cut = stored.find_last_of("/\\");
+  bare = cut == std::string::npos ? stored : stored.substr(cut + 1);
+  if (filesDir.empty() || stored.empty()) return {};
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(fs::path(filesDir), ec);
+  if (ec) return {};
+  std::string rootText = root.string();
+  while (!rootText.empty() && rootText.back() == '/') rootText.pop_back();
+  rootText += "/";
+  std::vector<fs::path> candidates = {fs::path(stored)};
+  if (!bare.empty() && bare != "." && bare != "..") {
+    candidates.push_back(root / bare);
+    if (companyFolders && !company.empty()) {
+      char period[16];
+      std::snprintf(period, sizeof period, "%04d%02d", year, month);
+      candidates.push_back(root / company / period / bare);
+    }
+  }
+  for (const fs::path& c : candidates) {
+    const fs::path real = fs::weakly_canonical(c, ec);
+    if (ec) continue;
+    // Only what lies inside the entity's files folder is ever sent.
+    if (real.string().rfind(rootText, 0) != 0) continue;
+    if (fs::is_regular_file(real, ec)) return real.string();
+  }
+  return {};
 }
 
 }  // namespace kvr

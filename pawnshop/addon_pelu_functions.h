@@ -115,6 +115,15 @@ bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount);
 std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,
                               TKVRMoney4 ventas, std::string& message);
 
+// The day's stored archive for a download: the stored path, else the bare
+// name in the entity's files folder, else (`companyFolders`, the reports'
+// archive) in its company's period folder (company id, then yyyymm). Only a
+// file whose real path lies inside the files folder counts; empty when none
+// does. `bare` gets the stored name without its folders.
+std::string DailyArchivePath(const std::string& stored, const std::string& filesDir,
+                             const std::string& company, int year, int month, bool companyFolders,
+                             std::string& bare);
+
 // "dd/mm/yyyy hh:nn:ss": the moments the review writes into its log.
 std::string DailyLogMoment(const TKVRDateTime& t);
 
