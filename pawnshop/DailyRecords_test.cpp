@@ -480,7 +480,24 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
     const auto* dialog = d.App().Dialog();
     return dialog ? dialog->Text : std::string();
   };
+  // The day's sale lines: by kind and sign; a zero, another kind, another
+  // day or another ramo count nowhere.
+  kit.Exec(
+      "INSERT INTO *database*.[xx_operacion_diaria_5_1] ([Id],[Company],[Fecha],[Unidad_Negocio],"
+      "[Ramo_prendario],[Tipo_Venta],[Interes]) VALUES "
+      "('v1','c1','2024-03-01','b1','Alhajas','Ventas Normal',35),"
+      "('v2','c1','2024-03-01','b1','Alhajas','Ventas Normal',-5),"
+      "('v3','c1','2024-03-01','b1','Alhajas','Ventas Laboratorio',10.005),"
+      "('v4','c1','2024-03-01','b1','Alhajas','Ventas Internet',0),"
+      "('v5','c1','2024-03-01','b1','Alhajas','Ventas Otra',99),"
+      "('v6','c1','2024-02-29','b1','Alhajas','Ventas Normal',50),"
+      "('v7','c1','2024-03-01','b1','Plata','Ventas Normal',7)");
   auto& closed = open();
+  for (const auto& [box, shown] : std::vector<std::pair<const char*, const char*>>{
+           {"ediNormalPositivo", "35.00"}, {"ediNormalNegativo", "-5.00"}, {"ediFundicionPositivo", "10.00"},
+           {"ediFundicionNegativo", "0.00"}, {"ediInternetPositivo", "0.00"}, {"ediApartadoPositivo", "0.00"},
+           {"ediTotalPositivo", "45.00"}, {"ediTotalNegativo", "-5.00"}})
+    EXPECT_EQ(d.Get<web::TIWEdit>(box).Text, shown) << box;
   EXPECT_TRUE(d.Get<web::TIWEdit>("ediLIQ_NOR_CAPITAL").ShowsReadOnly());
   EXPECT_FALSE(d.Get<web::TIWEdit>("ediAJUSTE_PASE_A_VENTA").ShowsReadOnly());
   EXPECT_EQ(d.Get<web::TIWEdit>("ediTOTAL_LIQ_NOR").Value(), "1000.00");

@@ -1,6 +1,7 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -193,6 +194,22 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
       ShowWithDecimals(e, 2, FShown);
     }
   }
+  // The interest of the day's sale lines, kept apart by sign.
+  auto& intereses = AddGroup(*tabs["tabAbonos"], "grpIntereses", "Interés de las Ventas 5.1");
+  for (const char* name : {"NormalPositivo", "NormalNegativo", "FundicionPositivo", "FundicionNegativo",
+                           "ApartadoPositivo", "ApartadoNegativo", "InternetPositivo", "InternetNegativo",
+                           "TotalPositivo", "TotalNegativo"}) {
+    static const std::map<std::string, std::string> kCaptions = {
+        {"NormalPositivo", "NORMAL Interés Positivo"},       {"NormalNegativo", "NORMAL Interés Negativo"},
+        {"FundicionPositivo", "FUNDICION Interés Positivo"}, {"FundicionNegativo", "FUNDICION Interés Negativo"},
+        {"ApartadoPositivo", "APARTADO Interés Positivo"},   {"ApartadoNegativo", "APARTADO Interés Negativo"},
+        {"InternetPositivo", "INTERNET Interés Positivo"},   {"InternetNegativo", "INTERNET Interés Negativo"},
+        {"TotalPositivo", "TOTALES Interés Positivo"},       {"TotalNegativo", "TOTALES Interés Negativo"}};
+    TIWEdit& e = AddEdit(intereses, std::string("edi") + name, kCaptions.at(name));
+    e.ReadOnly = true;
+    e.Tag = 10;
+    FInterests.push_back(&e);
+  }
   auto& estado = AddGroup(*tabs["tabTotales"], "grpEstado", "Estado");
   BindText(estado, "ediLastEditDate", "LAST_EDIT_DATE", "Fecha");
   BindText(estado, "ediLastEditTime", "LAST_EDIT_TIME", "Hora");
@@ -364,6 +381,12 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::IWAppFormRender() {
   const TField* edicion = dataset1.FindField("EDICION");
   const long long st = status && !status->IsNull() ? status->AsInteger() : 0;
   const long long ed = edicion && !edicion->IsNull() ? edicion->AsInteger() : 0;
+  TKVRSaleInterests interests;
+  const std::string sums = DailySaleInterests(*KVRUserSession, FieldText(dataset1, "FECHA").substr(0, 10),
+                                              FieldText(dataset1, "UNIDAD_NEGOCIO"),
+                                              FieldText(dataset1, "RAMO_PRENDARIO"), interests);
+  if (sums != "OK") throw std::runtime_error(sums);
+  for (size_t k = 0; k < FInterests.size(); ++k) FInterests[k]->Text = interests.Values[k].ToString(2);
   if (st < 10 && ed == 0 && !FRuleApplied) {
     FRuleApplied = true;
     for (TIWEdit* e : EntryBoxes) e->ReadOnly = true;

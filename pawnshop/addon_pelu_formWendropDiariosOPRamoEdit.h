@@ -49,6 +49,7 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   std::vector<std::unique_ptr<web::FieldLink>> FShown;
   // The boxes of the actions: they act on read-only records too.
   std::vector<web::TIWEdit*> FActionBoxes;
+  std::vector<web::TIWEdit*> FInterests;
   web::TIWEdit* FApartados = nullptr;
   web::TIWEdit* FVentas = nullptr;
   bool FRuleApplied = false;

@@ -813,4 +813,30 @@ std::string DailyArchivePath(const std::string& stored, const std::string& files
   return {};
 }
 
+std::string DailySaleInterests(TKVRUserSession& s, const std::string& day, const std::string& branch,
+                               const std::string& ramo, TKVRSaleInterests& out) {
+  out = {};
+  static const char* const kKinds[] = {"Ventas Normal", "Ventas Laboratorio", "Ventas Apartado",
+                                       "Ventas Internet"};
+  TKVRQuery q("DailyInterests");
+  const std::string st = s.OpenDataset(
+      &q,
+      "SELECT [Tipo_Venta],[Interes] FROM *database*.[xx_operacion_diaria_5_1] WHERE [Company]=? AND "
+      "[Fecha]>=? AND [Fecha]<=? AND [Unidad_Negocio]=? AND [Ramo_prendario]=?",
+      "", "", "Intereses del dia", {s.CompanyId(), day, day + " 23:59:59", branch, ramo});
+  if (st != "OK") return st;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string kind = TextOf(q, "Tipo_Venta");
+    const M v = Cur(FieldDouble(q, "Interes"));
+    if (v.IsZero()) continue;
+    for (int k = 0; k < 4; ++k)
+      if (kind == kKinds[k]) {
+        const int at = 2 * k + (v < M() ? 1 : 0);
+        out.Values[at] += v;
+        out.Values[8 + (v < M() ? 1 : 0)] += v;
+      }
+  }
+  return "OK";
+}
+
 }  // namespace kvr

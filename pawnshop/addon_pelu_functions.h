@@ -115,6 +115,16 @@ bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount);
 std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,
                               TKVRMoney4 ventas, std::string& message);
 
+// The interest of the day's sale lines by kind, positive and negative apart:
+// Normal, Fundición (the laboratory's), Apartado, Internet, then the totals;
+// a line of exactly 0 counts in neither. Order: NormalPositivo,
+// NormalNegativo, FundicionPositivo, ..., TotalPositivo, TotalNegativo.
+struct TKVRSaleInterests {
+  TKVRMoney4 Values[10];
+};
+std::string DailySaleInterests(TKVRUserSession& s, const std::string& day, const std::string& branch,
+                               const std::string& ramo, TKVRSaleInterests& out);
+
 // The day's stored archive for a download: the stored path, else the bare
 // name in the entity's files folder, else (`companyFolders`, the reports'
 // archive) in its company's period folder (company id, then yyyymm). Only a
