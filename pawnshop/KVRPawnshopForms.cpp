@@ -6,6 +6,8 @@
 #include "pawnshop/addon_pelu_formCorteQuery.h"
 #include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
+#include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
+#include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
 #include "pawnshop/formItemsClasification.h"
 
 namespace kvr {
@@ -23,6 +25,10 @@ void RegisterPawnshopForms() {
   RegisterMenuList<TfrmItemsClasificationQuery>("TfrmItemsClasificationQuery");
   RegisterMenuList<TfrmAddon_pelu_BUQuery>("TfrmAddon_pelu_BUQuery");
   RegisterMenuList<TfrmUnidadNegocioMenuOPQuery>("TfrmUnidadNegocioMenuOPQuery");
+  // "Integración Wendrop Diarios": the branches whose days are reviewed.
+  RegisterMenuList<TfrmAddon_pelu_formWendropDiariosQuery>("TfrmAddon_pelu_formWendropDiariosQuery");
+  // The daily closing opens the review of each ramo's record by this name.
+  RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
   // The daily closing and the master cash box pick cuts from it.
   RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
   // "Procesos" of the pawn menu: the batch runs over the contracts.

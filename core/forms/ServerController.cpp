@@ -14,6 +14,7 @@
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.LoginThrottle.h"
+#include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
@@ -183,6 +184,17 @@ void TIWServerController::IWServerControllerBaseCreate() {
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");
+  {
+    TKVRDailyOperationReview review;
+    review.ReopenApprovedPassword = Ini("DailyOperationReview", "ReopenApprovedPassword");
+    review.ReopenPostedPassword = Ini("DailyOperationReview", "ReopenPostedPassword");
+    review.EnableEditingPassword = Ini("DailyOperationReview", "EnableEditingPassword");
+    review.SpecialApprovalPassword = Ini("DailyOperationReview", "SpecialApprovalPassword");
+    review.DownloadZipPassword = Ini("DailyOperationReview", "DownloadZipPassword");
+    review.DownloadXmlPassword = Ini("DailyOperationReview", "DownloadXmlPassword");
+    review.IncomeAdjustmentPassword = Ini("DailyOperationReview", "IncomeAdjustmentPassword");
+    SetDailyOperationReview(review);
+  }
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
                                     Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
                                 1024 * 1024;

@@ -334,4 +334,76 @@ bool IsSafeZipEntryPath(std::string_view path) {
   return true;
 }
 
+namespace {
+
+std::uint32_t Le(const std::string& b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int k = n - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
+  return v;
+}
+
+// Whether a name of the central directory (found through its end record)
+// holds a NUL byte; an archive whose directory cannot be walked so is left
+// to libzip to judge.
+bool CentralNamesHoldNul(const std::string& b) {
+  if (b.size() < 22) return false;
+  std::size_t end = std::string::npos;
+  const std::size_t lowest = b.size() > 22 + 65535 ? b.size() - 22 - 65535 : 0;
+  for (std::size_t at = b.size() - 22 + 1; at-- > lowest;)
+    if (Le(b, at, 4) == 0x06054b50) {
+      end = at;
+      break;
+    }
+  if (end == std::string::npos) return false;
+  const std::uint32_t entries = Le(b, end + 10, 2);
+  std::size_t at = Le(b, end + 16, 4);
+  for (std::uint32_t k = 0; k < entries; ++k) {
+    if (at + 46 > b.size() || Le(b, at, 4) != 0x02014b50) return false;
+    const std::size_t n = Le(b, at + 28, 2), m = Le(b, at + 30, 2), c = Le(b, at + 32, 2);
+    if (at + 46 + n > b.size()) return false;
+    if (std::memchr(b.data() + at + 46, '\0', n)) return true;
+    at += 46 + n + m + c;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<TKVRZipEntry> ReadZipEntries(const std::string& bytes, std::size_t maxEntries,
+                                         std::uint64_t maxTotalBytes) {
+  if (bytes.empty()) throw EKVRZipError("Error: el archivo ZIP está vacío");
+  Archive za = OpenFromBytes(bytes);
+  // libzip ends a name at a NUL byte, which could hide what follows it:
+  // the central directory's own names are checked for one first.
+  if (CentralNamesHoldNul(bytes))
+    throw EKVRZipError("Error: el archivo ZIP contiene un nombre de archivo no válido");
+  const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+  if (count < 0) throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za.get()));
+  if (static_cast<std::uint64_t>(count) > maxEntries)
+    throw EKVRZipError("Error: el archivo ZIP contiene demasiados archivos");
+  std::vector<TKVRZipEntry> out;
+  std::uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    // The stored name's bytes as they are, so that a NUL inside is seen.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za.get(), index, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za.get()));
+    const std::string name = st.name;
+    if (!name.empty() && name.back() == '/') continue;
+    if (!IsSafeZipEntryPath(name))
+      throw EKVRZipError("Error: el archivo ZIP contiene un nombre de archivo no válido: " + name);
+    TKVRZipEntry entry;
+    entry.Name = name;
+    InflateEntry(za.get(), index, [&](const char* data, std::size_t n) {
+      total += n;
+      if (total > maxTotalBytes) throw EKVRZipError("Error: el archivo ZIP contiene demasiados datos");
+      entry.Bytes.append(data, n);
+    });
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 }  // namespace kvr

@@ -1,6 +1,6 @@
 // One-entry ZIP archives (PKWARE format, Deflate): attachments, templates,
 // uploaded spreadsheets and process deliveries kept in the database or handed
-// to the browser.
+// to the browser; and the entries of an uploaded archive read in memory.
 //
 // Inflating is capped (TKVRZipLimits) so that an archive bomb ends in a clear
 // error, not in a full disk or memory.
@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvr {
 
@@ -69,5 +70,20 @@ bool ExtractZipEntry(const std::string& zipFileName, int index,
 // not empty, not absolute, no drive letter, no ".." part (with "/" or "\" as
 // separators). Code that extracts with folders must check every path with it.
 bool IsSafeZipEntryPath(std::string_view path);
+
+// One entry of an archive read in memory.
+struct TKVRZipEntry {
+  std::string Name;
+  std::string Bytes;
+};
+
+// Every file entry of the archive held in `bytes`, in the archive's order,
+// read in memory (nothing is written to disk): folder entries (names ending
+// in "/") are skipped; each entry inflated under the caps; at most
+// `maxEntries` entries and `maxTotalBytes` inflated in all. Not an archive,
+// more entries, an entry name that IsSafeZipEntryPath refuses (absolute,
+// "..", a drive, a NUL byte), or beyond a cap: EKVRZipError in Spanish.
+std::vector<TKVRZipEntry> ReadZipEntries(const std::string& bytes, std::size_t maxEntries,
+                                         std::uint64_t maxTotalBytes);
 
 }  // namespace kvr

@@ -298,3 +298,81 @@ TEST_F(ZipTest, LimitsFromServerIni) {
 
 }  // namespace
 }  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// An archive made with libzip itself, so that names AddStreamToZip would
+// never write (absolute, "..", folders) can be given.
+std::string RawArchiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+  TempDir dir;
+  const std::string file = dir.Dir() + "raw.zip";
+  int err = 0;
+  zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  EXPECT_NE(za, nullptr);
+  std::vector<std::string> keep;
+  keep.reserve(entries.size());
+  for (const auto& [name, content] : entries) {
+    if (!name.empty() && name.back() == '/') {
+      zip_dir_add(za, name.c_str(), ZIP_FL_ENC_RAW);
+      continue;
+    }
+    keep.push_back(content);
+    zip_source_t* src = zip_source_buffer(za, keep.back().data(), keep.back().size(), 0);
+    EXPECT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE), 0) << name;
+  }
+  EXPECT_EQ(zip_close(za), 0);
+  return ReadAll(file);
+}
+
+TEST(ZipEntries, AnUploadedArchiveIsReadInMemoryOrRefused) {
+  const auto ok = ReadZipEntries(
+      RawArchiveOf({{"reportes/", ""}, {"reportes/f23.csv", "uno"}, {"f31.CSV", "dos"}, {"sub\\f5.csv", "tres"}}),
+      100, 1 << 20);
+  ASSERT_EQ(ok.size(), 3u) << "the folder entry is skipped";
+  EXPECT_EQ(ok[0].Name, "reportes/f23.csv");
+  EXPECT_EQ(ok[0].Bytes, "uno");
+  EXPECT_EQ(ok[2].Name, "sub\\f5.csv");
+  // A line of a megabyte is read as it is.
+  const std::string line(1000000, 'a');
+  EXPECT_EQ(ReadZipEntries(RawArchiveOf({{"largo.csv", line + "\n"}}), 10, 4 << 20).at(0).Bytes.size(), 1000001u);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string nul = RawArchiveOf({{"aXb.csv", "x"}});
+  for (size_t at = nul.find("aXb.csv"); at != std::string::npos; at = nul.find("aXb.csv", at + 1)) nul[at + 1] = '\0';
+  const std::vector<Case> refused = {
+      {"not an archive", "esto no es un zip"},
+      {"empty", ""},
+      {"climbing out", RawArchiveOf({{"../../x.csv", "x"}})},
+      {"climbing out with backslashes", RawArchiveOf({{"..\\..\\x.csv", "x"}})},
+      {"climbing out midway", RawArchiveOf({{"a/../../x.csv", "x"}})},
+      {"absolute", RawArchiveOf({{"/etc/x.csv", "x"}})},
+      {"absolute with a backslash", RawArchiveOf({{"\\x.csv", "x"}})},
+      {"a drive", RawArchiveOf({{"C:x.csv", "x"}})},
+      {"a NUL byte in a name", nul},
+      {"a bomb", RawArchiveOf({{"ceros.csv", std::string(64u << 20, '\0')}})},
+      {"more than the whole may hold", RawArchiveOf({{"a.csv", std::string(700, 'a')}, {"b.csv", std::string(700, 'b')}})},
+  };
+  for (const auto& c : refused) {
+    try {
+      ReadZipEntries(c.bytes, 100, 1000 + (std::string(c.what) == "a bomb" ? (256u << 20) : 0));
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const EKVRZipError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Error: ", 0), 0u) << c.what;
+    }
+  }
+}
+
+TEST(ZipEntries, TheCountOfEntriesIsCapped) {
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int k = 0; k < 20000; ++k) many.emplace_back("f" + std::to_string(k) + ".csv", "x");
+  const std::string bytes = RawArchiveOf(many);
+  // Refused before any entry is inflated.
+  EXPECT_THROW(ReadZipEntries(bytes, 1000, 1 << 20), EKVRZipError);
+}
+
+}  // namespace
+}  // namespace kvr

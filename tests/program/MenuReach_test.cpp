@@ -69,7 +69,6 @@ const std::vector<std::string> kWaiting = {
     "addon_pelu_formContratosEmpenoQuery",
     "addon_pelu_formMovtosEmpenoQuery",
     // pawnshop operation records review
-    "addon_pelu_formMenu",
     "Addon_pelu_CargaArchivosMensuales",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",

@@ -1,0 +1,73 @@
+// The review of a day in chromium, as a new user would go, signed in
+// through the back-end stand-in as the plain demo user: "Integración Wendrop
+// Diarios", the branch "Sucursal Centro" (the test server shows the demo's
+// open day where the daily closing wizard will be), its approval refused
+// with its log, editing enabled with its password, the day opened again, the
+// sales commission corrected (the totals follow) and the day approved.
+// Screenshots of each step go to KVR_ARTIFACTS.
+"use strict";
+const path = require("path");
+const assert = require("assert");
+
+const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "..", "masterdata", "MasterDataBrowserSteps.cjs"));
+
+const tab = (tabs, caption) => `[id='${tabs}'] > ul .nav-link:text-is('${caption}')`;
+
+async function answer(page, text) {
+  await page.waitForSelector("#kvr-dialog-ok");
+  assert.strictEqual((await page.textContent("#kvr-dialog .card-body")).trim(), text);
+  await click(page, "#kvr-dialog-ok");
+}
+
+async function openTheDay(page) {
+  await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmAddon_pelu_formWendropDiariosOPRamoEdit");
+}
+
+runBrowserTest(async ({ browser, base, failed }) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  watchAssets(page, failed);
+  await signIn(page, base, "usuario", "usuario-demo-pass");
+
+  await click(page, keyed("addon_pelu_formMenu"));
+  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
+  await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
+  await shot(page, "daily-branches");
+  await openTheDay(page);
+  assert.strictEqual(await page.inputValue("#ediTOTAL_LIQ_NOR"), "2290.00");
+  await shot(page, "daily-review");
+
+  // Refused: the sales are ten pesos short of the summary.
+  await click(page, "#btnToolBarApprove");
+  await answer(page, "Desea Aprobar el documento!");
+  await answer(page, "No se pudo aprobar el registro");
+  await click(page, tab("tabsPager", "Log"));
+  assert.ok((await page.inputValue("#MemoAprueba")).includes("Valor esperado Ventas"));
+  await shot(page, "daily-refused");
+
+  // Editing enabled with its password.
+  await click(page, tab("tabsPager", "Confirmaciones"));
+  await page.fill("#ediPassEdicion", "clave-edicion");
+  await click(page, "#BtnEdicion");
+  await answer(page, "Registro abierto y habilitado para edición...");
+  assert.strictEqual(await page.inputValue("#ediPassEdicion"), "");
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
+
+  // Opened again: the commission corrected, the totals follow, approved.
+  await openTheDay(page);
+  await click(page, tab("tabsPager", "Abonos, Vtas, Rep. Cont"));
+  await page.fill("#ediVENTAS_COMISION_NORMAL", "310");
+  await page.press("#ediVENTAS_COMISION_NORMAL", "Tab");
+  await page.waitForFunction(() => document.querySelector("#ediTOTAL_VENTAS").value === "1558.00");
+  await shot(page, "daily-corrected");
+  await click(page, "#btnToolBarApprove");
+  await answer(page, "Desea Aprobar el documento!");
+  await answer(page, "Registro Aprobado");
+  await page.waitForSelector("#btnToolBarApprove[disabled]");
+  await shot(page, "daily-approved");
+});
