@@ -108,7 +108,13 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.strictEqual(await page.inputValue("#txtUUID"), "9FB6ED1A-5F37-4FEF-980A-7F8C83B51894");
   await type(page, "#ediSaldoAnt", "1367870");
   await type(page, "#ediImpPagado", "500");
-  assert.strictEqual(Number((await page.inputValue("#txtImpSaldoInsoluto")).replace(/,/g, "")), 1367370);
+  // The balance is drawn by the swap that follows the answer: waited for.
+  const balance = () => page.inputValue("#txtImpSaldoInsoluto").then((v) => Number(v.replace(/,/g, "")));
+  await page.waitForFunction(() => {
+    const box = document.getElementById("txtImpSaldoInsoluto");
+    return box && Number(box.value.replace(/,/g, "")) === 1367370;
+  }, null, { timeout: 5000 }).catch(() => {});
+  assert.strictEqual(await balance(), 1367370);
   await shot(page, "satpagos-line");
 
   // Saved and approved.
