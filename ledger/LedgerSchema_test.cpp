@@ -52,12 +52,14 @@ TEST_F(LedgerSchemaTest, AnEarlierDatabaseGetsTheJournalsOnceAndKeepsItsLines) {
   testing::TempDir before;
   fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/09_ledger/0002_journals.sql");
+  fs::remove(before.Dir() + "db/entity/09_ledger/0004_journal_variant.sql");  // it changes the journals' table
   ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
   ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
   Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Debit],[Credit]) VALUES "
        "('old1','c1','a1',0.1,0),('old2','c1','a1',0,123.45)");
   Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Inventory_Transactions]) VALUES ('n1','c1',7)");
-  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()), Rows{"09_ledger/0002_journals.sql"});
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()),
+            (Rows{"09_ledger/0002_journals.sql", "09_ledger/0004_journal_variant.sql"}));
   EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
   // The amounts as they were, exact.
   const Rows amounts = Query("SELECT [Debit],[Credit] FROM *database*.[gl_journals_detail] ORDER BY [Id]");
@@ -175,6 +177,45 @@ TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWi
                   "M.[Type_Code],M.[Number]"),
             Rows{"RV|1|2"});
   EXPECT_EQ(Query("SELECT [GL_Revaluation] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"1"});
+}
+
+TEST_F(LedgerSchemaTest, TheVirtualMarkAndTheLinesDocumentsComeOnceAndKeepTheJournals) {
+  // A database with the demo company's journals, made before them.
+  testing::TempDir before;
+  fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove(before.Dir() + "db/entity/09_ledger/0004_journal_variant.sql");
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
+  LoadDemoData(db_, global_, entity_, before.Dir() + "db");
+  const Rows journals = Query("SELECT [Id],[Number],[Status] FROM *database*.[gl_journals_master] ORDER BY [Id]");
+  ASSERT_FALSE(journals.empty());
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()), Rows{"09_ledger/0004_journal_variant.sql"});
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
+  EXPECT_EQ(Query("SELECT [Id],[Number],[Status] FROM *database*.[gl_journals_master] ORDER BY [Id]"), journals);
+  // No journal is virtual until an administrator marks it.
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_master] WHERE [Virtual]=1"), Rows{"0"});
+  Exec("UPDATE *database*.[gl_journals_master] SET [Virtual]=1 WHERE [Id]='" +
+       journals[0].substr(0, journals[0].find('|')) + "'");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_master] WHERE [Virtual]=1"), Rows{"1"});
+  // Several documents on one line: a full RFC, an amount's four decimals, a rate's six.
+  Exec("INSERT INTO *database*.[gl_journals_detail_documents] ([Id],[Company],[Id_Detail],[SAT_Cfdi_UUID],"
+       "[SAT_Cfdi_TaxId],[SAT_Cfdi_Amount],[SAT_Cfdi_Currency],[SAT_Cfdi_Exchange]) VALUES "
+       "('d1','cmp0000001','ln1','A1B2C3D4-0000-4000-8000-000000000001','XAXX010101000',1234.5678,'USD',17.123456),"
+       "('d2','cmp0000001','ln1','A1B2C3D4-0000-4000-8000-000000000002','XEXX010101000',0.1,'MXN',1)");
+  const Rows docs = Query("SELECT [SAT_Cfdi_TaxId],[SAT_Cfdi_Amount],[SAT_Cfdi_Exchange] FROM "
+                          "*database*.[gl_journals_detail_documents] WHERE [Id_Detail]='ln1' ORDER BY [Id]");
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(docs[0].substr(0, docs[0].find('|')), "XAXX010101000");
+  const std::string amount = docs[0].substr(docs[0].find('|') + 1, docs[0].rfind('|') - docs[0].find('|') - 1);
+  EXPECT_EQ(TKVRMoney4::Parse(amount).ToText(), "1234.5678");
+  std::int64_t micros = 0;
+  ASSERT_TRUE(TryParseScaledDecimal(docs[0].substr(docs[0].rfind('|') + 1), 6, micros)) << docs[0];
+  EXPECT_EQ(micros, 17123456);
+  TKVRQuery q("dup");
+  EXPECT_NE(db_.ExecuteQuery(&q, "INSERT INTO *database*.[gl_journals_detail_documents] ([Id],[Id_Detail]) VALUES "
+                                 "('d1','ln2')"),
+            "OK")
+      << "the document's id is its key";
 }
 
 }  // namespace
