@@ -2,9 +2,15 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "treasury/formBankBalanceAccountQuery.h"
+#include "treasury/formBankBalanceQuery.h"
+#include "treasury/formBanksTransactionsEdit.h"
+#include "treasury/formBanksTransactionsQuery.h"
 #include "treasury/formTreasuryCenterQuery.h"
+#include "treasury/formTreasuryContactsAccounts.h"
 #include "treasury/formTreasuryEdit.h"
 #include "treasury/formTreasuryQuery.h"
+#include "treasury/formTreasuryTransactionTypes.h"
 
 namespace kvr {
 
@@ -13,6 +19,16 @@ void RegisterTreasuryForms() {
   RegisterMenuList<TfrmTreasuryCenterQuery>("TfrmTreasuryCenterQuery");
   RegisterForm<TfrmTreasuryEdit>("TfrmTreasuryEdit");
   RegisterForm<TfrmTreasuryCenterEdit>("TfrmTreasuryCenterEdit");
+  // Bank transactions, their kinds, our accounts' statements and the
+  // contacts' bank accounts.
+  RegisterMenuList<TfrmBanksTransactionsQuery>("TfrmBanksTransactionsQuery");
+  RegisterForm<TfrmBankTransactionsEdit>("TfrmBankTransactionsEdit");
+  RegisterMenuList<TfrmTreasuryTransactionTypesQuery>("TfrmTreasuryTransactionTypesQuery");
+  RegisterForm<TfrmTreasuryTransactionTypesEdit>("TfrmTreasuryTransactionTypesEdit");
+  RegisterMenuList<TfrmBankBalanceQuery>("TfrmBankBalanceQuery");
+  RegisterMenuList<TfrmBankBalanceAccountQuery>("TfrmBankBalanceAccountQuery");
+  RegisterMenuList<TfrmTreasuryContactsAccountsQuery>("TfrmTreasuryContactsAccountsQuery");
+  RegisterForm<TfrmTreasuryContactsAccountsEdit>("TfrmTreasuryContactsAccountsEdit");
 }
 
 }  // namespace kvr

@@ -48,15 +48,11 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formPostingKeysQuery",
     "frmExternalJournalsImportDetailQuery",
     // treasury
-    "frmTreasuryContactsAccountsQuery",
     "frmTreasuryWizardQuery",
-    "frmTreasuryTransactionTypesQuery",
     "frmTreasuryBankTransactionsQuery",
-    "frmBankBalanceQuery",
     "frmTreasuryBankStatementClearingQuery",
     "frmTreasuryAccountBankStatementQuery",
     "frmTreasuryPaymentRequestQuery",
-    "frmBanksTransactionQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",

@@ -1,0 +1,286 @@
+// Bank transactions on the forms test kit: numbering at creation, the
+// checks and their texts on approval (nothing written when one refuses),
+// the lines each kind writes once ("Agregar" then the approval), the
+// reference a line keeps, vNotEdit, the origin account shown for transfers
+// only; the account statement (processed lines only, newest first, a line
+// opening its transaction); the contacts' bank accounts.
+#include <algorithm>
+#include <utility>
+
+#include "core/forms/KVRIWButtonListSelect.h"
+#include "treasury/KVRTreasuryForms.h"
+#include "treasury/TreasuryTestFixture.h"
+#include "treasury/formBankBalanceAccountQuery.h"
+#include "treasury/formBankBalanceQuery.h"
+#include "treasury/formBanksTransactionsEdit.h"
+#include "treasury/formBanksTransactionsQuery.h"
+#include "treasury/formTreasuryContactsAccounts.h"
+
+namespace kvr::treasurytest {
+namespace {
+
+using namespace web;
+
+class BankTransactionsTest : public TreasuryTest {
+ public:
+  static void SetUpTestSuite() { RegisterTreasuryForms(); }
+
+  void SetUp() override {
+    TreasuryTest::SetUp();
+    if (IsSkipped()) return;
+    kit.Exec(
+        "INSERT INTO *database*.[treasury_transaction_types] ([Id],[Company],[Description],[Type]) VALUES "
+        "('tdep','c1','Depósito','Deposit'),('twd','c1','Retiro','WithDrawal'),('ttr','c1','Traspaso','Transfer'),"
+        "('tadj','c1','Ajuste','Adjust'),('tco','c1','Cobranza','TrCo'),('tpart','c1','Parcial','Trans'),"
+        "('tnone','c1','Sin código',''),('tx','c2','Ajeno','Deposit')");
+    for (const char* f : {"frmBanksTransactionQuery", "frmBankTransactionsEdit", "frmBankBalanceQuery",
+                          "frmBankBalanceAccountQuery", "frmTreasuryContactsAccountsQuery",
+                          "frmTreasuryContactsAccountsEdit"})
+      kit.Letters(f, "AEIDFVCRX");
+  }
+
+ protected:
+  void Header(const std::string& id, const std::string& type, const std::string& origin, const std::string& dest,
+              const std::string& amount, const std::string& reference = "REF", int status = 0) {
+    auto text = [](const std::string& v) { return v.empty() ? std::string("NULL") : "'" + v + "'"; };
+    kit.Exec("INSERT INTO *database*.[bank_transaction_master] ([Id],[Company],[Number],[DateTime],"
+             "[Treasury_Transaction_Type_Id],[Origin_Account],[Destination_Account],[Total_Amount],[Reference],"
+             "[Status]) VALUES ('" + id + "','c1'," + std::to_string(++FNumber) + ",'2030-03-10 09:00:00'," +
+             text(type) + "," + text(origin) + "," + text(dest) + "," + amount + "," + text(reference) + "," +
+             std::to_string(status) + ")");
+  }
+  TfrmBankTransactionsEdit& Open(const std::string& id) {
+    auto& l = kit.OpenList<TfrmBanksTransactionsQuery>(d);
+    l.KVRFormQuery.OpenDatasets();
+    l.rows.Reload();
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmBankTransactionsEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    return *f;
+  }
+  // The approval as the user confirms it; the alert it gave, if any.
+  std::string Approve() {
+    Fire("btnToolBarApprove", "click");
+    EXPECT_EQ(d.Confirm(true).Status, 200);
+    return Alert();
+  }
+  Rows LinesOf(const std::string& id) {
+    return Exact("SELECT [Bank_account_id],[Deposit],[Withdrawal],[Reference],[Treasury_Transaction_Type_Id],"
+                 "[Company] FROM *database*.[bank_transaction_detail] WHERE [Bank_Transaction_Id]='" + id +
+                 "' ORDER BY [Withdrawal] DESC,[Bank_account_id]");
+  }
+  std::string HeaderStatus(const std::string& id) {
+    const Rows r = kit.Rows("SELECT [Status] FROM *database*.[bank_transaction_master] WHERE [Id]='" + id + "'");
+    return r.empty() ? std::string("missing") : r[0];
+  }
+  int FNumber = 0;
+};
+
+TEST_F(BankTransactionsTest, NewTransactionsAreNumberedAndStoredAtOnce) {
+  for (const char* number : {"1", "2"}) {
+    kit.OpenList<TfrmBanksTransactionsQuery>(d);
+    Fire("gridDataQuery", "btn", "add");
+    auto* f = dynamic_cast<TfrmBankTransactionsEdit*>(d.ActiveForm());
+    ASSERT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    EXPECT_EQ(kit.Rows("SELECT [Number],[Status],[Company] FROM *database*.[bank_transaction_master] WHERE [Id]='" +
+                       f->KVRFormEdit.CurrentId + "'"),
+              Rows{std::string(number) + "|0|c1"});
+    EXPECT_FALSE(FieldText(f->dataset1, "DateTime").empty());
+  }
+  // The company's first made its counter row.
+  EXPECT_EQ(kit.Rows("SELECT [Bank_Transactions] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"2"});
+}
+
+TEST_F(BankTransactionsTest, ARefusedApprovalSaysWhyWritesNoLineAndLeavesTheHeader) {
+  const struct {
+    const char* what;
+    const char* type;
+    const char* origin;
+    const char* dest;
+    const char* amount;
+    const char* alert;
+  } cases[] = {
+      {"no amount", "tdep", "", "toa1", "0", "Monto de la operación no válido"},
+      {"a negative amount, before the type", "", "", "", "-5", "Monto de la operación no válido"},
+      {"no type", "", "", "toa1", "10", "Debe indicar el Tipo de Transacción"},
+      {"another company's type", "tx", "", "toa1", "10", "Debe indicar el Tipo de Transacción"},
+      {"a type without code", "tnone", "", "toa1", "10", "El Tipo de Transacción no es Válido"},
+      {"an adjustment", "tadj", "", "toa1", "10", "El Tipo de Transacción debe ser Depósito, Retiro o Transferencia"},
+      {"a collection", "tco", "", "toa1", "10", "El Tipo de Transacción debe ser Depósito, Retiro o Transferencia"},
+      {"a part of a code", "tpart", "toa1", "toa2", "10",
+       "El Tipo de Transacción debe ser Depósito, Retiro o Transferencia"},
+      {"no destination", "tdep", "", "", "10", "La cuenta destino no existe"},
+      {"another company's account", "twd", "", "toax", "10", "La cuenta destino no existe"},
+      {"a transfer without origin", "ttr", "", "toa2", "10", "La cuenta origen +no existe"},
+      {"a transfer from a missing account", "ttr", "nope", "toa2", "10", "La cuenta origen +no existe"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "h" + std::to_string(++n);
+    Header(id, c.type, c.origin, c.dest, c.amount);
+    Open(id);
+    EXPECT_EQ(Approve(), c.alert) << c.what;
+    EXPECT_EQ(HeaderStatus(id), "0") << c.what;
+    EXPECT_EQ(LinesOf(id), Rows{}) << c.what;
+  }
+}
+
+TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
+  const struct {
+    const char* type;
+    const char* origin;
+    const char* dest;
+    Rows lines;  // account|deposit|withdrawal|reference|type|company
+  } cases[] = {
+      {"tdep", "toa2", "toa1", {"toa1|250.5|0|Depósito n|tdep|c1"}},  // the origin is not read
+      {"twd", "", "toa2", {"toa2|0|250.5|Depósito n|twd|c1"}},
+      // The origin gives, then the destination takes.
+      {"ttr", "toa1", "toa2", {"toa1|0|250.5|Depósito n|ttr|c1", "toa2|250.5|0|Depósito n|ttr|c1"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "a" + std::to_string(++n);
+    Header(id, c.type, c.origin, c.dest, "250.5", "Depósito número 5");
+    auto& f = Open(id);
+    EXPECT_EQ(Approve(), "") << c.type;
+    EXPECT_EQ(LinesOf(id), c.lines) << c.type;
+    EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[bank_transaction_master] WHERE [Id]='" + id +
+                       "' AND [Approve_User_Id] IS NOT NULL AND [Approve_DateTime] IS NOT NULL"),
+              Rows{"10"})
+        << c.type;
+    // The header keeps its whole reference.
+    EXPECT_EQ(kit.Rows("SELECT [Reference] FROM *database*.[bank_transaction_master] WHERE [Id]='" + id + "'"),
+              Rows{"Depósito número 5"});
+    EXPECT_EQ(f.lineRows.RowCount(), c.lines.size());
+  }
+}
+
+TEST_F(BankTransactionsTest, AddThenApproveKeepsOneSetOfLines) {
+  Header("t1", "ttr", "toa1", "toa2", "100");
+  auto& f = Open("t1");
+  // The form keeps its "Partidas" box hidden; shown, "Agregar" writes.
+  f.boxItemsMenu->Visible = true;
+  ASSERT_TRUE(f.btnInsertItems->Enabled);
+  Fire("btnInsertItems", "click");
+  EXPECT_EQ(LinesOf("t1"), (Rows{"toa1|0|100|REF|ttr|c1", "toa2|100|0|REF|ttr|c1"}));
+  EXPECT_EQ(HeaderStatus("t1"), "0");
+  d.Page();
+  EXPECT_FALSE(f.btnInsertItems->Enabled);
+  EXPECT_NE(d.Fire("btnInsertItems", "click").Status, 200);
+  EXPECT_EQ(Approve(), "");
+  EXPECT_EQ(HeaderStatus("t1"), "10");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[bank_transaction_detail]"), Rows{"2"});
+}
+
+TEST_F(BankTransactionsTest, WhatWasTypedCountsAndAnApprovedTransactionTakesNoMoreLines) {
+  Header("t1", "tdep", "", "toa1", "0");
+  auto& f = Open("t1");
+  d.Set("ediTotalAmount", "75.25");
+  EXPECT_EQ(Approve(), "");
+  EXPECT_EQ(LinesOf("t1"), Rows{"toa1|75.25|0|REF|tdep|c1"});
+  EXPECT_EQ(HeaderStatus("t1"), "10");
+  // Approved: its pickers and "Agregar" are off.
+  d.Page();
+  EXPECT_FALSE(f.btnInsertItems->Enabled);
+  EXPECT_FALSE(d.Get<TKVRIWButtonListSelect>("selectTransactionType").Enabled);
+}
+
+TEST_F(BankTransactionsTest, TheOriginShowsForTransfersOnlyAndVNotEditHidesThePickers) {
+  const struct {
+    const char* type;
+    bool origin;
+  } cases[] = {{"ttr", true}, {"tdep", false}, {"twd", false}, {"tadj", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "v" + std::to_string(++n);
+    Header(id, c.type, "toa1", "toa2", "10");
+    auto& f = Open(id);
+    EXPECT_EQ(d.Get<TKVRIWButtonListSelect>("SelectOriginAccount").Visible, c.origin) << c.type;
+    EXPECT_EQ(d.Get<TIWEdit>("txtOrigin_Account").Visible, c.origin) << c.type;
+    EXPECT_EQ(FieldText(f.dataset1Labels, "Transaction_type_description"),
+              kit.Rows("SELECT [Description] FROM *database*.[treasury_transaction_types] WHERE [Id]='" +
+                       std::string(c.type) + "'")[0]);
+    EXPECT_EQ(FieldText(f.dataset1Labels, "Destination_Account"), "Inversión");
+  }
+  // A caller's header with vNotEdit: no pickers, and the approval still writes.
+  Header("w1", "twd", "", "toa1", "40");
+  auto& l = kit.OpenList<TfrmBanksTransactionsQuery>(d);
+  (void)l;
+  auto& editor = d.App().CreateForm<TfrmBankTransactionsEdit>();
+  editor.KVRFormEdit.CurrentId = "w1";
+  editor.vNotEdit = true;
+  editor.Show();
+  d.Page();
+  for (const char* picker : {"selectTransactionType", "SelectOriginAccount", "SelectDestinationAccount"})
+    EXPECT_FALSE(d.Get<TKVRIWButtonListSelect>(picker).Visible) << picker;
+  EXPECT_EQ(Approve(), "");
+  EXPECT_EQ(LinesOf("w1"), Rows{"toa1|0|40|REF|twd|c1"});
+}
+
+TEST_F(BankTransactionsTest, TheStatementListsProcessedLinesNewestFirstAndOpensTheirTransaction) {
+  Header("b1", "tdep", "", "toa1", "100", "R1", 70);
+  Header("b2", "twd", "", "toa1", "30", "R2", 70);
+  kit.Exec("INSERT INTO *database*.[bank_transaction_detail] ([Id],[Company],[Bank_Transaction_Id],"
+           "[Bank_account_id],[Deposit],[Withdrawal],[Line],[Ending_Balance],[Status]) VALUES "
+           "('d1','c1','b1','toa1',100,0,1,100,70),('d2','c1','b2','toa1',0,30,2,70,75),"
+           "('d3','c1','b2','toa1',0,5,3,65,10),('d4','c1','b2','toa1',0,5,4,60,76),"
+           "('d5','c1','b1','toa2',9,0,1,9,70)");
+  auto& accounts = kit.OpenList<TfrmBankBalanceQuery>(d);
+  accounts.KVRFormQuery.OpenDatasets();
+  accounts.rows.Reload();
+  // Only the company's accounts.
+  EXPECT_EQ(accounts.rows.RowCount(), 2u);
+  // A chosen row gone meanwhile: nothing opens.
+  Fire("gridDataQuery", "select", "toa2");
+  kit.Exec("DELETE FROM *database*.[treasury_our_account] WHERE [Id]='toa2'");
+  accounts.KVRFormQuery.OpenDatasets();
+  Fire("gridDataQuery", "btn", "edit");
+  EXPECT_EQ(Alert(), "No se seleccionó el renglon del registro");
+  EXPECT_EQ(d.ActiveForm(), &accounts);
+  Fire("gridDataQuery", "select", "toa1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* statement = dynamic_cast<TfrmBankBalanceAccountQuery*>(d.ActiveForm());
+  ASSERT_NE(statement, nullptr);
+  EXPECT_EQ(statement->SecuritySelfName, "frmBankBalanceAccountQuery");
+  statement->KVRFormQuery.OpenDatasets();
+  statement->rows.Reload();
+  Rows shown;
+  for (size_t i = 0; i < statement->rows.RowCount(); ++i) shown.push_back(statement->rows.RowKey(i));
+  EXPECT_EQ(shown, (Rows{"d2", "d1"}));
+  Fire("gridDataQuery", "select", "d2");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* editor = dynamic_cast<TfrmBankTransactionsEdit*>(d.ActiveForm());
+  ASSERT_NE(editor, nullptr) << kit.Data(d.App()).FatalError;
+  EXPECT_EQ(FieldText(editor->dataset1, "Id"), "b2");
+}
+
+TEST_F(BankTransactionsTest, ContactsAccountsListEveryCompanyByNameAndShowTheirOwnBankOnly) {
+  kit.Exec("INSERT INTO *database*.[treasury_contacts_accounts] ([Id],[Company],[Contact_Id],[Description],[Bank_Id],"
+           "[Account_Number],[Currency_Id]) VALUES ('ca1','c1','pro1','Pagos','bk1','111','mxn'),"
+           "('ca2','c1','cli1','Cobros','bkx','222','usd'),('ca3','c2','clx','Ajena','bkx','333','mxx')");
+  auto& l = kit.OpenList<TfrmTreasuryContactsAccountsQuery>(d);
+  l.KVRFormQuery.OpenDatasets();
+  l.rows.Reload();
+  Rows shown;
+  for (size_t i = 0; i < l.rows.RowCount(); ++i) shown.push_back(l.rows.Value(i, "Name") + "|" + l.rows.Value(i, "Code"));
+  // Every company's, by the contact's name (the two "Cliente" rows in the
+  // collation's order).
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown.back(), "Proveedor Norte SA|MXN");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Cliente ajeno|MXN"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Cliente Uno SA|USD"), shown.end());
+  const std::pair<const char*, const char*> banks[] = {{"ca1", "BBVA"}, {"ca2", ""}};
+  for (const auto& [id, bank] : banks) {
+    kit.OpenList<TfrmTreasuryContactsAccountsQuery>(d).KVRFormQuery.OpenDatasets();
+    dynamic_cast<TfrmTreasuryContactsAccountsQuery&>(*d.ActiveForm()).rows.Reload();
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmTreasuryContactsAccountsEdit*>(d.ActiveForm());
+    ASSERT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    EXPECT_EQ(FieldText(f->dataset1Labels, "Bank"), bank) << id;
+  }
+}
+
+}  // namespace
+}  // namespace kvr::treasurytest
