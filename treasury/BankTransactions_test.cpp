@@ -14,6 +14,7 @@
 #include "treasury/formBankBalanceQuery.h"
 #include "treasury/formBanksTransactionsEdit.h"
 #include "treasury/formBanksTransactionsQuery.h"
+#include "treasury/formTreasuryBankTransactions.h"
 #include "treasury/formTreasuryContactsAccounts.h"
 
 namespace kvr::treasurytest {
@@ -35,7 +36,8 @@ class BankTransactionsTest : public TreasuryTest {
         "('tnone','c1','Sin código',''),('tx','c2','Ajeno','Deposit')");
     for (const char* f : {"frmBanksTransactionQuery", "frmBankTransactionsEdit", "frmBankBalanceQuery",
                           "frmBankBalanceAccountQuery", "frmTreasuryContactsAccountsQuery",
-                          "frmTreasuryContactsAccountsEdit"})
+                          "frmTreasuryContactsAccountsEdit", "frmTreasuryBankTransactionsQuery",
+                          "frmTreasuryBankTransactionsEdit"})
       kit.Letters(f, "AEIDFVCRX");
   }
 
@@ -280,6 +282,89 @@ TEST_F(BankTransactionsTest, ContactsAccountsListEveryCompanyByNameAndShowTheirO
     ASSERT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
     EXPECT_EQ(FieldText(f->dataset1Labels, "Bank"), bank) << id;
   }
+}
+
+class AccountMovementsTest : public BankTransactionsTest {
+ protected:
+  TfrmTreasuryBankTransactionsEdit& OpenAccount(const std::string& id) {
+    auto& l = kit.OpenList<TfrmTreasuryBankTransactionsQuery>(d);
+    l.KVRFormQuery.OpenDatasets();
+    l.rows.Reload();
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmTreasuryBankTransactionsEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    return *f;
+  }
+  void Period(const std::string& year, const std::string& month) {
+    d.Set("cboYear", year);
+    d.Set("cboMonth", month);
+    Fire("btnTrialBalanceView", "click");
+  }
+  Rows Shown(TfrmTreasuryBankTransactionsEdit& f) {
+    Rows out;
+    for (size_t i = 0; i < f.movementRows.RowCount(); ++i) out.push_back(f.movementRows.RowKey(i));
+    return out;
+  }
+};
+
+TEST_F(AccountMovementsTest, TheMonthsMovementsAndItsNetMovement) {
+  kit.Exec("INSERT INTO *database*.[treasury_bank_transactions] ([Id],[Company],[Bank_Id],[Bank_Date],"
+           "[Transaction_DateTime],[Description],[Deposit],[Withdrawal],[Type_Id]) VALUES "
+           "('m1','c1','toa1','2020-02-01 00:00:00','2020-02-01 08:00:00','a',600,0,'tdep'),"
+           "('m2','c1','toa1','2020-02-10 00:00:00','2020-02-10 09:00:00','b',400,0,'tdep'),"
+           "('m3','c1','toa1','2020-02-10 00:00:00','2020-02-10 11:00:00','c',0,250.50,'twd'),"
+           "('m4','c1','toa1','2020-02-29 23:59:59','2020-02-29 23:00:00','d',0,0,NULL),"
+           "('m5','c1','toa1','2020-03-01 00:00:00','2020-03-01 08:00:00','marzo',5,0,NULL),"
+           "('m6','c1','toa2','2020-02-15 00:00:00','2020-02-15 08:00:00','otra',7,0,NULL)");
+  auto& f = OpenAccount("toa1");
+  // The grid starts empty, on the design's "00".
+  EXPECT_EQ(Shown(f), Rows{});
+  const struct {
+    const char* year;
+    const char* month;
+    Rows shown;
+    const char* net;
+  } cases[] = {
+      // By bank date, then the latest moment first.
+      {"2020", "02", {"m1", "m3", "m2", "m4"}, "749.50"},
+      {"2020", "03", {"m5"}, "5.00"},
+      {"2020", "01", {}, "0.00"},
+      {"2020", "00", {}, "0.00"},
+      {"2020", "13", {}, "0.00"},
+  };
+  for (const auto& c : cases) {
+    Period(c.year, c.month);
+    EXPECT_EQ(Shown(f), c.shown) << c.month;
+    EXPECT_EQ(f.ediAccountBalance->Text, c.net) << c.month;
+  }
+}
+
+TEST_F(AccountMovementsTest, AddingDatesTheMovementAtTheMonthsLastMomentOrRefusesAMonthOutsideTheYear) {
+  auto& f = OpenAccount("toa2");
+  for (const char* month : {"00", "13"}) {
+    d.Set("cboYear", "2020");
+    d.Set("cboMonth", month);
+    const auto a = Fire("btnInsertItems", "click");
+    EXPECT_EQ(Notices(a), "Error: Seleccione un mes de 01 a 12") << month;
+  }
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[treasury_bank_transactions]"), Rows{"0"});
+  d.Set("cboMonth", "02");
+  Fire("btnInsertItems", "click");
+  const Rows stored = Exact("SELECT [Company],[Bank_Id],[Bank_Date],[Deposit],[Withdrawal],[Balance] FROM "
+                            "*database*.[treasury_bank_transactions]");
+  ASSERT_EQ(stored.size(), 1u);
+  // The server keeps whole seconds, SQLite the milliseconds too.
+  EXPECT_EQ(stored[0].substr(0, 27), "c1|toa2|2020-02-29 23:59:59");
+  EXPECT_EQ(stored[0].substr(stored[0].size() - 6), "|0|0|0");
+  EXPECT_EQ(f.tabsTransactions->ActivePage, 1);
+  EXPECT_EQ(Shown(f).size(), 1u);
+  // Typed on "Transacción", stored on going back to "Cuadrícula".
+  d.Set("ediMovementDescription", "Depósito de ventanilla");
+  d.Set("ediDeposit", "125.75");
+  Fire("tabsTransactions", "select", "0");
+  EXPECT_EQ(Exact("SELECT [Description],[Deposit] FROM *database*.[treasury_bank_transactions]"),
+            Rows{"Depósito de ventanilla|125.75"});
 }
 
 }  // namespace

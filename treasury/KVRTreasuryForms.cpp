@@ -6,6 +6,7 @@
 #include "treasury/formBankBalanceQuery.h"
 #include "treasury/formBanksTransactionsEdit.h"
 #include "treasury/formBanksTransactionsQuery.h"
+#include "treasury/formTreasuryBankTransactions.h"
 #include "treasury/formTreasuryCenterQuery.h"
 #include "treasury/formTreasuryContactsAccounts.h"
 #include "treasury/formTreasuryEdit.h"
@@ -25,6 +26,8 @@ void RegisterTreasuryForms() {
   RegisterForm<TfrmBankTransactionsEdit>("TfrmBankTransactionsEdit");
   RegisterMenuList<TfrmTreasuryTransactionTypesQuery>("TfrmTreasuryTransactionTypesQuery");
   RegisterForm<TfrmTreasuryTransactionTypesEdit>("TfrmTreasuryTransactionTypesEdit");
+  RegisterMenuList<TfrmTreasuryBankTransactionsQuery>("TfrmTreasuryBankTransactionsQuery");
+  RegisterForm<TfrmTreasuryBankTransactionsEdit>("TfrmTreasuryBankTransactionsEdit");
   RegisterMenuList<TfrmBankBalanceQuery>("TfrmBankBalanceQuery");
   RegisterMenuList<TfrmBankBalanceAccountQuery>("TfrmBankBalanceAccountQuery");
   RegisterMenuList<TfrmTreasuryContactsAccountsQuery>("TfrmTreasuryContactsAccountsQuery");

@@ -49,7 +49,6 @@ const std::vector<std::string> kWaiting = {
     "frmExternalJournalsImportDetailQuery",
     // treasury
     "frmTreasuryWizardQuery",
-    "frmTreasuryBankTransactionsQuery",
     "frmTreasuryBankStatementClearingQuery",
     "frmTreasuryAccountBankStatementQuery",
     "frmTreasuryPaymentRequestQuery",
