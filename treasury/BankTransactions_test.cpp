@@ -362,7 +362,8 @@ TEST_F(AccountMovementsTest, AddingDatesTheMovementAtTheMonthsLastMomentOrRefuse
   // Typed on "Transacción", stored on going back to "Cuadrícula".
   d.Set("ediMovementDescription", "Depósito de ventanilla");
   d.Set("ediDeposit", "125.75");
-  Fire("tabsTransactions", "select", "0");
+  const auto posted = Fire("tabsTransactions", "select", "0");
+  EXPECT_EQ(Notices(posted), "");
   EXPECT_EQ(Exact("SELECT [Description],[Deposit] FROM *database*.[treasury_bank_transactions]"),
             Rows{"Depósito de ventanilla|125.75"});
 }

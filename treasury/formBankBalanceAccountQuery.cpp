@@ -21,6 +21,8 @@ TfrmBankBalanceAccountQuery::TfrmBankBalanceAccountQuery(TIWApplication& app)
   // Without an account nothing is listed.
   KVRFormQuery.QueryFilter.SetText("1=0");
   KVRFormQuery.QueryFastOrderByValue = "[Line] DESC";
+  // A statement only lists what the process server wrote.
+  OffersAdd = false;
   tabDataGrid.Caption = "Estado de Cuenta";
   GridColumn status{"Status", "Status", 50};
   status.Sortable = false;
@@ -37,13 +39,6 @@ TfrmBankBalanceAccountQuery::TfrmBankBalanceAccountQuery(TIWApplication& app)
 
 std::string TfrmBankBalanceAccountQuery::AccountFilter(const std::string& id) {
   return "[Bank_account_id]='" + SQLQuoteValue(id) + "'";
-}
-
-void TfrmBankBalanceAccountQuery::IWAppFormRender() {
-  TfrmTemplateQuery3::IWAppFormRender();
-  // A statement only lists what the process server wrote.
-  for (auto& b : gridDataQuery.Buttons)
-    if (b.Name == "add") b.Enabled = false;
 }
 
 void TfrmBankBalanceAccountQuery::IWCGJQGrid1JQGridNavEditFunc() {

@@ -19,7 +19,6 @@ class TfrmBankBalanceAccountQuery : public TfrmTemplateQuery3 {
   static std::string AccountFilter(const std::string& id);
 
  protected:
-  void IWAppFormRender() override;
   void IWCGJQGrid1JQGridNavEditFunc() override;
 };
 

@@ -15,14 +15,10 @@ TfrmBankBalanceQuery::TfrmBankBalanceQuery(TIWApplication& app) : TfrmTemplateQu
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
   KVRFormQuery.QueryFastOrderByValue = "[Description]";
+  // The accounts themselves are master data's.
+  OffersAdd = false;
   tabDataGrid.Caption = "Estado de cuenta";
   gridDataQuery.Columns = {{"Description", "Descripción", 220}, {"Account_Number", "Número Cuenta", 140}, {"Id", "Id", 80}};
-}
-
-void TfrmBankBalanceQuery::IWAppFormRender() {
-  TfrmTemplateQuery3::IWAppFormRender();
-  for (auto& b : gridDataQuery.Buttons)
-    if (b.Name == "add") b.Enabled = false;
 }
 
 void TfrmBankBalanceQuery::IWCGJQGrid1JQGridNavEditFunc() {

@@ -14,7 +14,6 @@ class TfrmBankBalanceQuery : public TfrmTemplateQuery3 {
   std::string ClassName() const override { return "TfrmBankBalanceQuery"; }
 
  protected:
-  void IWAppFormRender() override;
   void IWCGJQGrid1JQGridNavEditFunc() override;
 };
 

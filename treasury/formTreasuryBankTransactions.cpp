@@ -66,6 +66,8 @@ TfrmTreasuryBankTransactionsQuery::TfrmTreasuryBankTransactionsQuery(TIWApplicat
       "SELECT *limitmssql* [Description],[Account_Number],[Id]\r\nFROM *database*.[treasury_our_account]\r\n"
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFastOrderByValue = "[Description]";
+  // The accounts themselves are master data's.
+  OffersAdd = false;
   tabDataGrid.Caption = "Movimientos Bancos";
   gridDataQuery.Columns = {{"Description", "Descripción", 220}, {"Account_Number", "Número Cuenta", 140}, {"Id", "Id", 80}};
 }
@@ -86,7 +88,6 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   movements.FilterCurRec.SetText("T.[Bank_Id]='*currentid*'");
   movements.Datasource = &dsTransactions;
   datasetTransactions.AfterOpen = [this](TDataSet&) { movementRows.Reload(); };
-  datasetTransactions.UpdateTable = "treasury_bank_transactions";
   dsTransactionsLabels.SetDataSet(&datasetTransactionsLabels);
   datasetTransactionsLabels.AddField("TypeDesc", TFieldType::ftString, 100);
   datasetTransactionsLabels.AddField("LinkDocDesc", TFieldType::ftString, 100);
