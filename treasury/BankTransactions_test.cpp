@@ -16,6 +16,7 @@
 #include "treasury/formBanksTransactionsQuery.h"
 #include "treasury/formTreasuryBankTransactions.h"
 #include "treasury/formTreasuryContactsAccounts.h"
+#include "treasury/formTreasuryWizard.h"
 
 namespace kvr::treasurytest {
 namespace {
@@ -37,7 +38,7 @@ class BankTransactionsTest : public TreasuryTest {
     for (const char* f : {"frmBanksTransactionQuery", "frmBankTransactionsEdit", "frmBankBalanceQuery",
                           "frmBankBalanceAccountQuery", "frmTreasuryContactsAccountsQuery",
                           "frmTreasuryContactsAccountsEdit", "frmTreasuryBankTransactionsQuery",
-                          "frmTreasuryBankTransactionsEdit"})
+                          "frmTreasuryBankTransactionsEdit", "frmTreasuryWizardQuery", "frmTreasuryWizardEdit"})
       kit.Letters(f, "AEIDFVCRX");
   }
 
@@ -366,6 +367,96 @@ TEST_F(AccountMovementsTest, AddingDatesTheMovementAtTheMonthsLastMomentOrRefuse
   EXPECT_EQ(Notices(posted), "");
   EXPECT_EQ(Exact("SELECT [Description],[Deposit] FROM *database*.[treasury_bank_transactions]"),
             Rows{"Depósito de ventanilla|125.75"});
+}
+
+class PaymentWizardTest : public BankTransactionsTest {
+ protected:
+  void SetUp() override {
+    BankTransactionsTest::SetUp();
+    if (IsSkipped()) return;
+    Doc("pi1", "PI", "pro1", "1000");
+    Doc("pi2", "PI", "pro1", "250.25");
+    Doc("off", "PI", "pro1", "7", 70, "mxn", "NULL", 1);  // paid off
+    Doc("paid", "PI", "pro1", "11");
+    kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid]=1 WHERE [Id]='paid'");
+    Doc("pi10", "PI", "pro1", "40", 10);  // not processed: counts in "Todos" only
+    Doc("si1", "SI", "cli1", "500");
+    Doc("pix", "PI", "clx", "900", 70, "mxx", "NULL", 0, "c2");
+  }
+  TfrmTreasuryWizardEdit& NewWizard() {
+    kit.OpenList<TfrmTreasuryWizardQuery>(d);
+    Fire("gridDataQuery", "btn", "add");
+    auto* f = dynamic_cast<TfrmTreasuryWizardEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
+    return *f;
+  }
+  Rows Listed(TfrmTreasuryWizardEdit& f) {
+    Rows out;
+    for (size_t i = 0; i < f.unpaidRows.RowCount(); ++i) out.push_back(f.unpaidRows.RowKey(i));
+    return out;
+  }
+  std::string WizardOf(const std::string& invoice) {
+    return kit.Rows("SELECT COALESCE([Treasury_Wizard_Id],'') FROM *database*.[purchases_sales_master] WHERE [Id]='" +
+                    invoice + "'")[0];
+  }
+};
+
+TEST_F(PaymentWizardTest, TheUnpaidProcessedInvoicesAreChosenAndReleasedWithTheirTotals) {
+  auto& f = NewWizard();
+  const std::string id = f.KVRFormEdit.CurrentId;
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Status] FROM *database*.[treasury_wizard_master] WHERE [Id]='" + id + "'"),
+            Rows{"1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [Treasury_Wizard] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"1"});
+  EXPECT_EQ(Listed(f), (Rows{"pi1", "pi2"}));
+  // "Todos": every unpaid purchase invoice, whatever its status or mark.
+  EXPECT_EQ(f.ediTotalAll->Text, "$ 1,297.25");
+  EXPECT_EQ(f.ediTotalSelected->Text, "$ 0.00");
+  const struct {
+    const char* button;
+    const char* row;  // empty: none selected, the current one
+    const char* pi1;
+    const char* pi2;
+    const char* selected;
+  } steps[] = {
+      {"btnSelect", "pi2", "", "W", "$ 250.25"},
+      {"btnSelect", "", "W", "W", "$ 1,250.25"},
+      {"btnUnSelect", "pi2", "W", "", "$ 1,000.00"},
+  };
+  for (const auto& st : steps) {
+    f.gridUnPaid->SelectedKey.clear();
+    if (*st.row) Fire("gridUnPaid", "select", st.row);
+    Fire(st.button, "click");
+    auto mark = [&](const char* expected) { return *expected ? id : std::string(); };
+    EXPECT_EQ(WizardOf("pi1"), mark(st.pi1)) << st.button << " " << st.row;
+    EXPECT_EQ(WizardOf("pi2"), mark(st.pi2)) << st.button << " " << st.row;
+    EXPECT_EQ(f.ediTotalSelected->Text, st.selected) << st.button << " " << st.row;
+  }
+  // The green mark of the chosen one.
+  const auto& mark = f.gridUnPaid->Columns[0];
+  EXPECT_EQ(mark.ImageFor(id), "files/ok_green.png");
+  EXPECT_EQ(mark.ImageFor("other"), "");
+  EXPECT_EQ(WizardOf("pi10"), "");
+}
+
+TEST_F(PaymentWizardTest, AnInvoiceMovesToTheLastWizardAndAnApprovedOneTakesNone) {
+  kit.Exec("INSERT INTO *database*.[treasury_wizard_master] ([Id],[Company],[Number],[Status]) VALUES "
+           "('w0','c1',7,0)");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Wizard_Id]='w0' WHERE [Id]='pi1'");
+  auto& f = NewWizard();
+  const std::string id = f.KVRFormEdit.CurrentId;
+  Fire("gridUnPaid", "select", "pi1");
+  Fire("btnSelect", "click");
+  EXPECT_EQ(WizardOf("pi1"), id);
+  // Approved meanwhile: the page's buttons are off, and a click posted anyway is refused.
+  kit.Exec("UPDATE *database*.[treasury_wizard_master] SET [Status]=10 WHERE [Id]='" + id + "'");
+  Fire("btnToolBarRefresh", "click");
+  d.Page();
+  EXPECT_FALSE(d.Get<TIWButton>("btnSelect").Enabled);
+  EXPECT_NE(d.Fire("btnUnSelect", "click").Status, 200);
+  Fire("gridUnPaid", "select", "pi2");
+  EXPECT_NE(d.Fire("btnSelect", "click").Status, 200);
+  EXPECT_EQ(WizardOf("pi1"), id);
+  EXPECT_EQ(WizardOf("pi2"), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "treasury/formTreasuryEdit.h"
 #include "treasury/formTreasuryQuery.h"
 #include "treasury/formTreasuryTransactionTypes.h"
+#include "treasury/formTreasuryWizard.h"
 
 namespace kvr {
 
@@ -32,6 +33,8 @@ void RegisterTreasuryForms() {
   RegisterMenuList<TfrmBankBalanceAccountQuery>("TfrmBankBalanceAccountQuery");
   RegisterMenuList<TfrmTreasuryContactsAccountsQuery>("TfrmTreasuryContactsAccountsQuery");
   RegisterForm<TfrmTreasuryContactsAccountsEdit>("TfrmTreasuryContactsAccountsEdit");
+  RegisterMenuList<TfrmTreasuryWizardQuery>("TfrmTreasuryWizardQuery");
+  RegisterForm<TfrmTreasuryWizardEdit>("TfrmTreasuryWizardEdit");
 }
 
 }  // namespace kvr

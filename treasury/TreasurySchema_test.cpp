@@ -162,8 +162,12 @@ TEST_F(TreasurySchemaTest, AnEarlierDatabaseGetsTheBankTablesOnceAndTheDemoItsPr
   EXPECT_EQ(Query("SELECT [Bank_Transactions] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"5"});
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND [Form] IN "
                   "('frmBanksTransactionQuery','frmBankTransactionsEdit','frmBankBalanceQuery',"
-                  "'frmBankBalanceAccountQuery')"),
-            Rows{"4"});
+                  "'frmBankBalanceAccountQuery','frmTreasuryWizardQuery','frmTreasuryWizardEdit')"),
+            Rows{"6"});
+  // The wizard's batch holds two unpaid processed purchase invoices.
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[purchases_sales_master] WHERE [Treasury_Wizard_Id]='twm0010001' "
+                  "AND [Type_Code]='PI' AND [Status]>=70 AND COALESCE([Treasury_Paid],0)=0"),
+            Rows{"2"});
 }
 
 }  // namespace

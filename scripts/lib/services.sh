@@ -26,9 +26,11 @@ start_test_mariadb() {
   }
   local port
   port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
+  # The forms test that starts every registered form holds a session (and
+  # its connection) per form until it ends; tests run beside it need room.
   "$mariadbd" --no-defaults --datadir="$base/data" --socket="$base/mariadb.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$base/mariadb.pid" --tmpdir="$base/tmp" \
-    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=200 --lower-case-table-names=1 \
+    --skip-log-bin --innodb-buffer-pool-size=64M --max-connections=500 --lower-case-table-names=1 \
     --log-error="$base/error.log" "${mysqld_user[@]}" >/dev/null 2>&1 &
   KVR_TEST_MARIADB_PID=$!
   local i

@@ -48,7 +48,6 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formPostingKeysQuery",
     "frmExternalJournalsImportDetailQuery",
     // treasury
-    "frmTreasuryWizardQuery",
     "frmTreasuryBankStatementClearingQuery",
     "frmTreasuryAccountBankStatementQuery",
     "frmTreasuryPaymentRequestQuery",

@@ -4,7 +4,9 @@
 -- deposit, two withdrawals and a transfer between both accounts, with their
 -- account lines numbered and balanced) and a deposit still to approve; this
 -- month's movements of BBVA Cheques, one linked to the demo collection; a
--- customer's bank account; the counter and the rights of "Usuarios".
+-- customer's bank account; a payment batch of the wizard holding two unpaid
+-- purchase invoices of the supplier; the counters and the rights of
+-- "Usuarios".
 INSERT INTO *database*.[treasury_transaction_types] ([Id],[Company],[Description],[Type]) VALUES ('ttt0010001','cmp0000001','Cobranza','TrCo');
 INSERT INTO *database*.[treasury_transaction_types] ([Id],[Company],[Description],[Type]) VALUES ('ttt0010002','cmp0000001','Pagos','TrPa');
 INSERT INTO *database*.[treasury_transaction_types] ([Id],[Company],[Description],[Type]) VALUES ('ttt0010003','cmp0000001','Otros','Other');
@@ -29,6 +31,10 @@ INSERT INTO *database*.[treasury_bank_transactions] ([Id],[Company],[Bank_Id],[B
 INSERT INTO *database*.[treasury_bank_transactions] ([Id],[Company],[Bank_Id],[Bank_Date],[Transaction_DateTime],[Transaction],[Description],[Deposit],[Withdrawal],[Balance],[Type_Id],[Source_Id]) VALUES ('tbt0010003','cmp0000001','toa0001001',CONCAT(YEAR(CURRENT_DATE),'-',IF(MONTH(CURRENT_DATE)<10,'0',''),MONTH(CURRENT_DATE),'-15 09:00:00'),CONCAT(YEAR(CURRENT_DATE),'-',IF(MONTH(CURRENT_DATE)<10,'0',''),MONTH(CURRENT_DATE),'-15 09:00:00'),'00453','Comisión bancaria',0,150,30150,'ttt0010005',NULL);
 INSERT INTO *database*.[treasury_contacts_accounts] ([Id],[Company],[Contact_Id],[Description],[Bank_Id],[Account_Number],[Currency_Id],[Tags]) VALUES ('tca0010001','cmp0000001','cle0002001','Cuenta de cobro en BBVA','bnk0000001','012180001234567890','cur0000001','clabe');
 UPDATE *database*.[next_numbers] SET [Bank_Transactions]=5 WHERE [Company]='cmp0000001';
+INSERT INTO *database*.[treasury_wizard_master] ([Id],[Company],[Number],[DateTime],[Status],[Description],[Our_Reference],[Treasury_Type],[Treasury_Source_Bank_Id],[Treasury_Source_Our_Account_Id],[Treasury_Source_Bank_Account],[Treasury_Amount],[Treasury_Beneficiary]) VALUES ('twm0010001','cmp0000001',1,CONCAT(YEAR(CURRENT_DATE),'-02-15 10:00:00'),0,'Pagos a Distribuidora de Equipos del Norte','LOTE-01','Tr','bnk0000001','toa0001001','0123456789',26680,'Distribuidora de Equipos del Norte SA de CV');
+INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[DateTime],[Description],[Status],[Total_Amount],[Our_Reference],[Customer_Supplier_Contact_Legal_Entity_Id],[Business_Unit_Id],[Currency_Id],[Treasury_Paid_Payments],[Treasury_Paid_Off],[Treasury_Paid],[Treasury_Wizard_Id]) VALUES ('psm0010006','cmp0000001','PI',3000,CONCAT(YEAR(CURRENT_DATE),'-02-02 10:00:00'),'Compra de refacciones',70,3480,'F-3003','cle0002003','bun0000001','cur0000001',0,0,0,'twm0010001');
+UPDATE *database*.[purchases_sales_master] SET [Treasury_Wizard_Id]='twm0010001' WHERE [Id]='psm0010004';
+UPDATE *database*.[next_numbers] SET [Treasury_Wizard]=1 WHERE [Company]='cmp0000001';
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010007','grp0000002','frmBanksTransactionQuery','AEIDFVCRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010008','grp0000002','frmBankTransactionsEdit','AEIDFVCRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010009','grp0000002','frmTreasuryTransactionTypesQuery','AEIDRX');
@@ -37,3 +43,7 @@ INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilage
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010012','grp0000002','frmBankBalanceAccountQuery','AERX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010013','grp0000002','frmTreasuryContactsAccountsQuery','AEIDRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010014','grp0000002','frmTreasuryContactsAccountsEdit','AEIDRX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010015','grp0000002','frmTreasuryBankTransactionsQuery','AEIDRX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010016','grp0000002','frmTreasuryBankTransactionsEdit','AEIDRX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010017','grp0000002','frmTreasuryWizardQuery','AEIDFVCRX');
+INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0010018','grp0000002','frmTreasuryWizardEdit','AEIDFVCRX');
