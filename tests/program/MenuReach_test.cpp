@@ -31,7 +31,6 @@ const std::vector<std::string> kWaiting = {
     // electronic invoicing
     "frmSatEstimulosFiscales",
     "frmSatCfdiRetencionesPagosQuery",
-    "frmSatPagosQuery",
     "frmElectronicInvoiceWhiteListQuery",
     "frmSATWizardWhiteListEdit",
     "frmBlackListQuery",
