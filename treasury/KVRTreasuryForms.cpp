@@ -12,6 +12,7 @@
 #include "treasury/formTreasuryEdit.h"
 #include "treasury/formTreasuryQuery.h"
 #include "treasury/formTreasuryTransactionTypes.h"
+#include "treasury/formTreasuryPaymentRequest.h"
 #include "treasury/formTreasuryWizard.h"
 
 namespace kvr {
@@ -35,6 +36,8 @@ void RegisterTreasuryForms() {
   RegisterForm<TfrmTreasuryContactsAccountsEdit>("TfrmTreasuryContactsAccountsEdit");
   RegisterMenuList<TfrmTreasuryWizardQuery>("TfrmTreasuryWizardQuery");
   RegisterForm<TfrmTreasuryWizardEdit>("TfrmTreasuryWizardEdit");
+  RegisterMenuList<TfrmTreasuryPaymentRequestQuery>("TfrmTreasuryPaymentRequestQuery");
+  RegisterForm<TfrmTreasuryPaymentRequestEdit>("TfrmTreasuryPaymentRequestEdit");
 }
 
 }  // namespace kvr

@@ -49,7 +49,6 @@ const std::vector<std::string> kWaiting = {
     // treasury
     "frmTreasuryBankStatementClearingQuery",
     "frmTreasuryAccountBankStatementQuery",
-    "frmTreasuryPaymentRequestQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",
