@@ -2,9 +2,10 @@
 // chromium, signed in through the back-end stand-in as the plain demo user:
 // a bank transaction captured with its kind and both accounts picked from
 // their lists, approved, processed by the process server's stand-in, seen
-// in the statements of both accounts and opened again from one of them.
-// Screenshots of each step go to KVR_ARTIFACTS.
+// in the statements of both accounts and opened again from one of them;
+// then the demo payment request's XML downloaded as a zip. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
+const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
 
@@ -72,7 +73,7 @@ async function statement(page, account) {
 }
 
 runBrowserTest(async ({ browser, base, failed }) => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   watchAssets(page, failed);
   await signIn(page, base, "usuario", "usuario-demo-pass");
@@ -137,6 +138,19 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmBankTransactionsEdit");
   assert.strictEqual(await page.inputValue("#ediNumber"), "6");
   await shot(page, "bank-transfer-from-statement");
+
+  // The payment request's CFDI, its XML in a zip.
+  while (!(await page.$("#kvr-form[data-form='frmMainMenu']"))) await click(page, "#btnToolBarBack");
+  await click(page, keyed("frmTreasuryPaymentRequestQuery"));
+  await form(page, "frmTreasuryPaymentRequestQuery");
+  await click(page, "#gridDataQuery tr[data-key='tpr0000001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmTreasuryPaymentRequestEdit");
+  assert.strictEqual(await page.inputValue("#ediPO"), "OC-2026-118");
+  await shot(page, "payment-request");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownloadXML")]);
+  assert.match(download.suggestedFilename(), /\.zip$/);
+  assert.strictEqual(fs.readFileSync(await download.path()).subarray(0, 2).toString(), "PK");
   await context.close();
   if (!failed.length) console.log("ok");
 });

@@ -113,7 +113,7 @@ TfrmTreasuryPaymentRequestEdit::TfrmTreasuryPaymentRequestEdit(TIWApplication& a
   auto& download = AddGroup(cfdi, "grpDownload", "Descargar");
   auto& xml = Add<TIWImageButton>("btnDownloadXML", &download);
   xml.Caption = "XML";
-  xml.ImageFile = "xml.png";
+  xml.ImageFile = "files/_toolbar_xml.png";
   xml.OnClick = [this] { btnDownloadXMLClick(); };
   // Sending by e-mail has no behaviour yet: the controls are shown only.
   auto& mail = AddGroup(cfdi, "grpEmail", "Enviar email");
