@@ -83,6 +83,20 @@ int main(int argc, char** argv) {
     // The demo company's received CFDI, stamped now with test keys, once.
     for (const auto& id : kvr::SeedDemoSupplierCfdi(db, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo supplier CFDI written: " << id << "\n";
+    // The demo payment request asks to pay the supplier's first CFDI, whose
+    // UUID exists only now; a request given one already keeps it.
+    {
+      kvr::TKVRUserSesionParams params;
+      params.EntityDatabase = entity;
+      kvr::TKVRQuery q("DemoPaymentRequest");
+      const std::string status = db.ExecuteQueryParams(
+          &q,
+          "UPDATE *database*.[treasury_payment_request] SET [UUID]=(SELECT MIN(E.[UUID]) FROM "
+          "*database*.[electronic_invoice] E WHERE E.[Company]=? AND E.[Type_Code]='ECfdi33InR' AND E.[Folio]='1001') "
+          "WHERE [Id]='tpr0000001' AND [Company]=? AND ([UUID] IS NULL OR [UUID]='')",
+          params, {std::string(kDemoCompany), std::string(kDemoCompany)});
+      if (status != "OK") throw std::runtime_error(status);
+    }
     // What the payroll engine computes over the demo rows, once: the
     // demo company's session of its own. Its sign-in is no one's access:
     // the tenant's last access stays as it was (a run that seeds nothing

@@ -45,7 +45,13 @@
 //      counts it) to the settled document's Treasury_Paid_Payments, a
 //      credit-note line's also to its credit note's; a document paid in full
 //      is marked paid off by it. A cancellation request (15) becomes 75 and
-//      takes those amounts back.
+//      takes those amounts back;
+//   7. in each active tenant, processes the approved bank transactions
+//      (bank_transaction_master at 10), in number order, each in one
+//      transaction: every line takes its account's highest Line + 1, the
+//      header's DateTime and the balance carried from the account's last
+//      line (Beginning_Balance, Ending_Balance), and ends at 70 with its
+//      header.
 // A row that fails never stops the cycle. --once runs one cycle and ends;
 // otherwise SIGTERM or SIGINT ends it after the cycle under way.
 #include <unistd.h>
@@ -376,6 +382,7 @@ class TProcessStandin {
       }
     }
     done += ProcessTreasury(database);
+    done += ProcessBankTransactions(database);
     TKVRQuery imports("ProcessStandin");
     Open(imports, "SELECT [Id] FROM *database*.[Import_data_files] WHERE [Status]=10", {},
          database);
@@ -534,6 +541,77 @@ class TProcessStandin {
     }
     tx.Commit();
     Log("treasury " + id + " of " + database + ": " + (cancel ? "75" : "70"));
+    return true;
+  }
+
+  // Approved bank transactions processed, in number order.
+  int ProcessBankTransactions(const std::string& database) {
+    TKVRQuery headers("ProcessStandin");
+    Open(headers,
+         "SELECT [Id] FROM *database*.[bank_transaction_master] WHERE [Status]=10 ORDER BY [Number],[Id]", {},
+         database);
+    std::vector<std::string> ids;
+    for (headers.First(); !headers.Eof(); headers.Next()) ids.push_back(headers.FieldByName("Id").AsString());
+    int done = 0;
+    for (const auto& id : ids) {
+      if (g_stop) break;
+      try {
+        if (ProcessBankTransaction(database, id)) ++done;
+      } catch (const std::exception& e) {
+        Log("bank transaction " + id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  // One transaction in one database transaction: each of its lines takes
+  // its account's next line number, the header's date and the balance
+  // carried from the account's last line; the lines and the header end at 70.
+  bool ProcessBankTransaction(const std::string& database, const std::string& id) {
+    TKVRDBTransaction tx(FDb.DBConnection());
+    if (Exec("UPDATE *database*.[bank_transaction_master] SET [Status]=70 WHERE [Id]=? AND [Status]=10", {id},
+             database) != 1)
+      return false;  // another server took it
+    TKVRQuery header("ProcessStandin");
+    Open(header, "SELECT [DateTime] FROM *database*.[bank_transaction_master] WHERE [Id]=?", {id}, database);
+    const std::string when = header.IsEmpty() ? Now() : header.FieldByName("DateTime").AsString();
+    TKVRQuery lines("ProcessStandin");
+    Open(lines,
+         "SELECT [Id],[Bank_account_id],[Deposit],[Withdrawal] FROM *database*.[bank_transaction_detail] "
+         "WHERE [Bank_Transaction_Id]=? ORDER BY [Id]",
+         {id}, database);
+    struct Row {
+      std::string Id, Account;
+      TKVRMoney4 Deposit, Withdrawal;
+    };
+    std::vector<Row> rows;
+    for (lines.First(); !lines.Eof(); lines.Next())
+      rows.push_back({lines.FieldByName("Id").AsString(), lines.FieldByName("Bank_account_id").AsString(),
+                      MoneyOf(lines.FieldByName("Deposit")), MoneyOf(lines.FieldByName("Withdrawal"))});
+    for (const Row& r : rows) {
+      TKVRQuery last("ProcessStandin");
+      Open(last,
+           "SELECT MAX([Line]) AS [Line] FROM *database*.[bank_transaction_detail] WHERE [Bank_account_id]=? "
+           "AND [Line] IS NOT NULL",
+           {r.Account}, database);
+      const std::int64_t line = last.IsEmpty() || last.FieldByName("Line").IsNull()
+                                    ? 0
+                                    : last.FieldByName("Line").AsInteger();
+      TKVRMoney4 begin;
+      if (line > 0) {
+        Open(last,
+             "SELECT [Ending_Balance] FROM *database*.[bank_transaction_detail] WHERE [Bank_account_id]=? AND "
+             "[Line]=?",
+             {r.Account, line}, database);
+        if (!last.IsEmpty()) begin = MoneyOf(last.FieldByName("Ending_Balance"));
+      }
+      const TKVRMoney4 end = begin + r.Deposit - r.Withdrawal;
+      Exec("UPDATE *database*.[bank_transaction_detail] SET [Line]=?,[DateTime]=?,[Beginning_Balance]=?,"
+           "[Ending_Balance]=?,[Reconciliation]=0,[Record_Cancelled]=0,[Status]=70 WHERE [Id]=?",
+           {line + 1, when, begin.ToString(4), end.ToString(4), r.Id}, database);
+    }
+    tx.Commit();
+    Log("bank transaction " + id + " of " + database + ": 70");
     return true;
   }
 

@@ -49,6 +49,10 @@ check_clean_stop() {
 
 start_and_check 1
 grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start did not seed the demo data"
+# The demo payment request names the supplier's CFDI stamped at that load
+# (compared without the data layer's collation, which sqlite3 lacks).
+[ "$(sqlite3 "$KVR_RUN_DIR/data/sarvik_demo.db" "SELECT COUNT(*) FROM treasury_payment_request R, electronic_invoice E WHERE length(R.UUID)=36 AND length(E.UUID)=36 AND instr(E.UUID,R.UUID)=1 AND instr(E.Type_Code,'InR')>0")" = 1 ] ||
+  fail "the demo payment request names no received CFDI"
 # The payroll engine answered one process row of each movement file.
 for kind in PayIMSSAlt PayIMSSBaj PayIMSSMod PaySUAMod; do
   grep -q "demo payroll: $kind " "$KVR_RUN_DIR/prepare.out" || fail "the demo has no $kind row"

@@ -119,5 +119,56 @@ TEST_F(TreasurySchemaTest, TheDemoCompanysCentreDocumentsCollectionPaymentAndRig
                   "frmTreasuryQueryTrPa|AEIDFVCRX"}));
 }
 
+TEST_F(TreasurySchemaTest, AnEarlierDatabaseGetsTheBankTablesOnceAndTheDemoItsProcessedStatements) {
+  testing::TempDir before;
+  fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove(before.Dir() + "db/entity/10_treasury/0004_treasury_banks.sql");
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
+  Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Treasury_Payment]) VALUES ('n1','c1',4)");
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()), Rows{"10_treasury/0004_treasury_banks.sql"});
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
+  EXPECT_EQ(Query("SELECT [Treasury_Payment],[Bank_Transactions],[Treasury_Payment_Request],[Treasury_Wizard] FROM "
+                  "*database*.[next_numbers]"),
+            Rows{"4|||"});
+  // Exact amounts on both.
+  Exec("INSERT INTO *database*.[bank_transaction_detail] ([Id],[Company],[Deposit],[Ending_Balance]) VALUES "
+       "('d1','c1',0.1,1234.5678)");
+  EXPECT_EQ(Money("SELECT [Deposit] FROM *database*.[bank_transaction_detail]"), "0.1");
+  EXPECT_EQ(Money("SELECT [Ending_Balance] FROM *database*.[bank_transaction_detail]"), "1234.5678");
+  Exec("DELETE FROM *database*.[bank_transaction_detail]");
+  LoadDemoData(db_, global_, entity_, Schema());
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[treasury_transaction_types] WHERE [Company]='cmp0000001'"),
+            Rows{"8"});
+  // Each account's statement runs on from line to line.
+  for (const char* account : {"toa0001001", "toa0010002"}) {
+    const Rows lines = Query("SELECT [Line],[Beginning_Balance],[Deposit],[Withdrawal],[Ending_Balance] FROM "
+                             "*database*.[bank_transaction_detail] WHERE [Bank_account_id]='" +
+                             std::string(account) + "' AND [Status]=70 ORDER BY [Line]");
+    ASSERT_FALSE(lines.empty()) << account;
+    TKVRMoney4 balance;
+    int line = 0;
+    for (const auto& r : lines) {
+      std::vector<std::string> c;
+      size_t at = 0;
+      for (size_t bar; (bar = r.find('|', at)) != std::string::npos; at = bar + 1) c.push_back(r.substr(at, bar - at));
+      c.push_back(r.substr(at));
+      EXPECT_EQ(c[0], std::to_string(++line)) << account;
+      EXPECT_EQ(TKVRMoney4::Parse(c[1]), balance) << account << " " << r;
+      balance = balance + TKVRMoney4::Parse(c[2]) - TKVRMoney4::Parse(c[3]);
+      EXPECT_EQ(TKVRMoney4::Parse(c[4]), balance) << account << " " << r;
+    }
+  }
+  EXPECT_EQ(Query("SELECT [Bank_Transactions] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"5"});
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND [Form] IN "
+                  "('frmBanksTransactionQuery','frmBankTransactionsEdit','frmBankBalanceQuery',"
+                  "'frmBankBalanceAccountQuery','frmTreasuryWizardQuery','frmTreasuryWizardEdit')"),
+            Rows{"6"});
+  // The wizard's batch holds two unpaid processed purchase invoices.
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[purchases_sales_master] WHERE [Treasury_Wizard_Id]='twm0010001' "
+                  "AND [Type_Code]='PI' AND [Status]>=70 AND COALESCE([Treasury_Paid],0)=0"),
+            Rows{"2"});
+}
+
 }  // namespace
 }  // namespace kvr

@@ -1,6 +1,8 @@
 // Sixteen browser sessions, each with a connection of its own, create a
 // payment of one company at the same moment: sixteen numbers, one each, one
-// counter row, and the collections' counter untouched.
+// counter row, and the collections' counter untouched. Eight sessions
+// confirm the approval of one draft transfer at the same moment: one set of
+// account lines, the transfer approved once.
 #include <gtest/gtest.h>
 
 #include <latch>
@@ -11,6 +13,9 @@
 #include "core/forms/formMainMenu.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "treasury/KVRTreasuryForms.h"
+#include "treasury/formBanksTransactionsEdit.h"
+#include "treasury/formBanksTransactionsQuery.h"
 #include "treasury/formTreasuryEdit.h"
 #include "treasury/formTreasuryQuery.h"
 
@@ -61,6 +66,50 @@ TEST(TreasuryConcurrency, SixteenSessionsCreatingPaymentsAtOnceGetSixteenNumbers
   EXPECT_EQ(kit.Rows("SELECT COUNT(*), COUNT(DISTINCT [Number]) FROM *database*.[treasury_master] WHERE "
                      "[Type_Code]='TrPa'"),
             std::vector<std::string>{"16|16"});
+}
+
+TEST(TreasuryConcurrency, EightSessionsApprovingOneTransferAtOnceWriteOneSetOfLines) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  RegisterTreasuryForms();
+  kit.Letters("frmBanksTransactionQuery", "AEV");
+  kit.Letters("frmBankTransactionsEdit", "AEV");
+  kit.Exec("INSERT INTO *database*.[treasury_our_account] ([Id],[Company],[Description]) VALUES "
+           "('a1','c1','Cheques'),('a2','c1','Inversión')");
+  kit.Exec("INSERT INTO *database*.[treasury_transaction_types] ([Id],[Company],[Description],[Type]) VALUES "
+           "('tr','c1','Traspaso','Transfer')");
+  kit.Exec("INSERT INTO *database*.[bank_transaction_master] ([Id],[Company],[Number],[DateTime],"
+           "[Treasury_Transaction_Type_Id],[Origin_Account],[Destination_Account],[Total_Amount],[Status]) VALUES "
+           "('b1','c1',1,'2030-03-01 09:00:00','tr','a1','a2',100,0)");
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmBanksTransactionsQuery>();
+  };
+  constexpr int kSessions = 8;
+  std::vector<std::string> failures(kSessions);
+  std::latch ready(kSessions);
+  auto approve = [&](int k) {
+    web::HeadlessDriver d(kit);
+    d.NewSession();
+    d.Page();
+    d.Fire("gridDataQuery", "select", "b1");
+    d.Fire("gridDataQuery", "btn", "edit");
+    const auto asked = d.Fire("btnToolBarApprove", "click");
+    if (asked.Status != 200 || !dynamic_cast<TfrmBankTransactionsEdit*>(d.ActiveForm())) {
+      failures[k] = "no approval asked: " + asked.Error;
+      ready.count_down();
+      return;
+    }
+    ready.arrive_and_wait();
+    const auto a = d.Confirm(true);
+    if (a.Status != 200) failures[k] = a.Error;
+  };
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kSessions; ++k) threads.emplace_back(approve, k);
+  for (auto& t : threads) t.join();
+  for (int k = 0; k < kSessions; ++k) EXPECT_EQ(failures[k], "") << "session " << k;
+  EXPECT_EQ(kit.Rows("SELECT [Bank_account_id] FROM *database*.[bank_transaction_detail] ORDER BY [Bank_account_id]"),
+            (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[bank_transaction_master]"), std::vector<std::string>{"10"});
 }
 
 }  // namespace

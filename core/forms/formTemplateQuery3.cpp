@@ -311,6 +311,7 @@ void TfrmTemplateQuery3::RenderSteps() {
         FAdd = FEdit = FSelect = false;
         break;
     }
+    if (!OffersAdd) FAdd = false;
     ApplyLanguage();
     PostDebugLog();
   }

@@ -52,6 +52,9 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   std::string Report_SQL01, Report_SQL02, Report_SQL03;
   // The list is opened again at the next render (after an edit form).
   bool RefreshAfterEdit = false;
+  // False for a list that only shows what others write (an account's
+  // statement): it never offers add, whatever its mode and letters.
+  bool OffersAdd = true;
 
   // ---- Operations other forms call.
   // Pushes an edit form (a TfrmTemplateEdit3) and links its engine; the

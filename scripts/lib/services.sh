@@ -15,7 +15,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/mariadb.sh"
 start_test_mariadb() {
   local base="${KVR_SERVICES_DIR:-$(pwd)/build/services}/mariadb"
   rm -rf "$base"
-  mariadb_server_start "$base" 1 || return 1
+  # The forms test that starts every registered form holds a session (and
+  # its connection) per form until it ends; tests run beside it need room.
+  MARIADB_MAX_CONNECTIONS=500 mariadb_server_start "$base" 1 || return 1
   KVR_TEST_MARIADB_PID=$MARIADB_SERVER_PID
   local password="kvr-test-$RANDOM$RANDOM"
   mariadb_root "$base" -e \

@@ -41,15 +41,8 @@ const std::vector<std::string> kWaiting = {
     "frmBalances",
     "frmClearingGeneralQuery",
     // treasury
-    "frmTreasuryContactsAccountsQuery",
-    "frmTreasuryWizardQuery",
-    "frmTreasuryTransactionTypesQuery",
-    "frmTreasuryBankTransactionsQuery",
-    "frmBankBalanceQuery",
     "frmTreasuryBankStatementClearingQuery",
     "frmTreasuryAccountBankStatementQuery",
-    "frmTreasuryPaymentRequestQuery",
-    "frmBanksTransactionQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",
