@@ -24,14 +24,22 @@ mariadb_server_start() {
   if [ ! -f "$base/root.cnf" ]; then
     # Made here: its root gets a random password before the server listens
     # on any port (the first start serves only its socket).
-    rm -rf "$base/data"
-    mkdir -p "$base/data"
-    mariadb-install-db --no-defaults --datadir="$base/data" $(_mariadb_user) \
-      --auth-root-authentication-method=normal --skip-test-db --lower-case-table-names="$lower" \
-      >"$base/install.log" 2>&1 || {
-      echo "mariadb: mariadb-install-db failed, see $base/install.log" >&2
-      return 1
-    }
+    # Made again once when the first making fails (a machine short of
+    # memory or descriptors at that moment); its log is shown if both fail.
+    local try
+    for try in 1 2; do
+      rm -rf "$base/data"
+      mkdir -p "$base/data"
+      mariadb-install-db --no-defaults --datadir="$base/data" --tmpdir="$base/tmp" $(_mariadb_user) \
+        --auth-root-authentication-method=normal --skip-test-db --lower-case-table-names="$lower" \
+        >"$base/install.log" 2>&1 && break
+      if [ "$try" = 2 ]; then
+        echo "mariadb: mariadb-install-db failed twice; its log ($base/install.log) ends:" >&2
+        tail -n 15 "$base/install.log" >&2
+        return 1
+      fi
+      sleep 1
+    done
     _mariadb_run "$base" "$lower" --skip-networking || return 1
     local password
     password=$(head -c 512 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | head -c 24)
@@ -73,12 +81,14 @@ _mariadb_run() {
       return 0
     fi
     if ! kill -0 "$MARIADB_SERVER_PID" 2>/dev/null; then
-      echo "mariadb: the server did not start, see $base/error.log" >&2
+      echo "mariadb: the server did not start; its log ($base/error.log) ends:" >&2
+      tail -n 15 "$base/error.log" >&2
       return 1
     fi
     sleep 0.25
   done
-  echo "mariadb: the server did not answer, see $base/error.log" >&2
+  echo "mariadb: the server did not answer; its log ($base/error.log) ends:" >&2
+  tail -n 15 "$base/error.log" >&2
   return 1
 }
 
