@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "standins/KVRCfdiRegister.h"
@@ -173,6 +175,14 @@ std::string SourceText(const TCfdi33Document& d) {
 }
 
 }  // namespace
+
+std::string StandinCfdiTemplatesDirectory() {
+  if (const char* dir = std::getenv("KVR_CFDI_TEMPLATES_DIR"); dir && *dir) {
+    std::string d = dir;
+    return d.back() == '/' ? d : d + "/";
+  }
+  return ExecutableDirectory() + "../program/cfdi-templates/";
+}
 
 testcfdi::TTestSigner StandinPacSigner(const std::string& folder) {
   const fs::path file = fs::path(folder) / "kvr_standin_pac.txt";

@@ -21,6 +21,11 @@ namespace testcfdi {
 class TTestSigner;
 }
 
+// The CFDI printouts' default templates of the build beside the stand-ins
+// (the front end's "cfdi-templates/" in the program folder), or
+// KVR_CFDI_TEMPLATES_DIR when set.
+std::string StandinCfdiTemplatesDirectory();
+
 // The stand-in's PAC: its key and certificate kept in `folder` (made once,
 // shared by the stand-ins of that folder).
 testcfdi::TTestSigner StandinPacSigner(const std::string& folder);

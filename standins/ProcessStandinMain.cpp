@@ -106,6 +106,7 @@ class TProcessStandin {
       throw std::runtime_error("db.ini names no usable global database: " + dbIni);
     FDb.DBConnect();
     FServer.TempDirectory = tempDir;
+    FServer.CfdiTemplatesDirectory = StandinCfdiTemplatesDirectory();
     FDb.KVRServerController = &FServer;
   }
 
