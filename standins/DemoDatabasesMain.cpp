@@ -37,7 +37,8 @@ const char* const kDemoEntity = "ent0000001";
 // The demo run as the process server leaves it: approved, its payslips'
 // CFDI requests written by the payroll engine and stamped with the demo
 // company's key by this machine's test PAC (the process stand-in's, kept
-// in `pacDir`).
+// in `pacDir`), and a print request of it (by its number) answered with
+// the PDFs.
 std::vector<std::string> StampDemoPayroll(kvr::TKVRUserSession& s, const std::string& global,
                                           const std::string& entity, const std::string& pacDir) {
   std::vector<std::string> done;
@@ -49,12 +50,12 @@ std::vector<std::string> StampDemoPayroll(kvr::TKVRUserSession& s, const std::st
   };
   kvr::TKVRQuery runs("DemoPayrollStamp");
   const std::string status = s.OpenDataset(
-      &runs, "SELECT [Id] FROM *database*.[payroll_paychecks_master] WHERE [Company]=? AND [Status]=0 ORDER BY [Number]",
+      &runs, "SELECT [Id],[Number] FROM *database*.[payroll_paychecks_master] WHERE [Company]=? AND [Status]=0 ORDER BY [Number]",
       "", "", "DemoPayrollStamp", {s.CompanyId()});
   if (status != "OK") throw std::runtime_error(status);
   if (runs.IsEmpty()) return done;
   runs.First();
-  const std::string run = runs.FieldByName("Id").AsString();
+  const std::string run = runs.FieldByName("Id").AsString(), number = runs.FieldByName("Number").AsString();
   exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=10 WHERE [Id]=? AND [Status]=0", {run});
   kvr::TProcessPayroll engine;
   engine.KVRUserSession = &s;
@@ -80,6 +81,22 @@ std::vector<std::string> StampDemoPayroll(kvr::TKVRUserSession& s, const std::st
     for (refused.First(); !refused.Eof(); refused.Next())
       done.push_back("payslip CFDI " + refused.FieldByName("Unique_Id").AsString() +
                      " not stamped: " + refused.FieldByName("Last_Status").AsString());
+  // Its printing, as a user asks for it from the run.
+  const std::string voucher = s.NewId10();
+  exec("INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],[Parameters_0],"
+       "[Request_DateTime],[Status]) VALUES (?,?,?,'PayVoucher',?,?,10)",
+       {voucher, s.CompanyId(), s.UserId(), number, kvr::TKVRDateTime::Now().SQLText()});
+  if (const std::string bulk = engine.Execute_Bulk(); bulk != "OK") throw std::runtime_error(bulk);
+  kvr::TKVRQuery answered("DemoPayrollStamp");
+  const std::string read = s.OpenDataset(
+      &answered,
+      "SELECT P.[Status],P.[Last_Status_Info],(SELECT COUNT(*) FROM *database*.[attachments] A WHERE "
+      "A.[Link_Id]=P.[Id]) AS [Files] FROM *database*.[process] P WHERE P.[Id]=?",
+      "", "", "DemoPayrollStamp", {voucher});
+  if (read != "OK") throw std::runtime_error(read);
+  done.push_back("PayVoucher " + voucher + " at " + answered.FieldByName("Status").AsString() + " with " +
+                 answered.FieldByName("Files").AsString() + " PDF: " +
+                 answered.FieldByName("Last_Status_Info").AsString());
   return done;
 }
 }  // namespace
