@@ -24,6 +24,7 @@ const char* const kDemoFile = "entity demo/11_payroll/0001_payroll.sql";
 // The runs, presets, settlements and benefit tables, and their demo rows.
 const char* const kRunsFile = "11_payroll/0003_payroll_runs.sql";
 const char* const kRunsDemoFile = "entity demo/11_payroll/0002_payroll_runs.sql";
+const char* const kCertificateDemoFile = "entity demo/11_payroll/0003_payroll_certificate.sql";
 
 class PayrollSchemaTest : public testing::DBTest {
  protected:
@@ -128,7 +129,7 @@ TEST_F(PayrollSchemaTest, ADatabaseMadeBeforeGetsTheNewFileAtItsNextStart) {
 
   EXPECT_EQ(Build(DefaultSchemaDirectory()), (Rows{kSchemaFile, kRunsFile}));
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
-            (Rows{"global demo/11_payroll/0001_payroll.sql", kDemoFile, kRunsDemoFile}));
+            (Rows{"global demo/11_payroll/0001_payroll.sql", kDemoFile, kRunsDemoFile, kCertificateDemoFile}));
   EXPECT_TRUE(Build(DefaultSchemaDirectory()).empty());
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();

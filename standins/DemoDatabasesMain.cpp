@@ -25,11 +25,80 @@
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollDemo.h"
+#include "payroll/processPayroll.h"
+#include "standins/KVRStampDocuments.h"
+#include "standins/KVRTestCfdi.h"
 
 namespace {
 // The company and tenant of the demo data (db/demo/entity/01_core).
 const char* const kDemoCompany = "cmp0000001";
 const char* const kDemoEntity = "ent0000001";
+
+// The demo run as the process server leaves it: approved, its payslips'
+// CFDI requests written by the payroll engine and stamped with the demo
+// company's key by this machine's test PAC (the process stand-in's, kept
+// in `pacDir`), and a print request of it (by its number) answered with
+// the PDFs.
+std::vector<std::string> StampDemoPayroll(kvr::TKVRUserSession& s, const std::string& global,
+                                          const std::string& entity, const std::string& pacDir) {
+  std::vector<std::string> done;
+  auto exec = [&s](const std::string& sql, const kvr::TKVRSQLParams& values) {
+    kvr::TKVRQuery q("DemoPayrollStamp");
+    const std::string status = s.ExecuteQuery(&q, sql, values);
+    if (status != "OK") throw std::runtime_error(status);
+    return q.RowsAffected();
+  };
+  kvr::TKVRQuery runs("DemoPayrollStamp");
+  const std::string status = s.OpenDataset(
+      &runs, "SELECT [Id],[Number] FROM *database*.[payroll_paychecks_master] WHERE [Company]=? AND [Status]=0 ORDER BY [Number]",
+      "", "", "DemoPayrollStamp", {s.CompanyId()});
+  if (status != "OK") throw std::runtime_error(status);
+  if (runs.IsEmpty()) return done;
+  runs.First();
+  const std::string run = runs.FieldByName("Id").AsString(), number = runs.FieldByName("Number").AsString();
+  exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=10 WHERE [Id]=? AND [Status]=0", {run});
+  kvr::TProcessPayroll engine;
+  engine.KVRUserSession = &s;
+  engine.Name = "DemoPayrollStamp";
+  if (const std::string bulk = engine.Execute_Bulk(); bulk != "OK") throw std::runtime_error(bulk);
+  const kvr::testcfdi::TTestSigner pac = kvr::StandinPacSigner(pacDir);
+  kvr::TDocumentStamper stamper(s.KVRDatabase(), pac, global);
+  const int taken = stamper.StampPayslipsWaiting(entity);
+  kvr::TKVRQuery stamped("DemoPayrollStamp");
+  const std::string counted = s.OpenDataset(
+      &stamped,
+      "SELECT COUNT(*) AS [N] FROM *database*.[electronic_invoice] WHERE [Source_Type]='PYIn1' AND [Status]=70 AND "
+      "[Company]=?",
+      "", "", "DemoPayrollStamp", {s.CompanyId()});
+  if (counted != "OK") throw std::runtime_error(counted);
+  done.push_back("run " + run + " approved, " + stamped.FieldByName("N").AsString() + " of " +
+                 std::to_string(taken) + " payslip CFDI stamped");
+  kvr::TKVRQuery refused("DemoPayrollStamp");
+  if (s.OpenDataset(&refused,
+                    "SELECT [Unique_Id],[Last_Status] FROM *database*.[electronic_invoice] WHERE "
+                    "[Source_Type]='PYIn1' AND [Status]=9 AND [Company]=? ORDER BY [Unique_Id]",
+                    "", "", "DemoPayrollStamp", {s.CompanyId()}) == "OK")
+    for (refused.First(); !refused.Eof(); refused.Next())
+      done.push_back("payslip CFDI " + refused.FieldByName("Unique_Id").AsString() +
+                     " not stamped: " + refused.FieldByName("Last_Status").AsString());
+  // Its printing, as a user asks for it from the run.
+  const std::string voucher = s.NewId10();
+  exec("INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],[Parameters_0],"
+       "[Request_DateTime],[Status]) VALUES (?,?,?,'PayVoucher',?,?,10)",
+       {voucher, s.CompanyId(), s.UserId(), number, kvr::TKVRDateTime::Now().SQLText()});
+  if (const std::string bulk = engine.Execute_Bulk(); bulk != "OK") throw std::runtime_error(bulk);
+  kvr::TKVRQuery answered("DemoPayrollStamp");
+  const std::string read = s.OpenDataset(
+      &answered,
+      "SELECT P.[Status],P.[Last_Status_Info],(SELECT COUNT(*) FROM *database*.[attachments] A WHERE "
+      "A.[Link_Id]=P.[Id]) AS [Files] FROM *database*.[process] P WHERE P.[Id]=?",
+      "", "", "DemoPayrollStamp", {voucher});
+  if (read != "OK") throw std::runtime_error(read);
+  done.push_back("PayVoucher " + voucher + " at " + answered.FieldByName("Status").AsString() + " with " +
+                 answered.FieldByName("Files").AsString() + " PDF: " +
+                 answered.FieldByName("Last_Status_Info").AsString());
+  return done;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,12 +184,18 @@ int main(int argc, char** argv) {
       kvr::TKVRServerController ids;
       kvr::TKVRUserSession session;
       session.KVRServerController = &ids;
+      // The payslips print on the default templates the front end ships.
+      ids.CfdiTemplatesDirectory = kvr::StandinCfdiTemplatesDirectory();
       session.KVRDatabase().DBConnectionProperties.LoadINIFileParams(dbIni);
       session.SetGlobalDatabase(global);
       session.KVRDatabase().DBConnect();
       session.LoginEntity(entity, kDemoCompany, "Empresa Demo SA de CV", kDemoEntity);
-      for (const auto& line : kvr::SeedDemoPayroll(session, kvr::TKVRDateTime::Now()))
-        std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
+      const auto seeded = kvr::SeedDemoPayroll(session, kvr::TKVRDateTime::Now());
+      for (const auto& line : seeded) std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
+      if (!seeded.empty())
+        for (const auto& line :
+             StampDemoPayroll(session, global, entity, std::filesystem::path(dbIni).parent_path().string()))
+          std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
       if (known) {
         kvr::TKVRQuery again("DemoLastAccess");
         const std::string reopened = db.OpenDatasetParams(

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,9 +15,11 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "standins/KVRCfdiRegister.h"
+#include "standins/KVRPayrollCfdi.h"
 #include "standins/KVRTestCfdi.h"
 
 namespace kvr {
@@ -172,6 +175,14 @@ std::string SourceText(const TCfdi33Document& d) {
 }
 
 }  // namespace
+
+std::string StandinCfdiTemplatesDirectory() {
+  if (const char* dir = std::getenv("KVR_CFDI_TEMPLATES_DIR"); dir && *dir) {
+    std::string d = dir;
+    return d.back() == '/' ? d : d + "/";
+  }
+  return ExecutableDirectory() + "../program/cfdi-templates/";
+}
 
 testcfdi::TTestSigner StandinPacSigner(const std::string& folder) {
   const fs::path file = fs::path(folder) / "kvr_standin_pac.txt";
@@ -525,6 +536,78 @@ std::string TDocumentStamper::StampPayment(const std::string& entityDatabase, co
     tx.Commit();
     return "OK";
   } catch (const TRefused& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
+}
+
+int TDocumentStamper::StampPayslipsWaiting(const std::string& entityDatabase) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  TKVRQuery waiting(kTag);
+  rows.Open(waiting,
+            "SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Status]=10 AND [Source_Type]='PYIn1' ORDER BY [Id]",
+            {});
+  std::vector<std::string> ids;
+  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
+  int done = 0;
+  for (const auto& id : ids) {
+    // Taken only where it still waits: the engine rewrites rows below 10 only.
+    if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=11 WHERE [Id]=? AND [Status]=10 AND "
+                  "[Source_Type]='PYIn1'",
+                  {id}) != 1)
+      continue;
+    ++done;
+    if (const std::string result = StampPayslip(entityDatabase, id); result != "OK")
+      rows.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=9, [Last_Status]=? WHERE [Id]=? AND [Status]=11",
+                {result.substr(0, 999), id});
+  }
+  return done;
+}
+
+std::string TDocumentStamper::StampPayslip(const std::string& entityDatabase, const std::string& requestId) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  try {
+    TKVRQuery request(kTag), certificate(kTag);
+    rows.Open(request, "SELECT [Company],[Source_Text] FROM *database*.[electronic_invoice] WHERE [Id]=?", {requestId});
+    if (request.IsEmpty()) throw TRefused("Error: la solicitud no existe");
+    const std::string companyId = FieldText(request, "Company");
+    testcfdi::TCfdi33Document d = PayrollCfdiDocument(FieldText(request, "Source_Text"));
+    d.RegimenFiscal = rows.SatKey("sat_regimenfiscal", "c_RegimenFiscal", d.RegimenFiscal);
+    if (d.RegimenFiscal.empty()) throw TRefused("Error: La empresa no tiene régimen fiscal");
+    rows.Open(certificate,
+              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
+              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
+              {companyId});
+    if (certificate.IsEmpty())
+      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
+    testcfdi::TTestSigner issuer;
+    try {
+      const std::string key =
+          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
+      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
+    } catch (const std::exception&) {
+      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
+    }
+    const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
+    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
+    if (stampedAt.size() > 10) stampedAt[10] = 'T';
+    const std::string uuid = testcfdi::NewUUID();
+    const std::string xml = testcfdi::StampCfdi(sealed, uuid, stampedAt, FPac);
+    TKVRDBTransaction tx(FDb.DBConnection());
+    if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [XML]=?, [XML_Version]='3.3', [UUID]=?, [Serie]=?, "
+                  "[Folio]=?, [Sender_TaxId]=?, [Sender_Name]=?, [Receptor_TaxId]=?, [Receptor_Name]=?, "
+                  "[SubTotal]=?, [Total_Amount]=?, [Status]=70, [Last_Status]=? WHERE [Id]=? AND [Status]=11",
+                  {xml, uuid, d.Serie.substr(0, 10), d.Folio, d.EmisorRfc, d.EmisorNombre.substr(0, 120),
+                   d.ReceptorRfc, d.ReceptorNombre.substr(0, 120), d.SubTotal, d.Total,
+                   "OK: timbrado por el servidor de procesos de prueba", requestId}) != 1)
+      throw TRefused("Error: la solicitud ya no estaba en proceso");
+    tx.Commit();
+    return "OK";
+  } catch (const TRefused& e) {
+    return e.what();
+  } catch (const EPayrollCfdiRefused& e) {
     return e.what();
   } catch (const std::exception& e) {
     const std::string what = e.what();

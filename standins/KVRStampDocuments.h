@@ -8,7 +8,8 @@
 // reason and no register row. The cancellation of such a register row
 // (75) carries its document at 15 along. A payment complement
 // (sat_payments_master) at 10 is claimed the same way and issued as a CFDI of
-// type P with the payments complement 1.0 ("PAIn1" as the source).
+// type P with the payments complement 1.0 ("PAIn1" as the source). A
+// payslip's request row ("PYIn1") is stamped in its own place.
 #pragma once
 
 #include <string>
@@ -19,6 +20,11 @@ class TKVRDatabase0;
 namespace testcfdi {
 class TTestSigner;
 }
+
+// The CFDI printouts' default templates of the build beside the stand-ins
+// (the front end's "cfdi-templates/" in the program folder), or
+// KVR_CFDI_TEMPLATES_DIR when set.
+std::string StandinCfdiTemplatesDirectory();
 
 // The stand-in's PAC: its key and certificate kept in `folder` (made once,
 // shared by the stand-ins of that folder).
@@ -39,6 +45,12 @@ class TDocumentStamper {
   // related document per line, the related payment CFDI.
   int StampPaymentsWaiting(const std::string& entityDatabase);
   std::string StampPayment(const std::string& entityDatabase, const std::string& documentId);
+  // Every register row the payroll engine asks to stamp (at 10, source
+  // "PYIn1"): its payslip source text made a payroll CFDI, sealed with the
+  // company's certificate and stamped; XML, UUID and 70 on the row, or 9
+  // with the reason in `Last_Status`.
+  int StampPayslipsWaiting(const std::string& entityDatabase);
+  std::string StampPayslip(const std::string& entityDatabase, const std::string& requestId);
 
  private:
   TKVRDatabase0& FDb;

@@ -632,11 +632,13 @@ std::string Cfdi33Xml(const TCfdi33Document& d) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" ";
   if (pagos) out += "xmlns:pago10=\"http://www.sat.gob.mx/Pagos\" ";
+  if (!d.ComplementNamespace.empty()) out += d.ComplementNamespace + " ";
   out +=
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
       "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd";
   if (pagos) out += " http://www.sat.gob.mx/Pagos http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd";
+  if (!d.ComplementSchemaLocation.empty()) out += " " + d.ComplementSchemaLocation;
   out += "\" Version=\"3.3\"";
   Opt(out, "Serie", d.Serie);
   Opt(out, "Folio", d.Folio);
@@ -737,6 +739,7 @@ std::string Cfdi33Xml(const TCfdi33Document& d) {
     }
     out += "</pago10:Pagos></cfdi:Complemento>";
   }
+  if (!d.ComplementXml.empty()) out += "<cfdi:Complemento>" + d.ComplementXml + "</cfdi:Complemento>";
   return out + "</cfdi:Comprobante>";
 }
 

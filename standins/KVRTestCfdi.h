@@ -130,6 +130,9 @@ struct TCfdi33Document {
   std::string TotalImpuestosTrasladados, TotalImpuestosRetenidos;
   std::vector<TCfdi33Tax> Traslados, Retenciones;
   std::vector<TCfdi33Pago> Pagos;  // the payments complement when not empty
+  // Another complement, written as given inside cfdi:Complemento, with its
+  // namespace declaration (xmlns:prefix="...") and schema location pair.
+  std::string ComplementNamespace, ComplementSchemaLocation, ComplementXml;
 };
 std::string Cfdi33Xml(const TCfdi33Document& document);
 

@@ -22,6 +22,11 @@
 //      (the movement files of the period Parameters_1 to Parameters_2,
 //      "YYYY-MM-DD", attached to the row) and "PayWageMod" (the wage
 //      changes of the workbook zipped in the row's first attachment);
+//      then stamps the payslips' CFDI requests that call wrote (register
+//      rows at 10 with source "PYIn1", claimed to 11): the payroll CFDI 3.3
+//      with its payroll complement 1.2 made from the request's source
+//      text, sealed with the company's key and stamped by the test PAC,
+//      ends at 70 with its XML and UUID, or at 9 with the reason;
 //   4. walks the active tenants: `process` rows at 10 of any kind but
 //      "Report" (run through the queue), "TrPayReq" (approved further in
 //      its form) and the payroll's, and `Import_data_files` rows at 10,
@@ -107,6 +112,7 @@ class TProcessStandin {
       throw std::runtime_error("db.ini names no usable global database: " + dbIni);
     FDb.DBConnect();
     FServer.TempDirectory = tempDir;
+    FServer.CfdiTemplatesDirectory = StandinCfdiTemplatesDirectory();
     FDb.KVRServerController = &FServer;
   }
 
@@ -115,6 +121,8 @@ class TProcessStandin {
     try {
       done += RunQueuedReports();
       done += ForEachTenant([this](const std::string& db) { return RunPayroll(db); });
+      // The payslips' requests the bulk call just wrote, stamped this cycle.
+      done += ForEachTenant([this](const std::string& db) { return FStamper.StampPayslipsWaiting(db); });
       done += EndTenantJobs();
       done += ForEachTenant([this](const std::string& db) { return FStamper.StampWaiting(db); });
       done += ForEachTenant([this](const std::string& db) { return FStamper.StampPaymentsWaiting(db); });

@@ -23,7 +23,9 @@
 #include "admin/formDeveloperConsole.h"
 #include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/KVRReportManager.h"
+#include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/model/cfdi.Main.h"
+#include "cfdi/model/cfdi.XMLBinding.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
@@ -359,8 +361,10 @@ TEST_F(ProcessStandin, PayrollJobsRunThroughTheEngine) {
   EXPECT_EQ(hires.substr(22, 27), std::string("N\xFA\xF1" "ez") + std::string(22, ' '));
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master]"),
             std::vector<std::string>{"70"});
-  EXPECT_EQ(kit.Rows("SELECT [Unique_Id],[Source_Type],[Status] FROM *database*.[electronic_invoice]"),
-            std::vector<std::string>{"PY4-1-p1|PYIn1|10"});
+  // Its source text is no payslip's: the stamping refuses it.
+  EXPECT_EQ(kit.Rows("SELECT [Unique_Id],[Source_Type],[Status],[Last_Status] FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{
+                "PY4-1-p1|PYIn1|9|Error: El texto del recibo no tiene la sección [Comprobante]"});
 }
 
 TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactiveTenantsStay) {
@@ -670,6 +674,169 @@ TEST_F(ProcessStandinStamp, AnApprovedPaymentComplementIsIssuedWithItsLinesAndFo
   EXPECT_EQ(Register("pay1")[0].substr(0, 19), "ECfdi33Pa|PAIn1|75|");
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"),
             std::vector<std::string>{"75"});
+}
+
+
+
+// A payslip's source text as the payroll engine writes it (the request row's
+// "**fecha**" already replaced), with `body` for its lines and totals.
+std::string PayslipText(const std::string& certificate, const std::string& subTotal, const std::string& discount,
+                        const std::string& others, const std::vector<std::string>& body) {
+  const std::string total = (TKVRMoney4::Parse(subTotal) - TKVRMoney4::Parse(discount)).ToString(2);
+  const std::string perceptions =
+      (TKVRMoney4::Parse(subTotal) - TKVRMoney4::Parse(others)).ToString(2);
+  std::vector<std::string> l = {
+      "[Comprobante]", "Version=3.3", "Serie=NM", "Folio=4.1", "Fecha=2021-03-15T12:00:00", "FormaPago=99",
+      "noCertificado=" + certificate, "SubTotal=" + subTotal, "Descuento=" + discount, "MotivoDescuento=",
+      "Moneda=MXN", "Total=" + total, "TipoDeComprobante=N", "MetodoPago=PUE", "LugarExpedicion=06600", "",
+      "[Emisor]", "RFC=EKU9003173C9", "Nombre=ESCUELA KEMPER URGATE", "Calle=Calle 1", "CodigoPostal=06600",
+      "RegimenFiscal=601", "", "[Receptor]", "RFC=PELJ800101AB1", "Nombre=Juan Pérez López", "Calle=Calle 2",
+      "UsoCFDI=P01", "", "[Concepto1]", "ClaveProdServ=84111505", "Cantidad=1", "ClaveUnidad=ACT",
+      "NoIdentificacion=", "Descripcion=Pago de nómina", "ValorUnitario=" + subTotal, "Importe=" + subTotal,
+      "Descuento=" + discount, "", "[Nomina]", "TipoDeComprobante=nomina", "Version=1.2", "TipoNomina=O",
+      "FechaPago=2021-03-15", "FechaInicialPago=2021-03-01", "FechaFinalPago=2021-03-15", "NumDiasPagados=15",
+      "TotalPercepciones=" + perceptions, "TotalDeducciones=" + discount, "TotalOtrosPagos=" + others, "",
+      "[NominaEmisor]", "Curp=", "RegistroPatronal=Y1234567890", "RFCPatronOrigen=", "",
+      "[NominaEmisorEntidadSNCF]", "EntidadSNCFOrigenRecurso=", "EntidadSNCFMontoRecursoPropio=", "",
+      "[NominaReceptor]", "CURP=PELJ800101HDFRPN09", "NumSeguridadSocial=12345678901",
+      "FechaInicioRelLaboral=2020-03-16", "Antiguedad= P52W", "TipoContrato=01", "Sindicalizado=Si",
+      "TipoJornada=01", "TipoRegimen=02", "NumEmpleado=E7", "Departamento=Ventas", "Puesto=Vendedor",
+      "RiesgoPuesto=1", "PeriodicidadPago=04", "Banco=002", "CuentaBancaria=012180001234567897",
+      "SalarioBaseCotApor=315.23", "SalarioDiarioIntegrado=314.12", "ClaveEntFed=CMX",
+      "Ext_SalarioPeriodo=300.5", ""};
+  l.insert(l.end(), body.begin(), body.end());
+  for (const char* tail : {"[Extras]", "idUnico=PY4-E7-p1", "Correo=juan@example.mx", "", "[eMail]",
+                           "SendTo=juan@example.mx", "SendSubject=CFDI Nómina: NM-4"})
+    l.push_back(tail);
+  std::string out;
+  for (const auto& x : l) out += x + "\r\n";
+  return out;
+}
+
+const std::vector<std::string> kSalary = {"[NominaPercepcion1]", "TipoPercepcion=001", "Clave=P001",
+                                          "Concepto=Sueldo", "ImporteGravado=4507.5", "ImporteExento=0",
+                                          "Ext_Cantidad=0", ""};
+
+
+// The payroll engine's CFDI requests: each source text becomes a payroll
+// CFDI sealed with the company's key and stamped, read back by the CFDI
+// model, its payroll complement valid by the authority's schema and its
+// original string the stylesheet's; what cannot be made ends at 9.
+TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
+  const std::string cert = "30001000000500003416";
+  struct TCase {
+    const char* id;
+    std::string company, text, status;  // status: "70" or the refusal
+    std::vector<const char*> inXml;
+  };
+  std::vector<std::string> withIsr = kSalary;
+  for (const char* l : {"[NominaDeduccion1]", "TipoDeduccion=002", "Clave=D002", "Concepto=ISR", "Importe=381.78",
+                        "Ext_Cantidad=0", "", "[NominaDeduccion2]", "TipoDeduccion=001", "Clave=D001 ",
+                        "Concepto=IMSS", "Importe=115.58", "Ext_Cantidad=0", "", "[NominaPercepciones]",
+                        "TotalGravado=4507.5", "TotalExento=0", "TotalSueldos=4507.5", "", "[NominaDeducciones]",
+                        "TotalOtrasDeducciones=115.58", "TotalImpuestosRetenidos=381.78", ""})
+    withIsr.push_back(l);
+  std::vector<std::string> subsidy = kSalary;
+  for (const char* l : {"[NominaOtroPago1]", "TipoOtroPago=002", "Clave=O002", "Concepto=Subsidio",
+                        "Importe=0", "Ext_Cantidad=0", "", "[NominaOtroPagoSubsidioAlEmpleo1]",
+                        "SubsidioCausado=0", "", "[NominaPercepciones]", "TotalGravado=4507.5",
+                        "TotalExento=0", "TotalSueldos=4507.5", "", "[NominaDeducciones]", ""})
+    subsidy.push_back(l);
+  std::vector<std::string> overtime = {"[NominaPercepcion1]", "TipoPercepcion=019", "Clave=P019",
+                                       "Concepto=Horas extra", "ImporteGravado=250", "ImporteExento=250",
+                                       "Ext_Cantidad=6", "", "[NominaPercepcionHorasExtra1.1]", "TipoHoras=01",
+                                       "Dias=2", "HorasExtra=6", "ImportePagado=250", "", "[NominaPercepciones]",
+                                       "TotalGravado=250", "TotalExento=250", "TotalSueldos=500", "",
+                                       "[NominaDeducciones]", ""};
+  const std::vector<TCase> cases = {
+      {"isr", "c1", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr), "70",
+       {"TotalImpuestosRetenidos=\"381.78\"", "Clave=\"D001\"", "Antigüedad=\"P52W\"", "Sindicalizado=\"Sí\""}},
+      {"sub", "c1", PayslipText(cert, "4507.50", "0.00", "0.00", subsidy), "70",
+       {"<nomina12:SubsidioAlEmpleo SubsidioCausado=\"0\"/>"}},
+      {"ovt", "c1", PayslipText(cert, "500.00", "0.00", "0.00", overtime), "70",
+       {"<nomina12:HorasExtra Dias=\"2\" TipoHoras=\"01\" HorasExtra=\"6\" ImportePagado=\"250\"/>"}},
+      {"exp", "c1", PayslipText(cert + " **¡ERROR!** Fuera de vigencia", "4507.50", "497.36", "0.00", withIsr),
+       "Error: Certificado: " + cert + " **¡ERROR!** Fuera de vigencia", {}},
+      {"nok", "c2", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr),
+       "Error: La empresa no tiene certificado de sello con su llave privada", {}},
+  };
+  for (const auto& c : cases) {
+    TKVRQuery q("test");
+    ASSERT_EQ(kit.Session().ExecuteQuery(
+                  &q,
+                  "INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Unique_Id],[Type_Code],[Source_Text],"
+                  "[Source_Type],[Last_Status],[Source_Id],[Status]) VALUES (?,?,?,'ECfdi33Eg',?,'PYIn1','OK',?,10)",
+                  {TKVRValue::Text(std::string("e") + c.id), TKVRValue::Text(c.company),
+                   TKVRValue::Text(std::string("PY4-1-") + c.id), TKVRValue::Text(c.text), TKVRValue::Text(c.id)}),
+              "OK");
+  }
+  Once();
+  const std::string sat = Env("KVR_SOURCE_DIR") + "/tests/fixtures/cfdi-reference/sat/resources/www.sat.gob.mx/";
+  // The payroll schema with its own catalogue and data types of the
+  // reference folder; the states' catalogue of the general CFDI catalogues,
+  // not in that folder, taken as any text.
+  const std::string schema = dir.Dir() + "nomina12.xsd";
+  {
+    std::string xsd = ReadFile(sat + "sitio_internet/cfd/nomina/nomina12.xsd");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"../catalogos/catCFDI.xsd", dir.Dir() + "catCFDI.xsd"},
+             {"../tipoDatos/tdCFDI/tdCFDI.xsd", sat + "sitio_internet/cfd/tipoDatos/tdCFDI/tdCFDI.xsd"},
+             {"../catalogos/Nomina/catNomina.xsd", sat + "sitio_internet/cfd/catalogos/Nomina/catNomina.xsd"}}) {
+      const auto at = xsd.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      xsd.replace(at, from.size(), to);
+    }
+    std::ofstream(schema, std::ios::binary) << xsd;
+    std::ofstream(dir.Dir() + "catCFDI.xsd")
+        << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+           "targetNamespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\"><xs:simpleType "
+           "name=\"c_Estado\"><xs:restriction base=\"xs:string\"/></xs:simpleType></xs:schema>";
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto row = kit.Rows(std::string("SELECT [Status],[Last_Status] FROM *database*.[electronic_invoice] "
+                                          "WHERE [Id]='e") + c.id + "'");
+    ASSERT_EQ(row.size(), 1u);
+    if (c.status != "70") {
+      EXPECT_EQ(row[0], "9|" + c.status);
+      EXPECT_EQ(Column(c.id, "XML"), "");
+      continue;
+    }
+    ASSERT_EQ(row[0], "70|OK: timbrado por el servidor de procesos de prueba");
+    const std::string xml = Column(c.id, "XML");
+    cfdi::TCfdi33 model;
+    ASSERT_TRUE(model.LoadFromString(xml)) << model.LastError;
+    EXPECT_EQ(model.UUID, Column(c.id, "UUID"));
+    EXPECT_EQ(model.CFDPriv->TipoDeComprobante(), "N");
+    EXPECT_EQ(model.CFDPriv->Receptor()->Rfc(), "PELJ800101AB1");
+    for (const char* x : c.inXml) EXPECT_NE(xml.find(x), std::string::npos) << x << "\n" << xml;
+    EXPECT_EQ(xml.find("Ext_"), std::string::npos);
+    EXPECT_EQ(xml.find("juan@example.mx"), std::string::npos);
+    const std::string checked = Verify(c.id);
+    EXPECT_NE(checked.find("OK Sello ||3.3|"), std::string::npos) << checked;
+    EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
+    // The payroll complement alone, against the authority's schema.
+    const auto from = xml.find("<nomina12:Nomina "), to = xml.find("</nomina12:Nomina>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string nomina = xml.substr(from, to + 18 - from);
+    nomina.insert(16, " xmlns:nomina12=\"http://www.sat.gob.mx/nomina12\"");
+    const std::string file = dir.Dir() + c.id + "_nomina.xml";
+    std::ofstream(file, std::ios::binary) << nomina;
+    EXPECT_EQ(Shell("xmllint --noout --nonet --schema '" + schema + "' '" + file + "' 2>&1"), file + " validates");
+    // The model's original string of it is the one the stylesheet writes.
+    EXPECT_NO_THROW(cfdi::LoadNomina12FromString(nomina));
+    auto doc = xml::LoadXMLDocumentFromString(nomina);
+    const std::string fragment = cfdi::CadenaOriginalNomina12(*doc->DocumentElement());
+    const std::string chain = Shell("xsltproc --nonet '" + sat +
+                                    "sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt' '" + dir.Dir() +
+                                    c.id + ".xml' 2>/dev/null");
+    EXPECT_NE(chain.find(fragment + "|"), std::string::npos) << fragment << "\n" << chain;
+  }
+  // Nothing is stamped twice.
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Status]=70"),
+            std::vector<std::string>{"3"});
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start d
 for kind in PayIMSSAlt PayIMSSBaj PayIMSSMod PaySUAMod; do
   grep -q "demo payroll: $kind " "$KVR_RUN_DIR/prepare.out" || fail "the demo has no $kind row"
 done
+# The demo run approved and its payslips stamped.
+grep -Eq "demo payroll: run [^ ]+ approved, ([1-9][0-9]*) of \\1 payslip CFDI stamped" "$KVR_RUN_DIR/prepare.out" ||
+  fail "the demo run's payslips were not stamped: $(grep -E 'approved|not stamped' "$KVR_RUN_DIR/prepare.out")"
+# Its print request answered with a PDF of each payslip.
+grep -Eq "demo payroll: PayVoucher [^ ]+ at 70 with [1-9][0-9]* PDF" "$KVR_RUN_DIR/prepare.out" ||
+  fail "the demo print request is not answered with its PDFs: $(grep 'PayVoucher' "$KVR_RUN_DIR/prepare.out")"
 # Nothing of the run folder is for other users: files 600, folders 700.
 others=$(find "$KVR_RUN_DIR" ! -name prepare.out \( \( -type f ! -perm 600 \) -o \( -type d ! -perm 700 \) \) | sed "s|$KVR_RUN_DIR|var|")
 [ -z "$others" ] || fail "run files open to others: $others"
