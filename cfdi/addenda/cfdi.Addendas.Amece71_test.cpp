@@ -4,6 +4,7 @@
 // (testdata/HomeDepot.golden, written by hand), on a fixed clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Amece71_DataBinding.h"
 #include "cfdi/addenda/cfdi.Addendas.Engine.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
+#include "cfdi/complements/cfdi.XsltTestSupport.h"
 #include "core/foundation/KVR.IniTexts.h"
 
 namespace kvr::cfdi::addendas {
@@ -27,7 +29,22 @@ std::string Golden(const std::string& name) {
   return s.str();
 }
 
-const std::string kOpen = "<requestForPayment>";
+// xmllint's verdict on the XML against the request-for-payment schema of
+// tests/fixtures/addenda: empty when it validates.
+std::string SchemaRefusal(const std::string& xml) {
+  using kvr::cfdi::testing::ShellQuote;
+  const char* dir = std::getenv("KVR_ADDENDA_FIXTURES");
+  kvr::cfdi::testing::TempFile doc("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml, ".xml");
+  const std::string cmd = "xmllint --noout --nonet --schema " +
+                          ShellQuote(std::string(dir ? dir : "") + "/amece71.xsd") + " " +
+                          ShellQuote(doc.Path()) + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "cannot run xmllint";
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  return pclose(p) == 0 ? std::string() : out;
+}
 
 TEST(Amece71Binding, KeepsItsRulesForWritesReadsAndLists) {
   struct Case {
@@ -220,6 +237,23 @@ TEST(HomeDepotAddenda, WritesWhatItsStepsSay) {
   const std::string golden = Golden("HomeDepot");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(FillHomeDepot(kHomeDepotText, HomeDepotCfdi()), golden);
+  EXPECT_EQ(SchemaRefusal(golden), "");
+}
+
+TEST(HomeDepotAddenda, TheSchemaTakesTheBuildsAndRefusesWhatBreaksTheTree) {
+  TKVRMemIni none;
+  auto cfdi = HomeDepotCfdi();
+  EXPECT_EQ(SchemaRefusal(FillAddendaHomeDepot(none, cfdi->Addenda(), cfdi, FixedClock())), "");
+  // The schema is no rubber stamp: out of order, a number that is no int
+  // and a longText over 35 characters are refused.
+  for (const char* bad :
+       {"<requestForPayment><buyer/><orderIdentification/></requestForPayment>",
+        "<requestForPayment><lineItem number=\"uno\"/></requestForPayment>",
+        "<requestForPayment><lineItem><tradeItemDescriptionInformation><longText>"
+        "123456789012345678901234567890123456</longText></tradeItemDescriptionInformation>"
+        "</lineItem></requestForPayment>",
+        "<requestForPayment xmlns=\"urn:x\"/>"})
+    EXPECT_NE(SchemaRefusal(bad), "") << bad;
 }
 
 TEST(HomeDepotAddenda, FillsTheOptionalPartsOnlyWhenGiven) {
