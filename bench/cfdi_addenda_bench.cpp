@@ -1,7 +1,8 @@
 // The addenda engine with one buyer (ADO) on a CFDI 3.3 of 1000 concepts
 // against one parse and one writing of the same text by the XML layer, in
 // one run: the least any placement does. The ratio is BuildWithADO's time
-// over ParseAndWrite's.
+// over ParseAndWrite's; BuildWithHomeDepot (one lineItem per concept, its
+// taxes) is read against BuildWithADO, same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,8 +39,27 @@ void BuildWithADO(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Cfdi().size()));
 }
 
+void BuildWithHomeDepot(benchmark::State& state) {
+  std::string addenda =
+      "[Addenda_HomeDepot]\r\nPedido-Numero=4500012345\r\nProveedor-GLN=7504000000001\r\n"
+      "Moneda=MXN\r\n\r\n";
+  for (int n = 1; n <= 1000; ++n)
+    addenda += "[Addenda_HomeDepot_Concepto" + std::to_string(n) +
+               "]\r\nSKU-HomeDepot=" + std::to_string(100000 + n) +
+               "\r\nTipo-Impuesto=VAT\r\nPorcentaje-Impuesto=16\r\nMonto-Impuesto=1.6\r\n\r\n";
+  kvr::cfdi::addendas::TAddendaSettings settings;
+  settings.Today = [] { return kvr::TKVRDateTime{2026, 3, 5}; };
+  for (auto _ : state) {
+    std::string text = kvr::cfdi::addendas::BuildCfdiAddendas(Cfdi(), addenda, settings);
+    if (text.size() <= Cfdi().size()) state.SkipWithError("no addenda placed");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Cfdi().size()));
+}
+
 BENCHMARK(ParseAndWrite);
 BENCHMARK(BuildWithADO);
+BENCHMARK(BuildWithHomeDepot);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Disney.h"
 #include "cfdi/addenda/cfdi.Addendas.Femsa.h"
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
+#include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
 #include "cfdi/addenda/cfdi.Addendas.Text.h"
 #include "cfdi/addenda/cfdi.Addendas.Yanfeng.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -227,7 +228,7 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
   static const std::vector<TAddendaBuyer> buyers = [] {
     std::vector<TAddendaBuyer> rows{
         AddendaBuyerADO(),   AddendaBuyerCinepolis(), AddendaBuyerDeloitte(), AddendaBuyerDisney(),
-        AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng()};
+        AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

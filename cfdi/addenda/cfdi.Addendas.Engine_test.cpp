@@ -83,7 +83,12 @@ TEST(AddendaEngine, DetectsThePresentBuyers) {
       {"Ford", "[Addenda_Ford]\r\nGSDB=ABCDE\r\n", 0x100},
       {"Ford with a blank GSDB", "[Addenda_Ford]\r\nGSDB=   \r\nASN1=1\r\n", 0},
       {"Yanfeng in lower case", "[addenda_yanfeng]\r\nplant=P1\r\n", 0x100000},
-      {"a buyer not built here", "[Addenda_HomeDepot]\r\nPedido-Numero=1\r\n", 0},
+      {"a buyer not built here",
+       "[Addenda_Colgate]\r\nOrderIdentification_ReferenceIdentification_0_Text=1\r\n", 0},
+      {"HomeDepot by its order", "[Addenda_HomeDepot]\r\nPedido-Numero=1\r\n", 0x400},
+      {"HomeDepot without its order",
+       "[Addenda_HomeDepot]\r\nPedido-Numero=\r\n[Addenda_HomeDepot_Concepto1]\r\nSKU-HomeDepot=5\r\n",
+       0},
       {"several", kAdo + "[Addenda_Ford]\r\nGSDB=1\r\n[Addenda_YanFeng]\r\nPlant=2\r\n", 0x100101},
       {"nothing", "", 0},
   };
@@ -100,7 +105,7 @@ TEST(AddendaEngine, DetectsThePresentBuyers) {
     bits.push_back(b.Bit);
     EXPECT_TRUE(b.Builder) << b.Buyer;
   }
-  EXPECT_EQ(bits, (std::vector<int>{0, 2, 5, 6, 7, 8, 20}));
+  EXPECT_EQ(bits, (std::vector<int>{0, 2, 5, 6, 7, 8, 10, 20}));
 }
 
 TEST(AddendaEngine, PlacesTheBuyersXmlFirstInTheAddenda) {

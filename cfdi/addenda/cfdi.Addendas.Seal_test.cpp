@@ -35,6 +35,10 @@ const Buyer kBuyers[] = {
     {"Ford", "[Addenda_Ford]\r\nGSDB=AB123\r\nASN1=1\r\nASN3=3\r\n", "<fomadd:addenda"},
     {"Yanfeng", "[Addenda_YanFeng]\r\nPlant=P01\r\nCompanyName=Compañía Ñandú\r\n",
      "<AddendaYFAI>"},
+    {"HomeDepot",
+     "[HomeDepot]\r\nPedido-Numero=4500&1\r\nComprador-GLN=\r\n"
+     "[HomeDepot_Concepto1]\r\nSKU-HomeDepot=1002003\r\nTipo-Impuesto=VAT\r\n",
+     "<requestForPayment type=\"SimpleInvoiceType\""},
 };
 
 TAddendaSettings Settings() {
