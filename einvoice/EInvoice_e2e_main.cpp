@@ -1,21 +1,27 @@
 // The register's server for the browser test: the back-end stand-in on its
 // test databases (the demo tenant with its demo rows), the front end with
-// the accounts and the register's forms on a free loopback port, and a
+// the program's forms on a free loopback port, and a
 // supplier's stamped invoice to the demo company with its PDF written into
-// KVR_EINVOICE_UPLOADS for the test to upload. Prints "PORT <n>" once
-// listening and stops when its standard input closes.
+// KVR_EINVOICE_UPLOADS for the test to upload; with KVR_PROCESS_STANDIN, the
+// process server's stand-in cycling on the same db.ini (it stamps what the
+// test approves). Prints "PORT <n>" once listening and stops when its
+// standard input closes, and the process stand-in with it.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "admin/KVRAccountsForms.h"
-#include "cfdi/print/entries/CfdiPrintEntries.h"
-#include "core/forms/KVRCfdiPrintHook.h"
 #include "core/forms/ServerController.h"
-#include "core/forms/formMain.h"
-#include "einvoice/KVREInvoiceForms.h"
+#include "program/SarvikFrontEndForms.h"
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
 #include "tests/e2e/ServeForBrowserTest.h"
+
+extern char** environ;
 
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
@@ -61,11 +67,26 @@ int main(int argc, char** argv) {
                      << "\n";
   kvr::TIWServerController server(ini.string());
   server.TokenRenewInterval = 0;
-  kvr::InstallMainForm(server);
-  kvr::RegisterAccountsForms(server);
-  kvr::RegisterEInvoiceForms();
-  kvr::SetCfdiAttachmentPrinter(&kvr::CreateCFDIPDFXLS_File);
+  // The whole program's forms: the pickers of the payment complement open
+  // master data's SAT lists.
+  kvr::RegisterProgramForms(&server);
   // The outbox of the stand-in, for the test to find the mail.
   if (uploads) std::ofstream(fs::path(uploads) / "outbox.txt") << backend.Outbox().string();
-  return kvr::testing::ServeUntilInputCloses(server, argc, argv);
+  pid_t processServer = 0;
+  if (const char* program = std::getenv("KVR_PROCESS_STANDIN")) {
+    fs::create_directories(backend.Dir() / "process");
+    std::vector<std::string> args = {program, "--db-ini", (backend.Dir() / "db.ini").string(), "--interval-ms",
+                                     "300", "--temp-dir", (backend.Dir() / "process").string()};
+    std::vector<char*> argv2;
+    for (auto& a : args) argv2.push_back(a.data());
+    argv2.push_back(nullptr);
+    if (posix_spawn(&processServer, program, nullptr, nullptr, argv2.data(), environ) != 0) return 1;
+  }
+  const int rc = kvr::testing::ServeUntilInputCloses(server, argc, argv);
+  if (processServer) {
+    ::kill(processServer, SIGTERM);
+    int status = 0;
+    ::waitpid(processServer, &status, 0);
+  }
+  return rc;
 }

@@ -4,6 +4,8 @@
 #include "einvoice/formCfdiValidationEdit.h"
 #include "einvoice/formEInvoiceEdit.h"
 #include "einvoice/formEInvoiceQuery.h"
+#include "einvoice/formSatPagosEdit.h"
+#include "einvoice/formSatPagosQuery.h"
 #include "einvoice/formTemplatePDFViewer.h"
 
 namespace kvr {
@@ -14,6 +16,8 @@ void RegisterEInvoiceForms() {
   RegisterMenuList<TfrmEInvoiceQuery>("TfrmEInvoiceQuery");
   RegisterForm<TfrmEInvoiceEdit>("TfrmEInvoiceEdit");
   RegisterForm<TfrmTemplatePDFViewer>("TfrmTemplatePDFViewer");
+  RegisterMenuList<TfrmSatPagosQuery>("TfrmSatPagosQuery");
+  RegisterForm<TfrmSatPagosEdit>("TfrmSatPagosEdit");
   RegisterForm<TfrmCfdiValidationEdit>("TfrmCfdiValidationEdit");
   RegisterMenuForm(
       "TfrmCfdiValidationEdit",

@@ -69,7 +69,9 @@ void TfrmEInvoiceQuery::RestrictSeries() {
   // The user's id reaches the statement bound, as the list's filter value.
   KVRFormQuery.QueryFilter.SetText(KVRFormQuery.QueryFilter.Text() + " AND (" +
                                    einvoice::SeriesRestrictionCondition() + ")");
-  KVRFormQuery.QueryFilterValues = {KVRUserSession->UserId()};
+  // A picker's filter may hold values of its own before it (the RFC of a
+  // payment line): the user's id is bound after them.
+  KVRFormQuery.QueryFilterValues.Add(KVRUserSession->UserId());
 }
 
 void TfrmEInvoiceQuery::IWAppFormRender() {

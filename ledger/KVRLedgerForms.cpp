@@ -2,6 +2,8 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "ledger/formGLExchangeRates.h"
+#include "ledger/formGLExternalJournals.h"
 #include "ledger/formGLJournalsEntryEdit.h"
 #include "ledger/formGLJournalsEntryQuery.h"
 #include "ledger/formGLPeriodsBatches.h"
@@ -17,6 +19,18 @@ void RegisterLedgerForms() {
   RegisterForm<TfrmGLOpenPeriodsEdit>("TfrmGLOpenPeriodsEdit");
   RegisterForm<TfrmGLBatchesEdit>("TfrmGLBatchesEdit");
   RegisterForm<TfrmGLAuxiliariesEdit>("TfrmGLAuxiliariesEdit");
+  RegisterMenuList<TfrmPostingKeysQuery>("TfrmPostingKeysQuery");
+  RegisterMenuList<TfrmJournalsConfigQuery>("TfrmJournalsConfigQuery");
+  RegisterMenuList<TfrmExternalJournalsImportDetailQuery>("TfrmExternalJournalsImportDetailQuery");
+  RegisterMenuList<TfrmExchangeRateQuery>("TfrmExchangeRateQuery");
+  RegisterMenuList<TfrmGLAccountExchangeRateQuery>("TfrmGLAccountExchangeRateQuery");
+  RegisterForm<TfrmPostingKeyEdit>("TfrmPostingKeyEdit");
+  RegisterForm<TfrmJournalsConfigEdit>("TfrmJournalsConfigEdit");
+  RegisterForm<TfrmExternalJournalsImportDetailEdit>("TfrmExternalJournalsImportDetailEdit");
+  RegisterForm<Tfrmaddon_dulve_formExternalJournalsImportDetailEdit>(
+      "Tfrmaddon_dulve_formExternalJournalsImportDetailEdit");
+  RegisterForm<TfrmExchangeRateEdit>("TfrmExchangeRateEdit");
+  RegisterForm<TfrmGLAccountExchangeRateEdit>("TfrmGLAccountExchangeRateEdit");
 }
 
 }  // namespace kvr

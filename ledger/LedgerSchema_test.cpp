@@ -128,5 +128,54 @@ TEST_F(LedgerSchemaTest, TheDemoCompanysLedgerPeriodsBatchesJournalsAndRights) {
             (Rows{"frmGLJournalsEntryEdit|AEIDFVCRX0", "frmGLJournalsEntryQuery|AEIDFVCRX0", "frmGLOpenPeriodsEdit|AEIDRX"}));
 }
 
+TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWithTheirDemoRows) {
+  // A database made before them (with the demo company's rows) gets them at
+  // its next start, once.
+  testing::TempDir before;
+  fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
+  fs::remove(before.Dir() + "db/entity/09_ledger/0003_external_exchange_config.sql");
+  fs::remove(before.Dir() + "db/demo/entity/09_ledger/0002_external_exchange_config.sql");
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
+  LoadDemoData(db_, global_, entity_, before.Dir() + "db");
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()),
+            Rows{"09_ledger/0003_external_exchange_config.sql"});
+  EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
+  LoadDemoData(db_, global_, entity_, Schema());
+  EXPECT_TRUE(LoadDemoData(db_, global_, entity_, Schema()).empty());
+  // The accented columns, a rate's six decimals and an amount's four.
+  Exec("UPDATE *database*.[gl_journals_import_detail] SET [FC_TC_Día]=20.123456,[FC_Total_Día]=1234.5678 WHERE "
+       "[Id]='gid0009001'");
+  const Rows day = Query("SELECT [FC_TC_Día],[FC_Total_Día] FROM *database*.[gl_journals_import_detail] WHERE "
+                         "[Id]='gid0009001'");
+  ASSERT_EQ(day.size(), 1u);
+  std::int64_t micros = 0;
+  ASSERT_TRUE(TryParseScaledDecimal(day[0].substr(0, day[0].find('|')), 6, micros)) << day[0];
+  EXPECT_EQ(micros, 20123456);
+  EXPECT_EQ(TKVRMoney4::Parse(day[0].substr(day[0].find('|') + 1)).ToText(), "1234.5678");
+  // The demo rows.
+  EXPECT_EQ(Query("SELECT [Code],[Credit] FROM *database*.[gl_journals_import_sap_postingkeys] WHERE "
+                  "[Company]='cmp0000001' ORDER BY [Code]"),
+            (Rows{"40|0", "50|1"}));
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_import_detail] WHERE [Company]='cmp0000001'"),
+            Rows{"5"});
+  const Rows config = Query("SELECT [Config] FROM *database*.[journals_config] WHERE [Company]='cmp0000001'");
+  ASSERT_EQ(config.size(), 1u);
+  EXPECT_NE(config[0].find("[Asiento1]"), std::string::npos) << config[0];
+  EXPECT_EQ(Query("SELECT P.[Process_Type],COUNT(*) FROM *database*.[documents_exchanges_rates_master] M JOIN "
+                  "*database*.[process] P ON P.[Id]=M.[Process_Id] JOIN *database*.[documents_exchanges_rates_detail] "
+                  "D ON D.[Documents_Exchanges_Id]=M.[Id] GROUP BY P.[Process_Type]"),
+            Rows{"GLExchRate|5"});
+  EXPECT_EQ(Query("SELECT COUNT(DISTINCT [Document]) FROM *database*.[documents_exchanges_rates_detail] WHERE "
+                  "[Source_Type_code]='RevD'"),
+            Rows{"2"});
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[documents_exchanges_rates_detail] WHERE [Status]=9"), Rows{"1"});
+  EXPECT_EQ(Query("SELECT M.[Type_Code],M.[Number],COUNT(*) FROM *database*.[gl_revaluation_master] M JOIN "
+                  "*database*.[gl_revaluation_detail] D ON D.[Revaluation_master_id]=M.[Id] GROUP BY "
+                  "M.[Type_Code],M.[Number]"),
+            Rows{"RV|1|2"});
+  EXPECT_EQ(Query("SELECT [GL_Revaluation] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"1"});
+}
+
 }  // namespace
 }  // namespace kvr

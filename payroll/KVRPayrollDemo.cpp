@@ -94,6 +94,31 @@ std::vector<std::string> SeedDemoPayroll(TKVRUserSession& s, const TKVRDateTime&
                    std::to_string(loaded.ReceiptsMade) + " receipts calculated");
   }
 
+  // One row of each movement file, answered, for the month the first demo
+  // employee was hired.
+  const struct {
+    const char* Kind;
+    std::string (TProcessPayroll::*Run)(const std::string&);
+  } files[] = {{"PayIMSSAlt", &TProcessPayroll::AltaIMSS_File},
+               {"PayIMSSBaj", &TProcessPayroll::BajaIMSS_File},
+               {"PayIMSSMod", &TProcessPayroll::ModificacionIMSS_File},
+               {"PaySUAMod", &TProcessPayroll::Modificaciones_SUA_IMSS_File}};
+  for (const auto& f : files) {
+    const std::string id = s.NewId10();
+    Check(ExecBound(s,
+                    "INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],"
+                    "[Parameters_1],[Parameters_2],[Request_DateTime],[Status]) VALUES "
+                    "(?,?,?,?,'2024-01-01','2024-01-31',?,10)",
+                    {id, company, s.UserId(), f.Kind, TKVRDateTime::Now().SQLText()}, kTag));
+    const std::string status = (engine.*f.Run)(id);
+    Check(status);
+    Check(ExecBound(s,
+                    "UPDATE *database*.[process] SET [Status]=70, [Last_Status_Info]=?, "
+                    "[Delivery_DateTime]=? WHERE [Id]=?",
+                    {status, TKVRDateTime::Now().SQLText(), id}, kTag));
+    done.push_back(std::string(f.Kind) + " " + id);
+  }
+
   // The settlements' lines.
   for (const auto& id : Ids(s,
                             "SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Company]=? AND "

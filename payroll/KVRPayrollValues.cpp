@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/foundation/KVR.Zip.h"
 
 namespace kvr::payroll {
 
@@ -117,6 +118,7 @@ std::string Trim(const std::string& s) {
 std::string ClassNameOf(const std::exception& e) {
   if (auto* db = dynamic_cast<const EKVRDBError*>(&e)) return db->ClassName;
   if (dynamic_cast<const EKVRPayrollError*>(&e)) return "EKVRPayrollError";
+  if (dynamic_cast<const EKVRZipError*>(&e)) return "EKVRZipError";
   if (dynamic_cast<const std::overflow_error*>(&e)) return "EOverflow";
   return "Exception";
 }

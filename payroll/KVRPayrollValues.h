@@ -14,7 +14,15 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
 
+namespace kvr::report {
+struct Sheet;
+}
+
 namespace kvr::payroll {
+
+// A cell of a workbook's sheet as text (rows and columns from 0): a string
+// as it is, a number in general format, empty for none.
+std::string SheetCellText(const report::Sheet& sheet, int row, int col);
 
 // A failure of a payroll operation: its text goes to the caller's error.
 class EKVRPayrollError : public std::runtime_error {

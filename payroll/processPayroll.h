@@ -111,6 +111,38 @@ class TProcessPayroll {
   // the error (a line or header at Status 10 or more is not calculated).
   std::string Execute_Settlement(const std::string& SettlementDetailId);
 
+  // ---- batch work, called by a batch runner, never by a form
+  // Every approved run (10) of every company, at most 100 by Number: each
+  // payslip at 10 queued as a payroll CFDI request ("ECfdi33Eg", "PYIn1")
+  // and set to 70 in one transaction; a run whose payslips all went
+  // becomes 70. Then the "PayVoucher" requests at 10: the run's payslips
+  // printed, each PDF attached as its own one-entry ZIP, the request at 70,
+  // or 9 with the error. AnswerBulk(), or "OK" when it is empty; a failed
+  // read of the runs raises "(DBs)" + its status.
+  std::string Execute_Bulk();
+  // The requests that could not be written in the last Execute_Bulk, one
+  // line each; their payslips and runs stay at 10 for the next call.
+  const std::string& AnswerBulk() const { return FAnswerBulk; }
+  // The processed payslips (70 to 74) of a processed run (70 or more) as
+  // PDF files under TempDir: the path of the last one, "" without any,
+  // "Error: No existe el registro", "Error: La nómina no ha sido aprobada"
+  // or "Error: " + the class and the text of a failure. Every file written
+  // is in PrintedVouchers(); the session's CompanyId is kept.
+  std::string PrintVoucher(const std::string& Paycheck_Master_Id);
+  const std::vector<std::string>& PrintedVouchers() const { return FPrinted; }
+  // The movement files of a process row's company and period (Parameters_1
+  // and Parameters_2, "YYYY-MM-DD"): one line per person whose movement
+  // date lies in it, the file zipped as an attachment of the row. "OK" or
+  // a text beginning "Error".
+  std::string AltaIMSS_File(const std::string& processId);
+  std::string BajaIMSS_File(const std::string& processId);
+  std::string ModificacionIMSS_File(const std::string& processId);
+  std::string Modificaciones_SUA_IMSS_File(const std::string& processId);
+  // The wage changes of the workbook zipped in the process row's first
+  // attachment, every row in one transaction. "OK", "Archivo ZIP
+  // Inválido..." or "Error: ...", nothing changed on any failure.
+  std::string Wage_modification_process(const std::string& processId);
+
  private:
   class TLineValues;
   friend class TLineValues;
@@ -177,6 +209,12 @@ class TProcessPayroll {
   std::vector<TPayrollEmployeeFailure> FFailed;
   int FEventsImported = 0;
   std::vector<TPayrollEventUnmatched> FEventsUnmatched;
+  std::string Post_Payslip_EInvoice(const std::string& UniqueId, const std::string& SourceText,
+                                    const std::string& CompanyId, const std::string& PayslipId);
+  std::string AnswerVoucherRequests();
+  std::string MovementFile(const std::string& processId, int kind);
+  std::string FAnswerBulk;
+  std::vector<std::string> FPrinted;
   std::string FillEvents(const report::Workbook& Book, const std::string& PayrollId,
                          const std::string& CompanyId);
   // Formulas parsed once per text for the engine's life.

@@ -66,6 +66,14 @@ int CellInteger(const report::Sheet& sheet, int row, int col) {
   return static_cast<int>(d);
 }
 
+}  // namespace
+
+namespace payroll {
+std::string SheetCellText(const report::Sheet& sheet, int row, int col) { return CellText(sheet, row, col); }
+}  // namespace payroll
+
+namespace {
+
 struct TEventRow {
   int SheetRow = 0;
   int Ln = 0;

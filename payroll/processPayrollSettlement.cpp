@@ -6,6 +6,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollSeniority.h"
+#include "payroll/KVRPayrollStatements.h"
 #include "payroll/KVRPayrollValues.h"
 #include "payroll/processPayroll.h"
 
@@ -18,32 +19,6 @@ namespace {
 const char* const kTagSDI = "TProcessPayroll Calc_SDI";
 const char* const kTagBulk = "TProcessPayroll Execute_Bulk_Employee_SDI";
 const char* const kTagSettlement = "TProcessPayroll Execute_Settlement";
-
-// A statement of an operation: its failure raises with the status text.
-class TStatements {
- public:
-  TStatements(TKVRUserSession* s, const char* tag) : S(s), Tag(tag) {
-    if (!S) throw EKVRPayrollError("KVRUserSession no asignada");
-    TKVRDatabase0& db = S->KVRDatabase();
-    if (!db.DBConnection()->Connected()) db.DBConnect();
-  }
-  void Open(TKVRQuery& q, const std::string& sql, const TKVRSQLParams& params) {
-    Check(S->OpenDataset(&q, sql, "", "", Tag, params));
-  }
-  void Exec(const std::string& sql, const TKVRSQLParams& params) {
-    TKVRQuery q(Tag);
-    Check(S->ExecuteQuery(&q, "/*" + std::string(Tag) + "*/" + sql, params));
-  }
-  TKVRDBConnection* Connection() const { return S->KVRDatabase().DBConnection(); }
-  std::string NewId() const { return S->NewId10(); }
-
- private:
-  static void Check(const std::string& status) {
-    if (!IsOK(status)) throw EKVRPayrollError("(DBs)" + status);
-  }
-  TKVRUserSession* S;
-  const char* Tag;
-};
 
 TKVRDateTime DateOf(const TDataSet& ds, const char* name) {
   const TDay d = DayOf(ds, name);

@@ -1,11 +1,13 @@
 // kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]
-//                    [--merge-global-config <ini file>]:
+//                    [--merge-global-config <ini file>] [--schema-only]:
 // creates the global database of db.ini and the demo tenant's database when
 // they are missing, applies the schema files they lack and the demo data
 // files they lack, each file once, the demo company's reports and what the
 // payroll engine computes over its demo rows (once). Safe to run on every start: what
 // is recorded is not run again, and a run folder made before a subsystem's schema or demo file gets
 // that file at its next start.
+// --schema-only stops after the schema files: a site provisioned without
+// the demo rows (scripts/provision-mariadb).
 // --merge-global-config writes the keys of an INI file into the global
 // parameters (the `config` row), replacing keys of the same name.
 #include <cstring>
@@ -32,8 +34,13 @@ const char* const kDemoEntity = "ent0000001";
 
 int main(int argc, char** argv) {
   std::string dbIni, entity, schemaDir = kvr::DefaultSchemaDirectory(), mergeGlobal;
+  bool schemaOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;
+    if (std::strcmp(argv[i], "--schema-only") == 0) {
+      schemaOnly = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--db-ini") == 0)
       target = &dbIni;
     else if (std::strcmp(argv[i], "--entity-database") == 0)
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
   if (dbIni.empty() || entity.empty()) {
     std::cerr
         << "usage: kvr_demo_databases --db-ini <file> --entity-database <name> [--schema-dir <dir>]"
-           " [--merge-global-config <ini file>]\n";
+           " [--merge-global-config <ini file>] [--schema-only]\n";
     return 2;
   }
   try {
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
     };
     report(global.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Global, global, schemaDir));
     report(entity.c_str(), kvr::ApplySchema(db, kvr::TKVRSchemaKind::Entity, entity, schemaDir));
+    if (schemaOnly) return 0;
     for (const auto& f : kvr::LoadDemoData(db, global, entity, schemaDir))
       std::cout << "kvr_demo_databases: demo data loaded: " << f << "\n";
     // The demo company's reports and its import workbook, each written once.
@@ -76,8 +84,20 @@ int main(int argc, char** argv) {
     for (const auto& id : kvr::SeedDemoSupplierCfdi(db, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo supplier CFDI written: " << id << "\n";
     // What the payroll engine computes over the demo rows, once: the
-    // demo company's session of its own.
+    // demo company's session of its own. Its sign-in is no one's access:
+    // the tenant's last access stays as it was (a run that seeds nothing
+    // changes no row).
     {
+      kvr::TKVRUserSesionParams params;
+      params.GlobalDatabase = global;
+      kvr::TKVRQuery access("DemoLastAccess");
+      const std::string status = db.OpenDatasetParams(
+          &access, "SELECT [Id],[Last_Access] FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'", "",
+          kDemoEntity, "DemoLastAccess", params);
+      if (status != "OK") throw std::runtime_error(status);
+      const bool known = !access.IsEmpty();
+      const std::string lastAccess = known ? access.FieldByName("Last_Access").AsString() : "";
+      const bool wasNull = known && access.FieldByName("Last_Access").IsNull();
       kvr::TKVRServerController ids;
       kvr::TKVRUserSession session;
       session.KVRServerController = &ids;
@@ -87,6 +107,21 @@ int main(int argc, char** argv) {
       session.LoginEntity(entity, kDemoCompany, "Empresa Demo SA de CV", kDemoEntity);
       for (const auto& line : kvr::SeedDemoPayroll(session, kvr::TKVRDateTime::Now()))
         std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
+      if (known) {
+        kvr::TKVRQuery again("DemoLastAccess");
+        const std::string reopened = db.OpenDatasetParams(
+            &again, "SELECT [Id],[Last_Access] FROM *globaldatabase*.[entities] WHERE [Id]='*currentid*'", "",
+            kDemoEntity, "DemoLastAccess", params);
+        if (reopened != "OK") throw std::runtime_error(reopened);
+        if (!again.IsEmpty()) {
+          again.Edit();
+          if (wasNull)
+            again.FieldByName("Last_Access").Clear();
+          else
+            again.FieldByName("Last_Access").SetAsString(lastAccess);
+          again.Post();
+        }
+      }
     }
     if (!mergeGlobal.empty()) {
       if (!std::filesystem::exists(mergeGlobal))

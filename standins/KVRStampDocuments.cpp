@@ -377,9 +377,159 @@ int TDocumentStamper::FollowCancellations(const std::string& entityDatabase) {
   TRows rows(FDb, FGlobal, entityDatabase);
   // Only where the document still waits at 15 for its cancellation.
   return static_cast<int>(rows.Exec(
-      "UPDATE *database*.[purchases_sales_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN (SELECT E.[Source_Id] "
-      "FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='SIIn1' AND E.[Status]=75)",
-      {}));
+             "UPDATE *database*.[purchases_sales_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN (SELECT "
+             "E.[Source_Id] FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='SIIn1' AND E.[Status]=75)",
+             {})) +
+         static_cast<int>(rows.Exec(
+             "UPDATE *database*.[sat_payments_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN (SELECT "
+             "E.[Source_Id] FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='PAIn1' AND E.[Status]=75)",
+             {}));
+}
+
+int TDocumentStamper::StampPaymentsWaiting(const std::string& entityDatabase) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  TKVRQuery waiting(kTag);
+  rows.Open(waiting, "SELECT [Id] FROM *database*.[sat_payments_master] WHERE [Status]=10 ORDER BY [Numero],[Id]", {});
+  std::vector<std::string> ids;
+  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
+  int done = 0;
+  for (const auto& id : ids) {
+    // Taken only where it still waits: two stand-ins never stamp one twice.
+    if (rows.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10", {id}) != 1)
+      continue;
+    ++done;
+    if (const std::string result = StampPayment(entityDatabase, id); result != "OK")
+      rows.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=9 WHERE [Id]=? AND [Status]=11", {id});
+  }
+  return done;
+}
+
+std::string TDocumentStamper::StampPayment(const std::string& entityDatabase, const std::string& documentId) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  try {
+    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag), certificate(kTag);
+    rows.Open(doc, "SELECT * FROM *database*.[sat_payments_master] WHERE [Id]=?", {documentId});
+    if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
+    const std::string companyId = FieldText(doc, "Company");
+    rows.Open(company, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", {companyId});
+    rows.Open(customer, "SELECT [Tax_Id],[Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
+              {FieldText(doc, "Customer_Supplier_Contact_Legal_Entity_Id")});
+    rows.Open(certificate,
+              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
+              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
+              {companyId});
+    if (certificate.IsEmpty())
+      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
+    testcfdi::TTestSigner issuer;
+    try {
+      const std::string key =
+          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
+      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
+    } catch (const std::exception&) {
+      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
+    }
+    if (FieldText(company, "Tax_Id").empty()) throw TRefused("Error: La empresa no tiene RFC");
+    if (FieldText(customer, "Tax_Id").empty()) throw TRefused("Error: El cliente no tiene RFC");
+
+    // The voucher as the payments complement wants it: no amounts of its
+    // own, currency XXX, one concept of the payment.
+    TCfdi33Document d;
+    d.Serie = FieldText(doc, "Serie");
+    d.Folio = std::to_string(static_cast<long long>(Num(doc, "Numero")));
+    d.Fecha = FechaOf(FieldText(doc, "FechaEmision"));
+    d.SubTotal = "0";
+    d.Moneda = "XXX";
+    d.Total = "0";
+    d.TipoDeComprobante = "P";
+    d.LugarExpedicion = FieldText(company, "Zip_Code");
+    if (d.LugarExpedicion.empty()) throw TRefused("Error: La empresa no tiene código postal");
+    d.EmisorRfc = FieldText(company, "Tax_Id");
+    d.EmisorNombre = FieldText(company, "Name");
+    d.RegimenFiscal = rows.SatKey("sat_regimenfiscal", "c_RegimenFiscal", FieldText(company, "SAT_RegimenFiscal_Id"));
+    if (d.RegimenFiscal.empty()) throw TRefused("Error: La empresa no tiene régimen fiscal");
+    d.ReceptorRfc = FieldText(customer, "Tax_Id");
+    d.ReceptorNombre = FieldText(customer, "Name");
+    d.UsoCFDI = "P01";
+    TCfdi33Concept c;
+    c.ClaveProdServ = "84111506";
+    c.Cantidad = "1";
+    c.ClaveUnidad = "ACT";
+    c.Descripcion = "Pago";
+    c.ValorUnitario = "0";
+    c.Importe = "0";
+    d.Conceptos.push_back(c);
+    TKVRQuery related(kTag);
+    rows.Open(related,
+              "SELECT E.[UUID] FROM *database*.[sat_payments_master_cfdirelacionados] R JOIN "
+              "*database*.[electronic_invoice] E ON E.[Id]=R.[electronic_invoice_id] AND E.[Company]=R.[company] "
+              "WHERE R.[sat_payments_id]=? ORDER BY R.[Id]",
+              {documentId});
+    for (related.First(); !related.Eof(); related.Next())
+      if (const std::string u = FieldText(related, "UUID"); !u.empty()) d.RelatedUUIDs.push_back(u);
+    if (!d.RelatedUUIDs.empty()) {
+      d.TipoRelacion = rows.SatKey("sat_tiporelacion", "c_TipoRelacion", FieldText(doc, "SAT_TipoRelacion_Id"));
+      if (d.TipoRelacion.empty()) d.TipoRelacion = "04";
+    }
+    testcfdi::TCfdi33Pago pago;
+    std::string fecha = FieldText(doc, "FechaPago");
+    if (fecha.empty()) fecha = FieldText(doc, "FechaEmision");
+    pago.FechaPago = FechaOf(fecha.size() <= 10 ? fecha.substr(0, 10) + " 12:00:00" : fecha);
+    pago.FormaDePagoP = rows.SatKey("sat_formapago", "c_FormaPago", FieldText(doc, "FormaDePagoP"));
+    if (pago.FormaDePagoP.empty()) throw TRefused("Error: El pago no tiene forma de pago");
+    pago.MonedaP = FieldText(doc, "MonedaP").empty() ? "MXN" : FieldText(doc, "MonedaP");
+    if (pago.MonedaP != "MXN") pago.TipoCambioP = Decimal6(Num(doc, "TipoCambioP"));
+    pago.Monto = Money2(Num(doc, "Monto"));
+    pago.NumOperacion = FieldText(doc, "NumOperacion");
+    pago.RfcEmisorCtaOrd = FieldText(doc, "RfcEmisorCtaOrd");
+    pago.NomBancoOrdExt = FieldText(doc, "NomBancoOrdExt");
+    pago.CtaOrdenante = FieldText(doc, "CtaOrdenante");
+    pago.RfcEmisorCtaBen = FieldText(doc, "RfcEmisorCtaBen");
+    pago.CtaBeneficiario = FieldText(doc, "CtaBeneficiario");
+    rows.Open(lines,
+              "SELECT D.*,E.[UUID],E.[Serie] AS [E_Serie],E.[Folio] AS [E_Folio],E.[Currency_Id] AS [E_Moneda],"
+              "E.[MetodoPago] AS [E_Metodo] FROM *database*.[sat_payments_detail] D LEFT JOIN "
+              "*database*.[electronic_invoice] E ON E.[Id]=D.[electronic_invoice_id] AND E.[Company]=D.[Company] "
+              "WHERE D.[sat_payment_id]=? ORDER BY D.[Linea],D.[Id]",
+              {documentId});
+    if (lines.IsEmpty()) throw TRefused("Error: El documento no tiene documentos relacionados");
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      testcfdi::TCfdi33DoctoRelacionado r;
+      r.IdDocumento = FieldText(lines, "UUID");
+      if (r.IdDocumento.empty())
+        throw TRefused("Error: La línea " + FieldText(lines, "Linea") + " no tiene CFDI de la empresa");
+      r.Serie = FieldText(lines, "E_Serie");
+      r.Folio = FieldText(lines, "E_Folio");
+      r.MonedaDR = FieldText(lines, "E_Moneda").empty() ? "MXN" : FieldText(lines, "E_Moneda");
+      if (r.MonedaDR != pago.MonedaP) r.TipoCambioDR = Decimal6(Num(lines, "TipoCambioDR"));
+      r.MetodoDePagoDR = FieldText(lines, "E_Metodo").empty() ? "PPD" : FieldText(lines, "E_Metodo");
+      r.NumParcialidad = std::to_string(static_cast<long long>(Num(lines, "NumParcialidad")));
+      r.ImpSaldoAnt = Money2(Num(lines, "ImpSaldoAnt"));
+      r.ImpPagado = Money2(Num(lines, "ImpPagado"));
+      r.ImpSaldoInsoluto = Money2(Num(lines, "ImpSaldoInsoluto"));
+      pago.Doctos.push_back(r);
+    }
+    d.Pagos.push_back(pago);
+
+    const std::string source = SourceText(d);
+    const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
+    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
+    if (stampedAt.size() > 10) stampedAt[10] = 'T';
+    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), stampedAt, FPac);
+    const TCfdiRegisterSource from{"PAIn1", documentId, source, "OK: timbrado por el servidor de procesos de prueba"};
+    TKVRDBTransaction tx(FDb.DBConnection());
+    const TCfdiInsertResult inserted = InsertCfdiIntoRegister(FDb, entityDatabase, companyId, xml, &from);
+    if (inserted.Id.empty()) throw TRefused(inserted.Text);
+    if (rows.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=70 WHERE [Id]=? AND [Status]=11",
+                  {documentId}) != 1)
+      throw TRefused("Error: el documento ya no estaba en proceso");
+    tx.Commit();
+    return "OK";
+  } catch (const TRefused& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
 }
 
 }  // namespace kvr

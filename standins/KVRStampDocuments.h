@@ -6,7 +6,9 @@
 // own test PAC and put in the register ("SIIn1" as the source, status 70);
 // the document ends at 70 with its series and folio, or at 9 with the
 // reason and no register row. The cancellation of such a register row
-// (75) carries its document at 15 along.
+// (75) carries its document at 15 along. A payment complement
+// (sat_payments_master) at 10 is claimed the same way and issued as a CFDI of
+// type P with the payments complement 1.0 ("PAIn1" as the source).
 #pragma once
 
 #include <string>
@@ -31,8 +33,12 @@ class TDocumentStamper {
   int StampWaiting(const std::string& entityDatabase);
   // One document, already claimed at 11: "OK" or the reason it failed.
   std::string Stamp(const std::string& entityDatabase, const std::string& documentId);
-  // The documents at 15 whose "SIIn1" register row is cancelled (75).
+  // The documents at 15 whose "SIIn1" or "PAIn1" register row is cancelled (75).
   int FollowCancellations(const std::string& entityDatabase);
+  // Every waiting payment complement: one payment from the header, a
+  // related document per line, the related payment CFDI.
+  int StampPaymentsWaiting(const std::string& entityDatabase);
+  std::string StampPayment(const std::string& entityDatabase, const std::string& documentId);
 
  private:
   TKVRDatabase0& FDb;

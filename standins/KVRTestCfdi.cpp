@@ -628,12 +628,16 @@ void Opt(std::string& out, const char* name, const std::string& value) {
 }  // namespace
 
 std::string Cfdi33Xml(const TCfdi33Document& d) {
+  const bool pagos = !d.Pagos.empty();
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" ";
+  if (pagos) out += "xmlns:pago10=\"http://www.sat.gob.mx/Pagos\" ";
   out +=
-      "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
-      "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd\" Version=\"3.3\"";
+      "http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd";
+  if (pagos) out += " http://www.sat.gob.mx/Pagos http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd";
+  out += "\" Version=\"3.3\"";
   Opt(out, "Serie", d.Serie);
   Opt(out, "Folio", d.Folio);
   out += " Fecha=\"" + A(d.Fecha) + "\" Sello=\"\"";
@@ -701,6 +705,37 @@ std::string Cfdi33Xml(const TCfdi33Document& d) {
       out += "</cfdi:Traslados>";
     }
     out += "</cfdi:Impuestos>";
+  }
+  if (pagos) {
+    out += "<cfdi:Complemento><pago10:Pagos Version=\"1.0\">";
+    for (const auto& p : d.Pagos) {
+      out += "<pago10:Pago FechaPago=\"" + A(p.FechaPago) + "\" FormaDePagoP=\"" + A(p.FormaDePagoP) +
+             "\" MonedaP=\"" + A(p.MonedaP) + "\"";
+      Opt(out, "TipoCambioP", p.TipoCambioP);
+      out += " Monto=\"" + A(p.Monto) + "\"";
+      Opt(out, "NumOperacion", p.NumOperacion);
+      Opt(out, "RfcEmisorCtaOrd", p.RfcEmisorCtaOrd);
+      Opt(out, "NomBancoOrdExt", p.NomBancoOrdExt);
+      Opt(out, "CtaOrdenante", p.CtaOrdenante);
+      Opt(out, "RfcEmisorCtaBen", p.RfcEmisorCtaBen);
+      Opt(out, "CtaBeneficiario", p.CtaBeneficiario);
+      out += ">";
+      for (const auto& r : p.Doctos) {
+        out += "<pago10:DoctoRelacionado IdDocumento=\"" + A(r.IdDocumento) + "\"";
+        Opt(out, "Serie", r.Serie);
+        Opt(out, "Folio", r.Folio);
+        out += " MonedaDR=\"" + A(r.MonedaDR) + "\"";
+        Opt(out, "TipoCambioDR", r.TipoCambioDR);
+        out += " MetodoDePagoDR=\"" + A(r.MetodoDePagoDR) + "\"";
+        Opt(out, "NumParcialidad", r.NumParcialidad);
+        Opt(out, "ImpSaldoAnt", r.ImpSaldoAnt);
+        Opt(out, "ImpPagado", r.ImpPagado);
+        Opt(out, "ImpSaldoInsoluto", r.ImpSaldoInsoluto);
+        out += "/>";
+      }
+      out += "</pago10:Pago>";
+    }
+    out += "</pago10:Pagos></cfdi:Complemento>";
   }
   return out + "</cfdi:Comprobante>";
 }

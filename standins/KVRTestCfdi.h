@@ -107,6 +107,17 @@ struct TCfdi33Concept {
       Importe, Descuento;  // an empty Descuento is left out
   std::vector<TCfdi33Tax> Traslados, Retenciones;
 };
+// The payments complement 1.0 of a payment ("P"): each payment with the
+// documents it settles, every value as given.
+struct TCfdi33DoctoRelacionado {
+  std::string IdDocumento, Serie, Folio, MonedaDR, TipoCambioDR, MetodoDePagoDR, NumParcialidad, ImpSaldoAnt,
+      ImpPagado, ImpSaldoInsoluto;  // empty optional values are left out
+};
+struct TCfdi33Pago {
+  std::string FechaPago, FormaDePagoP, MonedaP, TipoCambioP, Monto, NumOperacion, RfcEmisorCtaOrd, NomBancoOrdExt,
+      CtaOrdenante, RfcEmisorCtaBen, CtaBeneficiario;
+  std::vector<TCfdi33DoctoRelacionado> Doctos;
+};
 struct TCfdi33Document {
   std::string Serie, Folio, Fecha, FormaPago, CondicionesDePago, SubTotal, Descuento, Moneda, TipoCambio, Total;
   std::string TipoDeComprobante = "I", MetodoPago, LugarExpedicion;
@@ -118,6 +129,7 @@ struct TCfdi33Document {
   // The document's tax totals: one per tax, rate and factor, as summed.
   std::string TotalImpuestosTrasladados, TotalImpuestosRetenidos;
   std::vector<TCfdi33Tax> Traslados, Retenciones;
+  std::vector<TCfdi33Pago> Pagos;  // the payments complement when not empty
 };
 std::string Cfdi33Xml(const TCfdi33Document& document);
 

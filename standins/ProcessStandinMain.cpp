@@ -12,22 +12,33 @@
 //      report runs through the report loader with that database, the row's
 //      `Company` and `User_Id`, and both rows end at 70 with the archive or
 //      at 9 with the text;
-//   3. walks the active tenants: `process` rows at 10 of any kind but
-//      "Report" (run through the queue) and "TrPayReq" (approved further in
-//      its form), and `Import_data_files` rows at 10, each claimed and ended
-//      at 9 with the text that this stand-in does not run them;
-//   4. stamps, in every active tenant, the approved sales invoices and
+//   3. runs the payroll's batch work in every active tenant, through the
+//      payroll engine on a session of the tenant's own: the approved runs
+//      become payroll CFDI requests and the "PayVoucher" requests get their
+//      PDFs (Execute_Bulk), then each queued `process` row of a payroll
+//      kind, claimed 10 to 11, ends at 70 "OK" or at 9 with the engine's
+//      text: "PaySDI" (the integrated daily wages as of Parameters_1,
+//      "YYYYMMDD"), "PayIMSSAlt", "PayIMSSBaj", "PayIMSSMod", "PaySUAMod"
+//      (the movement files of the period Parameters_1 to Parameters_2,
+//      "YYYY-MM-DD", attached to the row) and "PayWageMod" (the wage
+//      changes of the workbook zipped in the row's first attachment);
+//   4. walks the active tenants: `process` rows at 10 of any kind but
+//      "Report" (run through the queue), "TrPayReq" (approved further in
+//      its form) and the payroll's, and `Import_data_files` rows at 10,
+//      each claimed and ended at 9 with the text that this stand-in does
+//      not run them;
+//   5. stamps, in every active tenant, the approved sales invoices and
 //      credit notes (10, claimed to 11 where still 10): their CFDI 3.3 sealed
 //      with the company's stored certificate and key and stamped by this
 //      stand-in's own test PAC (its key kept in --pac-dir, the db.ini's
 //      folder by default) goes to the register, the document to 70; a
 //      failure leaves the document at 9 with the reason;
-//   5. carries out the CFDI cancellations the register asked for: a register
+//   6. carries out the CFDI cancellations the register asked for: a register
 //      row at 15 becomes 75 (only where it still stands at 15) with an
 //      acknowledgement of this stand-in's own in `XML_Cancel` and
 //      "Cancelado" in `Status_SAT`; a document at 15 whose stamped CFDI is
 //      so cancelled becomes 75 too;
-//   6. in each active tenant, processes the approved collections and
+//   7. in each active tenant, processes the approved collections and
 //      payments (treasury_master at 10): each one, in one transaction,
 //      becomes 70 and adds each line's amount (times the document's rate
 //      when its currency is not the settled document's, as the open balance
@@ -60,6 +71,7 @@
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
+#include "payroll/processPayroll.h"
 #include "standins/KVRStampDocuments.h"
 #include "standins/KVRTestCfdi.h"
 
@@ -82,7 +94,7 @@ class TProcessStandin {
  public:
   TProcessStandin(const std::string& dbIni, std::string serverId, const std::string& tempDir,
                   const std::string& pacDir)
-      : FServerId(std::move(serverId)), FPac(StandinPacSigner(pacDir)) {
+      : FServerId(std::move(serverId)), FDbIni(dbIni), FPac(StandinPacSigner(pacDir)) {
     FDb.DBConnectionProperties.LoadINIFileParams(dbIni);
     FGlobal = FDb.DBConnectionProperties.GlobalDatabase;
     if (FGlobal.empty() || !KVRValidDatabaseName(FGlobal))
@@ -96,8 +108,10 @@ class TProcessStandin {
     int done = 0;
     try {
       done += RunQueuedReports();
+      done += ForEachTenant([this](const std::string& db) { return RunPayroll(db); });
       done += EndTenantJobs();
       done += ForEachTenant([this](const std::string& db) { return FStamper.StampWaiting(db); });
+      done += ForEachTenant([this](const std::string& db) { return FStamper.StampPaymentsWaiting(db); });
       done += ForEachTenant([this](const std::string& db) {
         return CancelCfdi(db) + FStamper.FollowCancellations(db);
       });
@@ -244,6 +258,67 @@ class TProcessStandin {
     Log("report " + processId + " of " + database + ": " + (ok ? "70" : "9 " + result.Status));
   }
 
+  // The payroll's batch work of one tenant, on a session of its own.
+  int RunPayroll(const std::string& database) {
+    TKVRQuery entity("ProcessStandin");
+    Open(entity, "SELECT [Id] FROM *globaldatabase*.[entities] WHERE [Database_Connection]=?",
+         {database});
+    if (entity.IsEmpty()) return 0;
+    TKVRUserSession session;
+    session.KVRServerController = &FServer;
+    session.KVRDatabase().DBConnectionProperties.LoadINIFileParams(FDbIni);
+    session.SetGlobalDatabase(FGlobal);
+    session.KVRDatabase().DBConnect();
+    session.LoginEntity(database, "", "", entity.FieldByName("Id").AsString());
+    TProcessPayroll engine;
+    engine.KVRUserSession = &session;
+    engine.Name = "kvr_process_standin";
+    int done = 0;
+    try {
+      const std::string answer = engine.Execute_Bulk();
+      if (answer != "OK") Log("payroll of " + database + ": " + answer);
+    } catch (const std::exception& e) {
+      Log("payroll of " + database + ": " + e.what());
+    }
+    TKVRQuery jobs("ProcessStandin");
+    Open(jobs,
+         "SELECT [Id],[Process_Type],[Request_DateTime] FROM *database*.[process] WHERE [Status]=10 "
+         "AND [Process_Type] IN ('PaySDI','PayIMSSAlt','PayIMSSBaj','PayIMSSMod','PaySUAMod',"
+         "'PayWageMod') ORDER BY [Request_DateTime],[Id]",
+         {}, database);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (jobs.First(); !jobs.Eof(); jobs.Next())
+      rows.emplace_back(jobs.FieldByName("Id").AsString(),
+                        jobs.FieldByName("Process_Type").AsString());
+    for (const auto& [id, kind] : rows) {
+      if (g_stop) break;
+      try {
+        if (!Claim("process", id, 11, database)) continue;
+        std::string status;
+        try {
+          if (kind == "PaySDI") status = engine.Execute_Bulk_Employee_SDI(id);
+          else if (kind == "PayIMSSAlt") status = engine.AltaIMSS_File(id);
+          else if (kind == "PayIMSSBaj") status = engine.BajaIMSS_File(id);
+          else if (kind == "PayIMSSMod") status = engine.ModificacionIMSS_File(id);
+          else if (kind == "PaySUAMod") status = engine.Modificaciones_SUA_IMSS_File(id);
+          else status = engine.Wage_modification_process(id);
+        } catch (const std::exception& e) {
+          status = std::string("Error: ") + e.what();
+        }
+        const bool ok = status == "OK";
+        Exec("UPDATE *database*.[process] SET [Status]=?, [Last_Status_Info]=?, "
+             "[Delivery_DateTime]=? WHERE [Id]=?",
+             {ok ? 70 : 9, status, Now(), id}, database);
+        Log("payroll job " + id + " (" + kind + ") of " + database + ": " +
+            (ok ? "70" : "9 " + status));
+        ++done;
+      } catch (const std::exception& e) {
+        Log("payroll job " + id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
   int EndTenantJobs() {
     return ForEachTenant([this](const std::string& db) { return EndJobs(db); });
   }
@@ -280,7 +355,8 @@ class TProcessStandin {
     TKVRQuery jobs("ProcessStandin");
     Open(jobs,
          "SELECT [Id],[Process_Type] FROM *database*.[process] WHERE [Status]=10 AND "
-         "COALESCE([Process_Type],'') NOT IN ('Report','TrPayReq')",
+         "COALESCE([Process_Type],'') NOT IN ('Report','TrPayReq','PayVoucher','PaySDI',"
+         "'PayIMSSAlt','PayIMSSBaj','PayIMSSMod','PaySUAMod','PayWageMod')",
          {}, database);
     std::vector<std::pair<std::string, std::string>> rows;
     for (jobs.First(); !jobs.Eof(); jobs.Next())
@@ -462,6 +538,7 @@ class TProcessStandin {
   }
 
   std::string FServerId;
+  std::string FDbIni;
   std::string FGlobal;
   TKVRServerController FServer;
   TKVRDatabase0 FDb;

@@ -24,6 +24,7 @@
 #include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/KVRReportManager.h"
 #include "cfdi/model/cfdi.Main.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/session/KVR.UserSession.h"
@@ -316,6 +317,52 @@ TEST_F(ProcessStandin, HostileTemplatesEndAt9WithinBoundedMemory) {
   EXPECT_LT(rss, 600L * 1024) << "peak memory in kB; the archives inflate to a gigabyte and more";
 }
 
+// The payroll's batch work: the approved run becomes a payroll CFDI
+// request, each payroll job ends at 70 with its file or at 9 with the
+// engine's text, a print request of no run waits.
+TEST_F(ProcessStandin, PayrollJobsRunThroughTheEngine) {
+  kit.Exec(
+      "INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Code],[Role_Employee],"
+      "[Last_Name],[Payroll_Social_Security],[Payroll_Date_Start],[Payroll_Integrated_Daily_Wage],"
+      "[Payroll_IMSS_Tipo_Trabajador]) VALUES ('w1','c1','A001',1,'Núñez','12345678901',"
+      "'2021-03-05 00:00:00',350.5,1)");
+  kit.Exec(
+      "INSERT INTO *database*.[payroll_paychecks_master] ([Id],[Company],[Number],[Status]) VALUES "
+      "('r1','c1',4,10)");
+  kit.Exec(
+      "INSERT INTO *database*.[payroll_paychecks_employee] ([Id],[Company],[Paycheck_Id],"
+      "[Employee_Id],[Paycheck_Number],[Status],[Source_Text]) VALUES "
+      "('p1','c1','r1','w1',1,10,'Fecha=**fecha**')");
+  kit.Exec(
+      "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],"
+      "[Parameters_1],[Parameters_2],[Status]) VALUES "
+      "('alt','c1','PayIMSSAlt','','2021-03-01','2021-03-15',10),"
+      "('baj','c1','PayIMSSBaj','','2021-03-01','x',10),"
+      "('mod','c1','PayIMSSMod','','2021-03-01','2021-03-15',10),"
+      "('sua','c1','PaySUAMod','','2021-03-01','2021-03-15',10),"
+      "('sdi','c1','PaySDI','','20210315','',10),"
+      "('wag','c1','PayWageMod','','','',10),"
+      "('vou','c1','PayVoucher','99','','',10)");
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Last_Status_Info] FROM *database*.[process] ORDER BY [Id]"),
+            (std::vector<std::string>{"alt|70|OK", "baj|9|Error: Periodo no válido: x", "mod|70|OK",
+                                      "sdi|70|OK", "sua|70|OK", "vou|10|",
+                                      "wag|9|Archivo ZIP Inválido..."}));
+  EXPECT_EQ(kit.Rows("SELECT [Link_Id] FROM *database*.[attachments] ORDER BY [Link_Id]"),
+            (std::vector<std::string>{"alt", "mod", "sua"}));
+  TKVRQuery q("test");
+  ASSERT_EQ(kit.Session().OpenDataset(&q, "SELECT [File] FROM *database*.[attachments] WHERE [Link_Id]='alt'",
+                                      "", "", "test"),
+            "OK");
+  const std::string hires = FirstEntry(q.FieldByName("File").AsString());
+  ASSERT_EQ(hires.size(), 170u);
+  EXPECT_EQ(hires.substr(22, 27), std::string("N\xFA\xF1" "ez") + std::string(22, ' '));
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master]"),
+            std::vector<std::string>{"70"});
+  EXPECT_EQ(kit.Rows("SELECT [Unique_Id],[Source_Type],[Status] FROM *database*.[electronic_invoice]"),
+            std::vector<std::string>{"PY4-1-p1|PYIn1|10"});
+}
+
 TEST_F(ProcessStandin, OtherJobsAndImportsEndAt9PaymentRequestsDraftsAndInactiveTenantsStay) {
   kit.Exec(
       "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[Parameters_0],[Status]) "
@@ -555,6 +602,74 @@ TEST_F(ProcessStandinStamp, ACancelledCfdiCarriesItsDocumentAlong) {
   Once();
   EXPECT_EQ(Register("sx")[0].substr(0, 21), "ECfdi33In|SIIn1|75|23");
   EXPECT_EQ(Doc("sx").substr(0, 3), "75|");
+}
+
+// A payment complement approved against two stamped invoices of the
+// customer, related to an earlier payment CFDI: issued as a CFDI 3.3 of
+// type P whose seals verify, its documents and balances those of the lines,
+// the register's payment rows those of the XML; its cancellation follows.
+TEST_F(ProcessStandinStamp, AnApprovedPaymentComplementIsIssuedWithItsLinesAndFollowsItsCancellation) {
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[UUID],[Serie],[Folio],"
+           "[Currency_Id],[MetodoPago],[Status],[Receptor_TaxId]) VALUES "
+           "('inv1','c1','ECfdi33In','11111111-2222-3333-4444-555555555551','A','101','MXN','PPD',70,'CCE010101AB1'),"
+           "('inv2','c1','ECfdi33In','11111111-2222-3333-4444-555555555552','A','102','MXN','PPD',70,'CCE010101AB1'),"
+           "('pay0','c1','ECfdi33Pa','11111111-2222-3333-4444-555555555550',NULL,NULL,'XXX',NULL,70,'CCE010101AB1')");
+  kit.Exec("INSERT INTO *database*.[sat_payments_master] ([Id],[Company],[Status],[Serie],[Numero],[FechaEmision],"
+           "[FechaPago],[Customer_Supplier_Contact_Legal_Entity_Id],[FormaDePagoP],[MonedaP],[TipoCambioP],[Monto],"
+           "[NumOperacion]) VALUES ('pay1','c1',10,'PA',5,'2026-03-04 10:11:12','2026-03-03','cust1','03','MXN',1,"
+           "1500,'OP-77'),('pay2','c1',0,'PA',6,'2026-03-04 10:11:12','2026-03-03','cust1','03','MXN',1,10,'')");
+  kit.Exec("INSERT INTO *database*.[sat_payments_detail] ([Id],[Company],[sat_payment_id],[Linea],"
+           "[electronic_invoice_id],[NumParcialidad],[ImpSaldoAnt],[ImpPagado],[ImpSaldoInsoluto],[TipoCambioDR]) "
+           "VALUES ('pl1','c1','pay1',1,'inv1',1,1000,1000,0,1),('pl2','c1','pay1',2,'inv2',2,800,500,300,1)");
+  kit.Exec("INSERT INTO *database*.[sat_payments_master_cfdirelacionados] ([Id],[company],[sat_payments_id],"
+           "[electronic_invoice_id]) VALUES ('pr1','c1','pay1','pay0')");
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_payments_master] ORDER BY [Id]"),
+            (std::vector<std::string>{"70", "0"}))
+      << "the draft stays";
+  ASSERT_EQ(Register("pay1").size(), 1u);
+  EXPECT_EQ(Register("pay1")[0].substr(0, 19), "ECfdi33Pa|PAIn1|70|");
+  const std::string checked = Verify("pay1");
+  EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
+  const std::string xml = Column("pay1", "XML");
+  for (const char* part :
+       {"TipoDeComprobante=\"P\"", "Moneda=\"XXX\"", "<pago10:Pagos Version=\"1.0\">", "Monto=\"1500.00\"",
+        "NumOperacion=\"OP-77\"", "IdDocumento=\"11111111-2222-3333-4444-555555555551\"",
+        "IdDocumento=\"11111111-2222-3333-4444-555555555552\"", "ImpSaldoAnt=\"800.00\" ImpPagado=\"500.00\" "
+        "ImpSaldoInsoluto=\"300.00\"", "NumParcialidad=\"2\"",
+        "<cfdi:CfdiRelacionado UUID=\"11111111-2222-3333-4444-555555555550\"/>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part;
+  // The register's payment rows, as the XML says (amounts read at two decimals).
+  std::vector<std::string> rows;
+  for (const auto& r : kit.Rows("SELECT D.[IdDocumento],D.[ImpSaldoAnt],D.[ImpPagado],D.[ImpSaldoInsoluto] FROM "
+                                "*database*.[electronic_invoice_pago_detail] D JOIN "
+                                "*database*.[electronic_invoice_pago_master] M ON "
+                                "M.[Id]=D.[Electronic_invoice_pago_master_id] JOIN *database*.[electronic_invoice] E "
+                                "ON E.[Id]=M.[electronic_invoice_id] WHERE E.[Source_Id]='pay1' ORDER BY "
+                                "D.[IdDocumento]")) {
+    std::string out, cell;
+    for (size_t i = 0; i <= r.size(); ++i) {
+      if (i < r.size() && r[i] != '|') {
+        cell += r[i];
+        continue;
+      }
+      TKVRMoney4 m;
+      out += (out.empty() ? "" : "|") + (!out.empty() && TKVRMoney4::TryParse(cell, m) ? m.ToString(2) : cell);
+      cell.clear();
+    }
+    rows.push_back(out);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"11111111-2222-3333-4444-555555555551|1000.00|1000.00|0.00",
+                                            "11111111-2222-3333-4444-555555555552|800.00|500.00|300.00"}));
+  Once();
+  EXPECT_EQ(Register("pay1").size(), 1u) << "stamped once";
+  // The editor asked for the cancellation: document and register row at 15.
+  kit.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=15 WHERE [Id]='pay1'");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=15 WHERE [Source_Id]='pay1'");
+  Once();
+  EXPECT_EQ(Register("pay1")[0].substr(0, 19), "ECfdi33Pa|PAIn1|75|");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"),
+            std::vector<std::string>{"75"});
 }
 
 }  // namespace

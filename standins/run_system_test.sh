@@ -49,6 +49,10 @@ check_clean_stop() {
 
 start_and_check 1
 grep -q "demo data loaded" "$KVR_RUN_DIR/prepare.out" || fail "the first start did not seed the demo data"
+# The payroll engine answered one process row of each movement file.
+for kind in PayIMSSAlt PayIMSSBaj PayIMSSMod PaySUAMod; do
+  grep -q "demo payroll: $kind " "$KVR_RUN_DIR/prepare.out" || fail "the demo has no $kind row"
+done
 # Nothing of the run folder is for other users: files 600, folders 700.
 others=$(find "$KVR_RUN_DIR" ! -name prepare.out \( \( -type f ! -perm 600 \) -o \( -type d ! -perm 700 \) \) | sed "s|$KVR_RUN_DIR|var|")
 [ -z "$others" ] || fail "run files open to others: $others"

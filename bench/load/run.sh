@@ -12,7 +12,10 @@
 # KVR_LOAD_TIMEOUT (2: the session time-outs in minutes), KVR_LOAD_RUN_DIR
 # (default: a new folder under /tmp, removed at the end), KVR_LOAD_ITERATIONS
 # (1000: the password hash rounds of the load run), KVR_LOAD_AFTER (0: leave
-# out the wait after the runs).
+# out the wait after the runs), KVR_DB (mariadb: on a MariaDB server of the
+# run folder, as scripts/run starts it) and KVR_FRONTENDS (2 or more: that
+# many front ends on MariaDB behind HAProxy, the users through the proxy;
+# memory figures are the first front end's).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 sizes=("$@")
@@ -26,6 +29,8 @@ timeout_min=${KVR_LOAD_TIMEOUT:-2}
 [ -f "$here/build/release/build.ninja" ] || (cd "$here" && cmake --preset release >/dev/null)
 (cd "$here" && cmake --build --preset release -j "${KVR_JOBS:-$(nproc)}" \
   --target SarvikFrontEnd kvr_backend_standin kvr_demo_databases >/dev/null)
+export KVR_FRONTEND_PROGRAM=${KVR_FRONTEND_PROGRAM:-$here/build/release/program/SarvikFrontEnd}
+export KVR_DEMO_DB_PROGRAM=${KVR_DEMO_DB_PROGRAM:-$here/build/release/standins/kvr_demo_databases}
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 keep_dir=${KVR_LOAD_RUN_DIR:-}
 export KVR_RUN_DIR=${KVR_LOAD_RUN_DIR:-$(mktemp -d /tmp/kvr_load_XXXXXX)}
@@ -50,6 +55,12 @@ if ! grep -q '^MaxSessionsPerAddress=' "$KVR_RUN_DIR/server.ini"; then
     "$KVR_RUN_DIR/server.ini"
 fi
 # A list to page through: 250 certificates of the demo company.
+if [ "$KVR_DB" = mariadb ]; then
+  for i in $(seq 1 250); do
+    printf "('ld%08d','cmp0000001','30001000000400%06d','CSD','2024-01-01 00:00:00','2028-01-01 00:00:00'),\n" "$i" "$i"
+  done | sed '$ s/,$/;/' | { echo "INSERT IGNORE INTO certificates (Id, Company, Number, Type, ValidFrom, ValidTo) VALUES"; cat; } |
+    mariadb_root "$KVR_RUN_DIR/mariadb" "$KVR_DEMO_DATABASE"
+else
 /usr/bin/python3 - "$KVR_RUN_DIR/data/$KVR_DEMO_DATABASE.db" <<'EOF'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
@@ -60,10 +71,16 @@ db.executemany("INSERT OR IGNORE INTO certificates (Id, Company, Number, Type, V
                 for i in range(1, 251)])
 db.commit()
 EOF
-run_start_frontend
-pid=$KVR_FRONTEND_PID
+fi
+if [ "$KVR_FRONTENDS" -gt 1 ]; then
+  run_start_frontends
+  pid=${KVR_FRONTEND_PIDS%% *}
+else
+  run_start_frontend
+  pid=$KVR_FRONTEND_PID
+fi
 password=$(standin_print_passwords | sed -n 's/^  admin: //p')
-echo "front end $KVR_FRONTEND_URL (pid $pid), $(nproc) cores, run folder $KVR_RUN_DIR"
+echo "front end $KVR_FRONTEND_URL (pid $pid; $KVR_FRONTENDS front end(s) on $KVR_DB), $(nproc) cores, run folder $KVR_RUN_DIR"
 gen() { /usr/bin/python3 "$here/bench/load/loadgen.py" --base "$KVR_FRONTEND_URL" --password "$password" --pid "$pid" "$@"; }
 
 echo

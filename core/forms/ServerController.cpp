@@ -20,6 +20,7 @@
 #include "core/session/KVR.UserSession.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/forms/UserSessionUnit.h"
+#include "core/forms/formMainMenu.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/WorkPool.h"
@@ -191,6 +192,9 @@ void TIWServerController::IWServerControllerBaseCreate() {
     review.IncomeAdjustmentPassword = Ini("DailyOperationReview", "IncomeAdjustmentPassword");
     SetDailyOperationReview(review);
   }
+  // The one customer whose outside journal lines have forms of their own:
+  // its entity id, which is also its company id (empty: none).
+  TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(
                                     Ini(kSection, "AttachmentsMaxRecordMB"), 50, 0, 65536)) *
                                 1024 * 1024;

@@ -23,6 +23,7 @@
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/UserSessionUnit.h"
+#include "core/forms/formMainMenu.h"
 #include "core/web/Application.h"
 
 namespace kvr {
@@ -194,6 +195,17 @@ TEST_F(ServerStart, FatalTextFollowsTheSystemToken) {
   auto req = backend.Calls("Auth/AuthTokens/TokenCreate");
   ASSERT_FALSE(req.empty());
   EXPECT_NE(req.back().Body.find("\"TokenType\":\"SystemFrontEnd\""), std::string::npos) << req.back().Body;
+}
+
+TEST_F(ServerStart, TheCustomerWithOutsideJournalFormsOfItsOwnIsASettingEmptyByDefault) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  for (const char* setting : {"ent0000042", ""}) {
+    WriteIni(closed, *setting ? std::string("DulveEntityId=") + setting + "\n" : std::string());
+    auto c = Controller();
+    c->IWServerControllerBaseConfig();
+    ASSERT_NO_THROW(c->IWServerControllerBaseCreate());
+    EXPECT_EQ(TfrmMainMenu::DulveEntityId(), setting);
+  }
 }
 
 TEST_F(ServerStart, StartRecordIsPostedAlsoWithoutToken) {

@@ -227,6 +227,18 @@ bool AddStreamToZip(TKVRStream& source, const std::string& entryName, TKVRStream
   return true;
 }
 
+std::string ZipFirstEntryName(TKVRStream& zipStream) {
+  zipStream.SetPosition(0);
+  const std::string bytes = zipStream.ReadRest();
+  if (bytes.empty()) throw EKVRZipError("Error: el archivo ZIP está vacío");
+  Archive za = OpenFromBytes(bytes);
+  if (zip_get_num_entries(za.get(), 0) < 1)
+    throw EKVRZipError("Error: el archivo ZIP no tiene archivos");
+  const char* name = zip_get_name(za.get(), 0, ZIP_FL_ENC_GUESS);
+  if (!name) throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za.get()));
+  return name;
+}
+
 bool UnzipFirstEntry(TKVRStream& zipStream, TKVRStream& target) {
   return UnzipFirst(zipStream, target, false);
 }

@@ -52,6 +52,12 @@ bool UnzipFirstEntry(TKVRStream& zipStream, TKVRStream& target);
 // copied length so that no earlier bytes remain behind it.
 bool UnzipFirstEntryRewind(TKVRStream& zipStream, TKVRStream& target);
 
+// The name the first entry of the archive held in `zipStream` is stored
+// under, as stored (folders and all: check it before using it as a path).
+// An empty stream, one that is no archive or an archive without entries:
+// EKVRZipError.
+std::string ZipFirstEntryName(TKVRStream& zipStream);
+
 // Extracts entry `index` of the archive file: only the file-name part of the
 // entry's stored name is used (whatever folders it names). With a target
 // name, into the folder of `targetFileName` (created when missing) and

@@ -8,6 +8,11 @@
 // No console error and no failed request on any page; screenshots of the
 // sign-in, the company choice, the menu, a list, an edit form, a box holding
 // a bad number, the item's pickers and the pending report at both sizes.
+// Against a system started already (KVR_BASE_URL, the admin's password in
+// KVR_ADMIN_PASSWORD, no process server) the same flow, but for the ended
+// session (that server's clock is its own); with KVR_STICKY_COOKIE, the
+// proxy's cookie of each size stays as it was set, and the two sizes were
+// served by two different front ends.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -18,25 +23,29 @@ const SIZES = [
   { name: "desktop", viewport: { width: 1366, height: 768 } },
   { name: "phone", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true },
 ];
-const ADMIN = { user: "admin", pass: "admin-demo-pass" };
+const ADMIN = { user: "admin", pass: process.env.KVR_ADMIN_PASSWORD || "admin-demo-pass" };
+const STICKY = process.env.KVR_STICKY_COOKIE || "";
 const COMPANY = "ent0000001:cmp0000001";
 
 let current = null;  // the page of the size under way
 
-runBrowserTest(async ({ browser, base, failed }) => {
+runBrowserTest(async ({ browser, base, failed, external }) => {
+  const fronts = [];
   for (const size of SIZES) {
     try {
-      await firstHour(browser, base, size, failed);
+      fronts.push(await firstHour(browser, base, size, failed, external));
     } catch (e) {
       // What the page showed when the flow stopped, kept with the others.
       if (current) await current.screenshot({ path: path.join(artifacts, `${size.name}-stopped.png`), fullPage: true }).catch(() => {});
       throw e;
     }
   }
-  if (!failed.length) console.log("first hour passed at both sizes; screenshots in " + artifacts);
+  if (STICKY) assert.strictEqual(new Set(fronts).size, 2, `both front ends served the sizes: ${fronts}`);
+  if (!failed.length) console.log("first hour passed at both sizes; screenshots in " + artifacts +
+    (STICKY ? `; served by ${fronts.join(" and ")}` : ""));
 });
 
-async function firstHour(browser, base, size, failed) {
+async function firstHour(browser, base, size, failed, external) {
   const context = await browser.newContext({ viewport: size.viewport, isMobile: !!size.isMobile, hasTouch: !!size.hasTouch });
   const page = await context.newPage();
   current = page;
@@ -74,7 +83,11 @@ async function firstHour(browser, base, size, failed) {
   await page.goto(base);
   await form("frmLogin");
   await shot("signin");
-  const who = "nuevo" + s;
+  const who = "nuevo" + s + (process.env.KVR_ACCOUNT_SUFFIX || "");
+  // The front end the proxy chose: its cookie, set by the first answer.
+  const front = async () => ((await context.cookies()).find((c) => c.name === STICKY) || {}).value;
+  const servedBy = STICKY ? await front() : "";
+  if (STICKY) assert.ok(servedBy, `${s}: the proxy's cookie ${STICKY} was set`);
   await page.click("a:text-is('Crear nueva cuenta')");
   await form("frmLoginCreateAccount");
   await page.fill("#ediNewUser", who);
@@ -327,6 +340,11 @@ async function firstHour(browser, base, size, failed) {
   await language("sp");
   assert.strictEqual((await sectionTitle()).trim(), "Módulos", `${s}: Spanish again`);
 
+  if (STICKY) assert.strictEqual(await front(), servedBy, `${s}: the session stayed on its front end`);
+  if (external) {
+    await context.close();
+    return servedBy;
+  }
   // ---- away too long: the next click lands on the page that says so
   await page.request.get(base + "test/later");
   ending = true;

@@ -73,12 +73,21 @@ function brokenImages(page) {
   return page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
 }
 
+// A system started already (scripts/run's, say) instead of KVR_SERVER:
+// KVR_BASE_URL is its address; `external` tells the body so.
+function externalServer() {
+  const base = process.env.KVR_BASE_URL;
+  if (!base) return null;
+  return { proc: { stdin: { end() {} } }, port: Number(new URL(base).port), base: base.endsWith("/") ? base : base + "/" };
+}
+
 // One run of a browser test: starts the server and chromium and hands them
 // to `body` with the list of failures it may add to; answers that list.
 async function runOnce(body) {
   const failed = [];
   try {
-    const { proc, port } = await startServer();
+    const external = externalServer();
+    const { proc, port } = external || await startServer();
     try {
       const browser = await launchBrowser();
       // Every page of every browser test is held to the pages' policy.
@@ -95,7 +104,8 @@ async function runOnce(body) {
         return context;
       };
       try {
-        await body({ browser, port, base: `http://127.0.0.1:${port}/Sarvik/FrontEnd/`, failed });
+        await body({ browser, port, base: external ? external.base : `http://127.0.0.1:${port}/Sarvik/FrontEnd/`, failed,
+          external: !!external });
       } finally {
         await browser.close();
       }

@@ -31,7 +31,6 @@ const std::vector<std::string> kWaiting = {
     // electronic invoicing
     "frmSatEstimulosFiscales",
     "frmSatCfdiRetencionesPagosQuery",
-    "frmSatPagosQuery",
     "frmElectronicInvoiceWhiteListQuery",
     "frmSATWizardWhiteListEdit",
     "frmBlackListQuery",
@@ -40,13 +39,8 @@ const std::vector<std::string> kWaiting = {
     "frmTrialBalancesQuery",
     "frmApproveBalanceQuery",
     "frmClearingQuery",
-    "frmJournalsConfigQuery",
     "frmBalances",
-    "frmExchangeRateQuery",
-    "frmGLAccountExchangeRateQuery",
     "frmClearingGeneralQuery",
-    "addon_tavoline_formPostingKeysQuery",
-    "frmExternalJournalsImportDetailQuery",
     // treasury
     "frmTreasuryContactsAccountsQuery",
     "frmTreasuryWizardQuery",
