@@ -80,7 +80,9 @@ TfrmAddon_pelu_formWendropMensualesEdit::TfrmAddon_pelu_formWendropMensualesEdit
       iwmMemoInfo(Add<TIWMemo>("iwmMemoInfo", &grpCarga)),
       ediBUName(BindText(grpCarga, "ediBUName", "Name", "Unidad de Negocio")),
       ediLastUpload(AddEdit(grpCarga, "ediLastUpload", "Ultima carga  archivos")),
+      lblYear(Add<TIWLabel>("lblYear", &grpCarga)),
       cboAnio(Add<TIWComboBox>("cboAnio", &grpCarga)),
+      lbl1(Add<TIWLabel>("lbl1", &grpCarga)),
       cboMes(Add<TIWComboBox>("cboMes", &grpCarga)),
       btnUploadOPprendaria(Add<TIWFileUpload>("btnUploadOPprendaria", &grpCarga)),
       iwmMemoCarga(Add<TIWMemo>("iwmMemoCarga", &grpCarga)),
@@ -89,6 +91,9 @@ TfrmAddon_pelu_formWendropMensualesEdit::TfrmAddon_pelu_formWendropMensualesEdit
       "SELECT *limitmssql* *\r\nFROM *database*.[gr_business_units]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   KVRFormEdit.CurrentIdDataFieldDescription = "Name";
+  tabAttachments.Visible = false;
+  lblYear.Caption = "Año";
+  lbl1.Caption = "Mes";
   iwmMemoInfo.ReadOnly = true;
   iwmMemoInfo.Css = "fw-bold text-primary";
   iwmMemoInfo.Rows = 2;

@@ -33,7 +33,9 @@ class TfrmAddon_pelu_formWendropMensualesEdit : public TfrmTemplateEdit3 {
   web::TIWMemo& iwmMemoInfo;
   web::TIWEdit& ediBUName;
   web::TIWEdit& ediLastUpload;
+  web::TIWLabel& lblYear;
   web::TIWComboBox& cboAnio;
+  web::TIWLabel& lbl1;
   web::TIWComboBox& cboMes;
   web::TIWFileUpload& btnUploadOPprendaria;
   web::TIWMemo& iwmMemoCarga;
