@@ -1,8 +1,9 @@
 // The monthly upload on the test database: a branch opened from the user's
 // list, the period refused or accepted, the sample archive stored in the
 // company's period folder and its values and missing formats written in one
-// go, a second upload replacing the row, a hostile archive leaving the
-// earlier row as it was, and the download found by its bare name.
+// go, a second upload replacing the row, a hostile archive and an insert
+// broken midway leaving the
+// earlier row as it was, and the download found only inside the files folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -100,12 +101,21 @@ TEST(MonthlyUpload, TheSampleArchiveReplacesThePeriodsRowAndListsWhatIsMissing) 
   std::ofstream(bad) << "esto no es un zip";
   EXPECT_EQ(upload("2020", "11", bad.string()), "Archivo ZIP Inválido...");
   EXPECT_EQ(rows(), first);
-  // Again: one row, a new id, two archives kept.
+  // The new row's insert fails after the earlier one was deleted: both go
+  // back, the earlier row stays.
+  auto& session = kit.Data(d.App()).KVRUserSession();
+  testkit::TFormsTestKit::FailNthWrite(session, 2, "Error: escritura interrumpida");
+  EXPECT_EQ(upload("2020", "11", Sample()).rfind("Error: ", 0), 0u);
+  EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(session));
+  testkit::TFormsTestKit::ClearFailure(session);
+  EXPECT_EQ(rows(), first);
+  // Again: one row, a new id, every upload's archive kept (the failed one's
+  // too: stored archives are never removed).
   EXPECT_EQ(upload("2020", "11", Sample()), "Carga de archivos finalizada.");
   const auto second = rows();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_NE(second, first);
-  EXPECT_EQ(std::distance(fs::directory_iterator(entityFiles + "c1/202011"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(entityFiles + "c1/202011"), fs::directory_iterator()), 3);
 
   // The status follows the drop-downs; the download finds the archive.
   d.Set("cboMes", "");
