@@ -2,8 +2,8 @@
 // list, the period refused or accepted, the sample archive stored in the
 // company's period folder and its values and missing formats written in one
 // go, a second upload replacing the row, a hostile archive and an insert
-// broken midway leaving the
-// earlier row as it was, and the download found only inside the files folder.
+// broken midway leaving the earlier row as it was, and the download found
+// only inside the files folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
