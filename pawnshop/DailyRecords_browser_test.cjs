@@ -3,10 +3,13 @@
 // Diarios", the branch "Sucursal Centro" (the test server shows the demo's
 // open day where the daily closing wizard will be), its approval refused
 // with its log, editing enabled with its password, the day opened again, the
-// sales commission corrected (the totals follow) and the day approved.
-// Screenshots of each step go to KVR_ARTIFACTS.
+// sales commission corrected (the totals follow) and the day approved; then
+// "Integración Wendrop Mensuales", the same branch, November's missing
+// formats, the sample archive uploaded for the current month, its missing
+// formats listed, and the archive downloaded again. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
+const fs = require("fs");
 const assert = require("assert");
 
 const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
@@ -70,4 +73,34 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await answer(page, "Registro Aprobado");
   await page.waitForSelector("#btnToolBarApprove[disabled]");
   await shot(page, "daily-approved");
+
+  // The monthly upload of the same branch.
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
+  await click(page, "#btnToolBarBack");
+  await click(page, keyed("Addon_pelu_CargaArchivosMensuales"));
+  await form(page, "frmAddon_pelu_formWendropMensualesQuery");
+  await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmAddon_pelu_formWendropMensualesEdit");
+  await page.selectOption("#cboAnio", "2026");
+  await page.selectOption("#cboMes", "11");
+  await page.waitForFunction(() => document.querySelector("#iwmMemoCarga").value.includes("Falta Formato 0"));
+  await shot(page, "monthly-november");
+  await page.selectOption("#cboMes", "12");
+  await page.waitForFunction(() => document.querySelector("#ediLastUpload").value === "No se han cargado archivos");
+  const sample = fs.readFileSync(path.join(__dirname, "..", "tests", "fixtures", "pawnshop", "monthly_archive.zip"));
+  await page.setInputFiles("[id='btnUploadOPprendaria.$file']", { name: "diciembre.zip", mimeType: "application/zip", buffer: sample });
+  await answer(page, "Carga de archivos finalizada.");
+  const missing = await page.inputValue("#iwmMemoCarga");
+  assert.ok(missing.includes("Falta Formato 6      REPORTE MENSUAL DE VENTAS ALHAJAS"), missing);
+  assert.ok(!missing.includes("RESUMEN DE OPERACIONES ALHAJAS"), "format 23 came");
+  assert.notStrictEqual(await page.inputValue("#ediLastUpload"), "No se han cargado archivos");
+  await shot(page, "monthly-uploaded");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btn1")]);
+  assert.ok(/^MENSUAL_Sucursal Centro_202612_\w{10}\.zip$/.test(download.suggestedFilename()), download.suggestedFilename());
+  const saved = path.join(process.env.KVR_ARTIFACTS || "/tmp", "mensual.zip");
+  await download.saveAs(saved);
+  assert.ok(fs.readFileSync(saved).equals(sample), "the stored archive comes back as it was sent");
 });

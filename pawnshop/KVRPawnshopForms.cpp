@@ -8,6 +8,7 @@
 #include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
+#include "pawnshop/addon_pelu_formWendropMensuales.h"
 #include "pawnshop/formItemsClasification.h"
 
 namespace kvr {
@@ -27,6 +28,8 @@ void RegisterPawnshopForms() {
   RegisterMenuList<TfrmUnidadNegocioMenuOPQuery>("TfrmUnidadNegocioMenuOPQuery");
   // "Integración Wendrop Diarios": the branches whose days are reviewed.
   RegisterMenuList<TfrmAddon_pelu_formWendropDiariosQuery>("TfrmAddon_pelu_formWendropDiariosQuery");
+  // "Integración Wendrop Mensuales": each branch's monthly report archive.
+  RegisterMenuList<TfrmAddon_pelu_formWendropMensualesQuery>("TfrmAddon_pelu_formWendropMensualesQuery");
   // The daily closing opens the review of each ramo's record by this name.
   RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
   // The daily closing and the master cash box pick cuts from it.

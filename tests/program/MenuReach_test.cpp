@@ -61,8 +61,6 @@ const std::vector<std::string> kWaiting = {
     // pawnshop contracts and cash
     "addon_pelu_formContratosEmpenoQuery",
     "addon_pelu_formMovtosEmpenoQuery",
-    // pawnshop operation records review
-    "Addon_pelu_CargaArchivosMensuales",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
     "frmResumenStatusEdit",
