@@ -20,6 +20,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "core/session/KVR.DailyOperationReview.h"
+#include "pawnshop/KVRPawnDailyDemo.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
@@ -711,6 +712,80 @@ TEST(DailyRecordsList, ListsTheUsersBranchesAndOpeningOneWaitsForTheWizard) {
   ASSERT_EQ(a.Notifications.size(), 1u);
   EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
   EXPECT_EQ(d.ActiveForm(), &list);
+}
+
+// The demo days seeded from today: every ramo the active branch works has a
+// record for each day of the month up to yesterday, approved and balancing
+// against its format-23 totals, and today's open one short of its sales
+// total, with its sale line; last month's row; a row already there (the
+// fixed SQL demo days) is kept, and a second run changes nothing.
+TEST(DailyDemo, EveryRamoEachDayTodayOpenLastMonthOnce) {
+  RegisterPawnshopForms();
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  const std::string c = kit.Session().CompanyId();
+  kit.Exec("INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name],[xx_activo],[xx_ramo_alhajas],"
+           "[xx_ramo_autos],[xx_ramo_plata],[xx_ramo_relojes],[xx_ramo_varios]) VALUES "
+           "('b1','" + c + "','Centro',1,1,0,1,0,0),('b2','" + c + "','Cerrada',0,1,1,1,1,1)");
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],"
+           "[RAMO_PRENDARIO],[STATUS],[CARTERA_BOVEDA],[LOG]) VALUES ('fix1','" + c +
+           "','b1','2027-01-03','Alhajas',10,21200,'fijo')");
+  TKVRDateTime today;
+  today.Year = 2027;
+  today.Month = 1;
+  today.Day = 4;
+  today.Hour = 18;
+  const auto first = SeedDemoDailyRecords(kit.Session(), today);
+  EXPECT_EQ(first.size(), 7u + 2u + 1u) << "seven days, two sale lines, one monthly row";
+
+  std::vector<std::string> days;
+  for (const auto& r : kit.Rows("SELECT [UNIDAD_NEGOCIO],[RAMO_PRENDARIO],[FECHA],[STATUS],[STATUS_REPORTES],"
+                                "[STATUS_XMLS],[F23_PROCESADO],[F23A_PROCESADO],[F31_PROCESADO],[LOG] FROM "
+                                "*database*.[xx_operacion_diaria] ORDER BY [RAMO_PRENDARIO],[FECHA]")) {
+    // The date's first ten characters (MariaDB may add a time).
+    const auto p = r.find('|', r.find('|') + 1);
+    days.push_back(r.substr(0, p + 11) + r.substr(r.find('|', p + 1)));
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{
+                      "b1|Alhajas|2027-01-01|10|10|10|1|1|1|", "b1|Alhajas|2027-01-02|10|10|10|1|1|1|",
+                      "b1|Alhajas|2027-01-03|10||||||fijo", "b1|Alhajas|2027-01-04|0||10|1|1|1|",
+                      "b1|Plata|2027-01-01|10|10|10|1|1|1|", "b1|Plata|2027-01-02|10|10|10|1|1|1|",
+                      "b1|Plata|2027-01-03|10|10|10|1|1|1|", "b1|Plata|2027-01-04|0||10|1|1|1|"}));
+
+  auto approve = [&](const std::string& day, const std::string& next) {
+    const auto id = kit.Rows("SELECT [ID] FROM *database*.[xx_operacion_diaria] WHERE [RAMO_PRENDARIO]='Plata' AND "
+                             "[FECHA]>='" + day + "' AND [FECHA]<'" + next + "'");
+    if (id.size() != 1) return std::string("no record");
+    TPELU_Utilities u;
+    u.KVRUserSession = &kit.Session();
+    std::string status, log;
+    TKVRMoney4 dif, total;
+    return u.ApproveOP(id[0], false, false, status, log, dif, total) + " " + log;
+  };
+  EXPECT_EQ(approve("2027-01-02", "2027-01-03"), "OK ") << "an approved day balances, its portfolio carried";
+  EXPECT_EQ(approve("2027-01-03", "2027-01-04"), "OK ");
+  const std::string open = approve("2027-01-04", "2027-01-05");
+  EXPECT_EQ(open.rfind("ERROR \"No coinciden los Totales con el formato 23\n", 0), 0u) << open;
+  EXPECT_NE(open.find("Valor esperado Ventas"), std::string::npos) << open;
+  EXPECT_EQ(open.find("Cartera"), std::string::npos) << "only the sales are off: " << open;
+
+  EXPECT_EQ(kit.Rows("SELECT [Unidad_Negocio],[Ramo_prendario],[Capital],[Comision] FROM "
+                     "*database*.[xx_operacion_diaria_5_1] WHERE [Fecha]>='2027-01-04' ORDER BY [Ramo_prendario]")
+                .size(),
+            2u);
+  EXPECT_EQ(kit.Rows("SELECT [Unidad_negocio],[Anio],[Mes],[Status] FROM *database*.[xx_operacion_mensual]"),
+            std::vector<std::string>{"b1|2026|12|0"});
+
+  auto all = [&] {
+    std::vector<std::string> out;
+    for (const char* table : {"xx_operacion_diaria", "xx_operacion_diaria_5_1", "xx_operacion_mensual"})
+      for (const auto& r : kit.Rows(std::string("SELECT * FROM *database*.[") + table + "] ORDER BY 1"))
+        out.push_back(r);
+    return out;
+  };
+  const auto before = all();
+  EXPECT_TRUE(SeedDemoDailyRecords(kit.Session(), today).empty());
+  EXPECT_EQ(all(), before) << "a second run changes no row";
 }
 
 }  // namespace

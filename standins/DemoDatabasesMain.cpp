@@ -24,6 +24,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
+#include "pawnshop/KVRPawnDailyDemo.h"
 #include "payroll/KVRPayrollDemo.h"
 #include "payroll/processPayroll.h"
 #include "standins/KVRStampDocuments.h"
@@ -196,6 +197,10 @@ int main(int argc, char** argv) {
         for (const auto& line :
              StampDemoPayroll(session, global, entity, std::filesystem::path(dbIni).parent_path().string()))
           std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
+      // The demo branch's days of this month up to today and last month's
+      // row, dated from today (the SQL rows cannot be), once.
+      for (const auto& line : kvr::SeedDemoDailyRecords(session, kvr::TKVRDateTime::Now()))
+        std::cout << "kvr_demo_databases: demo daily records: " << line << "\n";
       if (known) {
         kvr::TKVRQuery again("DemoLastAccess");
         const std::string reopened = db.OpenDatasetParams(
