@@ -11,6 +11,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "documents/KVRCfdiInDocuments.h"
 #include "documents/KVRDocumentMath.h"
 #include "documents/KVRDocumentRules.h"
 #include "documents/KVRDocumentTypes.h"
@@ -60,23 +61,7 @@ void TfrmPurchasesSalesEdit::CalcDocumentTotals() {
   if (!DocumentOpen()) return;
   ReloadInEditState(dataset1);
   if (!IsEditing(dataset1)) return;
-  // The document's sums round by the parameter alone, whatever decimals its
-  // lines took.
-  const int n = DocumentDecimals(KVRUserSession->ParametersDatabaseRead("PurchasesSales", "Decimals", "2"));
-  TKVRQuery lines("Totals");
-  const std::string status = KVRUserSession->OpenDataset(
-      &lines,
-      "SELECT [Document_Subtotal], [Document_Discount_Amount], [Document_Tax_Sales_Total], "
-      "[Document_Tax_Retentions_Total], [Document_Total_Amount] FROM *database*.[purchases_sales_detail] WHERE "
-      "[Purchases_Sales_Id]=? ORDER BY [Line], [Id]",
-      "", "", Name(), {HeaderId()});
-  if (!Ok(status)) throw std::runtime_error(status);
-  std::vector<TKVRLineTotals> rows;
-  for (lines.First(); !lines.Eof(); lines.Next())
-    rows.push_back({Num(lines, "Document_Subtotal"), Num(lines, "Document_Discount_Amount"),
-                    Num(lines, "Document_Tax_Sales_Total"), Num(lines, "Document_Tax_Retentions_Total"),
-                    Num(lines, "Document_Total_Amount")});
-  const TKVRDocumentTotals t = SumDocumentTotals(rows, n);
+  const TKVRDocumentTotals t = StoredDocumentTotals(*KVRUserSession, HeaderId(), Name());
   dataset1.FieldByName("Total_Subtotal").SetAsFloat(t.Total_Subtotal.ToDouble());
   dataset1.FieldByName("Total_Discount").SetAsFloat(t.Total_Discount.ToDouble());
   dataset1.FieldByName("Total_Tax_Sales").SetAsFloat(t.Total_Tax_Sales.ToDouble());

@@ -14,6 +14,8 @@
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.Rest.h"
 #include "documents/DocumentsTestFixture.h"
+#include "documents/KVRCfdiInDocuments.h"
+#include "standins/KVRDemoCfdi.h"
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
 
@@ -259,6 +261,76 @@ TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
     EXPECT_EQ(Alert(), c.alert) << c.what;
     EXPECT_EQ(Lines(doc), c.lines) << c.what;
     Fire("btnToolBarBack", "click");
+  }
+}
+
+// The demo's purchase invoice of the supplier's first demo CFDI, per concept
+// and as one line: the lines, contact and description the editor makes from
+// that CFDI, the CFDI's total, and a second seeding adds nothing.
+TEST_F(SupplierCfdiTest, TheDemoPurchaseInvoiceHasTheLinesTheEditorMakesAndIsSeededOnce) {
+  Document("p0", 0, 50);
+  Open("p0");
+  Fire("btnToolBarBack", "click");
+  auto& s = kit.Data(d.App()).KVRUserSession();
+  ASSERT_EQ(SeedDemoSupplierCfdi(s.KVRDatabase(), kit.EntityDatabase(), "c1").size(), 3u);
+  const Rows cfdi = kit.Rows("SELECT [Id],[Total_Amount] FROM *database*.[electronic_invoice] WHERE "
+                             "[Sender_TaxId]='DEN020202CD2' AND [Folio]='1001'");
+  ASSERT_EQ(cfdi.size(), 1u);
+  const std::string cfdiId = cfdi[0].substr(0, cfdi[0].find('|'));
+  TKVRMoney4 cfdiTotal;
+  ASSERT_TRUE(TKVRMoney4::TryParse(cfdi[0].substr(cfdi[0].find('|') + 1), cfdiTotal)) << cfdi[0];
+  const struct {
+    const char* perConcept;
+    size_t lines;
+    const char* first;
+  } cases[] = {{"true", 2, "1|Computadora portátil|2|37000|5920|iva|0|-|0|0|DEN020202CD2"},
+               {"false", 1, "1|Computadora portátil, Ratón inalámbrico|1|37700|6032|iva|0|-|0|0|DEN020202CD2"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.perConcept);
+    s.ParametersEntitySet(std::string("[PurchasesSales]\r\nInsert_XML_Transactions=") + c.perConcept + "\r\n");
+    // The seeded invoice holds the CFDI: a new one is seeded only once the
+    // first is gone.
+    kit.Exec("DELETE FROM *database*.[purchases_sales_detail] WHERE [SAT_Cfdi_Id]='" + cfdiId + "'");
+    const std::string seeded = SeedPurchaseInvoiceFromCfdi(s, kDemoSupplierRfc, "1001");
+    ASSERT_FALSE(seeded.empty());
+    const std::string editor = "pe" + std::to_string(++n);
+    Document(editor, 0, 100 + n);
+    // What the upload handler does once the CFDI is in the register.
+    auto& f = Open(editor);
+    EXPECT_EQ(f.Add_CFDI33_purchases(editor, cfdiId, std::string(c.perConcept) != "false"), "");
+    f.RecalculateAllLines();
+    Fire("btnToolBarBack", "click");
+    const Rows lines = Lines(seeded);
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines[0], c.first);
+    EXPECT_EQ(lines, Lines(editor));
+    const auto every = [&](const std::string& doc) {
+      return kit.Rows(
+          "SELECT [Line],[BaseItem_Unit_Cost_Price],[Document_Unit_Cost_Price],[Document_Discount_Amount],"
+          "[Document_Tax_Sales_Total],[Document_Tax_Retentions_Total],[Document_Total_Amount],[SAT_ClaveProdServ],"
+          "[SAT_ClaveUnidad],[Auxiliary_Contact_Id],[Auxiliary_Account_Id],[Item_Id],[SAT_Cfdi_Id],[SAT_Cfdi_UUID] "
+          "FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]='" + doc + "' ORDER BY [Line]");
+    };
+    EXPECT_EQ(every(seeded), every(editor));
+    const std::string master =
+        "SELECT [Type_Code],[Status],[Customer_Supplier_Contact_Legal_Entity_Id],[Description],[SAT_UsoCFDI_Id] FROM "
+        "*database*.[purchases_sales_master] WHERE [Id]='";
+    const Rows head = kit.Rows(master + seeded + "'");
+    EXPECT_EQ(head, Rows{"PI|0|supp1|Compra: Computadora portátil, Ratón inalámbrico|G03"});
+    EXPECT_EQ(kit.Rows(master + editor + "'"), head);
+    TKVRMoney4 total;
+    const Rows totals = kit.Rows("SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]='" +
+                                 seeded + "'");
+    ASSERT_EQ(totals.size(), 1u);
+    ASSERT_TRUE(TKVRMoney4::TryParse(totals[0], total)) << totals[0];
+    EXPECT_EQ(total.ToText(), cfdiTotal.ToText());
+    // A second seeding adds nothing.
+    const Rows before = kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_master] ORDER BY [Id]");
+    const size_t held = kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_detail]").size();
+    EXPECT_EQ(SeedPurchaseInvoiceFromCfdi(s, kDemoSupplierRfc, "1001"), "");
+    EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_master] ORDER BY [Id]"), before);
+    EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[purchases_sales_detail]").size(), held);
   }
 }
 

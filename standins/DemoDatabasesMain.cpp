@@ -2,7 +2,8 @@
 //                    [--merge-global-config <ini file>] [--schema-only]:
 // creates the global database of db.ini and the demo tenant's database when
 // they are missing, applies the schema files they lack and the demo data
-// files they lack, each file once, the demo company's reports and what the
+// files they lack, each file once, the demo company's reports, its received
+// CFDI and the purchase invoice made from one of them, and what the
 // payroll engine computes over its demo rows (once). Safe to run on every start: what
 // is recorded is not run again, and a run folder made before a subsystem's schema or demo file gets
 // that file at its next start.
@@ -24,6 +25,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
+#include "documents/KVRCfdiInDocuments.h"
 #include "pawnshop/KVRPawnDailyDemo.h"
 #include "payroll/KVRPayrollDemo.h"
 #include "payroll/processPayroll.h"
@@ -191,6 +193,10 @@ int main(int argc, char** argv) {
       session.SetGlobalDatabase(global);
       session.KVRDatabase().DBConnect();
       session.LoginEntity(entity, kDemoCompany, "Empresa Demo SA de CV", kDemoEntity);
+      // A purchase invoice whose contact and lines came from the supplier's
+      // first CFDI, made by the editor's rules, once.
+      if (const std::string id = kvr::SeedPurchaseInvoiceFromCfdi(session, kvr::kDemoSupplierRfc, "1001"); !id.empty())
+        std::cout << "kvr_demo_databases: demo purchase invoice from a supplier CFDI written: " << id << "\n";
       const auto seeded = kvr::SeedDemoPayroll(session, kvr::TKVRDateTime::Now());
       for (const auto& line : seeded) std::cout << "kvr_demo_databases: demo payroll: " << line << "\n";
       if (!seeded.empty())
