@@ -159,6 +159,31 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
   }
 }
 
+TEST_F(BankTransactionsTest, AnApprovalBrokenMidwayLeavesNoLineAndTheTransactionOpen) {
+  // A transfer writes two lines and the approval: broken at the second and
+  // at the third write, nothing of it stays, and the next try approves.
+  int n = 0;
+  for (int failing : {2, 3}) {
+    const std::string id = "f" + std::to_string(++n);
+    Header(id, "ttr", "toa1", "toa2", "100");
+    Open(id);
+    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
+    Approve();
+    // The approval reached the failing write.
+    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession())) << failing;
+    testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
+    EXPECT_EQ(LinesOf(id), Rows{}) << failing;
+    EXPECT_EQ(HeaderStatus(id), "0") << failing;
+    EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[bank_transaction_master] WHERE [Id]='" + id +
+                       "' AND [Approve_User_Id] IS NOT NULL"),
+              Rows{"0"})
+        << failing;
+    EXPECT_EQ(Approve(), "") << failing;
+    EXPECT_EQ(LinesOf(id).size(), 2u) << failing;
+    EXPECT_EQ(HeaderStatus(id), "10") << failing;
+  }
+}
+
 TEST_F(BankTransactionsTest, AddThenApproveKeepsOneSetOfLines) {
   Header("t1", "ttr", "toa1", "toa2", "100");
   auto& f = Open("t1");
