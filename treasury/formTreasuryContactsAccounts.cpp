@@ -43,13 +43,13 @@ TfrmTreasuryContactsAccountsEdit::TfrmTreasuryContactsAccountsEdit(TIWApplicatio
     if (KVRUserSession && FieldText(dataset1, "Company").empty())
       dataset1.FieldByName("Company").SetAsString(KVRUserSession->CompanyId());
   };
-  dataset1Labels.AddField("Bank", TFieldType::ftString, 100);
+  // The bank's description, of the session's company only.
+  AddLabel({"Bank", 100, "Bank_Id", "banks", TKVRCatalogueScope::Company, "Description"});
   auto& tab = AddTab("tabContactAccount", "Cuenta Bancaria Contacto", /*opensFirst=*/true);
   auto& group = AddGroup(tab, "grpContactAccount", "Nuestra Cuenta");
   BindEdit(group, "ediDescription", "Description", "Descripción").MaxLength = 80;
   BindLabel(group, "txtBank", "Bank", "Banco");
-  AddPicker(group, "selectCurrencies", "TfrmBanksQuery", "Bank_Id").OnAfterSelect =
-      [this](formquery::TKVRIWFormQuery&) { FillLabelsBank(); };
+  AddPicker(group, "selectCurrencies", "TfrmBanksQuery", "Bank_Id");
   BindEdit(group, "ediAccount_Number", "Account_Number", "No. Cuenta").MaxLength = 50;
   AddListDropDown(group, "ddwCurrency", "Currency_Id", "Moneda",
                   {.Table = "currencies", .Shown = {"Code", "Description"}});
@@ -59,31 +59,6 @@ TfrmTreasuryContactsAccountsEdit::TfrmTreasuryContactsAccountsEdit(TIWApplicatio
   BindEdit(group, "ediTags", "Tags", "Tags").MaxLength = 500;
 }
 
-void TfrmTreasuryContactsAccountsEdit::FillLabelsBank() {
-  if (!KVRUserSession) return;
-  TKVRMemTable& l = dataset1Labels;
-  if (!l.Active()) l.Open();
-  std::string bank;
-  if (const std::string id = dataset1.Active() ? FieldText(dataset1, "Bank_Id") : std::string(); !id.empty()) {
-    TKVRQuery q(Name());
-    const std::string status = KVRUserSession->OpenDataset(
-        &q, "SELECT [Description] FROM *database*.[banks] WHERE [Id]=? AND [Company]=?", "", "",
-        Name() + " FillLabelsBank", {id, KVRUserSession->CompanyId()});
-    if (status.rfind("OK", 0) == 0 && !q.IsEmpty()) bank = FieldText(q, "Description");
-  }
-  if (!IsEditing(l)) {
-    if (l.IsEmpty())
-      l.Insert();
-    else
-      l.Edit();
-  }
-  l.FieldByName("Bank").SetAsString(bank);
-  l.Post();
-}
-
-void TfrmTreasuryContactsAccountsEdit::IWAppFormRender() {
-  TfrmTemplateEdit3::IWAppFormRender();
-  if (KVRFormEdit.Started()) FillLabelsBank();
-}
+void TfrmTreasuryContactsAccountsEdit::FillLabelsBank() { FillLabels(); }
 
 }  // namespace kvr

@@ -17,11 +17,9 @@ class TfrmTreasuryContactsAccountsEdit : public TfrmTemplateEdit3 {
   std::string ClassName() const override { return "TfrmTreasuryContactsAccountsEdit"; }
 
   // The bank's description of the company's bank the record names; empty
-  // for none or another company's.
+  // for none or another company's (the kit's label, filled at each render
+  // and after the picker).
   void FillLabelsBank();
-
- protected:
-  void IWAppFormRender() override;
 };
 
 class TfrmTreasuryContactsAccountsQuery : public TfrmTemplateQuery3 {
