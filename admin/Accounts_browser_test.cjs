@@ -4,12 +4,12 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, runBrowserTest, formShown } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
 runBrowserTest(async ({ browser, base, failed }) => {
   const page = await browser.newPage();
   page.on("pageerror", (e) => failed.push("page error: " + e.message));
-  const form = (name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+  const form = (name) => formShown(page, name);
   const shot = (name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
   await page.goto(base);

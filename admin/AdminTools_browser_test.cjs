@@ -8,10 +8,10 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, formShown } = require(
   path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
 // A click whose event the server has answered.

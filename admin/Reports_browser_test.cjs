@@ -14,10 +14,10 @@ const path = require("path");
 const assert = require("assert");
 const { execFileSync } = require("child_process");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest, unzip } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, formShown, unzip } = require(
   path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const note = (page, text) => page.locator(".kvr-note", { hasText: text }).first().waitFor();
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 const tab = (page, tabs, caption) => page.click(`#${tabs} a.nav-link:text-is('${caption}')`);

@@ -10,9 +10,9 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, watchAssets, runBrowserTest, formShown } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const note = (page, text) => page.locator(".kvr-note", { hasText: text }).first().waitFor();
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 

@@ -4,9 +4,7 @@
 "use strict";
 const path = require("path");
 
-const { artifacts } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
-
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const { artifacts, formShown: form } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
 // A click whose event the server has answered.

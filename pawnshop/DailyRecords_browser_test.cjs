@@ -23,6 +23,12 @@ async function answer(page, text) {
   await click(page, "#kvr-dialog-ok");
 }
 
+// A choice whose change the server has answered: the month's answer must not
+// cross the year's, which still carries no month.
+async function choose(page, selector, value) {
+  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.selectOption(selector, value)]);
+}
+
 async function openTheDay(page) {
   await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
   await click(page, "#gridDataQuery tr[data-key='bun0015001']");
@@ -84,11 +90,11 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "#gridDataQuery tr[data-key='bun0015001']");
   await click(page, "[id='gridDataQuery.btn.edit']");
   await form(page, "frmAddon_pelu_formWendropMensualesEdit");
-  await page.selectOption("#cboAnio", "2026");
-  await page.selectOption("#cboMes", "11");
+  await choose(page, "#cboAnio", "2026");
+  await choose(page, "#cboMes", "11");
   await page.waitForFunction(() => document.querySelector("#iwmMemoCarga").value.includes("Falta Formato 0"));
   await shot(page, "monthly-november");
-  await page.selectOption("#cboMes", "12");
+  await choose(page, "#cboMes", "12");
   await page.waitForFunction(() => document.querySelector("#ediLastUpload").value === "No se han cargado archivos");
   const sample = fs.readFileSync(path.join(__dirname, "..", "tests", "fixtures", "pawnshop", "monthly_archive.zip"));
   await page.setInputFiles("[id='btnUploadOPprendaria.$file']", { name: "diciembre.zip", mimeType: "application/zip", buffer: sample });

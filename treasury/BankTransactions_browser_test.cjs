@@ -9,10 +9,10 @@ const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, watchAssets, runBrowserTest, formShown } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
 const answered = (page) => page.waitForResponse((r) => r.url().includes("$/event"));
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 const keyed = (key) => `#menuMain a.kvr-menu-link[hx-vals*='"p":"${key}"']`;
 

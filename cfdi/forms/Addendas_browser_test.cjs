@@ -8,10 +8,10 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, formShown } = require(
   path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 // The tabs' colours fade for a moment after a change: the picture waits it out.
 const shot = async (page, name) => {
   await page.waitForTimeout(300);

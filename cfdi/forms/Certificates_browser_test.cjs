@@ -9,7 +9,7 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, formShown } = require(
   path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 
 const certs = path.join(process.env.KVR_REFERENCE_DIR, "certs");
@@ -17,7 +17,7 @@ const password = "12345678a";
 const ownNumber = "30001000000500003416";  // EKU9003173C9.cer
 const alienNumber = "30001000000300023705";  // the other company's row
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
 function rowKeys(page) {

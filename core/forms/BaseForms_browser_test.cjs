@@ -13,7 +13,7 @@ const fs = require("fs");
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, brokenImages, runBrowserTest, unzip } = require(
+const { artifacts, watchAssets, brokenImages, runBrowserTest, formShown, unzip } = require(
   path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 
 const skipped = new Set((process.env.KVR_E2E_SKIP || "").split(",").map((s) => s.trim()).filter(Boolean));
@@ -25,7 +25,7 @@ async function step(name, fn) {
   await fn();
 }
 
-const form = (page, name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+const form = (page, name) => formShown(page, name);
 const note = (page, text) => page.locator(".kvr-note", { hasText: text }).first().waitFor();
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 

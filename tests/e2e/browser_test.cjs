@@ -32,9 +32,12 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // another source (the server's, for a failed handler) stacks beside it.
   await page.click("#btnBoom");
   await page.waitForSelector(".kvr-note[data-kind='error']");
+  // The first notice is still in sight until the answer comes: wait for it to
+  // go, not only for the count.
+  const first = await page.$(".kvr-note[data-source='frmDemo.ntfMain']");
   await page.click("#btnGreet");
-  await page.waitForFunction(() => document.querySelectorAll(".kvr-note").length === 2 &&
-    document.querySelectorAll(".kvr-note[data-source='frmDemo.ntfMain']").length === 1);
+  await page.waitForFunction((old) => (!old || !old.isConnected) && document.querySelectorAll(".kvr-note").length === 2 &&
+    document.querySelectorAll(".kvr-note[data-source='frmDemo.ntfMain']").length === 1, first);
   assert.strictEqual(await page.locator("#kvr-notify .kvr-note").last().getAttribute("data-source"), "frmDemo.ntfMain",
     "the newer notice of the control, after the server's");
   await page.evaluate(() => document.querySelectorAll("#kvr-notify .kvr-note").forEach((n) => n.remove()));

@@ -17,7 +17,7 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, runBrowserTest } = require(path.join(__dirname, "support.cjs"));
+const { artifacts, runBrowserTest, formShown } = require(path.join(__dirname, "support.cjs"));
 
 const SIZES = [
   { name: "desktop", viewport: { width: 1366, height: 768 } },
@@ -64,7 +64,7 @@ async function firstHour(browser, base, size, failed, external) {
     if (ending && r.status() === 410 && r.url().endsWith("$/event")) return;
     failed.push(`${s}: ${r.status()} ${r.request().method()} ${r.url()}`);
   });
-  const form = (name) => page.waitForSelector(`#kvr-form[data-form='${name}']`);
+  const form = (name) => formShown(page, name);
   const shot = (name) => page.screenshot({ path: path.join(artifacts, `${s}-${name}.png`), fullPage: true });
   const note = (kind, text) => page.waitForSelector(`.kvr-note[data-kind='${kind}']:has-text(${JSON.stringify(text)})`);
   const clickAndAnswer = async (selector) => {

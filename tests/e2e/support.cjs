@@ -68,6 +68,25 @@ function watchPolicy(page, failed) {
   });
 }
 
+// Resolves once htmx has wired every event control of the form in place. A
+// form swapped in gets its handlers a moment after it shows; a change made
+// in between (a choice picked at once, on a loaded machine) sends nothing.
+function formWired(page) {
+  return page.waitForFunction(() => {
+    const form = document.querySelector("#kvr-form");
+    return !!form && Array.from(form.querySelectorAll("[hx-post]")).every((e) => {
+      const data = e["htmx-internal-data"];
+      return !!data && data.initHash !== undefined;
+    });
+  });
+}
+
+// The form `name` in place and its controls wired.
+async function formShown(page, name) {
+  await page.waitForSelector(`#kvr-form[data-form='${name}']`);
+  await formWired(page);
+}
+
 // Images of the page that did not load.
 function brokenImages(page) {
   return page.$$eval("img", (imgs) => imgs.filter((i) => !i.complete || i.naturalWidth === 0).map((i) => i.src));
@@ -152,4 +171,4 @@ function unzip(buf) {
   return out;
 }
 
-module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, runBrowserTest, unzip };
+module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, formWired, formShown, runBrowserTest, unzip };
