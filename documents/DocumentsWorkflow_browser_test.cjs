@@ -92,7 +92,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.ok(!(await icon()).includes("cancelled"), "asked for, not cancelled yet");
   cycle();
   await click(page, "#btnToolBarRefresh");
-  assert.ok((await icon()).includes("_grid_status_cancelled"), "cancelled by the cycle: " + (await icon()));
+  await page.waitForFunction(() => document.querySelector("#imaStatus").src.includes("_grid_status_cancelled"));
   await shot(page, "workflow-cancelled");
   await click(page, "#btnToolBarBack");
   await form(page, "frmPurchasesSalesQuery");

@@ -4,12 +4,13 @@
 "use strict";
 const path = require("path");
 
-const { artifacts, formShown: form } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, formShown: form, settled } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 
-// A click whose event the server has answered.
+// A click whose event the server has answered, the answer drawn.
 async function click(page, selector) {
   await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.click(selector)]);
+  await settled(page);
 }
 
 // Types `text` into the search box of the drop-down `name` until the option

@@ -81,6 +81,12 @@ function formWired(page) {
   });
 }
 
+// Resolves once no request of the page is in flight and its answer has been
+// swapped in and settled: an answer received is not yet an answer drawn.
+function settled(page) {
+  return page.waitForFunction(() => !document.querySelector(".htmx-request, .htmx-swapping, .htmx-settling"));
+}
+
 // The form `name` in place and its controls wired.
 async function formShown(page, name) {
   await page.waitForSelector(`#kvr-form[data-form='${name}']`);
@@ -171,4 +177,4 @@ function unzip(buf) {
   return out;
 }
 
-module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, formWired, formShown, runBrowserTest, unzip };
+module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, formWired, formShown, settled, runBrowserTest, unzip };
