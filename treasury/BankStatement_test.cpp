@@ -223,5 +223,31 @@ TEST_F(BankStatementTest, ClearingWithoutDocumentsDropsTheLinksAndALockedLineSta
   EXPECT_EQ(LinksOf("s2"), Rows{"si1|100|0|c1"});
 }
 
+TEST_F(BankStatementTest, AClearingBrokenMidwayLeavesTheLinksAndTheLineOpen) {
+  Statement("s1", "toa1", "2030-03-01 10:00:00", "500", "0", "500");
+  Doc("si1", "SI", "cli1", "300", 70);
+  Doc("si2", "SI", "cli1", "200", 70);
+  Clearing("s1");
+  Link("si1");
+  Link("si2");
+  // The line's lock, the links' delete, the status: broken at the second
+  // and at the third write, nothing of it stays.
+  for (int failing : {2, 3}) {
+    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
+    Fire("btnClear", "click");
+    auto a = d.Confirm(true);
+    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession())) << failing;
+    testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
+    EXPECT_EQ(Notices(a).rfind("Error", 0), 0u) << failing << ": " << Notices(a);
+    EXPECT_EQ(LinksOf("s1").size(), 2u) << failing;
+    EXPECT_EQ(LineStatus("s1"), "0") << failing;
+    Clearing("s1");
+  }
+  Fire("btnClear", "click");
+  d.Confirm(true);
+  EXPECT_EQ(LinksOf("s1"), Rows{});
+  EXPECT_EQ(LineStatus("s1"), "71");
+}
+
 }  // namespace
 }  // namespace kvr::treasurytest
