@@ -29,12 +29,15 @@ constexpr int kRows = 100000;
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string EntityFile(testkit::TFormsTestKit& kit) {
-  return kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
+  return kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() +
+         ".db";
 }
 
 void Seed(testkit::TFormsTestKit& kit, const std::string& table) {
-  kit.Exec("INSERT INTO *database*.[treasury_our_account] ([Id],[Company],[Description],[Account_Number]) VALUES "
-           "('toa1','c1','Cheques','0123'),('toa2','c1','Inversión','0456')");
+  kit.Exec(
+      "INSERT INTO *database*.[treasury_our_account] "
+      "([Id],[Company],[Description],[Account_Number]) VALUES "
+      "('toa1','c1','Cheques','0123'),('toa2','c1','Inversión','0456')");
   auto& conn = *kit.Session().KVRDatabase().DBConnection();
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   conn.Execute("BEGIN", {});
@@ -44,20 +47,22 @@ void Seed(testkit::TFormsTestKit& kit, const std::string& table) {
     const std::string account = "toa1";
     const double deposit = i % 3 ? 0.0 : 100.25 + i % 7, withdrawal = i % 3 ? 10.5 + i % 5 : 0.0;
     if (table == "bank_transaction_detail")
-      conn.Execute("INSERT INTO " + db +
-                       "\"bank_transaction_detail\" (Id,Company,Bank_Transaction_Id,Bank_account_id,Deposit,"
-                       "Withdrawal,Line,DateTime,Ending_Balance,Status) VALUES (?,?,?,?,?,?,?,?,?,?)",
-                   {TKVRValue::Text("d" + std::to_string(i)), TKVRValue::Text("c1"),
-                    TKVRValue::Text("b" + std::to_string(i / 2)), TKVRValue::Text(account), TKVRValue::Real(deposit),
-                    TKVRValue::Real(withdrawal), TKVRValue::Int(i + 1), TKVRValue::Text(when),
-                    TKVRValue::Real(1000.0 + i), TKVRValue::Int(70)});
+      conn.Execute(
+          "INSERT INTO " + db +
+              "\"bank_transaction_detail\" (Id,Company,Bank_Transaction_Id,Bank_account_id,Deposit,"
+              "Withdrawal,Line,DateTime,Ending_Balance,Status) VALUES (?,?,?,?,?,?,?,?,?,?)",
+          {TKVRValue::Text("d" + std::to_string(i)), TKVRValue::Text("c1"),
+           TKVRValue::Text("b" + std::to_string(i / 2)), TKVRValue::Text(account),
+           TKVRValue::Real(deposit), TKVRValue::Real(withdrawal), TKVRValue::Int(i + 1),
+           TKVRValue::Text(when), TKVRValue::Real(1000.0 + i), TKVRValue::Int(70)});
     else
       conn.Execute("INSERT INTO " + db +
-                       "\"treasury_bank_transactions\" (Id,Company,Bank_Id,Bank_Date,Deposit,Withdrawal,Balance) "
+                       "\"treasury_bank_transactions\" "
+                       "(Id,Company,Bank_Id,Bank_Date,Deposit,Withdrawal,Balance) "
                        "VALUES (?,?,?,?,?,?,?)",
-                   {TKVRValue::Text("m" + std::to_string(i)), TKVRValue::Text("c1"), TKVRValue::Text(account),
-                    TKVRValue::Text(when), TKVRValue::Real(deposit), TKVRValue::Real(withdrawal),
-                    TKVRValue::Real(0)});
+                   {TKVRValue::Text("m" + std::to_string(i)), TKVRValue::Text("c1"),
+                    TKVRValue::Text(account), TKVRValue::Text(when), TKVRValue::Real(deposit),
+                    TKVRValue::Real(withdrawal), TKVRValue::Real(0)});
   }
   conn.Execute("COMMIT", {});
 }
@@ -97,14 +102,16 @@ void BM_MonthsNetMovement(benchmark::State& state) {
   if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
   RegisterTreasuryForms();
   Seed(kit, "treasury_bank_transactions");
-  for (const char* f : {"frmTreasuryBankTransactionsQuery", "frmTreasuryBankTransactionsEdit"}) kit.Letters(f, "AE");
+  for (const char* f : {"frmTreasuryBankTransactionsQuery", "frmTreasuryBankTransactionsEdit"})
+    kit.Letters(f, "AE");
   kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<TfrmTreasuryBankTransactionsQuery>();
   };
   web::HeadlessDriver d(kit);
   d.NewSession();
   d.Page();
-  if (d.Fire("gridDataQuery", "select", "toa1").Status != 200 || d.Fire("gridDataQuery", "btn", "edit").Status != 200)
+  if (d.Fire("gridDataQuery", "select", "toa1").Status != 200 ||
+      d.Fire("gridDataQuery", "btn", "edit").Status != 200)
     return state.SkipWithError("the account did not open");
   auto* f = dynamic_cast<TfrmTreasuryBankTransactionsEdit*>(d.ActiveForm());
   if (!f) return state.SkipWithError("the account did not open");
@@ -116,10 +123,11 @@ void BM_MonthsNetMovement(benchmark::State& state) {
   };
   sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(raw,
-                     "SELECT SUM(Deposit),SUM(Withdrawal) FROM ent.treasury_bank_transactions WHERE Bank_Id=? AND "
-                     "Bank_Date>=? AND Bank_Date<?",
-                     -1, &st, nullptr);
+  sqlite3_prepare_v2(
+      raw,
+      "SELECT SUM(Deposit),SUM(Withdrawal) FROM ent.treasury_bank_transactions WHERE Bank_Id=? AND "
+      "Bank_Date>=? AND Bank_Date<?",
+      -1, &st, nullptr);
   if (!st) {
     const std::string why = sqlite3_errmsg(raw);
     sqlite3_close(raw);
@@ -142,7 +150,8 @@ void BM_MonthsNetMovement(benchmark::State& state) {
     return (in - out).ToString(2);
   };
   if (sum() != 200 || f->ediAccountBalance->Text != rawSum()) {
-    const std::string why = "the net movements differ: " + f->ediAccountBalance->Text + " and " + rawSum();
+    const std::string why =
+        "the net movements differ: " + f->ediAccountBalance->Text + " and " + rawSum();
     sqlite3_finalize(st);
     sqlite3_close(raw);
     return state.SkipWithError(why.c_str());

@@ -30,15 +30,18 @@ class BankStatementTest : public TreasuryTest {
 
  protected:
   void Statement(const std::string& id, const std::string& account, const std::string& when,
-                 const std::string& deposit, const std::string& withdrawal, const std::string& balance,
-                 const std::string& type = "SI", const std::string& contact = "cli1", int status = 0,
+                 const std::string& deposit, const std::string& withdrawal,
+                 const std::string& balance, const std::string& type = "SI",
+                 const std::string& contact = "cli1", int status = 0,
                  const std::string& company = "c1") {
-    kit.Exec("INSERT INTO *database*.[treasury_bank_statement] ([Id],[Company],[Bank_Account_Id],[DateTime],[Ln],"
-             "[Description],[Document],[Deposit],[Withdrawal],[Balance],[Type_Doc],"
-             "[Customer_Supplier_Contact_Legal_Entity_Id],[Status]) VALUES ('" +
-             id + "','" + company + "','" + account + "','" + when + "',1,'Línea " + id + "','D-" + id + "'," +
-             deposit + "," + withdrawal + "," + balance + ",'" + type + "','" + contact + "'," +
-             std::to_string(status) + ")");
+    kit.Exec(
+        "INSERT INTO *database*.[treasury_bank_statement] "
+        "([Id],[Company],[Bank_Account_Id],[DateTime],[Ln],"
+        "[Description],[Document],[Deposit],[Withdrawal],[Balance],[Type_Doc],"
+        "[Customer_Supplier_Contact_Legal_Entity_Id],[Status]) VALUES ('" +
+        id + "','" + company + "','" + account + "','" + when + "',1,'Línea " + id + "','D-" + id +
+        "'," + deposit + "," + withdrawal + "," + balance + ",'" + type + "','" + contact + "'," +
+        std::to_string(status) + ")");
   }
   static Rows Keys(const TKVRDatasetRowSource& rows) {
     Rows out;
@@ -62,12 +65,14 @@ class BankStatementTest : public TreasuryTest {
     return *f;
   }
   Rows LinksOf(const std::string& line) {
-    return Exact("SELECT [purchases_sales_id],[Clearing_Amount],[Status],[Company] FROM "
-                 "*database*.[treasury_bank_statement_link] WHERE [Treasury_Bank_Statement_Id]='" + line +
-                 "' ORDER BY [Clearing_Amount] DESC");
+    return Exact(
+        "SELECT [purchases_sales_id],[Clearing_Amount],[Status],[Company] FROM "
+        "*database*.[treasury_bank_statement_link] WHERE [Treasury_Bank_Statement_Id]='" +
+        line + "' ORDER BY [Clearing_Amount] DESC");
   }
   std::string LineStatus(const std::string& line) {
-    const Rows r = kit.Rows("SELECT [Status] FROM *database*.[treasury_bank_statement] WHERE [Id]='" + line + "'");
+    const Rows r = kit.Rows(
+        "SELECT [Status] FROM *database*.[treasury_bank_statement] WHERE [Id]='" + line + "'");
     return r.empty() ? std::string("missing") : r[0];
   }
   void Link(const std::string& document) {
@@ -88,7 +93,8 @@ TEST_F(BankStatementTest, EachAccountShowsItsLatestBalanceAndOpensItsLinesNewest
   accounts.rows.Reload();
   Rows shown;
   for (size_t i = 0; i < accounts.rows.RowCount(); ++i)
-    shown.push_back(accounts.rows.RowKey(i) + " " + TKVRMoney4::Parse(accounts.rows.Value(i, "BALANCE")).ToString(2));
+    shown.push_back(accounts.rows.RowKey(i) + " " +
+                    TKVRMoney4::Parse(accounts.rows.Value(i, "BALANCE")).ToString(2));
   EXPECT_EQ(shown, (Rows{"toa1 60.00", "toa2 5.00"}));
   // A chosen account gone meanwhile: nothing opens.
   Fire("gridDataQuery", "select", "toa2");
@@ -120,7 +126,8 @@ TEST_F(BankStatementTest, TheDocumentsALineMayTakeFollowItsKindAndContact) {
   Doc("si1", "SI", "cli1", "1160", 70, "mxn", "200");
   Doc("si2", "SI", "cli1", "50", 73);
   Doc("siE", "SI", "cli1", "60", 70, "mxn", "NULL", 0);
-  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Off]=NULL WHERE [Id]='siE'");
+  kit.Exec(
+      "UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Off]=NULL WHERE [Id]='siE'");
   Doc("si74", "SI", "cli1", "70", 74);
   Doc("si60", "SI", "cli1", "70", 60);
   Doc("siOff", "SI", "cli1", "80", 70, "mxn", "80", 1);
@@ -166,8 +173,9 @@ TEST_F(BankStatementTest, ALineIsApprovedOnlyWhenItsAppliedAmountsAddUpExactly) 
   EXPECT_EQ(LinksOf("s1"), (Rows{"si1|960|0|c1", "Adjusted|40|0|c1"}));
   EXPECT_EQ(f.lblLinksTotal->Caption, "Total: 1,000.00");
   // The applied amount changed in its box: the line no longer adds up.
-  Fire("gridStatementLink", "select", Exact("SELECT [Id] FROM *database*.[treasury_bank_statement_link] WHERE "
-                                            "[purchases_sales_id]='si1'")[0]);
+  Fire("gridStatementLink", "select",
+       Exact("SELECT [Id] FROM *database*.[treasury_bank_statement_link] WHERE "
+             "[purchases_sales_id]='si1'")[0]);
   d.Set("ediClearing_Amount", "960.01");
   Fire("ediClearing_Amount", "change");
   Fire("btnApprove", "click");
@@ -205,8 +213,10 @@ TEST_F(BankStatementTest, ClearingWithoutDocumentsDropsTheLinksAndALockedLineSta
   // Locked lines (cleared, approved) take no link, adjustment, approval,
   // kind or clearing, even when the page still offers them.
   Statement("s2", "toa1", "2030-03-02 10:00:00", "100", "0", "600", "SI", "cli1", 10);
-  kit.Exec("INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],[Treasury_Bank_Statement_Id],"
-           "[purchases_sales_id],[Clearing_Amount],[Status]) VALUES ('k2','c1','s2','si1',100,0)");
+  kit.Exec(
+      "INSERT INTO *database*.[treasury_bank_statement_link] "
+      "([Id],[Company],[Treasury_Bank_Statement_Id],"
+      "[purchases_sales_id],[Clearing_Amount],[Status]) VALUES ('k2','c1','s2','si1',100,0)");
   Statement("s3", "toa1", "2030-03-03 10:00:00", "100", "0", "700");
   Clearing("s3");
   kit.Exec("UPDATE *database*.[treasury_bank_statement] SET [Status]=10 WHERE [Id]='s3'");
@@ -236,7 +246,8 @@ TEST_F(BankStatementTest, AClearingBrokenMidwayLeavesTheLinksAndTheLineOpen) {
     testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
     Fire("btnClear", "click");
     auto a = d.Confirm(true);
-    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession())) << failing;
+    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession()))
+        << failing;
     testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
     EXPECT_EQ(Notices(a).rfind("Error", 0), 0u) << failing << ": " << Notices(a);
     EXPECT_EQ(LinksOf("s1").size(), 2u) << failing;

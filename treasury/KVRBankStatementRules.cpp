@@ -4,7 +4,9 @@
 
 namespace kvr {
 
-TKVRMoney4 StatementLineAmount(TKVRMoney4 deposit, TKVRMoney4 withdrawal) { return deposit + withdrawal; }
+TKVRMoney4 StatementLineAmount(TKVRMoney4 deposit, TKVRMoney4 withdrawal) {
+  return deposit + withdrawal;
+}
 
 TKVRMoney4 ClearingProposal(TKVRMoney4 total, TKVRMoney4 paid) { return total - paid; }
 
@@ -15,7 +17,8 @@ TKVRMoney4 ClearingDifference(TKVRMoney4 lineAmount, const std::vector<TKVRMoney
 }
 
 std::string ClearingMismatchText(TKVRMoney4 difference) {
-  return "La suma de montos aplicados no coincide, diferencia por: " + TreasuryAmountShown(difference, 2);
+  return "La suma de montos aplicados no coincide, diferencia por: " +
+         TreasuryAmountShown(difference, 2);
 }
 
 }  // namespace kvr

@@ -23,13 +23,20 @@ TEST(BankStatementRules, TheDifferenceLeftAndItsAlert) {
       {"no link: the whole amount", M("1250"), M("0"), {}, "1250.0000", "1,250.00"},
       {"a line of 0 with no link", M("0"), M("0"), {}, "0.0000", "0.00"},
       // Thirds that add up to the cent, but not to the ten-thousandth, differ.
-      {"no tolerance", M("100"), M("0"), {M("33.3333"), M("33.3333"), M("33.3333")}, "0.0001", "0.00"},
+      {"no tolerance",
+       M("100"),
+       M("0"),
+       {M("33.3333"), M("33.3333"), M("33.3333")},
+       "0.0001",
+       "0.00"},
       {"cents that sum exactly", M("0.3"), M("0"), {M("0.1"), M("0.2")}, "0.0000", "0.00"},
   };
   for (const auto& c : cases) {
-    const TKVRMoney4 d = ClearingDifference(StatementLineAmount(c.deposit, c.withdrawal), c.applied);
+    const TKVRMoney4 d =
+        ClearingDifference(StatementLineAmount(c.deposit, c.withdrawal), c.applied);
     EXPECT_EQ(d.ToString(4), c.difference) << c.what;
-    EXPECT_EQ(ClearingMismatchText(d), std::string("La suma de montos aplicados no coincide, diferencia por: ") + c.shown)
+    EXPECT_EQ(ClearingMismatchText(d),
+              std::string("La suma de montos aplicados no coincide, diferencia por: ") + c.shown)
         << c.what;
   }
 }

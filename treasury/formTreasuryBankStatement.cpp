@@ -16,11 +16,14 @@ TfrmTreasuryAccountBankStatementQuery::TfrmTreasuryAccountBankStatementQuery(TIW
   // The latest line: the greatest DateTime, ties to the greatest Id.
   KVRFormQuery.QuerySQL.SetText(
       "SELECT *limitmssql* A.[Description],A.[Account_Number],A.[Id],"
-      "(SELECT S.[Balance] FROM *database*.[treasury_bank_statement] S WHERE S.[Bank_Account_Id]=A.[Id] "
+      "(SELECT S.[Balance] FROM *database*.[treasury_bank_statement] S WHERE "
+      "S.[Bank_Account_Id]=A.[Id] "
       "ORDER BY S.[DateTime] DESC,S.[Id] DESC LIMIT 1) AS [BALANCE],"
-      "(SELECT S.[DateTime] FROM *database*.[treasury_bank_statement] S WHERE S.[Bank_Account_Id]=A.[Id] "
+      "(SELECT S.[DateTime] FROM *database*.[treasury_bank_statement] S WHERE "
+      "S.[Bank_Account_Id]=A.[Id] "
       "ORDER BY S.[DateTime] DESC,S.[Id] DESC LIMIT 1) AS [DATETIME]\r\n"
-      "FROM *database*.[treasury_our_account] A\r\nWHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
+      "FROM *database*.[treasury_our_account] A\r\nWHERE *filter*\r\nORDER BY "
+      "*orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("A.[Company]='*company*'");
   KVRFormQuery.QueryFastOrderByValue = "A.[Description]";
   OffersAdd = false;
@@ -30,7 +33,8 @@ TfrmTreasuryAccountBankStatementQuery::TfrmTreasuryAccountBankStatementQuery(TIW
                            {"DATETIME", "Fecha", 130},
                            AmountColumn("BALANCE", "Saldo", 120),
                            {"Id", "Id", 80}};
-  for (const char* c : {"Description", "Account_Number", "Id"}) SQLColumns[c] = std::string("A.[") + c + "]";
+  for (const char* c : {"Description", "Account_Number", "Id"})
+    SQLColumns[c] = std::string("A.[") + c + "]";
   for (const char* c : {"DATETIME", "BALANCE"}) {
     for (auto& col : gridDataQuery.Columns)
       if (col.Field == c) col.Sortable = col.Searchable = false;
@@ -45,7 +49,8 @@ void TfrmTreasuryAccountBankStatementQuery::IWAppFormRender() {
 
 void TfrmTreasuryAccountBankStatementQuery::IWCGJQGrid1JQGridNavEditFunc() {
   const std::string& key = gridDataQuery.SelectedKey;
-  if (key.empty() || !dataset0.Active() || !dataset0.Locate("Id", {key}, TLocateOptions{true, false}))
+  if (key.empty() || !dataset0.Active() ||
+      !dataset0.Locate("Id", {key}, TLocateOptions{true, false}))
     return IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
   auto& lines = App().CreateForm<TfrmTreasuryBankStatementQuery>();
   lines.ShowAccount(FieldText(dataset0, "Id"));
@@ -56,7 +61,8 @@ void TfrmTreasuryAccountBankStatementQuery::IWCGJQGrid1JQGridNavEditFunc() {
 TfrmTreasuryBankStatementQuery::TfrmTreasuryBankStatementQuery(TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmTreasuryBankStatementQuery") {
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT *limitmssql* A.[Description] AS [Account_Description],S.[DateTime],S.[Ln],S.[Description],"
+      "SELECT *limitmssql* A.[Description] AS "
+      "[Account_Description],S.[DateTime],S.[Ln],S.[Description],"
       "S.[Document],S.[Deposit],S.[Withdrawal],S.[Balance],S.[Unique_Id],S.[Id]\r\n"
       "FROM *database*.[treasury_bank_statement] S\r\n"
       "LEFT JOIN *database*.[treasury_our_account] A ON A.[Id]=S.[Bank_Account_Id]\r\n"
@@ -76,8 +82,8 @@ TfrmTreasuryBankStatementQuery::TfrmTreasuryBankStatementQuery(TIWApplication& a
                            {"Unique_Id", "Id. único", 120},
                            {"Id", "Id", 80}};
   SQLColumns["Account_Description"] = "A.[Description]";
-  for (const char* c : {"DateTime", "Ln", "Description", "Document", "Deposit", "Withdrawal", "Balance", "Unique_Id",
-                        "Id"})
+  for (const char* c : {"DateTime", "Ln", "Description", "Document", "Deposit", "Withdrawal",
+                        "Balance", "Unique_Id", "Id"})
     SQLColumns[c] = std::string("S.[") + c + "]";
 }
 
@@ -95,7 +101,8 @@ void TfrmTreasuryBankStatementQuery::KVRFormQueryBeforeShowEditForm() {
 
 TfrmTreasuryBankStatementEdit::TfrmTreasuryBankStatementEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmTreasuryBankStatementEdit") {
-  KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[treasury_bank_statement] WHERE *filter*");
+  KVRFormEdit.MasterSQL.SetText(
+      "SELECT * FROM *database*.[treasury_bank_statement] WHERE *filter*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) {
     if (KVRUserSession && FieldText(dataset1, "Company").empty())
@@ -107,7 +114,9 @@ TfrmTreasuryBankStatementEdit::TfrmTreasuryBankStatementEdit(TIWApplication& app
   auto& tab = AddTab("tabStatement", "Estado de Cuenta Banco", /*opensFirst=*/true);
   auto& group = AddGroup(tab, "grpStatement", "Estado de Cuenta");
   AddListDropDown(group, "ddwOurAccount", "Bank_Account_Id", "Cuenta",
-                  {.Table = "treasury_our_account", .Shown = {"Description", "Account_Number"}, .Order = "Description"})
+                  {.Table = "treasury_our_account",
+                   .Shown = {"Description", "Account_Number"},
+                   .Order = "Description"})
       .MinimumInputLength = 3;
   BindDate(group, "ediDateTime", "DateTime", "Fecha/Hora");
   BindNumber(group, "ediLn", "Ln", "Ln");

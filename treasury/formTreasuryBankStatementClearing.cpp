@@ -20,7 +20,9 @@ using namespace web;
 namespace {
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-std::string AsError(const std::string& why) { return why.rfind("Error", 0) == 0 ? why : "Error: " + why; }
+std::string AsError(const std::string& why) {
+  return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+}
 
 constexpr const char* kLocked = "locked";
 constexpr const char* kAlreadyLinked = "El documento ya esta vinculado ";
@@ -30,7 +32,8 @@ constexpr const char* kAdjusted = "Adjusted";
 // The documents a line may take: its company, kind and contact, processed
 // (70 to 73) and not paid off; an empty Treasury_Paid_Off is not paid off.
 constexpr const char* kCandidates =
-    "A.[Company]=? AND A.[Type_Code]=? AND A.[Customer_Supplier_Contact_Legal_Entity_Id]=? AND A.[Status]>=70 AND "
+    "A.[Company]=? AND A.[Type_Code]=? AND A.[Customer_Supplier_Contact_Legal_Entity_Id]=? AND "
+    "A.[Status]>=70 AND "
     "A.[Status]<74 AND COALESCE(A.[Treasury_Paid_Off],0)<>1";
 
 GridColumn Plain(GridColumn c) {
@@ -43,14 +46,17 @@ GridColumn Plain(GridColumn c) {
 TfrmTreasuryBankStatementClearingQuery::TfrmTreasuryBankStatementClearingQuery(TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmTreasuryBankStatementClearingQuery") {
   KVRFormQuery.QuerySQL.SetText(
-      "SELECT *limitmssql* [Description],[Account_Number],[Id]\r\nFROM *database*.[treasury_our_account]\r\n"
+      "SELECT *limitmssql* [Description],[Account_Number],[Id]\r\nFROM "
+      "*database*.[treasury_our_account]\r\n"
       "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("[Company]='*company*'");
   KVRFormQuery.QueryFastOrderByValue = "[Description]";
   // The accounts themselves are master data's.
   OffersAdd = false;
   tabDataGrid.Caption = "Nuestras Cuentas";
-  gridDataQuery.Columns = {{"Description", "Descripción", 220}, {"Account_Number", "Número Cuenta", 140}, {"Id", "Id", 80}};
+  gridDataQuery.Columns = {{"Description", "Descripción", 220},
+                           {"Account_Number", "Número Cuenta", 140},
+                           {"Id", "Id", 80}};
 }
 
 void TfrmTreasuryBankStatementClearingQuery::KVRFormQueryBeforeShowEditForm() {
@@ -153,15 +159,18 @@ TfrmTreasuryBankStatementClearingEdit::TfrmTreasuryBankStatementClearingEdit(TIW
   gridStatementLink->OnSelectRow = [this] {
     ediClearing_Amount->Text.clear();
     if (datasetStatementLink.Active() &&
-        datasetStatementLink.Locate("Id", {gridStatementLink->SelectedKey}, TLocateOptions{true, false}))
-      ediClearing_Amount->Text = TreasuryMoneyOf(datasetStatementLink.FindField("Clearing_Amount")).ToString(2);
+        datasetStatementLink.Locate("Id", {gridStatementLink->SelectedKey},
+                                    TLocateOptions{true, false}))
+      ediClearing_Amount->Text =
+          TreasuryMoneyOf(datasetStatementLink.FindField("Clearing_Amount")).ToString(2);
   };
   ediClearing_Amount = &AddEdit(linked, "ediClearing_Amount", "Monto Aplicado");
   ediClearing_Amount->OnChange = [this] { gridStatementLinkJQGridOptionsAfterSaveCell(); };
   lblLinksTotal = &Add<TIWLabel>("lblLinksTotal", &linked);
 
   auto& actions = AddGroup(detail, "grpActions", "Acciones");
-  auto button = [this, &actions](const char* name, const char* caption, std::function<void()> click) {
+  auto button = [this, &actions](const char* name, const char* caption,
+                                 std::function<void()> click) {
     auto& b = Add<TIWButton>(name, &actions);
     b.Caption = caption;
     b.OnClick = std::move(click);
@@ -179,8 +188,9 @@ TfrmTreasuryBankStatementClearingEdit::TfrmTreasuryBankStatementClearingEdit(TIW
     m.OnCancel = [this] { App().Notify(NotifyKind::Information, "Operacion cancelada"); };
     return &m;
   };
-  IWCGJQShowMessageAdjust = dialog("IWCGJQShowMessageAdjust", "Ajustar",
-                                   [this] { IWCGJQShowMessageAdjustJQShowMessageOptionsConfirm(); });
+  IWCGJQShowMessageAdjust = dialog("IWCGJQShowMessageAdjust", "Ajustar", [this] {
+    IWCGJQShowMessageAdjustJQShowMessageOptionsConfirm();
+  });
   IWCGJQShowMessageClear = dialog("IWCGJQShowMessageClear", "Clarear",
                                   [this] { IWCGJQShowMessageClearJQShowMessageOptionsConfirm(); });
   IWCGJQShowMessageApproveLine = dialog("IWCGJQShowMessageApproveLine", "Aprobar",
@@ -190,8 +200,8 @@ TfrmTreasuryBankStatementClearingEdit::TfrmTreasuryBankStatementClearingEdit(TIW
 void TfrmTreasuryBankStatementClearingEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   if (!KVRFormEdit.Started()) return;
-  for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarApprove, &btnToolBarFinish, &btnToolBarReject,
-                  &btnToolBarCancel, &btnToolBarCloneMainRecord})
+  for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarApprove, &btnToolBarFinish,
+                  &btnToolBarReject, &btnToolBarCancel, &btnToolBarCloneMainRecord})
     b->Enabled = false;
   ApplyBusinessKit();
   if (FFirstRender) {
@@ -209,7 +219,8 @@ void TfrmTreasuryBankStatementClearingEdit::ActionsFollowLine() {
   const bool writes = HasLetter('E');
   for (const char* name : {"btnLink", "btnUnLink", "btnApprove", "btnAdjust"})
     if (auto* b = dynamic_cast<TIWButton*>(FindComponent(name))) b->Enabled = writes && open;
-  if (auto* b = dynamic_cast<TIWButton*>(FindComponent("btnClear"))) b->Enabled = writes && !FLineId.empty();
+  if (auto* b = dynamic_cast<TIWButton*>(FindComponent("btnClear")))
+    b->Enabled = writes && !FLineId.empty();
   cboType_Doc->Enabled = ddwContacts->Enabled = ediClearing_Amount->Enabled = writes && open;
 }
 
@@ -219,7 +230,8 @@ bool TfrmTreasuryBankStatementClearingEdit::ReadLine(TLine& line) {
   const std::string status = KVRUserSession->OpenDataset(
       &q,
       "SELECT [Id],[Company],[Status],[Deposit],[Withdrawal],[Type_Doc],"
-      "[Customer_Supplier_Contact_Legal_Entity_Id] FROM *database*.[treasury_bank_statement] WHERE [Id]=? AND "
+      "[Customer_Supplier_Contact_Legal_Entity_Id] FROM *database*.[treasury_bank_statement] WHERE "
+      "[Id]=? AND "
       "[Company]=? AND [Bank_Account_Id]=?",
       "", "", Name() + " :line", {FLineId, KVRUserSession->CompanyId(), FieldText(dataset1, "Id")});
   if (!Ok(status) || q.IsEmpty()) return false;
@@ -228,7 +240,8 @@ bool TfrmTreasuryBankStatementClearingEdit::ReadLine(TLine& line) {
   line.TypeDoc = FieldText(q, "Type_Doc");
   line.Contact = FieldText(q, "Customer_Supplier_Contact_Legal_Entity_Id");
   line.Status = TreasuryIntegerOf(q.FindField("Status"));
-  line.Amount = StatementLineAmount(TreasuryMoneyOf(q.FindField("Deposit")), TreasuryMoneyOf(q.FindField("Withdrawal")));
+  line.Amount = StatementLineAmount(TreasuryMoneyOf(q.FindField("Deposit")),
+                                    TreasuryMoneyOf(q.FindField("Withdrawal")));
   return true;
 }
 
@@ -242,11 +255,11 @@ std::string TfrmTreasuryBankStatementClearingEdit::WithOpenLine(
     const TKVRSQLParams key{FLineId, s.CompanyId(), FieldText(dataset1, "Id")};
     // The line locked first, so that two sessions act on it one after the
     // other and each sees what the other left.
-    std::string status = s.ExecuteQuery(
-        &q,
-        "UPDATE *database*.[treasury_bank_statement] SET [Status]=[Status] WHERE [Id]=? AND [Company]=? AND "
-        "[Bank_Account_Id]=?",
-        key);
+    std::string status = s.ExecuteQuery(&q,
+                                        "UPDATE *database*.[treasury_bank_statement] SET "
+                                        "[Status]=[Status] WHERE [Id]=? AND [Company]=? AND "
+                                        "[Bank_Account_Id]=?",
+                                        key);
     if (!Ok(status)) throw std::runtime_error(status);
     TLine line;
     if (!ReadLine(line) || !StatementLineOpen(line.Status)) return kLocked;
@@ -259,15 +272,18 @@ std::string TfrmTreasuryBankStatementClearingEdit::WithOpenLine(
   }
 }
 
-std::string TfrmTreasuryBankStatementClearingEdit::Difference(TKVRUserSession& s, TKVRQuery& q, const TLine& line,
+std::string TfrmTreasuryBankStatementClearingEdit::Difference(TKVRUserSession& s, TKVRQuery& q,
+                                                              const TLine& line,
                                                               TKVRMoney4& difference) {
-  const std::string status = s.OpenDataset(
-      &q, "SELECT [Clearing_Amount] FROM *database*.[treasury_bank_statement_link] WHERE "
-          "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
-      "", "", Name() + " :applied", {line.Id, line.Company});
+  const std::string status =
+      s.OpenDataset(&q,
+                    "SELECT [Clearing_Amount] FROM *database*.[treasury_bank_statement_link] WHERE "
+                    "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
+                    "", "", Name() + " :applied", {line.Id, line.Company});
   if (!Ok(status)) return status;
   std::vector<TKVRMoney4> applied;
-  for (q.First(); !q.Eof(); q.Next()) applied.push_back(TreasuryMoneyOf(q.FindField("Clearing_Amount")));
+  for (q.First(); !q.Eof(); q.Next())
+    applied.push_back(TreasuryMoneyOf(q.FindField("Clearing_Amount")));
   difference = ClearingDifference(line.Amount, applied);
   return "OK";
 }
@@ -283,7 +299,8 @@ void TfrmTreasuryBankStatementClearingEdit::LoadStatement() {
       &datasetStatement,
       "SELECT S.*,CONCAT_WS(' |',C.[Tax_Id],C.[Name]) AS [contact_name] FROM "
       "*database*.[treasury_bank_statement] S\r\n"
-      "LEFT JOIN *database*.[contacts_legal_entities] C ON C.[Id]=S.[Customer_Supplier_Contact_Legal_Entity_Id]\r\n"
+      "LEFT JOIN *database*.[contacts_legal_entities] C ON "
+      "C.[Id]=S.[Customer_Supplier_Contact_Legal_Entity_Id]\r\n"
       "WHERE S.[Bank_Account_Id]=? AND S.[Company]=?\r\nORDER BY S.[DateTime],S.[Id]",
       "", "", Name() + " :statement", {FieldText(dataset1, "Id"), KVRUserSession->CompanyId()});
   if (!Ok(status)) App().Notify(NotifyKind::Error, AsError(status));
@@ -299,9 +316,10 @@ void TfrmTreasuryBankStatementClearingEdit::FillFilterDocuments() {
   // Values of the line reach the statement bound; without a line, none.
   std::string status = KVRUserSession->OpenDataset(
       &datasetDocuments,
-      std::string("SELECT A.[Id],A.[Type_Code],A.[Number],A.[DateTime],A.[Description],A.[Total_Amount],"
-                  "A.[Treasury_Paid_Payments],A.[Our_Reference],A.[Your_Reference] FROM "
-                  "*database*.[purchases_sales_master] A WHERE ") +
+      std::string(
+          "SELECT A.[Id],A.[Type_Code],A.[Number],A.[DateTime],A.[Description],A.[Total_Amount],"
+          "A.[Treasury_Paid_Payments],A.[Our_Reference],A.[Your_Reference] FROM "
+          "*database*.[purchases_sales_master] A WHERE ") +
           kCandidates + " ORDER BY A.[DateTime],A.[Number]",
       "", "", Name() + " FillFilterDocuments",
       {shown ? line.Company : std::string("\x01"), line.TypeDoc, line.Contact});
@@ -315,8 +333,10 @@ void TfrmTreasuryBankStatementClearingEdit::LoadLinks() {
   const std::string status = KVRUserSession->OpenDataset(
       &datasetStatementLink,
       "SELECT L.[Id],L.[purchases_sales_id],L.[Clearing_Amount],L.[Treasury_Bank_Statement_Id],"
-      "COALESCE(A.[Type_Code],L.[purchases_sales_id]) AS [Type_Code],A.[Number],A.[DateTime],A.[Description],"
-      "A.[Total_Amount],A.[Our_Reference],A.[Your_Reference] FROM *database*.[treasury_bank_statement_link] L\r\n"
+      "COALESCE(A.[Type_Code],L.[purchases_sales_id]) AS "
+      "[Type_Code],A.[Number],A.[DateTime],A.[Description],"
+      "A.[Total_Amount],A.[Our_Reference],A.[Your_Reference] FROM "
+      "*database*.[treasury_bank_statement_link] L\r\n"
       "LEFT JOIN *database*.[purchases_sales_master] A ON A.[Id]=L.[purchases_sales_id]\r\n"
       "WHERE L.[Treasury_Bank_Statement_Id]=? AND L.[Company]=?\r\nORDER BY A.[DateTime],L.[Id]",
       "", "", Name() + " :links", {FLineId, KVRUserSession->CompanyId()});
@@ -329,7 +349,8 @@ void TfrmTreasuryBankStatementClearingEdit::LoadLinks() {
   lblLinksTotal->Caption = "Total: " + TreasuryAmountShown(total, 2);
   if (!gridStatementLink->SelectedKey.empty() &&
       !(datasetStatementLink.Active() &&
-        datasetStatementLink.Locate("Id", {gridStatementLink->SelectedKey}, TLocateOptions{true, false})))
+        datasetStatementLink.Locate("Id", {gridStatementLink->SelectedKey},
+                                    TLocateOptions{true, false})))
     gridStatementLink->SelectedKey.clear();
   if (gridStatementLink->SelectedKey.empty()) ediClearing_Amount->Text.clear();
 }
@@ -341,27 +362,33 @@ void TfrmTreasuryBankStatementClearingEdit::ContactItems(const std::string& term
   const std::string current = shown ? line.Contact : std::string();
   TKVRQuery q(Name());
   const std::string like = "%" + term + "%";
-  const std::string status = KVRUserSession->OpenDataset(
-      &q,
-      "SELECT [Id],[Tax_Id],[Code],[Name] FROM *database*.[contacts_legal_entities] WHERE [Company]=? AND "
-      "([Id]=? OR (? <> '' AND ([Code] LIKE ? OR [Tax_Id] LIKE ? OR [Name] LIKE ?))) ORDER BY [Name] LIMIT 50",
-      "", "", Name() + " :contacts", {KVRUserSession->CompanyId(), current, term, like, like, like});
+  const std::string status =
+      KVRUserSession->OpenDataset(&q,
+                                  "SELECT [Id],[Tax_Id],[Code],[Name] FROM "
+                                  "*database*.[contacts_legal_entities] WHERE [Company]=? AND "
+                                  "([Id]=? OR (? <> '' AND ([Code] LIKE ? OR [Tax_Id] LIKE ? OR "
+                                  "[Name] LIKE ?))) ORDER BY [Name] LIMIT 50",
+                                  "", "", Name() + " :contacts",
+                                  {KVRUserSession->CompanyId(), current, term, like, like, like});
   ddwContacts->Items.clear();
   if (!Ok(status)) return App().Notify(NotifyKind::Error, AsError(status));
   for (q.First(); !q.Eof(); q.Next())
-    ddwContacts->Items.emplace_back(FieldText(q, "Id"), FieldText(q, "Tax_Id") + " | " + FieldText(q, "Code") +
-                                                            " | " + FieldText(q, "Name"));
+    ddwContacts->Items.emplace_back(
+        FieldText(q, "Id"),
+        FieldText(q, "Tax_Id") + " | " + FieldText(q, "Code") + " | " + FieldText(q, "Name"));
   ddwContacts->Selected = current;
 }
 
 void TfrmTreasuryBankStatementClearingEdit::ShowDetail() {
   FLineId.clear();
   const std::string& key = gridStatement->SelectedKey;
-  if (!key.empty() && datasetStatement.Active() && datasetStatement.Locate("Id", {key}, TLocateOptions{true, false}))
+  if (!key.empty() && datasetStatement.Active() &&
+      datasetStatement.Locate("Id", {key}, TLocateOptions{true, false}))
     FLineId = key;
   TLine line;
   ReadLine(line);
-  cboType_Doc->Selected = line.TypeDoc == "SI" || line.TypeDoc == "PI" ? line.TypeDoc : std::string();
+  cboType_Doc->Selected =
+      line.TypeDoc == "SI" || line.TypeDoc == "PI" ? line.TypeDoc : std::string();
   ContactItems("");
   gridDocuments->SelectedKey.clear();
   gridStatementLink->SelectedKey.clear();
@@ -393,11 +420,13 @@ void TfrmTreasuryBankStatementClearingEdit::tabClearingJQTabOptionsSelect() {
 void TfrmTreasuryBankStatementClearingEdit::cboType_DocChange() {
   const std::string type = cboType_Doc->Selected;
   Failed(WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
-    return s.ExecuteQuery(&q, "UPDATE *database*.[treasury_bank_statement] SET [Type_Doc]=? WHERE [Id]=?",
-                          {type, line.Id});
+    return s.ExecuteQuery(
+        &q, "UPDATE *database*.[treasury_bank_statement] SET [Type_Doc]=? WHERE [Id]=?",
+        {type, line.Id});
   }));
   TLine line;
-  if (ReadLine(line)) cboType_Doc->Selected = line.TypeDoc == "SI" || line.TypeDoc == "PI" ? line.TypeDoc : "";
+  if (ReadLine(line))
+    cboType_Doc->Selected = line.TypeDoc == "SI" || line.TypeDoc == "PI" ? line.TypeDoc : "";
   LoadStatement();
   FillFilterDocuments();
 }
@@ -412,16 +441,18 @@ void TfrmTreasuryBankStatementClearingEdit::ddwContactsJQDropDownOptionsChange()
   Failed(WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
     // Only a contact of the line's company.
     if (!contact.empty()) {
-      const std::string status =
-          s.OpenDataset(&q, "SELECT [Id] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?", "",
-                        "", Name() + " :contact", {contact, line.Company});
+      const std::string status = s.OpenDataset(
+          &q, "SELECT [Id] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
+          "", "", Name() + " :contact", {contact, line.Company});
       if (!Ok(status)) return status;
       if (q.IsEmpty()) return std::string("Error: El contacto no existe");
     }
     return s.ExecuteQuery(
         &q,
-        "UPDATE *database*.[treasury_bank_statement] SET [Customer_Supplier_Contact_Legal_Entity_Id]=? WHERE [Id]=?",
-        {contact.empty() ? TKVRSQLParams::Item(TKVRValue()) : TKVRSQLParams::Item(contact), line.Id});
+        "UPDATE *database*.[treasury_bank_statement] SET "
+        "[Customer_Supplier_Contact_Legal_Entity_Id]=? WHERE [Id]=?",
+        {contact.empty() ? TKVRSQLParams::Item(TKVRValue()) : TKVRSQLParams::Item(contact),
+         line.Id});
   }));
   ContactItems("");
   LoadStatement();
@@ -434,10 +465,11 @@ void TfrmTreasuryBankStatementClearingEdit::btnImportDocJQButtonOptionsClick() {
       !datasetDocuments.Locate("Id", {document}, TLocateOptions{true, false}))
     return;
   const std::string status = WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
-    std::string st = s.OpenDataset(&q,
-                                   "SELECT [Id] FROM *database*.[treasury_bank_statement_link] WHERE "
-                                   "[Treasury_Bank_Statement_Id]=? AND [purchases_sales_id]=?",
-                                   "", "", Name() + " :linked", {line.Id, document});
+    std::string st =
+        s.OpenDataset(&q,
+                      "SELECT [Id] FROM *database*.[treasury_bank_statement_link] WHERE "
+                      "[Treasury_Bank_Statement_Id]=? AND [purchases_sales_id]=?",
+                      "", "", Name() + " :linked", {line.Id, document});
     if (!Ok(st)) return st;
     if (!q.IsEmpty()) return std::string(kAlreadyLinked);
     // The document as stored, still one the line may take.
@@ -445,19 +477,24 @@ void TfrmTreasuryBankStatementClearingEdit::btnImportDocJQButtonOptionsClick() {
                        std::string("SELECT A.[Total_Amount],A.[Treasury_Paid_Payments] FROM "
                                    "*database*.[purchases_sales_master] A WHERE A.[Id]=? AND ") +
                            kCandidates,
-                       "", "", Name() + " :document", {document, line.Company, line.TypeDoc, line.Contact});
+                       "", "", Name() + " :document",
+                       {document, line.Company, line.TypeDoc, line.Contact});
     if (!Ok(st)) return st;
     if (q.IsEmpty()) return std::string(kLocked);
     const TKVRMoney4 amount =
-        ClearingProposal(TreasuryMoneyOf(q.FindField("Total_Amount")), TreasuryMoneyOf(q.FindField("Treasury_Paid_Payments")));
-    return s.ExecuteQuery(&q,
-                          "INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],"
-                          "[Treasury_Bank_Statement_Id],[purchases_sales_id],[Clearing_Amount],[Status]) VALUES "
-                          "(?,?,?,?,?,0)",
-                          {s.NewId10(), line.Company, line.Id, document, amount.ToString(4)});
+        ClearingProposal(TreasuryMoneyOf(q.FindField("Total_Amount")),
+                         TreasuryMoneyOf(q.FindField("Treasury_Paid_Payments")));
+    return s.ExecuteQuery(
+        &q,
+        "INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],"
+        "[Treasury_Bank_Statement_Id],[purchases_sales_id],[Clearing_Amount],[Status]) VALUES "
+        "(?,?,?,?,?,0)",
+        {s.NewId10(), line.Company, line.Id, document, amount.ToString(4)});
   });
-  if (status == kAlreadyLinked) IWCGJQShowMessage.ShowMessage(kAlreadyLinked);
-  else Failed(status);
+  if (status == kAlreadyLinked)
+    IWCGJQShowMessage.ShowMessage(kAlreadyLinked);
+  else
+    Failed(status);
   FillFilterDocuments();
 }
 
@@ -485,14 +522,17 @@ void TfrmTreasuryBankStatementClearingEdit::gridStatementLinkJQGridOptionsAfterS
     return LoadLinks();
   }
   Failed(WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
-    return s.ExecuteQuery(&q,
-                          "UPDATE *database*.[treasury_bank_statement_link] SET [Clearing_Amount]=? WHERE [Id]=? AND "
-                          "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
-                          {amount.ToString(4), link, line.Id, line.Company});
+    return s.ExecuteQuery(
+        &q,
+        "UPDATE *database*.[treasury_bank_statement_link] SET [Clearing_Amount]=? WHERE [Id]=? AND "
+        "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
+        {amount.ToString(4), link, line.Id, line.Company});
   }));
   LoadLinks();
-  if (datasetStatementLink.Active() && datasetStatementLink.Locate("Id", {link}, TLocateOptions{true, false}))
-    ediClearing_Amount->Text = TreasuryMoneyOf(datasetStatementLink.FindField("Clearing_Amount")).ToString(2);
+  if (datasetStatementLink.Active() &&
+      datasetStatementLink.Locate("Id", {link}, TLocateOptions{true, false}))
+    ediClearing_Amount->Text =
+        TreasuryMoneyOf(datasetStatementLink.FindField("Clearing_Amount")).ToString(2);
 }
 
 void TfrmTreasuryBankStatementClearingEdit::btnAdjustJQButtonOptionsClick() {
@@ -506,11 +546,12 @@ void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageAdjustJQShowMessage
     TKVRMoney4 difference;
     const std::string st = Difference(s, q, line, difference);
     if (!Ok(st) || difference.IsZero()) return st;
-    return s.ExecuteQuery(&q,
-                          "INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],"
-                          "[Treasury_Bank_Statement_Id],[purchases_sales_id],[Clearing_Amount],[Status]) VALUES "
-                          "(?,?,?,?,?,0)",
-                          {s.NewId10(), line.Company, line.Id, kAdjusted, difference.ToString(4)});
+    return s.ExecuteQuery(
+        &q,
+        "INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],"
+        "[Treasury_Bank_Statement_Id],[purchases_sales_id],[Clearing_Amount],[Status]) VALUES "
+        "(?,?,?,?,?,0)",
+        {s.NewId10(), line.Company, line.Id, kAdjusted, difference.ToString(4)});
   }));
   LoadLinks();
 }
@@ -538,7 +579,8 @@ void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageApproveLineConfirm(
       mismatch = ClearingMismatchText(difference);
       return std::string(kLocked);
     }
-    return s.ExecuteQuery(&q, "UPDATE *database*.[treasury_bank_statement] SET [Status]=10 WHERE [Id]=?", {line.Id});
+    return s.ExecuteQuery(
+        &q, "UPDATE *database*.[treasury_bank_statement] SET [Status]=10 WHERE [Id]=?", {line.Id});
   }));
   if (!mismatch.empty()) return IWCGJQShowMessage.ShowMessage(mismatch);
   ShowStatement();
@@ -551,11 +593,13 @@ void TfrmTreasuryBankStatementClearingEdit::btnClearJQButtonOptionsClick() {
 
 void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageClearJQShowMessageOptionsConfirm() {
   Failed(WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
-    std::string st = s.ExecuteQuery(
-        &q, "DELETE FROM *database*.[treasury_bank_statement_link] WHERE [Treasury_Bank_Statement_Id]=? AND [Company]=?",
-        {line.Id, line.Company});
+    std::string st = s.ExecuteQuery(&q,
+                                    "DELETE FROM *database*.[treasury_bank_statement_link] WHERE "
+                                    "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
+                                    {line.Id, line.Company});
     if (!Ok(st)) return st;
-    return s.ExecuteQuery(&q, "UPDATE *database*.[treasury_bank_statement] SET [Status]=71 WHERE [Id]=?", {line.Id});
+    return s.ExecuteQuery(
+        &q, "UPDATE *database*.[treasury_bank_statement] SET [Status]=71 WHERE [Id]=?", {line.Id});
   }));
   ShowStatement();
 }

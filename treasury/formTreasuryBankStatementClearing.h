@@ -95,10 +95,12 @@ class TfrmTreasuryBankStatementClearingEdit : public TfrmTemplateEdit3 {
   // Runs `write` in one transaction over the shown line, locked and read as
   // stored: "OK" when written, "locked" when the line is gone or no longer
   // open (then nothing is written), else the failure's text.
-  std::string WithOpenLine(const std::function<std::string(TKVRUserSession&, TKVRQuery&, const TLine&)>& write);
+  std::string WithOpenLine(
+      const std::function<std::string(TKVRUserSession&, TKVRQuery&, const TLine&)>& write);
   bool ReadLine(TLine& line);
   // The difference left on the line: its amount less its applied amounts.
-  std::string Difference(TKVRUserSession& s, TKVRQuery& q, const TLine& line, TKVRMoney4& difference);
+  std::string Difference(TKVRUserSession& s, TKVRQuery& q, const TLine& line,
+                         TKVRMoney4& difference);
   void LoadStatement();
   void LoadLinks();
   void ShowDetail();
