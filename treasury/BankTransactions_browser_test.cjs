@@ -3,7 +3,9 @@
 // a bank transaction captured with its kind and both accounts picked from
 // their lists, approved, processed by the process server's stand-in, seen
 // in the statements of both accounts and opened again from one of them;
-// then the demo payment request's XML downloaded as a zip. Screenshots of each step go to KVR_ARTIFACTS.
+// then the demo payment request's XML downloaded as a zip; then an open
+// statement line linked to its invoice, adjusted and approved, and the
+// account's statement lines. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -151,6 +153,48 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#btnDownloadXML")]);
   assert.match(download.suggestedFilename(), /\.zip$/);
   assert.strictEqual(fs.readFileSync(await download.path()).subarray(0, 2).toString(), "PK");
+
+  // The open statement line of BBVA Cheques cleared against the customer's
+  // invoice: linked, 50.00 short by the bank's fee, adjusted, approved.
+  while (!(await page.$("#kvr-form[data-form='frmMainMenu']"))) await click(page, "#btnToolBarBack");
+  await click(page, keyed("frmTreasuryBankStatementClearingQuery"));
+  await form(page, "frmTreasuryBankStatementClearingQuery");
+  await click(page, "#gridDataQuery tr[data-key='toa0001001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmTreasuryBankStatementClearingEdit");
+  await click(page, "#gridStatement tr[data-key='tbs0010003']");
+  await click(page, "[id='gridStatement.btn.edit']");
+  await page.waitForSelector("#gridDocuments tr[data-key='psm0010002']");
+  await click(page, "#gridDocuments tr[data-key='psm0010002']");
+  await click(page, "#btnLink");
+  await page.waitForSelector("#lblLinksTotal:has-text('Total: 5,800.00')");
+  await click(page, "#btnApprove");
+  await dialog(page, "La suma de montos aplicados no coincide, diferencia por: -50.00");
+  await shot(page, "statement-clearing-difference");
+  await click(page, "#kvr-dialog-ok");
+  await click(page, "#btnAdjust");
+  await dialog(page, "Desea Ajustar el registro");
+  await click(page, "#kvr-dialog-ok");
+  await page.waitForSelector("#lblLinksTotal:has-text('Total: 5,750.00')");
+  await shot(page, "statement-clearing-adjusted");
+  await click(page, "#btnApprove");
+  await dialog(page, "Desea Aprobar el Registro");
+  await click(page, "#kvr-dialog-ok");
+  await page.waitForSelector("#gridStatement tr[data-key='tbs0010003'] img[src*='edit_ok16']");
+  await shot(page, "statement-clearing-approved");
+
+  // The account's statement lines, newest first.
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmTreasuryBankStatementClearingQuery");
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
+  await click(page, keyed("frmTreasuryAccountBankStatementQuery"));
+  await form(page, "frmTreasuryAccountBankStatementQuery");
+  await click(page, "#gridDataQuery tr[data-key='toa0001001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmTreasuryBankStatementQuery");
+  assert.strictEqual(await page.getAttribute("#gridDataQuery tbody tr[data-key] >> nth=0", "data-key"), "tbs0010003");
+  await shot(page, "bank-statement-lines");
   await context.close();
   if (!failed.length) console.log("ok");
 });

@@ -98,6 +98,12 @@ std::string PaymentRequestPdfBaseName(std::string_view downloadName) {
   return base;
 }
 
+bool PaymentRequestPrintsAsInvoice(std::string_view typeCode) {
+  for (std::string_view v : {"ECfdi20", "ECfdi22", "ECfdi32", "ECfdi33"})
+    if (typeCode.find(v) != std::string_view::npos) return true;
+  return false;
+}
+
 std::string PaymentRequestXmlBytes(std::string_view typeCode, std::string_view xml) {
   static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   std::string text;

@@ -36,6 +36,11 @@ std::string PaymentRequestDownloadName(std::string_view pattern, const TPaymentR
 // The PDF's base name: the download name without its dots and blanks.
 std::string PaymentRequestPdfBaseName(std::string_view downloadName);
 
+// The CFDI prints as an invoice when its type code holds "ECfdi20",
+// "ECfdi22", "ECfdi32" or "ECfdi33"; anything else (an empty one too) as a
+// retention certificate.
+bool PaymentRequestPrintsAsInvoice(std::string_view typeCode);
+
 // The zip entry's bytes: UTF-8 with a byte-order mark, every line ended by
 // CR LF (the last one too). A version 3.2 CFDI issued or received as
 // "ECfdi32In"/"ECfdi32Eg" without the XML declaration gets it in front.

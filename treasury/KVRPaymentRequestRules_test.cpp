@@ -68,6 +68,13 @@ TEST(PaymentRequestRules, TheDownloadNameFromTheCfdiData) {
   EXPECT_EQ(PaymentRequestPdfBaseName("factura-EMISOR-20200501030405 p.m."), "factura-EMISOR-20200501030405pm");
 }
 
+TEST(PaymentRequestRules, WhatPrintsAsAnInvoiceAndWhatAsARetention) {
+  for (const char* invoice : {"ECfdi33InR", "ECfdi32InR", "ECfdi22InR", "ECfdi20InR", "ECfdi33Eg"})
+    EXPECT_TRUE(PaymentRequestPrintsAsInvoice(invoice)) << invoice;
+  for (const char* retention : {"ECfdiRetR", "ECfdi40InR", "", "ecfdi33inr"})
+    EXPECT_FALSE(PaymentRequestPrintsAsInvoice(retention)) << retention;
+}
+
 TEST(PaymentRequestRules, TheStampsUuidOrNotFound) {
   EXPECT_EQ(XML_UUID(Stamped(kUuid)), kUuid);
   EXPECT_EQ(XML_UUID("<cfdi:Comprobante UUID=\"x\"/>"), "@NotFound@");  // outside the stamp

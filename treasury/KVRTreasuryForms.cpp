@@ -6,6 +6,8 @@
 #include "treasury/formBankBalanceQuery.h"
 #include "treasury/formBanksTransactionsEdit.h"
 #include "treasury/formBanksTransactionsQuery.h"
+#include "treasury/formTreasuryBankStatement.h"
+#include "treasury/formTreasuryBankStatementClearing.h"
 #include "treasury/formTreasuryBankTransactions.h"
 #include "treasury/formTreasuryCenterQuery.h"
 #include "treasury/formTreasuryContactsAccounts.h"
@@ -38,6 +40,12 @@ void RegisterTreasuryForms() {
   RegisterForm<TfrmTreasuryWizardEdit>("TfrmTreasuryWizardEdit");
   RegisterMenuList<TfrmTreasuryPaymentRequestQuery>("TfrmTreasuryPaymentRequestQuery");
   RegisterForm<TfrmTreasuryPaymentRequestEdit>("TfrmTreasuryPaymentRequestEdit");
+  // Bank statements and their clearing.
+  RegisterMenuList<TfrmTreasuryAccountBankStatementQuery>("TfrmTreasuryAccountBankStatementQuery");
+  RegisterMenuList<TfrmTreasuryBankStatementQuery>("TfrmTreasuryBankStatementQuery");
+  RegisterForm<TfrmTreasuryBankStatementEdit>("TfrmTreasuryBankStatementEdit");
+  RegisterMenuList<TfrmTreasuryBankStatementClearingQuery>("TfrmTreasuryBankStatementClearingQuery");
+  RegisterForm<TfrmTreasuryBankStatementClearingEdit>("TfrmTreasuryBankStatementClearingEdit");
 }
 
 }  // namespace kvr

@@ -2,6 +2,12 @@
 // received CFDI shown (only the company's, only a received type), its
 // lines read once however often "Cuadrícula" is shown, and the XML zip:
 // its name, its single entry and the entry's bytes.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
 #include "treasury/KVRTreasuryForms.h"
@@ -147,6 +153,53 @@ TEST_F(PaymentRequestTest, TheXmlZipHoldsOneEntryUnderTheCfdisNameInUtf8WithCrLf
   EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(bytes.substr(3, 38), "<cfdi:Comprobante Version=\"3.3\">\r\n<cfd") << "a received 3.3 gets no declaration";
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST_F(PaymentRequestTest, ThePrintoutsOfTheCfdiAsPdfAndWorkbook) {
+  if (const char* t = std::getenv("KVR_CFDI_TEMPLATES")) kit.Server.CfdiTemplatesDirectory = t;
+  if (kit.Server.CfdiTemplatesDirectory.empty()) GTEST_SKIP() << "no CFDI templates";
+  const char* dir = std::getenv("KVR_REFERENCE_DIR");
+  std::ifstream in(std::string(dir ? dir : "tests/fixtures/cfdi-reference") + "/samples/cfdiutils/cfdi33-valid.xml",
+                   std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(xml.empty());
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [XML]='" + SQLQuoteValue(xml) + "' WHERE [Id]='e1'");
+  Open("r1");
+  d.Page();
+  auto take = [&](const char* button) {
+    auto a = Fire(button, "click");
+    EXPECT_EQ(a.Downloads.size(), 1u) << button << ": " << Notices(a);
+    if (a.Downloads.empty()) return std::optional<PreparedDownload>();
+    return d.App().TakeDownload(a.Downloads[0].substr(a.Downloads[0].rfind('/') + 1));
+  };
+  auto pdf = take("btnDownloadPDF");
+  ASSERT_TRUE(pdf.has_value());
+  // The download name (the stamp's UUID), without dots and blanks.
+  EXPECT_EQ(pdf->FileName, "A-B123_EMISOR_RECEPTOR_7F8C83B51894.pdf");
+  EXPECT_EQ(pdf->Content.rfind("%PDF", 0), 0u);
+  auto book = take("btnDownloadXls");
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(book->FileName.rfind("c1", 0), 0u) << book->FileName;
+  EXPECT_FALSE(book->Content.empty());
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(kit.Server.TempDirectory)) ADD_FAILURE() << "left behind: " << e.path();
+}
+
+TEST_F(PaymentRequestTest, APrintoutThatFailsSaysWhyAndLeavesNoFile) {
+  // A request whose UUID finds no received CFDI prints an empty XML.
+  kit.Exec("INSERT INTO *database*.[treasury_payment_request] ([Id],[Company],[Number],[Status],[UUID]) VALUES "
+           "('r9','c1',9,0,'NO-EXISTE')");
+  Open("r9");
+  d.Page();
+  for (const char* button : {"btnDownloadPDF", "btnDownloadXls"}) {
+    auto a = Fire(button, "click");
+    EXPECT_TRUE(a.Downloads.empty()) << button;
+    EXPECT_EQ(Notices(a).rfind("Error", 0), 0u) << button << ": " << Notices(a);
+  }
+  namespace fs = std::filesystem;
+  if (fs::exists(kit.Server.TempDirectory))
+    for (const auto& e : fs::directory_iterator(kit.Server.TempDirectory))
+      ADD_FAILURE() << "left behind: " << e.path();
 }
 
 }  // namespace

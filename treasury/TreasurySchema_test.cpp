@@ -172,3 +172,34 @@ TEST_F(TreasurySchemaTest, AnEarlierDatabaseGetsTheBankTablesOnceAndTheDemoItsPr
 
 }  // namespace
 }  // namespace kvr
+
+namespace kvr {
+namespace {
+
+TEST_F(TreasurySchemaTest, TheDemoStatementHoldsAClearedLineThatAddsUpAndAnOpenOneWithItsInvoice) {
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, Schema());
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema());
+  LoadDemoData(db_, global_, entity_, Schema());
+  EXPECT_EQ(Query("SELECT [Id],[Status] FROM *database*.[treasury_bank_statement] WHERE "
+                  "[Bank_Account_Id]='toa0001001' ORDER BY [Ln]"),
+            (Rows{"tbs0010001|10", "tbs0010002|71", "tbs0010003|0"}));
+  // The approved line's links add up to its amount exactly.
+  EXPECT_EQ(Money("SELECT [Deposit]+[Withdrawal] FROM *database*.[treasury_bank_statement] WHERE [Id]='tbs0010001'"),
+            Money("SELECT SUM([Clearing_Amount]) FROM *database*.[treasury_bank_statement_link] WHERE "
+                  "[Treasury_Bank_Statement_Id]='tbs0010001'"));
+  // The open line's customer has a processed invoice it may take.
+  EXPECT_EQ(Query("SELECT A.[Id] FROM *database*.[purchases_sales_master] A JOIN *database*.[treasury_bank_statement] S "
+                  "ON S.[Id]='tbs0010003' AND A.[Company]=S.[Company] AND A.[Type_Code]=S.[Type_Doc] AND "
+                  "A.[Customer_Supplier_Contact_Legal_Entity_Id]=S.[Customer_Supplier_Contact_Legal_Entity_Id] "
+                  "WHERE A.[Status]>=70 AND A.[Status]<74 AND COALESCE(A.[Treasury_Paid_Off],0)<>1 AND "
+                  "A.[Total_Amount]=5800"),
+            Rows{"psm0010002"});
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND [Form] IN "
+                  "('frmTreasuryAccountBankStatementQuery','frmTreasuryBankStatementQuery',"
+                  "'frmTreasuryBankStatementEdit','frmTreasuryBankStatementClearingQuery',"
+                  "'frmTreasuryBankStatementClearingEdit')"),
+            Rows{"5"});
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,12 +1,18 @@
 #include "treasury/formTreasuryPaymentRequest.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Streams.h"
@@ -115,6 +121,14 @@ TfrmTreasuryPaymentRequestEdit::TfrmTreasuryPaymentRequestEdit(TIWApplication& a
   xml.Caption = "XML";
   xml.ImageFile = "files/_toolbar_xml.png";
   xml.OnClick = [this] { btnDownloadXMLClick(); };
+  auto& pdf = Add<TIWImageButton>("btnDownloadPDF", &download);
+  pdf.Caption = "PDF";
+  pdf.ImageFile = "files/_toolbar_pdf.png";
+  pdf.OnClick = [this] { btnDownloadPDFClick(); };
+  auto& xls = Add<TIWImageButton>("btnDownloadXls", &download);
+  xls.Caption = "Excel";
+  xls.ImageFile = "files/_toolbar_excel.png";
+  xls.OnClick = [this] { btnDownloadXlsClick(); };
   // Sending by e-mail has no behaviour yet: the controls are shown only.
   auto& mail = AddGroup(cfdi, "grpEmail", "Enviar email");
   AddEdit(mail, "ediEmail", "Email");
@@ -235,6 +249,97 @@ void TfrmTreasuryPaymentRequestEdit::btnDownloadXMLClick() {
     return;
   }
   App().SendContent(zip.Data(), name + ".zip", "application/zip");
+}
+
+bool TfrmTreasuryPaymentRequestEdit::ReadCfdi(std::string& xml, std::string& source, std::string& type,
+                                              std::string& id) {
+  if (!KVRUserSession) return false;
+  // A request whose UUID finds no CFDI prints an empty XML, and the
+  // printing says why nothing came of it.
+  if (!datasetCfdi.Active() || datasetCfdi.IsEmpty()) return true;
+  TKVRQuery q(Name());
+  const std::string status = KVRUserSession->OpenDataset(
+      &q, "SELECT [XML],[Source_Text],[Type_Code],[Id] FROM *database*.[electronic_invoice] WHERE [Id]=?", "", "",
+      Name() + " :cfdi", {FieldText(datasetCfdi, "Id")});
+  if (!Ok(status)) {
+    App().Notify(NotifyKind::Error, AsError(status));
+    return false;
+  }
+  if (q.IsEmpty()) return true;
+  xml = FieldText(q, "XML");
+  source = FieldText(q, "Source_Text");
+  type = FieldText(q, "Type_Code");
+  id = FieldText(q, "Id");
+  return true;
+}
+
+namespace {
+
+std::string TemporaryDirectoryOf(TIWApplication& app) {
+  auto* us = TIWUserSession::Of(app);
+  return us ? us->Services().TemporaryDirectory() : std::string();
+}
+
+std::string BytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RemovePrintout(const std::string& base) {
+  std::error_code ec;
+  for (const char* ext : {".pdf", ".xls", ".xlsx"}) std::filesystem::remove(base + ext, ec);
+}
+
+}  // namespace
+
+void TfrmTreasuryPaymentRequestEdit::btnDownloadPDFClick() {
+  std::string xml, source, type, id;
+  if (!ReadCfdi(xml, source, type, id)) return;
+  const bool invoice = PaymentRequestPrintsAsInvoice(type);
+  const std::string name = invoice ? PaymentRequestPdfBaseName(DownloadName()) : DownloadName();
+  // On disk under a new id, never under a name from the CFDI's data.
+  const std::string base = TemporaryDirectoryOf(App()) + KVRUserSession->NewId10();
+  const std::string suffix = KVRUserSession->ParametersDatabaseRead(
+      invoice ? "CFDI_PDF_Suffix" : "CFDIRetenciones_PDF_Suffix", "TfrmEInvoiceEdit_PDF_Show", "");
+  const std::string result = Print(base, invoice, suffix, xml, source, id);
+  if (result != "OK") {
+    RemovePrintout(base);
+    App().Notify(NotifyKind::Error, AsError(result));
+    return;
+  }
+  std::string pdf = BytesOf(base + ".pdf");
+  const bool made = std::filesystem::exists(base + ".pdf");
+  RemovePrintout(base);
+  if (made) App().SendContent(std::move(pdf), name + ".pdf", "application/pdf");
+}
+
+void TfrmTreasuryPaymentRequestEdit::btnDownloadXlsClick() {
+  std::string xml, source, type, id;
+  if (!ReadCfdi(xml, source, type, id)) return;
+  const std::string file = KVRUserSession->CompanyId() + KVRUserSession->NewId10();
+  const std::string base = TemporaryDirectoryOf(App()) + file;
+  const std::string result = Print(base, /*asInvoice=*/true, "", xml, source, id);
+  if (result != "OK") {
+    RemovePrintout(base);
+    App().Notify(NotifyKind::Error, AsError(result));
+    return;
+  }
+  std::string book = BytesOf(base + ".xls");
+  const bool made = std::filesystem::exists(base + ".xls");
+  RemovePrintout(base);
+  if (made) App().SendContent(std::move(book), file + ".xls");
+}
+
+std::string TfrmTreasuryPaymentRequestEdit::Print(const std::string& base, bool asInvoice, const std::string& suffix,
+                                                  const std::string& xml, const std::string& source,
+                                                  const std::string& id) {
+  try {
+    return asInvoice ? CreateCFDIPDFXLS_File(*KVRUserSession, base, xml, source, id, false, false, "", suffix)
+                     : CreateCFDIRetencionesPDFXLS_File(*KVRUserSession, base, xml, source, id, false, false, "",
+                                                        suffix);
+  } catch (const std::exception& e) {
+    return AsError(e.what());
+  }
 }
 
 void TfrmTreasuryPaymentRequestEdit::KVRFormEditAfterInsert() {

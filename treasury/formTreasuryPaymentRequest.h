@@ -34,10 +34,22 @@ class TfrmTreasuryPaymentRequestEdit : public TfrmTemplateEdit3 {
   // The download name of the CFDI shown.
   std::string DownloadName();
 
+ private:
+  // The shown CFDI's XML, source text, type and id, as stored; false (and
+  // a notice) when it cannot be read.
+  bool ReadCfdi(std::string& xml, std::string& source, std::string& type, std::string& id);
+  // Prints the CFDI at `base` (".pdf" and ".xls"): "OK" or the reason.
+  std::string Print(const std::string& base, bool asInvoice, const std::string& suffix, const std::string& xml,
+                    const std::string& source, const std::string& id);
+
+ public:
+
  protected:
   void IWAppFormRender() override;
   virtual void KVRFormEditAfterInsert();
   virtual void btnDownloadXMLClick();
+  virtual void btnDownloadPDFClick();
+  virtual void btnDownloadXlsClick();
 
  private:
   void OpenCfdi();

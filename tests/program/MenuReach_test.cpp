@@ -40,9 +40,6 @@ const std::vector<std::string> kWaiting = {
     "frmClearingQuery",
     "frmBalances",
     "frmClearingGeneralQuery",
-    // treasury
-    "frmTreasuryBankStatementClearingQuery",
-    "frmTreasuryAccountBankStatementQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",
