@@ -90,11 +90,12 @@ void TIWMultiSelect::Render(HtmlWriter& w) const {
   button("deselectall", Texts.DeselectAll, Name() + "_none");
   w.Close();
   if (!SearchTerm.empty()) w.Open("div").Attr("class", "small kvr-multiselect-matches").Text(MatchesText()).Close();
-  const int left = static_cast<int>(std::clamp(SplitRatio, 0.1, 0.9) * 100);
-  w.Open("div").Attr("class", "d-flex gap-2");
+  // The split in twelfths of the grid (the page allows no inline style).
+  const int left = static_cast<int>(std::clamp(SplitRatio, 1.0 / 12, 11.0 / 12) * 12 + 0.5);
+  w.Open("div").Attr("class", "row g-2");
   auto pane = [&](bool selected, int width) {
-    w.Open("div").Attr("class", std::string("border rounded p-1 kvr-multiselect-") + (selected ? "selected" : "available"))
-        .Attr("style", "width:" + std::to_string(width) + "%");
+    w.Open("div").Attr("class", "col-" + std::to_string(width));
+    w.Open("div").Attr("class", std::string("border rounded p-1 kvr-multiselect-") + (selected ? "selected" : "available"));
     w.Open("div").Attr("class", "fw-semibold small").Text(selected ? SelectedText() : AvailableText()).Close();
     for (size_t i = 0; i < Options.size(); ++i) {
       const auto& o = Options[i];
@@ -108,9 +109,10 @@ void TIWMultiSelect::Render(HtmlWriter& w) const {
       w.Close();
     }
     w.Close();
+    w.Close();
   };
   pane(false, left);
-  pane(true, 100 - left);
+  pane(true, 12 - left);
   w.Close();
   w.Close();
 }
