@@ -178,9 +178,10 @@ TEST_F(RetencionesTest, LinesAreAddedEditedAndQuitarRemovesOnlyALineOfTheDocumen
   d.Set("cboImpuesto", "02");
   d.Set("edimontoRet", "16.5");
   Tab(f.tabsItems, "Cuadrícula");
-  EXPECT_EQ(Cell("SELECT [Impuesto],[montoRet] FROM *database*.[sat_cfdi_retenciones_pagos_detail] WHERE [Id]='" +
-                 lines[0] + "'"),
-            "02|16.5");
+  // (The amount compared in cents: MariaDB keeps the column's four decimals.)
+  EXPECT_EQ(Cell("SELECT [Impuesto],ROUND([montoRet]*100) FROM *database*.[sat_cfdi_retenciones_pagos_detail] WHERE "
+                 "[Id]='" + lines[0] + "'"),
+            "02|1650");
   // "Quitar" on a key that is not among the document's lines.
   f.gridItems.SelectedKey = "other";
   Fire("btnDeleteItems", "click");
