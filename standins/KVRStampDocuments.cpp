@@ -15,6 +15,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
@@ -394,7 +395,179 @@ int TDocumentStamper::FollowCancellations(const std::string& entityDatabase) {
          static_cast<int>(rows.Exec(
              "UPDATE *database*.[sat_payments_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN (SELECT "
              "E.[Source_Id] FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='PAIn1' AND E.[Status]=75)",
+             {})) +
+         static_cast<int>(rows.Exec(
+             "UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=75 WHERE [Status]=15 AND [Id] IN "
+             "(SELECT E.[Source_Id] FROM *database*.[electronic_invoice] E WHERE E.[Source_Type]='RetPaIn1' AND "
+             "E.[Status]=75)",
              {}));
+}
+
+int TDocumentStamper::StampRetentionsWaiting(const std::string& entityDatabase) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  TKVRQuery waiting(kTag);
+  rows.Open(waiting,
+            "SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Status]=10 ORDER BY [Number],[Id]",
+            {});
+  std::vector<std::string> ids;
+  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
+  int done = 0;
+  for (const auto& id : ids) {
+    // Taken only where it still waits: two stand-ins never stamp one twice.
+    if (rows.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10",
+                  {id}) != 1)
+      continue;
+    ++done;
+    if (const std::string result = StampRetention(entityDatabase, id); result != "OK")
+      rows.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=9 WHERE [Id]=? AND [Status]=11",
+                {id});
+  }
+  return done;
+}
+
+std::string TDocumentStamper::StampRetention(const std::string& entityDatabase, const std::string& documentId) {
+  TRows rows(FDb, FGlobal, entityDatabase);
+  try {
+    TKVRQuery doc(kTag), company(kTag), receiver(kTag), lines(kTag), certificate(kTag), retiro(kTag);
+    rows.Open(doc, "SELECT * FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]=?", {documentId});
+    if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
+    const std::string companyId = FieldText(doc, "Company");
+    rows.Open(company, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", {companyId});
+    rows.Open(receiver, "SELECT [Tax_Id],[Name],[Curp] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
+              {FieldText(doc, "Receptor_Contact_Legal_Entity_Id")});
+    rows.Open(certificate,
+              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
+              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
+              {companyId});
+    if (certificate.IsEmpty())
+      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
+    testcfdi::TTestSigner issuer;
+    try {
+      const std::string key =
+          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
+      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
+    } catch (const std::exception&) {
+      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
+    }
+    if (FieldText(company, "Tax_Id").empty()) throw TRefused("Error: La empresa no tiene RFC");
+    if (receiver.IsEmpty()) throw TRefused("Error: El documento no tiene receptor");
+    const bool foreign = FieldText(doc, "Extranjero") == "1";
+    if (!foreign && FieldText(receiver, "Tax_Id").empty()) throw TRefused("Error: El receptor no tiene RFC");
+    if (FieldText(doc, "CveRetenc").empty()) throw TRefused("Error: El documento no tiene clave de retención");
+
+    testcfdi::TRetencionesDocument d;
+    d.FolioInt = std::to_string(static_cast<long long>(Num(doc, "Number")));
+    d.FechaExp = FechaOf(FieldText(doc, "DateTime")) + "-06:00";
+    d.CveRetenc = FieldText(doc, "CveRetenc");
+    d.DescRetenc = FieldText(doc, "DescRetenc");
+    d.EmisorRfc = FieldText(company, "Tax_Id");
+    d.EmisorNombre = FieldText(company, "Name");
+    d.Extranjero = foreign;
+    d.ReceptorRfc = FieldText(receiver, "Tax_Id");
+    d.ReceptorNombre = FieldText(receiver, "Name");
+    d.ReceptorCurp = FieldText(receiver, "Curp");
+    d.NumRegIdTrib = FieldText(doc, "NumRegIdTrib");
+    d.Ejerc = FieldText(doc, "Ejerc");
+    d.MesIni = FieldText(doc, "MesIni");
+    d.MesFin = FieldText(doc, "MesFin");
+    d.montoTotOperacion = Money2(Num(doc, "montoTotOperacion"));
+    d.montoTotGrav = Money2(Num(doc, "montoTotGrav"));
+    d.montoTotExent = Money2(Num(doc, "montoTotExent"));
+    d.montoTotRet = Money2(Num(doc, "montoTotRet"));
+    rows.Open(lines,
+              "SELECT * FROM *database*.[sat_cfdi_retenciones_pagos_detail] WHERE [Sat_Cfdi_Retenciones_Pagos_Id]=? "
+              "ORDER BY [Id]",
+              {documentId});
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      testcfdi::TRetImpRetenido i;
+      if (!FieldText(lines, "BaseRet").empty()) i.BaseRet = Money2(Num(lines, "BaseRet"));
+      i.Impuesto = FieldText(lines, "Impuesto");
+      i.montoRet = Money2(Num(lines, "montoRet"));
+      i.TipoPagoRet = FieldText(lines, "TipoPagoRet").empty() ? "Pago definitivo" : FieldText(lines, "TipoPagoRet");
+      d.ImpRetenidos.push_back(i);
+    }
+    auto attr = [](std::string& x, const char* name, const std::string& value) {
+      if (!value.empty()) x += std::string(" ") + name + "=\"" + value + "\"";
+    };
+    const char* const kBase = "http://www.sat.gob.mx/esquemas/retencionpago/1/";
+    if (FieldText(doc, "dividendosActivo") == "1") {
+      std::string x = "<dividendos:Dividendos Version=\"1.0\"><dividendos:DividOUtil";
+      attr(x, "CveTipDivOUtil", FieldText(doc, "dividendosDividOUtil_CveTipDivOUtil"));
+      for (const char* f : {"MontISRAcredRetMexico", "MontISRAcredRetExtranjero", "MontRetExtDivExt"})
+        attr(x, f, Money2(Num(doc, std::string("dividendosDividOUtil_") + f)));
+      attr(x, "TipoSocDistrDiv", FieldText(doc, "dividendosDividOUtil_TipoSocDistrDiv"));
+      for (const char* f : {"MontISRAcredNal", "MontDivAcumNal", "MontDivAcumExt"})
+        attr(x, f, Money2(Num(doc, std::string("dividendosDividOUtil_") + f)));
+      x += "/><dividendos:Remanente";
+      attr(x, "ProporcionRem", Money2(Num(doc, "dividendosRemanente_ProporcionRem")));
+      x += "/></dividendos:Dividendos>";
+      d.Complements.push_back({"dividendos", std::string(kBase) + "dividendos",
+                               std::string(kBase) + "dividendos/dividendos.xsd", x});
+    }
+    if (FieldText(doc, "interesesActivo") == "1") {
+      std::string x = "<intereses:Intereses Version=\"1.0\"";
+      for (const char* f : {"SistFinanciero", "RetiroAORESRetInt", "OperFinancDerivad"})
+        attr(x, f, FieldText(doc, std::string("intereses") + f).empty() ? "NO" : FieldText(doc, std::string("intereses") + f));
+      for (const char* f : {"MontIntNominal", "MontIntReal", "Perdida"})
+        attr(x, f, Money2(Num(doc, std::string("intereses") + f)));
+      x += "/>";
+      d.Complements.push_back({"intereses", std::string(kBase) + "intereses",
+                               std::string(kBase) + "intereses/intereses.xsd", x});
+    }
+    if (FieldText(doc, "RetirosActivos") == "1") {
+      rows.Open(retiro,
+                "SELECT * FROM *database*.[sat_cfdi_retenciones_pagos_retiros] WHERE [sat_cfdi_retenciones_pagos_Id]=?",
+                {documentId});
+      if (retiro.IsEmpty()) throw TRefused("Error: El documento no tiene datos del plan de retiro");
+      // The complement's version 1.0 carries the plan's totals; its
+      // contributions belong to a later version and stay out.
+      std::string x = "<planesderetiro:Planesderetiro Version=\"1.0\"";
+      auto yesNo = [&](const char* f) { return FieldText(retiro, f).empty() ? std::string("NO") : FieldText(retiro, f); };
+      attr(x, "SistemaFinanc", yesNo("SistemaFinanc"));
+      if (!FieldText(retiro, "MontTotAportAnioInmAnterior").empty())
+        attr(x, "MontTotAportAnioInmAnterior", Money2(Num(retiro, "MontTotAportAnioInmAnterior")));
+      attr(x, "MontIntRealesDevengAniooInmAnt", Money2(Num(retiro, "MontIntRealesDevengAniooInmAnt")));
+      attr(x, "HuboRetirosAnioInmAntPer", yesNo("HuboRetirosAnioInmAntPer"));
+      if (yesNo("HuboRetirosAnioInmAntPer") == "SI") {
+        attr(x, "MontTotRetiradoAnioInmAntPer", Money2(Num(retiro, "MontTotRetiradoAnioInmAntPer")));
+        attr(x, "MontTotExentRetiradoAnioInmAnt", Money2(Num(retiro, "MontTotExentRetiradoAnioInmAnt")));
+        attr(x, "MontTotExedenteAnioInmAnt", Money2(Num(retiro, "MontTotExedenteAnioInmAnt")));
+      }
+      attr(x, "HuboRetirosAnioInmAnt", yesNo("HuboRetirosAnioInmAnt"));
+      if (yesNo("HuboRetirosAnioInmAnt") == "SI")
+        attr(x, "MontTotRetiradoAnioInmAnt", Money2(Num(retiro, "MontTotRetiradoAnioInmAnt")));
+      x += "/>";
+      d.Complements.push_back({"planesderetiro", std::string(kBase) + "planesderetiro",
+                               std::string(kBase) + "planesderetiro/planesderetiro.xsd", x});
+    }
+
+    const std::string sealed = testcfdi::SealCfdi(testcfdi::Retenciones10Xml(d), issuer);
+    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
+    if (stampedAt.size() > 10) stampedAt[10] = 'T';
+    const std::string uuid = testcfdi::NewUUID();
+    const std::string xml = testcfdi::StampCfdi(sealed, uuid, stampedAt, FPac);
+    static TKVRIdManager ids(static_cast<int>(::getpid() % 100));
+    TKVRDBTransaction tx(FDb.DBConnection());
+    rows.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Type],[Source_Id],[XML],"
+              "[XML_Version],[Folio],[DateTime],[DateTime_Insert_Record],[UUID],[Unique_Id],[Last_Status],"
+              "[Sender_TaxId],[Sender_Name],[Receptor_TaxId],[Receptor_Name],[Currency_Id],[SubTotal],"
+              "[Total_Amount],[Impuestos_Retencion_ISR],[Status]) VALUES (?,?,'ECfdiRet','RetPaIn1',?,?,'1.0',?,?,?,?,?,"
+              "?,?,?,?,?,'MXN',?,?,?,70)",
+              {ids.NewId10(), companyId, documentId, xml, d.FolioInt, FieldText(doc, "DateTime"),
+               TKVRDateTime::Now().SQLText(), uuid, uuid, "OK: timbrado por el servidor de procesos de prueba",
+               d.EmisorRfc, d.EmisorNombre.substr(0, 120), foreign ? std::string() : d.ReceptorRfc,
+               d.ReceptorNombre.substr(0, 120), d.montoTotOperacion, d.montoTotOperacion, d.montoTotRet});
+    if (rows.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=70 WHERE [Id]=? AND [Status]=11",
+                  {documentId}) != 1)
+      throw TRefused("Error: el documento ya no estaba en proceso");
+    tx.Commit();
+    return "OK";
+  } catch (const TRefused& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
 }
 
 int TDocumentStamper::StampPaymentsWaiting(const std::string& entityDatabase) {

@@ -9,7 +9,10 @@
 // (75) carries its document at 15 along. A payment complement
 // (sat_payments_master) at 10 is claimed the same way and issued as a CFDI of
 // type P with the payments complement 1.0 ("PAIn1" as the source). A
-// payslip's request row ("PYIn1") is stamped in its own place.
+// payslip's request row ("PYIn1") is stamped in its own place. A retention
+// certificate (sat_cfdi_retenciones_pagos_master) at 10 is claimed the same
+// way and issued as a Retenciones 1.0 with the complements its flags ask
+// for ("RetPaIn1" as the source, type "ECfdiRet").
 #pragma once
 
 #include <string>
@@ -39,12 +42,17 @@ class TDocumentStamper {
   int StampWaiting(const std::string& entityDatabase);
   // One document, already claimed at 11: "OK" or the reason it failed.
   std::string Stamp(const std::string& entityDatabase, const std::string& documentId);
-  // The documents at 15 whose "SIIn1" or "PAIn1" register row is cancelled (75).
+  // The documents at 15 whose "SIIn1", "PAIn1" or "RetPaIn1" register row is cancelled (75).
   int FollowCancellations(const std::string& entityDatabase);
   // Every waiting payment complement: one payment from the header, a
   // related document per line, the related payment CFDI.
   int StampPaymentsWaiting(const std::string& entityDatabase);
   std::string StampPayment(const std::string& entityDatabase, const std::string& documentId);
+  // Every waiting retention certificate: receiver, period, totals, its
+  // lines as withheld taxes, the dividends, interests and retirement-plan
+  // complements whose flags are "1".
+  int StampRetentionsWaiting(const std::string& entityDatabase);
+  std::string StampRetention(const std::string& entityDatabase, const std::string& documentId);
   // Every register row the payroll engine asks to stamp (at 10, source
   // "PYIn1"): its payslip source text made a payroll CFDI, sealed with the
   // company's certificate and stamped; XML, UUID and 70 on the row, or 9

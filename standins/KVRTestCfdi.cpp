@@ -121,6 +121,17 @@ pugi::xml_node Root(pugi::xml_document& doc) {
   return root;
 }
 
+constexpr const char* kRetencionesRoot = "retenciones:Retenciones";
+
+// A CFDI or a retentions certificate.
+pugi::xml_node SealedRoot(pugi::xml_document& doc) {
+  pugi::xml_node root = doc.document_element();
+  if (std::string(root.name()) == kRetencionesRoot) return root;
+  return Root(doc);
+}
+
+bool IsRetenciones(const pugi::xml_node& root) { return std::string(root.name()) == kRetencionesRoot; }
+
 void SetAttr(pugi::xml_node n, const char* name, const std::string& value) {
   auto a = n.attribute(name);
   if (!a) a = n.append_attribute(name);
@@ -217,6 +228,11 @@ void SetReferenceDir(const std::string& dir) { g_reference = dir; }
 std::string CfdiOriginalString(const std::string& xml) {
   pugi::xml_document doc;
   Load(doc, xml);
+  if (IsRetenciones(doc.document_element())) {
+    const std::string version = VersionOf(doc.document_element());
+    if (version != "1.0") throw std::runtime_error("Error: versión de retenciones no soportada: " + version);
+    return Transform("../esquemas/retencionpago/1/retenciones.xslt", xml);
+  }
   const std::string version = VersionOf(Root(doc));
   if (version == "3.3") return Transform("cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt", xml);
   if (version == "3.2") return Transform("cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt", xml);
@@ -346,7 +362,15 @@ std::string TTestSigner::Sign(const std::string& data, bool sha1) const {
 std::string SealCfdi(const std::string& xml, const TTestSigner& issuer) {
   pugi::xml_document doc;
   Load(doc, xml);
-  pugi::xml_node root = Root(doc);
+  pugi::xml_node root = SealedRoot(doc);
+  if (IsRetenciones(root)) {
+    SetAttr(root, "NumCert", issuer.CertificateNumber());
+    SetAttr(root, "Cert", issuer.CertificateBase64());
+    SetAttr(root, "Sello", "");
+    const std::string unsealed = Save(doc);
+    SetAttr(root, "Sello", issuer.Sign(CfdiOriginalString(unsealed), /*sha1=*/true));
+    return Save(doc);
+  }
   const bool v32 = VersionOf(root) == "3.2";
   SetAttr(root, v32 ? "noCertificado" : "NoCertificado", issuer.CertificateNumber());
   SetAttr(root, v32 ? "certificado" : "Certificado", issuer.CertificateBase64());
@@ -360,14 +384,16 @@ std::string StampCfdi(const std::string& xml, const std::string& uuid, const std
                       const TTestSigner& provider) {
   pugi::xml_document doc;
   Load(doc, xml);
-  pugi::xml_node root = Root(doc);
-  const bool v32 = VersionOf(root) == "3.2";
-  const std::string seal = root.attribute(v32 ? "sello" : "Sello").value();
-  pugi::xml_node complemento = root.child("cfdi:Complemento");
+  pugi::xml_node root = SealedRoot(doc);
+  const bool ret = IsRetenciones(root);
+  // A retentions certificate takes the stamp of 3.2, version 1.0.
+  const bool v32 = ret || VersionOf(root) == "3.2";
+  const std::string seal = root.attribute(v32 && !ret ? "sello" : "Sello").value();
+  const char* const complementName = ret ? "retenciones:Complemento" : "cfdi:Complemento";
+  pugi::xml_node complemento = root.child(complementName);
   if (!complemento) {
-    pugi::xml_node addenda = root.child("cfdi:Addenda");
-    complemento = addenda ? root.insert_child_before("cfdi:Complemento", addenda)
-                          : root.append_child("cfdi:Complemento");
+    pugi::xml_node addenda = root.child(ret ? "retenciones:Addenda" : "cfdi:Addenda");
+    complemento = addenda ? root.insert_child_before(complementName, addenda) : root.append_child(complementName);
   }
   pugi::xml_node tfd = complemento.append_child("tfd:TimbreFiscalDigital");
   SetAttr(tfd, "xmlns:tfd", "http://www.sat.gob.mx/TimbreFiscalDigital");
@@ -741,6 +767,61 @@ std::string Cfdi33Xml(const TCfdi33Document& d) {
   }
   if (!d.ComplementXml.empty()) out += "<cfdi:Complemento>" + d.ComplementXml + "</cfdi:Complemento>";
   return out + "</cfdi:Comprobante>";
+}
+
+}  // namespace kvr::testcfdi
+
+namespace kvr::testcfdi {
+
+std::string Retenciones10Xml(const TRetencionesDocument& d) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<retenciones:Retenciones xmlns:retenciones=\"http://www.sat.gob.mx/esquemas/retencionpago/1\" ";
+  for (const auto& c : d.Complements) out += "xmlns:" + c.Prefix + "=\"" + A(c.Namespace) + "\" ";
+  out +=
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://www.sat.gob.mx/esquemas/retencionpago/1 "
+      "http://www.sat.gob.mx/esquemas/retencionpago/1/retencionpagov1.xsd";
+  for (const auto& c : d.Complements) out += " " + c.Namespace + " " + c.SchemaLocation;
+  out += "\" Version=\"1.0\"";
+  Opt(out, "FolioInt", d.FolioInt);
+  out += " Sello=\"\" NumCert=\"\" Cert=\"\" FechaExp=\"" + A(d.FechaExp) + "\" CveRetenc=\"" + A(d.CveRetenc) + "\"";
+  Opt(out, "DescRetenc", d.DescRetenc);
+  out += "><retenciones:Emisor RFCEmisor=\"" + A(d.EmisorRfc) + "\"";
+  Opt(out, "NomDenRazSocE", d.EmisorNombre);
+  Opt(out, "CURPE", d.EmisorCurp);
+  out += "/>";
+  if (d.Extranjero) {
+    out += "<retenciones:Receptor Nacionalidad=\"Extranjero\"><retenciones:Extranjero";
+    Opt(out, "NumRegIdTrib", d.NumRegIdTrib);
+    out += " NomDenRazSocR=\"" + A(d.ReceptorNombre) + "\"/></retenciones:Receptor>";
+  } else {
+    out += "<retenciones:Receptor Nacionalidad=\"Nacional\"><retenciones:Nacional RFCRecep=\"" + A(d.ReceptorRfc) + "\"";
+    Opt(out, "NomDenRazSocR", d.ReceptorNombre);
+    Opt(out, "CURPR", d.ReceptorCurp);
+    out += "/></retenciones:Receptor>";
+  }
+  out += "<retenciones:Periodo MesIni=\"" + A(d.MesIni) + "\" MesFin=\"" + A(d.MesFin) + "\" Ejerc=\"" + A(d.Ejerc) +
+         "\"/>";
+  out += "<retenciones:Totales montoTotOperacion=\"" + A(d.montoTotOperacion) + "\" montoTotGrav=\"" +
+         A(d.montoTotGrav) + "\" montoTotExent=\"" + A(d.montoTotExent) + "\" montoTotRet=\"" + A(d.montoTotRet) + "\"";
+  if (d.ImpRetenidos.empty()) {
+    out += "/>";
+  } else {
+    out += ">";
+    for (const auto& i : d.ImpRetenidos) {
+      out += "<retenciones:ImpRetenidos";
+      Opt(out, "BaseRet", i.BaseRet);
+      Opt(out, "Impuesto", i.Impuesto);
+      out += " montoRet=\"" + A(i.montoRet) + "\" TipoPagoRet=\"" + A(i.TipoPagoRet) + "\"/>";
+    }
+    out += "</retenciones:Totales>";
+  }
+  if (!d.Complements.empty()) {
+    out += "<retenciones:Complemento>";
+    for (const auto& c : d.Complements) out += c.Xml;
+    out += "</retenciones:Complemento>";
+  }
+  return out + "</retenciones:Retenciones>";
 }
 
 }  // namespace kvr::testcfdi

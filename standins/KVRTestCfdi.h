@@ -136,4 +136,29 @@ struct TCfdi33Document {
 };
 std::string Cfdi33Xml(const TCfdi33Document& document);
 
+// A retentions-and-payments certificate, Retenciones 1.0, of given values
+// (nothing computed). SealCfdi seals it (NumCert, Cert, Sello; SHA-1 over
+// the original string of the authority's retentions stylesheet) and
+// StampCfdi stamps it (TimbreFiscalDigital 1.0 in retenciones:Complemento),
+// as the reference samples are.
+struct TRetImpRetenido {
+  std::string BaseRet, Impuesto, montoRet, TipoPagoRet;  // an empty BaseRet or Impuesto is left out
+};
+struct TRetComplement {
+  std::string Prefix, Namespace, SchemaLocation;  // "dividendos", its namespace and its schema's address
+  std::string Xml;                                // the complement's element, written as given
+};
+struct TRetencionesDocument {
+  std::string FolioInt, FechaExp, CveRetenc, DescRetenc;
+  std::string EmisorRfc, EmisorNombre, EmisorCurp;
+  bool Extranjero = false;
+  std::string ReceptorRfc, ReceptorNombre, ReceptorCurp;  // national
+  std::string NumRegIdTrib;                               // foreign
+  std::string Ejerc, MesIni, MesFin;
+  std::string montoTotOperacion, montoTotGrav, montoTotExent, montoTotRet;
+  std::vector<TRetImpRetenido> ImpRetenidos;
+  std::vector<TRetComplement> Complements;
+};
+std::string Retenciones10Xml(const TRetencionesDocument& document);
+
 }  // namespace kvr::testcfdi

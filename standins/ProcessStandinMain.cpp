@@ -126,6 +126,7 @@ class TProcessStandin {
       done += EndTenantJobs();
       done += ForEachTenant([this](const std::string& db) { return FStamper.StampWaiting(db); });
       done += ForEachTenant([this](const std::string& db) { return FStamper.StampPaymentsWaiting(db); });
+      done += ForEachTenant([this](const std::string& db) { return FStamper.StampRetentionsWaiting(db); });
       done += ForEachTenant([this](const std::string& db) {
         return CancelCfdi(db) + FStamper.FollowCancellations(db);
       });

@@ -678,6 +678,84 @@ TEST_F(ProcessStandinStamp, AnApprovedPaymentComplementIsIssuedWithItsLinesAndFo
 
 
 
+// An approved retention certificate becomes a Retenciones 1.0 valid by the
+// authority's retentions schemas, its seal verified by openssl over the
+// original string of the authority's stylesheet, its complements as its
+// flags say; the register's cancellation carries the document along.
+TEST_F(ProcessStandinStamp, AnApprovedRetentionCertificateIsIssuedAsRetenciones10) {
+  kit.Exec("UPDATE *database*.[contacts_legal_entities] SET [Curp]='VAHE820926HNLLRD02' WHERE [Id]='cust1'");
+  kit.Exec("INSERT INTO *database*.[sat_cfdi_retenciones_pagos_master] ([Id],[Company],[Type_Code],[Number],"
+           "[DateTime],[Status],[CveRetenc],[DescRetenc],[Ejerc],[MesIni],[MesFin],[montoTotOperacion],[montoTotGrav],"
+           "[montoTotExent],[montoTotRet],[Receptor_Contact_Legal_Entity_Id],[Extranjero],[dividendosActivo],"
+           "[dividendosDividOUtil_CveTipDivOUtil],[dividendosDividOUtil_MontISRAcredRetMexico],"
+           "[dividendosDividOUtil_TipoSocDistrDiv],[dividendosRemanente_ProporcionRem],[interesesActivo],"
+           "[RetirosActivos]) VALUES "
+           "('ret1','c1','RetPa',1,'2026-03-04 10:11:12',10,'14','Dividendos','2024','1','3',14000,13000,1000,3500,"
+           "'cust1','0','1','01',35,'Sociedad Nacional',0,'0','0'),"
+           "('ret2','c1','RetPa',2,'2026-03-04 10:11:12',10,'22','','2024','1','12',5000,5000,0,500,'cust1','0','0',"
+           "NULL,NULL,NULL,NULL,'1','1'),"
+           "('ret3','c1','RetPa',3,'2026-03-04 10:11:12',0,'01','','2024','1','1',1,1,0,0,'cust1','0','0',NULL,NULL,"
+           "NULL,NULL,'0','0')");
+  kit.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [interesesSistFinanciero]='SI',"
+           "[interesesRetiroAORESRetInt]='NO',[interesesOperFinancDerivad]='NO',[interesesMontIntNominal]=100,"
+           "[interesesMontIntReal]=80,[interesesPerdida]=0 WHERE [Id]='ret2'");
+  kit.Exec("INSERT INTO *database*.[sat_cfdi_retenciones_pagos_detail] ([Id],[Company],[Sat_Cfdi_Retenciones_Pagos_Id],"
+           "[BaseRet],[Impuesto],[montoRet],[TipoPagoRet]) VALUES ('rl1','c1','ret1',1000,'01',500,'Pago definitivo'),"
+           "('rl2','c1','ret1',1000,'02',160,'Pago provisional'),('rl3','c1','ret2',5000,'01',500,'Pago definitivo')");
+  kit.Exec("INSERT INTO *database*.[sat_cfdi_retenciones_pagos_retiros] ([Id],[Company],[sat_cfdi_retenciones_pagos_Id],"
+           "[SistemaFinanc],[HuboRetirosAnioInmAntPer],[HuboRetirosAnioInmAnt],[MontTotAportAnioInmAnterior],"
+           "[MontIntRealesDevengAniooInmAnt]) VALUES ('rr2','c1','ret2','SI','NO','NO',62812.87,567.21)");
+  // (The authority's published schema names fiscal years up to 2024.)
+  Once();
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] ORDER BY [Id]"),
+            (std::vector<std::string>{"70", "70", "0"}))
+      << "the draft stays";
+  const std::string ref = Env("KVR_SOURCE_DIR") + "/tests/fixtures/cfdi-reference";
+  for (const char* id : {"ret1", "ret2"}) {
+    ASSERT_EQ(Register(id).size(), 1u) << id;
+    EXPECT_EQ(Register(id)[0].substr(0, 20), "ECfdiRet|RetPaIn1|70") << id;
+    const std::string file = dir.Dir() + id + ".xml";
+    std::ofstream(file, std::ios::binary) << Column(id, "XML");
+    EXPECT_NE(Shell("cd '" + ref + "/sat' && XML_CATALOG_FILES=catalog.xml xmllint --noout --nonet --schema "
+                    "bundle-ret10.xsd '" + file + "' 2>&1").find("validates"),
+              std::string::npos)
+        << Shell("cd '" + ref + "/sat' && XML_CATALOG_FILES=catalog.xml xmllint --noout --nonet --schema "
+                 "bundle-ret10.xsd '" + file + "' 2>&1");
+    // The seal, as an outside party checks it: SHA-1 over the stylesheet's
+    // original string, with the certificate the document carries.
+    const std::string check =
+        "cd '" + dir.Dir() + "' && XML_CATALOG_FILES='" + ref + "/sat/catalog.xml' xsltproc --nonet '" + ref +
+        "/sat/resources/www.sat.gob.mx/esquemas/retencionpago/1/retenciones.xslt' '" + file + "' > " + id +
+        ".cadena 2>/dev/null && /usr/bin/python3 -c \"import sys,re;x=open(sys.argv[1]).read();"
+        "open(sys.argv[2],'w').write(re.search(r' Cert=\\\"([^\\\"]*)',x).group(1));"
+        "open(sys.argv[3],'w').write(re.search(r' Sello=\\\"([^\\\"]*)',x).group(1))\" '" + file + "' " + id +
+        ".cer64 " + id + ".sig64 && base64 -d " + id + ".cer64 > " + id + ".der && base64 -d " + id + ".sig64 > " +
+        id + ".sig && openssl x509 -inform DER -in " + id + ".der -pubkey -noout > " + id +
+        ".pem && openssl dgst -sha1 -verify " + id + ".pem -signature " + id + ".sig " + id + ".cadena";
+    EXPECT_EQ(Shell(check), "Verified OK") << id;
+    EXPECT_EQ(Shell("head -c 6 '" + dir.Dir() + id + ".cadena'"), "||1.0|") << id;
+  }
+  const std::string one = Column("ret1", "XML"), two = Column("ret2", "XML");
+  for (const char* part : {"<dividendos:Dividendos Version=\"1.0\">", "CveTipDivOUtil=\"01\"",
+                           "RFCRecep=\"CCE010101AB1\"", "montoTotRet=\"3500.00\"", "Impuesto=\"02\"",
+                           "TipoPagoRet=\"Pago provisional\"", "<tfd:TimbreFiscalDigital", "version=\"1.0\""})
+    EXPECT_NE(one.find(part), std::string::npos) << part;
+  EXPECT_EQ(one.find("intereses:Intereses"), std::string::npos) << "not flagged";
+  EXPECT_EQ(one.find("planesderetiro:"), std::string::npos) << "not flagged";
+  EXPECT_NE(two.find("<intereses:Intereses Version=\"1.0\" SistFinanciero=\"SI\""), std::string::npos);
+  EXPECT_NE(two.find("<planesderetiro:Planesderetiro Version=\"1.0\" SistemaFinanc=\"SI\""), std::string::npos);
+  EXPECT_EQ(two.find("dividendos:"), std::string::npos) << "not flagged";
+  Once();
+  EXPECT_EQ(Register("ret1").size(), 1u) << "stamped once";
+  // The editor asked for the cancellation: document and register row at 15.
+  kit.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=15 WHERE [Id]='ret1'");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=15 WHERE [Source_Id]='ret1'");
+  Once();
+  EXPECT_EQ(Register("ret1")[0].substr(0, 21), "ECfdiRet|RetPaIn1|75|");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]='ret1'"),
+            std::vector<std::string>{"75"});
+}
+
 // A payslip's source text as the payroll engine writes it (the request row's
 // "**fecha**" already replaced), with `body` for its lines and totals.
 std::string PayslipText(const std::string& certificate, const std::string& subTotal, const std::string& discount,

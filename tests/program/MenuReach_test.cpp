@@ -28,12 +28,6 @@ const std::vector<std::string> kWaiting = {
     // sales and purchase documents
     "frmDocumentsLinksQuery",
     // electronic invoicing
-    "frmSatEstimulosFiscales",
-    "frmSatCfdiRetencionesPagosQuery",
-    "frmElectronicInvoiceWhiteListQuery",
-    "frmSATWizardWhiteListEdit",
-    "frmBlackListQuery",
-    "frmSATListaNegraQuery",
     // general ledger
     "frmTrialBalancesQuery",
     "frmApproveBalanceQuery",
