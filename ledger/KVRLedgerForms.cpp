@@ -5,6 +5,7 @@
 #include "ledger/formGLExchangeRates.h"
 #include "ledger/formGLExternalJournals.h"
 #include "ledger/formGLJournalsEntryEdit.h"
+#include "ledger/formGLJournalsEntryEditZRK.h"
 #include "ledger/formGLJournalsEntryQuery.h"
 #include "ledger/formGLPeriodsBatches.h"
 
@@ -16,6 +17,7 @@ void RegisterLedgerForms() {
   RegisterMenuList<TfrmGLBatchesQuery>("TfrmGLBatchesQuery");
   RegisterMenuList<TfrmGLAuxiliariesQuery>("TfrmGLAuxiliariesQuery");
   RegisterForm<TfrmGLJournalsEntryEdit>("TfrmGLJournalsEntryEdit");
+  RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
   RegisterForm<TfrmGLOpenPeriodsEdit>("TfrmGLOpenPeriodsEdit");
   RegisterForm<TfrmGLBatchesEdit>("TfrmGLBatchesEdit");
   RegisterForm<TfrmGLAuxiliariesEdit>("TfrmGLAuxiliariesEdit");
