@@ -8,6 +8,7 @@
 #include "ledger/formGLJournalsEntryEditZRK.h"
 #include "ledger/formGLJournalsEntryQuery.h"
 #include "ledger/formGLPeriodsBatches.h"
+#include "ledger/formImportDataGLJournalEntryEdit.h"
 
 namespace kvr {
 
@@ -18,6 +19,7 @@ void RegisterLedgerForms() {
   RegisterMenuList<TfrmGLAuxiliariesQuery>("TfrmGLAuxiliariesQuery");
   RegisterForm<TfrmGLJournalsEntryEdit>("TfrmGLJournalsEntryEdit");
   RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
+  RegisterForm<TfrmImportDataGLJournalEntryEdit>("TfrmImportDataGLJournalEntryEdit");
   RegisterForm<TfrmGLOpenPeriodsEdit>("TfrmGLOpenPeriodsEdit");
   RegisterForm<TfrmGLBatchesEdit>("TfrmGLBatchesEdit");
   RegisterForm<TfrmGLAuxiliariesEdit>("TfrmGLAuxiliariesEdit");

@@ -14,6 +14,7 @@
 #include "ledger/KVRJournalDocuments.h"
 #include "ledger/KVRJournalRules.h"
 #include "ledger/KVRJournalSteps.h"
+#include "ledger/formImportDataGLJournalEntryEdit.h"
 
 namespace kvr {
 
@@ -700,7 +701,14 @@ void TfrmGLJournalsEntryEditZRK::btnCloneJQButtonOptionsClick() {
 
 void TfrmGLJournalsEntryEditZRK::btnImportFileJQButtonOptionsClick() {
   if (!Open()) return;
-  OpenRegisteredForm("TfrmImportDataGLJournalEntryEdit");
+  PostLine();
+  // The import writes into this editor's journals and lines; its own
+  // record is made by its first upload.
+  auto& f = App().CreateForm<TfrmImportDataGLJournalEntryEdit>();
+  f.LinkKVRFormEdit = &KVRFormEdit;
+  f.GLJournalId = HeaderId();
+  OpenNewForm(f);
+  f.KVRFormEdit.InsertRecord();
 }
 
 void TfrmGLJournalsEntryEditZRK::btnAccountNoJQButtonOptionsClick() {
