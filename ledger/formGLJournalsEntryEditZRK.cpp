@@ -32,8 +32,6 @@ constexpr const char* kVirtualNeedsAdministrator =
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // The lines with their accounts; the description the grid shows reads a
 // missing part as empty text.
 const char* const kLinesSQL =
