@@ -5,7 +5,10 @@
 //     rules and approves) against the same 2 000 line updates through one
 //     prepared statement in a transaction;
 //   - the totals of a journal of 10 000 lines (FillLabels) against the raw
-//     SUM statement.
+//     SUM statement;
+//   - the customer editor's workbook import of 1 000 headers and 10 000
+//     lines against inserting the same rows with prepared statements in one
+//     transaction.
 // Ratios are reported, not gated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -21,6 +24,11 @@
 #include "ledger/KVRJournalRules.h"
 #include "ledger/formGLJournalsEntryEdit.h"
 #include "ledger/formGLJournalsEntryQuery.h"
+#include "ledger/formGLJournalsEntryEditZRK.h"
+#include "ledger/formImportDataGLJournalEntryEdit.h"
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/report/Workbook.h"
+#include "core/report/XlsxFile.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace {
@@ -173,5 +181,125 @@ void BM_FillLabels10000(benchmark::State& state) {
 BENCHMARK(BM_FillLabels10000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
+
+void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
+  constexpr int kHeaders = 1000, kLines = 10000;
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
+  Seed(kit, 0);
+  kit.Server.JournalEditorVariantEntities = "e1";
+  RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
+  for (const char* f : {"frmGLJournalsEntryEditZRK", "frmImportDataGLJournalEntryEdit"}) kit.Letters(f, "AEIDFVRX");
+  // The workbook: headers h0 .. h999, ten lines each.
+  report::Workbook wb;
+  {
+    report::Sheet& h = wb.AddSheet("Sheet1");
+    h.SetString(0, 0, "Id");
+    h.SetString(0, 1, "Description");
+    h.SetString(0, 2, "Number");
+    for (int i = 0; i < kHeaders; ++i) {
+      h.SetString(i + 1, 0, "h" + std::to_string(i));
+      h.SetString(i + 1, 1, "Póliza importada " + std::to_string(i));
+      h.SetNumber(i + 1, 2, i + 1);
+    }
+  }
+  {
+    report::Sheet& l = wb.AddSheet("Sheet2");
+    const char* cols[] = {"Id_Journal", "Line", "Description", "Debit", "Credit"};
+    for (int c = 0; c < 5; ++c) l.SetString(0, c, cols[c]);
+    for (int i = 0; i < kLines; ++i) {
+      l.SetString(i + 1, 0, "h" + std::to_string(i / 10));
+      l.SetNumber(i + 1, 1, i % 10 + 1);
+      l.SetString(i + 1, 2, "Partida " + std::to_string(i));
+      l.SetNumber(i + 1, 3, i % 2 ? 0 : 100.25);
+      l.SetNumber(i + 1, 4, i % 2 ? 100.25 : 0);
+    }
+  }
+  const std::string book = kit.TempDir() + "importar.xlsx";
+  report::WriteXlsxFile(wb, book);
+  web::HeadlessDriver d(kit);
+  kit.OpenList<TfrmGLJournalsEntryQuery>(d);
+  d.Fire("gridDataQuery", "select", "j1");
+  d.Fire("gridDataQuery", "btn", "edit");
+  d.Fire("btnImportFile", "click");
+  auto* f = dynamic_cast<TfrmImportDataGLJournalEntryEdit*>(d.ActiveForm());
+  if (!f) return state.SkipWithError("the import did not open");
+  if (d.Upload("btnUploadFileImport", {web::UploadedFile{"importar.xlsx", book, 0}}).Status != 200)
+    return state.SkipWithError("the upload failed");
+  auto clear = [&] {
+    kit.Exec("DELETE FROM *database*.[gl_journals_detail]");
+    kit.Exec("DELETE FROM *database*.[gl_journals_master] WHERE [Id]<>'j1'");
+  };
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3_busy_timeout(raw, 15000);
+  sqlite3_stmt* hs = nullptr;
+  sqlite3_stmt* ls = nullptr;
+  sqlite3_prepare_v2(raw, "INSERT INTO ent.gl_journals_master (Id,Company,Description,Number) VALUES (?,?,?,?)", -1,
+                     &hs, nullptr);
+  sqlite3_prepare_v2(raw,
+                     "INSERT INTO ent.gl_journals_detail (Id,Company,Id_Journal,Line,Description,Debit,Credit) "
+                     "VALUES (?,?,?,?,?,?,?)",
+                     -1, &ls, nullptr);
+  if (!hs || !ls) {
+    const std::string why = sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    return state.SkipWithError(why.c_str());
+  }
+  auto rawInserts = [&] {
+    int done = 0;
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kHeaders; ++i) {
+      const std::string id = "h" + std::to_string(i), text = "Póliza importada " + std::to_string(i);
+      sqlite3_bind_text(hs, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(hs, 2, "c1", -1, SQLITE_STATIC);
+      sqlite3_bind_text(hs, 3, text.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(hs, 4, i + 1);
+      done += sqlite3_step(hs) == SQLITE_DONE;
+      sqlite3_reset(hs);
+    }
+    for (int i = 0; i < kLines; ++i) {
+      const std::string id = "r" + std::to_string(i), journal = "h" + std::to_string(i / 10),
+                        text = "Partida " + std::to_string(i);
+      sqlite3_bind_text(ls, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ls, 2, "c1", -1, SQLITE_STATIC);
+      sqlite3_bind_text(ls, 3, journal.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(ls, 4, i % 10 + 1);
+      sqlite3_bind_text(ls, 5, text.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_double(ls, 6, i % 2 ? 0 : 100.25);
+      sqlite3_bind_double(ls, 7, i % 2 ? 100.25 : 0);
+      done += sqlite3_step(ls) == SQLITE_DONE;
+      sqlite3_reset(ls);
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    return done;
+  };
+  double programTime = 0, rawTime = 0;
+  bool imported = true;
+  for (auto _ : state) {
+    clear();
+    auto t0 = Clock::now();
+    imported = d.Fire("btnImportFile", "click").Status == 200 && f->ImportLog == std::vector<std::string>{"OK: End"} &&
+               imported;
+    auto t1 = Clock::now();
+    clear();
+    auto t2 = Clock::now();
+    benchmark::DoNotOptimize(rawInserts());
+    auto t3 = Clock::now();
+    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    rawTime += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+  sqlite3_finalize(hs);
+  sqlite3_finalize(ls);
+  sqlite3_close(raw);
+  UnregisterFormClass("TfrmGLJournalsEntryEditZRK");
+  if (!imported) return state.SkipWithError("the import did not end with OK: End");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["headers"] = kHeaders;
+  state.counters["lines"] = kLines;
+  state.counters["program_ms"] = programTime / n;
+  state.counters["raw_sqlite3_ms"] = rawTime / n;
+  state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
+}
+BENCHMARK(BM_ImportWorkbook1000Headers10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVRFormsRegistry.h"
+#include "ledger/formGLJournalsEntryEditZRK.h"
 
 namespace kvr::ledgertest {
 namespace {
@@ -240,9 +241,15 @@ TEST_F(GLJournalsEntryTest, TheTenantsOfTheVariantOpenItsEditorOthersTheStandard
       if (std::string(how) == "edit") Fire("gridDataQuery", "select", "j1");
       auto a = Fire("gridDataQuery", "btn", how);
       if (c.variant) {
-        // Not built here: the notice, and the list stays.
+        // Not registered in this program: the notice, and the list stays.
         EXPECT_EQ(d.ActiveForm(), &l) << how;
         EXPECT_NE(Notices(a).find("Módulo no disponible"), std::string::npos) << how;
+        RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
+        kit.Letters("frmGLJournalsEntryEditZRK", "AEIDFVCRX0");
+        Fire("gridDataQuery", "btn", how);
+        ASSERT_NE(dynamic_cast<TfrmGLJournalsEntryEditZRK*>(d.ActiveForm()), nullptr) << how;
+        Fire("btnToolBarBack", "click");
+        UnregisterFormClass("TfrmGLJournalsEntryEditZRK");
       } else {
         ASSERT_NE(dynamic_cast<TfrmGLJournalsEntryEdit*>(d.ActiveForm()), nullptr) << how;
         Fire("btnToolBarBack", "click");

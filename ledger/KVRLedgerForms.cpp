@@ -5,8 +5,10 @@
 #include "ledger/formGLExchangeRates.h"
 #include "ledger/formGLExternalJournals.h"
 #include "ledger/formGLJournalsEntryEdit.h"
+#include "ledger/formGLJournalsEntryEditZRK.h"
 #include "ledger/formGLJournalsEntryQuery.h"
 #include "ledger/formGLPeriodsBatches.h"
+#include "ledger/formImportDataGLJournalEntryEdit.h"
 
 namespace kvr {
 
@@ -16,6 +18,8 @@ void RegisterLedgerForms() {
   RegisterMenuList<TfrmGLBatchesQuery>("TfrmGLBatchesQuery");
   RegisterMenuList<TfrmGLAuxiliariesQuery>("TfrmGLAuxiliariesQuery");
   RegisterForm<TfrmGLJournalsEntryEdit>("TfrmGLJournalsEntryEdit");
+  RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
+  RegisterForm<TfrmImportDataGLJournalEntryEdit>("TfrmImportDataGLJournalEntryEdit");
   RegisterForm<TfrmGLOpenPeriodsEdit>("TfrmGLOpenPeriodsEdit");
   RegisterForm<TfrmGLBatchesEdit>("TfrmGLBatchesEdit");
   RegisterForm<TfrmGLAuxiliariesEdit>("TfrmGLAuxiliariesEdit");

@@ -106,15 +106,16 @@ TEST_F(LedgerSchemaTest, TheDemoCompanysLedgerPeriodsBatchesJournalsAndRights) {
   ASSERT_EQ(config.size(), 1u);
   EXPECT_NE(config[0].find("[formGLJournalsEntryEdit]\nMultiCurrency=true"), std::string::npos) << config[0];
   // The journals: approved, finished and drafts; every one balances but the
-  // last draft; every line has its source currency and rate.
+  // fifth; every line has its source currency and rate. The customer
+  // editor's journal is the last.
   const Rows journals = Query("SELECT M.[Number],M.[Status],SUM(D.[Debit])-SUM(D.[Credit]) FROM "
                               "*database*.[gl_journals_master] M JOIN *database*.[gl_journals_detail] D ON "
                               "D.[Id_Journal]=M.[Id] GROUP BY M.[Number],M.[Status] ORDER BY M.[Number]");
-  ASSERT_EQ(journals.size(), 5u);
-  const char* statuses[] = {"10", "10", "7", "0", "0"};
+  ASSERT_EQ(journals.size(), 6u);
+  const char* statuses[] = {"10", "10", "7", "0", "0", "0"};
   for (size_t i = 0; i < journals.size(); ++i) {
     const std::string diff = journals[i].substr(journals[i].rfind('|') + 1);
-    EXPECT_EQ(journals[i].substr(0, journals[i].rfind('|')), std::to_string(i + 1) + "|" + statuses[i]);
+    EXPECT_EQ(journals[i].substr(0, journals[i].rfind('|')), std::to_string(i < 5 ? i + 1 : 50) + "|" + statuses[i]);
     EXPECT_EQ(TKVRMoney4::Parse(diff).IsZero(), i != 4) << journals[i];
   }
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_detail] WHERE [Source_Currency_Id] IS NULL OR "
@@ -124,7 +125,7 @@ TEST_F(LedgerSchemaTest, TheDemoCompanysLedgerPeriodsBatchesJournalsAndRights) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_master] M JOIN *database*.[gl_batches] B ON "
                   "B.[Id]=M.[Id_Batch] JOIN *database*.[gl_open_periods] P ON P.[Year]=B.[Year] AND "
                   "P.[Month]=B.[Month] AND P.[Closed]=0"),
-            Rows{"5"});
+            Rows{"6"});
   EXPECT_EQ(Query("SELECT [Form],[Privilages] FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND "
                   "[Form] IN ('frmGLJournalsEntryQuery','frmGLJournalsEntryEdit','frmGLOpenPeriodsEdit') ORDER BY [Form]"),
             (Rows{"frmGLJournalsEntryEdit|AEIDFVCRX0", "frmGLJournalsEntryQuery|AEIDFVCRX0", "frmGLOpenPeriodsEdit|AEIDRX"}));

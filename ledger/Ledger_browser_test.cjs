@@ -155,7 +155,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await shot(page, "ledger-journal-approved");
   await click(page, "#btnToolBarBack");
   await form(page, "frmGLJournalsEntryQuery");
-  assert.strictEqual(await page.locator("#gridDataQuery tbody tr[data-key]").count(), 6);
+  assert.strictEqual(await page.locator("#gridDataQuery tbody tr[data-key]").count(), 7);
   await context.close();
   if (!failed.length) console.log("ok");
 });

@@ -13,11 +13,11 @@
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
-#include "core/forms/KVRNextNumbers.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "ledger/KVRJournalSteps.h"
 
 namespace kvr {
 
@@ -452,43 +452,11 @@ std::string TfrmGLJournalsEntryEdit::InOpenJournal(const std::function<std::stri
 
 std::string TfrmGLJournalsEntryEdit::InJournal(const std::function<std::string()>& step, bool approved) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The journal's row is locked before its status is read: no other
-    // session changes the journal until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?", "",
-                           "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: La póliza no existe";
-    const TField& f = q.FieldByName("Status");
-    const std::int64_t stored = f.IsNull() ? 0 : f.AsInteger();
-    if (!approved && stored >= 10) return "Error: La póliza ya no puede modificarse";
-    if (approved && stored < 10) return "Error: La póliza no está aprobada";
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InJournalTransaction(*KVRUserSession, HeaderId(), Name(), step, approved);
 }
 
 std::string TfrmGLJournalsEntryEdit::NextLineNumber(std::int64_t& line) {
-  TKVRQuery q(Name());
-  const std::string status =
-      KVRUserSession->OpenDataset(&q, "SELECT MAX([Line]) AS [Last] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
-                                  "", "", Name() + " :line", {HeaderId()});
-  if (!Ok(status)) return status;
-  const TField* last = q.IsEmpty() ? nullptr : q.FindField("Last");
-  line = (last && !last->IsNull() ? last->AsInteger() : 0) + 1;
-  return "OK";
+  return NextJournalLine(*KVRUserSession, HeaderId(), Name(), line);
 }
 
 // ---- render and reload
@@ -559,29 +527,14 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
                        Name() + " :company", {company})))
     ledger = FieldText(le, "GL_Ledger_Id");
   // The number and the journal go together: a failed step stores neither.
-  // Two first journals of a company may both find no counter row; the one
-  // that lost takes the step again.
-  std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, "gr_next_numbers", "GL_Journal", company, number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Number").SetAsInteger(number);
-      if (FieldText(dataset1, "Date").empty()) dataset1.FieldByName("Date").SetAsString(TKVRDateTime::Now().SQLText().substr(0, 10));
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      dataset1.FieldByName("Ledger").SetAsString(ledger);
-      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  const std::string status = NumberNewJournal(s, [&](std::int64_t number) {
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    if (FieldText(dataset1, "Date").empty()) dataset1.FieldByName("Date").SetAsString(TKVRDateTime::Now().SQLText().substr(0, 10));
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    dataset1.FieldByName("Ledger").SetAsString(ledger);
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    KVRFormEdit.Post();
+  });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
