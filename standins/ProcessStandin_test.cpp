@@ -26,6 +26,7 @@
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XMLBinding.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
@@ -792,6 +793,8 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
            "targetNamespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\"><xs:simpleType "
            "name=\"c_Estado\"><xs:restriction base=\"xs:string\"/></xs:simpleType></xs:schema>";
   }
+  kit.Server.CfdiTemplatesDirectory = Env("KVR_BINARY_DIR") + "/program/cfdi-templates/";
+  kit.Session().SetCompanyId("c1");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const auto row = kit.Rows(std::string("SELECT [Status],[Last_Status] FROM *database*.[electronic_invoice] "
@@ -832,6 +835,15 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
                                     "sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt' '" + dir.Dir() +
                                     c.id + ".xml' 2>/dev/null");
     EXPECT_NE(chain.find(fragment + "|"), std::string::npos) << fragment << "\n" << chain;
+    // It prints on the payroll default: both RFCs and the stamp's UUID.
+    const std::string base = dir.Dir() + c.id + "_print";
+    ASSERT_EQ(CreateCFDIPDFXLS_File(kit.Session(), base, xml, c.text, std::string("e") + c.id, false, false, "", "")
+                  .substr(0, 2),
+              "OK");
+    const std::string text = Shell("pdftotext -layout '" + base + ".pdf' - 2>&1");
+    for (const std::string& shown : {std::string("RFC emisor: EKU9003173C9"),
+                                     std::string("RFC receptor: PELJ800101AB1"), Column(c.id, "UUID")})
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
   // Nothing is stamped twice.
   Once();
