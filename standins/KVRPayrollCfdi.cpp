@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr {
@@ -85,7 +86,15 @@ std::string NominaXml(const std::map<std::string, TKeys>& s) {
                                   sncf);
     if (e != "<nomina12:Emisor/>") children += e;
   }
-  children += Element("Receptor", Need(s, "NominaReceptor"),
+  // The daily wages are stored with four decimals; the complement takes
+  // amounts to the cent.
+  TKeys receptor = Need(s, "NominaReceptor");
+  for (auto& [k, v] : receptor) {
+    TKVRMoney4 wage;
+    if ((k == "SalarioBaseCotApor" || k == "SalarioDiarioIntegrado") && TKVRMoney4::TryParse(v, wage))
+      v = wage.ToString(2);
+  }
+  children += Element("Receptor", receptor,
                       {{"CURP", "Curp"},
                        {"NumSeguridadSocial", "NumSeguridadSocial"},
                        {"FechaInicioRelLaboral", "FechaInicioRelLaboral"},

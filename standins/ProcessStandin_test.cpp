@@ -714,6 +714,15 @@ std::string PayslipText(const std::string& certificate, const std::string& subTo
   return out;
 }
 
+// `text` with each of `changes` (from, to) made once.
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+  for (const auto& [from, to] : changes) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 const std::vector<std::string> kSalary = {"[NominaPercepcion1]", "TipoPercepcion=001", "Clave=P001",
                                           "Concepto=Sueldo", "ImporteGravado=4507.5", "ImporteExento=0",
                                           "Ext_Cantidad=0", ""};
@@ -754,6 +763,11 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
        {"TotalImpuestosRetenidos=\"381.78\"", "Clave=\"D001\"", "Antigüedad=\"P52W\"", "Sindicalizado=\"Sí\""}},
       {"sub", "c1", PayslipText(cert, "4507.50", "0.00", "0.00", subsidy), "70",
        {"<nomina12:SubsidioAlEmpleo SubsidioCausado=\"0\"/>"}},
+      // Daily wages as stored, with more than two decimals: to the cent.
+      {"sdi", "c1", Replaced(PayslipText(cert, "4507.50", "0.00", "0.00", subsidy),
+                             {{"SalarioBaseCotApor=315.23", "SalarioBaseCotApor=315.2349"},
+                              {"SalarioDiarioIntegrado=314.12", "SalarioDiarioIntegrado=443.016"}}),
+       "70", {"SalarioBaseCotApor=\"315.23\"", "SalarioDiarioIntegrado=\"443.02\""}},
       {"ovt", "c1", PayslipText(cert, "500.00", "0.00", "0.00", overtime), "70",
        {"<nomina12:HorasExtra Dias=\"2\" TipoHoras=\"01\" HorasExtra=\"6\" ImportePagado=\"250\"/>"}},
       {"exp", "c1", PayslipText(cert + " **¡ERROR!** Fuera de vigencia", "4507.50", "497.36", "0.00", withIsr),
@@ -848,7 +862,7 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
   // Nothing is stamped twice.
   Once();
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Status]=70"),
-            std::vector<std::string>{"3"});
+            std::vector<std::string>{"4"});
 }
 
 }  // namespace
