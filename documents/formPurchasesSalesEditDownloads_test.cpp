@@ -11,6 +11,8 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.JWT.h"
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formTemplateEdit3.h"
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.Rest.h"
 #include "documents/DocumentsTestFixture.h"
@@ -148,6 +150,45 @@ TEST_F(DocumentDownloadsTest, TheSuffixAndARetentionChooseThePrintoutsTemplate) 
     EXPECT_EQ(Download("btnDownloadExcel").has_value(), c.xls);
     NothingLeft();
   }
+}
+
+// The register's record form, a sibling library's: stood in by one on the
+// same table.
+class TEInvoiceEditStandIn : public TfrmTemplateEdit3 {
+ public:
+  explicit TEInvoiceEditStandIn(TIWApplication& app) : TfrmTemplateEdit3(app, "frmEInvoiceEdit") {
+    KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[electronic_invoice] WHERE [Id]='*currentid*'");
+    AddTab("tabCfdi", "CFDI", true);
+  }
+  std::string ClassName() const override { return "TfrmEInvoiceEdit"; }
+};
+
+// "Ver detalles" opens the register's record of the document's CFDI (a
+// cancelled one too); without a CFDI it does nothing; without the
+// register's forms, the notice.
+TEST_F(DocumentDownloadsTest, SeeDetailsOpensTheCfdisRecord) {
+  kit.Letters("frmEInvoiceEdit", "AE");
+  Invoice("s1", 75);
+  auto& f = Open("s1");
+  UnregisterFormClass("TfrmEInvoiceEdit");
+  EXPECT_NE(Fire("lnkViewDetails", "click").Oob.find("Módulo no disponible"), std::string::npos);
+  EXPECT_EQ(d.ActiveForm(), &f);
+  RegisterForm<TEInvoiceEditStandIn>("TfrmEInvoiceEdit");
+  Fire("lnkViewDetails", "click");
+  auto* record = dynamic_cast<TEInvoiceEditStandIn*>(d.ActiveForm());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->KVRFormEdit.CurrentId, "es1");
+  Fire("btnToolBarBack", "click");
+  ASSERT_EQ(d.ActiveForm(), &f);
+  // An invoice not yet stamped has no CFDI row.
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+           "[DateTime],[Currency_Id],[Currency_Exchange],[Customer_Supplier_Contact_Legal_Entity_Id]) VALUES "
+           "('s2','c1','SI',8,10,'2030-01-31 10:00:00','cmx',1,'cust1')");
+  Fire("btnToolBarBack", "click");
+  auto& other = Open("s2");
+  d.Fire("lnkViewDetails", "click");
+  EXPECT_EQ(d.ActiveForm(), &other);
+  UnregisterFormClass("TfrmEInvoiceEdit");
 }
 
 TEST_F(DocumentDownloadsTest, TheSatTabProposesTheMailAndTheMailCarriesBothFiles) {
