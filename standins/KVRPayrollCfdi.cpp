@@ -129,13 +129,19 @@ std::string NominaXml(const std::map<std::string, TKeys>& s) {
                             {"ImporteExento", "ImporteExento"}},
                            hours);
   }
-  if (const TKeys* sep = Find(s, "NominaPercepcionesSeparacionIndemnizacion"))
+  if (const TKeys* sep = Find(s, "NominaPercepcionesSeparacionIndemnizacion")) {
+    // The complement requires both; a payslip without them is refused, as
+    // the certification would refuse the CFDI.
+    for (const char* required : {"NumAñosServicio", "UltimoSueldoMensOrd"})
+      if (Value(*sep, required).empty())
+        throw EPayrollCfdiRefused(std::string("Error: La separación e indemnización del recibo no tiene ") + required);
     perceptions += Element("SeparacionIndemnizacion", *sep,
                            {{"TotalPagado", "TotalPagado"},
                             {"NumAñosServicio", "NumAñosServicio"},
                             {"UltimoSueldoMensOrd", "UltimoSueldoMensOrd"},
                             {"IngresoAcumulable", "IngresoAcumulable"},
                             {"IngresoNoAcumulable", "IngresoNoAcumulable"}});
+  }
   for (int n = 1;; ++n) {
     const TKeys* d = Find(s, "NominaDeduccion" + std::to_string(n));
     if (!d) break;

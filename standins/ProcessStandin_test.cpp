@@ -758,6 +758,21 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
                                        "Dias=2", "HorasExtra=6", "ImportePagado=250", "", "[NominaPercepciones]",
                                        "TotalGravado=250", "TotalExento=250", "TotalSueldos=500", "",
                                        "[NominaDeducciones]", ""};
+  // A separation as the engine writes it (years of service and last wage
+  // empty), and with them.
+  std::vector<std::string> separation = kSalary, separationFull;
+  for (const char* l : {"[NominaPercepcion2]", "TipoPercepcion=025", "Clave=P025", "Concepto=Indemnización",
+                        "ImporteGravado=6010", "ImporteExento=3005", "", "[NominaPercepcionesSeparacionIndemnizacion]",
+                        "TotalPagado=9015", "NumAñosServicio=", "UltimoSueldoMensOrd=", "IngresoAcumulable=6010",
+                        "IngresoNoAcumulable=3005", "", "[NominaPercepciones]", "TotalGravado=10517.5",
+                        "TotalExento=3005", "TotalSueldos=4507.5", "TotalSeparacionIndemnizacion=9015", "",
+                        "[NominaDeducciones]", ""})
+    separation.push_back(l);
+  for (std::string l : separation) {
+    if (l == "NumAñosServicio=") l += "6";
+    if (l == "UltimoSueldoMensOrd=") l += "9015";
+    separationFull.push_back(l);
+  }
   const std::vector<TCase> cases = {
       {"isr", "c1", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr), "70",
        {"TotalImpuestosRetenidos=\"381.78\"", "Clave=\"D001\"", "Antigüedad=\"P52W\"", "Sindicalizado=\"Sí\""}},
@@ -770,6 +785,10 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
        "70", {"SalarioBaseCotApor=\"315.23\"", "SalarioDiarioIntegrado=\"443.02\""}},
       {"ovt", "c1", PayslipText(cert, "500.00", "0.00", "0.00", overtime), "70",
        {"<nomina12:HorasExtra Dias=\"2\" TipoHoras=\"01\" HorasExtra=\"6\" ImportePagado=\"250\"/>"}},
+      {"sep", "c1", PayslipText(cert, "13522.50", "0.00", "0.00", separation),
+       "Error: La separación e indemnización del recibo no tiene NumAñosServicio", {}},
+      {"sef", "c1", PayslipText(cert, "13522.50", "0.00", "0.00", separationFull), "70",
+       {"<nomina12:SeparacionIndemnizacion TotalPagado=\"9015\" NumAñosServicio=\"6\" UltimoSueldoMensOrd=\"9015\""}},
       {"exp", "c1", PayslipText(cert + " **¡ERROR!** Fuera de vigencia", "4507.50", "497.36", "0.00", withIsr),
        "Error: Certificado: " + cert + " **¡ERROR!** Fuera de vigencia", {}},
       {"nok", "c2", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr),
@@ -862,7 +881,7 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
   // Nothing is stamped twice.
   Once();
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Status]=70"),
-            std::vector<std::string>{"4"});
+            std::vector<std::string>{"5"});
 }
 
 }  // namespace
