@@ -239,6 +239,12 @@ TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
        {{"01010101", "", "1", "H87", "Pieza", "Uno", "60.00", "60.00", "", {{"60.00", "002", "Tasa", "0.160000", "9.60"}}, {}},
         {"01010101", "", "1", "H87", "Pieza", "Dos", "40.00", "40.00", "", {{"40.00", "002", "Tasa", "0.160000", "6.40"}}, {}}},
        "", Rows{"1|Uno, Dos|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
+      // On a purchase the IEPS is part of the cost: the editor's
+      // recalculation after the upload adds it to the subtotal.
+      {"IEPS beside IVA", "true",
+       {{"50202301", "", "1", "H87", "Pieza", "Refresco", "20.00", "20.00", "",
+         {{"20.00", "002", "Tasa", "0.160000", "3.20"}, {"20.00", "003", "Tasa", "0.080000", "1.60"}}, {}}},
+       "", Rows{"1|Refresco|1|21.6|3.2|iva|1.6|ieps|0|0|NUE010101AB1"}, ""},
       {"an unreadable quantity is 1", "true",
        {{"01010101", "", "abc", "H87", "Pieza", "Caja", "100.00", "100.00", "", {iva}, {}}}, "",
        Rows{"1|Caja|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
