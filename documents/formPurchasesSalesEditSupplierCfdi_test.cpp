@@ -220,6 +220,48 @@ TEST_F(SupplierCfdiTest, ThreeAndTwoAndApprovedAndTheOtherDocumentsCfdi) {
   EXPECT_TRUE(Lines("p3").empty());
 }
 
+// The back end's refusal of a CFDI without stamp is shown and kept whole
+// as the attachment's description, with no line; a CFDI whose other
+// document was cancelled comes onto a new one.
+TEST_F(SupplierCfdiTest, ARefusalIsKeptWholeAndACancelledDocumentFreesItsCfdi) {
+  Document("p1", 0, 1);
+  Document("p2", 0, 2);
+  Open("p1");
+  tc::TCfdi33Document unstamped;
+  unstamped.Serie = "F";
+  unstamped.Folio = "9";
+  unstamped.Fecha = "2026-11-03T10:15:00";
+  unstamped.SubTotal = "100.00";
+  unstamped.Total = "100.00";
+  unstamped.Moneda = "MXN";
+  unstamped.LugarExpedicion = "64000";
+  unstamped.EmisorRfc = "NUE010101AB1";
+  unstamped.EmisorNombre = "Proveedor Nuevo";
+  unstamped.RegimenFiscal = "601";
+  unstamped.ReceptorRfc = "EKU9003173C9";
+  unstamped.UsoCFDI = "G03";
+  unstamped.Conceptos = {{"01010101", "", "1", "H87", "Pieza", "Sin timbre", "100.00", "100.00", "", {}, {}}};
+  Upload({{"sintimbre.xml", tc::SealCfdi(tc::Cfdi33Xml(unstamped), *FSupplier)}});
+  const std::string refusal = Alert();
+  EXPECT_NE(refusal.find("\"message\": \"Error: el CFDI no está timbrado"), std::string::npos)
+      << "the reply's envelope, whole: " << refusal;
+  EXPECT_EQ(Attachments("p1"), Rows{"sintimbre.xml|std|" + refusal});
+  EXPECT_TRUE(Lines("p1").empty());
+  // The same stamped CFDI on p1, then on p2 once p1 is cancelled.
+  const std::string xml = Cfdi({{"01010101", "", "1", "H87", "Pieza", "Servicio", "100.00", "100.00", "",
+                                 {{"100.00", "002", "Tasa", "0.160000", "16.00"}}, {}}},
+                               "8");
+  Upload({{"uno.xml", xml}});
+  EXPECT_EQ(Lines("p1").size(), 1u);
+  Fire("btnToolBarBack", "click");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=75 WHERE [Id]='p1'");
+  Open("p2");
+  Upload({{"otra.xml", xml}});
+  EXPECT_EQ(Alert(), "");
+  EXPECT_EQ(Attachments("p2"), Rows{"otra.xml|cfdi|OK"});
+  EXPECT_EQ(Lines("p2").size(), 1u);
+}
+
 TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
   const tc::TCfdi33Tax iva{"100.00", "002", "Tasa", "0.160000", "16.00"};
   const std::string implocal =
