@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check_demo_payslips.py <entity.db> <pac-certificate-file> <reference-dir>
+"""check_demo_payslips.py <entity.db> <kvr_standin_pac.txt> <reference-dir>
 
 The demo tenant's stamped payslip CFDI as an outside party checks them: each
 one's seals by verify_stamped_cfdi.py (xsltproc, openssl), its payroll
@@ -29,6 +29,12 @@ payslips = con.execute("SELECT Id, XML, UUID FROM electronic_invoice WHERE Sourc
                        "ORDER BY Id").fetchall()
 report(len(payslips) > 0, '%d stamped payslips' % len(payslips))
 with tempfile.TemporaryDirectory() as d:
+    # The stand-in's PAC file holds its key, then its certificate: the
+    # certificate alone for the seal check.
+    lines = open(pac).read().split('\n')
+    report(len(lines) >= 2 and lines[1].strip() != '', 'the test PAC\'s certificate')
+    pac = os.path.join(d, 'pac.b64')
+    open(pac, 'w').write(lines[1].strip() if len(lines) >= 2 else '')
     xsd = open(os.path.join(sat, 'nomina/nomina12.xsd'), encoding='utf-8').read()
     for old, new in (('../catalogos/catCFDI.xsd', os.path.join(d, 'catCFDI.xsd')),
                      ('../tipoDatos/tdCFDI/tdCFDI.xsd', os.path.join(sat, 'tipoDatos/tdCFDI/tdCFDI.xsd')),

@@ -65,7 +65,8 @@ grep -Eq "demo payroll: PayVoucher [^ ]+ at 70 with [1-9][0-9]* PDF" "$KVR_RUN_D
   fail "the demo print request is not answered with its PDFs: $(grep 'PayVoucher' "$KVR_RUN_DIR/prepare.out")"
 # Those payslips as an outside party checks them: seals, payroll complement,
 # the PDFs' text.
-pac=$(find "$KVR_RUN_DIR" -name kvr_standin_pac.txt | head -n1)
+# The test PAC's key the demo seeding stamped with, beside the db.ini.
+pac=$(dirname "$KVR_DB_INI")/kvr_standin_pac.txt
 checked=$(/usr/bin/python3 "$KVR_SOURCE_DIR/standins/check_demo_payslips.py" "$KVR_RUN_DIR/data/sarvik_demo.db" \
   "$pac" "$KVR_SOURCE_DIR/tests/fixtures/cfdi-reference" 2>&1) ||
   fail "the demo payslips do not pass the outside checks: $(grep -v '^OK' <<<"$checked")"
