@@ -34,6 +34,7 @@ const std::vector<TProcessKind>& ProcessKinds() {
       {"Cálculo Utilidad-Pérdida Cambiaria", "GLExchRate"},
       {"Desmarcar Documento Pagado", "UnMarkTrsy"},
       {"Requerimientos de Pagos", "TrPayReq"},
+      {"Recibos de Nómina (PDF)", "PayVoucher"},
   };
   return kinds;
 }
@@ -56,6 +57,7 @@ std::vector<std::string> ProcessParamCaptions(const std::string& AProcessType) {
       {"Layout_Trs", {"Referencia"}},
       {"GLExchRate", {"Documento PI/SI", "Año", "Mes"}},
       {"UnMarkTrsy", {"Documento PI/SI", "No. Documento"}},
+      {"PayVoucher", {"No. Nómina"}},
   };
   std::vector<std::string> out(10);
   const auto it = captions.find(AProcessType);

@@ -79,11 +79,13 @@ TEST_F(ProcessForms, KindsInOrderAndTheirParameterCaptions) {
   Job("p1", "", "0");
   HeadlessDriver d{kit};
   auto& e = Open(d, "p1", "AE");
-  ASSERT_EQ(e.cboProcess_Type.Items.size(), 21u);
+  ASSERT_EQ(e.cboProcess_Type.Items.size(), 22u);
   EXPECT_EQ(e.cboProcess_Type.Items[0].Text + "|" + e.cboProcess_Type.Items[0].Value,
             "SAT Catálogo de cuentas|SATCatCts1");
   EXPECT_EQ(e.cboProcess_Type.Items[12].Text, "Carga de Cobranza / Pagos  (TrCo/TrPa)");
   EXPECT_EQ(e.cboProcess_Type.Items[20].Value, "TrPayReq");
+  EXPECT_EQ(e.cboProcess_Type.Items[21].Text + "|" + e.cboProcess_Type.Items[21].Value,
+            "Recibos de Nómina (PDF)|PayVoucher");
   const std::vector<std::string> params = {"Param 0", "Param 1", "Param 2", "Param 3", "Param 4",
                                            "Param 5", "Param 6", "Param 7", "Param 8", "Param 9"};
   EXPECT_EQ(Captions(e), params) << "no kind yet";
@@ -99,6 +101,7 @@ TEST_F(ProcessForms, KindsInOrderAndTheirParameterCaptions) {
       {"SATBalanz1",
        {"Año", "Mes", "Tipo Envío (N|C)", "Fecha(yyyy-mm-dd)", "Versión", "", "", "", "", ""}},
       {"UnMarkTrsy", {"Documento PI/SI", "No. Documento", "", "", "", "", "", "", "", ""}},
+      {"PayVoucher", {"No. Nómina", "", "", "", "", "", "", "", "", ""}},
   };
   for (const auto& c : cases) {
     d.Set("cboProcess_Type", c.kind);

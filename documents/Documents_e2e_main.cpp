@@ -3,7 +3,11 @@
 // front end with the accounts, master data and the documents on a free
 // loopback port. Prints "PORT <n>" once listening and stops when its
 // standard input closes. With KVR_SUPPLIER_CFDI it first writes there a
-// supplier's stamped CFDI 3.3 to the demo company, for the browser to drop.
+// supplier's stamped CFDI 3.3 to the demo company, for the browser to drop;
+// with KVR_DB_INI_FILE it writes there the path of its databases' db.ini
+// (the test runs the process server's stand-in on them, and finds the
+// stand-in's mail outbox beside them); KVR_CFDI_TEMPLATES is the folder of
+// the default CFDI templates the printouts take.
 #include <cstdlib>
 #include <fstream>
 
@@ -54,7 +58,13 @@ int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   if (const char* path = std::getenv("KVR_SUPPLIER_CFDI")) WriteSupplierCfdi(path);
   StandinProcess backend("");
-  kvr::TIWServerController server(backend.WriteServerIni("CloseSessionURL=https://example.test/bye\n").string());
+  if (const char* file = std::getenv("KVR_DB_INI_FILE")) std::ofstream(file) << (backend.Dir() / "db.ini").string();
+  const auto ini = backend.WriteServerIni(
+      "CloseSessionURL=https://example.test/bye\nCFDIMailFrom=cfdi@empresa-demo.example\n");
+  // The file ends in its [Path] section.
+  if (const char* templates = std::getenv("KVR_CFDI_TEMPLATES"))
+    std::ofstream(ini, std::ios::app) << "CfdiTemplatesDir=" << templates << "\n";
+  kvr::TIWServerController server(ini.string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);

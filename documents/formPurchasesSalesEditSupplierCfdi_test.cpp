@@ -57,13 +57,13 @@ class SupplierCfdiTest : public ::testing::Test {
     EXPECT_EQ(a.Status, 200) << c << " " << e << " " << p << ": " << a.Error;
     return a;
   }
-  void Document(const std::string& id, int status, int number) {
+  void Document(const std::string& id, int status, int number, const std::string& type = "PI") {
     kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
-             "[DateTime],[Currency_Id],[Currency_Exchange],[Description]) VALUES ('" + id + "','c1','PI'," +
+             "[DateTime],[Currency_Id],[Currency_Exchange],[Description]) VALUES ('" + id + "','c1','" + type + "'," +
              std::to_string(number) + "," + std::to_string(status) + ",'2030-01-31 10:00:00','cmx',1,'Compra: ')");
   }
-  TfrmPurchasesSalesEdit& Open(const std::string& id) {
-    OpenMenuList(kit, d, "frmPurchasesSalesQueryPI");
+  TfrmPurchasesSalesEdit& Open(const std::string& id, const std::string& type = "PI") {
+    OpenMenuList(kit, d, "frmPurchasesSalesQuery" + type);
     Fire("gridDataQuery", "select", id);
     Fire("gridDataQuery", "btn", "edit");
     auto* f = dynamic_cast<TfrmPurchasesSalesEdit*>(d.ActiveForm());
@@ -220,6 +220,48 @@ TEST_F(SupplierCfdiTest, ThreeAndTwoAndApprovedAndTheOtherDocumentsCfdi) {
   EXPECT_TRUE(Lines("p3").empty());
 }
 
+// The back end's refusal of a CFDI without stamp is shown and kept whole
+// as the attachment's description, with no line; a CFDI whose other
+// document was cancelled comes onto a new one.
+TEST_F(SupplierCfdiTest, ARefusalIsKeptWholeAndACancelledDocumentFreesItsCfdi) {
+  Document("p1", 0, 1);
+  Document("p2", 0, 2);
+  Open("p1");
+  tc::TCfdi33Document unstamped;
+  unstamped.Serie = "F";
+  unstamped.Folio = "9";
+  unstamped.Fecha = "2026-11-03T10:15:00";
+  unstamped.SubTotal = "100.00";
+  unstamped.Total = "100.00";
+  unstamped.Moneda = "MXN";
+  unstamped.LugarExpedicion = "64000";
+  unstamped.EmisorRfc = "NUE010101AB1";
+  unstamped.EmisorNombre = "Proveedor Nuevo";
+  unstamped.RegimenFiscal = "601";
+  unstamped.ReceptorRfc = "EKU9003173C9";
+  unstamped.UsoCFDI = "G03";
+  unstamped.Conceptos = {{"01010101", "", "1", "H87", "Pieza", "Sin timbre", "100.00", "100.00", "", {}, {}}};
+  Upload({{"sintimbre.xml", tc::SealCfdi(tc::Cfdi33Xml(unstamped), *FSupplier)}});
+  const std::string refusal = Alert();
+  EXPECT_NE(refusal.find("\"message\": \"Error: el CFDI no está timbrado"), std::string::npos)
+      << "the reply's envelope, whole: " << refusal;
+  EXPECT_EQ(Attachments("p1"), Rows{"sintimbre.xml|std|" + refusal});
+  EXPECT_TRUE(Lines("p1").empty());
+  // The same stamped CFDI on p1, then on p2 once p1 is cancelled.
+  const std::string xml = Cfdi({{"01010101", "", "1", "H87", "Pieza", "Servicio", "100.00", "100.00", "",
+                                 {{"100.00", "002", "Tasa", "0.160000", "16.00"}}, {}}},
+                               "8");
+  Upload({{"uno.xml", xml}});
+  EXPECT_EQ(Lines("p1").size(), 1u);
+  Fire("btnToolBarBack", "click");
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=75 WHERE [Id]='p1'");
+  Open("p2");
+  Upload({{"otra.xml", xml}});
+  EXPECT_EQ(Alert(), "");
+  EXPECT_EQ(Attachments("p2"), Rows{"otra.xml|cfdi|OK"});
+  EXPECT_EQ(Lines("p2").size(), 1u);
+}
+
 TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
   const tc::TCfdi33Tax iva{"100.00", "002", "Tasa", "0.160000", "16.00"};
   const std::string implocal =
@@ -239,6 +281,12 @@ TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
        {{"01010101", "", "1", "H87", "Pieza", "Uno", "60.00", "60.00", "", {{"60.00", "002", "Tasa", "0.160000", "9.60"}}, {}},
         {"01010101", "", "1", "H87", "Pieza", "Dos", "40.00", "40.00", "", {{"40.00", "002", "Tasa", "0.160000", "6.40"}}, {}}},
        "", Rows{"1|Uno, Dos|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
+      // On a purchase the IEPS is part of the cost: the editor's
+      // recalculation after the upload adds it to the subtotal.
+      {"IEPS beside IVA", "true",
+       {{"50202301", "", "1", "H87", "Pieza", "Refresco", "20.00", "20.00", "",
+         {{"20.00", "002", "Tasa", "0.160000", "3.20"}, {"20.00", "003", "Tasa", "0.080000", "1.60"}}, {}}},
+       "", Rows{"1|Refresco|1|21.6|3.2|iva|1.6|ieps|0|0|NUE010101AB1"}, ""},
       {"an unreadable quantity is 1", "true",
        {{"01010101", "", "abc", "H87", "Pieza", "Caja", "100.00", "100.00", "", {iva}, {}}}, "",
        Rows{"1|Caja|1|100|16|iva|0|-|0|0|NUE010101AB1"}, ""},
@@ -260,6 +308,52 @@ TEST_F(SupplierCfdiTest, OneLineUnreadableAmountsAndLocalRetentions) {
     Upload({{"f.xml", Cfdi(c.concepts, std::to_string(100 + n), {iva}, c.complement)}});
     EXPECT_EQ(Alert(), c.alert) << c.what;
     EXPECT_EQ(Lines(doc), c.lines) << c.what;
+    Fire("btnToolBarBack", "click");
+  }
+}
+
+// The kind of document chooses the partner and the line's defaults: on a
+// purchase the issuer, known, with his CFDI account (a credit note his
+// credit account) and item; on a sale the receiver, here new.
+TEST_F(SupplierCfdiTest, TheKindOfDocumentChoosesThePartnerAndTheLinesAccount) {
+  kit.Exec("INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name],[Tax_Id],"
+           "[GL_CFDI_Default_Account_Purchases],[GL_CFDI_Default_Account_Purchases_credit],[Item_CFDI_Default_Id]) "
+           "VALUES ('sup1','c1','Proveedor Nuevo','NUE010101AB1','acc_pi','acc_pc','itm1')");
+  const struct {
+    const char* type;
+    const char* line;  // contact|account|item of the line and its partner's RFC
+  } cases[] = {
+      {"PI", "sup1|acc_pi|itm1|NUE010101AB1"},
+      {"PC", "sup1|acc_pc|itm1|NUE010101AB1"},
+      {"SI", "new|-|-|EKU9003173C9"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string doc = "k" + std::to_string(++n);
+    Document(doc, 0, 20 + n, c.type);
+    Open(doc, c.type);
+    Upload({{"f.xml", Cfdi({{"01010101", "", "1", "H87", "Pieza", "Servicio", "100.00", "100.00", "",
+                              {{"100.00", "002", "Tasa", "0.160000", "16.00"}}, {}}},
+                            std::to_string(200 + n))}});
+    EXPECT_EQ(Alert(), "");
+    const Rows got = kit.Rows(
+        "SELECT M.[Customer_Supplier_Contact_Legal_Entity_Id],COALESCE(D.[Auxiliary_Account_Id],'-'),"
+        "COALESCE(D.[Item_Id],'-'),P.[Tax_Id] FROM *database*.[purchases_sales_master] M JOIN "
+        "*database*.[purchases_sales_detail] D ON D.[Purchases_Sales_Id]=M.[Id] JOIN "
+        "*database*.[contacts_legal_entities] P ON P.[Id]=M.[Customer_Supplier_Contact_Legal_Entity_Id] WHERE "
+        "M.[Id]='" + doc + "'");
+    ASSERT_EQ(got.size(), 1u);
+    std::string line = got[0];
+    if (std::string(c.line).rfind("new|", 0) == 0 && line.rfind("sup1|", 0) != 0) {
+      // A new partner: named by the receiver, with its ledger mirror.
+      const std::string id = line.substr(0, line.find('|'));
+      EXPECT_EQ(kit.Rows("SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]='" + id + "'"),
+                Rows{"Empresa Demo"});
+      EXPECT_EQ(kit.Rows("SELECT [Type] FROM *database*.[gl_auxiliaries] WHERE [Id]='" + id + "'"), Rows{"2"});
+      line = "new" + line.substr(line.find('|'));
+    }
+    EXPECT_EQ(line, c.line);
     Fire("btnToolBarBack", "click");
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
 
 namespace kvr {
@@ -85,7 +86,15 @@ std::string NominaXml(const std::map<std::string, TKeys>& s) {
                                   sncf);
     if (e != "<nomina12:Emisor/>") children += e;
   }
-  children += Element("Receptor", Need(s, "NominaReceptor"),
+  // The daily wages are stored with four decimals; the complement takes
+  // amounts to the cent.
+  TKeys receptor = Need(s, "NominaReceptor");
+  for (auto& [k, v] : receptor) {
+    TKVRMoney4 wage;
+    if ((k == "SalarioBaseCotApor" || k == "SalarioDiarioIntegrado") && TKVRMoney4::TryParse(v, wage))
+      v = wage.ToString(2);
+  }
+  children += Element("Receptor", receptor,
                       {{"CURP", "Curp"},
                        {"NumSeguridadSocial", "NumSeguridadSocial"},
                        {"FechaInicioRelLaboral", "FechaInicioRelLaboral"},
@@ -120,13 +129,19 @@ std::string NominaXml(const std::map<std::string, TKeys>& s) {
                             {"ImporteExento", "ImporteExento"}},
                            hours);
   }
-  if (const TKeys* sep = Find(s, "NominaPercepcionesSeparacionIndemnizacion"))
+  if (const TKeys* sep = Find(s, "NominaPercepcionesSeparacionIndemnizacion")) {
+    // The complement requires both; a payslip without them is refused, as
+    // the certification would refuse the CFDI.
+    for (const char* required : {"NumAñosServicio", "UltimoSueldoMensOrd"})
+      if (Value(*sep, required).empty())
+        throw EPayrollCfdiRefused(std::string("Error: La separación e indemnización del recibo no tiene ") + required);
     perceptions += Element("SeparacionIndemnizacion", *sep,
                            {{"TotalPagado", "TotalPagado"},
                             {"NumAñosServicio", "NumAñosServicio"},
                             {"UltimoSueldoMensOrd", "UltimoSueldoMensOrd"},
                             {"IngresoAcumulable", "IngresoAcumulable"},
                             {"IngresoNoAcumulable", "IngresoNoAcumulable"}});
+  }
   for (int n = 1;; ++n) {
     const TKeys* d = Find(s, "NominaDeduccion" + std::to_string(n));
     if (!d) break;

@@ -26,6 +26,7 @@
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
 #include "cfdi/model/cfdi.Main.h"
 #include "cfdi/model/cfdi.XMLBinding.h"
+#include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/foundation/KVR.Streams.h"
@@ -791,6 +792,15 @@ std::string PayslipText(const std::string& certificate, const std::string& subTo
   return out;
 }
 
+// `text` with each of `changes` (from, to) made once.
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+  for (const auto& [from, to] : changes) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 const std::vector<std::string> kSalary = {"[NominaPercepcion1]", "TipoPercepcion=001", "Clave=P001",
                                           "Concepto=Sueldo", "ImporteGravado=4507.5", "ImporteExento=0",
                                           "Ext_Cantidad=0", ""};
@@ -826,13 +836,37 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
                                        "Dias=2", "HorasExtra=6", "ImportePagado=250", "", "[NominaPercepciones]",
                                        "TotalGravado=250", "TotalExento=250", "TotalSueldos=500", "",
                                        "[NominaDeducciones]", ""};
+  // A separation as the engine writes it (years of service and last wage
+  // empty), and with them.
+  std::vector<std::string> separation = kSalary, separationFull;
+  for (const char* l : {"[NominaPercepcion2]", "TipoPercepcion=025", "Clave=P025", "Concepto=Indemnización",
+                        "ImporteGravado=6010", "ImporteExento=3005", "", "[NominaPercepcionesSeparacionIndemnizacion]",
+                        "TotalPagado=9015", "NumAñosServicio=", "UltimoSueldoMensOrd=", "IngresoAcumulable=6010",
+                        "IngresoNoAcumulable=3005", "", "[NominaPercepciones]", "TotalGravado=10517.5",
+                        "TotalExento=3005", "TotalSueldos=4507.5", "TotalSeparacionIndemnizacion=9015", "",
+                        "[NominaDeducciones]", ""})
+    separation.push_back(l);
+  for (std::string l : separation) {
+    if (l == "NumAñosServicio=") l += "6";
+    if (l == "UltimoSueldoMensOrd=") l += "9015";
+    separationFull.push_back(l);
+  }
   const std::vector<TCase> cases = {
       {"isr", "c1", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr), "70",
        {"TotalImpuestosRetenidos=\"381.78\"", "Clave=\"D001\"", "Antigüedad=\"P52W\"", "Sindicalizado=\"Sí\""}},
       {"sub", "c1", PayslipText(cert, "4507.50", "0.00", "0.00", subsidy), "70",
        {"<nomina12:SubsidioAlEmpleo SubsidioCausado=\"0\"/>"}},
+      // Daily wages as stored, with more than two decimals: to the cent.
+      {"sdi", "c1", Replaced(PayslipText(cert, "4507.50", "0.00", "0.00", subsidy),
+                             {{"SalarioBaseCotApor=315.23", "SalarioBaseCotApor=315.2349"},
+                              {"SalarioDiarioIntegrado=314.12", "SalarioDiarioIntegrado=443.016"}}),
+       "70", {"SalarioBaseCotApor=\"315.23\"", "SalarioDiarioIntegrado=\"443.02\""}},
       {"ovt", "c1", PayslipText(cert, "500.00", "0.00", "0.00", overtime), "70",
        {"<nomina12:HorasExtra Dias=\"2\" TipoHoras=\"01\" HorasExtra=\"6\" ImportePagado=\"250\"/>"}},
+      {"sep", "c1", PayslipText(cert, "13522.50", "0.00", "0.00", separation),
+       "Error: La separación e indemnización del recibo no tiene NumAñosServicio", {}},
+      {"sef", "c1", PayslipText(cert, "13522.50", "0.00", "0.00", separationFull), "70",
+       {"<nomina12:SeparacionIndemnizacion TotalPagado=\"9015\" NumAñosServicio=\"6\" UltimoSueldoMensOrd=\"9015\""}},
       {"exp", "c1", PayslipText(cert + " **¡ERROR!** Fuera de vigencia", "4507.50", "497.36", "0.00", withIsr),
        "Error: Certificado: " + cert + " **¡ERROR!** Fuera de vigencia", {}},
       {"nok", "c2", PayslipText(cert, "4507.50", "497.36", "0.00", withIsr),
@@ -870,6 +904,8 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
            "targetNamespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\"><xs:simpleType "
            "name=\"c_Estado\"><xs:restriction base=\"xs:string\"/></xs:simpleType></xs:schema>";
   }
+  kit.Server.CfdiTemplatesDirectory = Env("KVR_BINARY_DIR") + "/program/cfdi-templates/";
+  kit.Session().SetCompanyId("c1");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const auto row = kit.Rows(std::string("SELECT [Status],[Last_Status] FROM *database*.[electronic_invoice] "
@@ -910,11 +946,20 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
                                     "sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt' '" + dir.Dir() +
                                     c.id + ".xml' 2>/dev/null");
     EXPECT_NE(chain.find(fragment + "|"), std::string::npos) << fragment << "\n" << chain;
+    // It prints on the payroll default: both RFCs and the stamp's UUID.
+    const std::string base = dir.Dir() + c.id + "_print";
+    ASSERT_EQ(CreateCFDIPDFXLS_File(kit.Session(), base, xml, c.text, std::string("e") + c.id, false, false, "", "")
+                  .substr(0, 2),
+              "OK");
+    const std::string text = Shell("pdftotext -layout '" + base + ".pdf' - 2>&1");
+    for (const std::string& shown : {std::string("RFC emisor: EKU9003173C9"),
+                                     std::string("RFC receptor: PELJ800101AB1"), Column(c.id, "UUID")})
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
   // Nothing is stamped twice.
   Once();
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Status]=70"),
-            std::vector<std::string>{"3"});
+            std::vector<std::string>{"5"});
 }
 
 }  // namespace

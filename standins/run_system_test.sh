@@ -63,6 +63,13 @@ grep -Eq "demo payroll: run [^ ]+ approved, ([1-9][0-9]*) of \\1 payslip CFDI st
 # Its print request answered with a PDF of each payslip.
 grep -Eq "demo payroll: PayVoucher [^ ]+ at 70 with [1-9][0-9]* PDF" "$KVR_RUN_DIR/prepare.out" ||
   fail "the demo print request is not answered with its PDFs: $(grep 'PayVoucher' "$KVR_RUN_DIR/prepare.out")"
+# Those payslips as an outside party checks them: seals, payroll complement,
+# the PDFs' text.
+# The test PAC's key the demo seeding stamped with, beside the db.ini.
+pac=$(dirname "$KVR_DB_INI")/kvr_standin_pac.txt
+checked=$(/usr/bin/python3 "$KVR_SOURCE_DIR/standins/check_demo_payslips.py" "$KVR_RUN_DIR/data/sarvik_demo.db" \
+  "$pac" "$KVR_SOURCE_DIR/tests/fixtures/cfdi-reference" 2>&1) ||
+  fail "the demo payslips do not pass the outside checks: $(grep -v '^OK' <<<"$checked")"
 # Nothing of the run folder is for other users: files 600, folders 700.
 others=$(find "$KVR_RUN_DIR" ! -name prepare.out \( \( -type f ! -perm 600 \) -o \( -type d ! -perm 700 \) \) | sed "s|$KVR_RUN_DIR|var|")
 [ -z "$others" ] || fail "run files open to others: $others"
