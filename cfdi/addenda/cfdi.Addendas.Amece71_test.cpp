@@ -4,6 +4,7 @@
 // (testdata/HomeDepot.golden, written by hand), on a fixed clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -170,6 +171,21 @@ TEST(Amece71Binding, RefusesNamesItsTreeDoesNotHave) {
   // Nothing of the refused calls reached the document but what was read.
   EXPECT_EQ(r->XML(), "<requestForPayment><buyer/><DeliveryNote/></requestForPayment>");
   EXPECT_EQ(Amece71_DataBinding::RequestForPaymentPaths().size(), 63u);
+}
+
+TEST(Amece71Binding, NamesItsClassesByPath) {
+  auto names = RequestForPayment_DataBinding::RequestForPaymentClassNames(
+      RequestForPayment_DataBinding::TRequestForPaymentBinding::Amece71);
+  std::sort(names.begin(), names.end());
+  const char* dir = std::getenv("KVR_ADDENDA_GOLDENS");
+  std::ifstream in(std::string(dir ? dir : "") + "/Amece71.classes");
+  std::vector<std::string> golden;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) golden.push_back(line);
+  EXPECT_EQ(names, golden);
+  auto r = NewRequestForPaymentAmece71();
+  EXPECT_EQ(r->List("lineItem")->Add()->Child("palletInformation")->ClassName(),
+            "TXMLRequestForPayment_lineItem_palletInformation");
 }
 
 // The CFDI of the HomeDepot golden: no Serie, two concepts, a retention and
