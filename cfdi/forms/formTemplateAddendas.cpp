@@ -57,6 +57,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabFemsa();
   MakeTabFord();
   MakeTabGSK();
+  MakeTabProcterGamble();
   MakeTabSorianaServicios();
   MakeTabVW();
   MakeTabYanfeng();

@@ -90,6 +90,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabFemsa();
   void MakeTabFord();
   void MakeTabGSK();
+  void MakeTabProcterGamble();
   void MakeTabSorianaServicios();
   void MakeTabVW();
   void MakeTabYanfeng();
@@ -99,6 +100,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaDisney(std::vector<std::string>& lines);
   void WriteAddendaFemsa(std::vector<std::string>& lines);
   void WriteAddendaFord(std::vector<std::string>& lines);
+  void WriteAddendaProcterGamble(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 
   // ---- What the tabs are made of.

@@ -169,7 +169,8 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
             (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Soriana Servicios", "VW", "Yanfeng YFAI"}));
+                                      "Ford", "GSK", "Procter", "Soriana Servicios", "VW",
+                                      "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
   EXPECT_EQ(d.Get<TIWEdit>("ediUUID").Value(), "U-inv1");
   EXPECT_EQ(d.Get<TIWEdit>("ediSender_TaxId").Value(), "EKU9003173C9");
@@ -178,7 +179,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 89u);
+  EXPECT_EQ(f.RememberedControls().size(), 96u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -262,10 +263,73 @@ TEST_F(AddendasFormTest, EachBuyerTabWritesItsTextAndStoresTheBuiltCfdi) {
        "Ñandú\"/>"
        "<Moneda Currency=\"\"/><Proveedor SuppCode=\"\"/><Pur PurchaseOrder=\"\" "
        "DeliveryNote=\"\"/></AddendaYFAI>"},
+      {"Procter",
+       {{"TipoAddenda", "1"},
+        {"NumPO", "451"},
+        {"CmbSAPBox", "0"},
+        {"NumGoodReceipt", "77"},
+        {"Delivery_Note", "991"},
+        {"ParkNumber", "P1"},
+        {"ContactoBuyer", "Ana"},
+        {"TipoDeMonedaProcter", "1"}},
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=0\r\n"
+       "RequestForPayment_OrderIdentification_ReferenceIdentification_0_Text=451\r\n"
+       "RequestForPayment_AdditionalInformation_0_1_Text=G4P\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Text=77\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Type=DQ\r\n"
+       "RequestForPayment_DeliveryNote_ReferenceIdentification_2=991\r\n"
+       "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=0\r\n"
+       "RequestForPayment_Currency_CurrencyISOCode=USD\r\n"
+       "RequestForPayment_Currency_ShipmentDetail=P1\r\n\r\n",
+       "Procter",
+       "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\" "
+       "contentVersion=\"1.3.1\" documentStructureVersion=\"AMC7.1\" documentStatus=\"ORIGINAL\">"
+       "<requestForPaymentIdentification><entityType>INVOICE</entityType>"
+       "<uniqueCreatorIdentification>0</uniqueCreatorIdentification>"
+       "</requestForPaymentIdentification><orderIdentification><referenceIdentification "
+       "type=\"ON\">451</referenceIdentification></orderIdentification><AdditionalInformation>"
+       "<referenceIdentification type=\"IV\">G4P</referenceIdentification><referenceIdentification "
+       "type=\"DQ\">77</referenceIdentification></AdditionalInformation><DeliveryNote>"
+       "<referenceIdentification>991</referenceIdentification></DeliveryNote><buyer><gln>"
+       "XXXXXXXXXXXXX</gln><contactInformation><personOrDepartmentName><text>0</text>"
+       "</personOrDepartmentName></contactInformation></buyer><currency currencyISOCode=\"USD\">"
+       "<currencyFunction>BILLING_CURRENCY</currencyFunction></currency><shipmentDetail>P1"
+       "</shipmentDetail></requestForPayment>"},
+      // Reopened: the values of the save before are back (SAP box, cost
+      // center, currency), its mode is not. Without a mode: the keys of the
+      // mode without order, the contact "0".
+      {"Procter",
+       {{"NumPO", "123"}, {"ContactoBuyer", "Ana"}, {"ParkNumber", "P1"}, {"Delivery_Note", "9"}},
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=123\r\n"
+       "RequestForPayment_OrderIdentification_ReferenceIdentification_0_Text=0\r\n"
+       "RequestForPayment_AdditionalInformation_0_1_Text=G4P\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Text=77\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Type=CK\r\n"
+       "RequestForPayment_DeliveryNote_ReferenceIdentification_2=0\r\n"
+       "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=0\r\n"
+       "RequestForPayment_Currency_CurrencyISOCode=USD\r\n"
+       "RequestForPayment_Currency_ShipmentDetail=\r\n\r\n",
+       "Procter",
+       "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\" "
+       "contentVersion=\"1.3.1\" documentStructureVersion=\"AMC7.1\" documentStatus=\"ORIGINAL\">"
+       "<requestForPaymentIdentification><entityType>INVOICE</entityType>"
+       "<uniqueCreatorIdentification>123</uniqueCreatorIdentification>"
+       "</requestForPaymentIdentification><orderIdentification><referenceIdentification "
+       "type=\"ON\">0</referenceIdentification></orderIdentification><AdditionalInformation>"
+       "<referenceIdentification type=\"IV\">G4P</referenceIdentification><referenceIdentification "
+       "type=\"CK\">77</referenceIdentification>"
+       "</AdditionalInformation><DeliveryNote><referenceIdentification>0</referenceIdentification>"
+       "</DeliveryNote><buyer><gln>XXXXXXXXXXXXX</gln><contactInformation><personOrDepartmentName>"
+       "<text>0</text></personOrDepartmentName></contactInformation></buyer><currency "
+       "currencyISOCode=\"USD\">"
+       "<currencyFunction>BILLING_CURRENCY</currencyFunction></currency></requestForPayment>"},
   };
   for (const auto& c : cases) {
     auto& f = Open();
     Choose(f, c.tab);
+
     for (const auto& [name, value] : c.values) d.Set(name, value);
     const auto a = Save();
     EXPECT_EQ(Errors(a), "") << c.tab;
@@ -298,6 +362,22 @@ TEST_F(AddendasFormTest, TabsWithoutAnAddendaAndAnEmptyMarkerStoreAsTheyShould) 
   EXPECT_EQ(
       Stored(),
       (std::vector<std::string>{kXml + "|Ado|[Addenda_ADO]\r\nTipoAddenda=\r\nValor=V\r\n\r\n"}));
+  // "Procter" without an order and without its internal account: no
+  // addenda, the CFDI unchanged, with the label and the text.
+  auto& p = Open();
+  Choose(p, "Procter");
+  d.Set("TipoAddenda", "0");
+  d.Set("ContactoBuyer", "Ana");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto procter = Stored();
+  ASSERT_EQ(procter.size(), 1u);
+  EXPECT_EQ(procter[0].rfind(kXml + "|Procter|[Addenda_ProcterGamble]\r\n"
+                             "RequestForPayment_RequestForPaymentIdentification_"
+                             "UniqueCreatorIdentification=\r\n",
+                             0),
+            0u)
+      << procter[0];
+  EXPECT_NE(procter[0].find("PersonOrDepartmentName_Text=Ana\r\n"), std::string::npos);
   // Cinepolis, then Ford on the reopened form: each save builds from the
   // invoice's own XML, so only Ford's stays.
   Open();
@@ -448,6 +528,10 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   Choose(f, "GSK");
   Choose(f, "Soriana Servicios");
   d.Set("ediSorianaServFolioRef", "F-1");
+  Choose(f, "Procter");
+  d.Set("TipoAddenda", "0");
+  d.Set("NumPO", "123");
+  d.Set("TipoDeMonedaProcter", "2");
   Choose(f, "VW");
   d.Set("NomProveedor", "Proveedor VW");
   d.Set("cboTipoMoneda", "2");
@@ -456,16 +540,22 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 96u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
   EXPECT_EQ(Remembered("cboTipoMoneda"), "2");
   EXPECT_EQ(Remembered("FechaDePago_"), "2024-02-29 10:20:30");
   EXPECT_EQ(Remembered("ediSorianaServFolioRef"), "F-1");
+  EXPECT_EQ(Remembered("NumPO"), "123");
+  EXPECT_EQ(Remembered("TipoDeMonedaProcter"), "2");
+  EXPECT_EQ(Remembered("TipoAddenda"), "<missing>");  // each capture chooses its mode
 
   // Another invoice of the company: the values are back, on every tab.
   auto& g = Open("inv3");
+  EXPECT_EQ(d.Get<TIWEdit>("NumPO").Text, "123");
+  EXPECT_EQ(d.Get<TIWComboBox>("TipoDeMonedaProcter").ItemIndex(), 2);
+  EXPECT_EQ(d.Get<TIWRadioGroup>("TipoAddenda").ItemIndex, -1);
   EXPECT_EQ(d.Get<TIWEdit>("ediDeloittePedido").Text, "45");
   EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteOficina").ItemIndex(), 2);
   EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteMoneda").ItemIndex(), -1);
@@ -561,7 +651,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 96u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
