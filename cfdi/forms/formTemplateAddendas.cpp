@@ -57,6 +57,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabFemsa();
   MakeTabFord();
   MakeTabGSK();
+  MakeTabHomeDepot();
   MakeTabProcterGamble();
   MakeTabSorianaServicios();
   MakeTabVW();

@@ -62,6 +62,11 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetGSK{"datasetGSK"};
   TDataSource dsGSK{"dsGSK"};
   TKVRDatasetRowSource gskRows{datasetGSK, "Id"};
+  // The Home Depot tab's lines, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetHomeDepot{"datasetHomeDepot"};
+  TDataSource dsHomeDepot{"dsHomeDepot"};
+  TKVRDatasetRowSource homeDepotRows{datasetHomeDepot, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -75,6 +80,10 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the GSK grid: one row per section "Concepto" + n of the
   // invoice's source text, n = 1, 2, ... up to the first missing one.
   void PrefillGSK();
+  // Refills the Home Depot grid: one row per section "Concepto" + n of the
+  // invoice's source text ("VAT", 16 and 16 % of the amount as the line's
+  // tax), none without "Concepto1".
+  void PrefillHomeDepot();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -90,6 +99,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabFemsa();
   void MakeTabFord();
   void MakeTabGSK();
+  void MakeTabHomeDepot();
   void MakeTabProcterGamble();
   void MakeTabSorianaServicios();
   void MakeTabVW();
@@ -100,6 +110,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaDisney(std::vector<std::string>& lines);
   void WriteAddendaFemsa(std::vector<std::string>& lines);
   void WriteAddendaFord(std::vector<std::string>& lines);
+  void WriteAddendaHomeDepot(std::vector<std::string>& lines);
   void WriteAddendaProcterGamble(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 

@@ -169,7 +169,8 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
             (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Procter", "Soriana Servicios", "VW",
+                                      "Ford", "GSK", "Home Depot", "Procter", "Soriana Servicios",
+                                      "VW",
                                       "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
   EXPECT_EQ(d.Get<TIWEdit>("ediUUID").Value(), "U-inv1");
@@ -179,7 +180,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 96u);
+  EXPECT_EQ(f.RememberedControls().size(), 113u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -540,7 +541,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 96u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 113u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -589,6 +590,110 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   Choose(h, "GSK");
   d.Set("FechaDeOrdenDeCompra_", "2024-13-01");
   EXPECT_EQ(Save().Status, 403);
+}
+
+// "Llenar Datos" fills the grid from the source text; the cells the user
+// completes reach the line sections, one per row, in the writer's order.
+TEST_F(AddendasFormTest, HomeDepotFillsItsGridAndWritesOneSectionPerRow) {
+  SetText("inv1", "Source_Text",
+          "[Comprobante]\r\nFolio=7\r\n[Concepto1]\r\nNoIdentificacion=MAT-1\r\n"
+          "Descripcion=Martillo\r\nCantidad=2\r\nUnidad=Pieza\r\nValorUnitario=125\r\n"
+          "Importe=250\r\n[Concepto2]\r\nDescripcion=Clavos\r\n[Concepto3]\r\n"
+          "NoIdentificacion=GLOBAL_TRADE_ITEM_IDENTIFICATION\r\nImporte=10.5\r\n");
+  const std::string header =
+      "[Addenda_HomeDepot]\r\nPedido-Numero=4500\r\nPedido-NoAprobacion=\r\nComprador-GLN=\r\n"
+      "Proveedor-GLN=\r\nProveedor-Numero=\r\nMoneda=MXN\r\nTipoCambio=\r\n\r\n";
+  // A save before "Llenar Datos": the header alone.
+  auto& f = Open();
+  Choose(f, "Home Depot");
+  d.Set("ediHomeDepotPedidoNumero", "4500");
+  d.Set("ediHomeDepotMoneda", "0");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><requestForPayment type=\"SimpleInvoiceType\""),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("<referenceIdentification type=\"ON\">4500</referenceIdentification>"),
+            std::string::npos);
+  EXPECT_EQ(row[0].substr(row[0].find("|Home Depot|")), "|Home Depot|" + header);
+  EXPECT_EQ(Remembered("ediHomeDepotPedidoNumero"), "4500");
+  EXPECT_EQ(Remembered("ediHomeDepotEntregaDirección"), "");
+  EXPECT_EQ(Remembered("ediHomeDepotAduanaFecha"), "<missing>");
+
+  // Filled: "VAT", 16 and 16 % of the amount; then the user's cells.
+  auto& g = Open();
+  Choose(g, "Home Depot");
+  EXPECT_EQ(g.homeDepotRows.RowCount(), 0u) << "the grid starts empty";
+  ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+  ASSERT_EQ(g.homeDepotRows.RowCount(), 3u);
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Tipo_Impuesto"), "VAT");
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Porcentaje_Impuesto"), "16");
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Importe_Impuesto"), "40");
+  auto& grid = d.Get<TIWGrid>("gridHomeDepot");
+  d.Set(grid.CellName("1", "SKUHomeDepot"), "1002003");
+  d.Set(grid.CellName("2", "Cantidad_Paleta"), "2.5");
+  d.Set(grid.CellName("3", "Descripcion_Paleta"), "Tarima");
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Home Depot|")),
+            "|Home Depot|" + header +
+                "[Addenda_HomeDepot_Concepto1]\r\nSKU-HomeDepot=1002003\r\nCodigoArticulos=MAT-1\r\n"
+                "Cantidad-Paleta=0\r\nDescripcion-Paleta=\r\nTipo-Impuesto=VAT\r\n"
+                "Porcentaje-Impuesto=16\r\nMonto-Impuesto=40\r\n\r\n"
+                "[Addenda_HomeDepot_Concepto2]\r\nSKU-HomeDepot=0\r\nCodigoArticulos=\r\n"
+                "Cantidad-Paleta=2.5\r\nDescripcion-Paleta=\r\nTipo-Impuesto=VAT\r\n"
+                "Porcentaje-Impuesto=16\r\nMonto-Impuesto=0\r\n\r\n"
+                "[Addenda_HomeDepot_Concepto3]\r\nSKU-HomeDepot=0\r\n"
+                "CodigoArticulos=GLOBAL_TRADE_ITEM_IDENTIFICATION\r\nCantidad-Paleta=0\r\n"
+                "Descripcion-Paleta=Tarima\r\nTipo-Impuesto=VAT\r\nPorcentaje-Impuesto=16\r\n"
+                "Monto-Impuesto=1.68\r\n\r\n");
+
+  // Without "Concepto1" the fill leaves the grid empty.
+  SetText("inv1", "Source_Text", "[Comprobante]\r\nFolio=7\r\n[Concepto2]\r\nImporte=1\r\n");
+  auto& h = Open();
+  Choose(h, "Home Depot");
+  ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+  EXPECT_EQ(h.homeDepotRows.RowCount(), 0u);
+}
+
+// A cell that could add a section to the text, or a number column's cell
+// that holds no number, is refused in the cell naming row and column:
+// nothing built or stored, the form open with its values.
+TEST_F(AddendasFormTest, HomeDepotCellsRefuseWhatTheTextCannotCarry) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nImporte=250\r\n[Concepto2]\r\nImporte=100\r\n");
+  const struct {
+    const char* row;
+    const char* field;
+    std::string value, refusal;
+  } cases[] = {
+      {"1", "SKUHomeDepot", "12a",
+       "Error: la celda de la fila 1, columna \"SKU HomeDepot\" admite solo un número"},
+      {"2", "SKUHomeDepot", "1.5",
+       "Error: la celda de la fila 2, columna \"SKU HomeDepot\" no admite el valor \"1.5\""},
+      {"2", "Importe_Impuesto", "16%",
+       "Error: la celda de la fila 2, columna \"Importe Impuesto\" admite solo un número"},
+      {"2", "Descripcion_Paleta", "Tarima\r\n[Addenda_ADO]\r\nTipoAddenda=1",
+       "Error: la celda de la fila 2, columna \"Descripcion Paleta\" no puede tener saltos de "
+       "línea"},
+      {"1", "Tipo_Impuesto", std::string("V\x1b", 2),
+       "Error: la celda de la fila 1, columna \"Tipo Impuesto\" tiene un carácter de control no "
+       "válido"},
+  };
+  for (const auto& c : cases) {
+    auto& f = Open();
+    Choose(f, "Home Depot");
+    d.Set("ediHomeDepotPedidoNumero", "4500");
+    ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+    d.Set(d.Get<TIWGrid>("gridHomeDepot").CellName(c.row, c.field), c.value);
+    EXPECT_EQ(Errors(Save()), c.refusal) << c.field;
+    EXPECT_EQ(d.ActiveForm(), &f) << c.field << ": the form stays open";
+    EXPECT_EQ(Stored(), std::vector<std::string>{"||"}) << c.field;
+    EXPECT_EQ(d.Get<TIWEdit>("ediHomeDepotPedidoNumero").Text, "4500") << c.field;
+    d.Fire("btnToolBarBack", "click");
+  }
 }
 
 TEST_F(AddendasFormTest, TheGSKFillTakesTheSourceTextsConcepts) {
@@ -651,7 +756,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 96u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 113u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",

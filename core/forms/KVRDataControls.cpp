@@ -199,7 +199,14 @@ bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const 
   const int keep = FDataSet.RecNo();
   FDataSet.SetRecNo(static_cast<int>(row) + 1);
   FDataSet.Edit();
-  FDataSet.FieldByName(field).SetAsString(value);
+  try {
+    FDataSet.FieldByName(field).SetAsString(value);
+  } catch (const EKVRDatasetError&) {
+    // Not of the field's type (a decimal in a whole-number field).
+    FDataSet.Cancel();
+    if (keep > 0) FDataSet.SetRecNo(keep);
+    return false;
+  }
   FDataSet.Post();
   FRows[row][i] = FDataSet.FieldByName(field).AsString();
   if (keep > 0) FDataSet.SetRecNo(keep);

@@ -273,8 +273,11 @@ void TIWGrid::ApplyPosted(const PostedValues& v) {
         const std::string text = v.Get(CellName(key, c.Field));
         if (std::string why = CellRefusal(r, c, KindOfColumn(c), text); !why.empty())
           held_cells_.push_back({key, c.Field, text, std::move(why)});
-        else if (text != Source->Value(r, c.Field))
-          Source->SetValue(r, c.Field, text);
+        else if (text != Source->Value(r, c.Field) && !Source->SetValue(r, c.Field, text))
+          // The source's own rule (a whole number, a length) refused it.
+          held_cells_.push_back({key, c.Field, text,
+                                 "Error: la celda de la fila " + std::to_string(r + 1) + ", columna \"" +
+                                     c.Caption + "\" no admite el valor \"" + text + "\""});
       }
     }
   }
