@@ -168,7 +168,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* p : f.tabsPager.Pages())
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Deloitte", "Disney", "FEMSA",
+            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "Deloitte", "Disney", "FEMSA",
                                       "Ford", "GSK", "Home Depot", "Procter", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
@@ -180,7 +180,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 113u);
+  EXPECT_EQ(f.RememberedControls().size(), 134u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -541,7 +541,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 113u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -696,6 +696,83 @@ TEST_F(AddendasFormTest, HomeDepotCellsRefuseWhatTheTextCannotCarry) {
   }
 }
 
+// The Colgate writer: the twenty header keys in their order (an unset date
+// writes nothing), then, once "Llenar Datos" filled the grid, one section
+// per row with its EAN and the order number.
+TEST_F(AddendasFormTest, ColgateWritesItsHeaderAndOneSectionPerItem) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nDescripcion=Jabón\r\nCantidad=2\r\n[Concepto2]\r\nDescripcion=Pasta\r\n"
+          "Cantidad=1\r\n[Concepto3]\r\nDescripcion=Cepillo\r\nCantidad=4\r\n");
+  const std::string header =
+      "[Addenda_Colgate]\r\nOrderIdentification_ReferenceIdentification_0_Text=4500099\r\n"
+      "AdditionalInformation_0_Text=\r\nDeliveryNote_ReferenceIdentification_2_Text=DN-77\r\n"
+      "DeliveryNote_ReferenceIdentification_2_ReferenceDate=2020-12-31\r\nBuyer_GLN=\r\n"
+      "Seller_GLN=\r\nSeller_AlternatePartyIdentification_0_Text=\r\nInvoiceCreator_GLN=\r\n"
+      "InvoiceCreator_NameAndAddress_1_Name=\r\nInvoiceCreator_NameAndAddress_1_StreetAddressOne=\r\n"
+      "InvoiceCreator_NameAndAddress_1_City=Monterrey\r\n"
+      "InvoiceCreator_NameAndAddress_1_PostalCode=64000\r\nCustoms_0_GLN=\r\n"
+      "Customs_0_AlternatePartyIdentification_2_Text=\r\nCustoms_0_ReferenceDate=\r\n"
+      "Customs_0_NameAndAddress_2_Name=\r\nCustoms_0_NameAndAddress_2_City=\r\n"
+      "Currency_CurrencyISOCode=XEU\r\nCurrency_RateOfChange=\r\n"
+      "PaymentTerms_NetPayment_PaymentTimePeriod_TimePeriodDue_Value=30\r\n\r\n";
+  // Before "Llenar Datos": the header alone.
+  auto& f = Open();
+  Choose(f, "Colgate");
+  d.Set("NumPedido", "4500099");
+  d.Set("NotaEntrega", "DN-77");
+  d.Set("FechaNotaEntrega", "2020-12-31");
+  d.Set("EmisorCiudad", "Monterrey");
+  d.Set("EmisorCP", "64000");
+  d.Set("TipoDeMoneda", "2");
+  d.Set("PeriodoDeCredito", "30");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Colgate|")), "|Colgate|" + header);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><requestForPayment type=\"SimpleInvoiceType\""),
+            std::string::npos);
+  EXPECT_NE(row[0].find("<DeliveryNote><referenceIdentification>DN-77</referenceIdentification>"
+                        "<ReferenceDate>2020-12-31</ReferenceDate></DeliveryNote>"),
+            std::string::npos);
+  EXPECT_EQ(Remembered("FechaPedimento"), "") << "an unset date stays unset";
+  EXPECT_EQ(Remembered("TipoDeMoneda"), "<missing>");
+
+  // Reopened (the values are back but the currency written), filled, EANs typed.
+  auto& g = Open();
+  Choose(g, "Colgate");
+  d.Set("TipoDeMoneda", "2");
+  ASSERT_EQ(d.Fire("tabsColgate", "select", "1").Status, 200);  // "Items"
+  ASSERT_EQ(d.Fire("btnColgateFill", "click").Status, 200);
+  ASSERT_EQ(g.colgateRows.RowCount(), 3u);
+  EXPECT_EQ(g.colgateRows.Value(0, "Descripcion"), "Jabón");
+  auto& grid = d.Get<TIWGrid>("IWCGJQGrid1");
+  d.Set(grid.CellName("1", "EAN"), "7501000000011");
+  d.Set(grid.CellName("3", "EAN"), "7501000000035");
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Colgate|")),
+            "|Colgate|" + header +
+                "[Addenda_Colgate_Concepto1]\r\nTradeItemIdentification_Gtin=7501000000011\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n"
+                "[Addenda_Colgate_Concepto2]\r\nTradeItemIdentification_Gtin=\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n"
+                "[Addenda_Colgate_Concepto3]\r\nTradeItemIdentification_Gtin=7501000000035\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n");
+
+  // An EAN with a line break could open another buyer's section: refused
+  // in its cell, nothing stored.
+  auto& h = Open();
+  Choose(h, "Colgate");
+  ASSERT_EQ(d.Fire("tabsColgate", "select", "1").Status, 200);  // "Items"
+  ASSERT_EQ(d.Fire("btnColgateFill", "click").Status, 200);
+  d.Set(d.Get<TIWGrid>("IWCGJQGrid1").CellName("2", "EAN"), "75\n[Addenda_ADO]");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la celda de la fila 2, columna \"EAN\" no puede tener saltos de línea");
+  EXPECT_EQ(d.ActiveForm(), &h);
+  EXPECT_EQ(Stored(), row);
+}
+
 TEST_F(AddendasFormTest, TheGSKFillTakesTheSourceTextsConcepts) {
   struct Case {
     const char* what;
@@ -756,7 +833,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 113u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
