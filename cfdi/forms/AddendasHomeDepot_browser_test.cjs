@@ -58,12 +58,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, tab("Home Depot"));
   await page.waitForSelector(`${tab("Home Depot")}.active`);
   await page.waitForSelector("#btnHomeDepotFill");
+  await formShown(page, "frmTemplateAddendas");
   assert.strictEqual(await page.$(skuCell), null, "the grid starts empty");
   await shot(page, "addendas-homedepot-1-tab");
 
   // "Llenar Datos": one row per concept of the invoice, its tax proposed.
   await click(page, "#btnHomeDepotFill");
   await page.waitForSelector(skuCell);
+  await formShown(page, "frmTemplateAddendas");  // the answer's controls wired before the save
   const rows = await page.$$eval("#gridHomeDepot tbody tr", (trs) => trs.length);
   assert.strictEqual(rows, 3, "one row per concept");
   assert.strictEqual(await page.inputValue("input[name='gridHomeDepot.$c.Tipo_Impuesto.1']"), "VAT");
