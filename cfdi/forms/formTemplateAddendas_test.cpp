@@ -771,6 +771,22 @@ TEST_F(AddendasFormTest, ColgateWritesItsHeaderAndOneSectionPerItem) {
             "Error: la celda de la fila 2, columna \"EAN\" no puede tener saltos de línea");
   EXPECT_EQ(d.ActiveForm(), &h);
   EXPECT_EQ(Stored(), row);
+  d.Fire("btnToolBarBack", "click");
+
+  // An invoice with a concept but no transferred tax cannot give the lines
+  // their tax: the build fails, nothing is stored, the tab keeps its values.
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1\" Importe=\"10.00\"/></cfdi:Conceptos>"
+              "</cfdi:Comprobante>");
+  auto& k = Open();
+  Choose(k, "Colgate");
+  d.Set("NotaEntrega", "DN-78");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la addenda Colgate necesita un impuesto trasladado del comprobante");
+  EXPECT_EQ(d.ActiveForm(), &k);
+  EXPECT_EQ(Stored(), row);
+  EXPECT_EQ(d.Get<TIWEdit>("NotaEntrega").Text, "DN-78");
 }
 
 TEST_F(AddendasFormTest, TheGSKFillTakesTheSourceTextsConcepts) {
