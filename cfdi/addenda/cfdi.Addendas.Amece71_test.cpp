@@ -4,15 +4,19 @@
 // (testdata/HomeDepot.golden, written by hand), on a fixed clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "cfdi/addenda/cfdi.Addendas.Amece71_DataBinding.h"
 #include "cfdi/addenda/cfdi.Addendas.Engine.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
 #include "cfdi/complements/cfdi.XsltTestSupport.h"
+#include "cfdi/model/cfdi.XsdTestSupport.h"
 #include "core/foundation/KVR.IniTexts.h"
 
 namespace kvr::cfdi::addendas {
@@ -170,6 +174,96 @@ TEST(Amece71Binding, RefusesNamesItsTreeDoesNotHave) {
   // Nothing of the refused calls reached the document but what was read.
   EXPECT_EQ(r->XML(), "<requestForPayment><buyer/><DeliveryNote/></requestForPayment>");
   EXPECT_EQ(Amece71_DataBinding::RequestForPaymentPaths().size(), 63u);
+}
+
+TEST(Amece71Binding, NamesItsClassesByPath) {
+  auto names = RequestForPayment_DataBinding::RequestForPaymentClassNames(
+      RequestForPayment_DataBinding::TRequestForPaymentBinding::Amece71);
+  std::sort(names.begin(), names.end());
+  const char* dir = std::getenv("KVR_ADDENDA_GOLDENS");
+  std::ifstream in(std::string(dir ? dir : "") + "/Amece71.classes");
+  std::vector<std::string> golden;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) golden.push_back(line);
+  EXPECT_EQ(names, golden);
+  auto r = NewRequestForPaymentAmece71();
+  EXPECT_EQ(r->List("lineItem")->Add()->Child("palletInformation")->ClassName(),
+            "TXMLRequestForPayment_lineItem_palletInformation");
+}
+
+// Each parent's child elements, in order, by path below the document
+// element, as an XSD declares them (inline or through a named type).
+using TSchemaTree = std::map<std::string, std::vector<std::string>>;
+
+void CollectChildren(pugi::xml_node schema, pugi::xml_node type, const std::string& path,
+                     TSchemaTree& tree, std::map<std::string, std::string>& maxLengths);
+
+void CollectDeclaration(pugi::xml_node schema, pugi::xml_node decl, const std::string& path,
+                        TSchemaTree& tree, std::map<std::string, std::string>& maxLengths) {
+  using kvr::cfdi::testing::LocalName;
+  for (auto n : decl.select_nodes(".//*[local-name()='maxLength']")) {
+    maxLengths[path] = n.node().attribute("value").value();
+    break;
+  }
+  if (auto type = kvr::cfdi::testing::ComplexTypeOf(schema, decl))
+    CollectChildren(schema, type, path, tree, maxLengths);
+}
+
+void CollectChildren(pugi::xml_node schema, pugi::xml_node node, const std::string& path,
+                     TSchemaTree& tree, std::map<std::string, std::string>& maxLengths) {
+  using kvr::cfdi::testing::LocalName;
+  for (auto c : node.children()) {
+    const auto name = LocalName(c.name());
+    if (name == "element") {
+      const std::string child = c.attribute("name").value();
+      tree[path].push_back(child);
+      CollectDeclaration(schema, c, path.empty() ? child : path + "/" + child, tree, maxLengths);
+    } else if (name == "sequence" || name == "choice" || name == "all" || name == "complexType" ||
+               name == "complexContent" || name == "extension") {
+      CollectChildren(schema, c, path, tree, maxLengths);
+    }
+  }
+}
+
+TSchemaTree SchemaTree(const std::string& file, const std::string& root,
+                       std::map<std::string, std::string>& maxLengths) {
+  pugi::xml_document doc;
+  TSchemaTree tree;
+  if (!doc.load_file(file.c_str())) return tree;
+  auto schema = doc.document_element();
+  if (auto decl = kvr::cfdi::testing::FindElementDecl(schema, root))
+    CollectDeclaration(schema, decl, "", tree, maxLengths);
+  return tree;
+}
+
+// The tax authority's retail complement (detallista) carries the same
+// standard: under every parent both schemas name, the children both name
+// come in the same order; and a line's description is 35 characters at most.
+TEST(RequestForPaymentSchema, KeepsTheOrderOfTheTaxAuthoritysRetailSchema) {
+  std::map<std::string, std::string> ours, theirs;
+  const auto mine = SchemaTree(
+      std::string(std::getenv("KVR_ADDENDA_FIXTURES")) + "/amece71.xsd", "requestForPayment", ours);
+  const auto sat = SchemaTree(
+      kvr::cfdi::testing::XsltReferenceDir() +
+          "/sat/resources/www.sat.gob.mx/sitio_internet/cfd/detallista/detallista.xsd",
+      "detallista", theirs);
+  ASSERT_GT(mine.size(), 30u);
+  ASSERT_GT(sat.size(), 30u);
+  int parents = 0;
+  for (const auto& [path, children] : mine) {
+    const auto it = sat.find(path);
+    if (it == sat.end()) continue;
+    ++parents;
+    std::vector<std::string> a, b;
+    for (const auto& c : children)
+      if (std::find(it->second.begin(), it->second.end(), c) != it->second.end()) a.push_back(c);
+    for (const auto& c : it->second)
+      if (std::find(children.begin(), children.end(), c) != children.end()) b.push_back(c);
+    EXPECT_EQ(a, b) << "under '" << path << "'";
+  }
+  EXPECT_GT(parents, 15) << "the two schemas share most parents";
+  EXPECT_EQ(ours["lineItem/tradeItemDescriptionInformation/longText"], "35");
+  EXPECT_EQ(theirs["lineItem/tradeItemDescriptionInformation/longText"], "35");
 }
 
 // The CFDI of the HomeDepot golden: no Serie, two concepts, a retention and

@@ -7,11 +7,13 @@
 
 #include "cfdi/addenda/cfdi.Addendas.ADO.h"
 #include "cfdi/addenda/cfdi.Addendas.Cinepolis.h"
+#include "cfdi/addenda/cfdi.Addendas.Colgate.h"
 #include "cfdi/addenda/cfdi.Addendas.Deloitte.h"
 #include "cfdi/addenda/cfdi.Addendas.Disney.h"
 #include "cfdi/addenda/cfdi.Addendas.Femsa.h"
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
+#include "cfdi/addenda/cfdi.Addendas.ProcterGamble.h"
 #include "cfdi/addenda/cfdi.Addendas.Text.h"
 #include "cfdi/addenda/cfdi.Addendas.Yanfeng.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -228,7 +230,8 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
   static const std::vector<TAddendaBuyer> buyers = [] {
     std::vector<TAddendaBuyer> rows{
         AddendaBuyerADO(),   AddendaBuyerCinepolis(), AddendaBuyerDeloitte(), AddendaBuyerDisney(),
-        AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot()};
+        AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot(),
+        AddendaBuyerColgate(), AddendaBuyerProcterGamble()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

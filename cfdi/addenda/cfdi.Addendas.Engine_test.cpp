@@ -83,8 +83,19 @@ TEST(AddendaEngine, DetectsThePresentBuyers) {
       {"Ford", "[Addenda_Ford]\r\nGSDB=ABCDE\r\n", 0x100},
       {"Ford with a blank GSDB", "[Addenda_Ford]\r\nGSDB=   \r\nASN1=1\r\n", 0},
       {"Yanfeng in lower case", "[addenda_yanfeng]\r\nplant=P1\r\n", 0x100000},
-      {"a buyer not built here",
+      {"Colgate without its delivery note",
        "[Addenda_Colgate]\r\nOrderIdentification_ReferenceIdentification_0_Text=1\r\n", 0},
+      {"Colgate by its delivery note",
+       "[Addenda_Colgate]\r\nDeliveryNote_ReferenceIdentification_2_Text=DN1\r\n", 0x8},
+      {"ProcterGamble by its creator identification",
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=123\r\n",
+       0x10000},
+      {"ProcterGamble with an empty creator identification",
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=\r\n"
+       "RequestForPayment_OrderIdentification_ReferenceIdentification_0_Text=451\r\n",
+       0},
       {"HomeDepot by its order", "[Addenda_HomeDepot]\r\nPedido-Numero=1\r\n", 0x400},
       {"HomeDepot without its order",
        "[Addenda_HomeDepot]\r\nPedido-Numero=\r\n[Addenda_HomeDepot_Concepto1]\r\nSKU-HomeDepot=5\r\n",
@@ -105,7 +116,7 @@ TEST(AddendaEngine, DetectsThePresentBuyers) {
     bits.push_back(b.Bit);
     EXPECT_TRUE(b.Builder) << b.Buyer;
   }
-  EXPECT_EQ(bits, (std::vector<int>{0, 2, 5, 6, 7, 8, 10, 20}));
+  EXPECT_EQ(bits, (std::vector<int>{0, 2, 3, 5, 6, 7, 8, 10, 16, 20}));
 }
 
 TEST(AddendaEngine, PlacesTheBuyersXmlFirstInTheAddenda) {

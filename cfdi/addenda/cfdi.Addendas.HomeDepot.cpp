@@ -11,30 +11,10 @@ namespace kvr::cfdi::addendas {
 namespace {
 constexpr std::string_view kSection = "Addenda_HomeDepot";
 
-// The buyer's tax type for the CFDI's Impuesto (3.2 names and 3.3 codes);
-// empty for any other.
-std::string TaxType(const std::string& impuesto) {
-  if (impuesto == "IEPS" || impuesto == "003") return "GST";
-  if (impuesto == "IVA" || impuesto == "002") return "VAT";
-  if (impuesto == "ISR" || impuesto == "001") return "LAC";
-  return {};
-}
-
 std::string IsoDate(const TKVRDateTime& d) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
   return buf;
-}
-
-// The first `count` characters of a UTF-8 text (never a code point cut).
-std::string FirstCharacters(const std::string& text, std::size_t count) {
-  std::size_t i = 0, chars = 0;
-  while (i < text.size() && chars < count) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    ++chars;
-  }
-  return text.substr(0, i);
 }
 }  // namespace
 
@@ -111,7 +91,7 @@ std::string FillAddendaHomeDepot(const TKVRMemIni& Ini, const IXMLComprobante_Ad
     }
     auto description = item->Child("tradeItemDescriptionInformation");
     description->WriteAttribute("language", "ES");
-    description->WriteText("longText", FirstCharacters(concepto->Descripcion(), 35));
+    description->WriteText("longText", AddendaFirstCharacters(concepto->Descripcion(), 35));
     auto quantity = item->Child("invoicedQuantity");
     quantity->WriteAttribute("unitOfMeasure", concepto->Unidad());
     quantity->SetText(concepto->Cantidad());
@@ -144,7 +124,7 @@ std::string FillAddendaHomeDepot(const TKVRMemIni& Ini, const IXMLComprobante_Ad
   for (int i = 0, n = retenciones->Count(); i < n; ++i) {
     auto retencion = retenciones->Retencion(i);
     auto tax = taxes->Add();
-    if (const std::string type = TaxType(retencion->Impuesto()); !type.empty())
+    if (const std::string type = AddendaTaxType(retencion->Impuesto()); !type.empty())
       tax->WriteAttribute("type", type);
     tax->WriteText("taxPercentage", "");
     tax->WriteText("taxAmount", retencion->Importe());
@@ -157,7 +137,7 @@ std::string FillAddendaHomeDepot(const TKVRMemIni& Ini, const IXMLComprobante_Ad
     // Read before the tax is added: a rate that is no number adds nothing.
     const std::string percentage = HomeDepotTaxPercentage(traslado->TasaOCuota(), impuesto);
     auto tax = taxes->Add();
-    if (const std::string type = TaxType(impuesto); !type.empty()) tax->WriteAttribute("type", type);
+    if (const std::string type = AddendaTaxType(impuesto); !type.empty()) tax->WriteAttribute("type", type);
     tax->WriteText("taxPercentage", percentage);
     tax->WriteText("taxAmount", traslado->Importe());
     tax->WriteText("taxCategory", "TRANSFERIDO");

@@ -39,6 +39,15 @@ const Buyer kBuyers[] = {
      "[HomeDepot]\r\nPedido-Numero=4500&1\r\nComprador-GLN=\r\n"
      "[HomeDepot_Concepto1]\r\nSKU-HomeDepot=1002003\r\nTipo-Impuesto=VAT\r\n",
      "<requestForPayment type=\"SimpleInvoiceType\""},
+    {"Colgate",
+     "[Addenda_Colgate]\r\nDeliveryNote_ReferenceIdentification_2_Text=DN&1\r\n"
+     "Buyer_GLN=7500000000001\r\n[Addenda_Colgate_Concepto1]\r\nTradeItemIdentification_Gtin=75\r\n",
+     "<requestForPayment type=\"SimpleInvoiceType\""},
+    {"ProcterGamble",
+     "[Addenda_ProcterGamble]\r\n"
+     "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=123\r\n"
+     "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=Ana <A>\r\n",
+     "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\""},
 };
 
 TAddendaSettings Settings() {
@@ -129,6 +138,11 @@ TEST(AddendaSeal, AnAddendaAlreadyThereStaysAfterTheNewOne) {
       ReadTextFile(XsltReferenceDir() + "/samples/expected/synthetic__edge-cases-33.cadena.txt");
   for (const auto& b : kBuyers) {
     if (std::string(b.name) == "Ford") continue;  // below
+    if (std::string(b.name) == "Colgate") {
+      // Lines but no document-level transfer: its lines cannot be written.
+      EXPECT_THROW(BuildCfdiAddendas(input, b.text, Settings()), EAddendaError);
+      continue;
+    }
     const std::string out = BuildCfdiAddendas(input, b.text, Settings());
     const auto mine = out.find(b.element),
                theirs = out.find("<x:y xmlns:x=\"urn:x\" z=\"ignored\"/>");

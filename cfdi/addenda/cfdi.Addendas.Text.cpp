@@ -59,4 +59,21 @@ std::string TrimAddendaValue(std::string_view Value) {
   return std::string(Value);
 }
 
+std::string AddendaFirstCharacters(std::string_view Text, std::size_t Count) {
+  std::size_t i = 0, chars = 0;
+  while (i < Text.size() && chars < Count) {
+    ++i;
+    while (i < Text.size() && (static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80) ++i;
+    ++chars;
+  }
+  return std::string(Text.substr(0, i));
+}
+
+std::string AddendaTaxType(std::string_view Impuesto) {
+  if (Impuesto == "IEPS" || Impuesto == "003") return "GST";
+  if (Impuesto == "IVA" || Impuesto == "002") return "VAT";
+  if (Impuesto == "ISR" || Impuesto == "001") return "LAC";
+  return {};
+}
+
 }  // namespace kvr::cfdi::addendas

@@ -39,4 +39,12 @@ std::string AddendaValueRefusal(std::string_view Field, std::string_view Value);
 // The text without the blanks and control characters at either end.
 std::string TrimAddendaValue(std::string_view Value);
 
+// The first `Count` characters of a UTF-8 text (never a code point cut).
+std::string AddendaFirstCharacters(std::string_view Text, std::size_t Count);
+
+// The request for payment's tax type for a CFDI Impuesto, by its 3.2 name
+// or 3.3 code, compared exactly: "GST" (IEPS, 003), "VAT" (IVA, 002),
+// "LAC" (ISR, 001); empty for any other.
+std::string AddendaTaxType(std::string_view Impuesto);
+
 }  // namespace kvr::cfdi::addendas

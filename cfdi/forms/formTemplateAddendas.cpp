@@ -52,11 +52,14 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabCFDI();
   MakeTabADO();
   MakeTabCinepolis();
+  MakeTabColgate();
   MakeTabDeloitte();
   MakeTabDisney();
   MakeTabFemsa();
   MakeTabFord();
   MakeTabGSK();
+  MakeTabHomeDepot();
+  MakeTabProcterGamble();
   MakeTabSorianaServicios();
   MakeTabVW();
   MakeTabYanfeng();
@@ -97,14 +100,15 @@ TIWEdit& TfrmTemplateAddendas::Edit(Component& parent, const std::string& name,
 
 TIWComboBox& TfrmTemplateAddendas::DropDown(Component& parent, const std::string& name,
                                             const std::string& caption,
-                                            const std::vector<std::string>& items) {
+                                            const std::vector<std::string>& items,
+                                            bool remembered) {
   Add<TIWLabel>("lbl" + name, &parent).Caption = caption;
   auto& combo = Add<TIWComboBox>(name, &parent);
   // The item's position is its value: texts may repeat or end in blanks.
   for (std::size_t i = 0; i < items.size(); ++i)
     combo.Items.emplace_back(std::to_string(i), items[i]);
   combo.EmptyText = "-- No Selection --";
-  Remember(combo, caption);
+  if (remembered) Remember(combo, caption);
   return combo;
 }
 

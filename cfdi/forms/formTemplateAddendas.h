@@ -62,6 +62,16 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetGSK{"datasetGSK"};
   TDataSource dsGSK{"dsGSK"};
   TKVRDatasetRowSource gskRows{datasetGSK, "Id"};
+  // The Home Depot tab's lines, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetHomeDepot{"datasetHomeDepot"};
+  TDataSource dsHomeDepot{"dsHomeDepot"};
+  TKVRDatasetRowSource homeDepotRows{datasetHomeDepot, "Linea"};
+  // The Colgate tab's items: a concept's quantity and description, and
+  // the EAN the user types.
+  TKVRMemTable datasetColgate{"datasetColgate"};
+  TDataSource dsColgate{"dsColgate"};
+  TKVRDatasetRowSource colgateRows{datasetColgate, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -75,6 +85,13 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the GSK grid: one row per section "Concepto" + n of the
   // invoice's source text, n = 1, 2, ... up to the first missing one.
   void PrefillGSK();
+  // Refills the Home Depot grid: one row per section "Concepto" + n of the
+  // invoice's source text ("VAT", 16 and 16 % of the amount as the line's
+  // tax), none without "Concepto1".
+  void PrefillHomeDepot();
+  // Refills the Colgate grid: one row per section "Concepto" + n of the
+  // invoice's source text, its EAN left to the user.
+  void PrefillColgate();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -85,20 +102,26 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabCFDI();
   void MakeTabADO();
   void MakeTabCinepolis();
+  void MakeTabColgate();
   void MakeTabDeloitte();
   void MakeTabDisney();
   void MakeTabFemsa();
   void MakeTabFord();
   void MakeTabGSK();
+  void MakeTabHomeDepot();
+  void MakeTabProcterGamble();
   void MakeTabSorianaServicios();
   void MakeTabVW();
   void MakeTabYanfeng();
   void WriteAddendaADO(std::vector<std::string>& lines);
   void WriteAddendaCinepolis(std::vector<std::string>& lines);
+  void WriteAddendaColgate(std::vector<std::string>& lines);
   void WriteAddendaDeloitte(std::vector<std::string>& lines);
   void WriteAddendaDisney(std::vector<std::string>& lines);
   void WriteAddendaFemsa(std::vector<std::string>& lines);
   void WriteAddendaFord(std::vector<std::string>& lines);
+  void WriteAddendaHomeDepot(std::vector<std::string>& lines);
+  void WriteAddendaProcterGamble(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 
   // ---- What the tabs are made of.
@@ -109,11 +132,17 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // A captioned text box, remembered unless said otherwise; 0: no limit.
   web::TIWEdit& Edit(web::Component& parent, const std::string& name, const std::string& caption,
                      std::size_t maxLength = 0, bool remembered = true);
-  // A captioned drop-down of fixed items that starts with none chosen.
+  // A captioned drop-down of fixed items that starts with none chosen,
+  // remembered unless said otherwise.
   web::TIWComboBox& DropDown(web::Component& parent, const std::string& name,
-                             const std::string& caption, const std::vector<std::string>& items);
+                             const std::string& caption, const std::vector<std::string>& items,
+                             bool remembered = true);
+  // A remembered date picker that starts on today's date, and one that
+  // starts without a date.
   TKVRDatePicker& DatePicker(web::Component& parent, const std::string& name,
                              const std::string& caption);
+  TKVRDatePicker& EmptyDatePicker(web::Component& parent, const std::string& name,
+                                  const std::string& caption, bool remembered = true);
   web::TIWLabel& Note(web::Component& parent, const std::string& name, const std::string& caption);
   void Remember(web::Component& control, const std::string& caption);
 

@@ -168,8 +168,10 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* p : f.tabsPager.Pages())
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Soriana Servicios", "VW", "Yanfeng YFAI"}));
+            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "Deloitte", "Disney", "FEMSA",
+                                      "Ford", "GSK", "Home Depot", "Procter", "Soriana Servicios",
+                                      "VW",
+                                      "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
   EXPECT_EQ(d.Get<TIWEdit>("ediUUID").Value(), "U-inv1");
   EXPECT_EQ(d.Get<TIWEdit>("ediSender_TaxId").Value(), "EKU9003173C9");
@@ -178,7 +180,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 89u);
+  EXPECT_EQ(f.RememberedControls().size(), 134u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -262,10 +264,73 @@ TEST_F(AddendasFormTest, EachBuyerTabWritesItsTextAndStoresTheBuiltCfdi) {
        "Ñandú\"/>"
        "<Moneda Currency=\"\"/><Proveedor SuppCode=\"\"/><Pur PurchaseOrder=\"\" "
        "DeliveryNote=\"\"/></AddendaYFAI>"},
+      {"Procter",
+       {{"TipoAddenda", "1"},
+        {"NumPO", "451"},
+        {"CmbSAPBox", "0"},
+        {"NumGoodReceipt", "77"},
+        {"Delivery_Note", "991"},
+        {"ParkNumber", "P1"},
+        {"ContactoBuyer", "Ana"},
+        {"TipoDeMonedaProcter", "1"}},
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=0\r\n"
+       "RequestForPayment_OrderIdentification_ReferenceIdentification_0_Text=451\r\n"
+       "RequestForPayment_AdditionalInformation_0_1_Text=G4P\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Text=77\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Type=DQ\r\n"
+       "RequestForPayment_DeliveryNote_ReferenceIdentification_2=991\r\n"
+       "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=0\r\n"
+       "RequestForPayment_Currency_CurrencyISOCode=USD\r\n"
+       "RequestForPayment_Currency_ShipmentDetail=P1\r\n\r\n",
+       "Procter",
+       "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\" "
+       "contentVersion=\"1.3.1\" documentStructureVersion=\"AMC7.1\" documentStatus=\"ORIGINAL\">"
+       "<requestForPaymentIdentification><entityType>INVOICE</entityType>"
+       "<uniqueCreatorIdentification>0</uniqueCreatorIdentification>"
+       "</requestForPaymentIdentification><orderIdentification><referenceIdentification "
+       "type=\"ON\">451</referenceIdentification></orderIdentification><AdditionalInformation>"
+       "<referenceIdentification type=\"IV\">G4P</referenceIdentification><referenceIdentification "
+       "type=\"DQ\">77</referenceIdentification></AdditionalInformation><DeliveryNote>"
+       "<referenceIdentification>991</referenceIdentification></DeliveryNote><buyer><gln>"
+       "XXXXXXXXXXXXX</gln><contactInformation><personOrDepartmentName><text>0</text>"
+       "</personOrDepartmentName></contactInformation></buyer><currency currencyISOCode=\"USD\">"
+       "<currencyFunction>BILLING_CURRENCY</currencyFunction></currency><shipmentDetail>P1"
+       "</shipmentDetail></requestForPayment>"},
+      // Reopened: the values of the save before are back (SAP box, cost
+      // center, currency), its mode is not. Without a mode: the keys of the
+      // mode without order, the contact "0".
+      {"Procter",
+       {{"NumPO", "123"}, {"ContactoBuyer", "Ana"}, {"ParkNumber", "P1"}, {"Delivery_Note", "9"}},
+       "[Addenda_ProcterGamble]\r\n"
+       "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=123\r\n"
+       "RequestForPayment_OrderIdentification_ReferenceIdentification_0_Text=0\r\n"
+       "RequestForPayment_AdditionalInformation_0_1_Text=G4P\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Text=77\r\n"
+       "RequestForPayment_AdditionalInformation_0_2_Type=CK\r\n"
+       "RequestForPayment_DeliveryNote_ReferenceIdentification_2=0\r\n"
+       "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=0\r\n"
+       "RequestForPayment_Currency_CurrencyISOCode=USD\r\n"
+       "RequestForPayment_Currency_ShipmentDetail=\r\n\r\n",
+       "Procter",
+       "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\" "
+       "contentVersion=\"1.3.1\" documentStructureVersion=\"AMC7.1\" documentStatus=\"ORIGINAL\">"
+       "<requestForPaymentIdentification><entityType>INVOICE</entityType>"
+       "<uniqueCreatorIdentification>123</uniqueCreatorIdentification>"
+       "</requestForPaymentIdentification><orderIdentification><referenceIdentification "
+       "type=\"ON\">0</referenceIdentification></orderIdentification><AdditionalInformation>"
+       "<referenceIdentification type=\"IV\">G4P</referenceIdentification><referenceIdentification "
+       "type=\"CK\">77</referenceIdentification>"
+       "</AdditionalInformation><DeliveryNote><referenceIdentification>0</referenceIdentification>"
+       "</DeliveryNote><buyer><gln>XXXXXXXXXXXXX</gln><contactInformation><personOrDepartmentName>"
+       "<text>0</text></personOrDepartmentName></contactInformation></buyer><currency "
+       "currencyISOCode=\"USD\">"
+       "<currencyFunction>BILLING_CURRENCY</currencyFunction></currency></requestForPayment>"},
   };
   for (const auto& c : cases) {
     auto& f = Open();
     Choose(f, c.tab);
+
     for (const auto& [name, value] : c.values) d.Set(name, value);
     const auto a = Save();
     EXPECT_EQ(Errors(a), "") << c.tab;
@@ -298,6 +363,22 @@ TEST_F(AddendasFormTest, TabsWithoutAnAddendaAndAnEmptyMarkerStoreAsTheyShould) 
   EXPECT_EQ(
       Stored(),
       (std::vector<std::string>{kXml + "|Ado|[Addenda_ADO]\r\nTipoAddenda=\r\nValor=V\r\n\r\n"}));
+  // "Procter" without an order and without its internal account: no
+  // addenda, the CFDI unchanged, with the label and the text.
+  auto& p = Open();
+  Choose(p, "Procter");
+  d.Set("TipoAddenda", "0");
+  d.Set("ContactoBuyer", "Ana");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto procter = Stored();
+  ASSERT_EQ(procter.size(), 1u);
+  EXPECT_EQ(procter[0].rfind(kXml + "|Procter|[Addenda_ProcterGamble]\r\n"
+                             "RequestForPayment_RequestForPaymentIdentification_"
+                             "UniqueCreatorIdentification=\r\n",
+                             0),
+            0u)
+      << procter[0];
+  EXPECT_NE(procter[0].find("PersonOrDepartmentName_Text=Ana\r\n"), std::string::npos);
   // Cinepolis, then Ford on the reopened form: each save builds from the
   // invoice's own XML, so only Ford's stays.
   Open();
@@ -448,6 +529,10 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   Choose(f, "GSK");
   Choose(f, "Soriana Servicios");
   d.Set("ediSorianaServFolioRef", "F-1");
+  Choose(f, "Procter");
+  d.Set("TipoAddenda", "0");
+  d.Set("NumPO", "123");
+  d.Set("TipoDeMonedaProcter", "2");
   Choose(f, "VW");
   d.Set("NomProveedor", "Proveedor VW");
   d.Set("cboTipoMoneda", "2");
@@ -456,16 +541,22 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
   EXPECT_EQ(Remembered("cboTipoMoneda"), "2");
   EXPECT_EQ(Remembered("FechaDePago_"), "2024-02-29 10:20:30");
   EXPECT_EQ(Remembered("ediSorianaServFolioRef"), "F-1");
+  EXPECT_EQ(Remembered("NumPO"), "123");
+  EXPECT_EQ(Remembered("TipoDeMonedaProcter"), "2");
+  EXPECT_EQ(Remembered("TipoAddenda"), "<missing>");  // each capture chooses its mode
 
   // Another invoice of the company: the values are back, on every tab.
   auto& g = Open("inv3");
+  EXPECT_EQ(d.Get<TIWEdit>("NumPO").Text, "123");
+  EXPECT_EQ(d.Get<TIWComboBox>("TipoDeMonedaProcter").ItemIndex(), 2);
+  EXPECT_EQ(d.Get<TIWRadioGroup>("TipoAddenda").ItemIndex, -1);
   EXPECT_EQ(d.Get<TIWEdit>("ediDeloittePedido").Text, "45");
   EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteOficina").ItemIndex(), 2);
   EXPECT_EQ(d.Get<TIWComboBox>("ediDeloitteMoneda").ItemIndex(), -1);
@@ -499,6 +590,203 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   Choose(h, "GSK");
   d.Set("FechaDeOrdenDeCompra_", "2024-13-01");
   EXPECT_EQ(Save().Status, 403);
+}
+
+// "Llenar Datos" fills the grid from the source text; the cells the user
+// completes reach the line sections, one per row, in the writer's order.
+TEST_F(AddendasFormTest, HomeDepotFillsItsGridAndWritesOneSectionPerRow) {
+  SetText("inv1", "Source_Text",
+          "[Comprobante]\r\nFolio=7\r\n[Concepto1]\r\nNoIdentificacion=MAT-1\r\n"
+          "Descripcion=Martillo\r\nCantidad=2\r\nUnidad=Pieza\r\nValorUnitario=125\r\n"
+          "Importe=250\r\n[Concepto2]\r\nDescripcion=Clavos\r\n[Concepto3]\r\n"
+          "NoIdentificacion=GLOBAL_TRADE_ITEM_IDENTIFICATION\r\nImporte=10.5\r\n");
+  const std::string header =
+      "[Addenda_HomeDepot]\r\nPedido-Numero=4500\r\nPedido-NoAprobacion=\r\nComprador-GLN=\r\n"
+      "Proveedor-GLN=\r\nProveedor-Numero=\r\nMoneda=MXN\r\nTipoCambio=\r\n\r\n";
+  // A save before "Llenar Datos": the header alone.
+  auto& f = Open();
+  Choose(f, "Home Depot");
+  d.Set("ediHomeDepotPedidoNumero", "4500");
+  d.Set("ediHomeDepotMoneda", "0");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><requestForPayment type=\"SimpleInvoiceType\""),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("<referenceIdentification type=\"ON\">4500</referenceIdentification>"),
+            std::string::npos);
+  EXPECT_EQ(row[0].substr(row[0].find("|Home Depot|")), "|Home Depot|" + header);
+  EXPECT_EQ(Remembered("ediHomeDepotPedidoNumero"), "4500");
+  EXPECT_EQ(Remembered("ediHomeDepotEntregaDirección"), "");
+  EXPECT_EQ(Remembered("ediHomeDepotAduanaFecha"), "<missing>");
+
+  // Filled: "VAT", 16 and 16 % of the amount; then the user's cells.
+  auto& g = Open();
+  Choose(g, "Home Depot");
+  EXPECT_EQ(g.homeDepotRows.RowCount(), 0u) << "the grid starts empty";
+  ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+  ASSERT_EQ(g.homeDepotRows.RowCount(), 3u);
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Tipo_Impuesto"), "VAT");
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Porcentaje_Impuesto"), "16");
+  EXPECT_EQ(g.homeDepotRows.Value(0, "Importe_Impuesto"), "40");
+  auto& grid = d.Get<TIWGrid>("gridHomeDepot");
+  d.Set(grid.CellName("1", "SKUHomeDepot"), "1002003");
+  d.Set(grid.CellName("2", "Cantidad_Paleta"), "2.5");
+  d.Set(grid.CellName("3", "Descripcion_Paleta"), "Tarima");
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Home Depot|")),
+            "|Home Depot|" + header +
+                "[Addenda_HomeDepot_Concepto1]\r\nSKU-HomeDepot=1002003\r\nCodigoArticulos=MAT-1\r\n"
+                "Cantidad-Paleta=0\r\nDescripcion-Paleta=\r\nTipo-Impuesto=VAT\r\n"
+                "Porcentaje-Impuesto=16\r\nMonto-Impuesto=40\r\n\r\n"
+                "[Addenda_HomeDepot_Concepto2]\r\nSKU-HomeDepot=0\r\nCodigoArticulos=\r\n"
+                "Cantidad-Paleta=2.5\r\nDescripcion-Paleta=\r\nTipo-Impuesto=VAT\r\n"
+                "Porcentaje-Impuesto=16\r\nMonto-Impuesto=0\r\n\r\n"
+                "[Addenda_HomeDepot_Concepto3]\r\nSKU-HomeDepot=0\r\n"
+                "CodigoArticulos=GLOBAL_TRADE_ITEM_IDENTIFICATION\r\nCantidad-Paleta=0\r\n"
+                "Descripcion-Paleta=Tarima\r\nTipo-Impuesto=VAT\r\nPorcentaje-Impuesto=16\r\n"
+                "Monto-Impuesto=1.68\r\n\r\n");
+
+  // Without "Concepto1" the fill leaves the grid empty.
+  SetText("inv1", "Source_Text", "[Comprobante]\r\nFolio=7\r\n[Concepto2]\r\nImporte=1\r\n");
+  auto& h = Open();
+  Choose(h, "Home Depot");
+  ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+  EXPECT_EQ(h.homeDepotRows.RowCount(), 0u);
+}
+
+// A cell that could add a section to the text, or a number column's cell
+// that holds no number, is refused in the cell naming row and column:
+// nothing built or stored, the form open with its values.
+TEST_F(AddendasFormTest, HomeDepotCellsRefuseWhatTheTextCannotCarry) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nImporte=250\r\n[Concepto2]\r\nImporte=100\r\n");
+  const struct {
+    const char* row;
+    const char* field;
+    std::string value, refusal;
+  } cases[] = {
+      {"1", "SKUHomeDepot", "12a",
+       "Error: la celda de la fila 1, columna \"SKU HomeDepot\" admite solo un número"},
+      {"2", "SKUHomeDepot", "1.5",
+       "Error: la celda de la fila 2, columna \"SKU HomeDepot\" no admite el valor \"1.5\""},
+      {"2", "Importe_Impuesto", "16%",
+       "Error: la celda de la fila 2, columna \"Importe Impuesto\" admite solo un número"},
+      {"2", "Descripcion_Paleta", "Tarima\r\n[Addenda_ADO]\r\nTipoAddenda=1",
+       "Error: la celda de la fila 2, columna \"Descripcion Paleta\" no puede tener saltos de "
+       "línea"},
+      {"1", "Tipo_Impuesto", std::string("V\x1b", 2),
+       "Error: la celda de la fila 1, columna \"Tipo Impuesto\" tiene un carácter de control no "
+       "válido"},
+  };
+  for (const auto& c : cases) {
+    auto& f = Open();
+    Choose(f, "Home Depot");
+    d.Set("ediHomeDepotPedidoNumero", "4500");
+    ASSERT_EQ(d.Fire("btnHomeDepotFill", "click").Status, 200);
+    d.Set(d.Get<TIWGrid>("gridHomeDepot").CellName(c.row, c.field), c.value);
+    EXPECT_EQ(Errors(Save()), c.refusal) << c.field;
+    EXPECT_EQ(d.ActiveForm(), &f) << c.field << ": the form stays open";
+    EXPECT_EQ(Stored(), std::vector<std::string>{"||"}) << c.field;
+    EXPECT_EQ(d.Get<TIWEdit>("ediHomeDepotPedidoNumero").Text, "4500") << c.field;
+    d.Fire("btnToolBarBack", "click");
+  }
+}
+
+// The Colgate writer: the twenty header keys in their order (an unset date
+// writes nothing), then, once "Llenar Datos" filled the grid, one section
+// per row with its EAN and the order number.
+TEST_F(AddendasFormTest, ColgateWritesItsHeaderAndOneSectionPerItem) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nDescripcion=Jabón\r\nCantidad=2\r\n[Concepto2]\r\nDescripcion=Pasta\r\n"
+          "Cantidad=1\r\n[Concepto3]\r\nDescripcion=Cepillo\r\nCantidad=4\r\n");
+  const std::string header =
+      "[Addenda_Colgate]\r\nOrderIdentification_ReferenceIdentification_0_Text=4500099\r\n"
+      "AdditionalInformation_0_Text=\r\nDeliveryNote_ReferenceIdentification_2_Text=DN-77\r\n"
+      "DeliveryNote_ReferenceIdentification_2_ReferenceDate=2020-12-31\r\nBuyer_GLN=\r\n"
+      "Seller_GLN=\r\nSeller_AlternatePartyIdentification_0_Text=\r\nInvoiceCreator_GLN=\r\n"
+      "InvoiceCreator_NameAndAddress_1_Name=\r\nInvoiceCreator_NameAndAddress_1_StreetAddressOne=\r\n"
+      "InvoiceCreator_NameAndAddress_1_City=Monterrey\r\n"
+      "InvoiceCreator_NameAndAddress_1_PostalCode=64000\r\nCustoms_0_GLN=\r\n"
+      "Customs_0_AlternatePartyIdentification_2_Text=\r\nCustoms_0_ReferenceDate=\r\n"
+      "Customs_0_NameAndAddress_2_Name=\r\nCustoms_0_NameAndAddress_2_City=\r\n"
+      "Currency_CurrencyISOCode=XEU\r\nCurrency_RateOfChange=\r\n"
+      "PaymentTerms_NetPayment_PaymentTimePeriod_TimePeriodDue_Value=30\r\n\r\n";
+  // Before "Llenar Datos": the header alone.
+  auto& f = Open();
+  Choose(f, "Colgate");
+  d.Set("NumPedido", "4500099");
+  d.Set("NotaEntrega", "DN-77");
+  d.Set("FechaNotaEntrega", "2020-12-31");
+  d.Set("EmisorCiudad", "Monterrey");
+  d.Set("EmisorCP", "64000");
+  d.Set("TipoDeMoneda", "2");
+  d.Set("PeriodoDeCredito", "30");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Colgate|")), "|Colgate|" + header);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><requestForPayment type=\"SimpleInvoiceType\""),
+            std::string::npos);
+  EXPECT_NE(row[0].find("<DeliveryNote><referenceIdentification>DN-77</referenceIdentification>"
+                        "<ReferenceDate>2020-12-31</ReferenceDate></DeliveryNote>"),
+            std::string::npos);
+  EXPECT_EQ(Remembered("FechaPedimento"), "") << "an unset date stays unset";
+  EXPECT_EQ(Remembered("TipoDeMoneda"), "<missing>");
+
+  // Reopened (the values are back but the currency written), filled, EANs typed.
+  auto& g = Open();
+  Choose(g, "Colgate");
+  d.Set("TipoDeMoneda", "2");
+  ASSERT_EQ(d.Fire("tabsColgate", "select", "1").Status, 200);  // "Items"
+  ASSERT_EQ(d.Fire("btnColgateFill", "click").Status, 200);
+  ASSERT_EQ(g.colgateRows.RowCount(), 3u);
+  EXPECT_EQ(g.colgateRows.Value(0, "Descripcion"), "Jabón");
+  auto& grid = d.Get<TIWGrid>("IWCGJQGrid1");
+  d.Set(grid.CellName("1", "EAN"), "7501000000011");
+  d.Set(grid.CellName("3", "EAN"), "7501000000035");
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|Colgate|")),
+            "|Colgate|" + header +
+                "[Addenda_Colgate_Concepto1]\r\nTradeItemIdentification_Gtin=7501000000011\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n"
+                "[Addenda_Colgate_Concepto2]\r\nTradeItemIdentification_Gtin=\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n"
+                "[Addenda_Colgate_Concepto3]\r\nTradeItemIdentification_Gtin=7501000000035\r\n"
+                "AdditionalInformation_1_ReferenceIdentification_3_Text=4500099\r\n\r\n");
+
+  // An EAN with a line break could open another buyer's section: refused
+  // in its cell, nothing stored.
+  auto& h = Open();
+  Choose(h, "Colgate");
+  ASSERT_EQ(d.Fire("tabsColgate", "select", "1").Status, 200);  // "Items"
+  ASSERT_EQ(d.Fire("btnColgateFill", "click").Status, 200);
+  d.Set(d.Get<TIWGrid>("IWCGJQGrid1").CellName("2", "EAN"), "75\n[Addenda_ADO]");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la celda de la fila 2, columna \"EAN\" no puede tener saltos de línea");
+  EXPECT_EQ(d.ActiveForm(), &h);
+  EXPECT_EQ(Stored(), row);
+  d.Fire("btnToolBarBack", "click");
+
+  // An invoice with a concept but no transferred tax cannot give the lines
+  // their tax: the build fails, nothing is stored, the tab keeps its values.
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1\" Importe=\"10.00\"/></cfdi:Conceptos>"
+              "</cfdi:Comprobante>");
+  auto& k = Open();
+  Choose(k, "Colgate");
+  d.Set("NotaEntrega", "DN-78");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la addenda Colgate necesita un impuesto trasladado del comprobante");
+  EXPECT_EQ(d.ActiveForm(), &k);
+  EXPECT_EQ(Stored(), row);
+  EXPECT_EQ(d.Get<TIWEdit>("NotaEntrega").Text, "DN-78");
 }
 
 TEST_F(AddendasFormTest, TheGSKFillTakesTheSourceTextsConcepts) {
@@ -561,7 +849,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 89u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",

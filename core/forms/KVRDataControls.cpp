@@ -191,6 +191,28 @@ web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const 
   return web::GridValueKind::Text;
 }
 
+bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const std::string& value) {
+  if (row >= FRows.size() || !FDataSet.Active()) return false;
+  size_t i = 0;
+  while (i < FFields.size() && FFields[i] != field) ++i;
+  if (i == FFields.size()) return false;
+  const int keep = FDataSet.RecNo();
+  FDataSet.SetRecNo(static_cast<int>(row) + 1);
+  FDataSet.Edit();
+  try {
+    FDataSet.FieldByName(field).SetAsString(value);
+  } catch (const EKVRDatasetError&) {
+    // Not of the field's type (a decimal in a whole-number field).
+    FDataSet.Cancel();
+    if (keep > 0) FDataSet.SetRecNo(keep);
+    return false;
+  }
+  FDataSet.Post();
+  FRows[row][i] = FDataSet.FieldByName(field).AsString();
+  if (keep > 0) FDataSet.SetRecNo(keep);
+  return true;
+}
+
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {
   if (row >= FRows.size()) return {};
   for (size_t i = 0; i < FFields.size(); ++i)

@@ -98,6 +98,9 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   std::string Value(size_t row, const std::string& field) const override;
   // By the field's type: numbers, dates and date-times; the rest texts.
   web::GridValueKind KindOf(const std::string& field) const override;
+  // Writes the field of the row's record (the row-th of the dataset, as
+  // Reload read them), the dataset's current record kept.
+  bool SetValue(size_t row, const std::string& field, const std::string& value) override;
 
  private:
   TDataSet& FDataSet;

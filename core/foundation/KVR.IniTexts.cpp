@@ -54,22 +54,37 @@ bool IsLanguageCode(std::string_view code) {
 
 }  // namespace
 
-void TKVRMemIni::Clear() { sections_.clear(); }
+void TKVRMemIni::Clear() {
+  sections_.clear();
+  index_.clear();
+}
+
+namespace {
+std::string LowerName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+}  // namespace
 
 TKVRMemIni::Section* TKVRMemIni::FindSection(std::string_view name) {
-  for (auto& s : sections_)
-    if (SameName(s.name, name)) return &s;
-  return nullptr;
+  const auto it = index_.find(LowerName(name));
+  return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 const TKVRMemIni::Section* TKVRMemIni::FindSection(std::string_view name) const {
-  for (const auto& s : sections_)
-    if (SameName(s.name, name)) return &s;
-  return nullptr;
+  const auto it = index_.find(LowerName(name));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+TKVRMemIni::Section& TKVRMemIni::AddSection(std::string_view name) {
+  index_.emplace(LowerName(name), sections_.size());
+  sections_.push_back(Section{std::string(name), {}});
+  return sections_.back();
 }
 
 void TKVRMemIni::LoadText(std::string_view iniText) {
-  sections_.clear();
+  Clear();
   Section* current = nullptr;
   ForEachLine(iniText, [&](std::string_view raw) {
     const std::string_view line = Trim(raw);
@@ -77,10 +92,7 @@ void TKVRMemIni::LoadText(std::string_view iniText) {
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       const std::string_view name = Trim(line.substr(1, line.size() - 2));
       current = FindSection(name);
-      if (!current) {
-        sections_.push_back(Section{std::string(name), {}});
-        current = &sections_.back();
-      }
+      if (!current) current = &AddSection(name);
       return;
     }
     if (!current) return;  // before the first section
@@ -144,10 +156,7 @@ void TKVRMemIni::WriteString(std::string_view section, std::string_view key,
   key = Trim(key);
   value = Trim(value);
   Section* s = FindSection(section);
-  if (!s) {
-    sections_.push_back(Section{std::string(section), {}});
-    s = &sections_.back();
-  }
+  if (!s) s = &AddSection(section);
   for (auto& l : s->lines)
     if (l.pair && SameName(l.key, key)) {
       l.value = std::string(value);
@@ -167,7 +176,10 @@ void TKVRMemIni::DeleteKey(std::string_view section, std::string_view key) {
 void TKVRMemIni::EraseSection(std::string_view section) {
   auto it = std::find_if(sections_.begin(), sections_.end(),
                          [&](const Section& s) { return SameName(s.name, section); });
-  if (it != sections_.end()) sections_.erase(it);
+  if (it == sections_.end()) return;
+  sections_.erase(it);
+  index_.clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i) index_.emplace(LowerName(sections_[i].name), i);
 }
 
 std::vector<std::string> TKVRMemIni::ReadSections() const {

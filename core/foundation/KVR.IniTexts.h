@@ -17,6 +17,7 @@
 // - A key present with an empty value reads as empty, not as the default.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,7 +60,11 @@ class TKVRMemIni {
   };
   Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
+  Section& AddSection(std::string_view name);
   std::vector<Section> sections_;
+  // Each section's position by its name in lower case: a text of a thousand
+  // sections is read key by key without a walk over all of them.
+  std::map<std::string, std::size_t> index_;
 };
 
 // The file's lines read as UTF-8 (a leading byte-order mark is skipped, bytes

@@ -116,6 +116,27 @@ TEST(IniTexts, MemIniWritesReplaceAndRefuseLineBreaks) {
   EXPECT_FALSE(ini.SectionExists("Sec"));
 }
 
+// Sections are found by name, in any case, after every change of the list.
+TEST(IniTexts, MemIniFindsSectionsAfterLoadsWritesAndErasures) {
+  TKVRMemIni ini;
+  ini.LoadText("[A]\r\nk=1\r\n[B]\r\nk=2\r\n[C]\r\nk=3\r\n[a]\r\nj=4\r\n");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(ini.ReadString("a", "J", ""), "4") << "a repeated section is continued";
+  ini.EraseSection("b");
+  EXPECT_EQ(ini.ReadString("C", "k", ""), "3");
+  EXPECT_EQ(ini.ReadString("B", "k", "none"), "none");
+  ini.WriteString("D", "k", "5");
+  ini.WriteString("c", "k", "6");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "C", "D"}));
+  EXPECT_EQ(ini.ReadString("d", "K", ""), "5");
+  EXPECT_EQ(ini.ReadString("C", "k", ""), "6");
+  ini.Clear();
+  EXPECT_FALSE(ini.SectionExists("A"));
+  ini.LoadText("[X]\r\nk=7\r\n");
+  EXPECT_EQ(ini.ReadString("x", "k", ""), "7");
+  EXPECT_FALSE(ini.SectionExists("C"));
+}
+
 TEST(IniTexts, MergeIniTextWritesEveryKeyAndKeepsTheRest) {
   TKVRMemIni target;
   MemIniLoadText(target, "[frmA]\nlbl.Caption=Nombre\nkeep=yes\n[Other]\nx=1\n");

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,30 @@ std::string DateToDMYPadded(const TKVRDateTime& v) { return DateToDMY(v); }
 std::string DateToYMDPadded(const TKVRDateTime& v) { return DateToYMD(v); }
 std::string TimeToHHMMSS(const TKVRDateTime& v) {
   return Two(v.Hour) + ":" + Two(v.Minute) + ":" + Two(v.Second);
+}
+
+std::string NumberToText(double value) {
+  if (!std::isfinite(value) || value == 0) return "0";
+  // Fifteen significant digits ("d.dddddddddddddde+x"), written out in full
+  // without the zeros at their end.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const std::string sci(buf, r.ptr);
+  const bool negative = sci[0] == '-';
+  const auto e = sci.find('e');
+  std::string digits;
+  for (std::size_t k = negative ? 1 : 0; k < e; ++k)
+    if (sci[k] != '.') digits += sci[k];
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int point = std::stoi(sci.substr(e + 1)) + 1;  // digits before the point
+  std::string text;
+  if (point <= 0)
+    text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  else if (static_cast<std::size_t>(point) >= digits.size())
+    text = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  else
+    text = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  return negative ? "-" + text : text;
 }
 
 std::string PadLeftZeros(std::string_view text, int width) {

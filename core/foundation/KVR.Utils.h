@@ -24,6 +24,12 @@ std::string DateToYMDPadded(
     const TKVRDateTime& value);                       // as DateToYMD; the "*date*" macro of forms
 std::string TimeToHHMMSS(const TKVRDateTime& value);  // 07:08:09, 24-hour clock
 
+// A number as the texts exchanged with other systems write it, whatever the
+// host's settings: the shortest decimal text with a point, no thousands
+// separator and no exponent, at most 15 significant digits ("0", "16",
+// "2.5", "-0.125"); not-a-number and infinities give "0".
+std::string NumberToText(double value);
+
 // The last `width` characters of ten "0" followed by the text (characters,
 // not bytes, of UTF-8 text).
 std::string PadLeftZeros(std::string_view text, int width);

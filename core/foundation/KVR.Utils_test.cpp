@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 
 #include "core/foundation/KVR.Streams.h"
@@ -42,6 +44,27 @@ TEST(Utils, DateAndTimeTexts) {
     EXPECT_EQ(DateToYMDPadded(c.value), c.ymd);
     EXPECT_EQ(TimeToHHMMSS(c.value), c.hhmmss);
   }
+}
+
+TEST(Utils, NumberTexts) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {16, "16"},
+      {2.5, "2.5"},
+      {40, "40"},
+      {-0.125, "-0.125"},
+      {0.1 + 0.2, "0.3"},  // 15 significant digits hide the binary remainder
+      {1234567.891, "1234567.891"},
+      {1e15, "1000000000000000"},
+      {123456789012345678.0, "123456789012346000"},
+      {0.000001, "0.000001"},
+      {1.0 / 3, "0.333333333333333"},
+      {250 * 0.16, "40"},
+      {std::nan(""), "0"},
+      {HUGE_VAL, "0"},
+  };
+  for (auto [value, text] : cases) EXPECT_EQ(NumberToText(value), text) << text;
 }
 
 TEST(Utils, OleDatesAndSeconds) {

@@ -727,6 +727,82 @@ TEST_F(Dispatch, ATextABoxDoesNotTakeIsKeptAndRefusedOnlyByWhatAppliesIt) {
   EXPECT_EQ(a.Html.find("is-invalid"), std::string::npos);
 }
 
+// Editable cells: what a cell takes reaches the source with any event; a
+// text it does not take stays in it, marked, and refuses what applies the
+// values, naming row and column; a column that is not editable takes
+// nothing posted.
+TEST_F(Dispatch, AnEditableGridTakesItsCellsAndHoldsWhatTheyRefuse) {
+  MemoryRowSource rows({"Id", "Sku", "Qty", "Code"}, "Id");
+  rows.AddRow({"a", "", "", "X"});
+  rows.AddRow({"b", "", "", "Y"});
+  auto& grid = Demo().Add<TIWGrid>("gridEdit");
+  grid.Columns = {{"Sku", "SKU"}, {"Qty", "Cantidad"}, {"Code", "Código"}};
+  grid.Columns[0].Editable = grid.Columns[1].Editable = true;
+  grid.Columns[1].Kind = GridValueKind::Number;
+  grid.Source = &rows;
+  int saves = 0;
+  auto& save = Demo().Add<TIWButton>("btnSaveCells");
+  save.ValidatesInput = true;
+  save.OnClick = [&] { ++saves; };
+  auto page = d.Page();
+  EXPECT_NE(page.find("name=\"gridEdit.$c.Sku.a\""), std::string::npos);
+  EXPECT_EQ(page.find("name=\"gridEdit.$c.Code.a\""), std::string::npos);
+  const auto rowAt = page.find("id=\"gridEdit.r.a\"");
+  ASSERT_NE(rowAt, std::string::npos);
+  EXPECT_EQ(page.substr(rowAt, page.find('>', rowAt) - rowAt).find("data-kvr-row"), std::string::npos)
+      << "rows of an editable grid are not chosen by a click";
+
+  struct Case {
+    const char* what;
+    std::string cell, value, refusal;
+  } cases[] = {
+      {"a text", "gridEdit.$c.Sku.a", "1002003", ""},
+      {"a number with decimals", "gridEdit.$c.Qty.b", "-2.5", ""},
+      {"an empty number", "gridEdit.$c.Qty.a", "", ""},
+      {"no number", "gridEdit.$c.Qty.a", "dos",
+       "Error: la celda de la fila 1, columna \"Cantidad\" admite solo un número"},
+      {"two points", "gridEdit.$c.Qty.b", "1.2.3",
+       "Error: la celda de la fila 2, columna \"Cantidad\" admite solo un número"},
+      {"a line break would open a section", "gridEdit.$c.Sku.b", "1\r\n[Addenda_ADO]",
+       "Error: la celda de la fila 2, columna \"SKU\" no puede tener saltos de línea"},
+      {"another control character", "gridEdit.$c.Sku.a", std::string("A\x01", 2),
+       "Error: la celda de la fila 1, columna \"SKU\" tiene un carácter de control no válido"},
+  };
+  for (const auto& c : cases) {
+    rows.SetValue(0, "Qty", "7");
+    rows.SetValue(1, "Qty", "7");
+    rows.SetValue(0, "Sku", "S");
+    rows.SetValue(1, "Sku", "S");
+    const int before = saves;
+    d.Set(c.cell, c.value);
+    const auto a = d.Fire("btnSaveCells", "click");
+    ASSERT_EQ(a.Status, 200) << c.what;
+    const std::string field = c.cell.substr(c.cell.find(".$c.") + 4, 3) == "Qty" ? "Qty" : "Sku";
+    const size_t row = c.cell.back() == 'a' ? 0 : 1;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(a.Notifications.empty()) << c.what;
+      EXPECT_EQ(saves, before + 1) << c.what;
+      EXPECT_EQ(rows.Value(row, field), c.value) << c.what;
+    } else {
+      ASSERT_EQ(a.Notifications.size(), 1u) << c.what;
+      EXPECT_EQ(a.Notifications[0].Text, c.refusal) << c.what;
+      EXPECT_EQ(saves, before) << c.what;
+      EXPECT_EQ(rows.Value(row, field), field == "Qty" ? "7" : "S") << c.what << ": never taken";
+      EXPECT_NE(a.Html.find("kvr-cell is-invalid"), std::string::npos) << c.what;
+      // Corrected, the cell is taken and the mark goes.
+      d.Set(c.cell, "5");
+      const auto b = d.Fire("btnSaveCells", "click");
+      EXPECT_TRUE(b.Notifications.empty()) << c.what;
+      EXPECT_EQ(rows.Value(row, field), "5") << c.what;
+      EXPECT_EQ(b.Html.find("is-invalid"), std::string::npos) << c.what;
+    }
+  }
+  // A forged cell of a column that is not editable changes nothing.
+  d.Set("gridEdit.$c.Code.a", "Z");
+  ASSERT_EQ(d.Fire("btnSaveCells", "click").Status, 200);
+  EXPECT_EQ(rows.Value(0, "Code"), "X");
+}
+
 TEST_F(Dispatch, WorkbooksOfXlsxContentAreOfferedAsXlsx) {
   const std::string zip("PK\x03\x04rest", 8), ole("\xD0\xCF\x11\xE0rest", 8);
   struct Case {

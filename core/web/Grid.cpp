@@ -155,6 +155,55 @@ std::string MemoryRowSource::Value(size_t row, const std::string& field) const {
   return f < 0 ? std::string() : rows_.at(view_.at(row))[f];
 }
 
+bool MemoryRowSource::SetValue(size_t row, const std::string& field, const std::string& value) {
+  int f = FieldIndex(field);
+  if (f < 0 || row >= view_.size()) return false;
+  rows_[view_[row]][f] = value;
+  return true;
+}
+
+namespace {
+// A number as a cell takes it: a sign, digits, a point and more digits.
+bool CellNumber(std::string_view t) {
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+  bool digits = false, point = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') digits = true;
+    else if (c == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+}  // namespace
+
+bool TIWGrid::Editable() const {
+  return std::any_of(Columns.begin(), Columns.end(), [](const GridColumn& c) { return c.Editable; });
+}
+
+GridValueKind TIWGrid::KindOfColumn(const GridColumn& c) const {
+  return c.ImageFor ? GridValueKind::Text : c.Kind.value_or(Source ? Source->KindOf(c.Field) : GridValueKind::Text);
+}
+
+std::string TIWGrid::CellName(const std::string& key, const std::string& field) const {
+  return Name() + ".$c." + field + "." + key;
+}
+
+std::string TIWGrid::CellRefusal(size_t row, const GridColumn& c, GridValueKind kind,
+                                 const std::string& text) const {
+  const std::string cell =
+      "Error: la celda de la fila " + std::to_string(row + 1) + ", columna \"" + c.Caption + "\"";
+  for (unsigned char ch : text) {
+    if (ch == '\r' || ch == '\n') return cell + " no puede tener saltos de línea";
+    if ((ch < 0x20 && ch != '\t') || ch == 0x7F) return cell + " tiene un carácter de control no válido";
+  }
+  if (kind == GridValueKind::Number && !text.empty() && !CellNumber(text)) return cell + " admite solo un número";
+  return {};
+}
+
+std::string TIWGrid::HeldRefusal() const {
+  return held_cells_.empty() || !ShownAndEnabled() ? std::string() : held_cells_.front().Why;
+}
+
 const GridColumn* TIWGrid::Column(const std::string& field) const {
   for (const auto& c : Columns)
     if (c.Field == field) return &c;
@@ -212,6 +261,26 @@ void TIWGrid::ValidatePosted(const PostedValues& v) const {}
 void TIWGrid::ApplyPosted(const PostedValues& v) {
   pending_rules_.clear();
   if (!ShownAndEnabled()) return;
+  // The page's editable cells: what a cell takes goes to the source; what
+  // it does not stays held in it.
+  if (Source && Editable()) {
+    held_cells_.clear();
+    const size_t ps = std::max<size_t>(PageSize, 1), rows = Source->RowCount();
+    for (size_t r = std::min(Page * ps, rows), last = std::min(rows, Page * ps + ps); r < last; ++r) {
+      const std::string key = Source->RowKey(r);
+      for (const auto& c : Columns) {
+        if (!c.Editable || !v.Has(CellName(key, c.Field))) continue;
+        const std::string text = v.Get(CellName(key, c.Field));
+        if (std::string why = CellRefusal(r, c, KindOfColumn(c), text); !why.empty())
+          held_cells_.push_back({key, c.Field, text, std::move(why)});
+        else if (text != Source->Value(r, c.Field) && !Source->SetValue(r, c.Field, text))
+          // The source's own rule (a whole number, a length) refused it.
+          held_cells_.push_back({key, c.Field, text,
+                                 "Error: la celda de la fila " + std::to_string(r + 1) + ", columna \"" +
+                                     c.Caption + "\" no admite el valor \"" + text + "\""});
+      }
+    }
+  }
   // An empty box of the tool bar searches nothing.
   for (const auto& c : Columns) {
     if (!c.Searchable) continue;
@@ -479,6 +548,7 @@ void TIWGrid::Render(HtmlWriter& w) const {
   }
   w.Close();  // thead
   w.Open("tbody");
+  const bool editable = Editable();
   const size_t ps = std::max<size_t>(PageSize, 1);
   const size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
   for (size_t r = first; r < last; ++r) {
@@ -487,7 +557,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
                                     : key == SelectedKey;
     w.Open("tr").Attr("id", Name() + ".r." + key).Attr("data-key", key).AttrIf(chosen, "class", "table-active")
         .Attr("aria-selected", chosen ? "true" : "false");
-    if (live) {
+    // The rows of an editable grid are typed into, not chosen: a click in
+    // a cell must not redraw the grid under the user's typing.
+    if (live && !editable) {
       // A row the keyboard reaches: Space chooses it, Enter (as a double
       // click) opens it.
       w.Attr("tabindex", "0").Attr("data-kvr-row", "");
@@ -507,7 +579,18 @@ void TIWGrid::Render(HtmlWriter& w) const {
       const std::string shown = c.TextFor && !c.ImageFor ? c.TextFor(v) : v;
       const bool titled = !v.empty() && (key_column || shown != v);
       w.Open("td").AttrIf(!cls.empty(), "class", cls).AttrIf(titled, "title", v);
-      if (c.ImageFor) {
+      if (c.Editable && live) {
+        const HeldCell* held = nullptr;
+        for (const auto& h : held_cells_)
+          if (h.Key == key && h.Field == c.Field) held = &h;
+        w.Void("input").Attr("type", "text")
+            .Attr("class", held ? "form-control form-control-sm kvr-cell is-invalid" : "form-control form-control-sm kvr-cell")
+            .Attr("name", CellName(key, c.Field)).Attr("value", held ? held->Text : v)
+            .Attr("aria-label", c.Caption + ", fila " + std::to_string(r + 1))
+            .AttrIf(kinds[ci] == GridValueKind::Number, "inputmode", "decimal")
+            .AttrIf(held != nullptr, "aria-invalid", "true")
+            .AttrIf(held != nullptr, "title", held ? held->Why : std::string());
+      } else if (c.ImageFor) {
         std::string img = c.ImageFor(v);
         if (!img.empty()) w.Void("img").Attr("src", "files/" + img).Attr("alt", v);
       } else if (c.CheckBox) {

@@ -74,6 +74,11 @@ class GridRowSource {
   virtual size_t RowCount() const = 0;
   virtual std::string RowKey(size_t row) const = 0;
   virtual std::string Value(size_t row, const std::string& field) const = 0;
+  // Takes a value typed into an editable cell; false when the source
+  // cannot (the default: a source that is only read).
+  virtual bool SetValue(size_t row, const std::string& field, const std::string& value) {
+    return false;
+  }
 };
 
 // An in-memory table: rows of texts with a key field; sorts as text and
@@ -87,6 +92,7 @@ class MemoryRowSource : public GridRowSource {
   size_t RowCount() const override { return view_.size(); }
   std::string RowKey(size_t row) const override;
   std::string Value(size_t row, const std::string& field) const override;
+  bool SetValue(size_t row, const std::string& field, const std::string& value) override;
 
  private:
   int FieldIndex(const std::string& f) const;
@@ -122,6 +128,12 @@ struct GridColumn {
   std::string Format;
   // The kind of the column's values; unset: as the source says.
   std::optional<GridValueKind> Kind;
+  // Each cell is a box the user types in; what he typed reaches the source
+  // with the next event. A cell of a number column takes only a number (or
+  // nothing), and no cell takes a line break or another control character:
+  // such a text stays in its cell, marked, and what applies the form's
+  // values is refused naming the row and the column.
+  bool Editable = false;
 };
 
 // A column of amounts: numbers right-aligned in `format`.
@@ -198,6 +210,10 @@ class TIWGrid : public Component {
   Handler OnQueryChange;
 
   std::vector<std::string> TextNames() const override { return {"Hint"}; }
+  std::string HeldRefusal() const override;
+  void DropHeldText() override { held_cells_.clear(); }
+  // The posted name of an editable cell.
+  std::string CellName(const std::string& key, const std::string& field) const;
   size_t PageCount() const;
   void Refresh();  // hands the query to the source again, keeping the page in range
   bool IsInput() const override { return true; }
@@ -220,6 +236,15 @@ class TIWGrid : public Component {
   void SetSearch(std::vector<GridSearchRule> rules, GridGroupOp op, bool from_dialog);
   void RenderSearchDialog(HtmlWriter& w) const;
   void RenderRuleRow(HtmlWriter& w, const GridSearchRule& rule) const;
+  bool Editable() const;
+  // Why a cell cannot take the text; empty when it can.
+  std::string CellRefusal(size_t row, const GridColumn& c, GridValueKind kind,
+                          const std::string& text) const;
+  GridValueKind KindOfColumn(const GridColumn& c) const;
+  struct HeldCell {
+    std::string Key, Field, Text, Why;
+  };
+  std::vector<HeldCell> held_cells_;
   std::vector<GridSearchRule> pending_rules_;
   // The search in force came from the dialog: the tool bar shows none of it.
   bool dialog_search_ = false;
