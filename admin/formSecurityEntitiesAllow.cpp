@@ -56,9 +56,7 @@ void TfrmSecurityEntitiesAllow::IWAppFormRender() {
     b->Enabled = false;
   tabAttachments.Visible = false;
   tabComments.Visible = false;
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabPIN) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(tabPIN);
 }
 
 void TfrmSecurityEntitiesAllow::btnPastePINJQButtonOptionsClick() {

@@ -51,9 +51,7 @@ void TfrmUserSettings::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   if (FStarted || !KVRFormEdit.Started()) return;
   FStarted = true;
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabPassword) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(tabPassword);
   for (auto* b : {&btnToolBarDelete, &btnToolBarApprove, &btnToolBarCancel, &btnToolBarCloneMainRecord})
     b->Enabled = false;
   tabAttachments.Visible = false;

@@ -189,9 +189,7 @@ void TfrmCfdiValidationEdit::IWAppFormRender() {
 }
 
 void TfrmCfdiValidationEdit::ActivateTab(TIWTabs& tabs, Component& page) {
-  const auto pages = tabs.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &page) tabs.ActivePage = static_cast<int>(i);
+  tabs.ShowPage(page);
 }
 
 void TfrmCfdiValidationEdit::ShowPdf(TIWPdfViewer& viewer, std::string bytes,

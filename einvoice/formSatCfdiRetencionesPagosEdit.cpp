@@ -361,15 +361,11 @@ std::string TfrmSatCfdiRetencionesPagosEdit::InOpenDocument(const std::function<
 }
 
 std::string TfrmSatCfdiRetencionesPagosEdit::TabCaption(const TIWTabs& tabs) const {
-  const auto pages = tabs.Pages();
-  const auto at = static_cast<size_t>(tabs.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string();
+  return tabs.ActiveCaption();
 }
 
 void TfrmSatCfdiRetencionesPagosEdit::ShowTab(TIWTabs& tabs, const char* caption) {
-  const auto pages = tabs.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i]->GetText("Caption").value_or("") == caption) tabs.ActivePage = static_cast<int>(i);
+  tabs.ShowPage(caption);
 }
 
 bool TfrmSatCfdiRetencionesPagosEdit::NewRecordUntouched() {

@@ -140,15 +140,11 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
 // ---- the tabs
 
 std::string TfrmSatPagosEdit::ItemsTabCaption() const {
-  const auto pages = tabsItems.Pages();
-  const auto at = static_cast<size_t>(tabsItems.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string(kGrid);
+  return tabsItems.ActiveCaption(kGrid);
 }
 
 void TfrmSatPagosEdit::ShowItemsTab(const char* caption) {
-  const auto pages = tabsItems.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i]->GetText("Caption").value_or("") == caption) tabsItems.ActivePage = static_cast<int>(i);
+  tabsItems.ShowPage(caption);
 }
 
 void TfrmSatPagosEdit::tabsItemsJQTabOptionsSelect() {

@@ -251,15 +251,11 @@ void TfrmSatPagosEdit::FillCFDiRelacionados(TDataSet& row) {
 }
 
 std::string TfrmSatPagosEdit::RelatedTabCaption() const {
-  const auto pages = tabsRelacionados.Pages();
-  const auto at = static_cast<size_t>(tabsRelacionados.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string(kGrid);
+  return tabsRelacionados.ActiveCaption(kGrid);
 }
 
 void TfrmSatPagosEdit::ShowRelatedTab(const char* caption) {
-  const auto pages = tabsRelacionados.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i]->GetText("Caption").value_or("") == caption) tabsRelacionados.ActivePage = static_cast<int>(i);
+  tabsRelacionados.ShowPage(caption);
 }
 
 void TfrmSatPagosEdit::PostRelated() {

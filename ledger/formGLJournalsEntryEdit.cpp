@@ -626,21 +626,15 @@ void TfrmGLJournalsEntryEdit::PostCurrentLine() {
 }
 
 std::string TfrmGLJournalsEntryEdit::ItemsTabCaption() const {
-  const auto pages = tabsItems.Pages();
-  const auto at = static_cast<size_t>(tabsItems.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string(kGrid);
+  return tabsItems.ActiveCaption(kGrid);
 }
 
 void TfrmGLJournalsEntryEdit::ShowItemsTab(const std::string& caption) {
-  const auto pages = tabsItems.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i]->GetText("Caption").value_or("") == caption) tabsItems.ActivePage = static_cast<int>(i);
+  tabsItems.ShowPage(caption);
 }
 
 void TfrmGLJournalsEntryEdit::ShowHeaderTab() {
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabJournalEntry) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(tabJournalEntry);
 }
 
 void TfrmGLJournalsEntryEdit::tabsItemsJQTabOptionsSelect() {

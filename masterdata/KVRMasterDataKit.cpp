@@ -72,9 +72,7 @@ void TfrmMasterDataEdit::IWAppFormRender() {
 }
 
 void TfrmMasterDataEdit::FirstRender() {
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabCatalogue) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(tabCatalogue);
 }
 
 // ---- the ledger mirror and the SAT key

@@ -526,9 +526,7 @@ TKVRDepreciationSchedule TfrmFixedAssetsItemsEdit::ScheduleOf(const TScheduleVie
 }
 
 void TfrmFixedAssetsItemsEdit::ShowMainTab(Component& page) {
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &page) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(page);
 }
 
 void TfrmFixedAssetsItemsEdit::ShowSubTab(TScheduleView& v, bool detail) {

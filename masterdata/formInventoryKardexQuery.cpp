@@ -260,9 +260,7 @@ void TfrmInventoryKardexQuery::SetCriteria(const char* field, const std::string&
 }
 
 void TfrmInventoryKardexQuery::ShowTab(Component& page) {
-  const auto pages = tabPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &page) tabPager.ActivePage = static_cast<int>(i);
+  tabPager.ShowPage(page);
 }
 
 void TfrmInventoryKardexQuery::RestartList(const std::string& filter) {

@@ -66,9 +66,7 @@ void TfrmProjectsTasksQuery::IWAppFormRender() {
   TfrmMasterDataQueryOf::IWAppFormRender();
   if (!first || !KVRFormQuery.Started()) return;
   // The list only serves to pick a task: the projects come first.
-  const auto pages = tabPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabProjects) tabPager.ActivePage = static_cast<int>(i);
+  tabPager.ShowPage(tabProjects);
   OpenProjects({});
 }
 
@@ -101,9 +99,7 @@ void TfrmProjectsTasksQuery::btnFilterProjectJQButtonOptionsClick() {
   KVRFormQuery.OpenDatasets();
   if (dataset0.Active()) dataset0.First();
   rows.Reload();
-  const auto pages = tabPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabDataGrid) tabPager.ActivePage = static_cast<int>(i);
+  tabPager.ShowPage(tabDataGrid);
 }
 
 }  // namespace kvr

@@ -20,15 +20,11 @@ int RecordStatus(const TDataSet& ds) {
 }
 
 void ShowPage(web::TIWTabs& tabs, const web::Component& page) {
-  const auto pages = tabs.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &page) tabs.ActivePage = static_cast<int>(i);
+  tabs.ShowPage(page);
 }
 
 std::string ShownCaption(const web::TIWTabs& tabs) {
-  const auto pages = tabs.Pages();
-  const auto at = static_cast<size_t>(tabs.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string();
+  return tabs.ActiveCaption();
 }
 
 std::string OpenBound(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,

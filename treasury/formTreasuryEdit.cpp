@@ -512,9 +512,7 @@ void TfrmTreasuryEdit::ShowTotals() {
 }
 
 void TfrmTreasuryEdit::ShowPaymentTab() {
-  const auto pages = tabsPager.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &tabPayment) tabsPager.ActivePage = static_cast<int>(i);
+  tabsPager.ShowPage(tabPayment);
 }
 
 // ---- a new document

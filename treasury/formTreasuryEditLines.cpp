@@ -140,15 +140,11 @@ void TfrmTreasuryEdit::MakeLines() {
 }
 
 std::string TfrmTreasuryEdit::ItemsTabCaption() const {
-  const auto pages = tabsItems.Pages();
-  const auto at = static_cast<size_t>(tabsItems.ActivePage);
-  return at < pages.size() ? pages[at]->GetText("Caption").value_or("") : std::string(kGrid);
+  return tabsItems.ActiveCaption(kGrid);
 }
 
 void TfrmTreasuryEdit::ShowItemsTab(const std::string& caption) {
-  const auto pages = tabsItems.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i]->GetText("Caption").value_or("") == caption) tabsItems.ActivePage = static_cast<int>(i);
+  tabsItems.ShowPage(caption);
 }
 
 void TfrmTreasuryEdit::tabsPagerJQTabOptionsSelect() {

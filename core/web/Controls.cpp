@@ -410,6 +410,29 @@ std::vector<Component*> TIWTabs::Pages() const {
     if (c) out.push_back(c);
   return out;
 }
+std::string TIWTabs::ActiveCaption(std::string_view none) const {
+  const auto pages = Pages();
+  if (ActivePage < 0 || static_cast<size_t>(ActivePage) >= pages.size()) return std::string(none);
+  return pages[static_cast<size_t>(ActivePage)]->GetText("Caption").value_or("");
+}
+bool TIWTabs::ShowPage(std::string_view caption) {
+  const auto pages = Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]->GetText("Caption").value_or("") == caption) {
+      ActivePage = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+bool TIWTabs::ShowPage(const Component& page) {
+  const auto pages = Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &page) {
+      ActivePage = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
 void TIWTabs::MovePageToEnd(Component& page) {
   if (page.Parent() != this) return;
   moved_.erase(std::remove(moved_.begin(), moved_.end(), &page), moved_.end());

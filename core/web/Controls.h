@@ -288,6 +288,12 @@ class TIWTabs : public Component {
   // Pages in creation order, except those moved to the end (in move order).
   std::vector<Component*> Pages() const;
   void MovePageToEnd(Component& page);
+  // The caption of the page in front; `none` when no page is.
+  std::string ActiveCaption(std::string_view none = {}) const;
+  // Puts in front the page of that caption, or that page; false, and
+  // nothing changed, when the control has none such.
+  bool ShowPage(std::string_view caption);
+  bool ShowPage(const Component& page);
   // Shown and switched on: a page the user can choose.
   static bool Selectable(const Component& page) { return page.Visible && page.Enabled; }
   bool ShowsChild(const Component& child) const override;

@@ -931,6 +931,24 @@ TEST_F(Dispatch, ControlsDrawForTheKeyboardAndTheEye) {
   EXPECT_NE(d.Fire("btnIdle", "click").Status, 200);
 }
 
+// Pages are put in front by caption or by page, in the order the user sees
+// them (a page moved to the end counts there).
+TEST_F(Dispatch, TabsShowPagesByCaptionAndByPage) {
+  auto& f = d.App().CreateForm<TfrmLook>();
+  EXPECT_EQ(f.tabs.ActiveCaption(), "Uno");
+  EXPECT_TRUE(f.tabs.ShowPage("Dos"));
+  EXPECT_EQ(f.tabs.ActivePage, 1);
+  EXPECT_FALSE(f.tabs.ShowPage("Tres"));
+  EXPECT_EQ(f.tabs.ActivePage, 1) << "an unknown caption changes nothing";
+  f.tabs.MovePageToEnd(f.page1);
+  EXPECT_TRUE(f.tabs.ShowPage(f.page1));
+  EXPECT_EQ(f.tabs.ActivePage, 1);
+  EXPECT_EQ(f.tabs.ActiveCaption(), "Uno");
+  EXPECT_FALSE(f.tabs.ShowPage(f.lblName)) << "not a page of these tabs";
+  f.tabs.ActivePage = 5;
+  EXPECT_EQ(f.tabs.ActiveCaption("Grid"), "Grid") << "no page in front";
+}
+
 // A box and its magnifier, drop-downs with and without a term box.
 class TfrmPick : public TIWAppForm {
  public:
