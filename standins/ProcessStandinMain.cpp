@@ -750,10 +750,11 @@ class TProcessStandin {
     Exec("UPDATE *database*.[gl_journals_detail] SET [YEAR]=?,[MONTH]=?,[Status]=70 WHERE [Id_Journal]=?",
          {std::stoi(year), std::stoi(month), id}, database);
     const std::string mm = month;
-    const std::string set = "[Units" + mm + "]=COALESCE([Units" + mm + "],0)+?,[Debits" + mm + "]=COALESCE([Debits" +
-                            mm + "],0)+?,[Credits" + mm + "]=COALESCE([Credits" + mm + "],0)+?,[Debits_Reporting" +
-                            mm + "]=COALESCE([Debits_Reporting" + mm + "],0)+?,[Credits_Reporting" + mm +
-                            "]=COALESCE([Credits_Reporting" + mm + "],0)+?";
+    // The amounts travel as exact decimal texts and are added as decimals.
+    std::string set;
+    for (const char* column : {"Units", "Debits", "Credits", "Debits_Reporting", "Credits_Reporting"})
+      set += std::string(set.empty() ? "" : ",") + "[" + column + mm + "]=COALESCE([" + column + mm +
+             "],0)+CAST(? AS DECIMAL(18,4))";
     for (const auto& [key, s] : sums) {
       const auto& [type, account, auxiliary, unit] = key;
       TKVRSQLParams values{s.Units.ToString(4), s.Debits.ToString(4), s.Credits.ToString(4),
