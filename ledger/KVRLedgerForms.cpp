@@ -2,6 +2,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "ledger/formBalances.h"
 #include "ledger/formGLExchangeRates.h"
 #include "ledger/formGLExternalJournals.h"
 #include "ledger/formGLJournalsEntryEdit.h"
@@ -14,6 +15,7 @@ namespace kvr {
 
 void RegisterLedgerForms() {
   RegisterMenuList<TfrmGLJournalsEntryQuery>("TfrmGLJournalsEntryQuery");
+  RegisterMenuList<TfrmBalances>("TfrmBalances");
   RegisterMenuList<TfrmGLOpenPeriodsQuery>("TfrmGLOpenPeriodsQuery");
   RegisterMenuList<TfrmGLBatchesQuery>("TfrmGLBatchesQuery");
   RegisterMenuList<TfrmGLAuxiliariesQuery>("TfrmGLAuxiliariesQuery");

@@ -56,12 +56,23 @@
 //      transaction: every line takes its account's highest Line + 1, the
 //      header's DateTime and the balance carried from the account's last
 //      line (Beginning_Balance, Ending_Balance), and ends at 70 with its
-//      header.
+//      header;
+//   8. in each active tenant, posts the approved journals (gl_journals_master
+//      at 10) by number, each in one transaction or not at all: its lines
+//      take the year and month of its batch and status 70, the header 70,
+//      and each line's debit, credit, units and reporting amounts are added
+//      into the period's columns of its gl_balances rows: "CO" (the account)
+//      and "CT", "IT", "BU", "PJ", "CC", "A1" to "A3" (the line's contact,
+//      item, business unit, project, cost centre and auxiliaries 1 to 3,
+//      when set), by ledger and business unit. A journal without a batch,
+//      in a period not open or whose debits and credits differ ends at 9
+//      with the reason in Last_Status, and nothing else is written.
 // A row that fails never stops the cycle. --once runs one cycle and ends;
 // otherwise SIGTERM or SIGINT ends it after the cycle under way.
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -69,7 +80,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -78,6 +91,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/session/KVR.ServerController.h"
@@ -392,6 +406,7 @@ class TProcessStandin {
     }
     done += ProcessTreasury(database);
     done += ProcessBankTransactions(database);
+    done += PostJournals(database);
     TKVRQuery imports("ProcessStandin");
     Open(imports, "SELECT [Id] FROM *database*.[Import_data_files] WHERE [Status]=10", {},
          database);
@@ -624,11 +639,155 @@ class TProcessStandin {
     return true;
   }
 
+  // Approved journals posted into the period balances, in number order.
+  int PostJournals(const std::string& database) {
+    TKVRQuery headers("ProcessStandin");
+    Open(headers, "SELECT [Id] FROM *database*.[gl_journals_master] WHERE [Status]=10 ORDER BY [Number],[Id]", {},
+         database);
+    std::vector<std::string> ids;
+    for (headers.First(); !headers.Eof(); headers.Next()) ids.push_back(headers.FieldByName("Id").AsString());
+    int done = 0;
+    for (const auto& id : ids) {
+      if (g_stop) break;
+      try {
+        std::string reason;
+        if (PostJournal(database, id, reason)) {
+          ++done;
+        } else if (!reason.empty()) {
+          Exec("UPDATE *database*.[gl_journals_master] SET [Status]=9,[Last_Status]=? WHERE [Id]=? AND [Status]=10",
+               {reason.substr(0, 100), id}, database);
+          Log("journal " + id + " of " + database + ": 9 " + reason);
+          ++done;
+        }
+      } catch (const std::exception& e) {
+        // The transaction rolled back: the journal stays at 10 for the next cycle.
+        Log("journal " + id + " of " + database + ": " + e.what());
+      }
+    }
+    return done;
+  }
+
+  struct TBalanceSums {
+    TKVRMoney4 Units, Debits, Credits, ReportingDebits, ReportingCredits;
+  };
+
+  // One journal in one transaction. False with `reason` empty when another
+  // server took it; false with the reason when it cannot be posted (nothing
+  // written).
+  bool PostJournal(const std::string& database, const std::string& id, std::string& reason) {
+    TKVRDBTransaction tx(FDb.DBConnection());
+    TKVRQuery q("ProcessStandin");
+    Open(q, "SELECT [Company],[Ledger],[Id_Batch],[Status] FROM *database*.[gl_journals_master] WHERE [Id]=?", {id},
+         database);
+    if (q.IsEmpty() || q.FieldByName("Status").AsInteger() != 10) return false;
+    const std::string company = q.FieldByName("Company").AsString();
+    const std::string ledger = q.FieldByName("Ledger").AsString();
+    const std::string batch = q.FieldByName("Id_Batch").AsString();
+    std::string year, month;
+    if (!batch.empty()) {
+      Open(q, "SELECT [Year],[Month] FROM *database*.[gl_batches] WHERE [Id]=? AND [Company]=?", {batch, company},
+           database);
+      if (!q.IsEmpty()) year = q.FieldByName("Year").AsString(), month = q.FieldByName("Month").AsString();
+    }
+    if (year.empty()) {
+      reason = "Error: La póliza no tiene lote";
+      return false;
+    }
+    if (month.size() == 1) month = "0" + month;
+    const bool monthOk = month.size() == 2 && std::isdigit(static_cast<unsigned char>(month[0])) &&
+                         std::isdigit(static_cast<unsigned char>(month[1])) && std::stoi(month) <= 13;
+    Open(q,
+         "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND [Month]=? AND "
+         "COALESCE([Closed],0)=0",
+         {company, year, month}, database);
+    if (!monthOk || year.size() != 4 || q.IsEmpty()) {
+      reason = "Error: El periodo " + year + "-" + month + " no está abierto";
+      return false;
+    }
+    Open(q,
+         "SELECT [Account],[Contact],[Item],[Business_Unit],[Project],[Cost_Center],[Auxiliary1],[Auxiliary2],"
+         "[Auxiliary3],[Units],[Debit],[Credit],[Reporting_Debit],[Reporting_Credit] "
+         "FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=? ORDER BY [Line],[Id]",
+         {id}, database);
+    // Key: type, account, auxiliary, business unit (the ledger is the journal's).
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, TBalanceSums> sums;
+    TKVRMoney4 debits, credits;
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"CT", "Contact"},  {"IT", "Item"},       {"BU", "Business_Unit"}, {"PJ", "Project"},
+        {"CC", "Cost_Center"}, {"A1", "Auxiliary1"}, {"A2", "Auxiliary2"},    {"A3", "Auxiliary3"}};
+    int lines = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+      ++lines;
+      const TBalanceSums line{MoneyOf(q.FieldByName("Units")), MoneyOf(q.FieldByName("Debit")),
+                              MoneyOf(q.FieldByName("Credit")), MoneyOf(q.FieldByName("Reporting_Debit")),
+                              MoneyOf(q.FieldByName("Reporting_Credit"))};
+      debits = debits + line.Debits;
+      credits = credits + line.Credits;
+      const std::string account = q.FieldByName("Account").AsString();
+      const std::string unit = q.FieldByName("Business_Unit").AsString();
+      auto add = [&](const std::string& type, const std::string& auxiliary) {
+        TBalanceSums& s = sums[{type, account, auxiliary, unit}];
+        s.Units = s.Units + line.Units;
+        s.Debits = s.Debits + line.Debits;
+        s.Credits = s.Credits + line.Credits;
+        s.ReportingDebits = s.ReportingDebits + line.ReportingDebits;
+        s.ReportingCredits = s.ReportingCredits + line.ReportingCredits;
+      };
+      add("CO", "");
+      for (const auto& [type, column] : kKinds) {
+        const std::string auxiliary = q.FieldByName(column).AsString();
+        if (!auxiliary.empty()) add(type, auxiliary);
+      }
+    }
+    if (lines == 0 || !(debits - credits).IsZero()) {
+      reason = "Error: La póliza no cuadra: Cargos " + debits.ToString(4) + ", Abonos " + credits.ToString(4);
+      return false;
+    }
+    // Claimed first, so that a second server finds nothing to post.
+    if (Exec("UPDATE *database*.[gl_journals_master] SET [Status]=70,[Last_Status]=? WHERE [Id]=? AND [Status]=10",
+             {std::string("OK"), id}, database) != 1)
+      return false;
+    Exec("UPDATE *database*.[gl_journals_detail] SET [YEAR]=?,[MONTH]=?,[Status]=70 WHERE [Id_Journal]=?",
+         {std::stoi(year), std::stoi(month), id}, database);
+    const std::string mm = month;
+    // The amounts travel as exact decimal texts and are added as decimals.
+    std::string set;
+    for (const char* column : {"Units", "Debits", "Credits", "Debits_Reporting", "Credits_Reporting"})
+      set += std::string(set.empty() ? "" : ",") + "[" + column + mm + "]=COALESCE([" + column + mm +
+             "],0)+CAST(? AS DECIMAL(18,4))";
+    for (const auto& [key, s] : sums) {
+      const auto& [type, account, auxiliary, unit] = key;
+      TKVRSQLParams values{s.Units.ToString(4), s.Debits.ToString(4), s.Credits.ToString(4),
+                           s.ReportingDebits.ToString(4), s.ReportingCredits.ToString(4)};
+      TKVRSQLParams keyValues{company, std::stoi(year), type, account, auxiliary, ledger, unit};
+      TKVRSQLParams update = values;
+      for (const auto& v : keyValues.Values()) update.Add(v);
+      if (Exec("UPDATE *database*.[gl_balances] SET " + set +
+                   " WHERE [Company]=? AND [Year]=? AND [Type]=? AND [Account]=? AND [Auxiliary]=? AND [Ledger]=? "
+                   "AND [Business_Unit]=?",
+               update, database) == 0) {
+        TKVRSQLParams insert{FIds.NewId10()};
+        for (const auto& v : keyValues.Values()) insert.Add(v);
+        for (const auto& v : values.Values()) insert.Add(v);
+        Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
+             "[Business_Unit],[Units" + mm + "],[Debits" + mm + "],[Credits" + mm + "],[Debits_Reporting" + mm +
+                 "],[Credits_Reporting" + mm + "]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+             insert, database);
+      }
+    }
+    tx.Commit();
+    Log("journal " + id + " of " + database + ": 70");
+    return true;
+  }
+
   std::string FServerId;
   std::string FDbIni;
   std::string FGlobal;
   TKVRServerController FServer;
   TKVRDatabase0 FDb;
+  // Two stand-ins started in one second make different ids: the process id
+  // gives the start part.
+  TKVRIdManager FIds{static_cast<int>(::getpid() % 100)};
   testcfdi::TTestSigner FPac;
   TDocumentStamper FStamper{FDb, FPac, FGlobal};
 };

@@ -32,7 +32,6 @@ const std::vector<std::string> kWaiting = {
     "frmTrialBalancesQuery",
     "frmApproveBalanceQuery",
     "frmClearingQuery",
-    "frmBalances",
     "frmClearingGeneralQuery",
     // payroll
     // customer add-ons
