@@ -8,15 +8,21 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest, formShown } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, watchAssets, runBrowserTest, formShown, settled } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
-const answered = (page) => page.waitForResponse((r) => r.url().includes("$/event"));
+// The answer of the action that follows, drawn. Nothing may be in flight
+// before it, or the first answer to come would be another's.
+async function answered(page) {
+  await page.waitForResponse((r) => r.url().includes("$/event"));
+  await settled(page);
+}
 const form = (page, name) => formShown(page, name);
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
 const tab = (tabs, caption) => `[id='${tabs}'] > ul .nav-link:text-is('${caption}')`;
 const keyed = (key) => `#menuMain a.kvr-menu-link[hx-vals*='"p":"${key}"']`;
 
 async function click(page, selector) {
+  await settled(page);
   await Promise.all([answered(page), page.click(selector)]);
 }
 
@@ -29,6 +35,7 @@ async function show(page, tabs, caption) {
 
 // An input typed and left, so that its change reaches the server.
 async function type(page, selector, text) {
+  await settled(page);
   await page.fill(selector, text);
   await Promise.all([answered(page), page.press(selector, "Tab")]);
 }
@@ -47,7 +54,16 @@ async function choose(page, name, text, value) {
       if (attempt >= 5) throw e;
     }
   }
-  await page.selectOption(`select[name='${name}']`, value);
+  await pick(page, `select[name='${name}']`, value);
+}
+
+// A choice made and answered; one already made, or one the server does not
+// follow, sends nothing to wait for.
+async function pick(page, selector, value) {
+  await settled(page);
+  if ((await page.inputValue(selector)) === value) return;
+  if (!(await page.getAttribute(selector, "hx-post"))) return void (await page.selectOption(selector, value));
+  await Promise.all([answered(page), page.selectOption(selector, value)]);
 }
 
 async function signIn(page, base, account, password) {
@@ -109,7 +125,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
     await click(page, "[id='gridItems.btn.add']");
     await show(page, "tabsItems", "Partida");
     await choose(page, "ddwTransGLAccount", text, account);
-    await page.selectOption("select[name='ddwSourceCurrencyId']", "cur0000001");
+    await pick(page, "select[name='ddwSourceCurrencyId']", "cur0000001");
     await type(page, "#ediSourceCurrencyExchange", "1");
     await type(page, `#${amount}`, value);
     // The local amount follows the one in pesos.
