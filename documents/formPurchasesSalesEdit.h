@@ -29,6 +29,8 @@
 
 namespace kvr {
 
+struct TOriginReference;
+
 // The CFDI's XML as printed, saved and mailed: its lines joined with CR LF,
 // one after the last.
 std::string CfdiXmlText(const std::string& xml);
@@ -108,6 +110,12 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWMessageBox& IWCGJQShowMessageDeleteAllInventory;
   web::TIWMessageBox& IWCGJQShowMessageReimportInventory;
   TKVRIWButtonListSelect& selectIdentification;
+  // A document made from an earlier one: the button next to the number and
+  // the prompt for the origin's reference.
+  web::TIWButton& btnImportDoc;
+  web::TIWMessageBox& IWCGJQShowMessageImport;
+  // The receipt of a purchase order chosen in the header's drop-down.
+  web::TIWMessageBox& IWCGJQShowMessagePOReception;
 
   // ---- State of the form.
   std::string vLastDetailId;
@@ -166,6 +174,14 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void FillIdentification();
   void ApplyProcessStockMode();
 
+  // Copies the origin named by `text` ("SQ123", "ICAB" and "SO5" for
+  // another company's) into the open document: its empty header fields and
+  // all its lines, after the highest line, in one transaction. A refused
+  // reference changes nothing and says why.
+  void ImportOriginDocument(const std::string& text);
+  // The purchase order's prompt refused: the document names no order.
+  void CancelPOReception();
+
   // The document's type code as the list passed it ("" when the editor was
   // opened by another form with a record id instead).
   std::string DocumentType() const;
@@ -175,6 +191,10 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
 
  protected:
   void IWAppFormRender() override;
+  std::vector<std::string> ColumnsACopyLeaves() const override;
+  void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() override;
+  virtual void btnImportDocJQButtonOptionsClick();
+  virtual void ddwPOJQDropDownOptionsChange();
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
@@ -243,6 +263,16 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
                                                        std::string& ATerm);
 
  private:
+  // The origin an import found: its row, status, paid mark, company and the
+  // partner that stands for that company (intercompany only).
+  struct TOrigin {
+    std::string Id, Company, Partner;
+    int Status = 0;
+    bool Paid = false;
+  };
+  std::string FindOrigin(const TOriginReference& ref, TOrigin& origin);
+  void CopyOrigin(const TOriginReference& ref, const TOrigin& origin);
+  std::string DocumentTypeCode() const;
   static std::vector<std::unique_ptr<TList>> MakeLists();
   web::TIWTabPage& BuildForm();
   void DeclareLists();

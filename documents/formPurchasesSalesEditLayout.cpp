@@ -81,7 +81,10 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       IWCGJQShowMessageDeleteInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteInventory")),
       IWCGJQShowMessageDeleteAllInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAllInventory")),
       IWCGJQShowMessageReimportInventory(Made<TIWMessageBox>("IWCGJQShowMessageReimportInventory")),
-      selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")) {
+      selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")),
+      btnImportDoc(Made<TIWButton>("btnImportDoc")),
+      IWCGJQShowMessageImport(Made<TIWMessageBox>("IWCGJQShowMessageImport")),
+      IWCGJQShowMessagePOReception(Made<TIWMessageBox>("IWCGJQShowMessagePOReception")) {
   vLastTabItem = &tabItemsGrid;
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) { KVRFormEditAfterInsert(); };
   timerReload.OnTimer = [this] { timerReloadAsyncTimer(); };
@@ -118,6 +121,10 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
   IWCGJQShowMessagePreApprove.CancelCaption = "No";
   IWCGJQShowMessagePreApprove.OnConfirm = [this] { PreApprove(); };
   btnMarkPaid.OnClick = [this] { btnMarkPaidJQButtonOptionsClick(); };
+  btnImportDoc.OnClick = [this] { btnImportDocJQButtonOptionsClick(); };
+  IWCGJQShowMessageImport.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
+  IWCGJQShowMessagePOReception.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
+  IWCGJQShowMessagePOReception.OnCancel = [this] { CancelPOReception(); };
   IWCGJQShowMessagePaid.OnPrompt = [this](const std::string& text) { MarkPaid(text); };
   // The inventory grid and its sub-tabs.
   gridInventory.OnButtonClick = [this](const std::string& b) {
@@ -241,7 +248,8 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
   BuildUserFieldsTab();
   for (const char* box : {"IWCGJQShowMessageDeleteLine", "IWCGJQShowMessageDeleteAll", "IWCGJQShowMessagePreApprove",
                           "IWCGJQShowMessagePaid", "IWCGJQShowMessageDeleteInventory",
-                          "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory"})
+                          "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory",
+                          "IWCGJQShowMessageImport", "IWCGJQShowMessagePOReception"})
     Add<TIWMessageBox>(box);
   return document;
 }
@@ -252,6 +260,13 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   BindDate(doc, "ediDateTime", "DateTime", "Fecha");
   BindText(doc, "ediType_Code", "Type_Code", "Tipo");
   BindText(doc, "ediNumber", "Number", "Número");
+  auto& import = Add<TIWButton>("btnImportDoc", &doc);
+  import.Caption = "Importad Documento";
+  import.Icon = "box-arrow-in-down";
+  WritingButton(import);
+  ListDropDown(doc, "ddwPO", "Purchases_Order_Id", "Orden de Compra", 36, "PODesc").OnChange = [this] {
+    ddwPOJQDropDownOptionsChange();
+  };
   ListDropDown(doc, "ddwSerie", "Serie", "Serie", 20, "Serie").OnChange = [this] {
     KVRFormEdit.RefreshExtraDataset(20);
   };
