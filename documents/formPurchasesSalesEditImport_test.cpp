@@ -118,8 +118,8 @@ TEST_F(DocumentImportTest, ARefusedReferenceChangesNothingAndSaysWhy) {
   Origin("q7", "SQ", 7, 10);
   Origin("q8", "SQ", 8, 0);
   Origin("q9", "SQ", 9, 75);
-  Origin("o4", "SO", 4, 10, "c1", 0);
-  Origin("o5", "SO", 5, 10, "c1", 1);
+  Origin("o4", "SO", 904, 10, "c1", 0);  // above the new orders' numbers
+  Origin("o5", "SO", 905, 10, "c1", 1);
   Origin("x20", "SQ", 20, 10, "c2");
   const struct {
     const char* target;
@@ -141,10 +141,10 @@ TEST_F(DocumentImportTest, ARefusedReferenceChangesNothingAndSaysWhy) {
       {"PO", "SQ8", "[Purchases]\nImportDraftsOff=true\n", "", "Error: Documento origen sin aprobar SQ8"},
       {"SO", "SQ9", "[Sales]\nImportCancelledOff=true\n", "", "Error: Documento origen cancelado SQ9"},
       {"SO", "SQ9", "", "", "Importado"},
-      {"SS", "SO4", "", "[Inventory]\nValiKVR.DateUtilsOToSS=on\n", "Error en documento origen SO4"},
-      {"SS", "SO4", "", "[Inventory]\nValidateSOToSS=on\n", "Error en documento origen SO4"},
-      {"SS", "SO5", "", "[Inventory]\nValidateSOToSS=on\n", "Importado"},  // paid
-      {"SI", "SO4", "", "[Inventory]\nValidateSOToSS=on\n", "Importado"},  // not into a shipment
+      {"SS", "SO904", "", "[Inventory]\nValiKVR.DateUtilsOToSS=on\n", "Error en documento origen SO904"},
+      {"SS", "SO904", "", "[Inventory]\nValidateSOToSS=on\n", "Error en documento origen SO904"},
+      {"SS", "SO905", "", "[Inventory]\nValidateSOToSS=on\n", "Importado"},  // paid
+      {"SI", "SO904", "", "[Inventory]\nValidateSOToSS=on\n", "Importado"},  // not into a shipment
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " <- " + c.text);
@@ -153,7 +153,7 @@ TEST_F(DocumentImportTest, ARefusedReferenceChangesNothingAndSaysWhy) {
     Settings(c.entityIni, c.databaseIni);
     const std::string before = Master(id, "[Notes],[Currency_Id]");
     const auto a = Import(c.text);
-    EXPECT_TRUE(Noted(a, c.want));
+    EXPECT_TRUE(Noted(a, c.want)) << (a.Notifications.empty() ? "" : a.Notifications.back().Text);
     if (std::string(c.want) == "Importado") {
       EXPECT_EQ(Lines(id, "[Line]"), (Rows{"1", "2"}));
     } else {
@@ -182,8 +182,8 @@ TEST_F(DocumentImportTest, AnApprovedDocumentImportsNothing) {
   Origin("q7", "SQ", 7, 10);
   Origin("s1", "SI", 1, 10);
   auto& f = Open("SI", "s1");
-  Fire("btnImportDoc", "click");
-  EXPECT_EQ(d.App().Dialog(), nullptr);  // no prompt
+  EXPECT_NE(d.Fire("btnImportDoc", "click").Status, 200);  // off on an approved document
+  EXPECT_EQ(d.App().Dialog(), nullptr);
   // Run all the same, it is refused.
   f.ImportOriginDocument("SQ7");
   EXPECT_EQ(Lines("s1", "[Purchases_Detail_Source_Id]"), (Rows{"", ""}));
