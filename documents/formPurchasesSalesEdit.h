@@ -181,6 +181,14 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void ImportOriginDocument(const std::string& text);
   // The purchase order's prompt refused: the document names no order.
   void CancelPOReception();
+  // The "to all lines" buttons: every line of the document takes the
+  // values of `columns` (line column, source column) from the shown line
+  // (`fromLine`) or from the document, in one transaction; nothing from
+  // Status 10 on.
+  void FillDownLines(const std::vector<std::pair<std::string, std::string>>& columns, bool fromLine);
+  // The shown line's project, contact and business unit from its cost
+  // centre's project (emptied when it has none).
+  void UpdateCostCenterValues();
 
   // The document's type code as the list passed it ("" when the editor was
   // opened by another form with a record id instead).
@@ -309,6 +317,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWEdit& AmountBox(web::Component& parent, const std::string& name, const std::string& field,
                           const std::string& caption, TDataSource* source = nullptr);
   web::TIWButton& CatalogButton(web::Component& parent, const std::string& name, const std::string& className);
+  void FillDownButton(web::Component& parent, const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& columns, bool fromLine);
   TKVRIWButtonListSelect& TreasuryPicker(web::Component& parent, const std::string& name, const std::string& field,
                                          const std::string& className);
   void ReadPaymentsHistory();

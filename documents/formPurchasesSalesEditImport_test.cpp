@@ -278,3 +278,99 @@ TEST_F(DocumentImportTest, NeitherAnImportNorACloneTakesTheOriginsWorkflowPaymen
 
 }  // namespace
 }  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The "to all lines" buttons and a line's dimensions from its cost centre.
+class DocumentFillDownTest : public DocumentImportTest {
+ protected:
+  static constexpr const char* kDims =
+      "[Auxiliary_Account_Id],[Auxiliary_Business_Unit_Id],[Auxiliary_Project_Id],[Auxiliary_Contact_Id],"
+      "[Auxiliary_Cost_Center_Id]";
+  // An invoice at `status` whose lines hold dimensions of their own; the
+  // document's business unit bu1, cost centre ccm, customer cust1 and no project.
+  void Invoice(int status) {
+    kit.Exec("DELETE FROM *database*.[purchases_sales_detail]");
+    kit.Exec("DELETE FROM *database*.[purchases_sales_master]");
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],[DateTime],"
+             "[Currency_Id],[Currency_Exchange],[Customer_Supplier_Contact_Legal_Entity_Id],[Business_Unit_Id],"
+             "[Cost_Center_Id]) VALUES ('f1','c1','SI',50," + std::to_string(status) +
+             ",'2020-12-31 10:00:00','cmx',1,'cust1','bu1','ccm')");
+    for (int n = 1; n <= 3; ++n) {
+      const std::string k = std::to_string(n);
+      kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+               "[Description]," + std::string(kDims) + ") VALUES ('l" + k + "','c1','f1'," + k + ",'R" + k + "','a" +
+               k + "','b" + k + "','p" + k + "','k" + k + "','cc" + k + "')");
+    }
+  }
+  TfrmPurchasesSalesEdit& ShowLine(const std::string& line) {
+    auto& f = Open("SI", "f1");
+    Fire("tabsPager", "select", Index(f.tabsPager, f.tabDetails));
+    Fire("gridItems", "select", line);
+    Fire("gridItems", "btn", "edit");
+    Fire("tabsItems", "select", Index(f.tabsItems, f.tabGL));
+    return f;
+  }
+};
+
+TEST_F(DocumentFillDownTest, EachButtonCopiesItsDimensionsIntoEveryLine) {
+  const struct {
+    const char* button;
+    bool line;  // on the line's tab (the shown line is l2), else on the document's
+    Rows want;
+  } cases[] = {
+      {"btnBUAll", true, {"a1|b2|p1|k1|cc1", "a2|b2|p2|k2|cc2", "a3|b2|p3|k3|cc3"}},
+      {"btnCTAll", true, {"a1|b1|p1|k2|cc1", "a2|b2|p2|k2|cc2", "a3|b3|p3|k2|cc3"}},
+      {"btnPJAll", true, {"a1|b1|p2|k1|cc1", "a2|b2|p2|k2|cc2", "a3|b3|p2|k3|cc3"}},
+      {"btnAcctAll", true, {"a2|b1|p1|k1|cc1", "a2|b2|p2|k2|cc2", "a2|b3|p3|k3|cc3"}},
+      // The cost centre with its business unit, contact and project; the account stays.
+      {"btnCCAll", true, {"a1|b2|p2|k2|cc2", "a2|b2|p2|k2|cc2", "a3|b2|p2|k2|cc2"}},
+      // The document's customer, cost centre, (empty) project and business unit.
+      {"btnCCAll_Master", false, {"a1|bu1||cust1|ccm", "a2|bu1||cust1|ccm", "a3|bu1||cust1|ccm"}},
+      {"btnBUAll_Master", false, {"a1|bu1|p1|k1|cc1", "a2|bu1|p2|k2|cc2", "a3|bu1|p3|k3|cc3"}},
+      {"btnPJAll_Master", false, {"a1|b1||k1|cc1", "a2|b2||k2|cc2", "a3|b3||k3|cc3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Invoice(0);
+    auto& f = ShowLine("l2");
+    if (!c.line) Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabAccounting")));
+    Fire(c.button, "click");
+    EXPECT_EQ(Lines("f1", kDims), c.want);
+    if (c.line) EXPECT_TRUE(IsEditing(f.datasetTransactions));
+  }
+  // An approved invoice: the buttons are off and a forged call writes nothing.
+  Invoice(10);
+  auto& f = ShowLine("l2");
+  const Rows before = Lines("f1", kDims);
+  EXPECT_NE(d.Fire("btnBUAll", "click").Status, 200);
+  f.FillDownLines({{"Auxiliary_Business_Unit_Id", "Auxiliary_Business_Unit_Id"}}, true);
+  EXPECT_EQ(Lines("f1", kDims), before);
+}
+
+TEST_F(DocumentFillDownTest, ACostCentreGivesTheLineItsProjectsContactAndUnit) {
+  kit.Exec("INSERT INTO *database*.[projects] ([Id],[Company],[Code],[Description],"
+           "[Customer_Supplier_Contact_Legal_Entity_Id],[Business_Unit_Id]) VALUES ('prj1','c1','P1','Obra','cust1','bu1')");
+  kit.Exec("INSERT INTO *database*.[cost_centers] ([Id],[Company],[Code],[Description],[Project_Id]) VALUES "
+           "('ccp','c1','CCP','Con proyecto','prj1'),('ccn','c1','CCN','Sin proyecto',NULL)");
+  const struct {
+    const char* center;
+    const char* term;
+    const char* want;
+  } cases[] = {{"ccp", "CCP", "a2|bu1|prj1|cust1|ccp"}, {"ccn", "CCN", "a2||||ccn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.center);
+    Invoice(0);
+    ShowLine("l2");
+    d.Set("ddwTransCostCenter.$term", c.term);
+    Fire("ddwTransCostCenter", "search");
+    d.Set("ddwTransCostCenter", c.center);
+    Fire("ddwTransCostCenter", "change");
+    EXPECT_EQ(Lines("f1", kDims)[1], c.want);
+    EXPECT_EQ(Lines("f1", kDims)[0], "a1|b1|p1|k1|cc1");
+  }
+}
+
+}  // namespace
+}  // namespace kvr

@@ -432,8 +432,23 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   CatalogButton(dims, "btnCatalogContact", "TfrmContactsLegalEntityQuery");
   ListDropDown(dims, "ddwTransCostCenter", "Auxiliary_Cost_Center_Id", "Centro Costos", 23, "CodeDesc",
                &dsTransactions)
-      .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(23); };
+      .OnChange = [this] {
+    UpdateCostCenterValues();
+    KVRFormEdit.RefreshExtraDataset(23);
+  };
   CatalogButton(dims, "btnCatalogCostCenter", "TfrmCostCentersQuery");
+  using Columns = std::vector<std::pair<std::string, std::string>>;
+  const Columns costCenter{{"Auxiliary_Cost_Center_Id", "Auxiliary_Cost_Center_Id"},
+                           {"Auxiliary_Business_Unit_Id", "Auxiliary_Business_Unit_Id"},
+                           {"Auxiliary_Contact_Id", "Auxiliary_Contact_Id"},
+                           {"Auxiliary_Project_Id", "Auxiliary_Project_Id"}};
+  for (const auto& [name, columns] :
+       {std::pair<const char*, Columns>{"btnCCAll", costCenter},
+        {"btnCTAll", {{"Auxiliary_Contact_Id", "Auxiliary_Contact_Id"}}},
+        {"btnBUAll", {{"Auxiliary_Business_Unit_Id", "Auxiliary_Business_Unit_Id"}}},
+        {"btnPJAll", {{"Auxiliary_Project_Id", "Auxiliary_Project_Id"}}},
+        {"btnAcctAll", {{"Auxiliary_Account_Id", "Auxiliary_Account_Id"}}}})
+    FillDownButton(dims, name, columns, true);
 
   // "Identidad": serial number and batch.
   auto& ident = Add<TIWTabPage>("tabCustomIdentification", &tabs);
@@ -600,6 +615,24 @@ void TfrmPurchasesSalesEdit::BuildAccountingTab() {
     KVRFormEdit.RefreshExtraDataset(30);
   };
   CatalogButton(box, "btnCatalogCostCenter1", "TfrmCostCentersQuery");
+  FillDownButton(box, "btnCCAll_Master",
+                 {{"Auxiliary_Contact_Id", "Customer_Supplier_Contact_Legal_Entity_Id"},
+                  {"Auxiliary_Cost_Center_Id", "Cost_Center_Id"},
+                  {"Auxiliary_Project_Id", "Project_Id"},
+                  {"Auxiliary_Business_Unit_Id", "Business_Unit_Id"}},
+                 false);
+  FillDownButton(box, "btnBUAll_Master", {{"Auxiliary_Business_Unit_Id", "Business_Unit_Id"}}, false);
+  FillDownButton(box, "btnPJAll_Master", {{"Auxiliary_Project_Id", "Project_Id"}}, false);
+}
+
+void TfrmPurchasesSalesEdit::FillDownButton(Component& parent, const std::string& name,
+                                            const std::vector<std::pair<std::string, std::string>>& columns,
+                                            bool fromLine) {
+  auto& b = Add<TIWButton>(name, &parent);
+  b.Icon = "arrow-down-up";
+  b.Hint = "Copiar a todos los renglones";
+  b.OnClick = [this, columns, fromLine] { FillDownLines(columns, fromLine); };
+  WritingButton(b);
 }
 
 void TfrmPurchasesSalesEdit::BuildInventoryTab() {
