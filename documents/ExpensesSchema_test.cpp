@@ -74,5 +74,30 @@ TEST_F(ExpensesSchemaTest, TheDemoEmployeesReportWithItsLinesReceiptCounterAndLe
             Rows{"psm0007006|84713001"});
 }
 
+// The demo's documents made from earlier ones: each line names the line it
+// came from, and no mark of approval or payment came with the copy.
+TEST_F(ExpensesSchemaTest, TheDemoOrderAndReceiptMadeFromEarlierDocuments) {
+  ApplySchema(db_, TKVRSchemaKind::Global, global_, Schema());
+  ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema());
+  EXPECT_FALSE(LoadDemoData(db_, global_, entity_, Schema()).empty());
+  for (const auto& [copy, origin] : {std::pair{"psm0007101", "psm0007001"}, {"psm0007102", "psm0007008"}}) {
+    SCOPED_TRACE(copy);
+    EXPECT_EQ(Query("SELECT d.[Line],d.[Item_Id],d.[Quantity] FROM *database*.[purchases_sales_detail] d WHERE "
+                    "d.[Purchases_Sales_Id]='" + std::string(copy) + "' ORDER BY d.[Line]"),
+              Query("SELECT s.[Line],s.[Item_Id],s.[Quantity] FROM *database*.[purchases_sales_detail] d JOIN "
+                    "*database*.[purchases_sales_detail] s ON s.[Id]=d.[Purchases_Detail_Source_Id] WHERE "
+                    "d.[Purchases_Sales_Id]='" + std::string(copy) + "' AND s.[Purchases_Sales_Id]='" + origin +
+                    "' ORDER BY d.[Line]"));
+    EXPECT_FALSE(Query("SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]='" +
+                       std::string(copy) + "'").empty());
+  }
+  EXPECT_EQ(Query("SELECT [Type_Code],[Number],[Status],COALESCE([Treasury_Paid_Off],0) FROM "
+                  "*database*.[purchases_sales_master] WHERE [Id] IN ('psm0007101','psm0007102') ORDER BY [Id]"),
+            (Rows{"SO|2|0|0", "PR|2|0|0"}));
+  EXPECT_EQ(Query("SELECT [Sales_Order],[Purchase_Receipt] FROM *database*.[next_numbers] WHERE "
+                  "[Company]='cmp0000001'"),
+            Rows{"2|2"});
+}
+
 }  // namespace
 }  // namespace kvr

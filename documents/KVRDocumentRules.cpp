@@ -1,6 +1,8 @@
 #include "documents/KVRDocumentRules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "core/forms/KVRBusinessKit.h"
 
@@ -116,6 +118,57 @@ std::string LineItemDescription(const std::string& description, const std::strin
   if (fullDescription.empty()) return description;
   if (itemNumber.empty()) return fullDescription + ", " + description;
   return itemNumber + "-" + fullDescription + ", " + description;
+}
+
+namespace {
+
+constexpr const char* kOriginTypes[] = {"SQ", "SO", "SS", "SI", "SC", "PO", "PR", "PI", "PC"};
+
+// The value of the digits at the start of `text` after blanks and a sign;
+// 0 without digits. Nine digits at most fit, so no overflow.
+long long LeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+bool TOriginReference::Acceptable() const {
+  return Number != 0 && std::any_of(std::begin(kOriginTypes), std::end(kOriginTypes),
+                                    [this](const char* t) { return TypeCode == t; });
+}
+
+TOriginReference ParseOriginReference(const std::string& text, const std::string& fixedType) {
+  TOriginReference ref;
+  std::string rest = text;
+  if (text.rfind("IC", 0) == 0) {
+    ref.Intercompany = true;
+    ref.TradeName = text.substr(2, 2);
+    rest = text.size() > 4 ? text.substr(4, 11) : std::string();
+  }
+  if (!fixedType.empty()) {
+    ref.TypeCode = fixedType;
+  } else {
+    ref.TypeCode = rest.substr(0, 2);
+    for (char& c : ref.TypeCode) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    rest = rest.size() > 2 ? rest.substr(2) : std::string();
+  }
+  ref.Number = LeadingNumber(rest.substr(0, 9));
+  return ref;
+}
+
+std::string ImportRefusal(const TOriginReference& ref, const std::string& targetType, int originStatus,
+                          bool originPaid, const TImportSettings& settings) {
+  if (settings.OrdersPaidOnly && ref.TypeCode == "SO" && targetType == "SS" && !originPaid)
+    return "Error en documento origen ";
+  if (settings.CancelledOff && originStatus == 75) return "Error: Documento origen cancelado ";
+  if (settings.DraftsOff && originStatus < 10) return "Error: Documento origen sin aprobar ";
+  return "";
 }
 
 }  // namespace kvr

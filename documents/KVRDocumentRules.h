@@ -43,4 +43,31 @@ std::string ItemAccountColumn(const std::string& typeCode);
 std::string LineItemDescription(const std::string& description, const std::string& fullDescription,
                                 const std::string& itemNumber);
 
+// A reference to an origin document as the user types it: "SQ123", "so 5",
+// or "IC" and a company's two-character trade name before it ("ICABSO123").
+// The type code is upper-cased; the number is the value of the digits at
+// the start of the next nine characters, after blanks and a sign; whatever
+// follows the digits is ignored.
+struct TOriginReference {
+  bool Intercompany = false;
+  std::string TradeName;
+  std::string TypeCode;
+  long long Number = 0;
+  // One of the nine document types and a number other than 0.
+  bool Acceptable() const;
+};
+// `fixedType` set (the receipt's import of inventory lines): the type is
+// that and the text after "IC" and the trade name holds only the number.
+TOriginReference ParseOriginReference(const std::string& text, const std::string& fixedType = "");
+
+// Why an origin cannot be imported into a document of `targetType`, or
+// empty: a paid-only rule for an order into a shipment (`ordersPaidOnly`),
+// cancelled (75) and unapproved (below 10) origins by the company's
+// settings. A refusal without its own message is "Error en documento origen ".
+struct TImportSettings {
+  bool OrdersPaidOnly = false, CancelledOff = false, DraftsOff = false;
+};
+std::string ImportRefusal(const TOriginReference& ref, const std::string& targetType, int originStatus,
+                          bool originPaid, const TImportSettings& settings);
+
 }  // namespace kvr

@@ -137,5 +137,73 @@ TEST(DocumentTypes, NineTypesEachWithItsCounter) {
   for (const char* bad : {"", "si", "S", "SIX", "c1"}) EXPECT_EQ(FindDocumentType(bad), nullptr) << bad;
 }
 
+TEST(ParseOriginReference, TypeNumberAndCompanyAsTyped) {
+  const struct {
+    const char* text;
+    const char* fixedType;
+    bool intercompany;
+    const char* tradeName;
+    const char* type;
+    long long number;
+    bool acceptable;
+  } cases[] = {
+      {"SQ123", "", false, "", "SQ", 123, true},
+      {"so123", "", false, "", "SO", 123, true},  // upper-cased
+      {"PO 123", "", false, "", "PO", 123, true},  // as the purchase-order prompt proposes it
+      {"SQ12A", "", false, "", "SQ", 12, true},    // what follows the digits is ignored
+      {"SI1234567890", "", false, "", "SI", 123456789, true},  // nine digits at most
+      {"ICABSO123", "", true, "AB", "SO", 123, true},
+      {"ICAB SO123", "", true, "AB", " S", 0, false},  // the type starts right after the trade name
+      {"icABSO123", "", false, "", "IC", 0, false},    // only "IC" as typed marks another company
+      {"XX123", "", false, "", "XX", 123, false},      // not one of the nine types
+      {"Q 5", "", false, "", "Q ", 5, false},
+      {"SO", "", false, "", "SO", 0, false},
+      {"SO0", "", false, "", "SO", 0, false},
+      {"", "", false, "", "", 0, false},
+      {"123", "PR", false, "", "PR", 123, true},    // the receipt's import: only its number
+      {"PR123", "PR", false, "", "PR", 0, false},
+      {"ICAB45", "PR", true, "AB", "PR", 45, true},
+      {"0", "PR", false, "", "PR", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TOriginReference r = ParseOriginReference(c.text, c.fixedType);
+    EXPECT_EQ(r.Intercompany, c.intercompany);
+    EXPECT_EQ(r.TradeName, c.tradeName);
+    EXPECT_EQ(r.TypeCode, c.type);
+    EXPECT_EQ(r.Number, c.number);
+    EXPECT_EQ(r.Acceptable(), c.acceptable);
+  }
+}
+
+TEST(ImportRefusal, PaidOrdersIntoShipmentsCancelledAndDraftOrigins) {
+  const struct {
+    const char* originType;
+    const char* targetType;
+    int status;
+    bool paid;
+    TImportSettings settings;
+    const char* want;
+  } cases[] = {
+      {"SO", "SS", 10, false, {}, ""},
+      {"SO", "SS", 10, false, {true, false, false}, "Error en documento origen "},
+      {"SO", "SS", 10, true, {true, false, false}, ""},
+      {"SO", "SI", 10, false, {true, false, false}, ""},  // only an order into a shipment
+      {"SQ", "SS", 10, false, {true, false, false}, ""},
+      {"SQ", "SO", 75, false, {}, ""},
+      {"SQ", "SO", 75, false, {false, true, false}, "Error: Documento origen cancelado "},
+      {"SQ", "SO", 9, false, {false, false, true}, "Error: Documento origen sin aprobar "},
+      {"SQ", "SO", 10, false, {false, true, true}, ""},
+      {"PO", "PR", 0, false, {false, false, false}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.originType) + " into " + c.targetType + " at " + std::to_string(c.status));
+    TOriginReference ref;
+    ref.TypeCode = c.originType;
+    ref.Number = 1;
+    EXPECT_EQ(ImportRefusal(ref, c.targetType, c.status, c.paid, c.settings), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace kvr

@@ -29,6 +29,8 @@
 
 namespace kvr {
 
+struct TOriginReference;
+
 // The CFDI's XML as printed, saved and mailed: its lines joined with CR LF,
 // one after the last.
 std::string CfdiXmlText(const std::string& xml);
@@ -108,6 +110,12 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWMessageBox& IWCGJQShowMessageDeleteAllInventory;
   web::TIWMessageBox& IWCGJQShowMessageReimportInventory;
   TKVRIWButtonListSelect& selectIdentification;
+  // A document made from an earlier one: the button next to the number and
+  // the prompt for the origin's reference.
+  web::TIWButton& btnImportDoc;
+  web::TIWMessageBox& IWCGJQShowMessageImport;
+  // The receipt of a purchase order chosen in the header's drop-down.
+  web::TIWMessageBox& IWCGJQShowMessagePOReception;
 
   // ---- State of the form.
   std::string vLastDetailId;
@@ -166,6 +174,22 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void FillIdentification();
   void ApplyProcessStockMode();
 
+  // Copies the origin named by `text` ("SQ123", "ICAB" and "SO5" for
+  // another company's) into the open document: its empty header fields and
+  // all its lines, after the highest line, in one transaction. A refused
+  // reference changes nothing and says why.
+  void ImportOriginDocument(const std::string& text);
+  // The purchase order's prompt refused: the document names no order.
+  void CancelPOReception();
+  // The "to all lines" buttons: every line of the document takes the
+  // values of `columns` (line column, source column) from the shown line
+  // (`fromLine`) or from the document, in one transaction; nothing from
+  // Status 10 on.
+  void FillDownLines(const std::vector<std::pair<std::string, std::string>>& columns, bool fromLine);
+  // The shown line's project, contact and business unit from its cost
+  // centre's project (emptied when it has none).
+  void UpdateCostCenterValues();
+
   // The document's type code as the list passed it ("" when the editor was
   // opened by another form with a record id instead).
   std::string DocumentType() const;
@@ -175,6 +199,10 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
 
  protected:
   void IWAppFormRender() override;
+  std::vector<std::string> ColumnsACopyLeaves() const override;
+  void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() override;
+  virtual void btnImportDocJQButtonOptionsClick();
+  virtual void ddwPOJQDropDownOptionsChange();
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
@@ -243,6 +271,16 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
                                                        std::string& ATerm);
 
  private:
+  // The origin an import found: its row, status, paid mark, company and the
+  // partner that stands for that company (intercompany only).
+  struct TOrigin {
+    std::string Id, Company, Partner;
+    int Status = 0;
+    bool Paid = false;
+  };
+  std::string FindOrigin(const TOriginReference& ref, TOrigin& origin);
+  void CopyOrigin(const TOriginReference& ref, const TOrigin& origin);
+  std::string DocumentTypeCode() const;
   static std::vector<std::unique_ptr<TList>> MakeLists();
   web::TIWTabPage& BuildForm();
   void DeclareLists();
@@ -279,6 +317,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWEdit& AmountBox(web::Component& parent, const std::string& name, const std::string& field,
                           const std::string& caption, TDataSource* source = nullptr);
   web::TIWButton& CatalogButton(web::Component& parent, const std::string& name, const std::string& className);
+  void FillDownButton(web::Component& parent, const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& columns, bool fromLine);
   TKVRIWButtonListSelect& TreasuryPicker(web::Component& parent, const std::string& name, const std::string& field,
                                          const std::string& className);
   void ReadPaymentsHistory();

@@ -81,7 +81,10 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       IWCGJQShowMessageDeleteInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteInventory")),
       IWCGJQShowMessageDeleteAllInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAllInventory")),
       IWCGJQShowMessageReimportInventory(Made<TIWMessageBox>("IWCGJQShowMessageReimportInventory")),
-      selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")) {
+      selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")),
+      btnImportDoc(Made<TIWButton>("btnImportDoc")),
+      IWCGJQShowMessageImport(Made<TIWMessageBox>("IWCGJQShowMessageImport")),
+      IWCGJQShowMessagePOReception(Made<TIWMessageBox>("IWCGJQShowMessagePOReception")) {
   vLastTabItem = &tabItemsGrid;
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) { KVRFormEditAfterInsert(); };
   timerReload.OnTimer = [this] { timerReloadAsyncTimer(); };
@@ -118,6 +121,10 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
   IWCGJQShowMessagePreApprove.CancelCaption = "No";
   IWCGJQShowMessagePreApprove.OnConfirm = [this] { PreApprove(); };
   btnMarkPaid.OnClick = [this] { btnMarkPaidJQButtonOptionsClick(); };
+  btnImportDoc.OnClick = [this] { btnImportDocJQButtonOptionsClick(); };
+  IWCGJQShowMessageImport.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
+  IWCGJQShowMessagePOReception.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
+  IWCGJQShowMessagePOReception.OnCancel = [this] { CancelPOReception(); };
   IWCGJQShowMessagePaid.OnPrompt = [this](const std::string& text) { MarkPaid(text); };
   // The inventory grid and its sub-tabs.
   gridInventory.OnButtonClick = [this](const std::string& b) {
@@ -241,7 +248,8 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
   BuildUserFieldsTab();
   for (const char* box : {"IWCGJQShowMessageDeleteLine", "IWCGJQShowMessageDeleteAll", "IWCGJQShowMessagePreApprove",
                           "IWCGJQShowMessagePaid", "IWCGJQShowMessageDeleteInventory",
-                          "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory"})
+                          "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory",
+                          "IWCGJQShowMessageImport", "IWCGJQShowMessagePOReception"})
     Add<TIWMessageBox>(box);
   return document;
 }
@@ -252,6 +260,13 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   BindDate(doc, "ediDateTime", "DateTime", "Fecha");
   BindText(doc, "ediType_Code", "Type_Code", "Tipo");
   BindText(doc, "ediNumber", "Number", "Número");
+  auto& import = Add<TIWButton>("btnImportDoc", &doc);
+  import.Caption = "Importad Documento";
+  import.Icon = "box-arrow-in-down";
+  WritingButton(import);
+  ListDropDown(doc, "ddwPO", "Purchases_Order_Id", "Orden de Compra", 36, "PODesc").OnChange = [this] {
+    ddwPOJQDropDownOptionsChange();
+  };
   ListDropDown(doc, "ddwSerie", "Serie", "Serie", 20, "Serie").OnChange = [this] {
     KVRFormEdit.RefreshExtraDataset(20);
   };
@@ -417,8 +432,23 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   CatalogButton(dims, "btnCatalogContact", "TfrmContactsLegalEntityQuery");
   ListDropDown(dims, "ddwTransCostCenter", "Auxiliary_Cost_Center_Id", "Centro Costos", 23, "CodeDesc",
                &dsTransactions)
-      .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(23); };
+      .OnChange = [this] {
+    UpdateCostCenterValues();
+    KVRFormEdit.RefreshExtraDataset(23);
+  };
   CatalogButton(dims, "btnCatalogCostCenter", "TfrmCostCentersQuery");
+  using Columns = std::vector<std::pair<std::string, std::string>>;
+  const Columns costCenter{{"Auxiliary_Cost_Center_Id", "Auxiliary_Cost_Center_Id"},
+                           {"Auxiliary_Business_Unit_Id", "Auxiliary_Business_Unit_Id"},
+                           {"Auxiliary_Contact_Id", "Auxiliary_Contact_Id"},
+                           {"Auxiliary_Project_Id", "Auxiliary_Project_Id"}};
+  for (const auto& [name, columns] :
+       {std::pair<const char*, Columns>{"btnCCAll", costCenter},
+        {"btnCTAll", {{"Auxiliary_Contact_Id", "Auxiliary_Contact_Id"}}},
+        {"btnBUAll", {{"Auxiliary_Business_Unit_Id", "Auxiliary_Business_Unit_Id"}}},
+        {"btnPJAll", {{"Auxiliary_Project_Id", "Auxiliary_Project_Id"}}},
+        {"btnAcctAll", {{"Auxiliary_Account_Id", "Auxiliary_Account_Id"}}}})
+    FillDownButton(dims, name, columns, true);
 
   // "Identidad": serial number and batch.
   auto& ident = Add<TIWTabPage>("tabCustomIdentification", &tabs);
@@ -585,6 +615,24 @@ void TfrmPurchasesSalesEdit::BuildAccountingTab() {
     KVRFormEdit.RefreshExtraDataset(30);
   };
   CatalogButton(box, "btnCatalogCostCenter1", "TfrmCostCentersQuery");
+  FillDownButton(box, "btnCCAll_Master",
+                 {{"Auxiliary_Contact_Id", "Customer_Supplier_Contact_Legal_Entity_Id"},
+                  {"Auxiliary_Cost_Center_Id", "Cost_Center_Id"},
+                  {"Auxiliary_Project_Id", "Project_Id"},
+                  {"Auxiliary_Business_Unit_Id", "Business_Unit_Id"}},
+                 false);
+  FillDownButton(box, "btnBUAll_Master", {{"Auxiliary_Business_Unit_Id", "Business_Unit_Id"}}, false);
+  FillDownButton(box, "btnPJAll_Master", {{"Auxiliary_Project_Id", "Project_Id"}}, false);
+}
+
+void TfrmPurchasesSalesEdit::FillDownButton(Component& parent, const std::string& name,
+                                            const std::vector<std::pair<std::string, std::string>>& columns,
+                                            bool fromLine) {
+  auto& b = Add<TIWButton>(name, &parent);
+  b.Icon = "arrow-down-up";
+  b.Hint = "Copiar a todos los renglones";
+  b.OnClick = [this, columns, fromLine] { FillDownLines(columns, fromLine); };
+  WritingButton(b);
 }
 
 void TfrmPurchasesSalesEdit::BuildInventoryTab() {

@@ -637,23 +637,6 @@ void TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
 
 namespace {
 
-// The user and time columns of the status workflow: a copy starts
-// unfinished, unapproved and not cancelled.
-constexpr const char* kWorkflowStamps[] = {"Finish_User_Id", "Finish_DateTime",  "Approve_User_Id",
-                                           "Approve_DateTime", "Cancel_User_Id", "Cancel_DateTime"};
-
-// The blank writable fields of the target take the source's values, except
-// the workflow stamps, which keep what the new row holds. False when the two
-// share no field.
-bool CopyAsNewRecord(TDataSet& source, TDataSet& target) {
-  std::vector<std::pair<TField*, TKVRValue>> kept;
-  for (const char* name : kWorkflowStamps)
-    if (TField* f = target.FindField(name)) kept.emplace_back(f, f->Value());
-  const bool shared = TKVRDatabase0::CopyIntoBlankFields(source, target);
-  for (auto& [f, v] : kept) f->SetValue(v);
-  return shared;
-}
-
 void OpenForClone(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const std::string& filter,
                   const std::string& id, const std::string& tag) {
   const std::string status = s.OpenDataset(&q, sql, filter, id, tag);
@@ -661,6 +644,22 @@ void OpenForClone(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, cons
 }
 
 }  // namespace
+
+// The user and time columns of the status workflow: a copy starts
+// unfinished, unapproved and not cancelled.
+std::vector<std::string> TfrmTemplateEdit3::ColumnsACopyLeaves() const {
+  return {"Finish_User_Id", "Finish_DateTime", "Approve_User_Id", "Approve_DateTime", "Cancel_User_Id",
+          "Cancel_DateTime"};
+}
+
+bool TfrmTemplateEdit3::CopyAsNewRecord(TDataSet& source, TDataSet& target) const {
+  std::vector<std::pair<TField*, TKVRValue>> kept;
+  for (const std::string& name : ColumnsACopyLeaves())
+    if (TField* f = target.FindField(name)) kept.emplace_back(f, f->Value());
+  const bool shared = TKVRDatabase0::CopyIntoBlankFields(source, target);
+  for (auto& [f, v] : kept) f->SetValue(v);
+  return shared;
+}
 
 void TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() {
   Cloning = true;

@@ -189,6 +189,15 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   std::string DeleteGuard();
 
  protected:
+  // The columns a copy of another record (the clone, a descendant's
+  // imports) never takes from its source: they keep what the target holds.
+  // The workflow's user and time stamps; descendants add their own.
+  virtual std::vector<std::string> ColumnsACopyLeaves() const;
+  // The blank writable fields of `target` take the values of `source`'s
+  // fields of the same name, except the columns above. False when the two
+  // share no field.
+  bool CopyAsNewRecord(TDataSet& source, TDataSet& target) const;
+
   // ---- The kit. A tab of the form (Tag 1: the one that opens first).
   web::TIWTabPage& AddTab(const std::string& name, const std::string& caption,
                           bool opensFirst = false);
