@@ -263,7 +263,7 @@ std::string AddPawnPledge(TKVRUserSession& s, const std::string& contractId, TKV
     }
     TKVRQuery q("PawnPledgeLines");
     Read(s, q,
-         "SELECT COUNT(*) AS [n], MAX([Linea]) AS [top] FROM *database*.[xx_pelu_contrato_detail] "
+         "SELECT COUNT(*) AS [n], MAX([Linea]) AS [highest] FROM *database*.[xx_pelu_contrato_detail] "
          "WHERE [Id_master]=?",
          {contractId}, "PawnContracts Lineas");
     if (IntOf(q, "n") >= kPawnMaxPledges) {
@@ -271,7 +271,7 @@ std::string AddPawnPledge(TKVRUserSession& s, const std::string& contractId, TKV
       return "OK";
     }
     const std::string id = s.NewId10();
-    const std::int64_t line = IntOf(q, "top") + 1;
+    const std::int64_t line = IntOf(q, "highest") + 1;
     Exec(s,
          "INSERT INTO *database*.[xx_pelu_contrato_detail] ([Id],[Company],[Id_master],[Linea],"
          "[Tipo],[Cantidad],[Peso],[Peso_otros],[Avaluo],[Prestamo],[Promociones]) "
@@ -450,7 +450,14 @@ std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractI
       refusal = kPawnContractApproved;
       return "OK";
     }
-    if (Amount(FieldText(c, "Prestamo")) <= TKVRMoney4())
+    // The loan is what the pledges lend, whatever the stored total says.
+    TKVRQuery lent("PawnApproveLoan");
+    Read(s, lent,
+         "SELECT [Prestamo] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]=?",
+         {contractId}, "PawnContracts Prestamo");
+    TKVRMoney4 loan;
+    for (lent.First(); !lent.Eof(); lent.Next()) loan += Amount(FieldText(lent, "Prestamo"));
+    if (loan <= TKVRMoney4())
       refusal = kPawnNoLoan;
     else if (FieldText(c, "Id_contacto").empty())
       refusal = kPawnNoHolder;

@@ -15,6 +15,11 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+#include "core/web/HeadlessDriver.h"
+#include "pawnshop/KVRPawnBranchQuery.h"
+#include "pawnshop/KVRPawnshopForms.h"
+#include "pawnshop/addon_pelu_formContratosEmpeno.h"
 #include "pawnshop/KVRPawnContracts.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/FormsTestKit.h"
@@ -267,17 +272,22 @@ TEST_F(PawnContractsTest, ATermResetsTheLoansAboveItsCapAndApprovalTakesAll) {
   struct Refused {
     const char* set;
     const char* why;
-  } refused[] = {{"[Prestamo]=0", kPawnNoLoan},
-                 {"[Prestamo]=120,[Id_contacto]=NULL", kPawnNoHolder},
-                 {"[Prestamo]=120,[Id_contacto]='h1',[Id_Plazos]=NULL", kPawnNoTerm}};
+    const char* lent;
+  } refused[] = {{"[Prestamo]=120", kPawnNoLoan, "0"},
+                 {"[Id_contacto]=NULL", kPawnNoHolder, "70"},
+                 {"[Id_contacto]='h1',[Id_Plazos]=NULL", kPawnNoTerm, "70"}};
   for (const auto& r : refused) {
     kit.Exec(std::string("UPDATE *database*.[xx_pelu_contrato_master] SET ") + r.set);
+    kit.Exec(std::string("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=") + r.lent);
     const std::string before = Snapshot();
     ASSERT_EQ(ApprovePawnContract(kit.Session(), c.Id, refusal, day), "OK");
     EXPECT_EQ(refusal, r.why);
     EXPECT_EQ(Snapshot(), before);
   }
 
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Id_Plazos]=NULL");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=70 WHERE [Id]='" + a.Id + "'");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=50 WHERE [Id]='" + b.Id + "'");
   FailEachWrite([&] { return ChoosePawnTerm(kit.Session(), c.Id, "p1", refusal, resets, day); });
   EXPECT_TRUE(resets.empty());
   ASSERT_EQ(ChoosePawnTerm(kit.Session(), c.Id, "p2", refusal, resets, day), "OK");
@@ -371,6 +381,86 @@ TEST_F(PawnContractsTest, ThePathOfAStoredItem) {
     const char *id, *path;
   } cases[] = {{"i1", "Oro"}, {"i3", "Oro 14 K Anillo"}, {"i4", ""}, {"nope", ""}};
   for (const auto& c : cases) EXPECT_EQ(PawnItemPathDescription(kit.Session(), c.id), c.path) << c.id;
+}
+
+// The forms over those events, driven as a clerk would: the list of the
+// branch, its add, the pledges tab and the approval.
+class PawnContractFormsTest : public PawnContractsTest {
+ protected:
+  static void SetUpTestSuite() { RegisterPawnshopForms(); }
+  void SetUp() override {
+    PawnContractsTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* f : {"frmContratosEmpenoQuery", "frmContratosEmpenoEdit"}) kit.Letters(f, "AEIDV");
+  }
+  web::EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    return a;
+  }
+  std::string Alert() {
+    const auto* dialog = d.App().Dialog();
+    return dialog ? dialog->Text : std::string();
+  }
+  TfrmContratosEmpenoQuery& OpenList(int day) {
+    kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+      auto& list = app.CreateForm<TfrmContratosEmpenoQuery>();
+      OpenListForBranch(list, "b1", "[xx_pelu_contrato_master].[Unidad_negocio]", "UNIDAD_NEGOCIO",
+                        "b1");
+      return list;
+    };
+    d.NewSession();
+    kit.Data(d.App()).WorkingDateTime = Day(day).ToOleDate();
+    d.Page();
+    return dynamic_cast<TfrmContratosEmpenoQuery&>(*d.ActiveForm());
+  }
+  web::HeadlessDriver d{kit};
+};
+
+TEST_F(PawnContractFormsTest, AClerkCapturesAndApprovesAContract) {
+  // No open cut that day: the alert, and nothing written.
+  auto& list = OpenList(9);
+  const std::string before = Snapshot();
+  Fire("gridDataQuery", "btn", "add");
+  EXPECT_EQ(Alert(), kPawnNoOpenCut);
+  EXPECT_EQ(d.ActiveForm(), &list);
+  EXPECT_EQ(Snapshot(), before);
+
+  OpenList(10);
+  Fire("gridDataQuery", "btn", "add");
+  auto* editor = dynamic_cast<TfrmContratosEmpenoEdit*>(d.ActiveForm());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(FieldText(editor->dataset1, "NumContrato"), "1");
+  const std::string id = FieldText(editor->dataset1, "Id");
+  const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]->Name() == "tabPrendas") Fire("tabsPager", "select", std::to_string(i));
+  for (int i = 1; i <= 9; ++i) Fire("btnAddTransaction", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail]").size(), 9u);
+  Fire("btnAddTransaction", "click");
+  EXPECT_EQ(Alert(), kPawnTooManyPledges);
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail]").size(), 9u);
+
+  // Approval without loan is refused and writes nothing.
+  const std::string captured = Snapshot();
+  Fire("btnToolBarApprove", "click");
+  d.Confirm(true);
+  EXPECT_EQ(Alert(), kPawnNoLoan);
+  EXPECT_EQ(Snapshot(), captured);
+
+  // With a holder, a term and a loan it goes through the engine.
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Id_contacto]='h1',[Id_Plazos]='p1',"
+           "[Porcentaje_maximo_prestamo]=0.7");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Avaluo]=100,[Prestamo]=70 WHERE [Linea]=1");
+  Fire("btnToolBarRefresh", "click");
+  Fire("btnToolBarApprove", "click");
+  d.Confirm(true);
+  EXPECT_EQ(kit.Rows("SELECT [Status],[Prestamo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'").at(0).substr(0, 5), "10|70");
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
+  // Approved: pledges are no longer added.
+  const std::string approved = Snapshot();
+  EXPECT_NE(d.Fire("btnAddTransaction", "click").Status, 500);
+  EXPECT_EQ(Snapshot(), approved);
 }
 
 }  // namespace
