@@ -51,13 +51,26 @@ TfrmContratosEmpenoQuery::TfrmContratosEmpenoQuery(TIWApplication& app)
   SQLColumns["Name"] = "[contacts_legal_entities].[Name]";
 }
 
+bool TfrmContratosEmpenoQuery::AddsContracts() const {
+  return !vBU.empty() && !KVRFormQuery.LinkQueryListSelect;
+}
+
+void TfrmContratosEmpenoQuery::IWAppFormRender() {
+  TfrmPawnBranchQuery::IWAppFormRender();
+  // A contract is born at a branch, against the clerk's cut there.
+  if (FAdd && !AddsContracts()) {
+    FAdd = false;
+    SetGridButtons();
+  }
+}
+
 void TfrmContratosEmpenoQuery::KVRFormQueryBeforeShowEditForm() {
   TfrmPawnBranchQuery::KVRFormQueryBeforeShowEditForm();
   AsignEditForm(App().CreateForm<TfrmContratosEmpenoEdit>());
 }
 
 void TfrmContratosEmpenoQuery::gridDataQueryJQGridNavAddFunc() {
-  if (!KVRUserSession || KVRFormQuery.LinkQueryListSelect)
+  if (!KVRUserSession || !AddsContracts())
     throw EventRefused("Error: acción no disponible");
   TKVRUserSession& s = *KVRUserSession;
   const auto* us = TIWUserSession::Of(App());

@@ -24,6 +24,9 @@ class TfrmContratosEmpenoQuery : public TfrmPawnBranchQuery {
  public:
   explicit TfrmContratosEmpenoQuery(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmContratosEmpenoQuery"; }
+  // No add without a branch, nor from a picker.
+  void IWAppFormRender() override;
+  bool AddsContracts() const;
 
  protected:
   void KVRFormQueryBeforeShowEditForm() override;
