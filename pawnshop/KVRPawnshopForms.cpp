@@ -3,6 +3,7 @@
 #include "core/forms/formMainMenu.h"
 #include "pawnshop/addon_pelu_formBU.h"
 #include "pawnshop/addon_pelu_formCatalogues.h"
+#include "pawnshop/addon_pelu_formContratosEmpeno.h"
 #include "pawnshop/addon_pelu_formCorteQuery.h"
 #include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
@@ -32,6 +33,8 @@ void RegisterPawnshopForms() {
   RegisterMenuList<TfrmAddon_pelu_formWendropMensualesQuery>("TfrmAddon_pelu_formWendropMensualesQuery");
   // The daily closing opens the review of each ramo's record by this name.
   RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
+  // "Contratos": the operations menu opens it for its branch.
+  RegisterMenuList<TfrmContratosEmpenoQuery>("TfrmContratosEmpenoQuery");
   // The daily closing and the master cash box pick cuts from it.
   RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
   // "Procesos" of the pawn menu: the batch runs over the contracts.

@@ -336,7 +336,8 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   const auto applied = ApplySchema(db_, TKVRSchemaKind::Entity, entity_, DefaultSchemaDirectory());
   EXPECT_EQ(applied, (std::vector<std::string>{kSchemaFile, kContractsFile}));
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
-            (std::vector<std::string>{kDemoFile, kDemoContractsFile}));
+            (std::vector<std::string>{kDemoFile, kDemoContractsFile,
+                                      "entity demo/15_pawnshop/0003_contract_editor.sql"}));
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();
 }

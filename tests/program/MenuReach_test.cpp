@@ -49,7 +49,6 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formRefCdisQuery",
     "addon_quorin_formProcessQuorinQuery",
     // pawnshop contracts and cash
-    "addon_pelu_formContratosEmpenoQuery",
     "addon_pelu_formMovtosEmpenoQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",

@@ -1,0 +1,137 @@
+// The pawn contract in capture: the valuation of its pledges (pure, in the
+// amount type) and the events the contract editor writes through, each one
+// transaction that locks the contract row first and checks its stored
+// status inside it:
+//
+//   a new contract  CreatePawnContract: the clerk's open cut of the branch
+//                   and working date looked for first; only with one the
+//                   contract is numbered (next_numbers.xx_contratos) and
+//                   written with its start, VAT and cut; else nothing;
+//   a pledge        AddPawnPledge: at most nine, the highest stored line + 1;
+//                   DeletePawnPledge: the rest renumbered 1..n, the totals
+//                   and the schedule recomputed;
+//   a term          ChoosePawnTerm: the term, its loan share, every pledge
+//                   loan above the new cap reset (the texts returned);
+//   approval        ApprovePawnContract: loan, holder and term required,
+//                   then the engine's approval in the same transaction.
+//
+// Statuses: "OK" (a refusal then in the out value's Refusal) or the text
+// of a failure; nothing is written unless "OK".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
+
+namespace kvr {
+
+class TKVRUserSession;
+
+inline constexpr int kPawnMaxPledges = 9;
+inline constexpr const char* kPawnNoOpenCut = "No se ha aperturado la caja.";
+inline constexpr const char* kPawnTooManyPledges = "El máximo de prendas por contrato son 9";
+inline constexpr const char* kPawnPledgesApproved =
+    "Error, El contrato ya fue aprobado no se pueden modificar los datos de las prendas.";
+inline constexpr const char* kPawnTermApproved =
+    "Error, El contrato ya fue aprobado no se puede cambiar el plazo.";
+inline constexpr const char* kPawnNoAppraisalDivisor =
+    "Falta configurar el cálculo de avalúo de la empresa";
+inline constexpr const char* kPawnLoanAboveCap = "El préstamo excede el monto máximo permitido.";
+inline constexpr const char* kPawnNoLoan = "El contrato debe tener importe de préstamo";
+inline constexpr const char* kPawnNoHolder = "Indique el Pignorante del contrato";
+inline constexpr const char* kPawnNoTerm = "Indique el plazo a aplicar";
+inline constexpr const char* kPawnApprovalPrefix = "Error al generar los movimientos del contrato ";
+
+// ---- valuation
+
+// What values a pledge: its item's method and workmanship, the item's unit
+// price and its carat row's prices per gram (texts as stored, missing = 0).
+struct TKVRPawnItemPrices {
+  std::string Method;   // xx_Valuation_method: "Peso" or another ("Unidad")
+  std::string Hechura;  // xx_Tipo_Hechura: "FUN", "NOR", "HE"
+  std::string Price_1, Precio_PF, Precio_HN, Precio_HE;
+};
+// The term's surcharges in percent (texts as stored, missing = 0).
+struct TKVRPawnTermSurcharges {
+  std::string Porcentaje_Fundicion, Porcentaje_HN, Porcentaje_HE;
+};
+// The price per gram of a weight-valued item, to four decimals: the carat
+// price of its workmanship plus the term's surcharge; 0 for another type.
+TKVRMoney4 PawnPricePerGram(const TKVRPawnItemPrices& item, const TKVRPawnTermSurcharges& term);
+
+struct TKVRPawnValuation {
+  TKVRMoney4 Avaluo, Prestamo;
+  bool LoanSet = false;  // a unit-valued pledge's loan follows its appraisal
+  std::string Refusal;   // the alert, when there is one
+};
+// A pledge valued on a change of quantity or weight. `calculoAvaluo` is the
+// company's appraisal divisor (empty: no configuration row).
+TKVRPawnValuation ValuePawnPledge(const TKVRPawnItemPrices& item, const TKVRPawnTermSurcharges& term,
+                                  const std::string& cantidad, const std::string& peso,
+                                  const std::string& calculoAvaluo);
+// The appraisal of a unit-valued pledge from its typed loan.
+TKVRMoney4 PawnAppraisalFromLoan(TKVRMoney4 loan, const std::string& calculoAvaluo);
+// The most that may be lent on an appraisal at a share (a fraction), to
+// four decimals.
+TKVRMoney4 PawnLoanCap(TKVRMoney4 avaluo, const std::string& share);
+// The share of the appraisal a term lends: its percentage ÷ 100 to four
+// decimals, the whole appraisal (1) when that is 0 or empty.
+std::string PawnLoanShare(const std::string& porcentajePrestamo);
+
+// An item's path description: its ancestors' descriptions from level 1
+// down, then its own, joined by blanks (`chain` holds them top-down, the
+// item last); empty for a level outside 1..5 or an incomplete chain.
+std::string PawnPathDescription(int level, const std::vector<std::string>& chain);
+// The same, read from items_clasification; empty when the item is missing.
+std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemId);
+
+// ---- events
+
+struct TKVRPawnNewContract {
+  std::string Refusal;
+  std::string Id;
+  std::int64_t Number = 0;
+};
+std::string CreatePawnContract(TKVRUserSession& s, const std::string& branch,
+                               const std::string& userId, const TKVRDateTime& when,
+                               TKVRPawnNewContract& out);
+
+struct TKVRPawnNewPledge {
+  std::string Refusal;
+  std::string Id;
+  std::int64_t Linea = 0;
+};
+std::string AddPawnPledge(TKVRUserSession& s, const std::string& contractId, TKVRPawnNewPledge& out);
+std::string DeletePawnPledge(TKVRUserSession& s, const std::string& contractId,
+                             const std::string& pledgeId, std::string& refusal,
+                             double workingDateTime = 0);
+
+// A pledge as the clerk captured it, valued and written: a weight-valued
+// one's appraisal from quantity, weight and price per gram, its typed loan
+// held to the cap (above it the loan is 0 and the alert says so); a
+// unit-valued one's appraisal from quantity and unit price and its loan
+// from the divisor, or, when the clerk typed the loan, the appraisal from
+// it. `alert` is what the clerk is told (the pledge is written all the same).
+struct TKVRPawnPledgeInput {
+  std::string Id;
+  std::string Item;  // Id_item_clasification
+  std::string Cantidad, Peso, Peso_otros, Prestamo, Promociones;
+  bool LoanTyped = false;
+  std::string Caracteristicas;
+};
+std::string SavePawnPledge(TKVRUserSession& s, const std::string& contractId,
+                           const TKVRPawnPledgeInput& in, std::string& refusal, std::string& alert,
+                           double workingDateTime = 0);
+
+// The term chosen: `resets` the texts of the pledges whose loan went to 0.
+std::string ChoosePawnTerm(TKVRUserSession& s, const std::string& contractId,
+                           const std::string& termId, std::string& refusal,
+                           std::vector<std::string>& resets, double workingDateTime = 0);
+
+std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractId,
+                                std::string& refusal, double workingDateTime = 0);
+
+}  // namespace kvr

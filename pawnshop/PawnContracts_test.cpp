@@ -1,0 +1,467 @@
+// The contract in capture: its pledges valued by weight and by unit with
+// the loan cap, the path description of an item, and the editor's events
+// on a database (SQLite, then the test MariaDB): a new contract only with
+// the clerk's open cut, numbered once; nine pledges and no tenth; a delete
+// renumbering the rest; the term resetting loans above its cap; approval
+// refused without loan, holder or term, writing the engine's movements
+// together, and every write of each event failed in turn leaving all
+// tables as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+#include "core/web/HeadlessDriver.h"
+#include "pawnshop/KVRPawnBranchQuery.h"
+#include "pawnshop/KVRPawnshopForms.h"
+#include "pawnshop/addon_pelu_formContratosEmpeno.h"
+#include "pawnshop/KVRPawnContracts.h"
+#include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
+#include "tests/kit/FormsTestKit.h"
+
+namespace kvr {
+namespace {
+
+using Rows = std::vector<std::string>;
+TKVRMoney4 M(const char* text) { return TKVRMoney4::Parse(text); }
+
+TEST(PawnValuation, PledgesByWeightAndByUnit) {
+  const TKVRPawnTermSurcharges term{"5", "10", "20"};
+  struct Case {
+    const char* what;
+    TKVRPawnItemPrices item;
+    const char *cantidad, *peso, *divisor;
+    const char *perGram, *avaluo, *prestamo;
+    bool loanSet;
+    const char* refusal;
+  } cases[] = {
+      {"NOR plus 10 %", {"Peso", "NOR", "", "70", "85.00", "99"}, "2", "3.5", "1.5", "93.5", "654.5",
+       "0", false, ""},
+      {"FUN plus 5 %", {"Peso", "FUN", "", "70", "85", "99"}, "1", "2", "1.5", "73.5", "147", "0",
+       false, ""},
+      {"HE plus 20 %", {"Peso", "HE", "", "70", "85", "99.99"}, "1", "1", "", "119.988", "119.988",
+       "0", false, ""},
+      {"another workmanship", {"Peso", "XX", "", "70", "85", "99"}, "2", "3.5", "1.5", "0", "0", "0",
+       false, ""},
+      {"missing prices", {"Peso", "NOR", "", "", "", ""}, "2", "3.5", "1.5", "0", "0", "0", false,
+       ""},
+      {"unit 120 x 3", {"Unidad", "", "120", "", "", ""}, "3", "7", "1.5", "0", "360", "240", true,
+       ""},
+      {"unit, divisor 0", {"Unidad", "", "120", "", "", ""}, "3", "", "0", "0", "360", "0", true,
+       kPawnNoAppraisalDivisor},
+      {"unit, no configuration", {"Unidad", "", "120", "", "", ""}, "3", "", "", "0", "360", "0",
+       true, kPawnNoAppraisalDivisor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.item.Method == "Peso") EXPECT_EQ(PawnPricePerGram(c.item, term), M(c.perGram));
+    const TKVRPawnValuation v = ValuePawnPledge(c.item, term, c.cantidad, c.peso, c.divisor);
+    EXPECT_EQ(v.Avaluo, M(c.avaluo));
+    EXPECT_EQ(v.Prestamo, M(c.prestamo));
+    EXPECT_EQ(v.LoanSet, c.loanSet);
+    EXPECT_EQ(v.Refusal, c.refusal);
+  }
+  // A price of more decimals is taken to four, then surcharged.
+  EXPECT_EQ(PawnPricePerGram({"Peso", "NOR", "", "", "85.00005", ""}, {"", "10", ""}), M("93.5"));
+}
+
+TEST(PawnValuation, TheLoanAgainstItsCap) {
+  EXPECT_EQ(PawnAppraisalFromLoan(M("200"), "1.5"), M("300"));
+  EXPECT_EQ(PawnAppraisalFromLoan(M("200"), ""), M("0"));
+  struct Case {
+    const char *avaluo, *share, *cap;
+  } caps[] = {{"100", "0.7", "70"}, {"654.5", "0.65", "425.425"}, {"100", "", "0"},
+              {"0.0003", "0.5", "0.0002"}};
+  for (const auto& c : caps) EXPECT_EQ(PawnLoanCap(M(c.avaluo), c.share), M(c.cap)) << c.avaluo;
+  // 70 taken, 70.01 not.
+  EXPECT_LE(M("70"), PawnLoanCap(M("100"), "0.7"));
+  EXPECT_GT(M("70.01"), PawnLoanCap(M("100"), "0.7"));
+  struct Share {
+    const char *percent, *share;
+  } shares[] = {{"70", "0.7"}, {"65.5", "0.655"}, {"0", "1"}, {"", "1"}, {"0.001", "1"},
+                {"33.33333", "0.3333"}};
+  for (const auto& c : shares) EXPECT_EQ(PawnLoanShare(c.percent), c.share) << c.percent;
+}
+
+TEST(PawnValuation, PathDescriptions) {
+  EXPECT_EQ(PawnPathDescription(1, {"Oro"}), "Oro");
+  EXPECT_EQ(PawnPathDescription(3, {"Oro", "14 K", "Anillo"}), "Oro 14 K Anillo");
+  EXPECT_EQ(PawnPathDescription(3, {"14 K", "Anillo"}), "");
+  EXPECT_EQ(PawnPathDescription(0, {}), "");
+  EXPECT_EQ(PawnPathDescription(6, {"a", "b", "c", "d", "e", "f"}), "");
+}
+
+class PawnContractsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    kit.Exec(
+        "INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name],[xx_dias_por_semana],"
+        "[xx_cargos_por_intereses],[xx_cobro_comision_extemporaneo],[xx_iva],[xx_almacen_Id],"
+        "[xx_almacen_venta_Id],[xx_monto_prestamo_efectivo]) VALUES "
+        "('b1','c1','Sucursal Centro',7,'Día',2,16,'w1','w2',5000)");
+    kit.Exec(
+        "INSERT INTO *database*.[xx_pelu_corte] ([Id],[Company],[Unidad_negocio],[Numcorte],[Fecha],"
+        "[Status],[Folio],[Id_Usuario]) VALUES ('k1','c1','b1',1,'2020-01-10',0,0,'" +
+        kit.User().Id + "'),('k2','c1','b1',2,'2020-01-11',10,0,'" + kit.User().Id +
+        "'),('k3','c1','b1',3,'2020-01-12',0,0,'u9')");
+    kit.Exec(
+        "INSERT INTO *database*.[xx_pelu_plazos] ([Id],[Company],[Numero_periodos],"
+        "[Periodicidad],[Dias_gracia],[Interes],[Almacenaje],[Seguro],[Porcentaje_prestamo],"
+        "[Porcentaje_HN]) VALUES ('p1','c1',4,'Semana',3,5,1,0,70,10),"
+        "('p2','c1',4,'Semana',3,5,1,0,50,10)");
+    kit.Exec(
+        "INSERT INTO *database*.[xx_pelu_empeno_config] ([Id],[Company],[Iva],[Calculo_Avaluo]) "
+        "VALUES ('g1','c1',16,1.5)");
+  }
+  static TKVRDateTime Day(int d) {
+    TKVRDateTime t;
+    t.Year = 2020;
+    t.Month = 1;
+    t.Day = d;
+    t.Hour = 9;
+    return t;
+  }
+  std::string Create(int day, TKVRPawnNewContract& out, const std::string& branch = "b1") {
+    return CreatePawnContract(kit.Session(), branch, kit.User().Id, Day(day), out);
+  }
+  std::string Snapshot() {
+    std::string out;
+    for (const char* t :
+         {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+          "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+          "inventory_transactions", "inventory_transactions_detail"})
+      for (const auto& r : kit.Rows(std::string("SELECT * FROM *database*.[") + t + "] ORDER BY [Id]"))
+        out += std::string(t) + ":" + r + "\n";
+    return out;
+  }
+  // Fails the 1st, 2nd, ... write of `event` until it runs through; each
+  // failure leaves every table as it was.
+  void FailEachWrite(const std::function<std::string()>& event) {
+    const std::string before = Snapshot();
+    for (int nth = 1; nth <= 60; ++nth) {
+      SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+      const std::string r = event();
+      const bool failed = !testkit::TFormsTestKit::FailurePending(kit.Session());
+      testkit::TFormsTestKit::ClearFailure(kit.Session());
+      EXPECT_FALSE(kit.Session().KVRDatabase().DBConnection()->InTransaction());
+      if (!failed) {
+        EXPECT_EQ(r, "OK");
+        return;
+      }
+      EXPECT_NE(r.find("simulated failure"), std::string::npos) << r;
+      ASSERT_EQ(Snapshot(), before);
+    }
+    ADD_FAILURE() << "the event never ran through";
+  }
+  Rows Lines(const std::string& contract) {
+    return kit.Rows("SELECT [Linea],[Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]='" +
+                    contract + "' ORDER BY [Linea]");
+  }
+  testkit::TFormsTestKit kit;
+};
+
+TEST_F(PawnContractsTest, ANewContractOnlyWithTheClerksOpenCut) {
+  // No cut of that day, a closed cut, another clerk's cut, no branch.
+  const std::string before = Snapshot();
+  for (auto [day, branch] : {std::pair{9, "b1"}, {11, "b1"}, {12, "b1"}, {10, ""}}) {
+    TKVRPawnNewContract out;
+    ASSERT_EQ(Create(day, out, branch), "OK");
+    EXPECT_EQ(out.Refusal, kPawnNoOpenCut) << day;
+    EXPECT_TRUE(out.Id.empty());
+  }
+  EXPECT_EQ(Snapshot(), before);
+
+  // Each write failed in turn: a failure of the contract's row leaves
+  // nothing, not even its number; a broken numbering is taken again and
+  // numbers the contract once.
+  std::int64_t expected = 1;
+  int surfaced = 0;
+  TKVRPawnNewContract second;
+  for (int nth = 1; nth <= 4; ++nth) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+    const std::string was = Snapshot();
+    testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+    const std::string r = Create(10, second);
+    testkit::TFormsTestKit::ClearFailure(kit.Session());
+    if (r.find("simulated failure") != std::string::npos) {
+      ++surfaced;
+      EXPECT_TRUE(second.Id.empty());
+      EXPECT_EQ(Snapshot(), was);
+    } else {
+      ASSERT_EQ(r, "OK");
+      EXPECT_EQ(second.Number, expected++);
+    }
+  }
+  EXPECT_GT(surfaced, 0);
+  ASSERT_EQ(Create(10, second), "OK");
+  EXPECT_EQ(second.Number, expected);
+  const Rows stored = kit.Rows(
+      "SELECT [NumContrato],[Unidad_negocio],[Id_corte],[Status],[Last_Edit_User],[Iva] FROM "
+      "*database*.[xx_pelu_contrato_master] WHERE [Id]='" +
+      second.Id + "'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].rfind(std::to_string(expected) + "|b1|k1|0|" + kit.User().Id + "|16", 0), 0u)
+      << stored[0];
+  EXPECT_EQ(kit.Rows("SELECT [xx_contratos] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
+            Rows{std::to_string(expected)});
+}
+
+TEST_F(PawnContractsTest, NinePledgesAndADeleteThatRenumbers) {
+  TKVRPawnNewContract c;
+  ASSERT_EQ(Create(10, c), "OK");
+  std::vector<std::string> ids;
+  for (int i = 1; i <= 9; ++i) {
+    TKVRPawnNewPledge p;
+    ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, p), "OK");
+    ASSERT_TRUE(p.Refusal.empty()) << i;
+    EXPECT_EQ(p.Linea, i);
+    ids.push_back(p.Id);
+  }
+  const std::string nine = Snapshot();
+  TKVRPawnNewPledge tenth;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, tenth), "OK");
+  EXPECT_EQ(tenth.Refusal, kPawnTooManyPledges);
+  EXPECT_EQ(Snapshot(), nine);
+
+  // Down to four with loans 100, 200, 300, 400; line 2 goes.
+  std::string refusal;
+  for (int i = 8; i >= 4; --i) ASSERT_EQ(DeletePawnPledge(kit.Session(), c.Id, ids[i], refusal), "OK");
+  for (int i = 0; i < 4; ++i)
+    kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Avaluo]=" + std::to_string(200 * (i + 1)) +
+             ",[Prestamo]=" + std::to_string(100 * (i + 1)) + " WHERE [Id]='" + ids[i] + "'");
+  FailEachWrite([&] { return DeletePawnPledge(kit.Session(), c.Id, ids[1], refusal); });
+  EXPECT_EQ(Lines(c.Id), (Rows{"1|" + ids[0], "2|" + ids[2], "3|" + ids[3]}));
+  const Rows totals = kit.Rows("SELECT [Prestamo],[Avaluo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + c.Id + "'");
+  ASSERT_EQ(totals.size(), 1u);
+  EXPECT_EQ(M(totals[0].substr(0, totals[0].find('|')).c_str()), M("800"));
+  TKVRPawnNewPledge next;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, next), "OK");
+  EXPECT_EQ(next.Linea, 4);
+
+  // An approved contract keeps its pledges.
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10");
+  const std::string approved = Snapshot();
+  TKVRPawnNewPledge late;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, late), "OK");
+  EXPECT_EQ(late.Refusal, kPawnPledgesApproved);
+  ASSERT_EQ(DeletePawnPledge(kit.Session(), c.Id, ids[0], refusal), "OK");
+  EXPECT_EQ(refusal, kPawnPledgesApproved);
+  EXPECT_EQ(Snapshot(), approved);
+}
+
+TEST_F(PawnContractsTest, ATermResetsTheLoansAboveItsCapAndApprovalTakesAll) {
+  TKVRPawnNewContract c;
+  ASSERT_EQ(Create(10, c), "OK");
+  TKVRPawnNewPledge a, b;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, a), "OK");
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, b), "OK");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Avaluo]=100,[Prestamo]=70 WHERE [Id]='" + a.Id + "'");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Avaluo]=100,[Prestamo]=50 WHERE [Id]='" + b.Id + "'");
+
+  std::string refusal;
+  std::vector<std::string> resets;
+  const double day = Day(10).ToOleDate();
+  // Approval refusals first, each writing nothing.
+  struct Refused {
+    const char* set;
+    const char* why;
+    const char* lent;
+  } refused[] = {{"[Prestamo]=120", kPawnNoLoan, "0"},
+                 {"[Id_contacto]=NULL", kPawnNoHolder, "70"},
+                 {"[Id_contacto]='h1',[Id_Plazos]=NULL", kPawnNoTerm, "70"}};
+  for (const auto& r : refused) {
+    kit.Exec(std::string("UPDATE *database*.[xx_pelu_contrato_master] SET ") + r.set);
+    kit.Exec(std::string("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=") + r.lent);
+    const std::string before = Snapshot();
+    ASSERT_EQ(ApprovePawnContract(kit.Session(), c.Id, refusal, day), "OK");
+    EXPECT_EQ(refusal, r.why);
+    EXPECT_EQ(Snapshot(), before);
+  }
+
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Id_Plazos]=NULL");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=70 WHERE [Id]='" + a.Id + "'");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=50 WHERE [Id]='" + b.Id + "'");
+  FailEachWrite([&] { return ChoosePawnTerm(kit.Session(), c.Id, "p1", refusal, resets, day); });
+  EXPECT_TRUE(resets.empty());
+  ASSERT_EQ(ChoosePawnTerm(kit.Session(), c.Id, "p2", refusal, resets, day), "OK");
+  EXPECT_EQ(resets, (std::vector<std::string>{"Préstamo excede el importe máximo permitido, Ln: 1"}));
+  EXPECT_EQ(kit.Rows("SELECT [Linea] FROM *database*.[xx_pelu_contrato_detail] WHERE [Prestamo]=0"),
+            Rows{"1"});
+  EXPECT_EQ(kit.Rows("SELECT [Id_Plazos] FROM *database*.[xx_pelu_contrato_master]"), Rows{"p2"});
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 4u);
+
+  // The engine refuses: its text after the prefix, nothing written.
+  kit.Exec("UPDATE *database*.[xx_pelu_corte] SET [Status]=10 WHERE [Id]='k1'");
+  std::string before = Snapshot();
+  const std::string engineRefused = ApprovePawnContract(kit.Session(), c.Id, refusal, day);
+  EXPECT_EQ(engineRefused.rfind(kPawnApprovalPrefix, 0), 0u) << engineRefused;
+  EXPECT_EQ(Snapshot(), before);
+  kit.Exec("UPDATE *database*.[xx_pelu_corte] SET [Status]=0 WHERE [Id]='k1'");
+
+  FailEachWrite([&] { return ApprovePawnContract(kit.Session(), c.Id, refusal, day); });
+  EXPECT_TRUE(refusal.empty());
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master]"), Rows{"10"});
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_bolsas]").size(), 1u);
+  EXPECT_FALSE(kit.Rows("SELECT [Id] FROM *database*.[inventory_transactions]").empty());
+  // A second approval (a forged click on an approved contract) is refused.
+  before = Snapshot();
+  ASSERT_EQ(ApprovePawnContract(kit.Session(), c.Id, refusal, day), "OK");
+  EXPECT_EQ(refusal, kPawnContractApproved);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PawnContractsTest, APledgeValuedAndWrittenAsCaptured) {
+  kit.Exec(
+      "INSERT INTO *database*.[xx_pelu_peso] ([Id],[Company],[Precio_PF],[Precio_HN],[Precio_HE]) "
+      "VALUES ('k14','c1',70,85,99)");
+  kit.Exec(
+      "INSERT INTO *database*.[items_clasification] ([Id],[Company],[Level],[Last_level],"
+      "[Description],[xx_Valuation_method],[xx_Id_peso],[xx_Tipo_Hechura],[Price_1]) VALUES "
+      "('n1','c1',1,1,'Anillo','Peso','k14','NOR',0),('u1','c1',1,1,'Reloj','Unidad',NULL,NULL,120)");
+  TKVRPawnNewContract c;
+  ASSERT_EQ(Create(10, c), "OK");
+  TKVRPawnNewPledge p;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, p), "OK");
+  std::string refusal, alert;
+  std::vector<std::string> resets;
+  ASSERT_EQ(ChoosePawnTerm(kit.Session(), c.Id, "p1", refusal, resets), "OK");
+  struct Case {
+    const char *item, *cantidad, *peso, *prestamo;
+    bool typed;
+    const char* divisor;
+    const char* stored;  // Peso|Avaluo|Prestamo
+    const char* alert;
+  } cases[] = {
+      {"n1", "2", "3.5", "0", true, "1.5", "3.5|654.5|0", ""},
+      {"n1", "2", "3.5", "458.15", true, "1.5", "3.5|654.5|458.15", ""},
+      {"n1", "2", "3.5", "458.16", true, "1.5", "3.5|654.5|0", kPawnLoanAboveCap},
+      {"u1", "3", "7", "0", false, "1.5", "0|360|240", ""},
+      {"u1", "3", "7", "200", true, "1.5", "0|300|200", ""},
+      {"u1", "3", "", "0", false, "0", "0|360|0", kPawnNoAppraisalDivisor},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.item) + " " + k.prestamo);
+    kit.Exec(std::string("UPDATE *database*.[xx_pelu_empeno_config] SET [Calculo_Avaluo]=") + k.divisor);
+    TKVRPawnPledgeInput in{p.Id, k.item, k.cantidad, k.peso, "0", k.prestamo, "0", k.typed, "Oro"};
+    ASSERT_EQ(SavePawnPledge(kit.Session(), c.Id, in, refusal, alert), "OK");
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(alert, k.alert);
+    const Rows r = kit.Rows("SELECT [Peso],[Avaluo],[Prestamo] FROM *database*.[xx_pelu_contrato_detail]");
+    ASSERT_EQ(r.size(), 1u);
+    auto amounts = [](const std::string& line) {
+      std::vector<TKVRMoney4> out;
+      for (std::size_t from = 0;;) {
+        const std::size_t bar = line.find('|', from);
+        out.push_back(M(line.substr(from, bar - from).c_str()));
+        if (bar == std::string::npos) return out;
+        from = bar + 1;
+      }
+    };
+    const std::vector<TKVRMoney4> got = amounts(r[0]), want = amounts(k.stored);
+    EXPECT_EQ(got, want) << r[0];
+  }
+  // The contract's loan follows its pledge.
+  EXPECT_EQ(M(kit.Rows("SELECT [Prestamo] FROM *database*.[xx_pelu_contrato_master]")[0].c_str()), M("0"));
+}
+
+TEST_F(PawnContractsTest, ThePathOfAStoredItem) {
+  kit.Exec(
+      "INSERT INTO *database*.[items_clasification] ([Id],[Company],[Description],[Level],[Parent]) "
+      "VALUES ('i1','c1','Oro',1,NULL),('i2','c1','14 K',2,'i1'),('i3','c1','Anillo',3,'i2'),"
+      "('i4','c1','Huérfano',3,'zz')");
+  struct Case {
+    const char *id, *path;
+  } cases[] = {{"i1", "Oro"}, {"i3", "Oro 14 K Anillo"}, {"i4", ""}, {"nope", ""}};
+  for (const auto& c : cases) EXPECT_EQ(PawnItemPathDescription(kit.Session(), c.id), c.path) << c.id;
+}
+
+// The forms over those events, driven as a clerk would: the list of the
+// branch, its add, the pledges tab and the approval.
+class PawnContractFormsTest : public PawnContractsTest {
+ protected:
+  static void SetUpTestSuite() { RegisterPawnshopForms(); }
+  void SetUp() override {
+    PawnContractsTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* f : {"frmContratosEmpenoQuery", "frmContratosEmpenoEdit"}) kit.Letters(f, "AEIDV");
+  }
+  web::EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
+    auto a = d.Fire(c, e, p);
+    EXPECT_EQ(a.Status, 200) << c << " " << e << ": " << a.Error;
+    return a;
+  }
+  std::string Alert() {
+    const auto* dialog = d.App().Dialog();
+    return dialog ? dialog->Text : std::string();
+  }
+  TfrmContratosEmpenoQuery& OpenList(int day) {
+    kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+      auto& list = app.CreateForm<TfrmContratosEmpenoQuery>();
+      OpenListForBranch(list, "b1", "[xx_pelu_contrato_master].[Unidad_negocio]", "UNIDAD_NEGOCIO",
+                        "b1");
+      return list;
+    };
+    d.NewSession();
+    kit.Data(d.App()).WorkingDateTime = Day(day).ToOleDate();
+    d.Page();
+    return dynamic_cast<TfrmContratosEmpenoQuery&>(*d.ActiveForm());
+  }
+  web::HeadlessDriver d{kit};
+};
+
+TEST_F(PawnContractFormsTest, AClerkCapturesAndApprovesAContract) {
+  // No open cut that day: the alert, and nothing written.
+  auto& list = OpenList(9);
+  const std::string before = Snapshot();
+  Fire("gridDataQuery", "btn", "add");
+  EXPECT_EQ(Alert(), kPawnNoOpenCut);
+  EXPECT_EQ(d.ActiveForm(), &list);
+  EXPECT_EQ(Snapshot(), before);
+
+  OpenList(10);
+  Fire("gridDataQuery", "btn", "add");
+  auto* editor = dynamic_cast<TfrmContratosEmpenoEdit*>(d.ActiveForm());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(FieldText(editor->dataset1, "NumContrato"), "1");
+  const std::string id = FieldText(editor->dataset1, "Id");
+  const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]->Name() == "tabPrendas") Fire("tabsPager", "select", std::to_string(i));
+  for (int i = 1; i <= 9; ++i) Fire("btnAddTransaction", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail]").size(), 9u);
+  Fire("btnAddTransaction", "click");
+  EXPECT_EQ(Alert(), kPawnTooManyPledges);
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_detail]").size(), 9u);
+
+  // Approval without loan is refused and writes nothing.
+  const std::string captured = Snapshot();
+  Fire("btnToolBarApprove", "click");
+  d.Confirm(true);
+  EXPECT_EQ(Alert(), kPawnNoLoan);
+  EXPECT_EQ(Snapshot(), captured);
+
+  // With a holder, a term and a loan it goes through the engine.
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Id_contacto]='h1',[Id_Plazos]='p1',"
+           "[Porcentaje_maximo_prestamo]=0.7");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Avaluo]=100,[Prestamo]=70 WHERE [Linea]=1");
+  Fire("btnToolBarRefresh", "click");
+  Fire("btnToolBarApprove", "click");
+  d.Confirm(true);
+  EXPECT_EQ(kit.Rows("SELECT [Status],[Prestamo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'").at(0).substr(0, 5), "10|70");
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
+  // Approved: pledges are no longer added.
+  const std::string approved = Snapshot();
+  EXPECT_NE(d.Fire("btnAddTransaction", "click").Status, 500);
+  EXPECT_EQ(Snapshot(), approved);
+}
+
+}  // namespace
+}  // namespace kvr

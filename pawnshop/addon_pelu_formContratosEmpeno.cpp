@@ -1,0 +1,413 @@
+#include "pawnshop/addon_pelu_formContratosEmpeno.h"
+
+#include "core/data/KVR.Database0.h"
+#include "core/forms/KVRDataControls.h"
+#include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/UserSessionUnit.h"
+#include "core/forms/functionsSarvik.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "pawnshop/KVRPawnCash.h"
+#include "pawnshop/KVRPawnContracts.h"
+#include "pawnshop/addon_pelu_formCatalogues.h"
+#include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
+#include "pawnshop/formItemsClasification.h"
+
+namespace kvr {
+
+using namespace web;
+using buttonlistselect::TKVRIWButtonListSelect;
+
+// ---- the list
+
+TfrmContratosEmpenoQuery::TfrmContratosEmpenoQuery(TIWApplication& app)
+    : TfrmPawnBranchQuery(app, "frmContratosEmpenoQuery") {
+  // The newest numbers within the row limit, with the holder's name.
+  KVRFormQuery.QuerySQL.SetText(
+      "SELECT *limitmssql* [xx_pelu_contrato_master].[NumContrato],[xx_pelu_contrato_master].[Ramo],"
+      "[xx_pelu_contrato_master].[Fecha_inicio],[xx_pelu_contrato_master].[Fecha_vencimiento],"
+      "[xx_pelu_contrato_master].[Prestamo],[xx_pelu_contrato_master].[Status],"
+      "[xx_pelu_contrato_master].[Id_contacto],[xx_pelu_contrato_master].[Id],"
+      "[contacts_legal_entities].[Name]\r\n"
+      "FROM *database*.[xx_pelu_contrato_master] LEFT JOIN *database*.[contacts_legal_entities] "
+      "ON [contacts_legal_entities].[Id]=[xx_pelu_contrato_master].[Id_contacto]\r\n"
+      "WHERE *filter*\r\nORDER BY *orderby*\r\n*limit*");
+  KVRFormQuery.QueryFilter.SetText("[xx_pelu_contrato_master].[Company]='*company*'");
+  KVRFormQuery.QueryFastOrderByValue = "[xx_pelu_contrato_master].[NumContrato] DESC";
+  KVRFormQuery.FormMode = TQueryFormMode::kvrEditANDSelectForm;
+  KVRFormQuery.CurrentIdDataFieldDescription = "NumContrato";
+  tabDataGrid.Caption = "Contratos Empeño";
+  gridDataQuery.PageSize = 18;
+  gridDataQuery.Columns = {{"Status", "St", 30},        {"NumContrato", "No. Contrato", 90},
+                           {"Fecha_inicio", "Fecha ", 90}, {"Fecha_vencimiento", "Vencimiento", 90},
+                           {"Name", "Nombre", 350},     {"Ramo", "Ramo"},
+                           {"Prestamo", "Préstamo", 100}, {"Id", "Id", 80}};
+  gridDataQuery.Columns[0].ImageFor = GridStatusImage;
+  for (const char* c : {"NumContrato", "Ramo", "Fecha_inicio", "Fecha_vencimiento", "Prestamo",
+                        "Status", "Id"})
+    SQLColumns[c] = std::string("[xx_pelu_contrato_master].[") + c + "]";
+  SQLColumns["Name"] = "[contacts_legal_entities].[Name]";
+}
+
+bool TfrmContratosEmpenoQuery::AddsContracts() const {
+  return !vBU.empty() && !KVRFormQuery.LinkQueryListSelect;
+}
+
+void TfrmContratosEmpenoQuery::IWAppFormRender() {
+  TfrmPawnBranchQuery::IWAppFormRender();
+  // A contract is born at a branch, against the clerk's cut there.
+  if (FAdd && !AddsContracts()) {
+    FAdd = false;
+    SetGridButtons();
+  }
+}
+
+void TfrmContratosEmpenoQuery::KVRFormQueryBeforeShowEditForm() {
+  TfrmPawnBranchQuery::KVRFormQueryBeforeShowEditForm();
+  AsignEditForm(App().CreateForm<TfrmContratosEmpenoEdit>());
+}
+
+void TfrmContratosEmpenoQuery::gridDataQueryJQGridNavAddFunc() {
+  if (!KVRUserSession || !AddsContracts())
+    throw EventRefused("Error: acción no disponible");
+  TKVRUserSession& s = *KVRUserSession;
+  const auto* us = TIWUserSession::Of(App());
+  TKVRPawnNewContract made;
+  const std::string status =
+      CreatePawnContract(s, vBU, s.UserId(), PawnWorkingDate(us ? us->WorkingDateTime : 0), made);
+  if (status != "OK") {
+    JQNotificationNoty.ShowError(status);
+    return;
+  }
+  if (!made.Refusal.empty()) {
+    IWCGJQShowMessage.ShowMessage(made.Refusal);
+    return;
+  }
+  RefreshAfterEdit = true;
+  auto& editor = App().CreateForm<TfrmContratosEmpenoEdit>();
+  AsignEditForm(editor);
+  editor.KVRFormEdit.CurrentId = made.Id;
+  editor.Show();
+}
+
+// ---- the editor
+
+TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
+    : TfrmTemplateEdit3(app, "frmContratosEmpenoEdit"),
+      tabContrato(AddTab("tabContrato", "Contrato de Empeño", true)),
+      tabPrendas(AddTab("tabPrendas", "Prendas")) {
+  KVRFormEdit.MasterSQL.SetText(
+      "SELECT *limitmssql* *\r\nFROM *database*.[xx_pelu_contrato_master]\r\nWHERE *filter*\r\n*limit*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
+  AddLabel({"Nombre_Contacto", 120, "Id_contacto", "contacts_legal_entities",
+            TKVRCatalogueScope::Company, "Name"});
+  AddLabel({"Descri_Plazo", 50, "Id_Plazos", "xx_pelu_plazos", TKVRCatalogueScope::Company,
+            "Descripcion"});
+
+  auto& general = AddGroup(tabContrato, "grpContrato", "Contrato");
+  BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
+  BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
+  BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
+  auto& holder = AddGroup(tabContrato, "grpPignorante", "Pignorante");
+  BindLabel(holder, "txtNombre_Contacto", "Nombre_Contacto", "Pignorante");
+  auto& person = AddPicker(holder, "selectPignorante", "TfrmContactsLegalEntityQuery", "Id_contacto", {},
+                           "Name");
+  person.OnBeforeClick = [this](TKVRIWButtonListSelect&) {
+    if (!Capturing())
+      throw UserRefusal(
+          "Error, El contrato ya fue aprobado no se pueden modificar los datos del pignorante.");
+  };
+  BindEdit(holder, "ediId_docto_contacto", "Id_docto_contacto", "No. Identificación");
+  BindCombo(holder, "cmbNombre_Identificacion", "Nombre_Identificacion", "Identificación",
+            {{"IFE / INE", "IFE / INE"},
+             {"PASAPORTE", "PASAPORTE"},
+             {"CEDULA PROFESIONAL", "CEDULA PROFESIONAL"},
+             {"CARTILLA MILITAR", "CARTILLA MILITAR"}});
+  BindEdit(holder, "ediAutoridad_emisora", "Autoridad_emisora", "Autoridad Emisora");
+
+  auto& loan = AddGroup(tabContrato, "grpPrestamo", "Préstamo");
+  BindText(loan, "txtRamo", "Ramo", "Ramo");
+  auto& ramo = Add<TKVRIWButtonListSelect>("selectRamo", &loan);
+  ramo.SetDataSource(&ds1);
+  ramo.DataField = "Ramo";
+  ramo.FormQueryFieldKey = "Id";
+  ramo.KVRUserSession = KVRUserSession;
+  ramo.OnClick = [this, &ramo] {
+    if (!Capturing())
+      throw UserRefusal("Error, El contrato ya fue aprobado no se puede cambiar el ramo.");
+    AssignShowQueryAndSelectForm(ramo, App().CreateForm<TfrmRamosQuery>());
+  };
+  BindLabel(loan, "txtDescri_Plazo", "Descri_Plazo", "Plazo");
+  auto& term = Add<TKVRIWButtonListSelect>("selectPlazos", &loan);
+  term.SetDataSource(&ds1);
+  term.DataField = "Id_Plazos";
+  term.FormQueryFieldKey = "Id";
+  term.KVRUserSession = KVRUserSession;
+  term.OnClick = [this, &term] {
+    if (!Capturing())
+      throw UserRefusal("Error, El contrato ya fue aprobado no se puede cambiar el plazo.");
+    const std::string ramo = FieldText(dataset1, "Ramo");
+    if (ramo.empty())
+      throw UserRefusal("Error, para seleccionar el plazo es necesario indicar el ramo");
+    auto& list = App().CreateForm<TfrmPlazosQuery>();
+    std::string flag;
+    for (const char* r : {"Alhajas", "Plata", "Autos", "Varios"})
+      if (ramo == r) flag = std::string(" AND ([") + r + "]=1)";
+    // The ids are bound values.
+    list.KVRFormQuery.QueryFilter.SetText("[Company]='*company*'" + flag +
+                                          " AND ([Unidad_negocio]=? OR [Unidad_negocio] is null)");
+    list.KVRFormQuery.QueryFilterValues = {FieldText(dataset1, "Unidad_negocio")};
+    AssignShowQueryAndSelectForm(term, list);
+  };
+  term.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { TermChosen(); };
+  auto amount = [this](Component& parent, const std::string& name, const std::string& field,
+                       const std::string& caption) {
+    ShowWithDecimals(BindText(parent, name, field, caption), 2, FShown);
+  };
+  amount(loan, "txtAvaluo_contrato", "Avaluo", "Avalúo");
+  amount(loan, "txtPrestamo", "Prestamo", "Préstamo");
+
+  // The pledges: the grid, its buttons and the pledge being captured.
+  dsPledge.SetDataSet(&datasetPledge);
+  datasetPledge.AddField("Id_item_clasification", TFieldType::ftString, 10);
+  datasetPledge.Open();
+  datasetPledge.Append();
+  datasetPledge.Post();
+  auto& box = AddGroup(tabPrendas, "grpPrendas", "Prendas");
+  btnAddTransaction = &Add<TIWButton>("btnAddTransaction", &box);
+  btnAddTransaction->Caption = "Agregar";
+  btnAddTransaction->Icon = "plus";
+  btnDeleteTransaction = &Add<TIWButton>("btnDeleteTransaction", &box);
+  btnDeleteTransaction->Caption = "Quitar";
+  btnDeleteTransaction->Icon = "dash";
+  btnEditTransaction = &Add<TIWButton>("btnEditTransaction", &box);
+  btnEditTransaction->Caption = "Editar";
+  btnEditTransaction->Icon = "pencil";
+  for (auto* b : {btnAddTransaction, btnDeleteTransaction}) WritingButton(*b);
+  FPledgeRows = std::make_unique<TKVRDatasetRowSource>(datasetTransactionsDisplay, "Id");
+  gridTransactions = &Add<TIWGrid>("gridTransactions", &box);
+  gridTransactions->Source = FPledgeRows.get();
+  gridTransactions->PageSize = 15;
+  gridTransactions->ShowSearch = false;
+  gridTransactions->Buttons.clear();
+  gridTransactions->Columns = {{"Linea", "Linea"},   {"Description", "Descripción"},
+                               {"Cantidad", "Cant."}, {"Peso", "Peso"},
+                               {"Avaluo", "Avalúo"},  {"Prestamo", "Prestamo"},
+                               {"Id", "Id"}};
+  for (auto& c : gridTransactions->Columns) c.Sortable = c.Searchable = false;
+  gridTransactions->OnSelectRow = [this] { ShowPledge(gridTransactions->SelectedKey); };
+
+  auto& pledge = AddGroup(tabPrendas, "grpPrenda", "Prenda");
+  txtDescriPrenda = &AddEdit(pledge, "txtDescri_Prenda", "Prenda");
+  txtDescriPrenda->ReadOnly = true;
+  selectItems = &Add<TKVRIWButtonListSelect>("selectItems", &pledge);
+  selectItems->SetDataSource(&dsPledge);
+  selectItems->DataField = "Id_item_clasification";
+  selectItems->FormQueryFieldKey = "Id";
+  selectItems->KVRUserSession = KVRUserSession;
+  selectItems->OnClick = [this] {
+    if (!Capturing()) throw UserRefusal(kPawnPledgesApproved);
+    if (FieldText(dataset1, "Id_Plazos").empty())
+      throw UserRefusal("Error, debe indicar el plazo para poder seleccionar una prenda.");
+    if (FPledgeId.empty()) throw UserRefusal("Error: seleccione una prenda");
+    auto& list = App().CreateForm<TfrmItemsClasificationQuery>();
+    const std::string ramo = FieldText(dataset1, "Ramo");
+    // Jewellery of every branch; the rest of this branch or of none. Leaves
+    // of the contract's ramo only; the ids bound.
+    std::string filter = "[Company]='*company*'";
+    TKVRSQLParams values;
+    if (ramo != "Alhajas") {
+      filter += " AND ([Business_unit_id]=? OR [Business_unit_id] is null)";
+      values = {FieldText(dataset1, "Unidad_negocio"), ramo};
+    } else {
+      values = {ramo};
+    }
+    filter += " AND last_level=1 AND Ramo_Id=?";
+    list.KVRFormQuery.QueryFilter.SetText(filter);
+    list.KVRFormQuery.QueryFilterValues = values;
+    AssignShowQueryAndSelectForm(*selectItems, list);
+  };
+  selectItems->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
+    // A new item starts from one piece and nothing valued.
+    ediCantidad->Text = "1";
+    for (auto* e : {ediPeso, ediPesoOtros, ediPrestamoDetail, ediPromociones}) e->Text = "0";
+    FTypedLoan = "0";
+    SaveCurrentPledge();
+  };
+  ediCantidad = &AddEdit(pledge, "ediCantidad", "Cantidad");
+  ediPeso = &AddEdit(pledge, "ediPeso", "Peso");
+  ediPesoOtros = &AddEdit(pledge, "ediPesoOtros", "Peso Otros");
+  txtAvaluo = &AddEdit(pledge, "txtAvaluo", "Avalúo");
+  txtAvaluo->ReadOnly = true;
+  ediPrestamoDetail = &AddEdit(pledge, "ediPrestamoDetail", "Préstamo");
+  ediPromociones = &AddEdit(pledge, "ediPromociones", "Promociones");
+  ediCaracteristicas = &AddEdit(pledge, "ediCaracteristicas", "Características");
+  btnSaveTransaction = &Add<TIWButton>("btnSaveTransaction", &pledge);
+  btnSaveTransaction->Caption = "Valuar";
+  btnSaveTransaction->Icon = "calculator";
+  WritingButton(*btnSaveTransaction);
+
+  btnAddTransaction->OnClick = [this] {
+    if (!KVRUserSession) return;
+    TKVRPawnNewPledge added;
+    const std::string status = AddPawnPledge(*KVRUserSession, FieldText(dataset1, "Id"), added);
+    if (status != "OK") return JQNotificationNoty.ShowError(status);
+    if (!added.Refusal.empty()) return IWCGJQShowMessage.ShowMessage(added.Refusal);
+    ReloadPledges();
+    gridTransactions->SelectedKey = added.Id;
+    ShowPledge(added.Id);
+  };
+  btnEditTransaction->OnClick = [this] { ShowPledge(gridTransactions->SelectedKey); };
+  btnDeleteTransaction->OnClick = [this] {
+    const std::string id = gridTransactions->SelectedKey;
+    if (id.empty() || !KVRUserSession) return;
+    std::string refusal;
+    const std::string status =
+        DeletePawnPledge(*KVRUserSession, FieldText(dataset1, "Id"), id, refusal, WorkingDate());
+    if (status != "OK") return JQNotificationNoty.ShowError(status);
+    if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+    gridTransactions->SelectedKey.clear();
+    ShowPledge("");
+    KVRFormEdit.Refresh();
+    ReloadPledges();
+  };
+  btnSaveTransaction->OnClick = [this] { SaveCurrentPledge(); };
+}
+
+TfrmContratosEmpenoEdit::~TfrmContratosEmpenoEdit() = default;
+
+bool TfrmContratosEmpenoEdit::Capturing() const {
+  return dataset1.Active() && !dataset1.IsEmpty() &&
+         PawnAmountOf(FieldText(dataset1, "Status")) < TKVRMoney4::FromInteger(kPawnContractActive);
+}
+
+double TfrmContratosEmpenoEdit::WorkingDate() const {
+  const auto* us = TIWUserSession::Of(const_cast<TfrmContratosEmpenoEdit*>(this)->App());
+  return us ? us->WorkingDateTime : 0;
+}
+
+void TfrmContratosEmpenoEdit::ReloadPledges() {
+  if (!KVRUserSession || !dataset1.Active()) return;
+  const std::string status = KVRUserSession->OpenDataset(
+      &datasetTransactionsDisplay,
+      "SELECT [d].[Id],[d].[Linea],[d].[Cantidad],[d].[Peso],[d].[Peso_otros],[d].[Avaluo],"
+      "[d].[Prestamo],[d].[Promociones],[d].[Caracteristicas],[d].[Id_item_clasification],"
+      "[i].[Description] FROM *database*.[xx_pelu_contrato_detail] [d] LEFT JOIN "
+      "*database*.[items_clasification] [i] ON [i].[Id]=[d].[Id_item_clasification] "
+      "WHERE [d].[Id_master]=? ORDER BY [d].[Linea]",
+      "", "", Name() + " Prendas", {FieldText(dataset1, "Id")});
+  if (status != "OK") return JQNotificationNoty.ShowError(status);
+  FPledgeRows->Reload();
+}
+
+void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
+  FPledgeId.clear();
+  for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, txtAvaluo, ediPrestamoDetail, ediPromociones,
+                  ediCaracteristicas, txtDescriPrenda})
+    e->Text.clear();
+  datasetPledge.Edit();
+  datasetPledge.FieldByName("Id_item_clasification").SetValue(TKVRValue::Text(""));
+  datasetPledge.Post();
+  if (id.empty() || !datasetTransactionsDisplay.Active()) return;
+  for (datasetTransactionsDisplay.First(); !datasetTransactionsDisplay.Eof();
+       datasetTransactionsDisplay.Next()) {
+    if (FieldText(datasetTransactionsDisplay, "Id") != id) continue;
+    FPledgeId = id;
+    auto text = [this](const char* f) { return FieldText(datasetTransactionsDisplay, f); };
+    ediCantidad->Text = text("Cantidad");
+    ediPeso->Text = text("Peso");
+    ediPesoOtros->Text = text("Peso_otros");
+    txtAvaluo->Text = PawnAmountOf(text("Avaluo")).ToString(2);
+    ediPrestamoDetail->Text = PawnAmountOf(text("Prestamo")).ToString(2);
+    FTypedLoan = ediPrestamoDetail->Text;
+    ediPromociones->Text = text("Promociones");
+    ediCaracteristicas->Text = text("Caracteristicas");
+    datasetPledge.Edit();
+    datasetPledge.FieldByName("Id_item_clasification")
+        .SetValue(TKVRValue::Text(text("Id_item_clasification")));
+    datasetPledge.Post();
+    if (KVRUserSession)
+      txtDescriPrenda->Text = PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"));
+    return;
+  }
+}
+
+void TfrmContratosEmpenoEdit::SaveCurrentPledge() {
+  if (!KVRUserSession || FPledgeId.empty()) return;
+  TKVRPawnPledgeInput in;
+  in.Id = FPledgeId;
+  in.Item = FieldText(datasetPledge, "Id_item_clasification");
+  in.Cantidad = ediCantidad->Text;
+  in.Peso = ediPeso->Text;
+  in.Peso_otros = ediPesoOtros->Text;
+  in.Prestamo = ediPrestamoDetail->Text;
+  in.LoanTyped = ediPrestamoDetail->Text != FTypedLoan;
+  in.Promociones = ediPromociones->Text;
+  in.Caracteristicas = ediCaracteristicas->Text;
+  for (const std::string* t : {&in.Cantidad, &in.Peso, &in.Peso_otros, &in.Prestamo, &in.Promociones}) {
+    TKVRMoney4 m;
+    if (!t->empty() && !TKVRMoney4::TryParse(*t, m))
+      throw UserRefusal("Error: número no válido: " + *t);
+  }
+  std::string refusal, alert;
+  const std::string status = SavePawnPledge(*KVRUserSession, FieldText(dataset1, "Id"), in, refusal,
+                                            alert, WorkingDate());
+  if (status != "OK") return JQNotificationNoty.ShowError(status);
+  if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+  const std::string id = FPledgeId;
+  KVRFormEdit.Refresh();
+  ReloadPledges();
+  ShowPledge(id);
+  if (!alert.empty()) IWCGJQShowMessage.ShowMessage(alert);
+}
+
+void TfrmContratosEmpenoEdit::TermChosen() {
+  if (!KVRUserSession) return;
+  const std::string term = FieldText(dataset1, "Id_Plazos");
+  // What else was typed is kept before the term is applied.
+  const std::string posted = PostOrDrop();
+  if (posted != "OK") return JQNotificationNoty.ShowError(posted);
+  std::string refusal;
+  std::vector<std::string> resets;
+  const std::string status = ChoosePawnTerm(*KVRUserSession, FieldText(dataset1, "Id"), term,
+                                            refusal, resets, WorkingDate());
+  if (status != "OK") return JQNotificationNoty.ShowError(status);
+  KVRFormEdit.Refresh();
+  ReloadPledges();
+  if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+  if (!resets.empty()) {
+    std::string all;
+    for (const auto& r : resets) all += (all.empty() ? "" : "\n") + r;
+    IWCGJQShowMessage.ShowMessage(all);
+  }
+}
+
+void TfrmContratosEmpenoEdit::IWAppFormRender() {
+  TfrmTemplateEdit3::IWAppFormRender();
+  if (!dataset1.Active() || dataset1.IsEmpty()) return;
+  if (!datasetTransactionsDisplay.Active()) ReloadPledges();
+  const bool capturing = Capturing();
+  // An approved contract is changed by the engine only.
+  for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
+  for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, ediPrestamoDetail, ediPromociones,
+                  ediCaracteristicas})
+    e->ReadOnly = !capturing;
+}
+
+void TfrmContratosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
+  if (!KVRUserSession) return;
+  const std::string posted = Capturing() ? PostOrDrop() : std::string("OK");
+  if (posted != "OK") return JQNotificationNoty.ShowError(posted);
+  std::string refusal;
+  const std::string status =
+      ApprovePawnContract(*KVRUserSession, FieldText(dataset1, "Id"), refusal, WorkingDate());
+  if (status != "OK") return IWCGJQShowMessage.ShowMessage(status);
+  if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+  KVRFormEdit.Refresh();
+  ButtonsSettings();
+  App().Notify(NotifyKind::Information, "Aprobado");
+}
+
+}  // namespace kvr
