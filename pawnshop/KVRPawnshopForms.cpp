@@ -9,6 +9,7 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
 #include "pawnshop/addon_pelu_formWendropMensuales.h"
+#include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "pawnshop/formItemsClasification.h"
 
 namespace kvr {
@@ -32,6 +33,8 @@ void RegisterPawnshopForms() {
   RegisterMenuList<TfrmAddon_pelu_formWendropMensualesQuery>("TfrmAddon_pelu_formWendropMensualesQuery");
   // The daily closing opens the review of each ramo's record by this name.
   RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
+  // The branch list of the daily records opens its closing wizard by name.
+  RegisterForm<TfrmAddon_pelu_formWendropDiariosWizardCierre>(kDailyClosingWizardClass);
   // The daily closing and the master cash box pick cuts from it.
   RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
   // "Procesos" of the pawn menu: the batch runs over the contracts.
