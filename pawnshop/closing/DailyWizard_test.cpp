@@ -4,9 +4,11 @@
 // ramo buttons, and the day's archive uploaded and loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,10 +173,44 @@ TEST(DailyWizard, TheDaysArchiveUploadedLoadsTheDay) {
   EXPECT_EQ(w.W->RamoEdits[4][0]->Text, "10");
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_operacion_diaria_master]"), std::vector<std::string>{"0"});
 
+  // The day's CFDI: renewals and redemptions of both ramos.
+  std::ifstream in(std::string(KVR_CFDI_REFERENCE) + "/cfdi33-valid.xml", std::ios::binary);
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto cfdi = [&](const std::string& text, const std::string& total, const std::string& uuid) {
+    std::string x = reference;
+    auto put = [&x](const std::string& from, const std::string& to) { x.replace(x.find(from), from.size(), to); };
+    put("Descripcion=\"ACERO\"", "Descripcion=\"" + text + "\"");
+    put("Total=\"2382870\"", "Total=\"" + total + "\"");
+    put("UUID=\"9FB6ED1A-5F37-4FEF-980A-7F8C83B51894\"", "UUID=\"" + uuid + "\"");
+    return x;
+  };
+  const std::string xmls = DailySampleArchive({{"1.xml", cfdi("operaciones de refrendo soportadas alhajas", "116", "U1")},
+                                               {"2.xml", cfdi("operaciones de desempeño soportadas alhajas", "232", "U2")},
+                                               {"3.xml", cfdi("operaciones de refrendo soportadas autos", "116", "U3")},
+                                               {"4.xml", cfdi("operaciones de desempeño soportadas autos", "232", "U4")}});
+  const fs::path xmlZip = files / "xmls.zip";
+  std::ofstream(xmlZip, std::ios::binary) << xmls;
+  ASSERT_EQ(w.D.Fire("btnAvanzar", "click").Status, 200);  // step 2
+  ASSERT_EQ(w.D.Upload("btnUploadFile", {{"xmls.zip", xmlZip.string(), 0}}).Status, 200);
+  EXPECT_EQ(w.Alert(), "Archivos XMLs cargados correctamente");
+  EXPECT_EQ(w.W->RamoEditsXml[0][1]->Text, "10");
+  EXPECT_EQ(w.W->RamoEdits[0][2]->Text, "10");
+  // Both downloads find what the day kept.
+  auto select = [&](web::TIWTabPage& tab) {
+    const auto pages = w.W->tabsPager.Pages();
+    const auto at = std::find(pages.begin(), pages.end(), &tab) - pages.begin();
+    ASSERT_EQ(w.D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+  };
+  select(w.W->tabUtils);
+  EXPECT_EQ(w.D.Fire("btnPassXmls", "click").Status, 200);
+  EXPECT_EQ(w.Alert(), "Archivos XMLs cargados correctamente");
+  EXPECT_EQ(w.D.Fire("btnPassZIP", "click").Status, 200);
+
   // Not an archive: its message, the day as it was.
   const auto before = kit.Rows("SELECT [ID],[STATUS_REPORTES] FROM *database*.[xx_operacion_diaria] ORDER BY [ID]");
   const fs::path bad = files / "malo.zip";
   std::ofstream(bad) << "no es un zip";
+  select(w.W->tabArchivosOP);
   ASSERT_EQ(w.D.Upload("btnUploadOpPrendaria", {{"malo.zip", bad.string(), 0}}).Status, 200);
   EXPECT_EQ(w.Alert(), "Archivo ZIP Inválido...");
   EXPECT_EQ(kit.Rows("SELECT [ID],[STATUS_REPORTES] FROM *database*.[xx_operacion_diaria] ORDER BY [ID]"), before);

@@ -1,5 +1,6 @@
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,10 @@
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyReports.h"
+#include "pawnshop/closing/KVRDailyXmlCheck.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
+#include "pawnshop/addon_pelu_functions.h"
 
 namespace kvr {
 
@@ -162,6 +167,10 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       ediStatusCFDIS(AddEdit(grpGlobal, "ediStatusCFDIS", "CFDIs")),
       btnUploadOpPrendaria(Add<TIWFileUpload>("btnUploadOpPrendaria", &tabArchivosOP)),
       MemoCarga(Add<TIWMemo>("MemoCarga", &tabArchivosOP)),
+      btnUploadFile(Add<TIWFileUpload>("btnUploadFile", &tabXMLs)),
+      ediFechaXml(AddEdit(tabXMLs, "ediFechaXml", "Fecha")),
+      btnPassXmls(Add<TIWButton>("btnPassXmls", &AddGroup(tabUtils, "grpDescargaXmls", "Descargar XMLs"))),
+      btnPassZIP(Add<TIWButton>("btnPassZIP", &AddGroup(tabUtils, "grpDescargaZip", "Descargar ZIP"))),
       chkConfirma(Add<TIWCheckBox>("chkConfirma", &tabDesgloseEfectivo)),
       ediDepositoRetiro(AddEdit(tabDesgloseEfectivo, "ediDepositoRetiro", "Depósito / Retiro")),
       ediTotalEfectivo(AddEdit(tabDesgloseEfectivo, "ediTotalEfectivo", "Total Efectivo")) {
@@ -247,6 +256,17 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   btnUploadOpPrendaria.MaxFileSize = kMaxArchiveBytes;
   btnUploadOpPrendaria.FullPageCompletion = true;
   btnUploadOpPrendaria.OnComplete = [this] { btnUploadOpPrendariaJQFileUploadOptionsComplete(); };
+  btnUploadFile.Caption = "Subir archivo";
+  btnUploadFile.UploadButtonText = "Subir archivo";
+  btnUploadFile.DragText = "Coloque aquí el archivo";
+  btnUploadFile.MaxFileSize = kMaxArchiveBytes;
+  btnUploadFile.FullPageCompletion = true;
+  btnUploadFile.OnComplete = [this] { btnUploadFileJQFileUploadOptionsComplete(); };
+  ediFechaXml.ReadOnly = true;
+  btnPassXmls.Caption = "Descargar XMLs";
+  btnPassXmls.OnClick = [this] { btnPassXmlsClick(); };
+  btnPassZIP.Caption = "Descargar ZIP";
+  btnPassZIP.OnClick = [this] { btnPassZIPClick(); };
   MemoCarga.ReadOnly = true;
   MemoCarga.Css = "text-danger";
   MemoCarga.Rows = 8;
@@ -303,7 +323,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
   vPermiteCierre = false;
   btnToolBarApprove.Enabled = false;
   if (ProcessDay.empty()) ProcessDay = Today();
-  ediFecha.Text = DailyShownDate(ProcessDay);
+  ediFecha.Text = ediFechaXml.Text = DailyShownDate(ProcessDay);
   if (KVRFormEdit.Started() && !dataset1.IsEmpty()) {
     if (Last_date != ProcessDay) {
       Carga_Ids_ramos();
@@ -416,6 +436,73 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadOpPrendariaJQFileUp
   Carga_Ids_ramos();
   MemoCarga.Text += "Carga de Archivos Terminado...";
   IWCGJQShowMessage.ShowMessage("Carga de Archivos Terminado...");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadFileJQFileUploadOptionsComplete() {
+  const auto files = btnUploadFile.UploadedFiles;
+  btnUploadFile.UploadedFiles.clear();
+  if (files.empty() || dataset1.IsEmpty()) return;
+  const std::string archive = ReadFileBytes(files.front().StoredPath);
+  TKVRDailyXmlOutcome out;
+  const std::string st = CheckDailyXmlArchive(*KVRUserSession, FieldText(dataset1, "Id"), ProcessDay, archive, out);
+  if (st != "OK") {
+    IWCGJQShowMessage.ShowMessage(st);
+    return;
+  }
+  Carga_Ids_ramos();
+  std::string text = out.Valid ? "Archivos XMLs cargados correctamente" : "Faltan archivos XMLs para validar la operación";
+  for (const auto& note : out.Notes) text += "\r\n" + note;
+  IWCGJQShowMessage.ShowMessage(text);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnPassXmlsClick() {
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  TKVRQuery m("WizardXmlDownload");
+  std::string stored;
+  if (s.OpenDataset(&m,
+                    "SELECT [XMLS_Archivo] FROM *database*.[xx_operacion_diaria_master] WHERE [Unidad_negocio]=? AND "
+                    "[Company]=? AND [Fecha]>=? AND [Fecha]<?",
+                    "", "", "Descargar XMLs",
+                    {FieldText(dataset1, "Id"), FieldText(dataset1, "COMPANY"), DailyDayValue(ProcessDay),
+                     DailyNextDayValue(ProcessDay)}) == "OK" &&
+      !m.IsEmpty())
+    stored = FieldText(m, "XMLS_Archivo");
+  std::string bare;
+  // Only a file inside the entity's files folder is sent.
+  const std::string path = DailyArchivePath(stored, s.EntityFilesDirectoryPath(), s.CompanyId(),
+                                            std::atoi(ProcessDay.substr(0, 4).c_str()),
+                                            std::atoi(ProcessDay.substr(4, 2).c_str()), true, bare);
+  if (path.empty()) {
+    IWCGJQShowMessage.ShowMessage("No se encontró el archivo de los XMLs (" + bare + ").");
+    return;
+  }
+  App().SendFile(path, "XML_" + ProcessDay + "_" + s.NewId10() + ".zip");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnPassZIPClick() {
+  namespace fs = std::filesystem;
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string folder = s.EntityFilesDirectoryPath() + s.CompanyId() + "/" + ProcessDay.substr(0, 6) + "/";
+  const std::string prefix = FieldText(dataset1, "COMPANY") + "_" + FieldText(dataset1, "Id") + "_" + ProcessDay + "_";
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && name.rfind(prefix, 0) == 0 && name.size() > 4 &&
+        name.compare(name.size() - 4, 4, ".zip") == 0)
+      found.push_back(it->path().string());
+  }
+  if (found.empty()) return;
+  std::sort(found.begin(), found.end());
+  // The day's report archives, every load's, in one download.
+  TKVRMemoryStream zip;
+  for (const auto& path : found) {
+    TKVRMemoryStream entry(ReadFileBytes(path));
+    AddStreamToZip(entry, fs::path(path).filename().string(), zip);
+  }
+  App().SendContent(zip.Data(), "OP_" + ProcessDay + "_" + s.NewId10() + ".zip", "application/zip");
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {

@@ -42,6 +42,10 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   web::TIWEdit &ediBUName, &ediFecha, &ediStatusGlobal, &ediStatusGlobalCaja, &ediStatusGlobalReportes,
       &ediStatusCFDIS;
   web::TIWFileUpload& btnUploadOpPrendaria;
+  web::TIWFileUpload& btnUploadFile;
+  web::TIWEdit& ediFechaXml;
+  web::TIWButton& btnPassXmls;
+  web::TIWButton& btnPassZIP;
   web::TIWMemo& MemoCarga;
   web::TIWCheckBox& chkConfirma;
   web::TIWEdit& ediDepositoRetiro;
@@ -68,6 +72,9 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   web::TIWButton& StepButton(web::TIWTabPage& tab, const std::string& name, const std::string& caption,
                              web::TIWTabPage& target);
   void btnUploadOpPrendariaJQFileUploadOptionsComplete();
+  void btnUploadFileJQFileUploadOptionsComplete();
+  void btnPassXmlsClick();
+  void btnPassZIPClick();
   void OpenRamo(int ramo);
   std::string& RamoId(int ramo);
   bool FStartedOnce = false;
