@@ -2,9 +2,10 @@
 // test databases (the demo tenant with its demo rows and rights, the pawn
 // demo among them) and the front end with the accounts and the pawnshop's
 // forms on a free loopback port. Prints "PORT <n>" once listening and stops
-// when its standard input closes. Until the daily closing wizard is built,
-// opening a branch of "Integración Wendrop Diarios" shows the review of the
-// demo's open day, and the review's editing password is "clave-edicion".
+// when its standard input closes. For the review's own flow, opening a
+// branch of "Integración Wendrop Diarios" shows the review of the demo's
+// open day in place of the closing wizard, and the review's editing password
+// is "clave-edicion".
 #include "admin/KVRAccountsForms.h"
 #include "core/forms/ServerController.h"
 #include "core/forms/KVRFormsRegistry.h"
