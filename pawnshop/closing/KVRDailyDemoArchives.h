@@ -1,0 +1,29 @@
+// A branch's day as the pawn operations system hands it over, written for
+// the demo: a new user finds the day's report archive and its CFDI archive
+// beside the entity's files and uploads them in the closing wizard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/foundation/KVR.DateTime.h"
+#include "pawnshop/closing/KVRDailyReportSamples.h"
+
+namespace kvr {
+
+class TKVRUserSession;
+
+struct TKVRDailyDemoArchives {
+  std::string Reports, Xmls;  // the paths written
+};
+
+// Into `dir`: "reportes_<yyyymmdd>.zip", the report archive of `day` for the
+// ramos `branch` works, each carrying the portfolio of its record of the day
+// before (so the approval check accepts the day), and "xmls_<yyyymmdd>.zip"
+// holding `cfdi`. Files there already are written again (the day's archive
+// is the same for the same records).
+TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::string& branch,
+                                             const TKVRDateTime& day, const std::string& dir,
+                                             const std::vector<TKVRDailySampleReport>& cfdi);
+
+}  // namespace kvr
