@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
+#include "pawnshop/closing/KVRDailyClosingLines.h"
+#include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyReports.h"
+#include "pawnshop/closing/KVRDailyXmlCheck.h"
 
 namespace kvr {
 
@@ -70,6 +74,37 @@ TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::stri
   Write(out.Reports, DailySampleArchive(DailySampleReports(sample)));
   Write(out.Xmls, DailySampleArchive(cfdi));
   return out;
+}
+
+std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string& branch, const TKVRDateTime& day,
+                                          const std::string& dir, const std::vector<TKVRDailySampleReport>& cfdi) {
+  const std::string compact = Compact(day);
+  TKVRQuery lines(kTag);
+  Check(s.OpenDataset(&lines,
+                      "SELECT [Id] FROM *database*.[xx_pelu_cierre_caja] WHERE [Company]=? AND [Unidad_negocio]=? "
+                      "AND [Fecha]>=? AND [Fecha]<?",
+                      "", "", kTag, {s.CompanyId(), branch, DailyDayValue(compact), DailyNextDayValue(compact)}));
+  if (!lines.IsEmpty()) return {};
+  const TKVRDailyDemoArchives files = WriteDemoDailyArchives(s, branch, day, dir, cfdi);
+  auto read = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::vector<std::string> done;
+  TKVRDailyLoadOutcome loaded;
+  if (const std::string st = LoadDailyArchive(s, branch, compact, read(files.Reports), loaded); st != "OK")
+    return {"day " + compact + " of " + branch + " not loaded: " + st};
+  done.push_back("day " + compact + " of " + branch + " loaded from " + files.Reports);
+  TKVRDailyXmlOutcome checked;
+  if (const std::string st = CheckDailyXmlArchive(s, branch, compact, read(files.Xmls), checked); st != "OK")
+    return {done.front(), "CFDI of " + compact + " not checked: " + st};
+  done.push_back(std::string("CFDI of ") + compact + (checked.Valid ? " checked" : " checked, not matching"));
+  TKVRClosingLinesMade made;
+  if (const std::string st = EnsureDailyClosingLines(s, branch, s.CompanyId(), compact, made); st != "OK")
+    done.push_back("closing lines of " + compact + " not made: " + st);
+  else
+    done.push_back("closing lines of " + compact + " made");
+  return done;
 }
 
 }  // namespace kvr
