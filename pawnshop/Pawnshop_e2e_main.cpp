@@ -56,6 +56,8 @@ void WriteTheDemoDay(const std::filesystem::path& dbIni, const std::string& dir)
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
   std::vector<kvr::TKVRDailySampleReport> cfdi;
   for (auto& c : kvr::DemoDailyCfdi(day)) cfdi.push_back({c.Name, c.Xml});
+  // An earlier run's archives were made over other databases.
+  std::filesystem::remove_all(dir);
   kvr::WriteDemoDailyArchives(session, "bun0015001", now, dir, cfdi);
 }
 

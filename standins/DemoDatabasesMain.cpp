@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
         for (const auto& line : kvr::LoadDemoDailyDay(session, "bun0015001", yesterday, samples, cfdiOf(yesterday)))
           std::cout << "kvr_demo_databases: demo daily closing: " << line << "\n";
         const auto written = kvr::WriteDemoDailyArchives(session, "bun0015001", now, samples, cfdiOf(now));
-        std::cout << "kvr_demo_databases: demo daily archives: " << written.Reports << " " << written.Xmls << "\n";
+        if (written.Written)
+          std::cout << "kvr_demo_databases: demo daily archives: " << written.Reports << " " << written.Xmls << "\n";
         ids.FilesDirectory = files;
       }
       if (known) {

@@ -40,6 +40,10 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
 TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::string& branch,
                                              const TKVRDateTime& day, const std::string& dir,
                                              const std::vector<TKVRDailySampleReport>& cfdi) {
+  TKVRDailyDemoArchives out;
+  out.Reports = (std::filesystem::path(dir) / ("reportes_" + Compact(day) + ".zip")).string();
+  out.Xmls = (std::filesystem::path(dir) / ("xmls_" + Compact(day) + ".zip")).string();
+  if (std::filesystem::exists(out.Reports) && std::filesystem::exists(out.Xmls)) return out;
   TKVRDailySampleDay sample;
   sample.Day = Compact(day);
   TKVRQuery unit(kTag);
@@ -68,11 +72,9 @@ TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::stri
                                     q.FieldByName("CARTERA_VENCIDOS_EN_VENTA").AsFloat();
   }
   std::filesystem::create_directories(dir);
-  TKVRDailyDemoArchives out;
-  out.Reports = (std::filesystem::path(dir) / ("reportes_" + sample.Day + ".zip")).string();
-  out.Xmls = (std::filesystem::path(dir) / ("xmls_" + sample.Day + ".zip")).string();
   Write(out.Reports, DailySampleArchive(DailySampleReports(sample)));
   Write(out.Xmls, DailySampleArchive(cfdi));
+  out.Written = true;
   return out;
 }
 

@@ -14,14 +14,15 @@ namespace kvr {
 class TKVRUserSession;
 
 struct TKVRDailyDemoArchives {
-  std::string Reports, Xmls;  // the paths written
+  std::string Reports, Xmls;  // their paths
+  bool Written = false;       // false: both were there already
 };
 
 // Into `dir`: "reportes_<yyyymmdd>.zip", the report archive of `day` for the
 // ramos `branch` works, each carrying the portfolio of its record of the day
 // before (so the approval check accepts the day), and "xmls_<yyyymmdd>.zip"
-// holding `cfdi`. Files there already are written again (the day's archive
-// is the same for the same records).
+// holding `cfdi`. A day whose two archives are there already is left as it
+// is, so that a second start writes nothing.
 TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::string& branch,
                                              const TKVRDateTime& day, const std::string& dir,
                                              const std::vector<TKVRDailySampleReport>& cfdi);
