@@ -686,8 +686,8 @@ TEST(DailyArchive, ThePlacesLookedInAndNothingOutsideTheFilesFolder) {
 }
 
 // The branches of the review: the user's branches of the company, none made
-// here; opening one waits for the daily closing wizard.
-TEST(DailyRecordsList, ListsTheUsersBranchesAndOpeningOneWaitsForTheWizard) {
+// here; opening one opens its daily closing wizard.
+TEST(DailyRecordsList, ListsTheUsersBranchesAndOpeningOneOpensItsWizard) {
   RegisterPawnshopForms();
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
@@ -709,9 +709,9 @@ TEST(DailyRecordsList, ListsTheUsersBranchesAndOpeningOneWaitsForTheWizard) {
   EXPECT_EQ(d.Fire("gridDataQuery", "select", "b1").Status, 200);
   const auto a = d.Fire("gridDataQuery", "btn", "edit");
   ASSERT_EQ(a.Status, 200) << a.Error;
-  ASSERT_EQ(a.Notifications.size(), 1u);
-  EXPECT_EQ(a.Notifications[0].Text, "Módulo no disponible");
-  EXPECT_EQ(d.ActiveForm(), &list);
+  EXPECT_TRUE(a.Notifications.empty());
+  ASSERT_NE(d.ActiveForm(), nullptr);
+  EXPECT_EQ(d.ActiveForm()->ClassName(), kDailyClosingWizardClass);
 }
 
 // The demo days seeded from today: every ramo the active branch works has a

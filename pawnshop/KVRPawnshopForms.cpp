@@ -10,6 +10,7 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
 #include "pawnshop/addon_pelu_formWendropMensuales.h"
+#include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "pawnshop/formItemsClasification.h"
 
 namespace kvr {
@@ -35,6 +36,8 @@ void RegisterPawnshopForms() {
   RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
   // "Contratos": the operations menu opens it for its branch.
   RegisterMenuList<TfrmContratosEmpenoQuery>("TfrmContratosEmpenoQuery");
+  // The branch list of the daily records opens its closing wizard by name.
+  RegisterForm<TfrmAddon_pelu_formWendropDiariosWizardCierre>(kDailyClosingWizardClass);
   // The daily closing and the master cash box pick cuts from it.
   RegisterForm<TfrmCorteQuery>("TfrmCorteQuery");
   // "Procesos" of the pawn menu: the batch runs over the contracts.

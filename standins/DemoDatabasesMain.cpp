@@ -11,6 +11,7 @@
 // the demo rows (scripts/provision-mariadb).
 // --merge-global-config writes the keys of an INI file into the global
 // parameters (the `config` row), replacing keys of the same name.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +28,8 @@
 #include "core/session/KVR.UserSession.h"
 #include "documents/KVRCfdiInDocuments.h"
 #include "pawnshop/KVRPawnDailyDemo.h"
+#include "pawnshop/closing/KVRDailyDemoArchives.h"
+#include "standins/KVRDemoDailyCfdi.h"
 #include "payroll/KVRPayrollDemo.h"
 #include "payroll/processPayroll.h"
 #include "standins/KVRStampDocuments.h"
@@ -207,6 +210,31 @@ int main(int argc, char** argv) {
       // row, dated from today (the SQL rows cannot be), once.
       for (const auto& line : kvr::SeedDemoDailyRecords(session, kvr::TKVRDateTime::Now()))
         std::cout << "kvr_demo_databases: demo daily records: " << line << "\n";
+      // The demo branch's yesterday closed from its archives (once, with
+      // its closing lines), and today's report and CFDI archives beside the
+      // entity's files, for a new user to upload in the closing wizard.
+      {
+        const std::string samples =
+            (std::filesystem::path(dbIni).parent_path() / "files" / "entities" / kDemoEntity / "muestras").string();
+        auto cfdiOf = [](const kvr::TKVRDateTime& d) {
+          char day[16];
+          std::snprintf(day, sizeof day, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+          std::vector<kvr::TKVRDailySampleReport> cfdi;
+          for (auto& c : kvr::DemoDailyCfdi(day)) cfdi.push_back({c.Name, c.Xml});
+          return cfdi;
+        };
+        // The load keeps the archives in the entity's folder of the run folder.
+        const std::string files = ids.FilesDirectory;
+        ids.FilesDirectory = (std::filesystem::path(dbIni).parent_path() / "files" / "entities").string() + "/";
+        const kvr::TKVRDateTime now = kvr::TKVRDateTime::Now();
+        const kvr::TKVRDateTime yesterday = kvr::TKVRDateTime::FromOleDate(now.ToOleDate() - 1);
+        for (const auto& line : kvr::LoadDemoDailyDay(session, "bun0015001", yesterday, samples, cfdiOf(yesterday)))
+          std::cout << "kvr_demo_databases: demo daily closing: " << line << "\n";
+        const auto written = kvr::WriteDemoDailyArchives(session, "bun0015001", now, samples, cfdiOf(now));
+        if (written.Written)
+          std::cout << "kvr_demo_databases: demo daily archives: " << written.Reports << " " << written.Xmls << "\n";
+        ids.FilesDirectory = files;
+      }
       if (known) {
         kvr::TKVRQuery again("DemoLastAccess");
         const std::string reopened = db.OpenDatasetParams(

@@ -1,0 +1,629 @@
+#include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
+#include "pawnshop/closing/KVRDailyClosingLines.h"
+#include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailyReports.h"
+#include "pawnshop/closing/KVRDailyXmlCheck.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
+#include "pawnshop/addon_pelu_functions.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+const char* const kGreen = "bg-success text-white";
+const char* const kRed = "bg-danger text-white";
+const char* const kWhite = "bg-white";
+const char* const kYellow = "bg-warning";
+// An honest day's archive is well below this.
+constexpr std::uint64_t kMaxArchiveBytes = 64ULL << 20;
+
+const char* const kNoRamo[5] = {
+    "El ramo de Alhajas no esta activado...", "El ramo de Plata no esta activado...",
+    "El ramo Varios no esta activado...", "El ramo Relojes no esta activado...",
+    "El ramo de Autos no esta activado..."};
+// The names of each ramo's controls: buttons of steps 1 and 2, then the
+// edits Reportes, XMLs, Status, SI, Apr.Especial and step 2's three.
+struct TRamoNames {
+  const char *Button, *ButtonXml, *Reportes, *Xmls, *Status, *Si, *Especial, *ReportesXml, *XmlsXml, *EspecialXml;
+};
+const TRamoNames kRamoNames[5] = {
+    {"btnAlhajas", "btnAlXml", "edistatusalhajas", "ediXMLAlhajas", "ediGlobalAlhajas", "ediSIAlhajas",
+     "ediAPEAlhajas", "ediStatusAlh", "ediXmlAlh", "ediAPEAlh"},
+    {"btnPlata", "btnPlXml", "ediStatusPlata", "ediXMLPlata", "ediGlobalPlata", "ediSIPlata", "ediAPEPlata",
+     "ediStatusPla", "ediXmlPla", "ediAPEPla"},
+    {"btnVarios", "btnVarXml", "ediStatusVarios", "ediXMLVarios", "ediGlobalVarios", "ediSIVarios",
+     "ediAPEVarios", "ediStatusVar", "ediXmlVar", "ediAPEVar"},
+    {"btnRelojes", "btnRelXml", "ediStatusRelojes", "ediXMLRelojes", "ediGlobalRelojes", "ediSIRelojes",
+     "ediAPERelojes", "ediStatusRel", "ediXmlRel", "ediAPERel"},
+    {"btnAutos", "btnAuXml", "ediStatusAutos", "ediXMLAutos", "ediGlobalAutos", "ediSIAutos", "ediAPEAutos",
+     "ediStatusAut", "ediXmlAut", "ediAPEAut"},
+};
+
+// Concept lines 2 to 14: ingreso, egreso, observaciones (or none), SI (or none).
+const char* const kConceptNames[14][4] = {
+    {nullptr, nullptr, nullptr, nullptr},
+    {"ediIngresoRecargas", "ediEgresoRecargas", "ediObservacionesRecargas", "ediSIRecargas"},
+    {"ediIngresoServicios", "ediEgresoServicios", "ediObservacionesServicios", "ediSIServicios"},
+    {"ediIngresoTelemedic", "ediEgresoTelemedic", nullptr, "ediSITelemedic"},
+    {"ediIngresoCertificados", "ediEgresoCertificados", nullptr, "ediSICertificados"},
+    {"ediIngresoEnvio", "ediEgresoEnvio", nullptr, nullptr},
+    {"ediIngresoVtaArt", "ediEgresoVtaArt", nullptr, nullptr},
+    {"ediIngresoApartados", "ediEgresoApartados", nullptr, nullptr},
+    {"ediIngresoAcuenta", "ediEgresoaCuenta", nullptr, nullptr},
+    {"ediIngresoComisiones", "ediEgresoComisiones", nullptr, "ediSIComisiones"},
+    {"ediIngresoAbonos", "ediEgresoAbonos", nullptr, nullptr},
+    {"ediIngresosVtasTerceros", "ediEgresosVtasTerceros", nullptr, nullptr},
+    {"ediIngresoOtros", "ediEgresoOtros", nullptr, nullptr},
+    {"ediIngresoGPS", "ediEgresoGPS", nullptr, nullptr},
+};
+const char* const kOriginNames[18][3] = {
+    {"ediIngresoTD", "ediEgresoTD", "ediObservacionesTD"},
+    {"ediIngresoTC", "ediEgresoTC", "ediObservacionesTC"},
+    {"ediIngresoCLD", "ediEgresoCLD", "ediObservacionesCLD"},
+    {"ediIngresoCLC", "ediEgresoCLC", "ediObservacionesCLC"},
+    {"ediIngresoLM", "ediEgresoLM", "ediObservacionesLM"},
+    {"ediIngresoForaneo", "ediEgresoForaneo", "ediObservacionesForaneo"},
+    {"ediIngresoCheque", "ediEgresoCheque", "ediObservacionesCheque"},
+    {"ediIngresoCXC", "ediEgresoCXC", "ediObservacionesCXC"},
+    {"ediIngresosVtasOtras", "ediEgresosVtasOtras", "ediObservacionesVtasOtras"},
+    {"ediIngresoEfectivo", "ediEgresoEFectivo", nullptr},
+    {"ediIngresoFondeo", "ediEgresoFondeo", "ediObservacionesFondeo"},
+    {"ediIngresoSobrante", "ediEgresoSobrante", "ediObservacionesSobrante"},
+    {"ediIngresoMerma", "ediEgresoMerma", "ediObservacionesMerma"},
+    {"ediIngresoReserva", "ediEgresoReserva", "ediObservacionesReserva"},
+    {"ediIngresoForaneo2", "ediEgresoForaneo2", "ediObservacionesForaneo2"},
+    {"ediIngresoForaneo3", "ediEgresoForaneo3", "ediObservacionesForaneo3"},
+    {"ediIngresoCXC2", "ediEgresoCXC2", "ediObservacionesCXC2"},
+    {"ediIngresoCXC3", "ediEgresoCXC3", "ediObservacionesCXC3"},
+};
+const char* const kDenominationNames[13] = {"1000", "500", "200", "100", "50", "20", "10",
+                                            "5",    "2",   "1",   "050", "020", "010"};
+
+std::string Today() {
+  const TKVRDateTime now = TKVRDateTime::Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", now.Year, now.Month, now.Day);
+  return buf;
+}
+
+long long WholeOf(const TDataSet& ds, const std::string& field) {
+  TField* f = ds.FindField(field);
+  return f && !f->IsNull() ? static_cast<long long>(f->AsFloat()) : 0;
+}
+
+void ShowStatus(TIWEdit* e, long long value, const char* below = kRed, const char* above = kGreen) {
+  if (!e) return;
+  e->Text = std::to_string(value);
+  e->Css = value >= 10 ? above : below;
+}
+
+// A stored amount as its plain text ("0" for none).
+std::string PlainAmount(const TDataSet& ds, const std::string& field) {
+  TField* f = ds.FindField(field);
+  if (!f || f->IsNull() || f->AsString().empty()) return "0";
+  return TKVRMoney4::FromDouble(f->AsFloat()).ToText();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TIWButton& TfrmAddon_pelu_formWendropDiariosWizardCierre::StepButton(TIWTabPage& tab, const std::string& name,
+                                                                    const std::string& caption,
+                                                                    TIWTabPage& target) {
+  TIWButton& b = Add<TIWButton>(name, &tab);
+  b.Caption = caption;
+  b.OnClick = [this, &target] {
+    const auto pages = tabsPager.Pages();
+    for (std::size_t k = 0; k < pages.size(); ++k)
+      if (pages[k] == &target) tabsPager.ActivePage = static_cast<int>(k);
+  };
+  return b;
+}
+
+TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiariosWizardCierre(TIWApplication& app)
+    : TfrmTemplateEdit3(app, "frmAddon_pelu_formWendropDiariosWizardCierre"),
+      tabArchivosOP(AddTab("tabArchivosOP", "Carga de Archivos OP", true)),
+      tabXMLs(AddTab("tabXMLs", "Carga de Facturas (XMLs)")),
+      tabPrendarios(AddTab("tabPrendarios", "Movtos Prendarios")),
+      tabSymio(AddTab("tabSymio", "Symio")),
+      tabMTC(AddTab("tabMTC", "MTC")),
+      tabVentas(AddTab("tabVentas", "Ventas de Otras Sucursales")),
+      tabVentasRecibidas(AddTab("tabVentasRecibidas", "Ventas realizadas por otras Sucursales")),
+      tabMovtosDinero(AddTab("tabMovtosDinero", "Movtos. Dinero")),
+      tabDesgloseEfectivo(AddTab("tabDesgloseEfectivo", "Desglose Efectivo")),
+      tabUtils(AddTab("tabUtils", "Utilerias")),
+      grpGlobal(AddGroup(tabArchivosOP, "grpGlobal", "Estatus Global del Día")),
+      grpRamos(AddGroup(tabArchivosOP, "grpRamos", "Estatus por Ramo")),
+      ediBUName(BindText(tabArchivosOP, "ediBUName", "name", "Unidad de Negocio")),
+      ediFecha(AddEdit(tabArchivosOP, "ediFecha", "Fecha")),
+      ediStatusGlobal(AddEdit(grpGlobal, "ediStatusGlobal", "Global")),
+      ediStatusGlobalCaja(AddEdit(grpGlobal, "ediStatusGlobalCaja", "Caja")),
+      ediStatusGlobalReportes(AddEdit(grpGlobal, "ediStatusGlobalReportes", "Reportes")),
+      ediStatusCFDIS(AddEdit(grpGlobal, "ediStatusCFDIS", "CFDIs")),
+      btnUploadOpPrendaria(Add<TIWFileUpload>("btnUploadOpPrendaria", &tabArchivosOP)),
+      MemoCarga(Add<TIWMemo>("MemoCarga", &tabArchivosOP)),
+      btnUploadFile(Add<TIWFileUpload>("btnUploadFile", &tabXMLs)),
+      ediFechaXml(AddEdit(tabXMLs, "ediFechaXml", "Fecha")),
+      btnPassXmls(Add<TIWButton>("btnPassXmls", &AddGroup(tabUtils, "grpDescargaXmls", "Descargar XMLs"))),
+      btnPassZIP(Add<TIWButton>("btnPassZIP", &AddGroup(tabUtils, "grpDescargaZip", "Descargar ZIP"))),
+      chkConfirma(Add<TIWCheckBox>("chkConfirma", &tabDesgloseEfectivo)),
+      ediDepositoRetiro(AddEdit(tabDesgloseEfectivo, "ediDepositoRetiro", "Depósito / Retiro")),
+      ediTotalEfectivo(AddEdit(tabDesgloseEfectivo, "ediTotalEfectivo", "Total Efectivo")) {
+  KVRFormEdit.MasterSQL.SetText("SELECT *limitmssql* *\r\nFROM *database*.[gr_business_units]\r\nWHERE *filter*\r\n*limit*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
+  KVRFormEdit.CurrentIdDataFieldDescription = "name";
+  tabAttachments.Visible = false;
+  tabComments.Visible = false;
+
+  auto memo = [this](TIWTabPage& tab, const std::string& name, const std::string& text) {
+    TIWMemo& m = Add<TIWMemo>(name, &tab);
+    m.ReadOnly = true;
+    m.Rows = 2;
+    m.Css = "fw-bold text-primary";
+    m.Text = text;
+  };
+  memo(tabArchivosOP, "iwmInfoOP",
+       "Cargar los archivos exportados de WENDROP en formato excel y zipeados.\r\n"
+       "Formatos: 1.1, 2.1, 3.1, 3.2, 3.3, 4.1, 5, 51,11, 12, 13, 14, 23, 23A, 31, 40, 72, 73, 74 ");
+  memo(tabXMLs, "iwmInfoXml",
+       "Subir las facturas electrónicas (XMLs) generadas en WENDROP correspondientes a desempeños, refrendos y "
+       "ventas.  \r\nEl archivo debe estar zipeado.");
+  memo(tabPrendarios, "iwmInfoPrendarios",
+       "Estos datos son informativos y se obtiene con la información cargada con los reportes de WENDROP no es "
+       "posbile modificarlos.\r\nEsta información la debe cotejar con el formato 23A");
+  memo(tabVentas, "iwmInfoVentas",
+       "Capturar los datos referentes a ventas realizadas en esta sucursal de mercancía de otra del grupo.");
+  memo(tabVentasRecibidas, "iwmInfoOtras", "Capturar los datos referentes a ventas realizadas por otra sucursal  del grupo.");
+
+  // The step buttons only move between the steps.
+  StepButton(tabArchivosOP, "btnAvanzar", "Avanzar >", tabXMLs);
+  StepButton(tabXMLs, "btnRegresarXml", "< Regresar", tabArchivosOP);
+  StepButton(tabXMLs, "btnAvanzarXml", "Avanzar >", tabPrendarios);
+  StepButton(tabPrendarios, "btnRegresarPrendario", "< Regresar", tabXMLs);
+  StepButton(tabPrendarios, "btn1", "Avanzar >", tabSymio);
+  StepButton(tabSymio, "btnRegresarSymio", "< Regresar", tabPrendarios);
+  StepButton(tabSymio, "btnAvanzarSymio", "Avanzar >", tabMTC);
+  StepButton(tabMTC, "btnRegresarMTC", "< Regresar", tabSymio);
+  StepButton(tabMTC, "btnAvanzarMTC", "Avanzar >", tabVentas);
+  StepButton(tabVentas, "btnRegresarVEntas", "< Regresar", tabMTC);
+  StepButton(tabVentas, "btnAvanzarVentas", "Avanzar >", tabVentasRecibidas);
+  StepButton(tabVentasRecibidas, "btnRegresarOTras", "< Regresar", tabVentas);
+  StepButton(tabVentasRecibidas, "btnAvanzarOtras", "Avanzar >", tabMovtosDinero);
+  StepButton(tabMovtosDinero, "btnRegresarDinero", "< Regresar", tabVentasRecibidas);
+  StepButton(tabMovtosDinero, "btnAvanzarDinero", "Avanzar >", tabDesgloseEfectivo);
+  StepButton(tabDesgloseEfectivo, "btn2", "< Regresar", tabMovtosDinero);
+
+  // The process date is shown, never typed.
+  ediFecha.ReadOnly = true;
+  for (TIWEdit* e : {&ediStatusGlobal, &ediStatusGlobalCaja, &ediStatusGlobalReportes, &ediStatusCFDIS}) {
+    e->ReadOnly = true;
+    e->Text = "0";
+    e->Css = kRed;
+  }
+  TIWGroupBox& grpXml = AddGroup(tabXMLs, "grpRamosXml", "Estatus por Ramo");
+  for (int r = 0; r < 5; ++r) {
+    const TRamoNames& n = kRamoNames[r];
+    Add<TIWLabel>(std::string("lblRamo") + kDailyRamos[r], &grpRamos).Caption = kDailyRamos[r];
+    RamoButtons[r] = &Add<TIWButton>(n.Button, &grpRamos);
+    RamoButtons[r]->Caption = "...";
+    RamoButtons[r]->OnClick = [this, r] { OpenRamo(r); };
+    const char* names[5] = {n.Reportes, n.Xmls, n.Status, n.Si, n.Especial};
+    const char* captions[5] = {"Reportes", "XMLs", "Status", "SI", "Apr.Especial"};
+    for (int k = 0; k < 5; ++k) {
+      RamoEdits[r][k] = &AddEdit(grpRamos, names[k], captions[k]);
+      RamoEdits[r][k]->ReadOnly = true;
+    }
+    Add<TIWLabel>(std::string("lblRamoXml") + kDailyRamos[r], &grpXml).Caption = kDailyRamos[r];
+    RamoButtonsXml[r] = &Add<TIWButton>(n.ButtonXml, &grpXml);
+    RamoButtonsXml[r]->Caption = "...";
+    RamoButtonsXml[r]->OnClick = [this, r] { OpenRamo(r); };
+    const char* xmlNames[3] = {n.ReportesXml, n.XmlsXml, n.EspecialXml};
+    const char* xmlCaptions[3] = {"Reportes", "XMLs", "Apr.Especial"};
+    for (int k = 0; k < 3; ++k) {
+      RamoEditsXml[r][k] = &AddEdit(grpXml, xmlNames[k], xmlCaptions[k]);
+      RamoEditsXml[r][k]->ReadOnly = true;
+    }
+  }
+
+  btnUploadOpPrendaria.Caption = "Subir archivos";
+  btnUploadOpPrendaria.UploadButtonText = "Subir archivos";
+  btnUploadOpPrendaria.DragText = "Coloque aquí el archivo";
+  btnUploadOpPrendaria.MaxFileSize = kMaxArchiveBytes;
+  btnUploadOpPrendaria.FullPageCompletion = true;
+  btnUploadOpPrendaria.OnComplete = [this] { btnUploadOpPrendariaJQFileUploadOptionsComplete(); };
+  btnUploadFile.Caption = "Subir archivo";
+  btnUploadFile.UploadButtonText = "Subir archivo";
+  btnUploadFile.DragText = "Coloque aquí el archivo";
+  btnUploadFile.MaxFileSize = kMaxArchiveBytes;
+  btnUploadFile.FullPageCompletion = true;
+  btnUploadFile.OnComplete = [this] { btnUploadFileJQFileUploadOptionsComplete(); };
+  ediFechaXml.ReadOnly = true;
+  btnPassXmls.Caption = "Descargar XMLs";
+  btnPassXmls.OnClick = [this] { btnPassXmlsClick(); };
+  btnPassZIP.Caption = "Descargar ZIP";
+  btnPassZIP.OnClick = [this] { btnPassZIPClick(); };
+  MemoCarga.ReadOnly = true;
+  MemoCarga.Css = "text-danger";
+  MemoCarga.Rows = 8;
+
+  // The day's closing lines, shown where their steps are.
+  for (int k = 1; k < 14; ++k) {
+    TIWTabPage& tab = k <= 2 ? tabMTC : tabSymio;
+    const std::string caption = kClosingConceptLines[k].Concepto;
+    ConceptEdits[k][0] = &AddEdit(tab, kConceptNames[k][0], caption + " ingreso");
+    ConceptEdits[k][1] = &AddEdit(tab, kConceptNames[k][1], caption + " egreso");
+    if (kConceptNames[k][2]) ConceptEdits[k][2] = &AddEdit(tab, kConceptNames[k][2], "Observaciones");
+    if (kConceptNames[k][3]) {
+      ConceptInvoiceEdits[k] = &AddEdit(tab, kConceptNames[k][3], "SI");
+      ConceptInvoiceEdits[k]->ReadOnly = true;
+    }
+  }
+  for (int k = 0; k < 18; ++k) {
+    const std::string caption = kClosingOriginLines[k].Concepto;
+    OriginEdits[k][0] = &AddEdit(tabMovtosDinero, kOriginNames[k][0], caption + " ingreso");
+    OriginEdits[k][1] = &AddEdit(tabMovtosDinero, kOriginNames[k][1], caption + " egreso");
+    if (kOriginNames[k][2]) OriginEdits[k][2] = &AddEdit(tabMovtosDinero, kOriginNames[k][2], "Observaciones");
+  }
+  for (int k = 0; k < 13; ++k) {
+    const std::string d = kDenominationNames[k];
+    DenominationEdits[k][0] = &AddEdit(tabDesgloseEfectivo, "edi" + d, "Denominación");
+    DenominationEdits[k][1] = &AddEdit(tabDesgloseEfectivo, "ediCant" + d, "Cantidad");
+    DenominationEdits[k][2] = &AddEdit(tabDesgloseEfectivo, "ediImporte" + d, "Importe");
+    DenominationEdits[k][0]->ReadOnly = DenominationEdits[k][2]->ReadOnly = true;
+  }
+  ediTotalEfectivo.ReadOnly = true;
+  chkConfirma.Caption = "He leído y confirmo que la información de cierre es correcta.";
+  ediDepositoRetiro.ReadOnly = true;
+
+  // Any step chosen reloads the day's lines.
+  tabsPager.OnChange = [this] { Carga_cierre_caja(); };
+  IWCGJQShowMessageApprove.Text = "¿Desea efectuar el cierre de la sucursal?";
+}
+
+std::string& TfrmAddon_pelu_formWendropDiariosWizardCierre::RamoId(int ramo) {
+  std::string* ids[5] = {&vId_Alhajas, &vId_Plata, &vId_Varios, &vId_Relojes, &vId_Autos};
+  return *ids[ramo];
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
+  const bool first = !FStartedOnce;
+  TfrmTemplateEdit3::IWAppFormRender();
+  FStartedOnce = true;
+  if (first) {
+    const auto pages = tabsPager.Pages();
+    for (std::size_t k = 0; k < pages.size(); ++k)
+      if (pages[k] == &tabArchivosOP) tabsPager.ActivePage = static_cast<int>(k);
+    btnToolBarCloneMainRecord.Enabled = false;
+  }
+  vPermiteCierre = false;
+  btnToolBarApprove.Enabled = false;
+  if (ProcessDay.empty()) ProcessDay = Today();
+  ediFecha.Text = ediFechaXml.Text = DailyShownDate(ProcessDay);
+  if (KVRFormEdit.Started() && !dataset1.IsEmpty()) {
+    if (Last_date != ProcessDay) {
+      Carga_Ids_ramos();
+      if (!vCargaCierre) Carga_cierre_caja();
+    }
+  }
+  btnToolBarApprove.Enabled = vPermiteCierre;
+  // The branch is the wizard's subject, never edited or removed here.
+  btnToolBarPost.Enabled = false;
+  btnToolBarDelete.Enabled = false;
+  Last_date = ProcessDay;
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_Ids_ramos() {
+  for (int r = 0; r < 5; ++r) RamoId(r).clear();
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string branch = FieldText(dataset1, "Id"), company = FieldText(dataset1, "COMPANY");
+  const std::string from = DailyDayValue(ProcessDay), to = DailyNextDayValue(ProcessDay);
+  TKVRQuery m("WizardMaster");
+  const std::string st = s.OpenDataset(
+      &m,
+      "SELECT [Id],[Status],[STATUS_CAJA],[STATUS_REPORTES],[STATUS_CFDIs] FROM *database*.[xx_operacion_diaria_master] "
+      "WHERE [Unidad_negocio]=? AND [Company]=? AND [Fecha]>=? AND [Fecha]<?",
+      "", "", "Carga_Ids_ramos", {branch, company, from, to});
+  const bool none = st != "OK" || m.IsEmpty();
+  ShowStatus(&ediStatusGlobal, none ? 0 : WholeOf(m, "Status"));
+  ShowStatus(&ediStatusGlobalCaja, none ? 0 : WholeOf(m, "STATUS_CAJA"));
+  ShowStatus(&ediStatusGlobalReportes, none ? 0 : WholeOf(m, "STATUS_REPORTES"));
+  ShowStatus(&ediStatusCFDIS, none ? 0 : WholeOf(m, "STATUS_CFDIs"));
+  for (int r = 0; r < 5; ++r) {
+    const std::string ramo = kDailyRamos[r];
+    auto read = [&](TKVRQuery& q) {
+      return s.OpenDataset(&q,
+                           "SELECT * FROM *database*.[xx_operacion_diaria] WHERE [UNIDAD_NEGOCIO]=? AND [COMPANY]=? "
+                           "AND [FECHA]>=? AND [FECHA]<? AND [RAMO_PRENDARIO]=?",
+                           "", "", "Carga_Ids_ramos", {branch, company, from, to, ramo}) == "OK" &&
+             !q.IsEmpty();
+    };
+    TKVRQuery rec("WizardRamo");
+    if (!read(rec)) {
+      std::string flag = "xx_ramo_" + ramo;
+      for (char& c : flag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (WholeOf(dataset1, flag) != 1) continue;
+      const std::string id = s.NewId10();
+      TKVRQuery ins("WizardRamoNew");
+      // Another session may have made it a moment before: its record counts.
+      s.ExecuteQuery(&ins,
+                     "INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],"
+                     "[RAMO_PRENDARIO],[STATUS]) VALUES (?,?,?,?,?,0)",
+                     {id, company, branch, from, ramo});
+      TKVRQuery again("WizardRamo");
+      if (read(again)) RamoId(r) = FieldText(again, "ID");
+      continue;
+    }
+    RamoId(r) = FieldText(rec, "ID");
+    auto& e = RamoEdits[r];
+    auto& x = RamoEditsXml[r];
+    ShowStatus(e[0], WholeOf(rec, "STATUS_REPORTES"));
+    ShowStatus(x[0], WholeOf(rec, "STATUS_REPORTES"));
+    ShowStatus(e[1], WholeOf(rec, "STATUS_XMLS"));
+    ShowStatus(x[1], WholeOf(rec, "STATUS_XMLS"));
+    ShowStatus(e[2], WholeOf(rec, "STATUS"));
+    const long long special = WholeOf(rec, "APROBACION_ESPECIAL");
+    for (TIWEdit* a : {e[4], x[2]}) {
+      a->Text = std::to_string(special);
+      a->Css = special == 1 ? (r == 4 ? kYellow : kRed) : kWhite;
+    }
+    long long number = 0;
+    if (const std::string invoice = FieldText(rec, "PURCHASES_SALES_ID"); !invoice.empty()) {
+      TKVRQuery ps("WizardInvoice");
+      if (s.OpenDataset(&ps, "SELECT [Number] FROM *database*.[purchases_sales_master] WHERE [Id]=?", "", "",
+                        "Carga_Ids_ramos", {invoice}) == "OK" && !ps.IsEmpty())
+        number = WholeOf(ps, "Number");
+    }
+    e[3]->Text = std::to_string(number);
+  }
+  for (TIWButton* b : RamoButtons) b->Enabled = true;
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::OpenRamo(int ramo) {
+  Carga_Ids_ramos();
+  if (RamoId(ramo).empty()) {
+    IWCGJQShowMessage.ShowMessage(kNoRamo[ramo]);
+    return;
+  }
+  auto& review = App().CreateForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>();
+  review.KVRFormEdit.CurrentId = RamoId(ramo);
+  OpenNewForm(review);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadOpPrendariaJQFileUploadOptionsComplete() {
+  MemoCarga.Text.clear();
+  const auto files = btnUploadOpPrendaria.UploadedFiles;
+  btnUploadOpPrendaria.UploadedFiles.clear();
+  if (files.empty() || dataset1.IsEmpty()) {
+    IWCGJQShowMessage.ShowMessage("Archivo ZIP Inválido...");
+    return;
+  }
+  // The last file received is the archive; the web layer removes every
+  // received file after this handler.
+  const std::string archive = ReadFileBytes(files.back().StoredPath);
+  TKVRDailyLoadOutcome out;
+  const std::string st = LoadDailyArchive(*KVRUserSession, FieldText(dataset1, "Id"), ProcessDay, archive, out);
+  if (st != "OK") {
+    IWCGJQShowMessage.ShowMessage(st);
+    return;
+  }
+  for (const auto& line : out.Memo) MemoCarga.Text += line + "\r\n";
+  Carga_Ids_ramos();
+  MemoCarga.Text += "Carga de Archivos Terminado...";
+  IWCGJQShowMessage.ShowMessage("Carga de Archivos Terminado...");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadFileJQFileUploadOptionsComplete() {
+  const auto files = btnUploadFile.UploadedFiles;
+  btnUploadFile.UploadedFiles.clear();
+  if (files.empty() || dataset1.IsEmpty()) return;
+  const std::string archive = ReadFileBytes(files.front().StoredPath);
+  TKVRDailyXmlOutcome out;
+  const std::string st = CheckDailyXmlArchive(*KVRUserSession, FieldText(dataset1, "Id"), ProcessDay, archive, out);
+  if (st != "OK") {
+    IWCGJQShowMessage.ShowMessage(st);
+    return;
+  }
+  Carga_Ids_ramos();
+  std::string text = out.Valid ? "Archivos XMLs cargados correctamente" : "Faltan archivos XMLs para validar la operación";
+  for (const auto& note : out.Notes) text += "\r\n" + note;
+  IWCGJQShowMessage.ShowMessage(text);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnPassXmlsClick() {
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  TKVRQuery m("WizardXmlDownload");
+  std::string stored;
+  if (s.OpenDataset(&m,
+                    "SELECT [XMLS_Archivo] FROM *database*.[xx_operacion_diaria_master] WHERE [Unidad_negocio]=? AND "
+                    "[Company]=? AND [Fecha]>=? AND [Fecha]<?",
+                    "", "", "Descargar XMLs",
+                    {FieldText(dataset1, "Id"), FieldText(dataset1, "COMPANY"), DailyDayValue(ProcessDay),
+                     DailyNextDayValue(ProcessDay)}) == "OK" &&
+      !m.IsEmpty())
+    stored = FieldText(m, "XMLS_Archivo");
+  std::string bare;
+  // Only a file inside the entity's files folder is sent.
+  const std::string path = DailyArchivePath(stored, s.EntityFilesDirectoryPath(), s.CompanyId(),
+                                            std::atoi(ProcessDay.substr(0, 4).c_str()),
+                                            std::atoi(ProcessDay.substr(4, 2).c_str()), true, bare);
+  if (path.empty()) {
+    IWCGJQShowMessage.ShowMessage("No se encontró el archivo de los XMLs (" + bare + ").");
+    return;
+  }
+  App().SendFile(path, "XML_" + ProcessDay + "_" + s.NewId10() + ".zip");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnPassZIPClick() {
+  namespace fs = std::filesystem;
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string folder = s.EntityFilesDirectoryPath() + s.CompanyId() + "/" + ProcessDay.substr(0, 6) + "/";
+  const std::string prefix = FieldText(dataset1, "COMPANY") + "_" + FieldText(dataset1, "Id") + "_" + ProcessDay + "_";
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && name.rfind(prefix, 0) == 0 && name.size() > 4 &&
+        name.compare(name.size() - 4, 4, ".zip") == 0)
+      found.push_back(it->path().string());
+  }
+  if (found.empty()) return;
+  std::sort(found.begin(), found.end());
+  // The day's report archives, every load's, in one download.
+  TKVRMemoryStream zip;
+  for (const auto& path : found) {
+    TKVRMemoryStream entry(ReadFileBytes(path));
+    AddStreamToZip(entry, fs::path(path).filename().string(), zip);
+  }
+  App().SendContent(zip.Data(), "OP_" + ProcessDay + "_" + s.NewId10() + ".zip", "application/zip");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
+  vPermiteCierre = false;
+  if (dataset1.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string branch = FieldText(dataset1, "Id"), company = FieldText(dataset1, "COMPANY");
+  TKVRClosingLinesMade made;
+  const std::string st = EnsureDailyClosingLines(s, branch, company, ProcessDay, made);
+  if (st != "OK") {
+    JQNotificationNoty.ShowError(st);
+    btnToolBarApprove.Enabled = false;
+    return;
+  }
+  const TKVRSQLParams day = {branch, company, DailyDayValue(ProcessDay), DailyNextDayValue(ProcessDay)};
+  auto lines = [&](TKVRQuery& q, const std::string& table) {
+    return s.OpenDataset(&q,
+                         "SELECT * FROM *database*.[" + table +
+                             "] WHERE [Unidad_negocio]=? AND [Company]=? AND [Fecha]>=? AND [Fecha]<? ORDER BY [Linea]",
+                         "", "", "Carga_cierre_caja", day) == "OK";
+  };
+  // The sums of the sales between branches linked to a line.
+  auto recompute = [&](const std::string& table, const std::string& id, const std::string& link) {
+    TKVRQuery sum("WizardSales");
+    if (s.OpenDataset(&sum,
+                      "SELECT SUM([Ingreso_Origen]) AS [ingreso],SUM([Egreso_Origen]) AS [egreso],SUM([Diferencia_origen]) "
+                      "AS [diferencia] FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [" + link + "]=?",
+                      "", "", "Carga_cierre_caja", {id}) != "OK")
+      return;
+    auto amount = [&](const char* f) { return TKVRValue::Text(TKVRMoney4::FromDouble(
+                                           FieldText(sum, f).empty() ? 0.0 : std::stod(FieldText(sum, f))).ToText()); };
+    TKVRQuery w("WizardSalesLine");
+    s.ExecuteQuery(&w,
+                   "UPDATE *database*.[" + table + "] SET [Ingreso]=?,[Egreso]=?,[Diferencia]=? WHERE [Id]=? AND "
+                   "([Status] IS NULL OR [Status]<10)",
+                   {amount("ingreso"), amount("egreso"), amount("diferencia"), id});
+  };
+
+  // A line missing from the day's set shows 0 and no remarks.
+  for (auto& e : ConceptEdits)
+    for (int k = 0; k < 3; ++k)
+      if (e[k]) e[k]->Text = k < 2 ? "0" : "";
+  for (TIWEdit* e : ConceptInvoiceEdits)
+    if (e) e->Text = "0";
+  for (auto& e : OriginEdits)
+    for (int k = 0; k < 3; ++k)
+      if (e[k]) e[k]->Text = k < 2 ? "0" : "";
+  TKVRQuery concepts("WizardConcepts");
+  if (lines(concepts, "xx_pelu_cierre_caja")) {
+    if (made.Concepts || (!concepts.IsEmpty() && WholeOf(concepts, "Status") == 0)) vPermiteCierre = true;
+    for (concepts.First(); !concepts.Eof(); concepts.Next())
+      if (FieldText(concepts, "Linea") == "12") {
+        vId_Ventas_origen = FieldText(concepts, "Id");
+        recompute("xx_pelu_cierre_caja", vId_Ventas_origen, "Cierre_caja_origen_Id");
+      }
+    lines(concepts, "xx_pelu_cierre_caja");
+    for (concepts.First(); !concepts.Eof(); concepts.Next()) {
+      const int k = static_cast<int>(WholeOf(concepts, "Linea")) - 1;
+      if (k < 1 || k >= 14) continue;
+      ConceptEdits[k][0]->Text = PlainAmount(concepts, "Ingreso");
+      ConceptEdits[k][1]->Text = PlainAmount(concepts, "Egreso");
+      if (ConceptEdits[k][2]) ConceptEdits[k][2]->Text = FieldText(concepts, "Observaciones");
+      if (ConceptInvoiceEdits[k]) {
+        long long number = 0;
+        if (const std::string invoice = FieldText(concepts, "purchases_sales_id"); !invoice.empty()) {
+          TKVRQuery ps("WizardLineInvoice");
+          if (s.OpenDataset(&ps, "SELECT [Number] FROM *database*.[purchases_sales_master] WHERE [Id]=?", "", "",
+                            "Carga_cierre_caja", {invoice}) == "OK" && !ps.IsEmpty())
+            number = WholeOf(ps, "Number");
+        }
+        ConceptInvoiceEdits[k]->Text = std::to_string(number);
+      }
+    }
+  }
+  TKVRQuery origins("WizardOrigins");
+  if (made.Origins) vPermiteCierre = true;
+  if (lines(origins, "xx_pelu_cierre_caja_origen")) {
+    for (origins.First(); !origins.Eof(); origins.Next())
+      if (FieldText(origins, "Linea") == "9") {
+        vId_Ventas_destino = FieldText(origins, "Id");
+        recompute("xx_pelu_cierre_caja_origen", vId_Ventas_destino, "Cierre_caja_destino_Id");
+      }
+    lines(origins, "xx_pelu_cierre_caja_origen");
+    for (origins.First(); !origins.Eof(); origins.Next()) {
+      const int k = static_cast<int>(WholeOf(origins, "Linea")) - 1;
+      if (k < 0 || k >= 18) continue;
+      OriginEdits[k][0]->Text = PlainAmount(origins, "Ingreso");
+      OriginEdits[k][1]->Text = PlainAmount(origins, "Egreso");
+      if (OriginEdits[k][2]) OriginEdits[k][2]->Text = FieldText(origins, "Observaciones");
+    }
+  }
+  TKVRQuery count("WizardCount");
+  TKVRMoney4 total;
+  if (lines(count, "xx_pelu_cierre_caja_desglose"))
+    for (count.First(); !count.Eof(); count.Next()) {
+      const int k = static_cast<int>(WholeOf(count, "Linea")) - 1;
+      if (k < 0 || k >= 13) continue;
+      TField* amount = count.FindField("Importe");
+      const TKVRMoney4 value = amount && !amount->IsNull() ? TKVRMoney4::FromDouble(amount->AsFloat()) : TKVRMoney4();
+      DenominationEdits[k][0]->Text = FieldText(count, "Denominacion");
+      DenominationEdits[k][1]->Text = std::to_string(WholeOf(count, "Cantidad"));
+      DenominationEdits[k][2]->Text = value.Format("#,##0.00");
+      total += value;
+    }
+  ediTotalEfectivo.Text = total.Format("#,##0.00");
+  btnToolBarApprove.Enabled = vPermiteCierre;
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarApproveJQButtonOptionsClick() {
+  IWCGJQShowMessageApprove.Text = "¿Desea efectuar el cierre de la sucursal?";
+  IWCGJQShowMessageApprove.ShowConfirm();
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
+  // The closing confirmation comes with the treasury posting of the day.
+  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarRefreshJQButtonOptionsClick() {
+  TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
+  Carga_Ids_ramos();
+}
+
+}  // namespace kvr

@@ -1,0 +1,83 @@
+// The daily closing wizard of one branch: the steps of the day in a fixed
+// order of tabs, opened from "Integración Wendrop Diarios" for the branch
+// with today as its process date. Step 1 takes the day's report archive and
+// shows the day's and each ramo's statuses, the ramo buttons open each
+// ramo's review; the day's cash-closing lines are made on the first load
+// of the day and shown on their steps.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/forms/formTemplateEdit3.h"
+
+namespace kvr {
+
+class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
+ public:
+  explicit TfrmAddon_pelu_formWendropDiariosWizardCierre(web::TIWApplication& app);
+  std::string ClassName() const override { return "TfrmAddon_pelu_formWendropDiariosWizardCierre"; }
+  void IWAppFormRender() override;
+
+  // Shows the day's statuses, finds or makes the records of the ramos the
+  // branch works and keeps their ids.
+  void Carga_Ids_ramos();
+  // Makes the day's closing lines when missing and shows them.
+  void Carga_cierre_caja();
+
+  // The process date (yyyymmdd), fixed at the first render.
+  std::string ProcessDay;
+  std::string vId_Alhajas, vId_Plata, vId_Varios, vId_Relojes, vId_Autos;
+  bool vPermiteCierre = false;
+  bool vCargaCierre = false;
+  std::string Last_date;
+  std::string vId_Ventas_origen, vId_Ventas_destino;
+
+  // The steps, in their order.
+  web::TIWTabPage &tabArchivosOP, &tabXMLs, &tabPrendarios, &tabSymio, &tabMTC, &tabVentas,
+      &tabVentasRecibidas, &tabMovtosDinero, &tabDesgloseEfectivo, &tabUtils;
+  web::TIWGroupBox& grpGlobal;
+  web::TIWGroupBox& grpRamos;
+  web::TIWEdit &ediBUName, &ediFecha, &ediStatusGlobal, &ediStatusGlobalCaja, &ediStatusGlobalReportes,
+      &ediStatusCFDIS;
+  web::TIWFileUpload& btnUploadOpPrendaria;
+  web::TIWFileUpload& btnUploadFile;
+  web::TIWEdit& ediFechaXml;
+  web::TIWButton& btnPassXmls;
+  web::TIWButton& btnPassZIP;
+  web::TIWMemo& MemoCarga;
+  web::TIWCheckBox& chkConfirma;
+  web::TIWEdit& ediDepositoRetiro;
+  web::TIWEdit& ediTotalEfectivo;
+  // Per ramo: the step-1 button and its status edits (Reportes, XMLs,
+  // Status, SI, Apr.Especial), the step-2 button and its three edits.
+  std::array<web::TIWButton*, 5> RamoButtons{}, RamoButtonsXml{};
+  std::array<std::array<web::TIWEdit*, 5>, 5> RamoEdits{};
+  std::array<std::array<web::TIWEdit*, 3>, 5> RamoEditsXml{};
+  // The shown closing lines: concept lines 2 to 14, origin lines 1 to 18
+  // (ingreso, egreso, observaciones or null), denominations 1 to 13
+  // (denominación, cantidad, importe).
+  std::array<std::array<web::TIWEdit*, 3>, 14> ConceptEdits{};
+  std::array<web::TIWEdit*, 14> ConceptInvoiceEdits{};
+  std::array<std::array<web::TIWEdit*, 3>, 18> OriginEdits{};
+  std::array<std::array<web::TIWEdit*, 3>, 13> DenominationEdits{};
+
+ protected:
+  void btnToolBarApproveJQButtonOptionsClick() override;
+  void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
+  void btnToolBarRefreshJQButtonOptionsClick() override;
+
+ private:
+  web::TIWButton& StepButton(web::TIWTabPage& tab, const std::string& name, const std::string& caption,
+                             web::TIWTabPage& target);
+  void btnUploadOpPrendariaJQFileUploadOptionsComplete();
+  void btnUploadFileJQFileUploadOptionsComplete();
+  void btnPassXmlsClick();
+  void btnPassZIPClick();
+  void OpenRamo(int ramo);
+  std::string& RamoId(int ramo);
+  bool FStartedOnce = false;
+};
+
+}  // namespace kvr
