@@ -1,0 +1,341 @@
+#include "addons/realestate/addon_brendal_formFunctions.h"
+
+#include <cctype>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/EditExp.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/session/KVR.UserSession.h"
+
+namespace kvr {
+
+const char* const kRefusedTemplate =
+    "Error: la plantilla nombra una base de datos, empresa o sentencia no permitida";
+
+namespace {
+
+bool Ok(const std::string& s) { return s == "OK"; }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// At most `chars` characters of a UTF-8 text: the columns keep their lengths
+// on every server.
+std::string Cut(const std::string& s, std::size_t chars) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (n++ == chars) return s.substr(0, i);
+  }
+  return s;
+}
+
+// One statement that reads: a SELECT and nothing after it.
+bool OneSelect(const std::string& sql) {
+  std::string t = Trim(sql);
+  while (!t.empty() && (t.back() == ';' || static_cast<unsigned char>(t.back()) <= ' ')) t.pop_back();
+  if (t.find(';') != std::string::npos) return false;
+  return Lower(t.substr(0, 6)) == "select" && (t.size() == 6 || !std::isalnum(static_cast<unsigned char>(t[6])));
+}
+
+// The template's record id as a bound value: each '*currentid*' (quoted or
+// not) becomes a placeholder.
+std::string BindCurrentId(std::string sql, const std::string& vid, TKVRSQLParams& params) {
+  for (const std::string macro : {"'*currentid*'", "*currentid*"}) {
+    for (std::size_t p = sql.find(macro); p != std::string::npos; p = sql.find(macro, p + 1)) {
+      sql.replace(p, macro.size(), "?");
+    }
+  }
+  for (std::size_t p = sql.find('?'); p != std::string::npos; p = sql.find('?', p + 1)) params.Add(vid);
+  return sql;
+}
+
+TField* FieldNoCase(TDataSet& ds, const std::string& name) {
+  const std::string l = Lower(name);
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    if (Lower(ds.Field(i).FieldName) == l) return &ds.Field(i);
+  return nullptr;
+}
+
+bool WholeNumber(const std::string& text, long long& out) {
+  const std::string t = Trim(text);
+  if (t.empty() || t.size() > 18) return false;
+  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
+  out = std::stoll(t);
+  return true;
+}
+
+struct TSection {
+  std::string query1, query2, company;
+};
+
+long long LocalClockSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The local clock read as if it were UTC.
+  return static_cast<long long>(timegm(&local));
+}
+
+}  // namespace
+
+TfrmFunctions::TfrmFunctions(TKVRUserSession& session)
+    : KVRUserSession(&session), WaitMs(JournalTemplateWaitMs()) {}
+
+void TfrmFunctions::Wait(int times) const {
+  if (WaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(WaitMs) * times));
+}
+
+std::string TfrmFunctions::RellenaIzquierda(const std::string& campo, int longitud) {
+  const std::string s = "0000000000" + campo;
+  if (longitud <= 0) return {};
+  return s.size() <= static_cast<std::size_t>(longitud) ? s : s.substr(s.size() - longitud);
+}
+
+std::string TfrmFunctions::RellenaDerecha(const std::string& campo, int longitud) {
+  if (longitud <= 0) return {};
+  return (campo + "0000000000").substr(0, static_cast<std::size_t>(longitud));
+}
+
+std::string TfrmFunctions::Create_Id_local() {
+  if (++vFolio_interno > 999) vFolio_interno = 1;
+  const long long seconds = (ClockSeconds ? ClockSeconds() : LocalClockSeconds()) - 915100000LL;
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%07llX", seconds);
+  return RellenaDerecha(hex, 7) + RellenaIzquierda(std::to_string(vFolio_interno), 3);
+}
+
+std::string TfrmFunctions::Create_Id_local_Tested() {
+  std::string id;
+  do id = KVRUserSession->NewId10();
+  while (id == vId_Last_Id);
+  vId_Last_Id = id;
+  return id;
+}
+
+std::string TfrmFunctions::Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue) {
+  TTemplateValueState st{iDetalleXML01, vFinDetalles};
+  std::string out = ReplaceTemplateValue(Dataset1, Dataset2, vValue, st);
+  vFinDetalles = st.vFinDetalles;
+  return out;
+}
+
+std::string TfrmFunctions::Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue) {
+  return ReplaceTemplateValueDataset(Dataset1, vValue);
+}
+
+std::string TfrmFunctions::ReadTemplate(TKVRUserSession& s, const std::string& key) {
+  TKVRQuery q("Journals_config");
+  if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+                        "addon_brendal_formFunctions", {key})) ||
+      q.IsEmpty())
+    return {};
+  return q.FieldByName("Config").AsString();
+}
+
+std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  std::string result = "Error desconocido";
+  TKVRMemIni ini;
+  ini.LoadText(IniFile);
+  const std::string own = Lower(s.EntityDatabase());
+
+  // The whole template is checked before anything is written.
+  std::vector<TSection> sections;
+  for (int n = 1;; ++n) {
+    const std::string sec = "Asiento" + std::to_string(n);
+    TSection t{ini.ReadString(sec, "Asiento.Query1", ""), ini.ReadString(sec, "Asiento.Query2", ""),
+               ini.ReadString(sec, "Asiento.Company", "")};
+    if (t.query1.empty()) break;
+    for (const char* key : {"Asiento.SourceDataBase", "Asiento.TargetDataBase"}) {
+      const std::string db = Lower(Trim(ini.ReadString(sec, key, "")));
+      if (!db.empty() && db != own) return kRefusedTemplate;
+    }
+    if (!OneSelect(t.query1) || (!t.query2.empty() && !OneSelect(t.query2))) return kRefusedTemplate;
+    sections.push_back(std::move(t));
+  }
+  // The ledger of each named company, read once.
+  std::vector<std::string> ledgers;
+  for (const TSection& t : sections) {
+    TKVRQuery c("legal_entities");
+    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+                          "", {t.company})))
+      return "Error al abrir la Base de datos legal_entities";
+    if (t.company.empty() || c.IsEmpty()) return kRefusedTemplate;
+    ledgers.push_back(c.FieldByName("GL_Ledger_Id").AsString());
+  }
+
+  for (std::size_t n = 0; n < sections.size(); ++n) {
+    const TSection& t = sections[n];
+    const std::string sec = "Asiento" + std::to_string(n + 1);
+    TKVRQuery q1("ds01"), q2("ds02");
+    TKVRSQLParams p1;
+    const std::string sql1 = BindCurrentId(t.query1, vid, p1);
+    if (!Ok(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
+    if (!t.query2.empty()) {
+      TKVRSQLParams p2;
+      const std::string sql2 = BindCurrentId(t.query2, vid, p2);
+      if (!Ok(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
+        q2.Close();
+        result = "Error al abrir Query2 ";
+      }
+    }
+    TField* fecha = FieldNoCase(q1, "Fecha");
+    if (!fecha || fecha->IsNull()) return "Error: Asiento.Query1 sin la columna Fecha";
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(fecha->AsString().c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3)
+      return "Error: Asiento.Query1 con una Fecha no válida";
+    char ymd[16], ym[8], mm[4], yy[8];
+    std::snprintf(ymd, sizeof ymd, "%04d-%02d-%02d", year, month, day);
+    std::snprintf(ym, sizeof ym, "%04d%02d", year, month);
+    std::snprintf(mm, sizeof mm, "%02d", month);
+    std::snprintf(yy, sizeof yy, "%04d", year);
+    const std::string batch = std::string(ym) + "-IN";
+    const std::string& company = t.company;
+
+    // The batch and the number, together under the counter row's lock.
+    std::int64_t number = 0;
+    bool newBatch = false;
+    std::string step;
+    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+      if (attempt) WaitBeforeNumberingAgain(attempt);
+      newBatch = false;
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        step = NextNumber(s, "GL_Journal", company, number);
+        if (!Ok(step)) {
+          step = "Error al abrir la tabla next_numbers. ";
+          continue;
+        }
+        TKVRQuery b("gl_batches");
+        if (!Ok(s.OpenDataset(&b,
+                              "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)",
+                              "", "", "", {company, batch}))) {
+          step = "Error al abrir la tabla gl_batches.";
+          continue;
+        }
+        if (b.IsEmpty()) {
+          if (!Ok(s.ExecuteQuery(&b,
+                                 "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
+                                 "[Status]) VALUES (?,?,?,?,?,10)",
+                                 {batch, company, std::string(mm), std::string(yy), batch}))) {
+            step = "Error al abrir la tabla gl_batches.";
+            continue;
+          }
+          newBatch = true;
+        }
+        tx.Commit();
+        step = "OK";
+        break;
+      } catch (const std::exception& e) {
+        step = std::string("Error: ") + e.what();
+      }
+    }
+    if (!Ok(step)) return step;
+    Wait(newBatch ? 3 : 1);
+
+    const auto key = [&](int pos, const std::string& field) {
+      return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
+    };
+    const auto value = [&](int pos, const std::string& field) { return Replace_value(&q1, &q2, key(pos, field)); };
+    const TKVRDateTime now = TKVRDateTime::Now();
+    char today[16], clock[16];
+    std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.Hour, now.Minute, now.Second);
+
+    for (int p = 1; !key(p, "Master.Description").empty();) {
+      int q = p + 1;
+      int rows = 0;
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        TKVRQuery w("gl_journals");
+        const std::string masterId = Create_Id_local_Tested();
+        std::string st = s.ExecuteQuery(
+            &w,
+            "INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Date],[Month],[Year],"
+            "[Description],[Ledger],[Id_Batch],[Status],[Type_Doc],[Reference],[Last_Edit_User],"
+            "[Last_Edit_Date],[Last_Edit_Time],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,3)",
+            {masterId, company, number, std::string(ymd), std::string(mm), std::string(yy),
+             Cut(value(p, "Master.Description"), 80), ledgers[n], batch, Cut(value(p, "Master.Type_Doc"), 2),
+             Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)});
+        if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        ++rows;
+        TEditExp evaluator;
+        for (int line = 1; !key(q, "Detail.Account").empty(); ++q, ++line) {
+          const std::string code = value(q, "Detail.Account");
+          TKVRQuery a("gl_accounts");
+          if (!Ok(s.OpenDataset(&a,
+                                "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
+                                "LOWER([Account])=LOWER(?)",
+                                "", "", "", {company, code})))
+            throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+          const std::string account = a.IsEmpty() ? std::string() : a.FieldByName("Id").AsString();
+          evaluator.Text = value(q, "Detail.Amount");
+          double amount = 0;
+          if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
+          const std::string money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven).ToString(2);
+          const bool debit = Lower(key(q, "Detail.Type")) == "debit";
+          long long netDays = 0, inventory = 0;
+          if (!WholeNumber(value(q, "Detail.NetDays"), netDays)) netDays = 0;
+          if (!WholeNumber(value(q, "Detail.Inventory"), inventory)) inventory = 0;
+          double units = 0, units2 = 0;
+          if (!TemplateNumber(value(q, "Detail.Units"), units)) units = 0;
+          if (!TemplateNumber(value(q, "Detail.Units2"), units2)) units2 = 0;
+          st = s.ExecuteQuery(
+              &w,
+              "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
+              "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
+              "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
+              "[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,3)",
+              {Create_Id_local_Tested(), masterId, company, line, account, Cut(value(q, "Detail.Description"), 80),
+               debit ? money : std::string("0"), debit ? std::string("0") : money,
+               Cut(value(q, "Detail.Bussines_Unit"), 10), Cut(value(q, "Detail.Contact"), 10),
+               Cut(value(q, "Detail.Item"), 10), Cut(value(q, "Detail.Project"), 10),
+               Cut(value(q, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+               Cut(value(q, "Detail.User_Field1"), 40), Cut(value(q, "Detail.Auxiliary1"), 10),
+               Cut(value(q, "Detail.Auxiliary2"), 10), Cut(value(q, "Detail.Auxiliary3"), 10), units, units2,
+               Cut(value(q, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory), std::string(ymd),
+               month, year});
+          if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+          ++rows;
+        }
+        tx.Commit();
+      } catch (const std::exception& e) {
+        const std::string why = e.what();
+        return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+      }
+      Wait(rows);
+      result = "OK";
+      p = q;
+    }
+  }
+  return result;
+}
+
+}  // namespace kvr

@@ -1,0 +1,73 @@
+// The real-estate add-on's functions: the journal engine that books every
+// business event of the add-on through a journal template (an INI text of
+// journals_config naming queries, accounts and amounts), the template value
+// language over the engine's two datasets, and the local record ids.
+//
+// Callers create it unseen for one action, give it their session and call
+// Genera_Poliza once per record and template key; it keeps only the
+// detail index of the XML reader and the id maker's state between calls.
+//
+// What the engine guards (a template is data any configurator may write):
+// - "Asiento.SourceDataBase" and "Asiento.TargetDataBase" must be empty or
+//   the session's entity database, "Asiento.Company" a company of it, and
+//   Query1/Query2 one SELECT each; otherwise nothing is written and the
+//   answer is kRefusedTemplate. The record id and the company are bound
+//   values, never pasted into the statements.
+// - The batch of the month and the journal number are taken together in one
+//   transaction that locks the company's counter row first: two postings
+//   never share a number or add one batch twice.
+// - Each journal, master with its lines, is written in one transaction: a
+//   failure leaves no journal without lines; the journals written before
+//   stay, and the answer is the failure's message.
+#pragma once
+
+#include <string>
+
+#include "addons/realestate/KVRTemplateValues.h"
+
+namespace kvr {
+
+class TDataSet;
+class TKVRUserSession;
+
+extern const char* const kRefusedTemplate;
+
+class TfrmFunctions {
+ public:
+  explicit TfrmFunctions(TKVRUserSession& session);
+
+  TKVRUserSession* KVRUserSession;
+  // The XML reader's detail index and end flag (the report engine moves them).
+  int iDetalleXML01 = 0;
+  bool vFinDetalles = false;
+  // The local id maker's counter and last id.
+  int vFolio_interno = 0;
+  std::string vId_Last_Id;
+  // The pause after each row posted (server.ini JournalTemplateWaitMs).
+  int WaitMs = 128;
+
+  std::string Genera_Poliza(const std::string& IniFile, const std::string& vid);
+  std::string Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue);
+  std::string Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue);
+
+  // Ten characters: 7 hexadecimal digits of the clock (they change every 16
+  // seconds) and the instance's counter 001..999.
+  std::string Create_Id_local();
+  // An id unlike the last one handed out; drawn from the session's id
+  // generator, so that ids of instances running at once never collide.
+  std::string Create_Id_local_Tested();
+  static std::string RellenaIzquierda(const std::string& campo, int longitud);
+  static std::string RellenaDerecha(const std::string& campo, int longitud);
+
+  // The template text of a key (journals_config.Config; empty when the key
+  // has no row or the read fails).
+  static std::string ReadTemplate(TKVRUserSession& session, const std::string& key);
+
+  // The seconds of the id maker's clock (tests set it).
+  long long (*ClockSeconds)() = nullptr;
+
+ private:
+  void Wait(int times) const;
+};
+
+}  // namespace kvr
