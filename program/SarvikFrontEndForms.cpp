@@ -1,6 +1,6 @@
 #include "program/SarvikFrontEndForms.h"
 
-#include "addons/realestate/KVRRealEstateForms.h"
+#include "addons/KVRAddonsForms.h"
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
 #include "admin/KVRReportsForms.h"
