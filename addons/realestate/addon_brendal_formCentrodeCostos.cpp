@@ -224,13 +224,21 @@ void TfrmCentrodeCostosEdit::btnDeleteLinkClick(const std::string& id) {
 }
 
 void TfrmCentrodeCostosEdit::btnToolBarPostJQButtonOptionsClick() {
-  if (IsEditing(datasetCopropietarias)) {
-    try {
-      datasetCopropietarias.Post();
-    } catch (const std::exception& e) {
-      datasetCopropietarias.Cancel();
-      App().Notify(NotifyKind::Error, std::string("Error: ") + e.what());
-    }
+  // The share typed on the chosen co-owner is written by its key, as a bound
+  // value: the joined list itself is never posted.
+  if (IsEditing(datasetCopropietarias) && KVRUserSession && !InputRefusal().empty()) {
+    return App().Notify(NotifyKind::Error, InputRefusal());
+  }
+  if (IsEditing(datasetCopropietarias) && KVRUserSession) {
+    const std::string id = FieldText(datasetCopropietarias, "Id");
+    std::string share = FieldText(datasetCopropietarias, "Porcentaje");
+    if (share.empty()) share = "0";
+    datasetCopropietarias.Cancel();
+    TKVRQuery q(Name());
+    const std::string st = KVRUserSession->ExecuteQuery(
+        &q, "UPDATE *database*.[xx_copropietarias] SET [Porcentaje]=? WHERE [Id]=? AND [Company]=?",
+        {TKVRValue::Text(share), id, KVRUserSession->CompanyId()});
+    if (!Ok(st)) App().Notify(NotifyKind::Error, st);
     KVRFormEdit.RefreshExtraDataset(0);
   }
   TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
