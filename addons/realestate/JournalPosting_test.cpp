@@ -5,6 +5,7 @@
 // failure at each write leaving no journal without lines; the local ids.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,6 +207,54 @@ TEST_F(JournalPostingTest, AFailureAtAnyWriteLeavesNoJournalWithoutLines) {
     EXPECT_EQ(Count("gl_journals_master") == 2u, answer == "OK") << nth << ": " << answer;
   }
   EXPECT_GE(refused, 4);
+}
+
+TEST_F(JournalPostingTest, TheDocumentVariantBooksEveryRowAndTellsAnUnbalancedJournal) {
+  kit.Server.ConfigDirectory = kit.TempDir() + "/";
+  const auto templateFile = [&](const std::string& credit) {
+    std::ofstream(kit.TempDir() + "/documentos.ini")
+        << "[Asiento1]\r\nAsiento.Query1=SELECT [Id],[Company],'SI' AS [Type_code],[Fecha_escrituracion] AS [Fecha],"
+           "[Precio_Contado] FROM *database*.[xx_inmuebles] WHERE [Company]='c1' ORDER BY [Id]\r\n"
+           "Asiento.1.Master.Description=Documentos\r\nAsiento.1.Master.Date=dataset(ds01,Fecha)\r\n"
+           "Asiento.1.Master.User_Field1=dataset(ds01,Id)\r\n"
+           "Asiento.2.Detail.Account=1105\r\nAsiento.2.Detail.Type=Debit\r\n"
+           "Asiento.2.Detail.Amount=dataset(ds01,Precio_Contado)\r\n"
+           "Asiento.3.Detail.Account=CTA-X\r\nAsiento.3.Detail.Amount="
+        << credit << "\r\n";
+  };
+  struct Case {
+    const char *file, *credit, *answer;
+    size_t masters, lines;
+  } cases[] = {
+      {"documentos.ini", "dataset(ds01,Precio_Contado)", "OK", 1, 4},
+      {"documentos.ini", "1", "No cuadra la póliza", 1, 4},
+      {"../documentos.ini", "1", "Error: archivo de plantilla no permitido", 0, 0},
+      {"sub/documentos.ini", "1", "Error: archivo de plantilla no permitido", 0, 0},
+      {"", "1", "Error: archivo de plantilla no permitido", 0, 0},
+  };
+  for (const auto& c : cases) {
+    for (const char* t : {"gl_journals_master", "gl_journals_detail", "gl_batches", "gr_next_numbers"})
+      kit.Exec(std::string("DELETE FROM *database*.[") + t + "]");
+    templateFile(c.credit);
+    DocumentJournalTemplateFile() = c.file;
+    TfrmFunctions f(kit.Session());
+    EXPECT_EQ(f.Post_Journals("ignored", "p1"), c.answer) << c.file << " " << c.credit;
+    EXPECT_EQ(Count("gl_journals_master"), c.masters) << c.file;
+    EXPECT_EQ(Count("gl_journals_detail"), c.lines) << c.file;
+  }
+  // A balanced run, again, to read its rows.
+  templateFile("dataset(ds01,Precio_Contado)");
+  DocumentJournalTemplateFile() = "documentos.ini";
+  TfrmFunctions f(kit.Session());
+  ASSERT_EQ(f.Post_Journals("", "p1"), "OK");
+  DocumentJournalTemplateFile().clear();
+  EXPECT_EQ(kit.Rows("SELECT [Company],[Number],[Date],[Status],[Flag_3],[Id_Batch],[User_Field1] FROM "
+                     "*database*.[gl_journals_master]"),
+            Rows{"c1|1|2021-01-07|10|7|202101-SI|p1"});
+  EXPECT_EQ(kit.Rows("SELECT [Line],[Account],[Contact],[Item],[Project],[Flag_3] FROM *database*.[gl_journals_detail] "
+                     "ORDER BY [Line]"),
+            (Rows{"1|a1105|#|#|#|7", "2|CTA-X|#|#|#|7", "3|a1105|#|#|#|7", "4|CTA-X|#|#|#|7"}));
+  EXPECT_EQ(kit.Rows("SELECT [GL_Journal] FROM *database*.[gr_next_numbers] WHERE [Company]='c1'"), Rows{"1"});
 }
 
 long long FixedClock() { return 915100000LL + 0x1ABCDEF0LL; }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
@@ -100,6 +103,12 @@ long long LocalClockSeconds() {
   localtime_r(&now, &local);
   // The local clock read as if it were UTC.
   return static_cast<long long>(timegm(&local));
+}
+
+// "dd/mm/yyyy[ ...]" or "yyyy-mm-dd[ ...]" as the parts of a date.
+bool DateParts(const std::string& text, int& y, int& m, int& d) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) == 3) return true;
+  return std::sscanf(text.c_str(), "%2d/%2d/%4d", &d, &m, &y) == 3;
 }
 
 }  // namespace
@@ -336,6 +345,189 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     }
   }
   return result;
+}
+
+std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  // A bare file name of the configuration folder: no path reaches further.
+  const std::string file = DocumentJournalTemplateFile();
+  if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
+      file.find("..") != std::string::npos || !s.KVRServerController)
+    return "Error: archivo de plantilla no permitido";
+  std::ifstream in(s.KVRServerController->ConfigDirectory + file, std::ios::binary);
+  if (!in) return "Error: no se encontró el archivo de plantilla";
+  std::ostringstream text;
+  text << in.rdbuf();
+  TKVRMemIni ini;
+  ini.LoadText(text.str());
+  std::string result = "Error desconocido";
+  for (int n = 1;; ++n) {
+    const std::string sec = "Asiento" + std::to_string(n);
+    const std::string query1 = ini.ReadString(sec, "Asiento.Query1", "");
+    if (query1.empty()) return result;
+    for (const char* key : {"Asiento.SourceDataBase", "Asiento.TargetDataBase"}) {
+      const std::string db = Lower(Trim(ini.ReadString(sec, key, "")));
+      if (!db.empty() && db != Lower(s.EntityDatabase())) return kRefusedTemplate;
+    }
+    if (!OneSelect(query1)) return kRefusedTemplate;
+    TKVRQuery q1("ds01");
+    TKVRSQLParams p1;
+    if (!Ok(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
+    q1.First();
+    const std::string company = FieldNoCase(q1, "Company") ? FieldNoCase(q1, "Company")->AsString() : std::string();
+    TKVRQuery c("legal_entities");
+    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
+                          {company})))
+      return "Error al abrir la Base de datos gr_companies";
+    if (company.empty() || c.IsEmpty()) return kRefusedTemplate;
+    const std::string ledger = c.FieldByName("GL_Ledger_Id").AsString();
+    TField* fecha = FieldNoCase(q1, "Fecha");
+    int year = 0, month = 0, day = 0;
+    if (!fecha || !DateParts(fecha->AsString(), year, month, day))
+      return "Error: Asiento.Query1 sin la columna Fecha";
+    char ym[8], mm[4], yy[8];
+    std::snprintf(ym, sizeof ym, "%04d%02d", year, month);
+    std::snprintf(mm, sizeof mm, "%02d", month);
+    std::snprintf(yy, sizeof yy, "%04d", year);
+    const std::string batch = Cut(std::string(ym) + "-" + (FieldNoCase(q1, "Type_code") ? FieldNoCase(q1, "Type_code")->AsString() : ""), 10);
+    std::int64_t number = 0;
+    std::string step;
+    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+      if (attempt) WaitBeforeNumberingAgain(attempt);
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        step = NextNumber(s, "gr_next_numbers", "GL_Journal", company, number);
+        if (!Ok(step)) continue;
+        TKVRQuery b("gl_batches");
+        step = s.OpenDataset(&b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)",
+                             "", "", "", {company, batch});
+        if (!Ok(step)) continue;
+        if (b.IsEmpty()) {
+          step = s.ExecuteQuery(&b,
+                                "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
+                                "[Status]) VALUES (?,?,?,?,?,10)",
+                                {batch, company, std::string(mm), std::string(yy), batch});
+          if (!Ok(step)) continue;
+        }
+        tx.Commit();
+        step = "OK";
+        break;
+      } catch (const std::exception& e) {
+        step = std::string("Error: ") + e.what();
+      }
+    }
+    if (!Ok(step)) return step;
+    Wait(1);
+    const auto key = [&](int pos, const std::string& field) {
+      return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
+    };
+    const auto value = [&](int pos, const std::string& field) { return Replace_value_Dataset(&q1, key(pos, field)); };
+    const auto orHash = [](const std::string& v) { return v.empty() ? std::string("#") : Cut(v, 10); };
+    const TKVRDateTime now = TKVRDateTime::Now();
+    char today[16], clock[16];
+    std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.Hour, now.Minute, now.Second);
+    for (int p = 1; !key(p, "Master.Description").empty();) {
+      int q = p + 1;
+      while (!key(q, "Detail.Account").empty()) ++q;
+      TKVRMoney4 debits, credits;
+      int rows = 0;
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        TKVRQuery w("gl_journals");
+        q1.First();
+        int y = year, m = month, d = day;
+        const std::string masterDate = value(p, "Master.Date");
+        if (!DateParts(masterDate, y, m, d)) y = year, m = month, d = day;
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
+        const std::string masterId = s.NewId10();
+        std::string columns = "[Id],[Company],[Number],[Date],[Month],[Year],[Description],[Ledger],[Id_Batch],"
+                              "[Status],[Type_Doc],[Reference],[Last_Edit_User],[Last_Edit_Date],[Last_Edit_Time],"
+                              "[Flag_3]";
+        std::string marks = "?,?,?,?,?,?,?,?,?,10,?,?,?,?,?,7";
+        TKVRSQLParams mp{masterId, company, number, std::string(date), std::string(mm), std::string(yy),
+                         Cut(value(p, "Master.Description"), 80), ledger, batch, Cut(value(p, "Master.Type_Doc"), 2),
+                         Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)};
+        const struct {
+          const char* field;
+          std::size_t size;
+        } further[] = {{"Treasury_Type", 2}, {"Treasury_Check_Number", 20}, {"Treasury_Source_Bank_Id", 10},
+                       {"Treasury_Source_Bank_Account", 50}, {"Treasury_Beneficiary", 120},
+                       {"Treasury_Beneficiary_Tax_Id", 15}, {"Treasury_Beneficiary_Bank_Id", 10},
+                       {"Treasury_Beneficiary_Bank_Account", 50}};
+        for (const auto& f : further) {
+          columns += std::string(",[") + f.field + "]";
+          marks += ",?";
+          mp.Add(Cut(value(p, std::string("Master.") + f.field), f.size));
+        }
+        for (int k = 1; k <= 10; ++k) {
+          columns += ",[User_Field" + std::to_string(k) + "],[User_Group_Code" + std::to_string(k) + "]";
+          marks += ",?,?";
+          mp.Add(Cut(value(p, "Master.User_Field" + std::to_string(k)), 80));
+          mp.Add(Cut(value(p, "Master.User_Group_Code" + std::to_string(k)), 10));
+        }
+        if (!Ok(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
+                               mp)))
+          throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        ++rows;
+        TEditExp evaluator;
+        int line = 1;
+        for (q1.First(); !q1.Eof(); q1.Next()) {
+          for (int l = p + 1; l < q; ++l, ++line) {
+            const std::string code = value(l, "Detail.Account");
+            TKVRQuery a("gl_accounts");
+            if (!Ok(s.OpenDataset(&a,
+                                  "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
+                                  "LOWER([Account])=LOWER(?)",
+                                  "", "", "", {company, code})))
+              throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+            const std::string account = a.IsEmpty() ? Cut(code, 10) : a.FieldByName("Id").AsString();
+            evaluator.Text = value(l, "Detail.Amount");
+            double amount = 0;
+            if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
+            const TKVRMoney4 money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven);
+            const bool debit = Lower(key(l, "Detail.Type")) == "debit";
+            (debit ? debits : credits) += money;
+            long long netDays = 0, inventory = 0;
+            if (!WholeNumber(value(l, "Detail.NetDays"), netDays)) netDays = 0;
+            if (!WholeNumber(value(l, "Detail.Inventory"), inventory)) inventory = 0;
+            double units = 0, units2 = 0;
+            if (!TemplateNumber(value(l, "Detail.Units"), units)) units = 0;
+            if (!TemplateNumber(value(l, "Detail.Units2"), units2)) units2 = 0;
+            const std::string text = money.ToString(2);
+            if (!Ok(s.ExecuteQuery(
+                    &w,
+                    "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
+                    "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
+                    "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
+                    "[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId],[DATE],[MONTH],[YEAR],[Flag_3]) VALUES "
+                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,7)",
+                    {s.NewId10(), masterId, company, line, account, Cut(value(l, "Detail.Description"), 80),
+                     debit ? text : std::string("0"), debit ? std::string("0") : text,
+                     Cut(value(l, "Detail.Bussines_Unit"), 10), orHash(value(l, "Detail.Contact")),
+                     orHash(value(l, "Detail.Item")), orHash(value(l, "Detail.Project")),
+                     Cut(value(l, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+                     Cut(value(l, "Detail.User_Field1"), 40), Cut(value(l, "Detail.Auxiliary1"), 10),
+                     Cut(value(l, "Detail.Auxiliary2"), 10), Cut(value(l, "Detail.Auxiliary3"), 10), units, units2,
+                     Cut(value(l, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory),
+                     Cut(value(l, "Detail.SAT_Cfdi_UUID"), 40), Cut(value(l, "Detail.SAT_Cfdi_Taxid"), 15),
+                     std::string(date), m, y})))
+              throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+            ++rows;
+          }
+        }
+        tx.Commit();
+      } catch (const std::exception& e) {
+        const std::string why = e.what();
+        return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+      }
+      Wait(rows);
+      result = debits == credits ? "OK" : "No cuadra la póliza";
+      p = q;
+    }
+  }
 }
 
 }  // namespace kvr

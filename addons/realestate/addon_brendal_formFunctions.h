@@ -47,6 +47,12 @@ class TfrmFunctions {
   int WaitMs = 128;
 
   std::string Genera_Poliza(const std::string& IniFile, const std::string& vid);
+  // The document-journal variant: the template is the configuration
+  // folder's file named by DocumentJournalTemplateFile (a bare file name);
+  // every row of Query1 gives the lines of each journal, the company is the
+  // row's Company, the counter gr_next_numbers; "No cuadra la póliza" for a
+  // journal whose lines do not balance (its rows stay).
+  std::string Post_Journals(const std::string& IniFile, const std::string& vid);
   std::string Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue);
   std::string Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue);
 

@@ -7,4 +7,9 @@ int& JournalTemplateWaitMs() {
   return ms;
 }
 
+std::string& DocumentJournalTemplateFile() {
+  static std::string name;
+  return name;
+}
+
 }  // namespace kvr

@@ -1,10 +1,16 @@
-// The server.ini setting of the journal-template engine, set once at server
-// start: the pause after each row the engine writes ("JournalTemplateWaitMs"
-// in [SarvikFrontEnd], milliseconds, default 128; 0 none). Tests set 0.
+// The server.ini settings of the journal-template engine, set once at server
+// start ([SarvikFrontEnd]): the pause after each row the engine writes
+// ("JournalTemplateWaitMs", milliseconds, default 128; 0 none; tests set 0)
+// and the document journals' template file.
 #pragma once
+
+#include <string>
 
 namespace kvr {
 
 int& JournalTemplateWaitMs();
+// The document journals' template: a file of the configuration folder
+// ("DocumentJournalTemplateFile"; empty: none).
+std::string& DocumentJournalTemplateFile();
 
 }  // namespace kvr
