@@ -12,7 +12,10 @@
 
 #include "addons/realestate/addon_brendal_formFunctions.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/session/KVR.UserSession.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -255,6 +258,109 @@ TEST_F(JournalPostingTest, TheDocumentVariantBooksEveryRowAndTellsAnUnbalancedJo
                      "ORDER BY [Line]"),
             (Rows{"1|a1105|#|#|#|7", "2|CTA-X|#|#|#|7", "3|a1105|#|#|#|7", "4|CTA-X|#|#|#|7"}));
   EXPECT_EQ(kit.Rows("SELECT [GL_Journal] FROM *database*.[gr_next_numbers] WHERE [Company]='c1'"), Rows{"1"});
+}
+
+std::string Zip(const std::string& name, const std::string& text) {
+  TKVRMemoryStream source(text), zip;
+  AddStreamToZip(source, name, zip);
+  return zip.Data();
+}
+
+class ReporterTest : public JournalPostingTest {
+ protected:
+  void Report(const std::string& id, const std::string& archive, const std::string& ds01,
+              const std::string& ds02 = "") {
+    TKVRQuery q("kit");
+    ASSERT_EQ(kit.Session().ExecuteQuery(&q, "INSERT INTO *database*.[reports] ([Id],[Company],[Template]) VALUES (?,?,?)",
+                                         {id, "c1", TKVRValue::Text(archive)}),
+              "OK");
+    int n = 0;
+    for (const std::string& sql : {ds01, ds02}) {
+      ++n;
+      if (sql.empty()) continue;
+      ASSERT_EQ(kit.Session().ExecuteQuery(&q,
+                                           "INSERT INTO *database*.[reports_config] ([Id],[Id_Report],[Item],[Type],"
+                                           "[SQL_Text]) VALUES (?,?,?,'Query',?)",
+                                           {id + std::to_string(n), id, "ds0" + std::to_string(n), sql}),
+                "OK");
+    }
+  }
+  std::string Run(const std::string& id) {
+    TfrmFunctions f(kit.Session());
+    EXPECT_EQ(f.Reporter(id, "p1"), "");
+    alert = f.ReportAlert;
+    name = f.ReportFileName;
+    return f.ReportContent;
+  }
+  std::string alert, name;
+};
+
+TEST_F(ReporterTest, BlocksOfRowsAndOfXmlDetails) {
+  kit.Exec("UPDATE *database*.[xx_inmuebles] SET [Observaciones]='<cfdi:Comprobante xmlns:cfdi=\"x\"><cfdi:Conceptos>"
+           "<cfdi:Concepto Importe=\"100.00\"/><cfdi:Concepto Importe=\"200.00\"/></cfdi:Conceptos></cfdi:Comprobante>' "
+           "WHERE [Id]='p1'");
+  const std::string rows = "SELECT [Id],[Tipo],[Observaciones] FROM *database*.[xx_inmuebles] WHERE [Company]='c1' ORDER BY [Id]";
+  const std::string none = "SELECT [Id] FROM *database*.[xx_inmuebles] WHERE 1=0";
+  const std::string one = "SELECT [Id],[Observaciones] FROM *database*.[xx_inmuebles] WHERE [Id]='*currentid*'";
+  struct Case {
+    const char* what;
+    std::string entry, text, ds01, expected, extension;
+  } cases[] = {
+      {"no markers", "plano.TXT", "a *begin value*x*end value*\nb dataset(ds01,Id)", rows,
+       "a x\r\nb dataset(ds01,Id)\r\n", ".txt"},
+      {"a block per row", "r.Xml",
+       "<r>\n<!-- begin dataset ds01 -->\n<i n=\"dataset(ds01,Id)\" t=\"dataset(ds01,Tipo)\"/>\n<!-- end dataset ds01 -->\n</r>",
+       rows,
+       "<r>\r\n<!-- begin dataset ds01 -->\r\n<i n=\"p1\" t=\"Casa\"/>\r\n<!-- end dataset ds01 -->\r\n"
+       "<i n=\"p2\" t=\"Bodega\"/>\r\n<!-- end dataset ds01 -->\r\n</r>\r\n",
+       ".xml"},
+      {"no rows: once", "r.xml", "<!-- begin dataset ds01 -->\n[dataset(ds01,Id)]\n<!-- end dataset ds01 -->", none,
+       "<!-- begin dataset ds01 -->\r\n[]\r\n<!-- end dataset ds01 -->\r\n", ".xml"},
+      {"a name at the line's end starts no block", "r.x$1", "begin dataset ds01\ndataset(ds01,Id)", rows,
+       "begin dataset ds01\r\ndataset(ds01,Id)\r\n", ".x1"},
+      {"the XML details", "r.xml",
+       "<!-- begin dataset ds01 -->\n<!-- begin xml 01 -->\n"
+       "<c i=\"readxml(dataset(ds01,Observaciones),cfdi:Comprobante.cfdi:Conceptos.cfdi:Concepto[*index*].Importe)\"/>\n"
+       "<!-- end xml 01 -->\n<!-- end dataset ds01 -->",
+       one,
+       "<!-- begin dataset ds01 -->\r\n<!-- begin xml 01 -->\r\n<c i=\"100.00\"/>\r\n<c i=\"200.00\"/>\r\n"
+       "<!-- end xml 01 -->\r\n<!-- end dataset ds01 -->\r\n",
+       ".xml"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "r" + std::to_string(++n);
+    Report(id, Zip(c.entry, c.text), c.ds01);
+    EXPECT_EQ(Run(id), c.expected) << c.what;
+    EXPECT_EQ(alert, "") << c.what;
+    EXPECT_EQ(name.size(), 10 + c.extension.size()) << c.what;
+    EXPECT_EQ(name.substr(10), c.extension) << c.what;
+  }
+}
+
+TEST_F(ReporterTest, ArchivesAndQueriesRefused) {
+  // Inflated far beyond the template's cap from a few kilobytes.
+  const std::string bomb = Zip("r.xml", std::string(40u << 20, '0'));
+  ASSERT_LT(bomb.size(), 1u << 20);
+  Report("bomb", bomb, "SELECT [Id] FROM *database*.[xx_inmuebles]");
+  Report("empty", "", "SELECT [Id] FROM *database*.[xx_inmuebles]");
+  Report("text", "no es zip", "SELECT [Id] FROM *database*.[xx_inmuebles]");
+  Report("bad", Zip("r.xml", "x"), "SELECT [Nope] FROM *database*.[nope]");
+  Report("write", Zip("r.xml", "x"), "DELETE FROM *database*.[xx_inmuebles]");
+  struct Case {
+    const char *id, *alert;
+  } cases[] = {{"bomb", "Archivo erróneo"},
+               {"empty", "Archivo erróneo"},
+               {"text", "Archivo erróneo"},
+               {"missing", "Archivo erróneo"},
+               {"bad", "Se necesita al menos el dataset 01 para poder ejecutar el reporte"},
+               {"write", "Se necesita al menos el dataset 01 para poder ejecutar el reporte"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.id), "") << c.id;
+    EXPECT_EQ(alert, c.alert) << c.id;
+    EXPECT_EQ(name, "") << c.id;
+  }
+  EXPECT_EQ(Count("xx_inmuebles"), 2u);
 }
 
 long long FixedClock() { return 915100000LL + 0x1ABCDEF0LL; }

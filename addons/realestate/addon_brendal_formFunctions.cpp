@@ -19,9 +19,11 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Zip.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
 
 namespace kvr {
 
@@ -110,6 +112,30 @@ bool DateParts(const std::string& text, int& y, int& m, int& d) {
   if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) == 3) return true;
   return std::sscanf(text.c_str(), "%2d/%2d/%4d", &d, &m, &y) == 3;
 }
+
+bool Contains(const std::string& text, const std::string& lowerNeedle) {
+  return Lower(text).find(lowerNeedle) != std::string::npos;
+}
+
+// The block name after "begin dataset " or "end dataset ": from its "ds", up
+// to 100 characters, cut before its first blank; none without that blank.
+std::string BlockName(const std::string& line, const std::string& marker) {
+  const std::string low = Lower(line);
+  std::size_t at = low.find(marker);
+  if (at == std::string::npos) return {};
+  at = low.find("ds", at + marker.size());
+  if (at == std::string::npos) return {};
+  const std::string t = Trim(low.substr(at, 100));
+  const std::size_t blank = t.find(' ');
+  return blank == std::string::npos ? std::string() : Trim(t.substr(0, blank));
+}
+
+// A report's output stops at this size: a block that never ends (an XML
+// block without a reader) cannot fill the server's memory.
+constexpr std::size_t kMaxReportBytes = 32u << 20;
+// The template archive: one small text entry is all a report needs.
+constexpr std::size_t kMaxTemplateEntries = 16;
+constexpr std::uint64_t kMaxTemplateBytes = 16u << 20;
 
 }  // namespace
 
@@ -345,6 +371,142 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     }
   }
   return result;
+}
+
+std::string TfrmFunctions::Reporter(const std::string& id_report, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  ReportFileName.clear();
+  ReportContent.clear();
+  ReportAlert.clear();
+  const auto alert = [&](const std::string& text) {
+    ReportAlert = text;
+    return std::string();
+  };
+  TKVRQuery r("reports");
+  if (!Ok(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
+    return alert("No se puede cargar el Template del reporte");
+  const std::string archive = r.IsEmpty() ? std::string() : r.FieldByName("Template").AsString();
+  std::vector<TKVRZipEntry> entries;
+  try {
+    entries = ReadZipEntries(archive, kMaxTemplateEntries, kMaxTemplateBytes);
+  } catch (const std::exception&) {
+    entries.clear();
+  }
+  if (entries.empty()) return alert("Archivo erróneo");
+  // The output's extension: the entry's, lower-cased, letters and digits only.
+  std::string extension;
+  const std::string& entryName = entries[0].Name;
+  const std::size_t slash = entryName.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? entryName : entryName.substr(slash + 1);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos)
+    for (char c : Lower(base.substr(dot + 1)))
+      if (std::isalnum(static_cast<unsigned char>(c))) extension += c;
+
+  TKVRQuery items("reports_config"), ds1("ds01"), ds2("ds02");
+  if (!Ok(s.OpenDataset(&items,
+                        "SELECT [Item],[SQL_Text] FROM *database*.[reports_config] WHERE [Id_Report]=? AND "
+                        "[Type]='Query' ORDER BY [Item]",
+                        "", "", "Reporter", {id_report})))
+    return alert("No se puede cargar la configuración resports_config");
+  for (items.First(); !items.Eof(); items.Next()) {
+    const std::string sql = items.FieldByName("SQL_Text").AsString();
+    if (sql.empty()) break;
+    const std::string item = items.FieldByName("Item").AsString();
+    if (item != "ds01" && item != "ds02") continue;
+    TKVRQuery& ds = item == "ds01" ? ds1 : ds2;
+    TKVRSQLParams params;
+    const bool opened = OneSelect(sql) && Ok(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
+    if (!opened) {
+      ds.Close();
+      if (item == "ds01") return alert("Se necesita al menos el dataset 01 para poder ejecutar el reporte");
+    }
+  }
+
+  std::vector<std::string> lines;
+  {
+    std::string text = entries[0].Bytes;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+      std::string l = text.substr(from, nl - from);
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(std::move(l));
+    }
+    if (from < text.size()) lines.push_back(text.substr(from));
+  }
+  const std::size_t n = lines.size();
+  std::string out;
+  std::size_t idx = 0, ds01Start = 0, ds02Start = 0, xmlStart = 0;
+  bool in1 = false, in2 = false;
+  iDetalleXML01 = 0;
+  if (ds1.Active()) ds1.First();
+  if (ds2.Active()) ds2.First();
+  for (;;) {
+    const bool last = idx + 1 >= n;
+    bool back = false;
+    std::string value = idx < n ? lines[idx] : std::string();
+    if (Contains(value, "begin dataset ds")) {
+      const std::string name = BlockName(value, "begin dataset ");
+      if (name == "ds01") {
+        ds01Start = idx + 1;
+        in1 = true;
+        in2 = false;
+      } else if (name == "ds02") {
+        in2 = true;
+        in1 = false;
+        ds02Start = idx + 1;
+      }
+    }
+    if (Contains(value, "begin xml 01")) {
+      xmlStart = idx + 1;
+      iDetalleXML01 = 0;
+      vFinDetalles = false;
+    }
+    if (Contains(value, "end xml 01")) {
+      ++iDetalleXML01;
+      if (!vFinDetalles) {
+        idx = xmlStart;
+        back = true;
+      }
+    }
+    const std::string current = idx < n ? lines[idx] : std::string();
+    if (in1) value = Replace_value(&ds1, &ds2, current);
+    if (in2) value = Replace_value(&ds2, &ds2, current);
+    for (const char* marker : {"*begin value*", "*end value*"})
+      for (std::size_t p; (p = value.find(marker)) != std::string::npos;) value.erase(p, std::string(marker).size());
+    out += value + "\r\n";
+    if (out.size() > kMaxReportBytes) return alert("Error: el reporte excede el tamaño permitido");
+    ++idx;
+    if (Contains(value, "end dataset ds")) {
+      const std::string name = BlockName(value, "end dataset ");
+      if (name == "ds01") {
+        if (ds1.Active()) ds1.Next();
+        if (!ds1.Active() || ds1.Eof()) {
+          in1 = false;
+        } else {
+          in1 = true;
+          in2 = false;
+          idx = ds01Start;
+          back = true;
+        }
+      } else if (name == "ds02") {
+        if (ds2.Active()) ds2.Next();
+        if (!ds2.Active() || ds2.Eof()) {
+          in2 = false;
+          in1 = true;
+        } else {
+          in2 = true;
+          idx = ds02Start;
+          back = true;
+        }
+      }
+    }
+    if (last && !back) break;
+  }
+  ReportFileName = s.NewId10() + (extension.empty() ? std::string() : "." + extension);
+  ReportContent = std::move(out);
+  if (App) App->SendContent(ReportContent, ReportFileName);
+  return {};
 }
 
 std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const std::string& vid) {

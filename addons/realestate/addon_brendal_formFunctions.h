@@ -29,6 +29,9 @@ namespace kvr {
 
 class TDataSet;
 class TKVRUserSession;
+namespace web {
+class TIWApplication;
+}
 
 extern const char* const kRefusedTemplate;
 
@@ -53,6 +56,15 @@ class TfrmFunctions {
   // row's Company, the counter gr_next_numbers; "No cuadra la póliza" for a
   // journal whose lines do not balance (its rows stay).
   std::string Post_Journals(const std::string& IniFile, const std::string& vid);
+  // Fills the text template of the report `id_report` (the first entry of
+  // its ZIP archive) with its ds01/ds02 queries for the record `vid`, block
+  // by block. Answers the empty text; the result is kept in ReportFileName
+  // and ReportContent (a new id and the entry's extension) and, with an
+  // application, sent to the browser from memory: nothing stays on disk. A
+  // refusal is kept in ReportAlert.
+  std::string Reporter(const std::string& id_report, const std::string& vid);
+  web::TIWApplication* App = nullptr;
+  std::string ReportFileName, ReportContent, ReportAlert;
   std::string Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue);
   std::string Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue);
 
