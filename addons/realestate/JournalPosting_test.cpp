@@ -363,6 +363,21 @@ TEST_F(ReporterTest, ArchivesAndQueriesRefused) {
   EXPECT_EQ(Count("xx_inmuebles"), 2u);
 }
 
+TEST_F(JournalPostingTest, TheHiddenTestButtons) {
+  TfrmFunctions f(kit.Session());
+  for (const auto& [text, shown] : {std::pair{"2+3*4", "14"}, std::pair{"2+*", "0"}, std::pair{"10/4", "2.5"}}) {
+    f.ediValores = text;
+    f.PruebaClick();
+    EXPECT_EQ(f.edisaldo, shown) << text;
+  }
+  RealEstateTestMovementId() = "p2";
+  f.Memo = Section(1);
+  f.btnRegistraCobrosClick();
+  RealEstateTestMovementId().clear();
+  EXPECT_EQ(f.RegistraCobrosAnswer, "OK");
+  EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"Escritura Bodega"});
+}
+
 long long FixedClock() { return 915100000LL + 0x1ABCDEF0LL; }
 
 TEST_F(JournalPostingTest, LocalIds) {

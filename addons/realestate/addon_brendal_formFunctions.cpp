@@ -184,6 +184,16 @@ std::string TfrmFunctions::Replace_value_Dataset(TDataSet* Dataset1, const std::
   return ReplaceTemplateValueDataset(Dataset1, vValue);
 }
 
+void TfrmFunctions::btnRegistraCobrosClick() {
+  RegistraCobrosAnswer = Genera_Poliza(Memo, RealEstateTestMovementId());
+}
+
+void TfrmFunctions::PruebaClick() {
+  TEditExp evaluator;
+  evaluator.Text = ediValores;
+  edisaldo = evaluator.SValue();
+}
+
 std::string TfrmFunctions::ReadTemplate(TKVRUserSession& s, const std::string& key) {
   TKVRQuery q("Journals_config");
   if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",

@@ -77,6 +77,13 @@ class TfrmFunctions {
   static std::string RellenaIzquierda(const std::string& campo, int longitud);
   static std::string RellenaDerecha(const std::string& campo, int longitud);
 
+  // The hidden test buttons: "Registra Cobros" books the template of Memo for
+  // the test movement of server.ini (its answer in RegistraCobrosAnswer);
+  // "Prueba Formula" shows ediValores evaluated in edisaldo.
+  std::string Memo, RegistraCobrosAnswer, ediValores, edisaldo;
+  void btnRegistraCobrosClick();
+  void PruebaClick();
+
   // The template text of a key (journals_config.Config; empty when the key
   // has no row or the read fails).
   static std::string ReadTemplate(TKVRUserSession& session, const std::string& key);

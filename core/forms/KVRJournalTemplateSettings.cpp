@@ -13,3 +13,12 @@ std::string& DocumentJournalTemplateFile() {
 }
 
 }  // namespace kvr
+
+namespace kvr {
+
+std::string& RealEstateTestMovementId() {
+  static std::string id;
+  return id;
+}
+
+}  // namespace kvr

@@ -184,6 +184,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.JournalEditorVariantEntities = Ini(kSection, "JournalEditorVariantEntities");
   JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
   DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
+  RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");
