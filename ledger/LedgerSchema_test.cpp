@@ -138,6 +138,8 @@ TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWi
   fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/09_ledger/0003_external_exchange_config.sql");
   fs::remove(before.Dir() + "db/demo/entity/09_ledger/0002_external_exchange_config.sql");
+  // Nor the real-estate demo's templates, rows of those configurations.
+  fs::remove(before.Dir() + "db/demo/entity/14_addons/0001_realestate.sql");
   ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
   ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
   LoadDemoData(db_, global_, entity_, before.Dir() + "db");
@@ -162,7 +164,8 @@ TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWi
             (Rows{"40|0", "50|1"}));
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_import_detail] WHERE [Company]='cmp0000001'"),
             Rows{"5"});
-  const Rows config = Query("SELECT [Config] FROM *database*.[journals_config] WHERE [Company]='cmp0000001'");
+  const Rows config = Query("SELECT [Config] FROM *database*.[journals_config] WHERE [Company]='cmp0000001' AND "
+                            "[Type_Code]='VentaInmueble'");
   ASSERT_EQ(config.size(), 1u);
   EXPECT_NE(config[0].find("[Asiento1]"), std::string::npos) << config[0];
   EXPECT_EQ(Query("SELECT P.[Process_Type],COUNT(*) FROM *database*.[documents_exchanges_rates_master] M JOIN "

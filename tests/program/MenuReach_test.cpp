@@ -35,8 +35,6 @@ const std::vector<std::string> kWaiting = {
     "frmClearingGeneralQuery",
     // payroll
     // customer add-ons
-    "addon_brendal_frmCentrodeCostosQuery",
-    "addon_brendal_frmInmueblesQuery",
     "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
     "addon_brendal_frmFunctions",
