@@ -59,6 +59,9 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabFord();
   MakeTabGSK();
   MakeTabHomeDepot();
+  MakeTabLowes();
+  MakeTabNadro();
+  MakeTabPepsico();
   MakeTabProcterGamble();
   MakeTabSorianaServicios();
   MakeTabVW();

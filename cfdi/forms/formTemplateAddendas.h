@@ -72,6 +72,16 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetColgate{"datasetColgate"};
   TDataSource dsColgate{"dsColgate"};
   TKVRDatasetRowSource colgateRows{datasetColgate, "Linea"};
+  // The Lowes tab's articles, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetLowes{"datasetLowes"};
+  TDataSource dsLowes{"dsLowes"};
+  TKVRDatasetRowSource lowesRows{datasetLowes, "Linea"};
+  // The Nadro tab's lines, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetNadro{"datasetNadro"};
+  TDataSource dsNadro{"dsNadro"};
+  TKVRDatasetRowSource nadroRows{datasetNadro, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -92,6 +102,14 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the Colgate grid: one row per section "Concepto" + n of the
   // invoice's source text, its EAN left to the user.
   void PrefillColgate();
+  void btnLowesFillJQButtonOptionsClick();
+  // Refills the Lowes grid: one row per section "Concepto" + n of the
+  // invoice's source text, its UPC, unit and rates left to the user.
+  void PrefillLowes();
+  void btnFillNadroJQButtonOptionsClick();
+  // Refills the Nadro grid: one row per section "Concepto" + n of the
+  // invoice's source text, its amount also as the order total.
+  void PrefillNadro();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -109,6 +127,9 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabFord();
   void MakeTabGSK();
   void MakeTabHomeDepot();
+  void MakeTabLowes();
+  void MakeTabNadro();
+  void MakeTabPepsico();
   void MakeTabProcterGamble();
   void MakeTabSorianaServicios();
   void MakeTabVW();
@@ -121,6 +142,9 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaFemsa(std::vector<std::string>& lines);
   void WriteAddendaFord(std::vector<std::string>& lines);
   void WriteAddendaHomeDepot(std::vector<std::string>& lines);
+  void WriteAddendaLowes(std::vector<std::string>& lines);
+  void WriteAddendaNadro(std::vector<std::string>& lines);
+  void WriteAddendaPepsico(std::vector<std::string>& lines);
   void WriteAddendaProcterGamble(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 

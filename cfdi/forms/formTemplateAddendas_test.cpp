@@ -51,7 +51,8 @@ const std::string kSource =
 const std::string kSettings =
     "[Addendas]\r\nCinepolis_Namespace=cinepolis.example.com/schemas/mx/cfd/addenda\r\n"
     "Ford_Namespace=https://ford.example.com/cfdi/addenda\r\n"
-    "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n";
+    "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n"
+    "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n";
 
 // The electronic-invoice form as far as this form meets it: its record and
 // its "Generar", which opens the capture by class name.
@@ -169,7 +170,8 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
             (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Home Depot", "Procter", "Soriana Servicios",
+                                      "Ford", "GSK", "Home Depot", "Lowes", "Nadro", "Pepsico",
+                                      "Procter", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
@@ -180,7 +182,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 134u);
+  EXPECT_EQ(f.RememberedControls().size(), 142u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -254,6 +256,14 @@ TEST_F(AddendasFormTest, EachBuyerTabWritesItsTextAndStoresTheBuiltCfdi) {
        "<fomadd:GSDB>AB1</fomadd:GSDB><fomadd:ASN>1</fomadd:ASN><fomadd:ASN>3</fomadd:ASN></"
        "fomadd:FOMASN>"
        "</fomadd:addenda>"},
+      // The invoice row's UUID; a CFDI without lines, no receptions.
+      {"Pepsico",
+       {{"EdiNumpedidoPepsico", " P-1 "}, {"EdiNumRecepcionPepsico", "R&1"}},
+       "[Addenda_Pepsico]\r\nIdPedido= P-1 \r\nDocumento_FolioUUID=U-inv1\r\n"
+       "Proveedor_IdProveedor=\r\nIdRecepcion=R&1\r\n\r\n",
+       "Pepsico",
+       "<RequestCFD tipo=\"AddendaPCO\" version=\"2.0\" idPedido=\"P-1\"><Documento "
+       "folioUUID=\"U-inv1\" tipoDoc=\"1\"/><Proveedor idProveedor=\"\"/></RequestCFD>"},
       {"Yanfeng YFAI",
        {{"ediFYPlant", " P01\t"}, {"ediFYCompanyName", "Compañía Ñandú"}},
        "[Addenda_YanFeng]\r\nPlant=P01\r\nFiscalDoc=\r\nCompanyCode=\r\nCompanyName=Compañía "
@@ -541,7 +551,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 142u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -694,6 +704,135 @@ TEST_F(AddendasFormTest, HomeDepotCellsRefuseWhatTheTextCannotCarry) {
     EXPECT_EQ(d.Get<TIWEdit>("ediHomeDepotPedidoNumero").Text, "4500") << c.field;
     d.Fire("btnToolBarBack", "click");
   }
+}
+
+// Lowes: "Llenar Datos" takes concepts 1 and 2 of the source text (a gap
+// ends them), the user types UPC, unit and rate in the grid and the ids
+// above it; the save stores the Lowes element with the CFDI's quantities
+// and amounts and their sums. Ids that are no whole number, and a fill
+// without source text, stop where they are.
+TEST_F(AddendasFormTest, LowesFillsItsGridAndBuildsFromTheCfdisLines) {
+  const std::string conceptos =
+      "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1\" ValorUnitario=\"100.005\" "
+      "Importe=\"100.005\"/><cfdi:Concepto Cantidad=\"2.5\" ValorUnitario=\"0.004\" "
+      "Importe=\"0.01\"/></cfdi:Conceptos>";
+  SetText("inv1", "XML", kDecl + "\n" + kBody + conceptos + "</cfdi:Comprobante>");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nNoIdentificacion=ART-1\r\nCantidad=1\r\nValorUnitario=100.005\r\n"
+          "Importe=100.005\r\n[Concepto2]\r\nNoIdentificacion=ART-2\r\nCantidad=2.5\r\n"
+          "Importe=0.01\r\n[Concepto4]\r\nNoIdentificacion=ART-4\r\n");
+  auto& f = Open();
+  Choose(f, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  ASSERT_EQ(f.lowesRows.RowCount(), 2u);
+  EXPECT_EQ(f.lowesRows.Value(1, "Id"), "ART-2");
+  EXPECT_EQ(f.lowesRows.Value(1, "Cantidad"), "2.5");
+  auto& grid = d.Get<TIWGrid>("gridLowes");
+  d.Set(grid.CellName("1", "UPC"), "750100");
+  d.Set(grid.CellName("1", "UOM"), "PZA");
+  d.Set(grid.CellName("1", "IVA"), "0.16");
+  d.Set(grid.CellName("2", "UOM"), "KG");
+  d.Set("ediLowesIdProveedor", "00123");
+  d.Set("ediLowesdIdOrden", "45A");
+  d.Set("ediLowesMoneda", "1");
+  d.Set("ediLowesSerie", " A ");
+  // An order id that is no whole number: nothing stored, the form open.
+  EXPECT_EQ(Errors(Save()), "Error: la addenda Lowes necesita un número entero en Id Orden: \"45A\"");
+  EXPECT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  EXPECT_EQ(d.Get<TIWEdit>("ediLowesdIdOrden").Text, "45A");
+  d.Set("ediLowesdIdOrden", "4500");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><Lowes xmlns=\"https://lowes.example.com/cfdi/addenda\">"
+                        "<Proveedor id=\"123\"/><Orden id=\"4500\" articulos=\"3.5\"/>"
+                        "<Comprobante moneda=\"USD\" serie=\"A\" folio=\"\" subtotal=\"100.015\"/>"
+                        "<Articulos><Articulo id=\"ART-1\" upc=\"750100\" cantidad=\"1\" uom=\"PZA\" "
+                        "valorUnitario=\"100.005\" importe=\"100.005\" iva=\"0.16\" ieps=\"0\"/>"
+                        "<Articulo id=\"ART-2\" upc=\"\" cantidad=\"2.5\" uom=\"KG\" "
+                        "valorUnitario=\"0.004\" importe=\"0.01\" iva=\"0\" ieps=\"0\"/></Articulos>"
+                        "</Lowes></cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Lowes|")),
+            "|Lowes|[Addenda_Lowes]\r\nProveedor_Id=00123\r\nOrden_Id=4500\r\n"
+            "Comprobante_Moneda=USD\r\nComprobante_Serie=A\r\nComprobante_Folio=\r\n\r\n"
+            "[Addenda_Lowes_Concepto1]\r\nId=ART-1\r\nUpc=750100\r\nUom=PZA\r\nIva=0.16\r\n"
+            "Ieps=0\r\n\r\n[Addenda_Lowes_Concepto2]\r\nId=ART-2\r\nUpc=\r\nUom=KG\r\nIva=0\r\n"
+            "Ieps=0\r\n\r\n");
+  EXPECT_EQ(Remembered("ediLowesIdProveedor"), "00123");
+  EXPECT_EQ(Remembered("ediLowesMoneda"), "1");
+
+  // Reopened: the header is back, the grid is not.
+  auto& g = Open();
+  EXPECT_EQ(d.Get<TIWEdit>("ediLowesdIdOrden").Text, "4500");
+  EXPECT_EQ(g.lowesRows.RowCount(), 0u);
+  // A cell that would open a section of its own is refused in the grid.
+  Choose(g, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  d.Set(d.Get<TIWGrid>("gridLowes").CellName("2", "UPC"), "1\r\n[Addenda_Pepsico]");
+  EXPECT_NE(Errors(Save()).find("no puede tener saltos de línea"), std::string::npos);
+  EXPECT_EQ(d.ActiveForm(), &g);
+  d.Fire("btnToolBarBack", "click");
+
+  // No source text: the message, and the grid emptied.
+  auto& h = Open();
+  Choose(h, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  ASSERT_EQ(h.lowesRows.RowCount(), 2u);
+  SetText("inv1", "Source_Text", "NULL");
+  h.dataset1.Refresh();
+  EXPECT_EQ(Errors(d.Fire("btnLowesFill", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(h.lowesRows.RowCount(), 0u);
+}
+
+// Nadro: the fill takes each line's amount as its order total (two
+// decimals in the text), the user completes the lines; the save writes one
+// section per row and one DatosNadro per line. An emptied order total
+// would end the lines there: refused, naming it.
+TEST_F(AddendasFormTest, NadroFillsItsGridAndWritesOneSectionPerRow) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nClaveProdServ=51101500\r\nNoIdentificacion=MED-1\r\nCantidad=3\r\n"
+          "Unidad=Caja\r\nDescripcion=Paracetamol\r\nImporte=1500\r\n[Concepto2]\r\n"
+          "Descripcion=Sin importe\r\nImporte=x\r\n[Concepto4]\r\nImporte=9\r\n");
+  auto& f = Open();
+  Choose(f, "Nadro");
+  // Saved before a fill: nothing to build, the label stored all the same.
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_EQ(Stored(), std::vector<std::string>{kXml + "|Nadro|"});
+  auto& g = Open();
+  Choose(g, "Nadro");
+  ASSERT_EQ(d.Fire("btnFillNadro", "click").Status, 200);
+  ASSERT_EQ(g.nadroRows.RowCount(), 2u);
+  EXPECT_EQ(g.nadroRows.Value(0, "ClaveProdServ"), "51101500");
+  EXPECT_EQ(g.nadroRows.Value(0, "TotalOC"), "1500");
+  EXPECT_EQ(g.nadroRows.Value(1, "TotalOC"), "0");
+  auto& grid = d.Get<TIWGrid>("gridNadro");
+  d.Set(grid.CellName("1", "Orden"), "OC-1");
+  d.Set(grid.CellName("1", "CODEAN"), "7501");
+  d.Set(grid.CellName("2", "TotalOC"), "");
+  EXPECT_EQ(Errors(Save()), "Error: falta el Total OC de la línea 2");
+  EXPECT_EQ(d.ActiveForm(), &g);
+  d.Set(grid.CellName("2", "TotalOC"), "12.345");
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_EQ(Stored(),
+            std::vector<std::string>{
+                Placed("<DatosNadro><Orden>OC-1</Orden><Plazo></Plazo><EntregaEntrante>"
+                       "</EntregaEntrante><PosicionOC>1</PosicionOC><TotalOC>1500.00</TotalOC>"
+                       "<CodEAN>7501</CodEAN></DatosNadro><DatosNadro><Orden></Orden><Plazo>"
+                       "</Plazo><EntregaEntrante></EntregaEntrante><PosicionOC>2</PosicionOC>"
+                       "<TotalOC>12.34</TotalOC><CodEAN></CodEAN></DatosNadro>") +
+                "|Nadro|[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nPlazo=\r\nEntregaEntrante=\r\n"
+                "TotalOC=1500.00\r\nCodEAN=7501\r\n\r\n[Addenda_Nadro_Concepto2]\r\nOrden=\r\n"
+                "Plazo=\r\nEntregaEntrante=\r\nTotalOC=12.34\r\nCodEAN=\r\n\r\n"});
+
+  // No source text: the message, and the grid emptied.
+  SetText("inv1", "Source_Text", "NULL");
+  auto& h = Open();
+  Choose(h, "Nadro");
+  EXPECT_EQ(Errors(d.Fire("btnFillNadro", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(h.nadroRows.RowCount(), 0u);
 }
 
 // The Colgate writer: the twenty header keys in their order (an unset date
@@ -849,7 +988,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 142u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",

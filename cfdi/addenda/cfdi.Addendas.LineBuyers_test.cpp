@@ -1,0 +1,192 @@
+// The buyers whose addenda carry one element per CFDI line: their builders
+// against goldens written by hand from the buyers' element tables
+// (testdata/), those goldens against the buyers' schemas
+// (tests/fixtures/addenda/), the totals they compute and the values that
+// end a build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cfdi/addenda/cfdi.Addendas.Engine.h"
+#include "cfdi/addenda/cfdi.Addendas.Lowes.h"
+#include "cfdi/addenda/cfdi.Addendas.Nadro.h"
+#include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
+#include "cfdi/addenda/cfdi.Addendas.TestSupport.h"
+#include "core/foundation/KVR.IniTexts.h"
+
+namespace kvr::cfdi::addendas {
+namespace {
+
+using testing::FixturePath;
+using testing::Golden;
+using testing::SchemaRefusalAt;
+
+constexpr const char* kLowesNamespace = "https://lowes.example.com/cfdi/addenda";
+
+TAddendaSettings Settings() {
+  TAddendaSettings s;
+  s.LowesNamespace = kLowesNamespace;
+  return s;
+}
+
+// A CFDI 3.3 (or 3.2) whose concepts carry the given attributes, as text.
+std::string Cfdi(const std::vector<std::string>& concepts, const std::string& version = "3.3") {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cfdi:Comprobante "
+                    "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" " +
+                    std::string(version == "3.3" ? "Version" : "version") + "=\"" + version +
+                    "\" Serie=\"A\" Folio=\"123\" TipoDeComprobante=\"I\"><cfdi:Conceptos>";
+  for (const auto& c : concepts) xml += "\n  <cfdi:Concepto " + c + "/>";
+  return xml + "</cfdi:Conceptos></cfdi:Comprobante>";
+}
+
+std::string Fill(TAddendaBuilder builder, const std::string& text, const std::string& cfdi) {
+  TKVRMemIni ini;
+  MemIniLoadText(ini, text);
+  auto doc = xml::LoadXMLDocumentFromString(cfdi);
+  auto comprobante = cfdv33_DataBinding::GetComprobante33(doc);
+  return builder(ini, comprobante->Addenda(), comprobante, Settings());
+}
+
+TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
+  const std::string lowesText =
+      "[Addenda_Lowes]\r\nProveedor_Id=00123\r\nOrden_Id= 4500 \r\nComprobante_Moneda=MXN\r\n"
+      "Comprobante_Serie=A\r\nComprobante_Folio=77\r\n\r\n"
+      "[Addenda_Lowes_Concepto1]\r\nId=ART-1\r\nUpc=750&1\r\nUom=PZA\r\nIva=0.16\r\nIeps=0\r\n\r\n"
+      "[Addenda_Lowes_Concepto2]\r\nId=ART-2\r\nUpc=\r\nUom=KG\r\nIva=0\r\nIeps=0.08\r\n\r\n"
+      "[Addenda_Lowes_Concepto3]\r\nId=SOBRA\r\n\r\n";
+  const struct {
+    const char* golden;
+    TAddendaBuilder builder;
+    std::string text, cfdi;
+    const char* schema;
+    bool wrapped;  // validated inside the element wrapper
+  } cases[] = {
+      // 100.005 + 0.01 in ten-thousandths, quantities 1 + 2.5; a grid row
+      // more than the CFDI has lines is left out.
+      {"Lowes-Lineas", &FillAddendaLowes, lowesText,
+       Cfdi({"Cantidad=\"1.000000\" ValorUnitario=\"100.005\" Importe=\"100.005\"",
+             "Cantidad=\"2.5\" ValorUnitario=\"0.004\" Importe=\"0.01\""}),
+       "lowes.xsd", false},
+      // "Llenar Datos" never pressed: every line from the CFDI alone, 2 + 3
+      // articles written without a point.
+      {"Lowes-SinLineas", &FillAddendaLowes,
+       "[Addenda_Lowes]\r\nProveedor_Id=+5\r\nOrden_Id=-7\r\nComprobante_Moneda=\r\n\r\n",
+       Cfdi({"Cantidad=\"2\" ValorUnitario=\"5.25\" Importe=\"10.50\"",
+             "Cantidad=\"3\" ValorUnitario=\"1.666667\" Importe=\"5\""}),
+       "lowes.xsd", false},
+      // Three lines, one reception each; a null UUID wrote an empty folio.
+      {"Pepsico", &FillAddendaPepsico,
+       "[Addenda_Pepsico]\r\nIdPedido= PED-77 \r\nDocumento_FolioUUID=\r\n"
+       "Proveedor_IdProveedor=P&1\r\nIdRecepcion=R-5\r\n\r\n",
+       Cfdi({"Cantidad=\"1.000000\" Unidad=\"PZA\" Descripcion=\"Refresco &quot;cola&quot; "
+             "&lt;600 ml&gt;\" ValorUnitario=\"12.50\" Importe=\"12.50\"",
+             "Cantidad=\"2\" Descripcion=\"Botana\" ValorUnitario=\"5\" Importe=\"10\"",
+             "Cantidad=\"3.5\" Unidad=\"LT\" Descripcion=\"Agua\" ValorUnitario=\"2\" "
+             "Importe=\"7\""}),
+       "pepsico.xsd", false},
+      // Three lines in other letters, none edited but the first.
+      {"Nadro-Tres", &FillAddendaNadro,
+       "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nPlazo=30\r\nEntregaEntrante=E&1\r\n"
+       "TotalOC=1500.00\r\nCodEAN=7501000000001\r\n\r\n"
+       "[ADDENDA_NADRO_CONCEPTO2]\r\nOrden=\r\nPlazo=\r\nEntregaEntrante=\r\nTotalOC=0.00\r\n"
+       "CodEAN=\r\n\r\n"
+       "[Addenda_Nadro_Concepto3]\r\nOrden=OC-<3>\r\nTotalOC=12.35\r\n\r\n",
+       Cfdi({}), "nadro-wrapper.xsd", true},
+      // A second section without its total ends the lines.
+      {"Nadro-Corta", &FillAddendaNadro,
+       "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nTotalOC=10.00\r\n\r\n"
+       "[Addenda_Nadro_Concepto2]\r\nOrden=OC-2\r\n\r\n"
+       "[Addenda_Nadro_Concepto3]\r\nOrden=OC-3\r\nTotalOC=5.00\r\n\r\n",
+       Cfdi({}), "nadro-wrapper.xsd", true},
+  };
+  for (const auto& c : cases) {
+    const std::string golden = Golden(c.golden);
+    ASSERT_FALSE(golden.empty()) << "no golden " << c.golden;
+    const std::string xml = Fill(c.builder, c.text, c.cfdi);
+    EXPECT_EQ(xml, golden) << c.golden;
+    EXPECT_EQ(SchemaRefusalAt(c.wrapped ? "<wrapper>" + xml + "</wrapper>" : xml,
+                              FixturePath(c.schema)),
+              "")
+        << c.golden;
+  }
+  // The schemas do refuse: an id that is no whole number, an element missing.
+  EXPECT_NE(SchemaRefusalAt("<Lowes xmlns=\"https://lowes.example.com/cfdi/addenda\"><Proveedor "
+                            "id=\"x\"/></Lowes>",
+                            FixturePath("lowes.xsd")),
+            "");
+  EXPECT_NE(SchemaRefusalAt("<RequestCFD><Proveedor/></RequestCFD>", FixturePath("pepsico.xsd")),
+            "");
+}
+
+TEST(AddendaLineBuyers, LowesSumsItsLinesInTenThousandths) {
+  const struct {
+    std::vector<std::string> lines;  // Cantidad, Importe
+    const char *articulos, *subtotal;
+  } cases[] = {
+      {{"1", "100.005", "2.5", "0.01"}, "3.5", "100.015"},
+      {{"2", "0.1", "3", "0.2"}, "5", "0.3"},
+      // Past the fourth decimal each amount rounds halves to even.
+      {{"1", "0.00005", "1", "0.00015"}, "2", "0.0002"},
+      // What is no number counts as 0 and is still copied.
+      {{"x", "abc", "1", "7"}, "1", "7"},
+      {{}, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> concepts;
+    for (std::size_t k = 0; k + 1 < c.lines.size(); k += 2)
+      concepts.push_back("Cantidad=\"" + c.lines[k] + "\" Importe=\"" + c.lines[k + 1] + "\"");
+    const std::string xml =
+        Fill(&FillAddendaLowes, "[Addenda_Lowes]\r\nProveedor_Id=1\r\nOrden_Id=2\r\n", Cfdi(concepts));
+    EXPECT_NE(xml.find("articulos=\"" + std::string(c.articulos) + "\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("subtotal=\"" + std::string(c.subtotal) + "\""), std::string::npos) << xml;
+  }
+}
+
+TEST(AddendaLineBuyers, LowesIdsThatAreNoWholeNumberEndTheBuildNamingTheField) {
+  const struct {
+    const char *proveedor, *orden, *message;
+  } cases[] = {
+      {"1", "", "Error: la addenda Lowes necesita un número entero en Id Orden: \"\""},
+      {"1", "45A", "Error: la addenda Lowes necesita un número entero en Id Orden: \"45A\""},
+      {"2147483648", "1",
+       "Error: la addenda Lowes necesita un número entero en Id Proveedor: \"2147483648\""},
+      {"1.0", "1", "Error: la addenda Lowes necesita un número entero en Id Proveedor: \"1.0\""},
+      {"++1", "1", "Error: la addenda Lowes necesita un número entero en Id Proveedor: \"++1\""},
+  };
+  const std::string cfdi = Cfdi({"Cantidad=\"1\" Importe=\"1\""});
+  for (const auto& c : cases) {
+    const std::string text = "[Addenda_Lowes]\r\nProveedor_Id=" + std::string(c.proveedor) +
+                             "\r\nOrden_Id=" + c.orden + "\r\n";
+    try {
+      BuildCfdiAddendas(cfdi, text, Settings());
+      ADD_FAILURE() << c.message;
+    } catch (const EAddendaError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  // Without the supplier's id there is no Lowes addenda at all.
+  EXPECT_EQ(BuildCfdiAddendas(cfdi, "[Addenda_Lowes]\r\nProveedor_Id=\r\nOrden_Id=x\r\n", Settings()),
+            cfdi);
+  EXPECT_THROW(BuildCfdiAddendas(cfdi, "[Addenda_Lowes]\r\nProveedor_Id=1\r\nOrden_Id=1\r\n"),
+               EAddendaError);  // no namespace configured
+}
+
+TEST(AddendaLineBuyers, PepsicoReadsTheConceptsByTheirVersion3Names) {
+  // A CFDI 3.2 spells them in lower case: the lines are there, empty.
+  const std::string xml =
+      Fill(&FillAddendaPepsico, "[Addenda_Pepsico]\r\nIdPedido=1\r\n",
+           Cfdi({"cantidad=\"1\" unidad=\"PZA\" descripcion=\"d\" valorUnitario=\"1\" importe=\"1\""},
+                "3.2"));
+  EXPECT_NE(xml.find("<Recepcion idRecepcion=\"\"><Concepto cantidad=\"\" descripcion=\"\" "
+                     "unidad=\"\" valorUnitario=\"\" importe=\"\"/></Recepcion>"),
+            std::string::npos)
+      << xml;
+  // No lines: the document and the supplier only.
+  EXPECT_EQ(Fill(&FillAddendaPepsico, "[Addenda_Pepsico]\r\nIdPedido=1\r\n", Cfdi({})),
+            "<RequestCFD tipo=\"AddendaPCO\" version=\"2.0\" idPedido=\"1\"><Documento "
+            "folioUUID=\"\" tipoDoc=\"1\"/><Proveedor idProveedor=\"\"/></RequestCFD>");
+}
+
+}  // namespace
+}  // namespace kvr::cfdi::addendas
