@@ -12,8 +12,10 @@
 #include "cfdi/addenda/cfdi.Addendas.Disney.h"
 #include "cfdi/addenda/cfdi.Addendas.Femsa.h"
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
+#include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
+#include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
 #include "cfdi/addenda/cfdi.Addendas.ProcterGamble.h"
@@ -235,7 +237,8 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
         AddendaBuyerADO(),   AddendaBuyerCinepolis(), AddendaBuyerDeloitte(), AddendaBuyerDisney(),
         AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot(),
         AddendaBuyerColgate(), AddendaBuyerProcterGamble(), AddendaBuyerLowes(),
-        AddendaBuyerPepsico(), AddendaBuyerNadro()};
+        AddendaBuyerPepsico(), AddendaBuyerNadro(),
+        AddendaBuyerCOMFU(), AddendaBuyerNestle()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

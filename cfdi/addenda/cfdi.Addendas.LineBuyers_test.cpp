@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Engine.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
+#include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
 #include "cfdi/addenda/cfdi.Addendas.TestSupport.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -27,13 +29,16 @@ constexpr const char* kLowesNamespace = "https://lowes.example.com/cfdi/addenda"
 TAddendaSettings Settings() {
   TAddendaSettings s;
   s.LowesNamespace = kLowesNamespace;
+  s.ComfuNamespace = "https://comfu.example.com/cfdi/addenda";
+  s.ComfuSchemaDocument = "Interfactura.xsd";
   return s;
 }
 
 // A CFDI 3.3 (or 3.2) whose concepts carry the given attributes, as text.
 std::string Cfdi(const std::vector<std::string>& concepts, const std::string& version = "3.3") {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cfdi:Comprobante "
-                    "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" " +
+                    "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" " +
                     std::string(version == "3.3" ? "Version" : "version") + "=\"" + version +
                     "\" Serie=\"A\" Folio=\"123\" TipoDeComprobante=\"I\"><cfdi:Conceptos>";
   for (const auto& c : concepts) xml += "\n  <cfdi:Concepto " + c + "/>";
@@ -60,21 +65,21 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
     TAddendaBuilder builder;
     std::string text, cfdi;
     const char* schema;
-    bool wrapped;  // validated inside the element wrapper
+    const char* wrapper;  // the start tag it is validated inside; none: on its own
   } cases[] = {
       // 100.005 + 0.01 in ten-thousandths, quantities 1 + 2.5; a grid row
       // more than the CFDI has lines is left out.
       {"Lowes-Lineas", &FillAddendaLowes, lowesText,
        Cfdi({"Cantidad=\"1.000000\" ValorUnitario=\"100.005\" Importe=\"100.005\"",
              "Cantidad=\"2.5\" ValorUnitario=\"0.004\" Importe=\"0.01\""}),
-       "lowes.xsd", false},
+       "lowes.xsd", nullptr},
       // "Llenar Datos" never pressed: every line from the CFDI alone, 2 + 3
       // articles written without a point.
       {"Lowes-SinLineas", &FillAddendaLowes,
        "[Addenda_Lowes]\r\nProveedor_Id=+5\r\nOrden_Id=-7\r\nComprobante_Moneda=\r\n\r\n",
        Cfdi({"Cantidad=\"2\" ValorUnitario=\"5.25\" Importe=\"10.50\"",
              "Cantidad=\"3\" ValorUnitario=\"1.666667\" Importe=\"5\""}),
-       "lowes.xsd", false},
+       "lowes.xsd", nullptr},
       // Three lines, one reception each; a null UUID wrote an empty folio.
       {"Pepsico", &FillAddendaPepsico,
        "[Addenda_Pepsico]\r\nIdPedido= PED-77 \r\nDocumento_FolioUUID=\r\n"
@@ -84,7 +89,7 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
              "Cantidad=\"2\" Descripcion=\"Botana\" ValorUnitario=\"5\" Importe=\"10\"",
              "Cantidad=\"3.5\" Unidad=\"LT\" Descripcion=\"Agua\" ValorUnitario=\"2\" "
              "Importe=\"7\""}),
-       "pepsico.xsd", false},
+       "pepsico.xsd", nullptr},
       // Three lines in other letters, none edited but the first.
       {"Nadro-Tres", &FillAddendaNadro,
        "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nPlazo=30\r\nEntregaEntrante=E&1\r\n"
@@ -92,20 +97,45 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
        "[ADDENDA_NADRO_CONCEPTO2]\r\nOrden=\r\nPlazo=\r\nEntregaEntrante=\r\nTotalOC=0.00\r\n"
        "CodEAN=\r\n\r\n"
        "[Addenda_Nadro_Concepto3]\r\nOrden=OC-<3>\r\nTotalOC=12.35\r\n\r\n",
-       Cfdi({}), "nadro-wrapper.xsd", true},
+       Cfdi({}), "nadro-wrapper.xsd", "<wrapper>"},
+      // Three lines, one cost centre; the section spelled as the engine's
+      // table spells it, the total's blanks gone.
+      {"COMFU", &FillAddendaCOMFU,
+       "[Addenda_Comfu]\r\nTotal= 1160.00 \r\nFolioOrdenCompra=OC-9\r\nCentrodeCostos =CC&1\r\n\r\n",
+       Cfdi({"Cantidad=\"1.000000\" Descripcion=\"Silla &lt;ejecutiva&gt;\"",
+             "Cantidad=\"2\" Descripcion=\"Mesa &quot;redonda&quot;\"",
+             "Cantidad=\"3.5\" Descripcion=\"Cable &amp; más\""}),
+       "comfu-wrapper.xsd", "<if:wrapper xmlns:if=\"https://comfu.example.com/cfdi/addenda\">"},
+      // Prices in four decimals ("12.500000" is 12.5), a quantity of six
+      // zero decimals the whole number, a line without unit.
+      {"Nestle", &FillAddendaNestle,
+       "[Addenda_Nestle]\r\nEncabezado_PoNumber=PO-1\r\nEncabezado_FacturaOriginalNC=\r\n"
+       "Encabezado_NumeroOB10Cliente=OB&10\r\nEncabezado_FechaEntrega=05/03/2026\r\n"
+       "Encabezado_GR=GR1\r\nEnvio_Calle=Reforma \"Norte\"\r\nEnvio_NoExterior=12\r\n"
+       "Envio_Colonia=Centro\r\nEnvio_Localidad=\r\nEnvio_Municipio=Cuauhtémoc\r\n"
+       "Envio_Estado=CDMX\r\nEnvio_Pais=México\r\nEnvio_CodigoPostal=06000\r\n\r\n"
+       "[Addenda_Nestle_Concepto1]\r\nPoLineNumber=10\r\nCodigo=C-1\r\n\r\n"
+       "[Addenda_Nestle_Concepto2]\r\nPoLineNumber=20\r\nCodigo=\r\n\r\n",
+       Cfdi({"Cantidad=\"3\" Descripcion=\"Café &lt;soluble&gt;\" Unidad=\"Caja\" "
+             "ValorUnitario=\"12.500000\" Importe=\"37.500000\"",
+             "Cantidad=\"1.000000\" Descripcion=\"Leche\" ValorUnitario=\"10.123456\" "
+             "Importe=\"10.12\""}),
+       "nestle-wrapper.xsd", "<wrapper>"},
       // A second section without its total ends the lines.
       {"Nadro-Corta", &FillAddendaNadro,
        "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nTotalOC=10.00\r\n\r\n"
        "[Addenda_Nadro_Concepto2]\r\nOrden=OC-2\r\n\r\n"
        "[Addenda_Nadro_Concepto3]\r\nOrden=OC-3\r\nTotalOC=5.00\r\n\r\n",
-       Cfdi({}), "nadro-wrapper.xsd", true},
+       Cfdi({}), "nadro-wrapper.xsd", "<wrapper>"},
   };
   for (const auto& c : cases) {
     const std::string golden = Golden(c.golden);
     ASSERT_FALSE(golden.empty()) << "no golden " << c.golden;
     const std::string xml = Fill(c.builder, c.text, c.cfdi);
     EXPECT_EQ(xml, golden) << c.golden;
-    EXPECT_EQ(SchemaRefusalAt(c.wrapped ? "<wrapper>" + xml + "</wrapper>" : xml,
+    const std::string wrapper = c.wrapper ? c.wrapper : "";
+    const std::string end = wrapper.empty() ? "" : "</" + wrapper.substr(1, wrapper.find_first_of(" >") - 1) + ">";
+    EXPECT_EQ(SchemaRefusalAt(wrapper + xml + end,
                               FixturePath(c.schema)),
               "")
         << c.golden;
@@ -170,6 +200,63 @@ TEST(AddendaLineBuyers, LowesIdsThatAreNoWholeNumberEndTheBuildNamingTheField) {
             cfdi);
   EXPECT_THROW(BuildCfdiAddendas(cfdi, "[Addenda_Lowes]\r\nProveedor_Id=1\r\nOrden_Id=1\r\n"),
                EAddendaError);  // no namespace configured
+}
+
+// The lines end with their own end tag; nothing else of the text is
+// rewritten, so a header without lines stays well-formed, and in the CFDI
+// the prefix is the one cfdi:Addenda declares.
+TEST(AddendaLineBuyers, ComfuClosesItsLinesOnlyAndTakesItsPrefixFromTheAddenda) {
+  EXPECT_EQ(Fill(&FillAddendaCOMFU, "[Addenda_COMFU]\r\nFolioOrdenCompra=1\r\n", Cfdi({})),
+            "<if:FacturaInterfactura TipoDocumento=\"Factura\"><if:Encabezado Total=\"\" "
+            "FolioOrdenCompra=\"1\"/></if:FacturaInterfactura>");
+  const std::string built =
+      BuildCfdiAddendas(Cfdi({"Cantidad=\"1\" Descripcion=\"a/>b\""}),
+                        "[Addenda_COMFU]\r\nFolioOrdenCompra=1\r\nCentrodeCostos =C\r\n", Settings());
+  EXPECT_NE(built.find("<cfdi:Addenda xsi:schemaLocation=\"https://comfu.example.com/cfdi/addenda "
+                       "https://comfu.example.com/cfdi/addenda/Interfactura.xsd\" "
+                       "xmlns:if=\"https://comfu.example.com/cfdi/addenda\"><if:FacturaInterfactura"),
+            std::string::npos)
+      << built;
+  EXPECT_NE(built.find("<if:Cuerpo Cantidad=\"1\" Concepto=\"a/&gt;b\" CentrodeCostos =\"C\" "
+                       "Renglon=\"1\"></if:Cuerpo></if:Encabezado>"),
+            std::string::npos)
+      << built;
+  // An empty folio: no COMFU addenda, the CFDI as it was.
+  const std::string cfdi = Cfdi({"Cantidad=\"1\""});
+  EXPECT_EQ(BuildCfdiAddendas(cfdi, "[Addenda_COMFU]\r\nFolioOrdenCompra=  \r\nTotal=5\r\n", Settings()),
+            cfdi);
+}
+
+// A line whose quantity is no whole number, or whose price or amount is no
+// number (a CFDI 3.2's lower-case names read as empty), stops the build
+// naming the concept; nothing reaches the CFDI.
+TEST(AddendaLineBuyers, NestleLinesThatDoNotConvertEndTheBuildNamingTheConcept) {
+  const struct {
+    std::string concept2, version, message;
+  } cases[] = {
+      {"Cantidad=\"2.5\" ValorUnitario=\"1\" Importe=\"2.5\"", "3.3",
+       "Error: la addenda Nestle no puede leer la cantidad (un número entero) del concepto 2: \"2.5\""},
+      {"Cantidad=\"2.000001\" ValorUnitario=\"1\" Importe=\"2\"", "3.3",
+       "Error: la addenda Nestle no puede leer la cantidad (un número entero) del concepto 2: "
+       "\"2.000001\""},
+      {"Cantidad=\"1\" ValorUnitario=\"abc\" Importe=\"1\"", "3.3",
+       "Error: la addenda Nestle no puede leer el precio unitario del concepto 2: \"abc\""},
+      {"Cantidad=\"1\" ValorUnitario=\"1\"", "3.3",
+       "Error: la addenda Nestle no puede leer el importe del concepto 2: \"\""},
+      {"cantidad=\"1\" valorUnitario=\"1\" importe=\"1\"", "3.2",
+       "Error: la addenda Nestle no puede leer el precio unitario del concepto 2: \"\""},
+  };
+  for (const auto& c : cases) {
+    // The first line converts: the second one names itself.
+    const std::string cfdi =
+        Cfdi({"Cantidad=\"1.000000\" ValorUnitario=\"1\" Importe=\"1\"", c.concept2}, c.version);
+    try {
+      BuildCfdiAddendas(cfdi, "[Addenda_Nestle]\r\nEncabezado_PoNumber=PO\r\n", Settings());
+      ADD_FAILURE() << c.message;
+    } catch (const EAddendaError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(AddendaLineBuyers, PepsicoReadsTheConceptsByTheirVersion3Names) {

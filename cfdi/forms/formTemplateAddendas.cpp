@@ -53,6 +53,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabADO();
   MakeTabCinepolis();
   MakeTabColgate();
+  MakeTabCOMFU();
   MakeTabDeloitte();
   MakeTabDisney();
   MakeTabFemsa();
@@ -61,6 +62,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabHomeDepot();
   MakeTabLowes();
   MakeTabNadro();
+  MakeTabNestle();
   MakeTabPepsico();
   MakeTabProcterGamble();
   MakeTabSorianaServicios();

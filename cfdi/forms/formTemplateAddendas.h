@@ -82,6 +82,15 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetNadro{"datasetNadro"};
   TDataSource dsNadro{"dsNadro"};
   TKVRDatasetRowSource nadroRows{datasetNadro, "Linea"};
+  // The COMFU tab's concepts, a view of the invoice's source text.
+  TKVRMemTable datasetComfu{"datasetComfu"};
+  TDataSource dsComfu{"dsComfu"};
+  TKVRDatasetRowSource comfuRows{datasetComfu, "Linea"};
+  // The Nestle tab's lines, filled from the invoice's source text and its
+  // sales document, completed in the grid.
+  TKVRMemTable datasetNestle{"datasetNestle"};
+  TDataSource dsNestle{"dsNestle"};
+  TKVRDatasetRowSource nestleRows{datasetNestle, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -110,6 +119,16 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the Nadro grid: one row per section "Concepto" + n of the
   // invoice's source text, its amount also as the order total.
   void PrefillNadro();
+  void btnComfuFillJQButtonOptionsClick();
+  // Refills the COMFU grid from the invoice's source text, and the total
+  // and purchase order from its "Comprobante" and "Extras".
+  void PrefillCOMFU();
+  void btnNestleFillJQButtonOptionsClick();
+  // Refills the Nestle grid: one row per section "Concepto" + n of the
+  // invoice's source text, the order typed as its line, and as its code the
+  // concept's own or else the item number of the sales document's line n.
+  // A lookup that fails stops the fill with the database's words.
+  void PrefillNestle();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -121,6 +140,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabADO();
   void MakeTabCinepolis();
   void MakeTabColgate();
+  void MakeTabCOMFU();
   void MakeTabDeloitte();
   void MakeTabDisney();
   void MakeTabFemsa();
@@ -129,6 +149,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabHomeDepot();
   void MakeTabLowes();
   void MakeTabNadro();
+  void MakeTabNestle();
   void MakeTabPepsico();
   void MakeTabProcterGamble();
   void MakeTabSorianaServicios();
@@ -137,6 +158,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaADO(std::vector<std::string>& lines);
   void WriteAddendaCinepolis(std::vector<std::string>& lines);
   void WriteAddendaColgate(std::vector<std::string>& lines);
+  void WriteAddendaCOMFU(std::vector<std::string>& lines);
   void WriteAddendaDeloitte(std::vector<std::string>& lines);
   void WriteAddendaDisney(std::vector<std::string>& lines);
   void WriteAddendaFemsa(std::vector<std::string>& lines);
@@ -144,6 +166,9 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaHomeDepot(std::vector<std::string>& lines);
   void WriteAddendaLowes(std::vector<std::string>& lines);
   void WriteAddendaNadro(std::vector<std::string>& lines);
+  void WriteAddendaNestle(std::vector<std::string>& lines);
+  // A statement's failure as the user reads it: up to " SQL:".
+  static std::string SalesLineStatus(const std::string& status);
   void WriteAddendaPepsico(std::vector<std::string>& lines);
   void WriteAddendaProcterGamble(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);

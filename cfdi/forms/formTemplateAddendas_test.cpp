@@ -52,7 +52,8 @@ const std::string kSettings =
     "[Addendas]\r\nCinepolis_Namespace=cinepolis.example.com/schemas/mx/cfd/addenda\r\n"
     "Ford_Namespace=https://ford.example.com/cfdi/addenda\r\n"
     "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n"
-    "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n";
+    "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n"
+    "COMFU_Namespace=https://comfu.example.com/cfdi/addenda\r\nCOMFU_SchemaDocument=Interfactura.xsd\r\n";
 
 // The electronic-invoice form as far as this form meets it: its record and
 // its "Generar", which opens the capture by class name.
@@ -169,8 +170,8 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* p : f.tabsPager.Pages())
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Home Depot", "Lowes", "Nadro", "Pepsico",
+            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
+                                      "Ford", "GSK", "Home Depot", "Lowes", "Nadro", "Nestlé", "Pepsico",
                                       "Procter", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
@@ -182,7 +183,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 142u);
+  EXPECT_EQ(f.RememberedControls().size(), 157u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -551,7 +552,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 142u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 157u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -835,6 +836,130 @@ TEST_F(AddendasFormTest, NadroFillsItsGridAndWritesOneSectionPerRow) {
   EXPECT_EQ(h.nadroRows.RowCount(), 0u);
 }
 
+// COMFU: "Llenar Datos" takes the total and purchase order of the source
+// text and shows its concepts 1 and 2 (a gap ends them); the save writes
+// the three keys as typed and builds one line per CFDI concept, whatever
+// the grid holds. Without source text the grid empties, the boxes stay.
+TEST_F(AddendasFormTest, ComfuFillsItsBoxesAndBuildsFromTheCfdisLines) {
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"10\" Descripcion=\"Tornillo\"/>"
+              "<cfdi:Concepto Cantidad=\"20\" Descripcion=\"Tuerca\"/></cfdi:Conceptos>"
+              "</cfdi:Comprobante>");
+  SetText("inv1", "Source_Text", "[Comprobante]\r\nTotal=116.00\r\n[Extras]\r\nYourReference=OC-77\r\n" +
+                                     kSource.substr(kSource.find("[Concepto1]")));
+  auto& f = Open();
+  Choose(f, "COMFU");
+  d.Set("ediCentrodeCostosComfu", "CC&1");
+  ASSERT_EQ(d.Fire("btnComfuFill", "click").Status, 200);
+  EXPECT_EQ(d.Get<TIWEdit>("ediTotalComfu").Text, "116.00");
+  EXPECT_EQ(d.Get<TIWEdit>("ediPOComfu").Text, "OC-77");
+  EXPECT_EQ(d.Get<TIWEdit>("ediCentrodeCostosComfu").Text, "CC&1");
+  ASSERT_EQ(f.comfuRows.RowCount(), 2u);
+  EXPECT_EQ(f.comfuRows.Value(1, "Articulo"), "Tuerca");
+  d.Set(d.Get<TIWGrid>("gridComfu").CellName("1", "Articulo"), "Otro");
+  d.Set("ediTotalComfu", " 116.00 ");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("xmlns:if=\"https://comfu.example.com/cfdi/addenda\"><if:FacturaInterfactura "
+                        "TipoDocumento=\"Factura\"><if:Encabezado Total=\"116.00\" "
+                        "FolioOrdenCompra=\"OC-77\"><if:Cuerpo Cantidad=\"10\" Concepto=\"Tornillo\" "
+                        "CentrodeCostos =\"CC&amp;1\" Renglon=\"1\"></if:Cuerpo><if:Cuerpo "
+                        "Cantidad=\"20\" Concepto=\"Tuerca\" CentrodeCostos =\"CC&amp;1\" "
+                        "Renglon=\"2\"></if:Cuerpo></if:Encabezado></if:FacturaInterfactura>"
+                        "</cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Comfu|")),
+            "|Comfu|[Addenda_COMFU]\r\nTotal= 116.00 \r\nFolioOrdenCompra=OC-77\r\n"
+            "CentrodeCostos =CC&1\r\n\r\n");
+  EXPECT_EQ(Remembered("ediCentrodeCostosComfu"), "CC&1");
+
+  SetText("inv1", "Source_Text", "NULL");
+  auto& g = Open();
+  Choose(g, "COMFU");
+  EXPECT_EQ(Errors(d.Fire("btnComfuFill", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(g.comfuRows.RowCount(), 0u);
+  EXPECT_EQ(d.Get<TIWEdit>("ediPOComfu").Text, "OC-77");
+}
+
+// Nestle: "Llenar Datos" puts the typed order on every line and takes each
+// line's code from the source text, or, when the concept has none, the item
+// number of the sales document's line (bound values: the invoice's
+// Source_Id and the line); a line the document lacks has no code. The save
+// writes the tab and builds from the CFDI's lines ("1.000000" is 1). A
+// lookup that fails shows the database's words, not the statement.
+TEST_F(AddendasFormTest, NestleFillsItsLinesFromTheSalesDocument) {
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES ('it1','c1','IT-1'),"
+           "('it2','c1','IT-2')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id]) VALUES ('ps1'),('ps2')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Purchases_Sales_Id],[Line],[Item_Id]) "
+           "VALUES ('d1','ps1',1,'it1'),('d2','ps1',2,'it2'),('d3','ps2',3,'it1')");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Source_Id]='ps1' WHERE [Id]='inv1'");
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1.000000\" Descripcion=\"Café\" "
+              "Unidad=\"Caja\" ValorUnitario=\"12.500000\" Importe=\"12.500000\"/><cfdi:Concepto "
+              "Cantidad=\"2\" Descripcion=\"Leche\" ValorUnitario=\"5\" Importe=\"10\"/>"
+              "</cfdi:Conceptos></cfdi:Comprobante>");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nNoIdentificacion=N-1\r\nCodigo=X\r\nDescripcion=Café\r\nCantidad=1\r\n"
+          "[Concepto2]\r\nNoIdentificacion=N-2\r\nCodigo= \r\nCantidad=2\r\n"
+          "[Concepto3]\r\nNoIdentificacion=N-3\r\n");
+  auto& f = Open();
+  Choose(f, "Nestlé");
+  d.Set("ediNestlePO", "PO-9");
+  ASSERT_EQ(d.Fire("btnNestleFill", "click").Status, 200);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < f.nestleRows.RowCount(); ++r)
+    rows.push_back(f.nestleRows.Value(r, "POLn") + " " + f.nestleRows.Value(r, "Codigo"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"PO-9 N-1", "PO-9 IT-2", "PO-9 "}));
+  d.Set(d.Get<TIWGrid>("grid1").CellName("2", "POLn"), "20");
+  d.Set("ediNestleGR", "G&1");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><Encabezado poNumber=\"PO-9\" FacturaOriginalNC=\"\" "
+                        "NumeroOB10Cliente=\"\" FechaEntrega=\"\" GR=\"G&amp;1\"/><Envio calle=\"\" "
+                        "noExterior=\"\" colonia=\"\" localidad=\"\" municipio=\"\" estado=\"\" "
+                        "pais=\"\" codigoPostal=\"\"/><Detalle poLineNumber=\"PO-9\" Codigo=\"N-1\" "
+                        "descripcion=\"Café\" UnidadMedida=\"Caja\" PrecioUnitario=\"12.5\" "
+                        "Cantidad=\"1\" Total=\"12.5\"/><Detalle poLineNumber=\"20\" Codigo=\"IT-2\" "
+                        "descripcion=\"Leche\" UnidadMedida=\"\" PrecioUnitario=\"5\" Cantidad=\"2\" "
+                        "Total=\"10\"/></cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Nestle|")),
+            "|Nestle|[Addenda_Nestle]\r\nEncabezado_PoNumber=PO-9\r\nEncabezado_FacturaOriginalNC=\r\n"
+            "Encabezado_NumeroOB10Cliente=\r\nEncabezado_FechaEntrega=\r\nEncabezado_GR=G&1\r\n"
+            "Envio_Calle=\r\nEnvio_NoExterior=\r\nEnvio_Colonia=\r\nEnvio_Localidad=\r\n"
+            "Envio_Municipio=\r\nEnvio_Estado=\r\nEnvio_Pais=\r\nEnvio_CodigoPostal=\r\n\r\n"
+            "[Addenda_Nestle_Concepto1]\r\nPoLineNumber=PO-9\r\nCodigo=N-1\r\n\r\n"
+            "[Addenda_Nestle_Concepto2]\r\nPoLineNumber=20\r\nCodigo=IT-2\r\n\r\n"
+            "[Addenda_Nestle_Concepto3]\r\nPoLineNumber=PO-9\r\nCodigo=\r\n\r\n");
+  EXPECT_EQ(Remembered("ediNestleGR"), "G&1");
+  EXPECT_EQ(Remembered("ediNestleFecha"), "<missing>");
+
+  // The lookup fails: its words, the grid empty; a date chosen is written
+  // day first.
+  auto& g = Open();
+  Choose(g, "Nestlé");
+  d.Set("ediNestleFecha", "2026-03-05");
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({1, "Item_Number", "simulated failure"});
+  const std::string error = Errors(d.Fire("btnNestleFill", "click"));
+  cn.ClearFailure();
+  EXPECT_NE(error.find("simulated failure"), std::string::npos) << error;
+  EXPECT_EQ(error.find(" SQL:"), std::string::npos) << error;
+  EXPECT_EQ(g.nestleRows.RowCount(), 0u);
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("Encabezado_FechaEntrega=05/03/2026\r\n"), std::string::npos) << row[0];
+  EXPECT_NE(row[0].find("FechaEntrega=\"05/03/2026\""), std::string::npos) << row[0];
+}
+
 // The Colgate writer: the twenty header keys in their order (an unset date
 // writes nothing), then, once "Llenar Datos" filled the grid, one section
 // per row with its EAN and the order number.
@@ -988,7 +1113,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 142u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 157u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
