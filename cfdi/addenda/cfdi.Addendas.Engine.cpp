@@ -14,6 +14,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
 #include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
+#include "cfdi/addenda/cfdi.Addendas.Mabe.h"
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
 #include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
@@ -238,7 +239,7 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
         AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot(),
         AddendaBuyerColgate(), AddendaBuyerProcterGamble(), AddendaBuyerLowes(),
         AddendaBuyerPepsico(), AddendaBuyerNadro(),
-        AddendaBuyerCOMFU(), AddendaBuyerNestle()};
+        AddendaBuyerCOMFU(), AddendaBuyerNestle(), AddendaBuyerMabe()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

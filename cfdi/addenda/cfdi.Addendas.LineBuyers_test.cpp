@@ -11,6 +11,7 @@
 #include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Engine.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
+#include "cfdi/addenda/cfdi.Addendas.Mabe.h"
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
 #include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
@@ -31,6 +32,8 @@ TAddendaSettings Settings() {
   s.LowesNamespace = kLowesNamespace;
   s.ComfuNamespace = "https://comfu.example.com/cfdi/addenda";
   s.ComfuSchemaDocument = "Interfactura.xsd";
+  s.MabeNamespace = "https://mabe.example.com/cfd/addenda/v1";
+  s.Today = [] { return TKVRDateTime{2026, 3, 5, 23, 59, 59}; };
   return s;
 }
 
@@ -43,6 +46,19 @@ std::string Cfdi(const std::vector<std::string>& concepts, const std::string& ve
                     "\" Serie=\"A\" Folio=\"123\" TipoDeComprobante=\"I\"><cfdi:Conceptos>";
   for (const auto& c : concepts) xml += "\n  <cfdi:Concepto " + c + "/>";
   return xml + "</cfdi:Conceptos></cfdi:Comprobante>";
+}
+
+// A CFDI of the given type with its totals and document-level taxes.
+std::string TaxedCfdi(const std::string& tipo, const std::string& totals,
+                      const std::vector<std::string>& concepts, const std::string& taxes) {
+  std::string xml = "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" Version=\"3.3\" "
+                    "Folio=\"123\" TipoDeComprobante=\"" + tipo + "\" " + totals + ">";
+  if (!concepts.empty()) {
+    xml += "<cfdi:Conceptos>";
+    for (const auto& c : concepts) xml += "<cfdi:Concepto " + c + "/>";
+    xml += "</cfdi:Conceptos>";
+  }
+  return xml + taxes + "</cfdi:Comprobante>";
 }
 
 std::string Fill(TAddendaBuilder builder, const std::string& text, const std::string& cfdi) {
@@ -121,6 +137,35 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
              "Cantidad=\"1.000000\" Descripcion=\"Leche\" ValorUnitario=\"10.123456\" "
              "Importe=\"10.12\""}),
        "nestle-wrapper.xsd", "<wrapper>"},
+      // Semana instead of the folio, the words in pesos for USD, the first
+      // two transfers of three, the two retentions' rates, a description
+      // cut to 50 characters, "No aplica" (only so) as "N/A".
+      {"Mabe-Factura", &FillAddendaMabe,
+       "[Addenda_Mabe]\r\nSemana=25\r\nOrdenCompra=OC&1\r\nReferencia1=R1\r\nReferencia2=\r\n"
+       "Moneda_TipoMoneda=USD\r\nMoneda_TipoCambio=17.50\r\nProveedor_Codigo=P-9\r\n"
+       "Entrega_PlantaEntrega=Planta 1\r\nEntrega_Calle=Av. <Uno>\r\nEntrega_NoExterior=10\r\n"
+       "Entrega_NoInterior=\r\nEntrega_CodigoPostal=64000\r\n\r\n",
+       TaxedCfdi("I", "SubTotal=\"1100.00\" Descuento=\"10.00\" Total=\"1234.56\"",
+                 {"NoIdentificacion=\"A-1\" Cantidad=\"1.000000\" Unidad=\"No aplica\" "
+                  "Descripcion=\"Estufa de seis quemadores con horno, comal y parrilla de ace\" ValorUnitario=\"1000.00\" Importe=\"1000.00\"",
+                  "NoIdentificacion=\"A-2\" Cantidad=\"2\" Unidad=\"no aplica\" "
+                  "Descripcion=\"Filtro\" ValorUnitario=\"50\" Importe=\"100\"",
+                  "Cantidad=\"1\" Descripcion=\"Flete\" ValorUnitario=\"0\" Importe=\"0\""},
+                 "<cfdi:Impuestos><cfdi:Retenciones><cfdi:Retencion Impuesto=\"001\" "
+                 "Importe=\"10.00\"/><cfdi:Retencion Impuesto=\"002\" Importe=\"6.00\"/>"
+                 "</cfdi:Retenciones><cfdi:Traslados><cfdi:Traslado Impuesto=\"002\" "
+                 "TipoFactor=\"Tasa\" TasaOCuota=\"0.160000\" Importe=\"160.00\"/>"
+                 "<cfdi:Traslado Impuesto=\"003\" TipoFactor=\"Tasa\" TasaOCuota=\"0.080000\" "
+                 "Importe=\"8.00\"/><cfdi:Traslado Impuesto=\"002\" TipoFactor=\"Tasa\" "
+                 "TasaOCuota=\"0.000000\" Importe=\"0.00\"/></cfdi:Traslados></cfdi:Impuestos>"),
+       "mabe.xsd", nullptr},
+      // A credit note: the CFDI's folio, no supplier, a street without its
+      // plant, no discount, no lines; a total that is no number in words as
+      // zero.
+      {"Mabe-NotaCredito", &FillAddendaMabe,
+       "[Addenda_Mabe]\r\nSemana=\r\nOrdenCompra=9\r\nMoneda_TipoMoneda=MXN\r\n"
+       "Proveedor_Codigo=\r\nEntrega_PlantaEntrega=\r\nEntrega_Calle=Calle 5\r\n\r\n",
+       TaxedCfdi("E", "SubTotal=\"0\" Total=\"abc\"", {}, ""), "mabe.xsd", nullptr},
       // A second section without its total ends the lines.
       {"Nadro-Corta", &FillAddendaNadro,
        "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nTotalOC=10.00\r\n\r\n"
@@ -256,6 +301,16 @@ TEST(AddendaLineBuyers, NestleLinesThatDoNotConvertEndTheBuildNamingTheConcept) 
     } catch (const EAddendaError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
+  }
+}
+
+TEST(AddendaLineBuyers, MabeCallsOnlyTypeIAnInvoice) {
+  for (const auto& [tipo, documento] : std::vector<std::pair<std::string, std::string>>{
+           {"I", "FACTURA"}, {"E", "NOTA CREDITO"}, {"P", "NOTA CREDITO"}, {"i", "NOTA CREDITO"},
+           {"", "NOTA CREDITO"}}) {
+    const std::string xml = Fill(&FillAddendaMabe, "[Addenda_Mabe]\r\nOrdenCompra=1\r\n",
+                                 TaxedCfdi(tipo, "Total=\"1\"", {}, ""));
+    EXPECT_NE(xml.find("tipoDocumento=\"" + documento + "\""), std::string::npos) << tipo << xml;
   }
 }
 

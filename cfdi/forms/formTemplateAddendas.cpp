@@ -61,6 +61,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabGSK();
   MakeTabHomeDepot();
   MakeTabLowes();
+  MakeTabMabe();
   MakeTabNadro();
   MakeTabNestle();
   MakeTabPepsico();

@@ -91,6 +91,11 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetNestle{"datasetNestle"};
   TDataSource dsNestle{"dsNestle"};
   TKVRDatasetRowSource nestleRows{datasetNestle, "Linea"};
+  // The Mabe tab's review of the invoice's lines, from its source text and
+  // its sales document.
+  TKVRMemTable datasetMabe{"datasetMabe"};
+  TDataSource dsMabe{"dsMabe"};
+  TKVRDatasetRowSource mabeRows{datasetMabe, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -129,6 +134,12 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // concept's own or else the item number of the sales document's line n.
   // A lookup that fails stops the fill with the database's words.
   void PrefillNestle();
+  void btnMabeFillJQButtonOptionsClick();
+  // Refills the Mabe grid: one row per section "Concepto" + n of the
+  // invoice's source text, with the amounts, tax and item number of the
+  // sales document's line n (bound values) when there is one. A lookup
+  // that fails stops the fill with the database's words.
+  void PrefillMabe();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -148,6 +159,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabGSK();
   void MakeTabHomeDepot();
   void MakeTabLowes();
+  void MakeTabMabe();
   void MakeTabNadro();
   void MakeTabNestle();
   void MakeTabPepsico();
@@ -165,6 +177,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void WriteAddendaFord(std::vector<std::string>& lines);
   void WriteAddendaHomeDepot(std::vector<std::string>& lines);
   void WriteAddendaLowes(std::vector<std::string>& lines);
+  void WriteAddendaMabe(std::vector<std::string>& lines);
   void WriteAddendaNadro(std::vector<std::string>& lines);
   void WriteAddendaNestle(std::vector<std::string>& lines);
   // A statement's failure as the user reads it: up to " SQL:".

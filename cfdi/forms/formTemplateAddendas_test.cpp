@@ -53,7 +53,8 @@ const std::string kSettings =
     "Ford_Namespace=https://ford.example.com/cfdi/addenda\r\n"
     "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n"
     "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n"
-    "COMFU_Namespace=https://comfu.example.com/cfdi/addenda\r\nCOMFU_SchemaDocument=Interfactura.xsd\r\n";
+    "COMFU_Namespace=https://comfu.example.com/cfdi/addenda\r\nCOMFU_SchemaDocument=Interfactura.xsd\r\n"
+    "Mabe_Namespace=https://mabe.example.com/cfd/addenda/v1\r\n";
 
 // The electronic-invoice form as far as this form meets it: its record and
 // its "Generar", which opens the capture by class name.
@@ -171,7 +172,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
             (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Home Depot", "Lowes", "Nadro", "Nestlé", "Pepsico",
+                                      "Ford", "GSK", "Home Depot", "Lowes", "Mabe", "Nadro", "Nestlé", "Pepsico",
                                       "Procter", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
@@ -183,7 +184,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 157u);
+  EXPECT_EQ(f.RememberedControls().size(), 169u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -552,7 +553,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 157u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 169u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -960,6 +961,61 @@ TEST_F(AddendasFormTest, NestleFillsItsLinesFromTheSalesDocument) {
   EXPECT_NE(row[0].find("FechaEntrega=\"05/03/2026\""), std::string::npos) << row[0];
 }
 
+// Mabe: "Llenar Datos" reviews each line with its sales-document line
+// (amounts, tax rate; the item number only when the concept has no code);
+// a line the document lacks keeps empty amounts; a lookup that fails shows
+// the database's words. The save writes every key and builds from the CFDI.
+TEST_F(AddendasFormTest, MabeReviewsItsLinesAndWritesEveryKey) {
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES ('it1','c1','IT-1'),"
+           "('it2','c1','IT-2')");
+  kit.Exec("INSERT INTO *database*.[taxes] ([Id],[Percentage]) VALUES ('tx1',16)");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id]) VALUES ('ps1')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Purchases_Sales_Id],[Line],[Item_Id],"
+           "[Document_Subtotal],[Document_Tax_Sales1_Amount],[Document_Tax_Sales1_Id]) VALUES "
+           "('d1','ps1',1,'it1',250.5,40.08,'tx1'),('d2','ps1',2,'it2',100,NULL,NULL)");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Source_Id]='ps1' WHERE [Id]='inv1'");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nDescripcion=Estufa\r\nCodigo= \r\n[Concepto2]\r\nDescripcion=Filtro\r\n"
+          "Codigo=C-2\r\n[Concepto3]\r\nDescripcion=Flete\r\n");
+  auto& f = Open();
+  Choose(f, "Mabe");
+  ASSERT_EQ(d.Fire("btnMabeFill", "click").Status, 200);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < f.mabeRows.RowCount(); ++r)
+    rows.push_back(f.mabeRows.Value(r, "Desc") + "|" + f.mabeRows.Value(r, "CodArt") + "|" +
+                   f.mabeRows.Value(r, "Importe") + "|" + f.mabeRows.Value(r, "IvaImporte") + "|" +
+                   f.mabeRows.Value(r, "IvaTasa"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Estufa|IT-1|250.5|40.08|16", "Filtro|C-2|100|0|0",
+                                            "Flete||||"}));
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({1, "Tax_Perc", "simulated failure"});
+  const std::string error = Errors(d.Fire("btnMabeFill", "click"));
+  cn.ClearFailure();
+  EXPECT_NE(error.find("simulated failure"), std::string::npos) << error;
+  EXPECT_EQ(error.find(" SQL:"), std::string::npos) << error;
+  EXPECT_EQ(f.mabeRows.RowCount(), 0u);
+
+  d.Set("ediMabeOC", "OC-1");
+  d.Set("ediMabeMoneda", "1");
+  d.Set("ediMabeNumInt", "10");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><mabe:Factura xmlns:mabe=\"https://mabe.example.com/cfd/addenda/v1\""),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("tipoDocumento=\"FACTURA\" folio=\"7\""), std::string::npos) << row[0];
+  EXPECT_NE(row[0].find("<mabe:Moneda tipoMoneda=\"USD\" importeConLetra=\"Cero pesos 00/100 m.n.\"/>"
+                        "<mabe:Subtotal/><mabe:Total/></mabe:Factura>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Mabe|")),
+            "|Mabe|[Addenda_Mabe]\r\nSemana=\r\nOrdenCompra=OC-1\r\nReferencia1=\r\nReferencia2=\r\n"
+            "Moneda_TipoMoneda=USD\r\nMoneda_TipoCambio=\r\nProveedor_Codigo=\r\n"
+            "Entrega_PlantaEntrega=\r\nEntrega_Calle=\r\nEntrega_NoExterior=10\r\n"
+            "Entrega_NoInterior=\r\nEntrega_CodigoPostal=\r\n\r\n");
+}
+
 // The Colgate writer: the twenty header keys in their order (an unset date
 // writes nothing), then, once "Llenar Datos" filled the grid, one section
 // per row with its EAN and the order number.
@@ -1113,7 +1169,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 157u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 169u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
