@@ -12,6 +12,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Disney.h"
 #include "cfdi/addenda/cfdi.Addendas.Femsa.h"
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
+#include "cfdi/addenda/cfdi.Addendas.AmericanStandard.h"
 #include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
 #include "cfdi/addenda/cfdi.Addendas.Mabe.h"
@@ -239,7 +240,8 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
         AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot(),
         AddendaBuyerColgate(), AddendaBuyerProcterGamble(), AddendaBuyerLowes(),
         AddendaBuyerPepsico(), AddendaBuyerNadro(),
-        AddendaBuyerCOMFU(), AddendaBuyerNestle(), AddendaBuyerMabe()};
+        AddendaBuyerCOMFU(), AddendaBuyerNestle(), AddendaBuyerMabe(),
+        AddendaBuyerAmericanStandard()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

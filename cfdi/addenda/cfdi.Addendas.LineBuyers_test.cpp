@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cfdi/addenda/cfdi.Addendas.AmericanStandard.h"
 #include "cfdi/addenda/cfdi.Addendas.COMFU.h"
 #include "cfdi/addenda/cfdi.Addendas.Engine.h"
 #include "cfdi/addenda/cfdi.Addendas.Lowes.h"
@@ -33,6 +34,7 @@ TAddendaSettings Settings() {
   s.ComfuNamespace = "https://comfu.example.com/cfdi/addenda";
   s.ComfuSchemaDocument = "Interfactura.xsd";
   s.MabeNamespace = "https://mabe.example.com/cfd/addenda/v1";
+  s.AmericanStandardNamespace = "https://americanstandard.example.com/esquemas";
   s.Today = [] { return TKVRDateTime{2026, 3, 5, 23, 59, 59}; };
   return s;
 }
@@ -166,6 +168,25 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
        "[Addenda_Mabe]\r\nSemana=\r\nOrdenCompra=9\r\nMoneda_TipoMoneda=MXN\r\n"
        "Proveedor_Codigo=\r\nEntrega_PlantaEntrega=\r\nEntrega_Calle=Calle 5\r\n\r\n",
        TaxedCfdi("E", "SubTotal=\"0\" Total=\"abc\"", {}, ""), "mabe.xsd", nullptr},
+      // Codes "A", empty and "C": the empty one ends the lines; "-1" as the
+      // unsigned number of the same bits; a row never dated.
+      {"AmericanStandard-Lineas", &FillAddendaAmericanStandard,
+       "[Addenda_AmericanStandard]\r\nTipoProveedor=NACIONAL\r\nCategoriaVenta=BIENES/MATERIALES\r\n"
+       "NumeroProveedor=-1\r\nMaterialServicio=1\r\nOrdenCompra=4500&1\r\nIdUnidadNegocio=64\r\n"
+       "UnidadNegocio=Acrilicos\r\nIdPlanta=79\r\nPlanta=Aguascalientes Ceramica\r\n"
+       "EmailAutoriza=a@b.mx\r\nGastosAduanales=Materia Prima\r\nCategoriaDocumento=MP\r\n"
+       "DocumentoSoporte=0\r\nRFCEmisor=0\r\nClavePedimento=IMP\r\nPeso=12.5\r\n"
+       "UnidadMedida=M/S\r\nNumeroFacturaImportacion=0\r\nIdentificacionActivoFijo=0\r\n"
+       "PedimentoExportacion=0\r\n\r\n"
+       "[Addenda_AmericanStandard_Concepto1]\r\nCodigoMaterial= A \r\nFechaEmbarque=30/12/1899\r\n\r\n"
+       "[Addenda_AmericanStandard_Concepto2]\r\nCodigoMaterial=\r\nFechaEmbarque=01/02/2026\r\n\r\n"
+       "[Addenda_AmericanStandard_Concepto3]\r\nCodigoMaterial=C\r\nFechaEmbarque=02/02/2026\r\n\r\n",
+       Cfdi({}), "americanstandard.xsd", nullptr},
+      // "abc" as no supplier number (0), no delivery type (0), no lines.
+      {"AmericanStandard-SinLineas", &FillAddendaAmericanStandard,
+       "[Addenda_AmericanStandard]\r\nTipoProveedor=EXTRANJERO\r\nNumeroProveedor=abc\r\n"
+       "IdUnidadNegocio=60\r\nUnidadNegocio=Oficinas Generales\r\nIdPlanta=56\r\nPlanta=Monterrey\r\n",
+       Cfdi({}), "americanstandard.xsd", nullptr},
       // A second section without its total ends the lines.
       {"Nadro-Corta", &FillAddendaNadro,
        "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nTotalOC=10.00\r\n\r\n"
@@ -302,6 +323,43 @@ TEST(AddendaLineBuyers, NestleLinesThatDoNotConvertEndTheBuildNamingTheConcept) 
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+// Without the business unit's or the plant's number the build stops naming
+// it; ids are written in 8 bits, so a 256th line has id 0.
+TEST(AddendaLineBuyers, AmericanStandardNeedsItsUnitAndPlant) {
+  const std::string head = "[Addenda_AmericanStandard]\r\nTipoProveedor=NACIONAL\r\n";
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {head + "IdPlanta=72\r\n",
+       "Error: la addenda American Standard necesita el número de la Unidad de Negocio: \"\""},
+      {head + "IdUnidadNegocio=61\r\nIdPlanta=x\r\n",
+       "Error: la addenda American Standard necesita el número de la Planta: \"x\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      BuildCfdiAddendas(Cfdi({}), c.text, Settings());
+      ADD_FAILURE() << c.message;
+    } catch (const EAddendaError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  std::string text = head + "IdUnidadNegocio=317\r\nIdPlanta=72\r\n";
+  for (int n = 1; n <= 256; ++n)
+    text += "[Addenda_AmericanStandard_Concepto" + std::to_string(n) + "]\r\nCodigoMaterial=M\r\n";
+  const std::string xml = Fill(&FillAddendaAmericanStandard, text, Cfdi({}));
+  EXPECT_NE(xml.find("<unidadNegocio id=\"61\"/>"), std::string::npos);
+  EXPECT_NE(xml.find("<linea id=\"255\"><codigoMaterial>M</codigoMaterial><fechaEmbarque/></linea>"
+                     "<linea id=\"0\">"),
+            std::string::npos);
+  // An older text's section names are renamed before the build.
+  EXPECT_NE(BuildCfdiAddendas(Cfdi({}), "[AmericanStandard]\r\nTipoProveedor=NACIONAL\r\n"
+                                        "IdUnidadNegocio=60\r\nIdPlanta=56\r\n"
+                                        "[AmericanStandard_Concepto1]\r\nCodigoMaterial=Z\r\n",
+                              Settings())
+                .find("<detalle><linea id=\"1\"><codigoMaterial>Z</codigoMaterial>"),
+            std::string::npos);
 }
 
 TEST(AddendaLineBuyers, MabeCallsOnlyTypeIAnInvoice) {

@@ -53,6 +53,10 @@ const Buyer kBuyers[] = {
     {"Lowes",
      "[Addenda_Lowes]\r\nProveedor_Id=00123\r\nOrden_Id=45\r\n[Addenda_Lowes_Concepto1]\r\nUpc=7&5\r\n",
      "<Lowes xmlns=\"https://lowes.example.com/cfdi/addenda\">"},
+    {"AmericanStandard",
+     "[AmericanStandard]\r\nTipoProveedor=NACIONAL\r\nIdUnidadNegocio=60\r\nIdPlanta=56\r\n"
+     "[AmericanStandard_Concepto1]\r\nCodigoMaterial=M&1\r\n",
+     "<AmericanStandard xmlns=\"https://americanstandard.example.com/esquemas\">"},
     {"Mabe", "[Addenda_Mabe]\r\nOrdenCompra=OC&1\r\nProveedor_Codigo=P1\r\n", "<mabe:Factura"},
     {"Nestle", "[Addenda_Nestle]\r\nEncabezado_PoNumber=PO<1>\r\n[Addenda_Nestle_Concepto1]\r\nCodigo=C\r\n",
      "<Encabezado poNumber=\"PO&lt;1&gt;\""},
@@ -72,6 +76,7 @@ TAddendaSettings Settings() {
   s.DeloitteNamespace = "https://deloitte.example.com/CFD/Addenda/Receptor";
   s.LowesNamespace = "https://lowes.example.com/cfdi/addenda";
   s.MabeNamespace = "https://mabe.example.com/cfd/addenda/v1";
+  s.AmericanStandardNamespace = "https://americanstandard.example.com/esquemas";
   s.ComfuNamespace = "https://comfu.example.com/cfdi/addenda";
   s.ComfuSchemaDocument = "Interfactura.xsd";
   return s;

@@ -51,6 +51,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   tabsPager.OnChange = [this] { tabsPagerJQTabOptionsSelect(); };
   MakeTabCFDI();
   MakeTabADO();
+  MakeTabAmericanStandard();
   MakeTabCinepolis();
   MakeTabColgate();
   MakeTabCOMFU();

@@ -96,6 +96,11 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetMabe{"datasetMabe"};
   TDataSource dsMabe{"dsMabe"};
   TKVRDatasetRowSource mabeRows{datasetMabe, "Linea"};
+  // The American Standard tab's lines: a row per concept of the source
+  // text, its material code and shipment date typed in the grid.
+  TKVRMemTable datasetAmStd{"datasetAmStd"};
+  TDataSource dsAmStd{"dsAmStd"};
+  TKVRDatasetRowSource amStdRows{datasetAmStd, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -140,6 +145,10 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // sales document's line n (bound values) when there is one. A lookup
   // that fails stops the fill with the database's words.
   void PrefillMabe();
+  void btnAmStdFillJQButtonOptionsClick();
+  // Refills the American Standard grid: one empty row per section
+  // "Concepto" + n of the invoice's source text.
+  void PrefillAmericanStandard();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -149,6 +158,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // ---- The tabs, one file each.
   void MakeTabCFDI();
   void MakeTabADO();
+  void MakeTabAmericanStandard();
   void MakeTabCinepolis();
   void MakeTabColgate();
   void MakeTabCOMFU();
@@ -168,6 +178,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabVW();
   void MakeTabYanfeng();
   void WriteAddendaADO(std::vector<std::string>& lines);
+  void WriteAddendaAmericanStandard(std::vector<std::string>& lines);
   void WriteAddendaCinepolis(std::vector<std::string>& lines);
   void WriteAddendaColgate(std::vector<std::string>& lines);
   void WriteAddendaCOMFU(std::vector<std::string>& lines);

@@ -54,7 +54,8 @@ const std::string kSettings =
     "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n"
     "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n"
     "COMFU_Namespace=https://comfu.example.com/cfdi/addenda\r\nCOMFU_SchemaDocument=Interfactura.xsd\r\n"
-    "Mabe_Namespace=https://mabe.example.com/cfd/addenda/v1\r\n";
+    "Mabe_Namespace=https://mabe.example.com/cfd/addenda/v1\r\n"
+    "AmericanStandard_Namespace=https://americanstandard.example.com/esquemas\r\n";
 
 // The electronic-invoice form as far as this form meets it: its record and
 // its "Generar", which opens the capture by class name.
@@ -171,7 +172,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* p : f.tabsPager.Pages())
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
+            (std::vector<std::string>{"CFDI", "ADO", "American Standard", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
                                       "Ford", "GSK", "Home Depot", "Lowes", "Mabe", "Nadro", "Nestlé", "Pepsico",
                                       "Procter", "Soriana Servicios",
                                       "VW",
@@ -184,7 +185,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 169u);
+  EXPECT_EQ(f.RememberedControls().size(), 186u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -553,7 +554,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 169u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 186u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -1016,6 +1017,59 @@ TEST_F(AddendasFormTest, MabeReviewsItsLinesAndWritesEveryKey) {
             "Entrega_NoInterior=\r\nEntrega_CodigoPostal=\r\n\r\n");
 }
 
+// American Standard: the lists write their buyer's words and numbers
+// ("Acrílicos" as 64 and "Acrilicos", "M/S"), the grid's codes "A", empty
+// and "C" three sections of which the build takes the first, a row never
+// dated day zero; without a plant the build stops naming it, nothing
+// stored, the values kept.
+TEST_F(AddendasFormTest, AmericanStandardWritesItsListsAndLines) {
+  SetText("inv1", "Source_Text", kSource);
+  auto& f = Open();
+  Choose(f, "American Standard");
+  ASSERT_EQ(d.Fire("btnAmStdFill", "click").Status, 200);
+  ASSERT_EQ(f.amStdRows.RowCount(), 2u);
+  d.Fire("btnToolBarBack", "click");
+  SetText("inv1", "Source_Text", "[Concepto1]\r\nCantidad=1\r\n[Concepto2]\r\n[Concepto3]\r\n");
+  auto& g = Open();
+  Choose(g, "American Standard");
+  ASSERT_EQ(d.Fire("btnAmStdFill", "click").Status, 200);
+  ASSERT_EQ(g.amStdRows.RowCount(), 3u);
+  auto& grid = d.Get<TIWGrid>("gridAmStd");
+  d.Set(grid.CellName("1", "CodigoMaterial"), "A");
+  d.Set(grid.CellName("3", "CodigoMaterial"), "C");
+  d.Set(grid.CellName("3", "FechaEmbarque"), "2026-03-05");
+  d.Set("ediAmStdTipoProveedor", "0");
+  d.Set("ediAmStdUnidadNegocio", "4");
+  d.Set("ediAmStdUnidadMedida", "30");
+  d.Set("ediAmStdNumeroDocumento", "DOC-1");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la addenda American Standard necesita el número de la Planta: \"\"");
+  EXPECT_EQ(d.ActiveForm(), &g);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  d.Set("ediAmStdPlanta", "3");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|American Standard|")),
+            "|American Standard|[Addenda_AmericanStandard]\r\nTipoProveedor=NACIONAL\r\n"
+            "NumeroProveedor=0\r\nOrdenCompra=\r\nIdUnidadNegocio=64\r\nUnidadNegocio=Acrilicos\r\n"
+            "IdPlanta=79\r\nPlanta=Aguascalientes Ceramica\r\nEmailAutoriza=0\r\nGastosAduanales=0\r\n"
+            "CategoriaDocumento=0\r\nDocumentoSoporte=0\r\nRFCEmisor=0\r\nPeso=\r\nUnidadMedida=M/S\r\n"
+            "NumeroFacturaImportacion=0\r\nIdentificacionActivoFijo=0\r\nPedimentoExportacion=0\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto1]\r\nCodigoMaterial=A\r\nFechaEmbarque=30/12/1899\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto2]\r\nCodigoMaterial=\r\nFechaEmbarque=30/12/1899\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto3]\r\nCodigoMaterial=C\r\nFechaEmbarque=05/03/2026\r\n\r\n");
+  EXPECT_NE(row[0].find("<cfdi:Addenda><AmericanStandard xmlns=\"https://americanstandard.example.com/"
+                        "esquemas\"><tipoProveedor>NACIONAL</tipoProveedor>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("<detalle><linea id=\"1\"><codigoMaterial>A</codigoMaterial><fechaEmbarque>"
+                        "30/12/1899</fechaEmbarque></linea></detalle></AmericanStandard>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(Remembered("ediAmStdUnidadNegocio"), "4");
+}
+
 // The Colgate writer: the twenty header keys in their order (an unset date
 // writes nothing), then, once "Llenar Datos" filled the grid, one section
 // per row with its EAN and the order number.
@@ -1169,7 +1223,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 169u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 186u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
