@@ -19,6 +19,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
 #include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
+#include "cfdi/addenda/cfdi.Addendas.SorianaRemision.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
 #include "cfdi/addenda/cfdi.Addendas.ProcterGamble.h"
 #include "cfdi/addenda/cfdi.Addendas.Text.h"
@@ -241,7 +242,7 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
         AddendaBuyerColgate(), AddendaBuyerProcterGamble(), AddendaBuyerLowes(),
         AddendaBuyerPepsico(), AddendaBuyerNadro(),
         AddendaBuyerCOMFU(), AddendaBuyerNestle(), AddendaBuyerMabe(),
-        AddendaBuyerAmericanStandard()};
+        AddendaBuyerAmericanStandard(), AddendaBuyerSorianaRemision()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

@@ -16,6 +16,7 @@
 #include "cfdi/addenda/cfdi.Addendas.Nadro.h"
 #include "cfdi/addenda/cfdi.Addendas.Nestle.h"
 #include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
+#include "cfdi/addenda/cfdi.Addendas.SorianaRemision.h"
 #include "cfdi/addenda/cfdi.Addendas.TestSupport.h"
 #include "core/foundation/KVR.IniTexts.h"
 
@@ -48,6 +49,14 @@ std::string Cfdi(const std::vector<std::string>& concepts, const std::string& ve
                     "\" Serie=\"A\" Folio=\"123\" TipoDeComprobante=\"I\"><cfdi:Conceptos>";
   for (const auto& c : concepts) xml += "\n  <cfdi:Concepto " + c + "/>";
   return xml + "</cfdi:Conceptos></cfdi:Comprobante>";
+}
+
+// The series and folio as a CFDI 3.2 spells them.
+std::string Spelled32(std::string xml) {
+  const std::string upper = "Serie=\"A\" Folio=\"123\"";
+  if (const auto at = xml.find(upper); at != std::string::npos)
+    xml.replace(at, upper.size(), "serie=\"A\" folio=\"123\"");
+  return xml;
 }
 
 // A CFDI of the given type with its totals and document-level taxes.
@@ -187,6 +196,44 @@ TEST(AddendaLineBuyers, WriteWhatTheirTablesSayAndTheirSchemasTake) {
        "[Addenda_AmericanStandard]\r\nTipoProveedor=EXTRANJERO\r\nNumeroProveedor=abc\r\n"
        "IdUnidadNegocio=60\r\nUnidadNegocio=Oficinas Generales\r\nIdPlanta=56\r\nPlanta=Monterrey\r\n",
        Cfdi({}), "americanstandard.xsd", nullptr},
+      // Series and folio, two IVA transfers (the last wins, an IEPS one
+      // between never does), no discount, three concepts.
+      {"SorianaRemision-A123", &FillAddendaSorianaRemision,
+       "[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P-1\r\n"
+       "DSCargaRemisionProv_Remision_Tienda=T-9\r\nDSCargaRemisionProv_Remision_TipoBulto=1\r\n"
+       "DSCargaRemisionProv_Remision_EntregaMercancia=T-10\r\n"
+       "DSCargaRemisionProv_Remision_CantidadBultos=3\r\n"
+       "DSCargaRemisionProv_Remision_FechaEntregaMercancia=2026-03-06T00:00:00\r\n"
+       "DSCargaRemisionProv_Remision_Cita=C&1\r\nDSCargaRemisionProv_Remision_FolioNotaEntrada=NE-5\r\n"
+       "DSCargaRemisionProv_Pedido_FolioPedido=PED-1\r\n"
+       "DSCargaRemisionProv_Pedido_PedidoEmitidoProveedor=PP-2\r\n\r\n",
+       "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" Version=\"3.3\" Serie=\"A\" "
+       "Folio=\"123\" SubTotal=\"300.00\" Total=\"348.00\" TipoDeComprobante=\"I\"><cfdi:Conceptos>"
+       "<cfdi:Concepto NoIdentificacion=\"C-1\" Cantidad=\"1.000000\" ValorUnitario=\"100.00\"/>"
+       "<cfdi:Concepto NoIdentificacion=\"C-2\" Cantidad=\"2\" ValorUnitario=\"50.00\"/>"
+       "<cfdi:Concepto Cantidad=\"1\" ValorUnitario=\"100.00\"/></cfdi:Conceptos><cfdi:Impuestos>"
+       "<cfdi:Traslados><cfdi:Traslado Impuesto=\"002\" TasaOCuota=\"0.160000\" Importe=\"48.00\"/>"
+       "<cfdi:Traslado Impuesto=\"003\" TasaOCuota=\"0.080000\" Importe=\"8.00\"/>"
+       "<cfdi:Traslado Impuesto=\"IVA\" TasaOCuota=\"0.000000\" Importe=\"0.00\"/></cfdi:Traslados>"
+       "</cfdi:Impuestos></cfdi:Comprobante>",
+       "soriana.xsd", nullptr},
+      // No series: the folio alone; a discount copied; no transfers: "0";
+      // what is empty is left out.
+      {"SorianaRemision-SinSerie", &FillAddendaSorianaRemision,
+       "[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P-1\r\n"
+       "DSCargaRemisionProv_Remision_TipoBulto=0\r\n",
+       TaxedCfdi("I", "SubTotal=\"10\" Descuento=\"5.00\" Total=\"5\"",
+                 {"NoIdentificacion=\"X\" Cantidad=\"1\" ValorUnitario=\"10\""}, ""),
+       "soriana.xsd", nullptr},
+      // A CFDI 3.2 spells what the builder reads otherwise: only the count
+      // of its concepts and the fixed values remain.
+      {"SorianaRemision-CFDI32", &FillAddendaSorianaRemision,
+       "[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P-1\r\n"
+       "DSCargaRemisionProv_Remision_TipoBulto=2\r\n",
+       Spelled32(Cfdi({"noIdentificacion=\"X\" cantidad=\"1\" valorUnitario=\"10\"",
+                       "noIdentificacion=\"Y\" cantidad=\"2\" valorUnitario=\"5\""},
+                      "3.2")),
+       "soriana.xsd", nullptr},
       // A second section without its total ends the lines.
       {"Nadro-Corta", &FillAddendaNadro,
        "[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nTotalOC=10.00\r\n\r\n"

@@ -57,6 +57,10 @@ const Buyer kBuyers[] = {
      "[AmericanStandard]\r\nTipoProveedor=NACIONAL\r\nIdUnidadNegocio=60\r\nIdPlanta=56\r\n"
      "[AmericanStandard_Concepto1]\r\nCodigoMaterial=M&1\r\n",
      "<AmericanStandard xmlns=\"https://americanstandard.example.com/esquemas\">"},
+    {"SorianaRemision",
+     "[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P&1\r\n"
+     "DSCargaRemisionProv_Remision_TipoBulto=1\r\n",
+     "<DSCargaRemisionProv xmlns=\"http://www.sat.gob.mx/cfd/2\">"},
     {"Mabe", "[Addenda_Mabe]\r\nOrdenCompra=OC&1\r\nProveedor_Codigo=P1\r\n", "<mabe:Factura"},
     {"Nestle", "[Addenda_Nestle]\r\nEncabezado_PoNumber=PO<1>\r\n[Addenda_Nestle_Concepto1]\r\nCodigo=C\r\n",
      "<Encabezado poNumber=\"PO&lt;1&gt;\""},

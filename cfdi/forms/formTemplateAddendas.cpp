@@ -67,6 +67,7 @@ TfrmTemplateAddendas::TfrmTemplateAddendas(TIWApplication& app)
   MakeTabNestle();
   MakeTabPepsico();
   MakeTabProcterGamble();
+  MakeTabSorianaRemision();
   MakeTabSorianaServicios();
   MakeTabVW();
   MakeTabYanfeng();

@@ -174,6 +174,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   void MakeTabNestle();
   void MakeTabPepsico();
   void MakeTabProcterGamble();
+  void MakeTabSorianaRemision();
   void MakeTabSorianaServicios();
   void MakeTabVW();
   void MakeTabYanfeng();
@@ -195,6 +196,7 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   static std::string SalesLineStatus(const std::string& status);
   void WriteAddendaPepsico(std::vector<std::string>& lines);
   void WriteAddendaProcterGamble(std::vector<std::string>& lines);
+  void WriteAddendaSorianaRemision(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 
   // ---- What the tabs are made of.

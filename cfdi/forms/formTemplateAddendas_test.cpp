@@ -174,7 +174,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   EXPECT_EQ(shown,
             (std::vector<std::string>{"CFDI", "ADO", "American Standard", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
                                       "Ford", "GSK", "Home Depot", "Lowes", "Mabe", "Nadro", "Nestlé", "Pepsico",
-                                      "Procter", "Soriana Servicios",
+                                      "Procter", "Soriana Remisión", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
@@ -185,7 +185,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 186u);
+  EXPECT_EQ(f.RememberedControls().size(), 194u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -554,7 +554,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 186u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 194u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -1070,6 +1070,49 @@ TEST_F(AddendasFormTest, AmericanStandardWritesItsListsAndLines) {
   EXPECT_EQ(Remembered("ediAmStdUnidadNegocio"), "4");
 }
 
+// Soriana Remisión: the packaging by its position plus one ("0" with none
+// chosen), the packages and the delivery date as the boxes hold them; the
+// delivery note in the CFDI in the SAT's CFD 2 namespace.
+TEST_F(AddendasFormTest, SorianaRemisionWritesItsTenKeys) {
+  for (const auto& [choice, bulto] : std::vector<std::pair<std::string, std::string>>{
+           {"", "0"}, {"0", "1"}, {"1", "2"}}) {
+    auto& f = Open();
+    Choose(f, "Soriana Remisión");
+    d.Set("ediSorianaRemNumProv", "P-1");
+    if (!choice.empty()) d.Set("ediSorianaRemTipoEmpaque", choice);
+    d.Set("ediSorianaRemCantBultos", "3");
+    d.Set("ediSorianaRemFechaEntrega", "2026-03-06");
+    d.Set("ediSorianaRemFolioPedido", "PED&1");
+    EXPECT_EQ(Errors(Save()), "") << bulto;
+    const auto row = Stored();
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].substr(row[0].find("|SorianaRemision|")),
+              "|SorianaRemision|[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P-1\r\n"
+              "DSCargaRemisionProv_Remision_Tienda=\r\nDSCargaRemisionProv_Remision_TipoBulto=" +
+                  bulto +
+                  "\r\nDSCargaRemisionProv_Remision_EntregaMercancia=\r\n"
+                  "DSCargaRemisionProv_Remision_CantidadBultos=3\r\n"
+                  "DSCargaRemisionProv_Remision_FechaEntregaMercancia=2026-03-06T00:00:00\r\n"
+                  "DSCargaRemisionProv_Remision_Cita=\r\nDSCargaRemisionProv_Remision_FolioNotaEntrada=\r\n"
+                  "DSCargaRemisionProv_Pedido_FolioPedido=PED&1\r\n"
+                  "DSCargaRemisionProv_Pedido_PedidoEmitidoProveedor=\r\n\r\n");
+    EXPECT_NE(row[0].find("<cfdi:Addenda><DSCargaRemisionProv xmlns=\"http://www.sat.gob.mx/cfd/2\">"
+                          "<Remision Id=\"Remision1\" RowOrder=\"0\"><Proveedor>P-1</Proveedor>"
+                          "<Remision>A-7</Remision>"),
+              std::string::npos)
+        << row[0];
+    EXPECT_NE(row[0].find("<TipoBulto>" + bulto + "</TipoBulto>"), std::string::npos) << row[0];
+    EXPECT_NE(row[0].find("<FolioPedido>PED&amp;1</FolioPedido>"), std::string::npos) << row[0];
+  }
+  // The packages are a whole number.
+  auto& g = Open();
+  Choose(g, "Soriana Remisión");
+  d.Set("ediSorianaRemNumProv", "P-1");
+  d.Set("ediSorianaRemCantBultos", "3a");
+  EXPECT_NE(Errors(Save()).find("Cantidad de Bultos"), std::string::npos);
+  EXPECT_EQ(d.ActiveForm(), &g);
+}
+
 // The Colgate writer: the twenty header keys in their order (an unset date
 // writes nothing), then, once "Llenar Datos" filled the grid, one section
 // per row with its EAN and the order number.
@@ -1223,7 +1266,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 186u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 194u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",
