@@ -2,6 +2,9 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "documents/formDocumentsLinksEdit.h"
+#include "documents/formDocumentsLinksQuery.h"
+#include "documents/formDocumentsLinksSelectionEdit.h"
 #include "documents/formExpensesEdit.h"
 #include "documents/formExpensesQuery.h"
 #include "documents/formPurchasesSalesEdit.h"
@@ -21,6 +24,11 @@ void RegisterDocumentsForms() {
   // The purchases menu's expense reports ("Gastos Reembolsables").
   RegisterMenuList<TfrmExpensesQuery>("TfrmExpensesQuery");
   RegisterForm<TfrmExpensesEdit>("TfrmExpensesEdit");
+  // The register of document links ("Documentos Relacionados") and the
+  // editor's link selection.
+  RegisterMenuList<TfrmDocumentsLinksQuery>("TfrmDocumentsLinksQuery");
+  RegisterForm<TfrmDocumentsLinksEdit>("TfrmDocumentsLinksEdit");
+  RegisterForm<TfrmDocumentsLinksSelectionEdit>("TfrmDocumentsLinksSelectionEdit");
   // The tools menu's bulk check of purchase invoices ("Valida PI").
   RegisterMenuForm("TfrmValidatePurchasesEdit",
                    [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {

@@ -203,6 +203,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() override;
   virtual void btnImportDocJQButtonOptionsClick();
   virtual void ddwPOJQDropDownOptionsChange();
+  // The document's links to other documents (TfrmDocumentsLinksSelectionEdit).
+  virtual void btdocumentsLinksJQButtonOptionsClick();
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;

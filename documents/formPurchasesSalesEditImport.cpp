@@ -10,6 +10,7 @@
 #include "core/web/Controls.h"
 #include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
+#include "documents/formDocumentsLinksSelectionEdit.h"
 #include "documents/formPurchasesSalesEdit.h"
 
 namespace kvr {
@@ -39,6 +40,12 @@ std::vector<std::string> TfrmPurchasesSalesEdit::ColumnsACopyLeaves() const {
                         "Treasury_Wizard_Id", "Serie_Folio", "Status_Process", "Last_Status", "Unique_Id"})
     columns.emplace_back(c);
   return columns;
+}
+
+void TfrmPurchasesSalesEdit::btdocumentsLinksJQButtonOptionsClick() {
+  const std::string id = FieldText(dataset1, "Id");
+  if (id.empty()) return;
+  ShowEditForm(App().CreateForm<TfrmDocumentsLinksSelectionEdit>(), id);
 }
 
 void TfrmPurchasesSalesEdit::btnImportDocJQButtonOptionsClick() {

@@ -271,6 +271,10 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
     KVRFormEdit.RefreshExtraDataset(20);
   };
   CatalogButton(doc, "btnSelectSerie", "TfrmSeriesQuery");
+  auto& links = Add<TIWButton>("btdocumentsLinks", &doc);
+  links.Caption = "Documentos Relacionados";
+  links.Icon = "link-45deg";
+  links.OnClick = [this] { btdocumentsLinksJQButtonOptionsClick(); };
 
   auto& contact = AddGroup(tab, "grpContact", "Contacto");
   ListDropDown(contact, "ddwContacts", "Customer_Supplier_Contact_Legal_Entity_Id", "Cliente / Proveedor", 13,
