@@ -8,6 +8,7 @@
 #include "documents/formExpensesEdit.h"
 #include "documents/formExpensesQuery.h"
 #include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesEditApportionment.h"
 #include "documents/formPurchasesSalesEditSATComplementos.h"
 #include "documents/formPurchasesSalesQuery.h"
 #include "documents/formValidatePurchasesEdit.h"
@@ -20,6 +21,8 @@ void RegisterDocumentsForms() {
   RegisterMenuList<TfrmPurchasesSalesQuery>("TfrmPurchasesSalesQuery");
   // Other forms (the partner's fast view) open a document by its id.
   RegisterForm<TfrmPurchasesSalesEdit>("TfrmPurchasesSalesEdit");
+  // The journal editor opens the split of a line by its class name.
+  RegisterForm<TfrmPurchasesSalesEditApportionment>("TfrmPurchasesSalesEditApportionment");
   RegisterForm<TfrmPurchasesSalesEditSATComplementos>("TfrmPurchasesSalesEditSATComplementos");
   // The purchases menu's expense reports ("Gastos Reembolsables").
   RegisterMenuList<TfrmExpensesQuery>("TfrmExpensesQuery");

@@ -205,6 +205,10 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void ddwPOJQDropDownOptionsChange();
   // The document's links to other documents (TfrmDocumentsLinksSelectionEdit).
   virtual void btdocumentsLinksJQButtonOptionsClick();
+  // The current line over several business units or projects
+  // (TfrmPurchasesSalesEditApportionment).
+  virtual void btnBUapportionmentJQButtonOptionsClick();
+  virtual void btnPJapportionmentJQButtonOptionsClick();
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
@@ -340,6 +344,7 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // document another session closed meanwhile writes nothing and is shown
   // as stored. False when nothing was written.
   bool WriteWhileOpen(const std::function<void()>& write);
+  void OpenApportionment(const std::string& mode);
   // The same once the stored status is still exactly `status` (the status
   // the event read): of two sessions changing it at once one writes, the
   // other writes nothing and shows the stored document.

@@ -11,6 +11,7 @@
 #include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
 #include "documents/formDocumentsLinksSelectionEdit.h"
+#include "documents/formPurchasesSalesEditApportionment.h"
 #include "documents/formPurchasesSalesEdit.h"
 
 namespace kvr {
@@ -46,6 +47,23 @@ void TfrmPurchasesSalesEdit::btdocumentsLinksJQButtonOptionsClick() {
   const std::string id = FieldText(dataset1, "Id");
   if (id.empty()) return;
   ShowEditForm(App().CreateForm<TfrmDocumentsLinksSelectionEdit>(), id);
+}
+
+void TfrmPurchasesSalesEdit::btnBUapportionmentJQButtonOptionsClick() { OpenApportionment("BU"); }
+void TfrmPurchasesSalesEdit::btnPJapportionmentJQButtonOptionsClick() { OpenApportionment("PJ"); }
+
+void TfrmPurchasesSalesEdit::OpenApportionment(const std::string& mode) {
+  if (!DocumentOpen() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
+  // The line as it stands, saved and recalculated; the lines and totals are
+  // read and summed again when the editor shows after the split.
+  RecalcAndPostLine();
+  const std::string line = FieldText(datasetTransactions, "Id");
+  if (line.empty()) return;
+  PleaseSave = true;
+  auto& form = App().CreateForm<TfrmPurchasesSalesEditApportionment>();
+  OpenNewForm(form, false);
+  form.AuxiliaryType = mode;
+  form.KVRFormEdit.CurrentId = line;
 }
 
 void TfrmPurchasesSalesEdit::btnImportDocJQButtonOptionsClick() {

@@ -428,9 +428,19 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   ListDropDown(dims, "ddwTransBU", "Auxiliary_Business_Unit_Id", "U. Negocio", 25, "BUDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(25); };
   CatalogButton(dims, "btnCatalogBusinessUnit", "TfrmBusinessUnitsQuery");
+  auto& buSplit = Add<TIWButton>("btnBUapportionment", &dims);
+  buSplit.Icon = "grip-horizontal";
+  buSplit.Hint = "Prorratear por unidad de negocio";
+  buSplit.OnClick = [this] { btnBUapportionmentJQButtonOptionsClick(); };
+  WritingButton(buSplit);
   ListDropDown(dims, "ddwTransProject", "Auxiliary_Project_Id", "Proyecto", 26, "ProjectDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(26); };
   CatalogButton(dims, "btnCatalogProject", "TfrmProjectsQuery");
+  auto& pjSplit = Add<TIWButton>("btnPJapportionment", &dims);
+  pjSplit.Icon = "grip-horizontal";
+  pjSplit.Hint = "Prorratear por proyecto";
+  pjSplit.OnClick = [this] { btnPJapportionmentJQButtonOptionsClick(); };
+  WritingButton(pjSplit);
   ListDropDown(dims, "ddwTransContact", "Auxiliary_Contact_Id", "Contacto", 24, "ContactDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(24); };
   CatalogButton(dims, "btnCatalogContact", "TfrmContactsLegalEntityQuery");
