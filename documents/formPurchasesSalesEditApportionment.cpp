@@ -144,6 +144,9 @@ void TfrmPurchasesSalesEditApportionment::FillBU() {
 void TfrmPurchasesSalesEditApportionment::IWAppFormRender() {
   const bool first = !KVRFormEdit.Started();
   if (first) {
+    // An opener of another library names the mode by the field's name.
+    if (AuxiliaryType.empty())
+      if (auto it = OpenedWith.find("AuxiliaryType"); it != OpenedWith.end()) AuxiliaryType = it->second;
     if (AuxiliaryType != "BU" && AuxiliaryType != "PJ" && AuxiliaryType != "JE-BU" && AuxiliaryType != "JE-PJ")
       AuxiliaryType = "BU";
     FillBU();

@@ -5,6 +5,8 @@
 // closed meanwhile, and a journal line's credit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/foundation/KVR.Money.h"
 #include "documents/DocumentsTestFixture.h"
 #include "documents/formPurchasesSalesEditApportionment.h"
@@ -154,7 +156,7 @@ TEST_F(ApportionmentTest, AJournalCreditOverTwoUnits) {
   auto& editor = ShowLine("l4");
   auto& a = d.App().CreateForm<TfrmPurchasesSalesEditApportionment>();
   editor.OpenNewForm(a, false);
-  a.AuxiliaryType = "JE-BU";
+  a.OpenedWith["AuxiliaryType"] = "JE-BU";  // as the journal editor names it
   a.KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[gl_journals_detail] WHERE [Id]='*currentid*'");
   a.KVRFormEdit.CurrentId = "jl1";
   d.Page();
@@ -173,6 +175,42 @@ TEST_F(ApportionmentTest, AJournalCreditOverTwoUnits) {
                   Exact(r.substr(b1 + 1, c1 - b1 - 1)) + r.substr(c1));
   }
   EXPECT_EQ(got, (Rows{"1|0|250|bu2|pj1|gls|cust1", "3|500|0|||glp|", "4|0|250|bu3|pj1|gls|cust1"}));
+}
+
+// The net subtotal (300 once the editor recalculated its two lines) over
+// the inventory rows by their original value or quantity.
+TEST_F(ApportionmentTest, ProratingTheSubtotalOverTheInventoryRows) {
+  const struct {
+    const char* button;
+    std::vector<std::string> values, quantities;
+    Rows want;
+    bool refused;
+  } cases[] = {
+      {"proratevalue", {"100", "300", "600"}, {"1", "1", "1"}, {"30", "90", "180"}, false},
+      {"proratequantity", {"100", "300", "600"}, {"1", "1", "1"}, {"100", "100", "100"}, false},
+      {"proratequantity", {"100", "300", "600"}, {"0", "0", "0"}, {"7", "7", "7"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    kit.Exec("DELETE FROM *database*.[purchases_sales_inventory]");
+    for (size_t i = 0; i < 3; ++i)
+      kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+               "[Value_Original],[Quantity_Original],[Value]) VALUES ('v" + std::to_string(i) + "','c1','f1'," +
+               std::to_string(i + 1) + "," + c.values[i] + "," + c.quantities[i] + ",7)");
+    auto& f = ShowLine("l1");
+    Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
+    Fire("gridInventory", "btn", c.button);
+    const auto answer = d.Confirm(true);
+    EXPECT_EQ(answer.Status, 200) << answer.Error;
+    Rows got;
+    for (const auto& v : kit.Rows("SELECT [Value] FROM *database*.[purchases_sales_inventory] ORDER BY [Line]"))
+      got.push_back(Exact(v));
+    EXPECT_EQ(got, c.want);
+    const bool told = std::any_of(answer.Notifications.begin(), answer.Notifications.end(), [](const Notification& n) {
+      return n.Text == "Error: No hay base para prorratear";
+    });
+    EXPECT_EQ(told, c.refused);
+  }
 }
 
 }  // namespace
