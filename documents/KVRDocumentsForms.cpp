@@ -2,6 +2,7 @@
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
+#include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
 #include "documents/formDocumentsLinksEdit.h"
 #include "documents/formDocumentsLinksQuery.h"
 #include "documents/formDocumentsLinksSelectionEdit.h"
@@ -32,6 +33,8 @@ void RegisterDocumentsForms() {
   RegisterMenuList<TfrmDocumentsLinksQuery>("TfrmDocumentsLinksQuery");
   RegisterForm<TfrmDocumentsLinksEdit>("TfrmDocumentsLinksEdit");
   RegisterForm<TfrmDocumentsLinksSelectionEdit>("TfrmDocumentsLinksSelectionEdit");
+  // The customer add-on of the editor's "PopUp".
+  RegisterForm<TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones>("TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones");
   // The tools menu's bulk check of purchase invoices ("Valida PI").
   RegisterMenuForm("TfrmValidatePurchasesEdit",
                    [](web::TIWApplication& app, TfrmMainMenu&, const TKVRMenuFormSettings&) -> web::TIWAppForm& {

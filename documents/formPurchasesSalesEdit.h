@@ -208,6 +208,9 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void ddwPOJQDropDownOptionsChange();
   // The document's links to other documents (TfrmDocumentsLinksSelectionEdit).
   virtual void btdocumentsLinksJQButtonOptionsClick();
+  // "PopUp": the commission add-on, where the company's "CommissionAddOn"
+  // is "on"; elsewhere nothing.
+  void btnToolBarExtendedIWCGJQToolBarButtons5Click() override;
   // The current line over several business units or projects
   // (TfrmPurchasesSalesEditApportionment).
   virtual void btnBUapportionmentJQButtonOptionsClick();

@@ -10,6 +10,7 @@
 #include "core/web/Controls.h"
 #include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
+#include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
 #include "documents/formDocumentsLinksSelectionEdit.h"
 #include "documents/formPurchasesSalesEditApportionment.h"
 #include "documents/formPurchasesSalesEdit.h"
@@ -47,6 +48,17 @@ void TfrmPurchasesSalesEdit::btdocumentsLinksJQButtonOptionsClick() {
   const std::string id = FieldText(dataset1, "Id");
   if (id.empty()) return;
   ShowEditForm(App().CreateForm<TfrmDocumentsLinksSelectionEdit>(), id);
+}
+
+void TfrmPurchasesSalesEdit::btnToolBarExtendedIWCGJQToolBarButtons5Click() {
+  TfrmTemplateEdit3::btnToolBarExtendedIWCGJQToolBarButtons5Click();
+  if (!KVRUserSession || KVRUserSession->ParametersEntityRead("PurchasesSales", "CommissionAddOn", "off") != "on")
+    return;
+  const std::string id = FieldText(dataset1, "Id");
+  if (id.empty()) return;
+  auto& form = App().CreateForm<TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones>();
+  ShowEditForm(form, id);
+  form.TypeCode = FieldText(dataset1, "Type_Code");
 }
 
 void TfrmPurchasesSalesEdit::btnBUapportionmentJQButtonOptionsClick() { OpenApportionment("BU"); }
