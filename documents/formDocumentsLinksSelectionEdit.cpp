@@ -52,6 +52,7 @@ TfrmDocumentsLinksSelectionEdit::TfrmDocumentsLinksSelectionEdit(TIWApplication&
   KVRFormEdit.OnAfterStart = [this](TKVRIWFormEdit&) { ReloadLinks(); };
 
   gridDataQuery.Source = &purchaseRows;
+  gridDataQuery.PageSize = 50;
   GridColumn status{"Status", "St", 30};
   status.Sortable = status.Searchable = false;
   status.ImageFor = GridStatusImage;
