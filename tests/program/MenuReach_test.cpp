@@ -26,7 +26,6 @@ namespace {
 // subsystem that will register it.
 const std::vector<std::string> kWaiting = {
     // sales and purchase documents
-    "frmDocumentsLinksQuery",
     // electronic invoicing
     // general ledger
     "frmTrialBalancesQuery",
