@@ -106,6 +106,13 @@ std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string&
     done.push_back("closing lines of " + compact + " not made: " + st);
   else
     done.push_back("closing lines of " + compact + " made");
+  // A receivable of the day with its partner, for the money step to show.
+  TKVRQuery partner(kTag);
+  if (s.ExecuteQuery(&partner,
+                     "UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Id_Contacto]=?,[Ingreso]=1500 WHERE "
+                     "[Company]=? AND [Unidad_negocio]=? AND [Fecha]>=? AND [Fecha]<? AND [Linea]=8",
+                     {"cle0002001", s.CompanyId(), branch, DailyDayValue(compact), DailyNextDayValue(compact)}) == "OK")
+    done.push_back("receivable of " + compact + " given its partner");
   return done;
 }
 
