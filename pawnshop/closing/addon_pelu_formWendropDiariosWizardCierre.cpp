@@ -712,8 +712,9 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
   const int receivable[3] = {8, 17, 18};
   for (int c = 0; c < 3; ++c) {
     std::string partner, name;
-    for (origins.First(); origins.Active() && !origins.Eof(); origins.Next())
-      if (WholeOf(origins, "Linea") == receivable[c]) partner = FieldText(origins, "Id_Contacto");
+    if (origins.Active())
+      for (origins.First(); !origins.Eof(); origins.Next())
+        if (WholeOf(origins, "Linea") == receivable[c]) partner = FieldText(origins, "Id_Contacto");
     if (!partner.empty()) {
       TKVRQuery who("WizardContact");
       if (s.OpenDataset(&who, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?", "", "",
