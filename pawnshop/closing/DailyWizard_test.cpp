@@ -123,6 +123,11 @@ TEST(DailyWizard, TheFirstLoadOfADayMakesItsRecordsAndLinesOnce) {
   EXPECT_EQ(review->KVRFormEdit.CurrentId, w.W->vId_Alhajas);
   ASSERT_EQ(w.D.Fire("btnToolBarBack", "click").Status, 200);
   EXPECT_EQ(w.D.ActiveForm(), w.W);
+  // Back from the review approval waits for the lines to be read again,
+  // which any step chosen does.
+  EXPECT_FALSE(w.W->btnToolBarApprove.Enabled);
+  w.Select(w.W->tabSymio);
+  EXPECT_TRUE(w.W->btnToolBarApprove.Enabled);
 
   // A second wizard on the same day makes nothing more; a closed day's
   // lines keep approval off.
@@ -236,6 +241,9 @@ TEST(DailyWizard, TheStatementShowsTheDaysOwnLinesOnDisabledDates) {
   kit.Exec("INSERT INTO *database*.[xx_pelu_cierre_caja] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],"
            "[Status]) VALUES ('y1','c1','b1','" + Dashed(Day(1)) + "',1,'Prendarios',0),"
            "('o1','c1','b2','" + Dashed(Day(0)) + "',1,'Prendarios',0)");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_tipos_venta] ([Id],[Company],[Clave]) VALUES ('t1','c1','N'),('t2','c2','N')");
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],[RAMO_PRENDARIO],"
+           "[STATUS]) VALUES ('x1','c1','b2','" + Dashed(Day(0)) + "','Alhajas',0)");
   TWizard w(kit);
   w.Open();
   const std::string shown = Day(0).substr(6, 2) + "/" + Day(0).substr(4, 2) + "/" + Day(0).substr(0, 4);
@@ -257,6 +265,9 @@ TEST(DailyWizard, TheStatementShowsTheDaysOwnLinesOnDisabledDates) {
   EXPECT_EQ(sizes(), day);
   ASSERT_EQ(w.D.Fire("btnToolBarRefresh", "click").Status, 200);
   EXPECT_EQ(sizes(), day);
+  // The branch's own ramo records and the company's sale types.
+  EXPECT_EQ(w.W->datasetRamosDia.RecordCount(), 2);
+  EXPECT_EQ(w.W->datasetTiposVenta.RecordCount(), 1);
 }
 
 TEST(DailyWizard, SalesBetweenBranchesFollowTheirLinesAndTheirSteps) {

@@ -321,8 +321,10 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   for (const char* f : {"Id", "Nombre", "Id2", "Nombre2", "Id3", "Nombre3"})
     datasetContacto.AddField(f, TFieldType::ftString, std::string(f).rfind("Id", 0) == 0 ? 10 : 120);
 
-  // The edit engine's extra datasets keep their places: the day's lines at
-  // 5 to 7, the sales between branches at 8 and 9. The rows are chosen by
+  // The edit engine's extra datasets keep their places: the company's sale
+  // types at 0, its money movement kinds at 2, the branch's latest 300 ramo
+  // records at 3, the day's lines at 5 to 7, the sales between branches at
+  // 8 and 9. The rows are chosen by
   // bound values only; until the day is known they show nothing.
   const struct {
     TDataSource& Source;
@@ -339,7 +341,22 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       {dsDesglose, datasetDesglose, "xx_pelu_cierre_caja_desglose",
        "[Linea],[Denominacion],[Cantidad],[Importe],[Tipo],[Company],[Unidad_negocio],[Status],[Id]"},
   };
-  while (KVRFormEdit.ExtraDatasets.Count() < kItemCierre) KVRFormEdit.ExtraDatasets.Add();
+  auto catalogue = [this](TDataSource& source, TKVRQuery& dataset, const std::string& sql) {
+    source.SetDataSet(&dataset);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = &source;
+    item.SQL.SetText(sql);
+  };
+  catalogue(dsTiposVenta, datasetTiposVenta,
+            "SELECT * FROM *database*.[xx_pelu_tipos_venta] WHERE [Company]='*company*' ORDER BY [Clave]");
+  KVRFormEdit.ExtraDatasets.Add();  // the upload record
+  catalogue(dsIRDinero, datasetIRDinero,
+            "SELECT * FROM *database*.[xx_pelu_ir_dinero] WHERE [Company]='*company*' ORDER BY [Clave]");
+  catalogue(dsRamosDia, datasetRamosDia,
+            "SELECT *limitmssql300* [Fecha],[Id],[Ramo_prendario],[Unidad_Negocio],[Status] FROM "
+            "*database*.[xx_operacion_diaria] WHERE [Company]='*company*' AND [Unidad_Negocio]='*currentid*' "
+            "ORDER BY [Fecha] DESC,[Ramo_prendario] *limit300*");
+  KVRFormEdit.ExtraDatasets.Add();  // the cash drawer
   for (const auto& l : lines) {
     l.Source.SetDataSet(&l.Dataset);
     auto& item = KVRFormEdit.ExtraDatasets.Add();

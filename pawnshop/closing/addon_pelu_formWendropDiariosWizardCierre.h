@@ -41,6 +41,9 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
                        kItemVentasOtrasSucursales = 9;
   // The values bound to each item's statement when the wizard opens it.
   std::array<TKVRSQLParams, 11> ItemValues;
+  TKVRQuery datasetTiposVenta{"datasetTiposVenta"}, datasetIRDinero{"datasetIRDinero"},
+      datasetRamosDia{"datasetRamosDia"};
+  TDataSource dsTiposVenta{"dsTiposVenta"}, dsIRDinero{"dsIRDinero"}, dsRamosDia{"dsRamosDia"};
   TKVRQuery datasetCierre{"datasetCierre"}, datasetOrigen{"datasetOrigen"}, datasetDesglose{"datasetDesglose"},
       datasetventassucursal{"datasetventassucursal"}, datasetventasotrassucursales{"datasetventasotrassucursales"};
   TDataSource dsCierre{"dsCierre"}, dsOrigen{"dsOrigen"}, dsDesglose{"dsDesglose"},
