@@ -3,7 +3,8 @@
 // with today as its process date. Step 1 takes the day's report archive and
 // shows the day's and each ramo's statuses, the ramo buttons open each
 // ramo's review; the day's cash-closing lines are made on the first load
-// of the day and shown on their steps.
+// of the day and shown on their steps, with the receivables' partners, the
+// sales between branches on steps 6 and 7 and the day's statement grids.
 #pragma once
 
 #include <array>
