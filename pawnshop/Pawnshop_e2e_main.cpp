@@ -56,16 +56,6 @@ void WriteTheDemoDay(const std::filesystem::path& dbIni, const std::string& dir)
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
   std::vector<kvr::TKVRDailySampleReport> cfdi;
   for (auto& c : kvr::DemoDailyCfdi(day)) cfdi.push_back({c.Name, c.Xml});
-  // The review's open demo day has a fixed date; once it lies in the past it
-  // would keep every later day of its ramo from approval ("the day before
-  // must be approved"). Here the days before today are the closed ones.
-  kvr::TKVRQuery past("WriteTheDemoDay");
-  const std::string st = session.ExecuteQuery(
-      &past,
-      "UPDATE *database*.[xx_operacion_diaria] SET [STATUS_REPORTES]=10 WHERE [COMPANY]=? AND [UNIDAD_NEGOCIO]=? "
-      "AND [FECHA]<? AND ([STATUS_REPORTES] IS NULL OR [STATUS_REPORTES]<10)",
-      {"cmp0000001", "bun0015001", std::string(day)});
-  if (st != "OK") std::cerr << "WriteTheDemoDay: " << st << "\n";
   // An earlier run's archives were made over other databases.
   std::filesystem::remove_all(dir);
   kvr::WriteDemoDailyArchives(session, "bun0015001", now, dir, cfdi);

@@ -137,6 +137,40 @@ constexpr std::size_t kMaxReportBytes = 32u << 20;
 constexpr std::size_t kMaxTemplateEntries = 16;
 constexpr std::uint64_t kMaxTemplateBytes = 16u << 20;
 
+// A journal's number (GL_Journal of `counters`) and its batch, made when
+// the company has none of that id yet, in one transaction under the
+// counter row's lock; `made` tells a new batch. With `legacyTexts` a failure
+// answers the template engine's own words, else the database's.
+std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, const std::string& company,
+                           const std::string& batch, const std::string& mm, const std::string& yy, bool legacyTexts,
+                           std::int64_t& number, bool& made) {
+  const auto fail = [&](const std::string& status, const char* legacy) {
+    throw std::runtime_error(legacyTexts ? std::string(legacy) : status);
+  };
+  return NumberAndStore(
+      s,
+      [&](std::int64_t& n) {
+        const std::string st = NextNumber(s, counters, "GL_Journal", company, n);
+        return Ok(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
+      },
+      [&](std::int64_t n) {
+        number = n;
+        made = false;
+        TKVRQuery b("gl_batches");
+        std::string st = s.OpenDataset(
+            &b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)", "", "", "",
+            {company, batch});
+        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!b.IsEmpty()) return;
+        st = s.ExecuteQuery(&b,
+                            "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
+                            "[Status]) VALUES (?,?,?,?,?,10)",
+                            {batch, company, mm, yy, batch});
+        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        made = true;
+      });
+}
+
 }  // namespace
 
 TfrmFunctions::TfrmFunctions(TKVRUserSession& session)
@@ -267,41 +301,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     // The batch and the number, together under the counter row's lock.
     std::int64_t number = 0;
     bool newBatch = false;
-    std::string step;
-    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-      if (attempt) WaitBeforeNumberingAgain(attempt);
-      newBatch = false;
-      try {
-        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-        step = NextNumber(s, "GL_Journal", company, number);
-        if (!Ok(step)) {
-          step = "Error al abrir la tabla next_numbers. ";
-          continue;
-        }
-        TKVRQuery b("gl_batches");
-        if (!Ok(s.OpenDataset(&b,
-                              "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)",
-                              "", "", "", {company, batch}))) {
-          step = "Error al abrir la tabla gl_batches.";
-          continue;
-        }
-        if (b.IsEmpty()) {
-          if (!Ok(s.ExecuteQuery(&b,
-                                 "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
-                                 "[Status]) VALUES (?,?,?,?,?,10)",
-                                 {batch, company, std::string(mm), std::string(yy), batch}))) {
-            step = "Error al abrir la tabla gl_batches.";
-            continue;
-          }
-          newBatch = true;
-        }
-        tx.Commit();
-        step = "OK";
-        break;
-      } catch (const std::exception& e) {
-        step = std::string("Error: ") + e.what();
-      }
-    }
+    const std::string step = NumberAndBatch(s, "next_numbers", company, batch, mm, yy, true, number, newBatch);
     if (!Ok(step)) return step;
     Wait(newBatch ? 3 : 1);
 
@@ -564,31 +564,8 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
     std::snprintf(yy, sizeof yy, "%04d", year);
     const std::string batch = Cut(std::string(ym) + "-" + (FieldNoCase(q1, "Type_code") ? FieldNoCase(q1, "Type_code")->AsString() : ""), 10);
     std::int64_t number = 0;
-    std::string step;
-    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-      if (attempt) WaitBeforeNumberingAgain(attempt);
-      try {
-        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-        step = NextNumber(s, "gr_next_numbers", "GL_Journal", company, number);
-        if (!Ok(step)) continue;
-        TKVRQuery b("gl_batches");
-        step = s.OpenDataset(&b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)",
-                             "", "", "", {company, batch});
-        if (!Ok(step)) continue;
-        if (b.IsEmpty()) {
-          step = s.ExecuteQuery(&b,
-                                "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
-                                "[Status]) VALUES (?,?,?,?,?,10)",
-                                {batch, company, std::string(mm), std::string(yy), batch});
-          if (!Ok(step)) continue;
-        }
-        tx.Commit();
-        step = "OK";
-        break;
-      } catch (const std::exception& e) {
-        step = std::string("Error: ") + e.what();
-      }
-    }
+    bool newBatch = false;
+    const std::string step = NumberAndBatch(s, "gr_next_numbers", company, batch, mm, yy, false, number, newBatch);
     if (!Ok(step)) return step;
     Wait(1);
     const auto key = [&](int pos, const std::string& field) {
