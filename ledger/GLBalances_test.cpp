@@ -28,7 +28,8 @@ class GLBalancesTest : public GLJournalsTest {
   // A balance row of type "CO" with debits and credits in the periods given
   // ("03:100:0").
   void Balance(const std::string& id, const std::string& company, int year, const std::string& account,
-               std::initializer_list<const char*> periods) {
+               std::initializer_list<const char*> periods, const std::string& type = "CO",
+               const std::string& auxiliary = "") {
     std::string cols, vals;
     for (const char* p : periods) {
       const std::string t = p, mm = t.substr(0, 2);
@@ -38,7 +39,7 @@ class GLBalancesTest : public GLJournalsTest {
     }
     kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
              "[Business_Unit]" + cols + ") VALUES ('" + id + "','" + company + "'," + std::to_string(year) +
-             ",'CO','" + account + "','','led1',''" + vals + ")");
+             ",'" + type + "','" + account + "','" + auxiliary + "','led1',''" + vals + ")");
   }
   // The trial balance's rows: account number and the six figures.
   Rows Apply(TfrmBalances& f, const std::string& year, const std::string& month, const std::string& from = "",
@@ -127,6 +128,73 @@ TEST_F(GLBalancesTest, PostedJournalsShowInTheTrialBalance) {
                                           "401.01|0.00|0.00|0.00|250.50|0.00|250.50"}));
   EXPECT_EQ(Apply(f, year, "04"), (Rows{"101.01|250.50|0.00|0.00|0.00|250.50|0.00",
                                           "401.01|0.00|250.50|0.00|0.00|0.00|250.50"}));
+}
+
+// The loaded trial balance sent as a version: per account on the side of
+// its nature, split by exception codes for accounts grouped by contact or
+// item, refused when the version holds rows, and all or nothing.
+TEST_F(GLBalancesTest, SendingTheLoadedTrialBalanceAsAVersion) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  kit.Exec("UPDATE *database*.[gl_accounts] SET [Grouper_Type]=4 WHERE [Id]='a4'");
+  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description],[Summary],[Grouper_Type]) "
+           "VALUES ('a6','c1','110.01','Clientes',0,2),('a7','c1','115.01','Inventario',0,1)");
+  kit.Exec("INSERT INTO *database*.[gl_accounts_grouper_exception] ([Id],[Company],[Account_Id],[Auxiliary_Id],"
+           "[Grouper_Id]) VALUES ('e1','c1','a6','ctC','gX')");
+  Balance("g1", "c1", year, "a1", {"00:100:0", "03:50:30"});
+  Balance("g2", "c1", year, "a2", {"00:0:200", "03:10:0"});
+  Balance("g4", "c1", year, "a4", {"03:0:40"});
+  Balance("g6", "c1", year, "a6", {"03:15:7"});
+  Balance("g6a", "c1", year, "a6", {"03:10:0"}, "CT", "ctA");
+  Balance("g6b", "c1", year, "a6", {"02:5:0"}, "CT", "ctB");
+  Balance("g6c", "c1", year, "a6", {"03:0:7"}, "CT", "ctC");
+  Balance("g7", "c1", year, "a7", {"03:1:0"});
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  auto tools = [&] {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &f.tabTools) Fire("tabPager", "select", std::to_string(i));
+  };
+  auto apply = [&](const std::string& month) {
+    Fire("tabPager", "select", "0");
+    Apply(f, y, month);
+  };
+  auto send = [&](const std::string& version) {
+    d.Set("ediPermanentVer", version);
+    return Notices(Fire("btnSendTrial", "click"));
+  };
+  const std::string sent = "SELECT [Trial_Balance_Version],[Month],[Account],[Exception_Grouper_Id],"
+                           "[Beginning_Balance],[Debits],[Credits],[Ending_Balance] FROM *database*.[trial_balances] "
+                           "ORDER BY [Trial_Balance_Version],[Month],[Account],[Exception_Grouper_Id]";
+  // Before any trial balance is applied nothing goes, and that is told as sent.
+  tools();
+  EXPECT_EQ(f.ediPermanentVer.Text, y + "00-A");
+  EXPECT_EQ(send("V0"), "Se envió exitosamente");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{"0"});
+  d.Set("ediPermanentVer", "");
+  apply("03");
+  tools();
+  EXPECT_EQ(f.ediPermanentVer.Text, y + "03-A");
+  EXPECT_EQ(f.ediPermanentYear.Text + "/" + f.ediPermanentMonth.Text, y + "/03");
+  // A failed insert halfway leaves nothing, so the same name goes again.
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({3, R"(INSERT\s.*trial_balances)", "simulated failure"});
+  EXPECT_NE(send("V1").find("simulated failure"), std::string::npos);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{"0"});
+  EXPECT_EQ(send("V1"), "Se envió exitosamente");
+  // Debtor, creditor and business-unit accounts their own totals; the
+  // contacts' account split: A and B without exception, C under gX; the
+  // item account without item balances sends nothing.
+  const Rows v1 = {"V1|3|a1||100|50|30|120", "V1|3|a2||200|10|0|190", "V1|3|a4||0|0|40|40",
+                   "V1|3|a6||5|10|0|15",     "V1|3|a6|gX|0|0|7|-7"};
+  EXPECT_EQ(Amounts(sent), v1);
+  EXPECT_EQ(send("V1"), "Esta versión ya contiene datos, no se puede sobreescribir");
+  EXPECT_EQ(Amounts(sent), v1);
+  // The same name for another month is another version.
+  apply("04");
+  tools();
+  EXPECT_EQ(send("V1"), "Se envió exitosamente");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances] WHERE [Month]=4"), Rows{"5"});
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "ledger/formBalances.h"
 
+#include <array>
+#include <map>
+#include <stdexcept>
+
+#include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVR.Notify.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
@@ -32,16 +38,23 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       cboMonth(Add<TIWComboBox>("cboMonth", &tabDataGrid)),
       ediAcctFrom(Add<TIWEdit>("ediAcctFrom", &tabDataGrid)),
       ediAcctTo(Add<TIWEdit>("ediAcctTo", &tabDataGrid)),
-      btnTrialBalanceView(Add<TIWButton>("btnTrialBalanceView", &tabDataGrid)) {
+      btnTrialBalanceView(Add<TIWButton>("btnTrialBalanceView", &tabDataGrid)),
+      tabTools(Add<TIWTabPage>("tabTools", &tabPager)),
+      grpSendTrial(Add<TIWGroupBox>("grpSendTrial", &tabTools)),
+      ediPermanentVer(Add<TIWEdit>("ediPermanentVer", &grpSendTrial)),
+      ediPermanentYear(Add<TIWEdit>("ediPermanentYear", &grpSendTrial)),
+      ediPermanentMonth(Add<TIWEdit>("ediPermanentMonth", &grpSendTrial)),
+      btnSendTrial(Add<TIWButton>("btnSendTrial", &grpSendTrial)) {
   // One row per account: its number, nature and the period sums.
   kvrtxtstrSQL01 =
       "SELECT *limitmssql* gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS "
-      "Account_Description, gl_accounts.[Creditor] AS Account_Creditor, gl_balances.[Account] AS Account, "
+      "Account_Description, gl_accounts.[Creditor] AS Account_Creditor, gl_accounts.[Grouper_Type] AS AccountGrouper_Type, gl_balances.[Account] AS Account, "
       "MIN(gl_balances.[Id]) AS Id, SUM(gl_balances.[Units00]) AS Units00, SUM(gl_balances.[Units01]) AS Units01, SUM(gl_balances.[Units02]) AS Units02, SUM(gl_balances.[Units03]) AS Units03, SUM(gl_balances.[Units04]) AS Units04, SUM(gl_balances.[Units05]) AS Units05, SUM(gl_balances.[Units06]) AS Units06, SUM(gl_balances.[Units07]) AS Units07, SUM(gl_balances.[Units08]) AS Units08, SUM(gl_balances.[Units09]) AS Units09, SUM(gl_balances.[Units10]) AS Units10, SUM(gl_balances.[Units11]) AS Units11, SUM(gl_balances.[Units12]) AS Units12, SUM(gl_balances.[Units13]) AS Units13, SUM(gl_balances.[Debits00]) AS Debits00, SUM(gl_balances.[Debits01]) AS Debits01, SUM(gl_balances.[Debits02]) AS Debits02, SUM(gl_balances.[Debits03]) AS Debits03, SUM(gl_balances.[Debits04]) AS Debits04, SUM(gl_balances.[Debits05]) AS Debits05, SUM(gl_balances.[Debits06]) AS Debits06, SUM(gl_balances.[Debits07]) AS Debits07, SUM(gl_balances.[Debits08]) AS Debits08, SUM(gl_balances.[Debits09]) AS Debits09, SUM(gl_balances.[Debits10]) AS Debits10, SUM(gl_balances.[Debits11]) AS Debits11, SUM(gl_balances.[Debits12]) AS Debits12, SUM(gl_balances.[Debits13]) AS Debits13, SUM(gl_balances.[Credits00]) AS Credits00, SUM(gl_balances.[Credits01]) AS Credits01, SUM(gl_balances.[Credits02]) AS Credits02, SUM(gl_balances.[Credits03]) AS Credits03, SUM(gl_balances.[Credits04]) AS Credits04, SUM(gl_balances.[Credits05]) AS Credits05, SUM(gl_balances.[Credits06]) AS Credits06, SUM(gl_balances.[Credits07]) AS Credits07, SUM(gl_balances.[Credits08]) AS Credits08, SUM(gl_balances.[Credits09]) AS Credits09, SUM(gl_balances.[Credits10]) AS Credits10, SUM(gl_balances.[Credits11]) AS Credits11, SUM(gl_balances.[Credits12]) AS Credits12, SUM(gl_balances.[Credits13]) AS Credits13\r\n"
       "FROM *database*.[gl_balances] gl_balances LEFT JOIN *database*.[gl_accounts] gl_accounts ON "
       "gl_accounts.[Id]=gl_balances.[Account]\r\n"
       "WHERE *filter*\r\n"
-      "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor]\r\n"
+      "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
+      "gl_accounts.[Grouper_Type]\r\n"
       "ORDER BY *orderby*\r\n*limit*";
   KVRFormQuery.QuerySQL.SetText(kvrtxtstrSQL01);
   // Nothing until a period is applied.
@@ -60,6 +73,20 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   ediAcctTo.Placeholder = "Cuenta Hasta";
   btnTrialBalanceView.Caption = "Aplicar Filtro";
   btnTrialBalanceView.OnClick = [this] { btnTrialBalanceViewJQButtonOptionsClick(); };
+  tabTools.Caption = "Herramientas";
+  grpSendTrial.HeaderCaption = "Enviar balanza definitiva a fiscal";
+  ediPermanentVer.Placeholder = "Versión";
+  ediPermanentVer.MaxLength = 50;
+  ediPermanentYear.Placeholder = "Año";
+  ediPermanentMonth.Placeholder = "Mes";
+  ediPermanentYear.ReadOnly = ediPermanentMonth.ReadOnly = true;
+  btnSendTrial.Caption = "Enviar permanente a fiscal";
+  btnSendTrial.OnClick = [this] { btnSendTrialJQButtonOptionsClick(); };
+  tabPager.OnChange = [this] {
+    const auto pages = tabPager.Pages();
+    const int active = tabPager.ActivePage;
+    if (active >= 0 && static_cast<size_t>(active) < pages.size() && pages[active] == &tabTools) ToolsShown();
+  };
   for (const char* f : {"Month_Debits", "Month_Credits", "Month_Begin_Debits", "Month_Begin_Credits",
                         "Month_End_Debits", "Month_End_Credits"})
     dataset0.AddField(f, TFieldType::ftString, 30, TFieldKind::fkCalculated);
@@ -113,6 +140,141 @@ void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
       TrialBalanceFilter(KVRUserSession ? KVRUserSession->CompanyId() : std::string(), year, ediAcctFrom.Text, ediAcctTo.Text));
   KVRFormQuery.OpenDatasets();
   rows.Reload();
+}
+
+void TfrmBalances::ToolsShown() {
+  ediPermanentYear.Text = cboYear.Selected;
+  ediPermanentMonth.Text = cboMonth.Selected.empty() ? std::string("00") : cboMonth.Selected;
+  if (ediPermanentVer.Text.empty()) ediPermanentVer.Text = ediPermanentYear.Text + ediPermanentMonth.Text + "-A";
+}
+
+namespace {
+
+constexpr const char* kNoException = "9999999999";
+
+bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
+
+bool IsCreditor(TDataSet& ds) {
+  const std::string v = FieldText(ds, "Account_Creditor");
+  return !v.empty() && v != "0" && v != "false";
+}
+
+// Opening, debits, credits and closing on the side of the account's nature.
+void SideFigures(const TGLPeriodFigures& f, bool creditor, TKVRMoney4 (&out)[4]) {
+  out[0] = creditor ? f.BeginCredits : f.BeginDebits;
+  out[1] = f.Debits;
+  out[2] = f.Credits;
+  out[3] = creditor ? f.EndCredits : f.EndDebits;
+}
+
+}  // namespace
+
+std::string TfrmBalances::InsertVersionRow(const std::string& version, int year, const std::string& month,
+                                           const std::string& account, const std::string& grouper,
+                                           const TKVRMoney4 (&figures)[4]) {
+  TKVRUserSession& s = *KVRUserSession;
+  TKVRQuery q(Name());
+  return s.ExecuteQuery(
+      &q,
+      "INSERT INTO *database*.[trial_balances] ([Id],[Company],[Trial_Balance_Version],[Year],[Month],[Account],"
+      "[Exception_Grouper_Id],[Beginning_Balance],[Debits],[Credits],[Ending_Balance]) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+      {s.NewId10(), s.CompanyId(), version, year, GLMonthNumber(month), account,
+       grouper.empty() ? TKVRValue() : TKVRValue::Text(grouper), figures[0].ToString(4), figures[1].ToString(4),
+       figures[2].ToString(4), figures[3].ToString(4)});
+}
+
+std::string TfrmBalances::SendSplitAccount(const std::string& account, const std::string& type, bool creditor,
+                                           int year, const std::string& version, const std::string& month) {
+  TKVRUserSession& s = *KVRUserSession;
+  TKVRQuery ex(Name());
+  std::string st = s.OpenDataset(
+      &ex, "SELECT [Auxiliary_Id],[Grouper_Id] FROM *database*.[gl_accounts_grouper_exception] WHERE [Company]=? AND "
+           "[Account_Id]=? ORDER BY [Auxiliary_Id]",
+      "", "", Name() + " btnSendTrial", {s.CompanyId(), account});
+  if (!Ok(st)) return st;
+  std::map<std::string, std::string> codeOf;
+  for (ex.First(); !ex.Eof(); ex.Next()) codeOf.emplace(FieldText(ex, "Auxiliary_Id"), FieldText(ex, "Grouper_Id"));
+  // The account's balances by auxiliary of the kind, as the breakdown reads them.
+  std::string sums;
+  for (int p = 0; p <= 13; ++p)
+    sums += ", SUM(gl_balances.[Debits" + GLPeriodCode(p) + "]) AS Debits" + GLPeriodCode(p) +
+            ", SUM(gl_balances.[Credits" + GLPeriodCode(p) + "]) AS Credits" + GLPeriodCode(p);
+  TKVRQuery aux(Name());
+  st = s.OpenDataset(&aux,
+                     "SELECT gl_balances.[Auxiliary] AS Auxiliary" + sums +
+                         " FROM *database*.[gl_balances] gl_balances WHERE gl_balances.[Company]=? AND "
+                         "gl_balances.[Year]=? AND gl_balances.[Type]=? AND gl_balances.[Account]=? GROUP BY "
+                         "gl_balances.[Auxiliary]",
+                     "", "", Name() + " btnSendTrial", {s.CompanyId(), year, type, account});
+  if (!Ok(st)) return st;
+  const int period = std::atoi(vMonth.c_str());
+  std::map<std::string, std::array<TKVRMoney4, 4>> totals;  // ascending code
+  for (aux.First(); !aux.Eof(); aux.Next()) {
+    TGLBalancePeriods row;
+    for (int p = 0; p <= 13; ++p) {
+      row.Debits[p] = GLAmountOf(aux, "Debits" + GLPeriodCode(p));
+      row.Credits[p] = GLAmountOf(aux, "Credits" + GLPeriodCode(p));
+    }
+    TKVRMoney4 f[4];
+    SideFigures(GLPeriodFigures(row, period, creditor), creditor, f);
+    const auto code = codeOf.find(FieldText(aux, "Auxiliary"));
+    auto& t = totals[code == codeOf.end() || code->second.empty() ? std::string(kNoException) : code->second];
+    for (int i = 0; i < 4; ++i) t[i] += f[i];
+  }
+  for (const auto& [code, t] : totals) {
+    const TKVRMoney4 f[4] = {t[0], t[1], t[2], t[3]};
+    st = InsertVersionRow(version, year, month, account, code == kNoException ? std::string() : code, f);
+    if (!Ok(st)) return st;
+  }
+  return "OK";
+}
+
+void TfrmBalances::btnSendTrialJQButtonOptionsClick() {
+  if (!KVRUserSession) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string version = ediPermanentVer.Text, month = ediPermanentMonth.Text;
+  const int year = std::atoi(ediPermanentYear.Text.c_str());
+  if (version.empty() || GLMonthNumber(month) < 0 || year <= 0) {
+    App().Notify(NotifyKind::Error, "Error: Indique versión, año y mes");
+    return;
+  }
+  TKVRQuery q(Name());
+  std::string st = s.OpenDataset(
+      &q, "SELECT COUNT(*) AS N FROM *database*.[trial_balances] WHERE [Company]=? AND [Trial_Balance_Version]=? AND "
+          "[Year]=? AND [Month]=?",
+      "", "", Name() + " btnSendTrial", {s.CompanyId(), version, year, GLMonthNumber(month)});
+  if (!Ok(st)) return;
+  if (q.FieldByName("N").AsInteger() > 0) {
+    App().Notify(NotifyKind::Error, "Esta versión ya contiene datos, no se puede sobreescribir");
+    return;
+  }
+  {
+    // The whole version or nothing: a failed send can be sent again.
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    if (dataset0.Active())
+      for (dataset0.First(); Ok(st) && !dataset0.Eof(); dataset0.Next()) {
+        const std::string account = FieldText(dataset0, "Account");
+        const std::string grouping = FieldText(dataset0, "AccountGrouper_Type");
+        const bool creditor = IsCreditor(dataset0);
+        if (grouping == "1" || grouping == "2") {
+          st = SendSplitAccount(account, grouping == "1" ? "IT" : "CT", creditor, year, version, month);
+          continue;
+        }
+        // Every other grouping sends the account's own totals.
+        const TKVRMoney4 f[4] = {creditor ? GLAmountOf(dataset0, "Month_Begin_Credits")
+                                          : GLAmountOf(dataset0, "Month_Begin_Debits"),
+                                 GLAmountOf(dataset0, "Month_Debits"), GLAmountOf(dataset0, "Month_Credits"),
+                                 creditor ? GLAmountOf(dataset0, "Month_End_Credits")
+                                          : GLAmountOf(dataset0, "Month_End_Debits")};
+        st = InsertVersionRow(version, year, month, account, "", f);
+      }
+    if (!Ok(st)) {
+      App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+      return;  // rolled back
+    }
+    tx.Commit();
+  }
+  App().Notify(NotifyKind::Success, "Se envió exitosamente");
 }
 
 }  // namespace kvr

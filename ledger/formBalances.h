@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/forms/formTemplateQuery3.h"
+#include "core/foundation/KVR.Money.h"
 
 namespace kvr {
 
@@ -14,6 +15,8 @@ namespace web {
 class TIWButton;
 class TIWComboBox;
 class TIWEdit;
+class TIWGroupBox;
+class TIWTabPage;
 }  // namespace web
 
 class TfrmBalances : public TfrmTemplateQuery3 {
@@ -31,6 +34,13 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWEdit& ediAcctFrom;
   web::TIWEdit& ediAcctTo;
   web::TIWButton& btnTrialBalanceView;
+  // "Herramientas": the loaded trial balance sent as a version.
+  web::TIWTabPage& tabTools;
+  web::TIWGroupBox& grpSendTrial;
+  web::TIWEdit& ediPermanentVer;
+  web::TIWEdit& ediPermanentYear;
+  web::TIWEdit& ediPermanentMonth;
+  web::TIWButton& btnSendTrial;
 
   // The conditions of the trial balance for the company, a year and an
   // account range (both bounds or none), every value quoted.
@@ -39,6 +49,19 @@ class TfrmBalances : public TfrmTemplateQuery3 {
 
  protected:
   void btnTrialBalanceViewJQButtonOptionsClick();
+  // Stores the loaded trial balance as the version typed, for the year and
+  // month of the boxes, in one transaction: a version already holding rows
+  // is refused, and a failure leaves none.
+  void btnSendTrialJQButtonOptionsClick();
+
+ private:
+  void ToolsShown();
+  // The rows of one account split by the exception grouping codes of its
+  // items (type "IT") or contacts ("CT"); "OK" or the failing status.
+  std::string SendSplitAccount(const std::string& account, const std::string& type, bool creditor, int year,
+                               const std::string& version, const std::string& month);
+  std::string InsertVersionRow(const std::string& version, int year, const std::string& month,
+                               const std::string& account, const std::string& grouper, const TKVRMoney4 (&figures)[4]);
 };
 
 }  // namespace kvr

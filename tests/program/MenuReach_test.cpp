@@ -29,10 +29,6 @@ const std::vector<std::string> kWaiting = {
     "frmDocumentsLinksQuery",
     // electronic invoicing
     // general ledger
-    "frmTrialBalancesQuery",
-    "frmApproveBalanceQuery",
-    "frmClearingQuery",
-    "frmClearingGeneralQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmCentrodeCostosQuery",
