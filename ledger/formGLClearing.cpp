@@ -44,6 +44,14 @@ std::string LinesSQL(const std::string& held) {
   return sql;
 }
 
+// The list's own statement keeps no bound values: company and account
+// quoted in place of the marks.
+std::string ListSQL(const std::string& company, const std::string& account, const std::string& held) {
+  std::string sql = LinesSQL(held);
+  for (const std::string& v : {company, account}) sql.replace(sql.find('?'), 1, "'" + SQLQuoteValue(v) + "'");
+  return sql;
+}
+
 GridColumn Amount(const char* field, const char* caption) { return AmountColumn(field, caption, 100); }
 
 // An account's number and description as the lists show it.
@@ -308,7 +316,7 @@ TfrmGLClearingGeneralQuery::TfrmGLClearingGeneralQuery(TIWApplication& app)
       ddwGLAccount(Add<TIWComboBox>("ddwGLAccount", &tabDataGrid)),
       ddwClearing(Add<TIWComboBox>("ddwClearing", &tabDataGrid)),
       btnNoClearing(Add<TIWButton>("btnNoClearing", &tabDataGrid)) {
-  KVRFormQuery.QuerySQL.SetText(LinesSQL("1=2"));
+  KVRFormQuery.QuerySQL.SetText(ListSQL("", "", "1=2"));
   KVRFormQuery.FormMode = TQueryFormMode::krvBrowse;
   OffersAdd = false;
   tabDataGrid.Caption = "Consulta Clearings";
@@ -372,10 +380,7 @@ void TfrmGLClearingGeneralQuery::ShowLines(const std::string& clearing, bool fre
   std::string held = "1=2";
   if (free && !account.empty()) held = kFree;
   if (!free && !clearing.empty()) held = "d.[Clearing_Id]='" + SQLQuoteValue(clearing) + "'";
-  std::string sql = LinesSQL(held);
-  // The list's own statement: company and account quoted in place of the marks.
-  for (const std::string& v : {company, account}) sql.replace(sql.find('?'), 1, "'" + SQLQuoteValue(v) + "'");
-  KVRFormQuery.QuerySQL.SetText(sql);
+  KVRFormQuery.QuerySQL.SetText(ListSQL(company, account, held));
   KVRFormQuery.OpenDatasets();
   rows.Reload();
 }
