@@ -27,7 +27,7 @@ constexpr const char* kTaken = "Error: La partida ya pertenece a otro clearing";
 // journal's and the auxiliaries' names; "*held*" takes the condition on
 // Clearing_Id.
 constexpr const char* kLinesSQL =
-    "SELECT *limitmssql500* d.[Id], d.[Selected], d.[Clearing_Id], d.[Year], d.[Month], m.[Description] AS "
+    "SELECT *limitmssql500* d.[Id], d.[Selected], d.[Clearing_Id], d.[Year] AS Year, d.[Month] AS Month, m.[Description] AS "
     "Journal_Description, d.[Description], d.[Debit], d.[Credit], cle.[Name] AS Contact_Name, bu.[Name] AS "
     "BU_Name, pj.[Description] AS description_2, m.[Type_Doc], m.[Date], m.[Number]\r\n"
     "FROM *database*.[gl_journals_detail] d JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "

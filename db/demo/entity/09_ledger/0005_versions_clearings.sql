@@ -19,3 +19,6 @@ INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilage
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0009053','grp0000002','frmClearingQuery','AEIVRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0009054','grp0000002','frmGLClearingEdit','AEIVRX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0009055','grp0000002','frmClearingGeneralQuery','ARX');
+-- The supplier's lines name their contact, so that the account (grouped
+-- by contact) shows its breakdown and is sent by it.
+UPDATE *database*.[gl_journals_detail] SET [Contact]='cle0002003' WHERE [Id] IN ('gjd0009003','gjd0009006','gjd0009101');
