@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "ledger/GLJournalsTestFixture.h"
+#include "ledger/KVRTrialBalanceRules.h"
 #include "ledger/formBalances.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "tests/TempDir.h"
@@ -195,6 +196,59 @@ TEST_F(GLBalancesTest, SendingTheLoadedTrialBalanceAsAVersion) {
   tools();
   EXPECT_EQ(send("V1"), "Se envió exitosamente");
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances] WHERE [Month]=4"), Rows{"5"});
+}
+
+// "Auxiliar" breaks down the trial balance's chosen row by the kind chosen,
+// and "Moneda Reporte" reads the reporting twins in the same columns.
+TEST_F(GLBalancesTest, TheAuxiliaryBreakdownAndTheReportingCurrency) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  kit.Exec("INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Auxiliary],[Description],[Type]) VALUES "
+           "('ctA','c1','A-01','Ana','2'),('ctB','c1','B-01','Beto','2'),('it1','c1','P-01','Tornillo','1')");
+  Balance("g1", "c1", year, "a1", {"03:100:0"});
+  Balance("g1a", "c1", year, "a1", {"03:100:0"}, "CT", "ctA");
+  Balance("g2", "c1", year, "a2", {"02:0:50", "03:0:30"});
+  Balance("g2b", "c1", year, "a2", {"02:0:50", "03:0:10"}, "CT", "ctB");
+  Balance("g2a", "c1", year, "a2", {"03:0:20"}, "CT", "ctA");
+  Balance("g2i", "c1", year, "a2", {"03:0:30"}, "IT", "it1");
+  Balance("g2x", "c1", year - 1, "a2", {"03:0:99"}, "CT", "ctA");
+  kit.Exec("UPDATE *database*.[gl_balances] SET [Debits_Reporting03]=5, [Units03]=7 WHERE [Id]='g1'");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  Apply(f, y, "03");
+  Fire("gridDataQuery", "select", "g2");
+  auto tab = [&](const web::Component& page) {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &page) Fire("tabPager", "select", std::to_string(i));
+  };
+  auto breakdown = [&] {
+    Rows out;
+    for (f.datasetAuxiliary.First(); !f.datasetAuxiliary.Eof(); f.datasetAuxiliary.Next()) {
+      std::string r = FieldText(f.datasetAuxiliary, "Auxiliary_Code") + "|" + FieldText(f.datasetAuxiliary, "Auxiliary_Description");
+      for (const char* c : {"Month_Begin_Credits", "Month_Credits", "Month_End_Credits"})
+        r += "|" + GLAmountOf(f.datasetAuxiliary, c).ToString(2);
+      out.push_back(r);
+    }
+    return out;
+  };
+  // Ventas (creditor) by contact, named in order; last year's row stays out.
+  tab(f.tabAuxiliary);
+  EXPECT_EQ(f.vCurrentAccountId, "a2");
+  EXPECT_EQ(breakdown(), (Rows{"A-01|Ana|0.00|20.00|20.00", "B-01|Beto|50.00|10.00|60.00"}));
+  d.Set("cboType", "1");
+  Fire("btnAuxView", "click");
+  EXPECT_EQ(f.vCurrentAuxType, 1);
+  EXPECT_EQ(breakdown(), Rows{"P-01|Tornillo|0.00|30.00|30.00"});
+  d.Set("cboType", "3");
+  Fire("btnAuxView", "click");
+  EXPECT_TRUE(breakdown().empty()) << "no project balances";
+  // The reporting twins in the same columns; the units stay.
+  tab(f.tabDataGrid);
+  d.Set("cboCurrency", "Moneda Reporte");
+  Fire("btnTrialBalanceView", "click");
+  ASSERT_TRUE(f.dataset0.Locate("Account", {"a1"}));
+  EXPECT_EQ(GLAmountOf(f.dataset0, "Month_Debits").ToString(2), "5.00");
+  EXPECT_EQ(GLAmountOf(f.dataset0, "Units03").ToString(2), "7.00");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ using namespace web;
 
 namespace {
 
+bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
+
 TKVRMoney4 Amount(TDataSet& ds, const std::string& name) {
   TField* f = ds.FindField(name);
   if (!f || f->IsNull()) return {};
@@ -34,11 +36,18 @@ TKVRMoney4 Amount(TDataSet& ds, const std::string& name) {
 
 TfrmBalances::TfrmBalances(TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmBalances"),
+      cboCurrency(Add<TIWComboBox>("cboCurrency", &tabDataGrid)),
       cboYear(Add<TIWComboBox>("cboYear", &tabDataGrid)),
       cboMonth(Add<TIWComboBox>("cboMonth", &tabDataGrid)),
       ediAcctFrom(Add<TIWEdit>("ediAcctFrom", &tabDataGrid)),
       ediAcctTo(Add<TIWEdit>("ediAcctTo", &tabDataGrid)),
       btnTrialBalanceView(Add<TIWButton>("btnTrialBalanceView", &tabDataGrid)),
+      btnExportBalances(Add<TIWButton>("btnExportBalances", &tabDataGrid)),
+      tabAuxiliary(Add<TIWTabPage>("tabAuxiliary", &tabPager)),
+      cboType(Add<TIWComboBox>("cboType", &tabAuxiliary)),
+      btnAuxView(Add<TIWButton>("btnAuxView", &tabAuxiliary)),
+      btnExportAuxiliary(Add<TIWButton>("btnExportAuxiliary", &tabAuxiliary)),
+      gridAuxiliary(Add<TIWGrid>("gridAuxiliary", &tabAuxiliary)),
       tabTools(Add<TIWTabPage>("tabTools", &tabPager)),
       grpSendTrial(Add<TIWGroupBox>("grpSendTrial", &tabTools)),
       ediPermanentVer(Add<TIWEdit>("ediPermanentVer", &grpSendTrial)),
@@ -67,12 +76,47 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   cboYear.Items = GLYearChoices(year);
   cboYear.Items.insert(cboYear.Items.begin(), ListItem{std::to_string(year), std::to_string(year)});
   cboYear.Selected = std::to_string(year);
+  cboCurrency.Items = {ListItem{"Moneda Local", "Moneda Local"}, ListItem{"Moneda Reporte", "Moneda Reporte"}};
+  cboCurrency.AllowEmpty = false;
+  cboCurrency.Selected = "Moneda Local";
   cboMonth.Items = GLMonthChoices();
   cboMonth.Selected = "00";
   ediAcctFrom.Placeholder = "Cuenta Desde";
   ediAcctTo.Placeholder = "Cuenta Hasta";
   btnTrialBalanceView.Caption = "Aplicar Filtro";
   btnTrialBalanceView.OnClick = [this] { btnTrialBalanceViewJQButtonOptionsClick(); };
+  btnExportBalances.Caption = "Exporta XLS";
+  btnExportBalances.OnClick = [this] { gridDataQueryJQGridCustomButtonsDownload(); };
+  tabAuxiliary.Caption = "Auxiliar";
+  for (const char* t : {"Contactos", "Productos", "U.Negocio", "Proyectos", "Aux 1", "Aux2", "Aux3", "Centro de Costos"})
+    cboType.Items.push_back(ListItem{std::to_string(cboType.Items.size()), t});
+  cboType.AllowEmpty = false;
+  cboType.Selected = "0";
+  btnAuxView.Caption = "Aplicar Filtro";
+  btnAuxView.OnClick = [this] { btnAuxViewJQButtonOptionsClick(); };
+  btnExportAuxiliary.Caption = "Exporta XLS";
+  btnExportAuxiliary.OnClick = [this] {
+    if (!IsAdministrator() && !HasLetter('X')) {
+      IWCGJQShowMessage.ShowMessage("Acceso denegado");
+      return;
+    }
+    DownloadGridXlsx(gridAuxiliary, datasetAuxiliary, tabAuxiliary.Caption);
+  };
+  datasetAuxiliary.AfterOpen = [this](TDataSet&) { auxiliaryRows.Reload(); };
+  gridAuxiliary.Source = &auxiliaryRows;
+  gridAuxiliary.Columns = {{"Month", "Mes", 40},
+                           {"Account_Number", "Cuenta", 110},
+                           {"Account_Description", "Descripción", 200},
+                           AmountColumn("Month_Begin_Debits", "Inicial Cargos", 110),
+                           AmountColumn("Month_Begin_Credits", "Inicial Abonos", 110),
+                           AmountColumn("Month_Debits", "Cargos", 110),
+                           AmountColumn("Month_Credits", "Abonos", 110),
+                           AmountColumn("Month_End_Debits", "Final Cargos", 110),
+                           AmountColumn("Month_End_Credits", "Final Abonos", 110),
+                           {"Auxiliary_Code", "Aux. Código", 100},
+                           {"Auxiliary_Description", "Aux. Descripción", 200},
+                           {"Id", "Id", 80}};
+  gridAuxiliary.Columns[0].Sortable = false;
   tabTools.Caption = "Herramientas";
   grpSendTrial.HeaderCaption = "Enviar balanza definitiva a fiscal";
   ediPermanentVer.Placeholder = "Versión";
@@ -82,34 +126,18 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   ediPermanentYear.ReadOnly = ediPermanentMonth.ReadOnly = true;
   btnSendTrial.Caption = "Enviar permanente a fiscal";
   btnSendTrial.OnClick = [this] { btnSendTrialJQButtonOptionsClick(); };
-  tabPager.OnChange = [this] {
-    const auto pages = tabPager.Pages();
-    const int active = tabPager.ActivePage;
-    if (active >= 0 && static_cast<size_t>(active) < pages.size() && pages[active] == &tabTools) ToolsShown();
-  };
+  FLastTab = &tabDataGrid;
+  tabPager.OnChange = [this] { TabChanged(); };
   for (const char* f : {"Month_Debits", "Month_Credits", "Month_Begin_Debits", "Month_Begin_Credits",
                         "Month_End_Debits", "Month_End_Credits"})
     dataset0.AddField(f, TFieldType::ftString, 30, TFieldKind::fkCalculated);
   dataset0.AddField("Month", TFieldType::ftString, 2, TFieldKind::fkCalculated);
-  dataset0.OnCalcFields = [this](TDataSet& ds) {
-    const int period = vMonth.empty() ? 0 : std::atoi(vMonth.c_str());
-    TGLBalancePeriods row;
-    for (int p = 0; p <= 13; ++p) {
-      row.Debits[p] = Amount(ds, "Debits" + GLPeriodCode(p));
-      row.Credits[p] = Amount(ds, "Credits" + GLPeriodCode(p));
-    }
-    TField* creditor = ds.FindField("Account_Creditor");
-    const bool isCreditor = creditor && !creditor->IsNull() && creditor->AsString() != "0" &&
-                            creditor->AsString() != "" && creditor->AsString() != "false";
-    const TGLPeriodFigures f = GLPeriodFigures(row, period, isCreditor);
-    ds.FieldByName("Month").SetAsString(GLPeriodCode(period));
-    ds.FieldByName("Month_Debits").SetAsString(f.Debits.ToString(4));
-    ds.FieldByName("Month_Credits").SetAsString(f.Credits.ToString(4));
-    ds.FieldByName("Month_Begin_Debits").SetAsString(f.BeginDebits.ToString(4));
-    ds.FieldByName("Month_Begin_Credits").SetAsString(f.BeginCredits.ToString(4));
-    ds.FieldByName("Month_End_Debits").SetAsString(f.EndDebits.ToString(4));
-    ds.FieldByName("Month_End_Credits").SetAsString(f.EndCredits.ToString(4));
-  };
+  for (const char* f : {"Month_Debits", "Month_Credits", "Month_Begin_Debits", "Month_Begin_Credits",
+                        "Month_End_Debits", "Month_End_Credits"})
+    datasetAuxiliary.AddField(f, TFieldType::ftString, 30, TFieldKind::fkCalculated);
+  datasetAuxiliary.AddField("Month", TFieldType::ftString, 2, TFieldKind::fkCalculated);
+  dataset0.OnCalcFields = [this](TDataSet& ds) { CalcMonthFields(ds); };
+  datasetAuxiliary.OnCalcFields = [this](TDataSet& ds) { CalcMonthFields(ds); };
   gridDataQuery.Columns = {{"Account_Number", "Cuenta", 110},
                            {"Account_Description", "Descripción", 240},
                            AmountColumn("Month_Begin_Debits", "Inicial Cargos", 110),
@@ -119,6 +147,26 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
                            AmountColumn("Month_End_Debits", "Final Cargos", 110),
                            AmountColumn("Month_End_Credits", "Final Abonos", 110)};
   for (auto& c : gridDataQuery.Columns) c.Sortable = c.Searchable = c.Field == "Account_Number";
+}
+
+void TfrmBalances::CalcMonthFields(TDataSet& ds) {
+  const int period = vMonth.empty() ? 0 : std::atoi(vMonth.c_str());
+  TGLBalancePeriods row;
+  for (int p = 0; p <= 13; ++p) {
+    row.Debits[p] = Amount(ds, "Debits" + GLPeriodCode(p));
+    row.Credits[p] = Amount(ds, "Credits" + GLPeriodCode(p));
+  }
+  TField* creditor = ds.FindField("Account_Creditor");
+  const bool isCreditor = creditor && !creditor->IsNull() && creditor->AsString() != "0" &&
+                          creditor->AsString() != "" && creditor->AsString() != "false";
+  const TGLPeriodFigures f = GLPeriodFigures(row, period, isCreditor);
+  ds.FieldByName("Month").SetAsString(GLPeriodCode(period));
+  ds.FieldByName("Month_Debits").SetAsString(f.Debits.ToString(4));
+  ds.FieldByName("Month_Credits").SetAsString(f.Credits.ToString(4));
+  ds.FieldByName("Month_Begin_Debits").SetAsString(f.BeginDebits.ToString(4));
+  ds.FieldByName("Month_Begin_Credits").SetAsString(f.BeginCredits.ToString(4));
+  ds.FieldByName("Month_End_Debits").SetAsString(f.EndDebits.ToString(4));
+  ds.FieldByName("Month_End_Credits").SetAsString(f.EndCredits.ToString(4));
 }
 
 std::string TfrmBalances::TrialBalanceFilter(const std::string& company, int year, const std::string& from,
@@ -136,10 +184,68 @@ void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
   const int period = std::atoi(month.c_str());
   vMonth = GLPeriodCode(period).empty() ? std::string("00") : GLPeriodCode(period);
   const int year = std::atoi(cboYear.Selected.c_str());
+  KVRFormQuery.QuerySQL.SetText(ReportingCurrency() ? GLUseReportingColumns(kvrtxtstrSQL01) : kvrtxtstrSQL01);
   KVRFormQuery.QueryFilter.SetText(
       TrialBalanceFilter(KVRUserSession ? KVRUserSession->CompanyId() : std::string(), year, ediAcctFrom.Text, ediAcctTo.Text));
   KVRFormQuery.OpenDatasets();
   rows.Reload();
+}
+
+bool TfrmBalances::ReportingCurrency() const { return cboCurrency.Selected == "Moneda Reporte"; }
+
+void TfrmBalances::TabChanged() {
+  const auto pages = tabPager.Pages();
+  const int active = tabPager.ActivePage;
+  if (active < 0 || static_cast<size_t>(active) >= pages.size()) return;
+  const Component* shown = pages[active];
+  if (shown == &tabAuxiliary && FLastTab == &tabDataGrid) {
+    // The selected row of the trial balance, or its first.
+    if (dataset0.Active() && !dataset0.IsEmpty()) {
+      if (gridDataQuery.SelectedKey.empty() || !dataset0.Locate("Id", {gridDataQuery.SelectedKey})) dataset0.First();
+      vCurrentAccountId = FieldText(dataset0, "Account");
+    }
+    btnAuxViewJQButtonOptionsClick();
+  }
+  if (shown == &tabTools) ToolsShown();
+  FLastTab = dynamic_cast<const TIWTabPage*>(shown);
+}
+
+namespace {
+
+// cboType's kinds: the balance type each one reads.
+const char* const kAuxTypes[] = {"CT", "IT", "BU", "PJ", "A1", "A2", "A3", "CC"};
+
+}  // namespace
+
+void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
+  if (!KVRUserSession) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const int index = cboType.Selected.empty() ? -1 : std::atoi(cboType.Selected.c_str());
+  vCurrentAuxType = index;
+  const std::string type = index >= 0 && index < 8 ? kAuxTypes[index] : "XX";
+  std::string sums;
+  for (const char* kind : {"Units", "Debits", "Credits"})
+    for (int p = 0; p <= 13; ++p)
+      sums += std::string(", SUM(gl_balances.[") + kind + GLPeriodCode(p) + "]) AS " + kind + GLPeriodCode(p);
+  // One account: every kind groups by its auxiliaries, ordered by their names.
+  const std::string sql =
+      "SELECT gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS Account_Description, "
+      "gl_accounts.[Creditor] AS Account_Creditor, gl_balances.[Account] AS Account, gl_balances.[Auxiliary] AS "
+      "Auxiliary, gl_auxiliaries.[Auxiliary] AS Auxiliary_Code, gl_auxiliaries.[Description] AS "
+      "Auxiliary_Description, MIN(gl_balances.[Id]) AS Id" +
+      sums +
+      " FROM *database*.[gl_balances] gl_balances LEFT JOIN *database*.[gl_accounts] gl_accounts ON "
+      "gl_accounts.[Id]=gl_balances.[Account] LEFT JOIN *database*.[gl_auxiliaries] gl_auxiliaries ON "
+      "gl_auxiliaries.[Id]=gl_balances.[Auxiliary] AND gl_auxiliaries.[Company]=gl_balances.[Company] WHERE "
+      "gl_balances.[Company]=? AND gl_balances.[Type]=? AND gl_balances.[Year]=? AND gl_balances.[Account]=? "
+      "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
+      "gl_balances.[Auxiliary], gl_auxiliaries.[Auxiliary], gl_auxiliaries.[Description] ORDER BY "
+      "gl_auxiliaries.[Description], gl_balances.[Auxiliary]";
+  const std::string st = s.OpenDataset(&datasetAuxiliary, ReportingCurrency() ? GLUseReportingColumns(sql) : sql, "",
+                                       "", Name() + " Auxiliaries",
+                                       {s.CompanyId(), type, std::atoi(cboYear.Selected.c_str()), vCurrentAccountId});
+  if (!Ok(st)) s.LogErrors.push_back(Name() + " Auxiliaries: " + st);
+  auxiliaryRows.Reload();
 }
 
 void TfrmBalances::ToolsShown() {
@@ -151,8 +257,6 @@ void TfrmBalances::ToolsShown() {
 namespace {
 
 constexpr const char* kNoException = "9999999999";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 bool IsCreditor(TDataSet& ds) {
   const std::string v = FieldText(ds, "Account_Creditor");
@@ -183,8 +287,8 @@ std::string TfrmBalances::InsertVersionRow(const std::string& version, int year,
        figures[2].ToString(4), figures[3].ToString(4)});
 }
 
-std::string TfrmBalances::SendSplitAccount(const std::string& account, const std::string& type, bool creditor,
-                                           int year, const std::string& version, const std::string& month) {
+std::string TfrmBalances::SendSplitAccount(const std::string& account, int auxType, bool creditor, int year,
+                                           const std::string& version, const std::string& month) {
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery ex(Name());
   std::string st = s.OpenDataset(
@@ -194,30 +298,18 @@ std::string TfrmBalances::SendSplitAccount(const std::string& account, const std
   if (!Ok(st)) return st;
   std::map<std::string, std::string> codeOf;
   for (ex.First(); !ex.Eof(); ex.Next()) codeOf.emplace(FieldText(ex, "Auxiliary_Id"), FieldText(ex, "Grouper_Id"));
-  // The account's balances by auxiliary of the kind, as the breakdown reads them.
-  std::string sums;
-  for (int p = 0; p <= 13; ++p)
-    sums += ", SUM(gl_balances.[Debits" + GLPeriodCode(p) + "]) AS Debits" + GLPeriodCode(p) +
-            ", SUM(gl_balances.[Credits" + GLPeriodCode(p) + "]) AS Credits" + GLPeriodCode(p);
-  TKVRQuery aux(Name());
-  st = s.OpenDataset(&aux,
-                     "SELECT gl_balances.[Auxiliary] AS Auxiliary" + sums +
-                         " FROM *database*.[gl_balances] gl_balances WHERE gl_balances.[Company]=? AND "
-                         "gl_balances.[Year]=? AND gl_balances.[Type]=? AND gl_balances.[Account]=? GROUP BY "
-                         "gl_balances.[Auxiliary]",
-                     "", "", Name() + " btnSendTrial", {s.CompanyId(), year, type, account});
-  if (!Ok(st)) return st;
-  const int period = std::atoi(vMonth.c_str());
+  // The account's breakdown as the auxiliary tab shows it.
+  vCurrentAccountId = account;
+  cboType.Selected = std::to_string(auxType);
+  btnAuxViewJQButtonOptionsClick();
+  if (!datasetAuxiliary.Active()) return "Error: " + Name() + " Auxiliaries";
   std::map<std::string, std::array<TKVRMoney4, 4>> totals;  // ascending code
-  for (aux.First(); !aux.Eof(); aux.Next()) {
-    TGLBalancePeriods row;
-    for (int p = 0; p <= 13; ++p) {
-      row.Debits[p] = GLAmountOf(aux, "Debits" + GLPeriodCode(p));
-      row.Credits[p] = GLAmountOf(aux, "Credits" + GLPeriodCode(p));
-    }
-    TKVRMoney4 f[4];
-    SideFigures(GLPeriodFigures(row, period, creditor), creditor, f);
-    const auto code = codeOf.find(FieldText(aux, "Auxiliary"));
+  for (datasetAuxiliary.First(); !datasetAuxiliary.Eof(); datasetAuxiliary.Next()) {
+    const TKVRMoney4 f[4] = {
+        GLAmountOf(datasetAuxiliary, creditor ? "Month_Begin_Credits" : "Month_Begin_Debits"),
+        GLAmountOf(datasetAuxiliary, "Month_Debits"), GLAmountOf(datasetAuxiliary, "Month_Credits"),
+        GLAmountOf(datasetAuxiliary, creditor ? "Month_End_Credits" : "Month_End_Debits")};
+    const auto code = codeOf.find(FieldText(datasetAuxiliary, "Auxiliary"));
     auto& t = totals[code == codeOf.end() || code->second.empty() ? std::string(kNoException) : code->second];
     for (int i = 0; i < 4; ++i) t[i] += f[i];
   }
@@ -257,7 +349,7 @@ void TfrmBalances::btnSendTrialJQButtonOptionsClick() {
         const std::string grouping = FieldText(dataset0, "AccountGrouper_Type");
         const bool creditor = IsCreditor(dataset0);
         if (grouping == "1" || grouping == "2") {
-          st = SendSplitAccount(account, grouping == "1" ? "IT" : "CT", creditor, year, version, month);
+          st = SendSplitAccount(account, grouping == "1" ? 1 : 0, creditor, year, version, month);
           continue;
         }
         // Every other grouping sends the account's own totals.

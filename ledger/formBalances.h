@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRDataControls.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/foundation/KVR.Money.h"
 
@@ -15,6 +17,7 @@ namespace web {
 class TIWButton;
 class TIWComboBox;
 class TIWEdit;
+class TIWGrid;
 class TIWGroupBox;
 class TIWTabPage;
 }  // namespace web
@@ -29,11 +32,25 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   // The period last applied ("00" at first): it drives the computed fields.
   std::string vMonth = "00";
 
+  web::TIWComboBox& cboCurrency;
   web::TIWComboBox& cboYear;
   web::TIWComboBox& cboMonth;
   web::TIWEdit& ediAcctFrom;
   web::TIWEdit& ediAcctTo;
   web::TIWButton& btnTrialBalanceView;
+  web::TIWButton& btnExportBalances;
+  // "Auxiliar": the current account's balances by auxiliary of a kind.
+  web::TIWTabPage& tabAuxiliary;
+  web::TIWComboBox& cboType;
+  web::TIWButton& btnAuxView;
+  web::TIWButton& btnExportAuxiliary;
+  web::TIWGrid& gridAuxiliary;
+  TKVRQuery datasetAuxiliary{"datasetAuxiliary"};
+  TKVRDatasetRowSource auxiliaryRows{datasetAuxiliary, "Id"};
+  // gl_balances.Account of the trial balance's row the breakdown is for.
+  std::string vCurrentAccountId;
+  // The index of cboType in the last breakdown (0 contacts .. 7 cost centres).
+  int vCurrentAuxType = 0;
   // "Herramientas": the loaded trial balance sent as a version.
   web::TIWTabPage& tabTools;
   web::TIWGroupBox& grpSendTrial;
@@ -49,6 +66,8 @@ class TfrmBalances : public TfrmTemplateQuery3 {
 
  protected:
   void btnTrialBalanceViewJQButtonOptionsClick();
+  // The breakdown of vCurrentAccountId by the kind chosen in cboType.
+  void btnAuxViewJQButtonOptionsClick();
   // Stores the loaded trial balance as the version typed, for the year and
   // month of the boxes, in one transaction: a version already holding rows
   // is refused, and a failure leaves none.
@@ -56,9 +75,13 @@ class TfrmBalances : public TfrmTemplateQuery3 {
 
  private:
   void ToolsShown();
+  void TabChanged();
+  void CalcMonthFields(TDataSet& ds);
+  bool ReportingCurrency() const;
+  const web::TIWTabPage* FLastTab = nullptr;
   // The rows of one account split by the exception grouping codes of its
   // items (type "IT") or contacts ("CT"); "OK" or the failing status.
-  std::string SendSplitAccount(const std::string& account, const std::string& type, bool creditor, int year,
+  std::string SendSplitAccount(const std::string& account, int auxType, bool creditor, int year,
                                const std::string& version, const std::string& month);
   std::string InsertVersionRow(const std::string& version, int year, const std::string& month,
                                const std::string& account, const std::string& grouper, const TKVRMoney4 (&figures)[4]);
