@@ -3,6 +3,7 @@
 // account for a period, with the opening, movements and closing on the
 // side of each account's nature, limited to an account range compared as
 // text; another company's and other years' balances stay out.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -249,6 +250,70 @@ TEST_F(GLBalancesTest, TheAuxiliaryBreakdownAndTheReportingCurrency) {
   ASSERT_TRUE(f.dataset0.Locate("Account", {"a1"}));
   EXPECT_EQ(GLAmountOf(f.dataset0, "Month_Debits").ToString(2), "5.00");
   EXPECT_EQ(GLAmountOf(f.dataset0, "Units03").ToString(2), "7.00");
+}
+
+// Each filter kind reads its balance type limited to the chosen record (a
+// sector: its business units), and forces that kind on the breakdown.
+TEST_F(GLBalancesTest, TheFilterKindsOfTheTrialBalance) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  Balance("g1", "c1", year, "a1", {"03:100:0"});
+  const struct {
+    const char *Id, *Type, *Aux, *Debit;
+  } rows[] = {{"ga", "CT", "ctA", "10"}, {"gb", "CT", "ctB", "20"}, {"gi", "IT", "it1", "30"},
+              {"gu1", "BU", "bu1", "40"}, {"gu2", "BU", "bu2", "50"}, {"gu3", "BU", "bu3", "60"},
+              {"gp", "PJ", "pj1", "70"},  {"gc", "CC", "cc1", "80"}};
+  for (const auto& r : rows) Balance(r.Id, "c1", year, "a1", {(std::string("03:") + r.Debit + ":0").c_str()}, r.Type, r.Aux);
+  kit.Exec("INSERT INTO *database*.[sectors_link_business_units] ([Id],[Sector_Id],[Business_Unit_Id],[Company]) "
+           "VALUES ('s1','sec1','bu1','c1'),('s2','sec1','bu2','c1'),('s3','sec2','bu3','c1')");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  auto debits = [&](const std::string& kind, const std::string& id) {
+    Fire("tabPager", "select", "0");
+    d.Set("cboFilterAux", kind);
+    Fire("cboFilterAux", "change");
+    EXPECT_EQ(FieldText(f.datasetFilter, "Filter_Id"), "") << "a new kind forgets the record";
+    f.SetFilterRecord(id, "elegido");
+    Fire("btnTrialBalanceView", "click");
+    Rows out;
+    for (f.dataset0.First(); !f.dataset0.Eof(); f.dataset0.Next())
+      out.push_back(FieldText(f.dataset0, "Account_Number") + "|" + GLAmountOf(f.dataset0, "Month_Debits").ToString(2));
+    return out;
+  };
+  d.Set("cboMonth", "03");
+  const struct {
+    const char *Kind, *Id;
+    Rows Want;
+  } cases[] = {{"Todos", "", {"101.01|100.00"}},
+               {"Contacto", "ctA", {"101.01|10.00"}},
+               {"Producto", "it1", {"101.01|30.00"}},
+               {"U.Negocio", "bu3", {"101.01|60.00"}},
+               {"Proyecto", "pj1", {"101.01|70.00"}},
+               {"Sector", "sec1", {"101.01|90.00"}},
+               {"Centro de Costos", "cc1", {"101.01|80.00"}},
+               {"Contacto", "", {}},
+               {"Sector", "sec1' OR '1'='1", {}}};
+  for (const auto& c : cases) EXPECT_EQ(debits(c.Kind, c.Id), c.Want) << c.Kind << " " << c.Id;
+  // The breakdown takes the kind and the record of the filter.
+  auto breakdown = [&] {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] == &f.tabDataGrid) Fire("tabPager", "select", std::to_string(i));
+    }
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &f.tabAuxiliary) Fire("tabPager", "select", std::to_string(i));
+    Rows out;
+    for (f.datasetAuxiliary.First(); !f.datasetAuxiliary.Eof(); f.datasetAuxiliary.Next())
+      out.push_back(FieldText(f.datasetAuxiliary, "Auxiliary"));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  debits("Sector", "sec1");
+  EXPECT_EQ(breakdown(), (Rows{"bu1", "bu2"}));
+  EXPECT_EQ(f.cboType.Selected, "2");
+  EXPECT_FALSE(f.cboType.Enabled);
+  debits("Contacto", "ctB");
+  EXPECT_EQ(breakdown(), Rows{"ctB"});
+  EXPECT_EQ(f.cboType.Selected, "0");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/forms/KVRBusinessKit.h"
+#include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
@@ -39,6 +41,9 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       cboCurrency(Add<TIWComboBox>("cboCurrency", &tabDataGrid)),
       cboYear(Add<TIWComboBox>("cboYear", &tabDataGrid)),
       cboMonth(Add<TIWComboBox>("cboMonth", &tabDataGrid)),
+      cboFilterAux(Add<TIWComboBox>("cboFilterAux", &tabDataGrid)),
+      ediGroupCode1(Add<TIWEdit>("ediGroupCode1", &tabDataGrid)),
+      selectTrialFilter(Add<TKVRIWButtonListSelect>("selectTrialFilter", &tabDataGrid)),
       ediAcctFrom(Add<TIWEdit>("ediAcctFrom", &tabDataGrid)),
       ediAcctTo(Add<TIWEdit>("ediAcctTo", &tabDataGrid)),
       btnTrialBalanceView(Add<TIWButton>("btnTrialBalanceView", &tabDataGrid)),
@@ -81,6 +86,28 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   cboCurrency.Selected = "Moneda Local";
   cboMonth.Items = GLMonthChoices();
   cboMonth.Selected = "00";
+  for (const char* k : {"Todos", "Contacto", "Producto", "U.Negocio", "Proyecto", "Sector", "Centro de Costos"})
+    cboFilterAux.Items.push_back(ListItem{k, k});
+  cboFilterAux.AllowEmpty = false;
+  cboFilterAux.Selected = "Todos";
+  cboFilterAux.OnChange = [this] { SetFilterRecord("", ""); };
+  ediGroupCode1.ReadOnly = true;
+  ediGroupCode1.Placeholder = "Filtro del Auxiliar";
+  datasetFilter.AddField("Filter_Id", TFieldType::ftString, 10);
+  datasetFilter.AddField("Filter_Desc", TFieldType::ftString, 80);
+  dsFilter.SetDataSet(&datasetFilter);
+  selectTrialFilter.SetDataSource(&dsFilter);
+  selectTrialFilter.DataField = "Filter_Id";
+  selectTrialFilter.DataFieldDescription = "Filter_Desc";
+  selectTrialFilter.FormQueryMode = TQueryFormMode::kvrSelectForm;
+  selectTrialFilter.Icon = "search";
+  selectTrialFilter.BesideBox = true;
+  selectTrialFilter.OnClick = [this] { selectTrialFilterClick(); };
+  selectTrialFilter.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
+    SetFilterRecord(FieldText(datasetFilter, "Filter_Id"), FieldText(datasetFilter, "Filter_Desc"));
+    if (!FieldText(datasetFilter, "Filter_Id").empty()) btnTrialBalanceViewJQButtonOptionsClick();
+  };
+  SetFilterRecord("", "");
   ediAcctFrom.Placeholder = "Cuenta Desde";
   ediAcctTo.Placeholder = "Cuenta Hasta";
   btnTrialBalanceView.Caption = "Aplicar Filtro";
@@ -169,14 +196,63 @@ void TfrmBalances::CalcMonthFields(TDataSet& ds) {
   ds.FieldByName("Month_End_Credits").SetAsString(f.EndCredits.ToString(4));
 }
 
+namespace {
+
+// The balance type and the picker of each filter kind.
+struct TFilterKind {
+  const char *Kind, *Type, *ClassName, *Description;
+};
+const TFilterKind kFilterKinds[] = {{"Todos", "CO", "", ""},
+                                    {"Contacto", "CT", "TfrmContactsLegalEntityQuery", "Name"},
+                                    {"Producto", "IT", "TfrmItemsQuery", "Item_Description"},
+                                    {"U.Negocio", "BU", "TfrmBusinessUnitsQuery", "Name"},
+                                    {"Proyecto", "PJ", "TfrmProjectsQuery", "Description"},
+                                    {"Sector", "BU", "TfrmSectorsQuery", "Description"},
+                                    {"Centro de Costos", "CC", "TfrmCostCentersQuery", "Description"}};
+
+const TFilterKind& FilterKind(const std::string& kind) {
+  for (const auto& k : kFilterKinds)
+    if (kind == k.Kind) return k;
+  return kFilterKinds[0];
+}
+
+}  // namespace
+
 std::string TfrmBalances::TrialBalanceFilter(const std::string& company, int year, const std::string& from,
-                                             const std::string& to) {
-  std::string filter = "gl_balances.[Company]='" + SQLQuoteValue(company) + "' AND gl_balances.[Type]='CO' AND " +
-                       "gl_balances.[Year]=" + std::to_string(year);
+                                             const std::string& to, const std::string& kind,
+                                             const std::string& filterId) {
+  const TFilterKind& k = FilterKind(kind);
+  std::string filter = "gl_balances.[Company]='" + SQLQuoteValue(company) + "' AND gl_balances.[Type]='" + k.Type +
+                       "' AND gl_balances.[Year]=" + std::to_string(year);
   if (!from.empty() && !to.empty())
     filter += " AND gl_accounts.[Account]>='" + SQLQuoteValue(from) + "' AND gl_accounts.[Account]<='" +
               SQLQuoteValue(to) + "'";
+  if (std::string(k.Kind) == "Sector")
+    filter += " AND gl_balances.[Auxiliary] IN (SELECT [Business_Unit_Id] FROM *database*.[sectors_link_business_units] "
+              "WHERE [Sector_Id]='" + SQLQuoteValue(filterId) + "')";
+  else if (std::string(k.Kind) != "Todos")
+    filter += " AND gl_balances.[Auxiliary]='" + SQLQuoteValue(filterId) + "'";
   return filter;
+}
+
+void TfrmBalances::SetFilterRecord(const std::string& id, const std::string& description) {
+  if (!datasetFilter.Active()) datasetFilter.Open();
+  if (datasetFilter.IsEmpty())
+    datasetFilter.Insert();
+  else
+    datasetFilter.Edit();
+  datasetFilter.FieldByName("Filter_Id").SetAsString(id);
+  datasetFilter.FieldByName("Filter_Desc").SetAsString(description);
+  datasetFilter.Post();
+  ediGroupCode1.Text = description;
+}
+
+void TfrmBalances::selectTrialFilterClick() {
+  const TFilterKind& k = FilterKind(cboFilterAux.Selected);
+  if (!*k.ClassName) return;
+  selectTrialFilter.FormQueryFieldDescription = k.Description;
+  if (!IsEditing(datasetFilter)) datasetFilter.Edit();
+  AssignShowQueryAndSelectForm(selectTrialFilter, k.ClassName);
 }
 
 void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
@@ -186,7 +262,8 @@ void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
   const int year = std::atoi(cboYear.Selected.c_str());
   KVRFormQuery.QuerySQL.SetText(ReportingCurrency() ? GLUseReportingColumns(kvrtxtstrSQL01) : kvrtxtstrSQL01);
   KVRFormQuery.QueryFilter.SetText(
-      TrialBalanceFilter(KVRUserSession ? KVRUserSession->CompanyId() : std::string(), year, ediAcctFrom.Text, ediAcctTo.Text));
+      TrialBalanceFilter(KVRUserSession ? KVRUserSession->CompanyId() : std::string(), year, ediAcctFrom.Text,
+                         ediAcctTo.Text, cboFilterAux.Selected, FieldText(datasetFilter, "Filter_Id")));
   KVRFormQuery.OpenDatasets();
   rows.Reload();
 }
@@ -204,6 +281,12 @@ void TfrmBalances::TabChanged() {
       if (gridDataQuery.SelectedKey.empty() || !dataset0.Locate("Id", {gridDataQuery.SelectedKey})) dataset0.First();
       vCurrentAccountId = FieldText(dataset0, "Account");
     }
+    // A filter kind forces its type of breakdown.
+    static const std::map<std::string, std::string> forced = {
+        {"Contacto", "0"}, {"Producto", "1"}, {"U.Negocio", "2"}, {"Proyecto", "3"}, {"Sector", "2"}};
+    const auto f = forced.find(cboFilterAux.Selected);
+    if (f != forced.end()) cboType.Selected = f->second;
+    if (cboFilterAux.Selected != "Centro de Costos") cboType.Enabled = btnAuxView.Enabled = f == forced.end();
     btnAuxViewJQButtonOptionsClick();
   }
   if (shown == &tabTools) ToolsShown();
@@ -238,12 +321,22 @@ void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
       "gl_accounts.[Id]=gl_balances.[Account] LEFT JOIN *database*.[gl_auxiliaries] gl_auxiliaries ON "
       "gl_auxiliaries.[Id]=gl_balances.[Auxiliary] AND gl_auxiliaries.[Company]=gl_balances.[Company] WHERE "
       "gl_balances.[Company]=? AND gl_balances.[Type]=? AND gl_balances.[Year]=? AND gl_balances.[Account]=? "
-      "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
+      "*auxiliary* GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
       "gl_balances.[Auxiliary], gl_auxiliaries.[Auxiliary], gl_auxiliaries.[Description] ORDER BY "
       "gl_auxiliaries.[Description], gl_balances.[Auxiliary]";
-  const std::string st = s.OpenDataset(&datasetAuxiliary, ReportingCurrency() ? GLUseReportingColumns(sql) : sql, "",
-                                       "", Name() + " Auxiliaries",
-                                       {s.CompanyId(), type, std::atoi(cboYear.Selected.c_str()), vCurrentAccountId});
+  // The trial balance's filter record limits the breakdown too.
+  TKVRSQLParams values{s.CompanyId(), type, std::atoi(cboYear.Selected.c_str()), vCurrentAccountId};
+  std::string statement = sql, auxiliary;
+  if (cboFilterAux.Selected == "Sector")
+    auxiliary = "AND gl_balances.[Auxiliary] IN (SELECT [Business_Unit_Id] FROM *database*.[sectors_link_business_units] "
+                "WHERE [Sector_Id]=?)";
+  else if (!cboFilterAux.Selected.empty() && cboFilterAux.Selected != "Todos")
+    auxiliary = "AND gl_balances.[Auxiliary]=?";
+  if (!auxiliary.empty()) values.Add(FieldText(datasetFilter, "Filter_Id"));
+  statement.replace(statement.find("*auxiliary*"), 11, auxiliary);
+  const std::string st = s.OpenDataset(&datasetAuxiliary,
+                                       ReportingCurrency() ? GLUseReportingColumns(statement) : statement, "", "",
+                                       Name() + " Auxiliaries", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Auxiliaries: " + st);
   auxiliaryRows.Reload();
 }

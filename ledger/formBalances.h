@@ -22,6 +22,10 @@ class TIWGroupBox;
 class TIWTabPage;
 }  // namespace web
 
+namespace buttonlistselect {
+class TKVRIWButtonListSelect;
+}  // namespace buttonlistselect
+
 class TfrmBalances : public TfrmTemplateQuery3 {
  public:
   explicit TfrmBalances(web::TIWApplication& app);
@@ -35,6 +39,13 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWComboBox& cboCurrency;
   web::TIWComboBox& cboYear;
   web::TIWComboBox& cboMonth;
+  // The kind of auxiliary the trial balance is limited to ("Todos": none)
+  // and the chosen record of that kind (Filter_Id, Filter_Desc).
+  web::TIWComboBox& cboFilterAux;
+  web::TIWEdit& ediGroupCode1;
+  buttonlistselect::TKVRIWButtonListSelect& selectTrialFilter;
+  TKVRMemTable datasetFilter{"datasetFilter"};
+  TDataSource dsFilter{"dsFilter"};
   web::TIWEdit& ediAcctFrom;
   web::TIWEdit& ediAcctTo;
   web::TIWButton& btnTrialBalanceView;
@@ -59,10 +70,15 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWEdit& ediPermanentMonth;
   web::TIWButton& btnSendTrial;
 
-  // The conditions of the trial balance for the company, a year and an
-  // account range (both bounds or none), every value quoted.
+  // The conditions of the trial balance for the company, a year, an
+  // account range (both bounds or none) and a filter kind of cboFilterAux
+  // with its record (the sector's business units for "Sector"), every value
+  // quoted.
   static std::string TrialBalanceFilter(const std::string& company, int year, const std::string& from,
-                                        const std::string& to);
+                                        const std::string& to, const std::string& kind = "Todos",
+                                        const std::string& filterId = "");
+  // The record chosen for the filter kind (the picker's choice).
+  void SetFilterRecord(const std::string& id, const std::string& description);
 
  protected:
   void btnTrialBalanceViewJQButtonOptionsClick();
@@ -75,6 +91,7 @@ class TfrmBalances : public TfrmTemplateQuery3 {
 
  private:
   void ToolsShown();
+  void selectTrialFilterClick();
   void TabChanged();
   void CalcMonthFields(TDataSet& ds);
   bool ReportingCurrency() const;
