@@ -53,6 +53,26 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       btnAuxView(Add<TIWButton>("btnAuxView", &tabAuxiliary)),
       btnExportAuxiliary(Add<TIWButton>("btnExportAuxiliary", &tabAuxiliary)),
       gridAuxiliary(Add<TIWGrid>("gridAuxiliary", &tabAuxiliary)),
+      tabTransactions(Add<TIWTabPage>("tabTransactions", &tabPager)),
+      grpCurrAuxAcct(Add<TIWComboBox>("grpCurrAuxAcct", &tabTransactions)),
+      grpMonthYear(Add<TIWComboBox>("grpMonthYear", &tabTransactions)),
+      lblType(Add<TIWLabel>("lblType", &tabTransactions)),
+      btnTransView(Add<TIWButton>("btnTransView", &tabTransactions)),
+      btnExportTrans(Add<TIWButton>("btnExportTrans", &tabTransactions)),
+      gridTrans(Add<TIWGrid>("gridTrans", &tabTransactions)),
+      tabDocuments(Add<TIWTabPage>("tabDocuments", &tabPager)),
+      lblDocAux(Add<TIWLabel>("lblDocAux", &tabDocuments)),
+      cboAllDocs(Add<TIWComboBox>("cboAllDocs", &tabDocuments)),
+      cboDocAux(Add<TIWComboBox>("cboDocAux", &tabDocuments)),
+      btnDocsView(Add<TIWButton>("btnDocsView", &tabDocuments)),
+      btnExportDocs(Add<TIWButton>("btnExportDocs", &tabDocuments)),
+      btnDocOK(Add<TIWButton>("btnDocOK", &tabDocuments)),
+      btnUnMark(Add<TIWButton>("btnUnMark", &tabDocuments)),
+      btnDocNetting(Add<TIWButton>("btnDocNetting", &tabDocuments)),
+      btnChangeDocNo(Add<TIWButton>("btnChangeDocNo", &tabDocuments)),
+      gridDocs(Add<TIWGrid>("gridDocs", &tabDocuments)),
+      IWCGJQShowMessageNetting(Add<TIWMessageBox>("IWCGJQShowMessageNetting")),
+      IWCGJQShowMessageDocNo(Add<TIWMessageBox>("IWCGJQShowMessageDocNo")),
       tabTools(Add<TIWTabPage>("tabTools", &tabPager)),
       grpSendTrial(Add<TIWGroupBox>("grpSendTrial", &tabTools)),
       ediPermanentVer(Add<TIWEdit>("ediPermanentVer", &grpSendTrial)),
@@ -144,6 +164,7 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
                            {"Auxiliary_Description", "Aux. Descripción", 200},
                            {"Id", "Id", 80}};
   gridAuxiliary.Columns[0].Sortable = false;
+  SetUpDocumentTabs();
   tabTools.Caption = "Herramientas";
   grpSendTrial.HeaderCaption = "Enviar balanza definitiva a fiscal";
   ediPermanentVer.Placeholder = "Versión";
@@ -288,6 +309,25 @@ void TfrmBalances::TabChanged() {
     if (f != forced.end()) cboType.Selected = f->second;
     if (cboFilterAux.Selected != "Centro de Costos") cboType.Enabled = btnAuxView.Enabled = f == forced.end();
     btnAuxViewJQButtonOptionsClick();
+  }
+  if (shown == &tabTransactions) {
+    if (FLastTab == &tabDataGrid) {
+      if (dataset0.Active() && !dataset0.IsEmpty()) {
+        if (gridDataQuery.SelectedKey.empty() || !dataset0.Locate("Id", {gridDataQuery.SelectedKey}))
+          dataset0.First();
+        vCurrentAccountId = FieldText(dataset0, "Account");
+      }
+      btnAuxViewJQButtonOptionsClick();
+    }
+    CurrentAuxiliaryRow();
+    for (const auto& i : cboType.Items)
+      if (i.Value == cboType.Selected) lblType.Caption = i.Text;
+    btnTransViewJQButtonOptionsClick();
+  }
+  if (shown == &tabDocuments) {
+    CurrentAuxiliaryRow();
+    lblDocAux.Caption = FieldText(datasetAuxiliary, "Auxiliary_Description");
+    btnDocsViewJQButtonOptionsClick();
   }
   if (shown == &tabTools) ToolsShown();
   FLastTab = dynamic_cast<const TIWTabPage*>(shown);

@@ -19,6 +19,8 @@ class TIWComboBox;
 class TIWEdit;
 class TIWGrid;
 class TIWGroupBox;
+class TIWLabel;
+class TIWMessageBox;
 class TIWTabPage;
 }  // namespace web
 
@@ -62,6 +64,36 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   std::string vCurrentAccountId;
   // The index of cboType in the last breakdown (0 contacts .. 7 cost centres).
   int vCurrentAuxType = 0;
+  // "Transacciones": the processed lines (70 to 79) of the current
+  // auxiliary, account or account range, of the month or the year to it.
+  web::TIWTabPage& tabTransactions;
+  web::TIWComboBox& grpCurrAuxAcct;
+  web::TIWComboBox& grpMonthYear;
+  web::TIWLabel& lblType;
+  web::TIWButton& btnTransView;
+  web::TIWButton& btnExportTrans;
+  web::TIWGrid& gridTrans;
+  TKVRQuery datasetTrans{"datasetTrans"};
+  TKVRDatasetRowSource transRows{datasetTrans, "Id"};
+  // "Documents": the current account's documents by auxiliary of the
+  // current kind up to the month, their review marks, netting and numbers.
+  web::TIWTabPage& tabDocuments;
+  web::TIWLabel& lblDocAux;
+  web::TIWComboBox& cboAllDocs;
+  web::TIWComboBox& cboDocAux;
+  web::TIWButton& btnDocsView;
+  web::TIWButton& btnExportDocs;
+  web::TIWButton& btnDocOK;
+  web::TIWButton& btnUnMark;
+  web::TIWButton& btnDocNetting;
+  web::TIWButton& btnChangeDocNo;
+  web::TIWGrid& gridDocs;
+  TKVRQuery datasetDocs{"datasetDocs"};
+  TKVRDatasetRowSource docRows{datasetDocs, "Document"};
+  web::TIWMessageBox& IWCGJQShowMessageNetting;
+  web::TIWMessageBox& IWCGJQShowMessageDocNo;
+  // The document the review and renumbering work on.
+  std::string vCurrentDoc;
   // "Herramientas": the loaded trial balance sent as a version.
   web::TIWTabPage& tabTools;
   web::TIWGroupBox& grpSendTrial;
@@ -84,6 +116,17 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   void btnTrialBalanceViewJQButtonOptionsClick();
   // The breakdown of vCurrentAccountId by the kind chosen in cboType.
   void btnAuxViewJQButtonOptionsClick();
+  void btnTransViewJQButtonOptionsClick();
+  void btnDocsViewJQButtonOptionsClick();
+  // Reviewed 1 (or 0) on every line of the chosen document, account and
+  // auxiliary of the current kind.
+  void MarkDocument(int reviewed);
+  // The unreviewed lines of every listed document into "ESPECIAL", the
+  // former number kept in Detail_User_Field6, in one transaction.
+  void NetDocuments();
+  void ChangeDocumentNumber(const std::string& answer);
+  // The line column of the current auxiliary kind ("Contact" for contacts).
+  std::string AuxiliaryColumn() const;
   // Stores the loaded trial balance as the version typed, for the year and
   // month of the boxes, in one transaction: a version already holding rows
   // is refused, and a failure leaves none.
@@ -92,7 +135,12 @@ class TfrmBalances : public TfrmTemplateQuery3 {
  private:
   void ToolsShown();
   void selectTrialFilterClick();
+  void SetUpDocumentTabs();
   void TabChanged();
+  // The auxiliary grid's chosen row (its first when none); false without rows.
+  bool CurrentAuxiliaryRow();
+  // The documents grid's chosen row (its first when none): vCurrentDoc.
+  bool CurrentDocumentRow();
   void CalcMonthFields(TDataSet& ds);
   bool ReportingCurrency() const;
   const web::TIWTabPage* FLastTab = nullptr;

@@ -1,0 +1,280 @@
+// The workbench's look behind a balance: the processed lines of the current
+// auxiliary or account, and the documents of its auxiliaries with their
+// review marks, netting and renumbering.
+#include <cstdint>
+#include <stdexcept>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/forms/KVR.Notify.h"
+#include "core/forms/KVRBusinessKit.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+#include "ledger/KVRJournalRules.h"
+#include "ledger/formBalances.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+
+bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
+
+// The line column of each auxiliary kind of cboType.
+const char* const kAuxColumns[] = {"Contact",    "Item",       "Business_Unit", "Project",
+                                   "Auxiliary1", "Auxiliary2", "Auxiliary3",    "Cost_Center"};
+constexpr const char* kProcessed = " AND d.[Status]>=70 AND d.[Status]<=79";
+constexpr const char* kNetted = "ESPECIAL";
+
+// The condition on an auxiliary column: its value, or none set.
+std::string AuxiliaryIs(const std::string& column, const std::string& value, TKVRSQLParams& values) {
+  if (value.empty()) return " AND (" + column + " IS NULL OR " + column + "='')";
+  values.Add(value);
+  return " AND " + column + "=?";
+}
+
+GridColumn Amount(const char* field, const char* caption) { return AmountColumn(field, caption, 110); }
+
+}  // namespace
+
+std::string TfrmBalances::AuxiliaryColumn() const {
+  return vCurrentAuxType >= 0 && vCurrentAuxType < 8 ? kAuxColumns[vCurrentAuxType] : "Contact";
+}
+
+void TfrmBalances::SetUpDocumentTabs() {
+  tabTransactions.Caption = "Transacciones";
+  grpCurrAuxAcct.Items = {ListItem{"0", "Auxiliar Selec."}, ListItem{"1", "Cuenta Selec."},
+                          ListItem{"2", "Rango Cuentas"}};
+  grpCurrAuxAcct.AllowEmpty = false;
+  grpCurrAuxAcct.Selected = "0";
+  grpMonthYear.Items = {ListItem{"0", "Mes Actual"}, ListItem{"1", "Año Completo"}};
+  grpMonthYear.AllowEmpty = false;
+  grpMonthYear.Selected = "0";
+  btnTransView.Caption = "Aplicar Filtro";
+  btnTransView.OnClick = [this] { btnTransViewJQButtonOptionsClick(); };
+  auto exporting = [this](TIWGrid& grid, TDataSet& ds, const std::string& caption) {
+    if (!IsAdministrator() && !HasLetter('X')) {
+      IWCGJQShowMessage.ShowMessage("Acceso denegado");
+      return;
+    }
+    DownloadGridXlsx(grid, ds, caption);
+  };
+  btnExportTrans.Caption = "Exporta XLS";
+  btnExportTrans.OnClick = [this, exporting] { exporting(gridTrans, datasetTrans, tabTransactions.Caption); };
+  datasetTrans.AfterOpen = [this](TDataSet&) { transRows.Reload(); };
+  gridTrans.Source = &transRows;
+  gridTrans.Columns = {{"Year", "Año", 50},
+                       {"Month", "Mes", 40},
+                       {"Account_Number", "Cuenta", 100},
+                       {"Account_Description", "Descripción", 180},
+                       {"Number", "Número", 70},
+                       {"Line", "Ln.", 40},
+                       {"Journal_Date", "Fecha Póliza", 100},
+                       {"Type_Doc", "Tipo Doc.", 60},
+                       {"Reference", "Referencia", 100},
+                       {"Journal_Description", "Desc. Póliza", 180},
+                       {"Transaction_Description", "Desc. Transacción", 180},
+                       Amount("Debit", "Cargos"),
+                       Amount("Credit", "Abonos"),
+                       {"Auxiliary", "Auxiliar", 90},
+                       {"Document", "Documento", 90},
+                       {"Id", "Id", 80}};
+  gridTrans.Columns[0].Sortable = gridTrans.Columns[1].Sortable = false;
+
+  tabDocuments.Caption = "Documents";
+  cboAllDocs.Items = {ListItem{"0", "Activos con saldo"}, ListItem{"1", "Todos"}};
+  cboAllDocs.AllowEmpty = false;
+  cboAllDocs.Selected = "0";
+  cboDocAux.Items = {ListItem{"0", "Auxiliar Seleccionado"}, ListItem{"1", "Todos los Auxiliares"}};
+  cboDocAux.AllowEmpty = false;
+  cboDocAux.Selected = "0";
+  btnDocsView.Caption = "Aplicar Filtro";
+  btnDocsView.OnClick = [this] { btnDocsViewJQButtonOptionsClick(); };
+  btnExportDocs.Caption = "Exporta XLS";
+  btnExportDocs.OnClick = [this, exporting] { exporting(gridDocs, datasetDocs, tabDocuments.Caption); };
+  btnDocOK.Caption = "Marcar OK";
+  btnDocOK.OnClick = [this] { MarkDocument(1); };
+  btnUnMark.Caption = "Desmarcar OK";
+  btnUnMark.OnClick = [this] { MarkDocument(0); };
+  btnDocNetting.Caption = "Neteo Todos";
+  IWCGJQShowMessageNetting.Text = "Desea netear los documentos no marcados como revisados?";
+  IWCGJQShowMessageNetting.OkCaption = "Sí";
+  IWCGJQShowMessageNetting.CancelCaption = "No";
+  IWCGJQShowMessageNetting.OnConfirm = [this] { NetDocuments(); };
+  btnDocNetting.OnClick = [this] { IWCGJQShowMessageNetting.ShowConfirm(); };
+  btnChangeDocNo.Caption = "Cambia No";
+  btnChangeDocNo.OnClick = [this] {
+    CurrentDocumentRow();
+    IWCGJQShowMessageDocNo.ShowPrompt("Nuevo No Documento: ?", "");
+  };
+  IWCGJQShowMessageDocNo.OnPrompt = [this](const std::string& answer) { ChangeDocumentNumber(answer); };
+  datasetDocs.AfterOpen = [this](TDataSet&) { docRows.Reload(); };
+  gridDocs.Source = &docRows;
+  gridDocs.Columns = {{"Document", "Documento", 100},
+                      {"Account_Number", "Cuenta", 100},
+                      {"Account_Description", "Descripción", 180},
+                      Amount("TotBalance", "TotBalance"),
+                      Amount("TotDebit", "TotDebit"),
+                      Amount("TotCredit", "TotCredit"),
+                      {"Auxiliary", "Auxiliar", 100},
+                      {"Reviewed", "Reviewed", 70}};
+}
+
+bool TfrmBalances::CurrentAuxiliaryRow() {
+  if (!datasetAuxiliary.Active() || datasetAuxiliary.IsEmpty()) return false;
+  if (gridAuxiliary.SelectedKey.empty()) {
+    datasetAuxiliary.First();
+    return true;
+  }
+  datasetAuxiliary.Locate("Id", {gridAuxiliary.SelectedKey});
+  return true;
+}
+
+bool TfrmBalances::CurrentDocumentRow() {
+  if (!datasetDocs.Active() || datasetDocs.IsEmpty()) return false;
+  if (gridDocs.SelectedKey.empty())
+    datasetDocs.First();
+  else if (!datasetDocs.Locate("Document", {gridDocs.SelectedKey}))
+    return false;
+  vCurrentDoc = FieldText(datasetDocs, "Document");
+  return true;
+}
+
+void TfrmBalances::btnTransViewJQButtonOptionsClick() {
+  if (!KVRUserSession) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const int year = std::atoi(cboYear.Selected.c_str()), month = std::atoi(vMonth.c_str());
+  TKVRSQLParams values{s.CompanyId(), year, month};
+  std::string where = "d.[Company]=? AND d.[YEAR]=? AND d.[MONTH]" + std::string(grpMonthYear.Selected == "1" ? "<=?" : "=?");
+  const std::string scope = grpCurrAuxAcct.Selected;
+  if (scope == "0") where += AuxiliaryIs("d.[" + AuxiliaryColumn() + "]", FieldText(datasetAuxiliary, "Auxiliary"), values);
+  if (scope == "0" || scope == "1") {
+    where += " AND d.[Account]=?";
+    values.Add(vCurrentAccountId);
+  } else {
+    // Both bounds whole numbers above 0, or every account.
+    const auto bound = [](const std::string& t) {
+      const std::string v = TrimBlanks(t);
+      try {
+        size_t used = 0;
+        return std::stol(v, &used) > 0 && used == v.size() ? v : std::string();
+      } catch (const std::exception&) {
+        return std::string();
+      }
+    };
+    const std::string from = bound(ediAcctFrom.Text), to = bound(ediAcctTo.Text);
+    if (!from.empty() && !to.empty()) {
+      where += " AND ga.[Account]>=? AND ga.[Account]<=?";
+      values.Add(from);
+      values.Add(to);
+    }
+  }
+  const std::string st = s.OpenDataset(
+      &datasetTrans,
+      "SELECT *limitmssql15000* d.[Reviewed], d.[" + AuxiliaryColumn() +
+          "] AS Auxiliary, d.[Id_Journal] AS Id_Master, d.[Id], m.[Number], m.[Date] AS Journal_Date, m.[Type_Doc], "
+          "m.[Reference], m.[Description] AS Journal_Description, d.[Line], d.[Account], d.[Status], d.[Description] "
+          "AS Transaction_Description, d.[Debit], d.[Credit], d.[Document], d.[YEAR] AS Year, d.[MONTH] AS Month, "
+          "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description FROM "
+          "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "
+          "LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
+          where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*",
+      "", "", Name() + " Transactions", values);
+  if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions: " + st);
+  transRows.Reload();
+}
+
+void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
+  if (!KVRUserSession) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const int year = std::atoi(cboYear.Selected.c_str()), month = std::atoi(cboMonth.Selected.c_str());
+  const std::string column = "d.[" + AuxiliaryColumn() + "]";
+  TKVRSQLParams values{s.CompanyId(), vCurrentAccountId, year, month, year};
+  std::string where = "d.[Company]=? AND d.[Account]=? AND ((d.[YEAR]=? AND d.[MONTH]<=?) OR d.[YEAR]<?)";
+  if (cboDocAux.Selected != "1") where += AuxiliaryIs(column, FieldText(datasetAuxiliary, "Auxiliary"), values);
+  // The group's own auxiliary of the current kind, which the actions use.
+  const std::string st = s.OpenDataset(
+      &datasetDocs,
+      "SELECT d.[Document] AS Document, " + column +
+          " AS Auxiliary, d.[Account] AS Account, MIN(ga.[Account]) AS Account_Number, MIN(ga.[Description]) AS "
+          "Account_Description, SUM(d.[Debit]) AS TotDebit, SUM(d.[Credit]) AS TotCredit, "
+          "SUM(d.[Debit])-SUM(d.[Credit]) AS TotBalance, MIN(d.[Reviewed]) AS Reviewed FROM "
+          "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
+          where + kProcessed + " GROUP BY d.[Document], " + column + ", d.[Account]" +
+          (cboAllDocs.Selected == "1" ? "" : " HAVING SUM(d.[Debit])-SUM(d.[Credit])<>0") + " ORDER BY d.[Document], " +
+          column,
+      "", "", Name() + " Documents", values);
+  if (!Ok(st)) s.LogErrors.push_back(Name() + " Documents: " + st);
+  docRows.Reload();
+}
+
+void TfrmBalances::MarkDocument(int reviewed) {
+  if (!KVRUserSession || !CurrentDocumentRow()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  TKVRSQLParams values{reviewed, s.CompanyId(), FieldText(datasetDocs, "Account")};
+  const std::string aux = AuxiliaryIs("[" + AuxiliaryColumn() + "]", FieldText(datasetDocs, "Auxiliary"), values);
+  values.Add(vCurrentDoc);
+  TKVRQuery q(Name());
+  const std::string st = s.ExecuteQuery(
+      &q, "UPDATE *database*.[gl_journals_detail] SET [Reviewed]=? WHERE [Company]=? AND [Account]=?" + aux +
+              " AND [Document]=?",
+      values);
+  if (!Ok(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+}
+
+void TfrmBalances::NetDocuments() {
+  if (!KVRUserSession || !datasetDocs.Active()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  std::string st = "OK";
+  {
+    // Every listed document, or none.
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    for (datasetDocs.First(); Ok(st) && !datasetDocs.Eof(); datasetDocs.Next()) {
+      TKVRSQLParams values{kNetted, s.CompanyId(), FieldText(datasetDocs, "Account")};
+      const std::string aux = AuxiliaryIs("[" + AuxiliaryColumn() + "]", FieldText(datasetDocs, "Auxiliary"), values);
+      values.Add(FieldText(datasetDocs, "Document"));
+      values.Add(kNetted);
+      TKVRQuery q(Name());
+      st = s.ExecuteQuery(&q,
+                          "UPDATE *database*.[gl_journals_detail] SET [Detail_User_Field6]=[Document], [Document]=? "
+                          "WHERE [Company]=? AND [Account]=?" +
+                              aux + " AND ([Reviewed]=0 OR [Reviewed] IS NULL) AND [Document]=? AND [Document]<>?",
+                          values);
+    }
+    if (Ok(st)) tx.Commit();
+  }
+  btnDocsViewJQButtonOptionsClick();
+  if (!Ok(st)) {
+    App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+    return;
+  }
+  IWCGJQShowMessage.ShowMessage("Fueron neteados!");
+}
+
+void TfrmBalances::ChangeDocumentNumber(const std::string& answer) {
+  // A whole number other than 0 that fits the lines' Document.
+  const std::int32_t number = GLDocumentNumberAnswer(answer);
+  if (number == 0 || !KVRUserSession || !datasetDocs.Active() || datasetDocs.IsEmpty()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  if (!datasetDocs.Locate("Document", {vCurrentDoc})) return;
+  TKVRSQLParams values{std::to_string(number), s.CompanyId(), FieldText(datasetDocs, "Account")};
+  const std::string aux = AuxiliaryIs("[" + AuxiliaryColumn() + "]", FieldText(datasetDocs, "Auxiliary"), values);
+  values.Add(vCurrentDoc);
+  TKVRQuery q(Name());
+  const std::string st = s.ExecuteQuery(&q,
+                                        "UPDATE *database*.[gl_journals_detail] SET [Detail_User_Field6]=[Document], "
+                                        "[Document]=? WHERE [Company]=? AND [Account]=?" +
+                                            aux + " AND [Document]=?",
+                                        values);
+  btnDocsViewJQButtonOptionsClick();
+  if (!Ok(st)) {
+    App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+    return;
+  }
+  App().Notify(NotifyKind::Success, "Actualizado: " + answer);
+}
+
+}  // namespace kvr
