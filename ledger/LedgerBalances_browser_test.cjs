@@ -1,6 +1,8 @@
 // The trial balances in chromium, as the plain demo user finds them once
 // the process server posted the demo's journals: this year's March applied
-// on the workbench, sent as a version from "Herramientas", the version
+// on the workbench, the supplier's account drilled to its contacts, lines
+// and documents (one marked as reviewed), sent as a version from
+// "Herramientas", the version
 // approved in "Aprobar Balanza", and the demo's clearing of the supplier's
 // invoice and payment worked line by line and approved. Screenshots of each
 // step go to KVR_ARTIFACTS.
@@ -52,6 +54,26 @@ runBrowserTest(async ({ browser, base, failed }) => {
   }
   await page.waitForSelector("#gridDataQuery tbody tr:has-text('115.01')");
   await shot(page, "balances-march");
+
+  // The supplier's account by contact, its lines of the year and its
+  // documents: the opening balance's document marked as reviewed.
+  await click(page, "#gridDataQuery tbody tr:has-text('201.01')");
+  await show(page, "tabPager", "Auxiliar");
+  await page.waitForSelector("#gridAuxiliary tbody tr[data-key]");
+  await shot(page, "balances-auxiliary");
+  await show(page, "tabPager", "Transacciones");
+  await page.selectOption("select[name='grpMonthYear']", "1");
+  await click(page, "#btnTransView");
+  await page.waitForSelector("#gridTrans tbody tr[data-key='gjd0009003']");
+  assert.strictEqual(await page.locator("#gridTrans tbody tr[data-key]").count(), 3);
+  await shot(page, "balances-transactions");
+  await show(page, "tabPager", "Documents");
+  await page.waitForSelector("#gridDocs tbody tr[data-key='APERTURA']");
+  await click(page, "#gridDocs tbody tr[data-key='APERTURA']");
+  await click(page, "#btnDocOK");
+  await click(page, "#btnDocsView");
+  await page.waitForSelector("#gridDocs tbody tr[data-key='APERTURA']:has-text('1')");
+  await shot(page, "balances-documents");
 
   // Sent as the version the tab proposes.
   await show(page, "tabPager", "Herramientas");

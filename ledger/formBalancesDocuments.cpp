@@ -13,6 +13,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "ledger/KVRJournalRules.h"
+#include "ledger/KVRTrialBalanceRules.h"
 #include "ledger/formBalances.h"
 
 namespace kvr {
@@ -111,14 +112,23 @@ void TfrmBalances::SetUpDocumentTabs() {
     IWCGJQShowMessageDocNo.ShowPrompt("Nuevo No Documento: ?", "");
   };
   IWCGJQShowMessageDocNo.OnPrompt = [this](const std::string& answer) { ChangeDocumentNumber(answer); };
+  // The group sums shown exactly as amounts, whatever type the database
+  // gives a sum.
+  for (const char* f : {"Doc_Debit", "Doc_Credit", "Doc_Balance"})
+    datasetDocs.AddField(f, TFieldType::ftString, 30, TFieldKind::fkCalculated);
+  datasetDocs.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName("Doc_Debit").SetAsString(GLAmountOf(ds, "TotDebit").ToString(4));
+    ds.FieldByName("Doc_Credit").SetAsString(GLAmountOf(ds, "TotCredit").ToString(4));
+    ds.FieldByName("Doc_Balance").SetAsString(GLAmountOf(ds, "TotBalance").ToString(4));
+  };
   datasetDocs.AfterOpen = [this](TDataSet&) { docRows.Reload(); };
   gridDocs.Source = &docRows;
   gridDocs.Columns = {{"Document", "Documento", 100},
                       {"Account_Number", "Cuenta", 100},
                       {"Account_Description", "Descripción", 180},
-                      Amount("TotBalance", "TotBalance"),
-                      Amount("TotDebit", "TotDebit"),
-                      Amount("TotCredit", "TotCredit"),
+                      Amount("Doc_Balance", "TotBalance"),
+                      Amount("Doc_Debit", "TotDebit"),
+                      Amount("Doc_Credit", "TotCredit"),
                       {"Auxiliary", "Auxiliar", 100},
                       {"Reviewed", "Reviewed", 70}};
 }
