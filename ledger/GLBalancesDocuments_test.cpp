@@ -77,6 +77,22 @@ TEST_F(GLBalancesDocumentsTest, ReviewNettingAndRenumberingOnAContactAndOnAnItem
     for (f.datasetTrans.First(); !f.datasetTrans.Eof(); f.datasetTrans.Next()) ids.push_back(FieldText(f.datasetTrans, "Id"));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (Rows{"L1", "L2", "L3", "L4"}));
+    // A report gets each view's statement whole, its values written in, and
+    // the lines without their limit.
+    EXPECT_EQ(kit.Rows(f.Report_SQL01).size(), 1u);
+    EXPECT_EQ(kit.Rows(f.Report_SQL02).size(), 2u);
+    EXPECT_EQ(kit.Rows(f.Report_SQL03).size(), 4u);
+    EXPECT_EQ(f.Report_SQL03.find("limit"), std::string::npos);
+    // "Ver Póliza": the chosen line's journal, or the alert without one.
+    Fire("btnEditJournal", "click");
+    EXPECT_EQ(Alert(), "No se seleccionó el renglon del registro");
+    Fire("gridTrans", "select", "L3");
+    Fire("btnEditJournal", "click");
+    auto* editor = dynamic_cast<TfrmGLJournalsEntryEdit*>(d.ActiveForm());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(FieldText(editor->dataset1, "Id"), "j1");
+    Fire("btnToolBarBack", "click");
+    ASSERT_EQ(d.ActiveForm(), &f);
     // Documents up to March (last year's too), with a balance; then all.
     Select(f, f.tabDocuments);
     EXPECT_EQ(Documents(f), (Rows{"200|300.00", "300|-100.00", "500|7.00"}));

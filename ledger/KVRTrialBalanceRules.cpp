@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 
 namespace kvr {
@@ -97,6 +98,27 @@ TKVRMoney4 GLExpectedEndingBalance(TKVRMoney4 beginning, TKVRMoney4 debits, TKVR
                                    bool netActivity) {
   const TKVRMoney4 end = (netActivity || !creditor) ? beginning + debits - credits : beginning - debits + credits;
   return end.RoundTo(2, TKVRRounding::HalfEven);
+}
+
+std::string GLStatementWithLiterals(const std::string& sql, const TKVRSQLParams& values) {
+  std::string out;
+  size_t next = 0;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (c != '?' || quoted || next >= values.Values().size()) {
+      out += c;
+      continue;
+    }
+    const TKVRValue& v = values.Values()[next++];
+    switch (v.kind) {
+      case TKVRValue::Kind::Null: out += "NULL"; break;
+      case TKVRValue::Kind::Integer: out += std::to_string(v.i); break;
+      case TKVRValue::Kind::Float: out += TKVRMoney4::FromDouble(v.f).ToString(4); break;
+      case TKVRValue::Kind::Text: out += "'" + SQLQuoteValue(v.s) + "'"; break;
+    }
+  }
+  return out;
 }
 
 int GLMonthNumber(const std::string& text) {

@@ -12,6 +12,7 @@
 namespace kvr {
 
 class TDataSet;
+class TKVRSQLParams;
 
 // A balance row's period columns 00 to 13 (a null column reads 0).
 struct TGLBalancePeriods {
@@ -51,6 +52,12 @@ TKVRMoney4 GLAmountOf(TDataSet& ds, const std::string& field);
 // even.
 TKVRMoney4 GLExpectedEndingBalance(TKVRMoney4 beginning, TKVRMoney4 debits, TKVRMoney4 credits, bool creditor,
                                    bool netActivity);
+
+// A statement with its bound values written in as literals, for a report
+// that receives the statement alone: each "?" outside a quoted text takes
+// the next value (texts quoted by the one quoting helper, numbers as
+// digits, null as NULL).
+std::string GLStatementWithLiterals(const std::string& sql, const TKVRSQLParams& values);
 
 // A month typed as text ("3", "03", "13"): its number, or -1 for anything
 // that is not a period 00 to 13 (which then finds no row).

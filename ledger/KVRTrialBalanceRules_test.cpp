@@ -4,6 +4,8 @@
 // switch.
 #include "ledger/KVRTrialBalanceRules.h"
 
+#include "core/data/KVR.DBTypes.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -126,6 +128,13 @@ TEST(TrialBalanceRules, TheEndingBalanceAVersionMustCarry) {
   for (const auto& [text, want] : std::vector<std::pair<std::string, int>>{
            {"03", 3}, {"3", 3}, {"00", 0}, {"13", 13}, {"14", -1}, {"", -1}, {"x3", -1}, {"003", -1}, {"-1", -1}})
     EXPECT_EQ(GLMonthNumber(text), want) << text;
+}
+
+TEST(TrialBalanceRules, AStatementForAReportCarriesItsValuesAsLiterals) {
+  EXPECT_EQ(GLStatementWithLiterals("a=? AND b='?' AND c=? AND d=? AND e=?",
+                                    TKVRSQLParams{"x'y", 5, TKVRValue(), "z"}),
+            "a='x''y' AND b='?' AND c=5 AND d=NULL AND e='z'");
+  EXPECT_EQ(GLStatementWithLiterals("a=? AND b=?", TKVRSQLParams{1}), "a=1 AND b=?") << "a value too few stays a mark";
 }
 
 }  // namespace

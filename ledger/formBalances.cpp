@@ -59,6 +59,7 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       lblType(Add<TIWLabel>("lblType", &tabTransactions)),
       btnTransView(Add<TIWButton>("btnTransView", &tabTransactions)),
       btnExportTrans(Add<TIWButton>("btnExportTrans", &tabTransactions)),
+      btnEditJournal(Add<TIWButton>("btnEditJournal", &tabTransactions)),
       gridTrans(Add<TIWGrid>("gridTrans", &tabTransactions)),
       tabDocuments(Add<TIWTabPage>("tabDocuments", &tabPager)),
       lblDocAux(Add<TIWLabel>("lblDocAux", &tabDocuments)),
@@ -287,6 +288,14 @@ void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
                          ediAcctTo.Text, cboFilterAux.Selected, FieldText(datasetFilter, "Filter_Id")));
   KVRFormQuery.OpenDatasets();
   rows.Reload();
+  std::string report = KVRFormQuery.QuerySQL.Text();
+  for (const auto& [mark, text] : std::vector<std::pair<std::string, std::string>>{
+           {"*filter*", KVRFormQuery.QueryFilter.Text()},
+           {"*orderby*", KVRFormQuery.QueryFastOrderByValue},
+           {"*limitmssql*", ""},
+           {"*limit*", ""}})
+    if (const size_t at = report.find(mark); at != std::string::npos) report.replace(at, mark.size(), text);
+  Report_SQL01 = report;
 }
 
 bool TfrmBalances::ReportingCurrency() const { return cboCurrency.Selected == "Moneda Reporte"; }
@@ -378,6 +387,8 @@ void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
                                        ReportingCurrency() ? GLUseReportingColumns(statement) : statement, "", "",
                                        Name() + " Auxiliaries", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Auxiliaries: " + st);
+  // A report gets the breakdown as it was read, its values as literals.
+  Report_SQL02 = GLStatementWithLiterals(ReportingCurrency() ? GLUseReportingColumns(statement) : statement, values);
   auxiliaryRows.Reload();
 }
 

@@ -72,6 +72,7 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWLabel& lblType;
   web::TIWButton& btnTransView;
   web::TIWButton& btnExportTrans;
+  web::TIWButton& btnEditJournal;
   web::TIWGrid& gridTrans;
   TKVRQuery datasetTrans{"datasetTrans"};
   TKVRDatasetRowSource transRows{datasetTrans, "Id"};
@@ -118,6 +119,8 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   void btnAuxViewJQButtonOptionsClick();
   void btnTransViewJQButtonOptionsClick();
   void btnDocsViewJQButtonOptionsClick();
+  // The chosen line's journal in its editor.
+  void btnEditJournalJQButtonOptionsClick();
   // Reviewed 1 (or 0) on every line of the chosen document, account and
   // auxiliary of the current kind.
   void MarkDocument(int reviewed);

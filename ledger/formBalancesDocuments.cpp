@@ -15,6 +15,7 @@
 #include "ledger/KVRJournalRules.h"
 #include "ledger/KVRTrialBalanceRules.h"
 #include "ledger/formBalances.h"
+#include "ledger/formGLJournalsEntryEdit.h"
 
 namespace kvr {
 
@@ -65,6 +66,8 @@ void TfrmBalances::SetUpDocumentTabs() {
   };
   btnExportTrans.Caption = "Exporta XLS";
   btnExportTrans.OnClick = [this, exporting] { exporting(gridTrans, datasetTrans, tabTransactions.Caption); };
+  btnEditJournal.Caption = "Ver Póliza";
+  btnEditJournal.OnClick = [this] { btnEditJournalJQButtonOptionsClick(); };
   datasetTrans.AfterOpen = [this](TDataSet&) { transRows.Reload(); };
   gridTrans.Source = &transRows;
   gridTrans.Columns = {{"Year", "Año", 50},
@@ -133,6 +136,16 @@ void TfrmBalances::SetUpDocumentTabs() {
                       {"Reviewed", "Reviewed", 70}};
 }
 
+void TfrmBalances::btnEditJournalJQButtonOptionsClick() {
+  if (gridTrans.SelectedKey.empty() || !datasetTrans.Active() || !datasetTrans.Locate("Id", {gridTrans.SelectedKey})) {
+    IWCGJQShowMessage.ShowMessage("No se seleccionó el renglon del registro");
+    return;
+  }
+  auto& editor = App().CreateForm<TfrmGLJournalsEntryEdit>();
+  editor.KVRFormEdit.CurrentId = FieldText(datasetTrans, "Id_Master");
+  OpenNewForm(editor);
+}
+
 bool TfrmBalances::CurrentAuxiliaryRow() {
   if (!datasetAuxiliary.Active() || datasetAuxiliary.IsEmpty()) return false;
   if (gridAuxiliary.SelectedKey.empty()) {
@@ -182,8 +195,7 @@ void TfrmBalances::btnTransViewJQButtonOptionsClick() {
       values.Add(to);
     }
   }
-  const std::string st = s.OpenDataset(
-      &datasetTrans,
+  const std::string sql =
       "SELECT *limitmssql15000* d.[Reviewed], d.[" + AuxiliaryColumn() +
           "] AS Auxiliary, d.[Id_Journal] AS Id_Master, d.[Id], m.[Number], m.[Date] AS Journal_Date, m.[Type_Doc], "
           "m.[Reference], m.[Description] AS Journal_Description, d.[Line], d.[Account], d.[Status], d.[Description] "
@@ -191,9 +203,14 @@ void TfrmBalances::btnTransViewJQButtonOptionsClick() {
           "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description FROM "
           "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "
           "LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
-          where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*",
-      "", "", Name() + " Transactions", values);
+          where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*";
+  const std::string st = s.OpenDataset(&datasetTrans, sql, "", "", Name() + " Transactions", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions: " + st);
+  // A report sees every line: the statement without its limit.
+  std::string report = GLStatementWithLiterals(sql, values);
+  for (const std::string mark : {"*limitmssql15000*", "*limit15000*"})
+    report.replace(report.find(mark), mark.size(), " ");
+  Report_SQL03 = report;
   transRows.Reload();
 }
 
