@@ -103,6 +103,15 @@ TEST_F(GLBalancesDocumentsTest, ReviewNettingAndRenumberingOnAContactAndOnAnItem
     Fire("gridDocs", "select", "200");
     Fire("btnDocOK", "click");
     EXPECT_EQ(kit.Rows("SELECT [Id],[Reviewed] FROM *database*.[gl_journals_detail] WHERE [Reviewed]=1"), Rows{"L3|1"});
+    // A document's lines: every month of the year, past the one applied.
+    Fire("gridDocs", "select", "300");
+    Fire("tabsDocs", "select", "1");
+    Rows docLines;
+    for (f.datasetDocsTrans.First(); !f.datasetDocsTrans.Eof(); f.datasetDocsTrans.Next())
+      docLines.push_back(FieldText(f.datasetDocsTrans, "Id"));
+    std::sort(docLines.begin(), docLines.end());
+    EXPECT_EQ(docLines, (Rows{"L4", "L5"}));
+    Fire("tabsDocs", "select", "0");
     // Netting: the unreviewed lines of every listed document, any month.
     Fire("btnDocNetting", "click");
     d.Confirm(true);

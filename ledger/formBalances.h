@@ -22,6 +22,7 @@ class TIWGroupBox;
 class TIWLabel;
 class TIWMessageBox;
 class TIWTabPage;
+class TIWTabs;
 }  // namespace web
 
 namespace buttonlistselect {
@@ -88,9 +89,17 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWButton& btnUnMark;
   web::TIWButton& btnDocNetting;
   web::TIWButton& btnChangeDocNo;
+  web::TIWTabs& tabsDocs;
+  web::TIWTabPage& tabDocsGrid;
   web::TIWGrid& gridDocs;
   TKVRQuery datasetDocs{"datasetDocs"};
   TKVRDatasetRowSource docRows{datasetDocs, "Document"};
+  // "Transacciones del Documento": every processed line of the chosen
+  // document up to the selected year.
+  web::TIWTabPage& tabDocsTrans;
+  web::TIWGrid& gridDocTrans;
+  TKVRQuery datasetDocsTrans{"datasetDocsTrans"};
+  TKVRDatasetRowSource docTransRows{datasetDocsTrans, "Id"};
   web::TIWMessageBox& IWCGJQShowMessageNetting;
   web::TIWMessageBox& IWCGJQShowMessageDocNo;
   // The document the review and renumbering work on.
@@ -119,6 +128,8 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   void btnAuxViewJQButtonOptionsClick();
   void btnTransViewJQButtonOptionsClick();
   void btnDocsViewJQButtonOptionsClick();
+  // The lines of vCurrentDoc (the documents grid's chosen row).
+  void tabsDocsJQTabOptionsSelect();
   // The chosen line's journal in its editor.
   void btnEditJournalJQButtonOptionsClick();
   // Reviewed 1 (or 0) on every line of the chosen document, account and

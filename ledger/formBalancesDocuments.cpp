@@ -38,6 +38,19 @@ std::string AuxiliaryIs(const std::string& column, const std::string& value, TKV
   return " AND " + column + "=?";
 }
 
+// The processed lines (70 to 79) that `where` keeps, by journal number,
+// at most 15 000 (the report takes them all).
+std::string LinesStatement(const std::string& auxColumn, const std::string& where) {
+  return "SELECT *limitmssql15000* d.[Reviewed], d.[" + auxColumn +
+         "] AS Auxiliary, d.[Id_Journal] AS Id_Master, d.[Id], m.[Number], m.[Date] AS Journal_Date, m.[Type_Doc], "
+         "m.[Reference], m.[Description] AS Journal_Description, d.[Line], d.[Account], d.[Status], d.[Description] "
+         "AS Transaction_Description, d.[Debit], d.[Credit], d.[Document], d.[YEAR] AS Year, d.[MONTH] AS Month, "
+         "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description FROM "
+         "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "
+         "LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
+         where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*";
+}
+
 GridColumn Amount(const char* field, const char* caption) { return AmountColumn(field, caption, 110); }
 
 }  // namespace
@@ -125,6 +138,36 @@ void TfrmBalances::SetUpDocumentTabs() {
     ds.FieldByName("Doc_Balance").SetAsString(GLAmountOf(ds, "TotBalance").ToString(4));
   };
   datasetDocs.AfterOpen = [this](TDataSet&) { docRows.Reload(); };
+  tabDocsGrid.Caption = "Documentos";
+  tabDocsTrans.Caption = "Transacciones del Documento";
+  tabsDocs.OnChange = [this] {
+    const auto pages = tabsDocs.Pages();
+    const int active = tabsDocs.ActivePage;
+    if (active >= 0 && static_cast<size_t>(active) < pages.size() && pages[active] == &tabDocsTrans)
+      tabsDocsJQTabOptionsSelect();
+  };
+  datasetDocsTrans.AfterOpen = [this](TDataSet&) { docTransRows.Reload(); };
+  gridDocTrans.Source = &docTransRows;
+  GridColumn reviewed{"Reviewed", "Reviewed", 70};
+  reviewed.CheckBox = true;
+  gridDocTrans.Columns = {reviewed,
+                          {"Document", "Documento", 90},
+                          {"Year", "Año", 50},
+                          {"Month", "Mes", 40},
+                          {"Account_Number", "Cuenta", 100},
+                          {"Account_Description", "Descripción", 180},
+                          {"Number", "Número", 70},
+                          {"Line", "Ln.", 40},
+                          {"Journal_Date", "Fecha Póliza", 100},
+                          {"Type_Doc", "Tipo Doc.", 60},
+                          {"Reference", "Referencia", 100},
+                          {"Journal_Description", "Desc. Póliza", 180},
+                          {"Transaction_Description", "Desc. Transacción", 180},
+                          Amount("Debit", "Cargos"),
+                          Amount("Credit", "Abonos"),
+                          {"Auxiliary", "Auxiliar", 90},
+                          {"Id", "Id", 80}};
+  gridDocTrans.Columns[2].Sortable = gridDocTrans.Columns[3].Sortable = false;
   gridDocs.Source = &docRows;
   gridDocs.Columns = {{"Document", "Documento", 100},
                       {"Account_Number", "Cuenta", 100},
@@ -195,15 +238,7 @@ void TfrmBalances::btnTransViewJQButtonOptionsClick() {
       values.Add(to);
     }
   }
-  const std::string sql =
-      "SELECT *limitmssql15000* d.[Reviewed], d.[" + AuxiliaryColumn() +
-          "] AS Auxiliary, d.[Id_Journal] AS Id_Master, d.[Id], m.[Number], m.[Date] AS Journal_Date, m.[Type_Doc], "
-          "m.[Reference], m.[Description] AS Journal_Description, d.[Line], d.[Account], d.[Status], d.[Description] "
-          "AS Transaction_Description, d.[Debit], d.[Credit], d.[Document], d.[YEAR] AS Year, d.[MONTH] AS Month, "
-          "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description FROM "
-          "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "
-          "LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
-          where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*";
+  const std::string sql = LinesStatement(AuxiliaryColumn(), where);
   const std::string st = s.OpenDataset(&datasetTrans, sql, "", "", Name() + " Transactions", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions: " + st);
   // A report sees every line: the statement without its limit.
@@ -235,7 +270,23 @@ void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
           column,
       "", "", Name() + " Documents", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Documents: " + st);
+  tabsDocs.ShowPage(tabDocsGrid);
   docRows.Reload();
+}
+
+void TfrmBalances::tabsDocsJQTabOptionsSelect() {
+  if (!KVRUserSession) return;
+  TKVRUserSession& s = *KVRUserSession;
+  CurrentDocumentRow();
+  const int year = std::atoi(cboYear.Selected.c_str());
+  TKVRSQLParams values{s.CompanyId(), vCurrentAccountId, vCurrentDoc, year, year};
+  std::string where = "d.[Company]=? AND d.[Account]=? AND d.[Document]=? AND (d.[YEAR]=? OR d.[YEAR]<?)";
+  if (cboDocAux.Selected != "1")
+    where += AuxiliaryIs("d.[" + AuxiliaryColumn() + "]", FieldText(datasetAuxiliary, "Auxiliary"), values);
+  const std::string st = s.OpenDataset(&datasetDocsTrans, LinesStatement(AuxiliaryColumn(), where), "", "",
+                                       Name() + " Transactions Docs", values);
+  if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions Docs: " + st);
+  docTransRows.Reload();
 }
 
 void TfrmBalances::MarkDocument(int reviewed) {
