@@ -104,6 +104,8 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   web::TIWMessageBox& IWCGJQShowMessageDocNo;
   // The document the review and renumbering work on.
   std::string vCurrentDoc;
+  // The documents statement last opened, its values written in.
+  std::string DocumentsStatement;
   // "Herramientas": the loaded trial balance sent as a version.
   web::TIWTabPage& tabTools;
   web::TIWGroupBox& grpSendTrial;

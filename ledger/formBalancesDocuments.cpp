@@ -258,8 +258,7 @@ void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
   std::string where = "d.[Company]=? AND d.[Account]=? AND ((d.[YEAR]=? AND d.[MONTH]<=?) OR d.[YEAR]<?)";
   if (cboDocAux.Selected != "1") where += AuxiliaryIs(column, FieldText(datasetAuxiliary, "Auxiliary"), values);
   // The group's own auxiliary of the current kind, which the actions use.
-  const std::string st = s.OpenDataset(
-      &datasetDocs,
+  const std::string sql =
       "SELECT d.[Document] AS Document, " + column +
           " AS Auxiliary, d.[Account] AS Account, MIN(ga.[Account]) AS Account_Number, MIN(ga.[Description]) AS "
           "Account_Description, SUM(d.[Debit]) AS TotDebit, SUM(d.[Credit]) AS TotCredit, "
@@ -267,9 +266,10 @@ void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
           "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
           where + kProcessed + " GROUP BY d.[Document], " + column + ", d.[Account]" +
           (cboAllDocs.Selected == "1" ? "" : " HAVING SUM(d.[Debit])-SUM(d.[Credit])<>0") + " ORDER BY d.[Document], " +
-          column,
-      "", "", Name() + " Documents", values);
+          column;
+  const std::string st = s.OpenDataset(&datasetDocs, sql, "", "", Name() + " Documents", values);
   if (!Ok(st)) s.LogErrors.push_back(Name() + " Documents: " + st);
+  DocumentsStatement = GLStatementWithLiterals(sql, values);
   tabsDocs.ShowPage(tabDocsGrid);
   docRows.Reload();
 }
