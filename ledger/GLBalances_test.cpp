@@ -316,5 +316,31 @@ TEST_F(GLBalancesTest, TheFilterKindsOfTheTrialBalance) {
   EXPECT_EQ(f.cboType.Selected, "0");
 }
 
+// The trial balance has no row limit: more accounts than a list reads are
+// all shown, and all sent.
+TEST_F(GLBalancesTest, EveryAccountBeyondTheListsRowLimitIsReadAndSent) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  const int n = kit.Data(d.App()).KVRUserSession().KVRDatabase().QueryLimitRows + 3;
+  std::string accounts, balances;
+  for (int i = 0; i < n; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    accounts += std::string(accounts.empty() ? "" : ",") + "('" + id + "','c1','" + std::to_string(5000 + i) +
+                "','Cuenta',0)";
+    balances += std::string(balances.empty() ? "" : ",") + "('b" + id + "','c1'," + y + ",'CO','" + id +
+                "','','led1','',1)";
+  }
+  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description],[Summary]) VALUES " + accounts);
+  kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
+           "[Business_Unit],[Debits03]) VALUES " + balances);
+  EXPECT_EQ(Apply(f, y, "03").size(), static_cast<size_t>(n));
+  const auto pages = f.tabPager.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &f.tabTools) Fire("tabPager", "select", std::to_string(i));
+  Fire("btnSendTrial", "click");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{std::to_string(n)});
+}
+
 }  // namespace
 }  // namespace kvr::ledgertest

@@ -84,9 +84,10 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       ediPermanentYear(Add<TIWEdit>("ediPermanentYear", &grpSendTrial)),
       ediPermanentMonth(Add<TIWEdit>("ediPermanentMonth", &grpSendTrial)),
       btnSendTrial(Add<TIWButton>("btnSendTrial", &grpSendTrial)) {
-  // One row per account: its number, nature and the period sums.
+  // One row per account: its number, nature and the period sums. No row
+  // limit: a version sent from it must hold every account.
   kvrtxtstrSQL01 =
-      "SELECT *limitmssql* gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS "
+      "SELECT gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS "
       "Account_Description, gl_accounts.[Creditor] AS Account_Creditor, gl_accounts.[Grouper_Type] AS AccountGrouper_Type, gl_balances.[Account] AS Account, "
       "MIN(gl_balances.[Id]) AS Id, SUM(gl_balances.[Units00]) AS Units00, SUM(gl_balances.[Units01]) AS Units01, SUM(gl_balances.[Units02]) AS Units02, SUM(gl_balances.[Units03]) AS Units03, SUM(gl_balances.[Units04]) AS Units04, SUM(gl_balances.[Units05]) AS Units05, SUM(gl_balances.[Units06]) AS Units06, SUM(gl_balances.[Units07]) AS Units07, SUM(gl_balances.[Units08]) AS Units08, SUM(gl_balances.[Units09]) AS Units09, SUM(gl_balances.[Units10]) AS Units10, SUM(gl_balances.[Units11]) AS Units11, SUM(gl_balances.[Units12]) AS Units12, SUM(gl_balances.[Units13]) AS Units13, SUM(gl_balances.[Debits00]) AS Debits00, SUM(gl_balances.[Debits01]) AS Debits01, SUM(gl_balances.[Debits02]) AS Debits02, SUM(gl_balances.[Debits03]) AS Debits03, SUM(gl_balances.[Debits04]) AS Debits04, SUM(gl_balances.[Debits05]) AS Debits05, SUM(gl_balances.[Debits06]) AS Debits06, SUM(gl_balances.[Debits07]) AS Debits07, SUM(gl_balances.[Debits08]) AS Debits08, SUM(gl_balances.[Debits09]) AS Debits09, SUM(gl_balances.[Debits10]) AS Debits10, SUM(gl_balances.[Debits11]) AS Debits11, SUM(gl_balances.[Debits12]) AS Debits12, SUM(gl_balances.[Debits13]) AS Debits13, SUM(gl_balances.[Credits00]) AS Credits00, SUM(gl_balances.[Credits01]) AS Credits01, SUM(gl_balances.[Credits02]) AS Credits02, SUM(gl_balances.[Credits03]) AS Credits03, SUM(gl_balances.[Credits04]) AS Credits04, SUM(gl_balances.[Credits05]) AS Credits05, SUM(gl_balances.[Credits06]) AS Credits06, SUM(gl_balances.[Credits07]) AS Credits07, SUM(gl_balances.[Credits08]) AS Credits08, SUM(gl_balances.[Credits09]) AS Credits09, SUM(gl_balances.[Credits10]) AS Credits10, SUM(gl_balances.[Credits11]) AS Credits11, SUM(gl_balances.[Credits12]) AS Credits12, SUM(gl_balances.[Credits13]) AS Credits13\r\n"
       "FROM *database*.[gl_balances] gl_balances LEFT JOIN *database*.[gl_accounts] gl_accounts ON "
@@ -94,7 +95,7 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       "WHERE *filter*\r\n"
       "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
       "gl_accounts.[Grouper_Type]\r\n"
-      "ORDER BY *orderby*\r\n*limit*";
+      "ORDER BY *orderby*";
   KVRFormQuery.QuerySQL.SetText(kvrtxtstrSQL01);
   // Nothing until a period is applied.
   KVRFormQuery.QueryFilter.SetText("1=2");
