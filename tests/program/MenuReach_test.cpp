@@ -28,10 +28,6 @@ const std::vector<std::string> kWaiting = {
     // sales and purchase documents
     // electronic invoicing
     // general ledger
-    "frmTrialBalancesQuery",
-    "frmApproveBalanceQuery",
-    "frmClearingQuery",
-    "frmClearingGeneralQuery",
     // payroll
     // customer add-ons
     "addon_brendal_frmContratosQuery",
