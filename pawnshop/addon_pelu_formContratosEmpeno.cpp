@@ -11,6 +11,7 @@
 #include "core/web/Grid.h"
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnContracts.h"
+#include "pawnshop/KVRPawnPrints.h"
 #include "pawnshop/addon_pelu_formCatalogues.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "pawnshop/formItemsClasification.h"
@@ -110,6 +111,24 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
   BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
   BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
+  // The contract and its label print at once and download from memory.
+  auto print = [this, &general](const std::string& name, const std::string& caption,
+                                const std::string& report) {
+    auto& b = Add<TIWButton>(name, &general);
+    b.Caption = caption;
+    b.Icon = "printer";
+    b.OnClick = [this, report] {
+      if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty()) return;
+      TKVRPawnPrint run;
+      const std::string status =
+          RunPawnPrint(*KVRUserSession, Name(), report, FieldText(dataset1, "Id"), run);
+      if (status != "OK") return JQNotificationNoty.ShowError(status);
+      if (!run.Failure.empty()) return IWCGJQShowMessage.ShowMessage(run.Failure);
+      App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
+    };
+  };
+  print("btnPrint", "Imprimir Contrato", "ContratoEM");
+  print("btnPrintLabel", "Imprimir Etiqueta", "EtiquetaEM");
   auto& holder = AddGroup(tabContrato, "grpPignorante", "Pignorante");
   BindLabel(holder, "txtNombre_Contacto", "Nombre_Contacto", "Pignorante");
   auto& person = AddPicker(holder, "selectPignorante", "TfrmContactsLegalEntityQuery", "Id_contacto", {},
