@@ -7,6 +7,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnCuts.h"
@@ -476,6 +477,41 @@ std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractI
     // The engine refused or failed: what it began in this transaction rolls
     // back with it, and its text follows the fixed prefix.
     throw EStepFailed(kPawnApprovalPrefix + r);
+  });
+}
+
+std::string StorePawnPledgePhoto(TKVRUserSession& s, const std::string& contractId,
+                                 const std::string& pledgeId, int slot,
+                                 const std::string& originalName, const std::string& bytes,
+                                 std::string& refusal) {
+  refusal.clear();
+  if (slot < 1 || slot > 3) return "Error: foto no válida";
+  refusal = PictureFileRefusal(originalName, bytes, {"jpg", "jpeg", "bmp"});
+  if (!refusal.empty()) return "OK";
+  std::string stored = bytes;
+  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  if (report::PictureFormat(b) == "jpeg") {
+    const std::vector<uint8_t> bmp = report::JpegToBmp32(b);
+    stored.assign(bmp.begin(), bmp.end());
+  }
+  return InTransaction(s, [&](bool&) -> std::string {
+    refusal.clear();
+    TKVRQuery c("PawnPhotoContract");
+    if (!LockContract(s, c, contractId)) return kNoContract;
+    if (IntOf(c, "Status") >= kPawnContractActive) {
+      refusal = kPawnPledgesApproved;
+      return "OK";
+    }
+    TKVRQuery p("PawnPhotoPledge");
+    Read(s, p, "SELECT [Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id]=? AND [Id_master]=?",
+         {pledgeId, contractId}, "PawnContracts Foto");
+    if (p.IsEmpty()) return "Error: No existe la prenda";
+    // The column is one of three fixed names; the bytes are bound.
+    Exec(s,
+         "UPDATE *database*.[xx_pelu_contrato_detail] SET [Foto" + std::to_string(slot) +
+             "]=? WHERE [Id]=?",
+         {stored, pledgeId});
+    return "OK";
   });
 }
 

@@ -126,6 +126,16 @@ std::string SavePawnPledge(TKVRUserSession& s, const std::string& contractId,
                            const TKVRPawnPledgeInput& in, std::string& refusal, std::string& alert,
                            double workingDateTime = 0);
 
+// A pledge's photo (slot 1 to 3) from an upload: the picture rule's
+// refusal for anything but a whole jpg, jpeg or bmp picture, else written
+// in one transaction as the readers of Foto1..Foto3 expect it: a JPEG as a
+// Windows bitmap of 32 bits per pixel, a BMP as received. Nothing is
+// written on a refusal or on an approved contract.
+std::string StorePawnPledgePhoto(TKVRUserSession& s, const std::string& contractId,
+                                 const std::string& pledgeId, int slot,
+                                 const std::string& originalName, const std::string& bytes,
+                                 std::string& refusal);
+
 // The term chosen: `resets` the texts of the pledges whose loan went to 0.
 std::string ChoosePawnTerm(TKVRUserSession& s, const std::string& contractId,
                            const std::string& termId, std::string& refusal,

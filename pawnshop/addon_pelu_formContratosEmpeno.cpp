@@ -1,7 +1,9 @@
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
 
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRDataControls.h"
+#include "core/foundation/KVR.AnsiText.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
@@ -267,6 +269,38 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   btnSaveTransaction->Caption = "Valuar";
   btnSaveTransaction->Icon = "calculator";
   WritingButton(*btnSaveTransaction);
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    auto& up = Add<TIWFileUpload>("btnUploadFoto" + n, &pledge);
+    up.Caption = up.UploadButtonText = "Foto " + n;
+    up.DragText = "Coloque aquí la foto";
+    up.AllowedExtensions = {".jpg", ".jpeg", ".bmp"};
+    up.MaxFiles = 1;
+    up.MaxFileSize = kPictureMaxBytes;
+    up.FullPageCompletion = true;
+    up.OnComplete = [this, &up, k] {
+      // The web layer's private copy, gone after this handler; only the
+      // bytes reach the pledge.
+      if (up.UploadedFiles.empty() || !KVRUserSession) return;
+      if (FPledgeId.empty()) return IWCGJQShowMessage.ShowMessage("Error: seleccione una prenda");
+      const auto& file = up.UploadedFiles.front();
+      std::string bytes, refusal;
+      if (!ReadFileBytes(file.StoredPath, bytes))
+        return JQNotificationNoty.ShowError("Error: No se pudo leer el archivo");
+      const std::string status = StorePawnPledgePhoto(*KVRUserSession, FieldText(dataset1, "Id"),
+                                                      FPledgeId, k + 1, file.OriginalName, bytes,
+                                                      refusal);
+      if (status != "OK") return JQNotificationNoty.ShowError(status);
+      if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+      ShowPhotos();
+    };
+    WritingButton(up);
+    btnUploadFoto[k] = &up;
+    imgFoto[k] = &Add<TIWImage>("imgFoto" + n, &pledge);
+    imgFoto[k]->AltText = "Foto " + n;
+    imgFoto[k]->Width = 240;
+    imgFoto[k]->Visible = false;
+  }
 
   btnAddTransaction->OnClick = [this] {
     if (!KVRUserSession) return;
@@ -326,6 +360,7 @@ void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
   for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, txtAvaluo, ediPrestamoDetail, ediPromociones,
                   ediCaracteristicas, txtDescriPrenda})
     e->Text.clear();
+  for (auto* image : imgFoto) image->Visible = false;
   datasetPledge.Edit();
   datasetPledge.FieldByName("Id_item_clasification").SetValue(TKVRValue::Text(""));
   datasetPledge.Post();
@@ -349,7 +384,26 @@ void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
     datasetPledge.Post();
     if (KVRUserSession)
       txtDescriPrenda->Text = PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"));
+    ShowPhotos();
     return;
+  }
+}
+
+void TfrmContratosEmpenoEdit::ShowPhotos() {
+  for (auto* image : imgFoto) {
+    image->ImageFile.clear();
+    image->Visible = false;
+  }
+  if (!KVRUserSession || FPledgeId.empty()) return;
+  TKVRQuery q("PawnPhotos");
+  if (KVRUserSession->OpenDataset(
+          &q, "SELECT [Foto1],[Foto2],[Foto3] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id]=?",
+          "", "", Name() + " Fotos", {FPledgeId}) != "OK" ||
+      q.IsEmpty())
+    return;
+  for (int k = 0; k < 3; ++k) {
+    imgFoto[k]->ImageFile = PictureDataUrl(FieldText(q, "Foto" + std::to_string(k + 1)));
+    imgFoto[k]->Visible = !imgFoto[k]->ImageFile.empty();
   }
 }
 

@@ -52,6 +52,9 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
                *ediPrestamoDetail = nullptr, *ediPromociones = nullptr, *ediCaracteristicas = nullptr,
                *txtDescriPrenda = nullptr, *txtAvaluo = nullptr;
   buttonlistselect::TKVRIWButtonListSelect* selectItems = nullptr;
+  // The pledge's three photos: uploads and what they show.
+  web::TIWFileUpload* btnUploadFoto[3] = {};
+  web::TIWImage* imgFoto[3] = {};
 
  protected:
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
@@ -61,6 +64,7 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   double WorkingDate() const;
   void ReloadPledges();
   void ShowPledge(const std::string& id);
+  void ShowPhotos();
   void SaveCurrentPledge();
   void TermChosen();
   // The pledge being captured: its item, as the item picker writes it.
