@@ -19,6 +19,7 @@
 #include "core/report/TemplateTestFixtures.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
+#include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnBranchQuery.h"
 #include "pawnshop/KVRPawnshopForms.h"
@@ -524,6 +525,25 @@ TEST_F(PawnContractFormsTest, AClerkCapturesAndApprovesAContract) {
   d.Confirm(true);
   EXPECT_EQ(kit.Rows("SELECT [Status],[Prestamo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'").at(0).substr(0, 5), "10|70");
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
+  // The schedule preview: four weekly dues, each total the sum of its
+  // charges (and the loan for the redemption).
+  const web::GridRowSource& dues = *editor->gridVencimientos->Source;
+  ASSERT_EQ(dues.RowCount(), 4u);
+  const Rows stored = kit.Rows(
+      "SELECT [Capital],[Intereses],[Almacenaje],[Iva] FROM *database*.[xx_pelu_contrato_vencimientos] "
+      "ORDER BY [Fecha_vencimiento]");
+  ASSERT_EQ(stored.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    TKVRMoney4 part[4];
+    size_t from = 0;
+    for (auto& v : part) {
+      const size_t bar = stored[i].find('|', from);
+      v = M(stored[i].substr(from, bar - from).c_str());
+      from = bar + 1;
+    }
+    EXPECT_EQ(dues.Value(i, "Total_Refrendo"), (part[1] + part[2] + part[3]).Format("#,##0.00"));
+    EXPECT_EQ(dues.Value(i, "Total_Liquidacion"), (part[0] + part[1] + part[2] + part[3]).Format("#,##0.00"));
+  }
   // Approved: pledges are no longer added.
   const std::string approved = Snapshot();
   EXPECT_NE(d.Fire("btnAddTransaction", "click").Status, 500);

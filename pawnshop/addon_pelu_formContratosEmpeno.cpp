@@ -100,7 +100,8 @@ void TfrmContratosEmpenoQuery::gridDataQueryJQGridNavAddFunc() {
 TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmContratosEmpenoEdit"),
       tabContrato(AddTab("tabContrato", "Contrato de Empeño", true)),
-      tabPrendas(AddTab("tabPrendas", "Prendas")) {
+      tabPrendas(AddTab("tabPrendas", "Prendas")),
+      tabVencimientos(AddTab("tabVencimientos", "Tabla de Amortización")) {
   KVRFormEdit.MasterSQL.SetText(
       "SELECT *limitmssql* *\r\nFROM *database*.[xx_pelu_contrato_master]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
@@ -108,11 +109,20 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
             TKVRCatalogueScope::Company, "Name"});
   AddLabel({"Descri_Plazo", 50, "Id_Plazos", "xx_pelu_plazos", TKVRCatalogueScope::Company,
             "Descripcion"});
+  AddLabel({"Bolsa", 10, "Bolsa_Id", "xx_pelu_bolsas", TKVRCatalogueScope::Company, "Numero"});
+  // The holder's address, as the contract prints it.
+  static const std::pair<const char*, int> kAddress[] = {
+      {"Street", 120}, {"External_Number", 15}, {"Internal_Number", 15}, {"District", 60},
+      {"Town", 60},    {"State", 25},           {"Zip_Code", 10},        {"Phone1", 20}};
+  for (auto [field, size] : kAddress)
+    AddLabel({std::string("Contacto_") + field, size, "Id_contacto", "contacts_legal_entities",
+              TKVRCatalogueScope::Company, field});
 
   auto& general = AddGroup(tabContrato, "grpContrato", "Contrato");
   BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
   BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
   BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
+  BindLabel(general, "txtBolsa", "Bolsa", "No. Bolsa");
   // The contract and its label print at once and download from memory.
   auto print = [this, &general](const std::string& name, const std::string& caption,
                                 const std::string& report) {
@@ -133,6 +143,12 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   print("btnPrintLabel", "Imprimir Etiqueta", "EtiquetaEM");
   auto& holder = AddGroup(tabContrato, "grpPignorante", "Pignorante");
   BindLabel(holder, "txtNombre_Contacto", "Nombre_Contacto", "Pignorante");
+  static const std::pair<const char*, const char*> kShownAddress[] = {
+      {"Street", "Domicilio"},   {"External_Number", "No. Ext."}, {"Internal_Number", "No. Int."},
+      {"District", "Colonia"},   {"Town", "Municipio/Deleg"},     {"State", "Estado"},
+      {"Zip_Code", "C.P."},      {"Phone1", "Teléfono"}};
+  for (auto [field, caption] : kShownAddress)
+    BindLabel(holder, std::string("txtContacto_") + field, std::string("Contacto_") + field, caption);
   auto& person = AddPicker(holder, "selectPignorante", "TfrmContactsLegalEntityQuery", "Id_contacto", {},
                            "Name");
   person.OnBeforeClick = [this](TKVRIWButtonListSelect&) {
@@ -327,6 +343,60 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     ReloadPledges();
   };
   btnSaveTransaction->OnClick = [this] { SaveCurrentPledge(); };
+
+  // The schedule preview, with its totals computed in the amount type.
+  for (const char* f : {"Id", "Fecha_vencimiento", "Capital", "Intereses", "Almacenaje", "Iva",
+                        "Total_Refrendo", "Total_Liquidacion"})
+    datasetSchedule.AddField(f, TFieldType::ftString, 30);
+  datasetSchedule.Open();
+  auto& dues = AddGroup(tabVencimientos, "grpVencimientos", "Vencimientos ");
+  FScheduleRows = std::make_unique<TKVRDatasetRowSource>(datasetSchedule, "Id");
+  gridVencimientos = &Add<TIWGrid>("gridVencimientos", &dues);
+  gridVencimientos->Source = FScheduleRows.get();
+  gridVencimientos->PageSize = 16;
+  gridVencimientos->ShowSearch = false;
+  gridVencimientos->Buttons.clear();
+  gridVencimientos->Columns = {{"Fecha_vencimiento", "Fecha del Pago"},
+                               {"Capital", "Capital"},
+                               {"Intereses", "Intereses"},
+                               {"Almacenaje", "Almacenaje"},
+                               {"Iva", "I.V.A."},
+                               {"Total_Refrendo", "Total Refrendo"},
+                               {"Total_Liquidacion", "Total Desempeño"}};
+  for (auto& c : gridVencimientos->Columns) {
+    c.Sortable = c.Searchable = false;
+    c.RightAligned = c.Field != "Fecha_vencimiento";
+  }
+}
+
+void TfrmContratosEmpenoEdit::ReloadSchedule() {
+  if (!KVRUserSession || !dataset1.Active()) return;
+  TKVRQuery q("PawnSchedule");
+  const std::string status = KVRUserSession->OpenDataset(
+      &q,
+      "SELECT [Id],[Fecha_vencimiento],[Capital],[Intereses],[Almacenaje],[Iva] FROM "
+      "*database*.[xx_pelu_contrato_vencimientos] WHERE [Id_master]=? ORDER BY [Fecha_vencimiento]",
+      "", "", Name() + " Vencimientos", {FieldText(dataset1, "Id")});
+  if (status != "OK") return JQNotificationNoty.ShowError(status);
+  datasetSchedule.EmptyTable();
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto m = [&q](const char* f) { return PawnAmountOf(FieldText(q, f)); };
+    // Insurance and other charges are in neither total.
+    const TKVRMoney4 renewal = m("Intereses") + m("Almacenaje") + m("Iva");
+    const std::pair<const char*, std::string> row[] = {
+        {"Id", FieldText(q, "Id")},
+        {"Fecha_vencimiento", FieldText(q, "Fecha_vencimiento").substr(0, 10)},
+        {"Capital", m("Capital").Format("#,##0.00")},
+        {"Intereses", m("Intereses").Format("#,##0.00")},
+        {"Almacenaje", m("Almacenaje").Format("#,##0.00")},
+        {"Iva", m("Iva").Format("#,##0.00")},
+        {"Total_Refrendo", renewal.Format("#,##0.00")},
+        {"Total_Liquidacion", (m("Capital") + renewal).Format("#,##0.00")}};
+    datasetSchedule.Append();
+    for (const auto& [f, v] : row) datasetSchedule.FieldByName(f).SetAsString(v);
+    datasetSchedule.Post();
+  }
+  FScheduleRows->Reload();
 }
 
 TfrmContratosEmpenoEdit::~TfrmContratosEmpenoEdit() = default;
@@ -353,6 +423,7 @@ void TfrmContratosEmpenoEdit::ReloadPledges() {
       "", "", Name() + " Prendas", {FieldText(dataset1, "Id")});
   if (status != "OK") return JQNotificationNoty.ShowError(status);
   FPledgeRows->Reload();
+  ReloadSchedule();
 }
 
 void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
@@ -479,6 +550,7 @@ void TfrmContratosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfir
   if (status != "OK") return IWCGJQShowMessage.ShowMessage(status);
   if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
   KVRFormEdit.Refresh();
+  ReloadPledges();
   ButtonsSettings();
   App().Notify(NotifyKind::Information, "Aprobado");
 }

@@ -43,6 +43,8 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
 
   web::TIWTabPage& tabContrato;
   web::TIWTabPage& tabPrendas;
+  web::TIWTabPage& tabVencimientos;
+  web::TIWGrid* gridVencimientos = nullptr;
   web::TIWGrid* gridTransactions = nullptr;
   web::TIWButton* btnAddTransaction = nullptr;
   web::TIWButton* btnDeleteTransaction = nullptr;
@@ -63,6 +65,7 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   bool Capturing() const;
   double WorkingDate() const;
   void ReloadPledges();
+  void ReloadSchedule();
   void ShowPledge(const std::string& id);
   void ShowPhotos();
   void SaveCurrentPledge();
@@ -72,6 +75,8 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   TDataSource dsPledge{"dsPledge"};
   TKVRQuery datasetTransactionsDisplay{"datasettransactionsdisplay"};
   std::unique_ptr<TKVRDatasetRowSource> FPledgeRows;
+  TKVRMemTable datasetSchedule{"datasetVencimientos"};
+  std::unique_ptr<TKVRDatasetRowSource> FScheduleRows;
   std::string FPledgeId;
   std::string FTypedLoan;  // the loan as shown, to tell a typed one
   std::vector<std::unique_ptr<web::FieldLink>> FShown;

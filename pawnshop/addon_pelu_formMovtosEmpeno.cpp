@@ -251,7 +251,7 @@ void TfrmMovtosEmpenoEdit::FillLabels() {
   const std::string status = s.OpenDataset(
       &q,
       "SELECT [m].[NumContrato],[m].[Fecha_inicio],[m].[Fecha_vencimiento],[e].[Name],"
-      "[e].[Street],[e].[External_number],[e].[Internal_number],[e].[District],"
+      "[e].[Street],[e].[External_Number],[e].[Internal_Number],[e].[District],"
       "[p].[Descripcion] FROM *database*.[xx_pelu_contrato_master] [m] "
       "LEFT JOIN *database*.[contacts_legal_entities] [e] ON [e].[Id]=[m].[Id_contacto] AND "
       "[e].[Company]=[m].[Company] LEFT JOIN *database*.[xx_pelu_plazos] [p] ON "
@@ -261,8 +261,8 @@ void TfrmMovtosEmpenoEdit::FillLabels() {
   if (!q.IsEmpty()) {
     const std::pair<const char*, const char*> texts[] = {
         {"txtNumContrato", "NumContrato"}, {"txtNombre", "Name"},
-        {"txtDomicilio", "Street"},        {"txtNumExt", "External_number"},
-        {"txtNumInt", "Internal_number"},  {"txtColonia", "District"},
+        {"txtDomicilio", "Street"},        {"txtNumExt", "External_Number"},
+        {"txtNumInt", "Internal_Number"},  {"txtColonia", "District"},
         {"txtPlazo", "Descripcion"}};
     for (auto [name, field] : texts) FShown[name]->Text = FieldText(q, field);
     FShown["txtInicia"]->Text = FieldText(q, "Fecha_inicio").substr(0, 10);
@@ -313,10 +313,12 @@ void TfrmMovtosEmpenoEdit::ShowContract() {
   if (!dataset1.Active() || dataset1.IsEmpty()) return;
   const std::string contract = ContractId();
   const bool open = MovementStatus() < kPawnContractActive;
-  ButtonsSettings();
-  // A movement is never deleted or copied; it is approved by its payment.
-  for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
-  btnToolBarApprove.Enabled = btnToolBarApprove.Enabled && open && !contract.empty();
+  // A movement is never deleted, copied or cancelled here; it is approved
+  // by its payment, with the approving letter.
+  for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord, &btnToolBarCancel})
+    b->Enabled = false;
+  btnToolBarApprove.Enabled =
+      (IsAdministrator() || HasLetter('V')) && open && !contract.empty();
   grpImporte->Visible = open;
   btnPrint->Visible = !open;
   FillLabels();
@@ -365,6 +367,7 @@ void TfrmMovtosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm()
   cboFormaPago->Selected.clear();
   for (auto* e : {ediReferencia, ediImporte, ediCambio}) e->Text.clear();
   KVRFormEdit.Refresh();
+  ButtonsSettings();
   ShowContract();
   App().Notify(NotifyKind::Information, "Pago aplicado, cambio: " + change.ToString(2));
 }
