@@ -5,10 +5,14 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
+#include "pawnshop/KVRPawnCuts.h"
 #include "pawnshop/KVRPawnSteps.h"
+#include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 
 namespace kvr {
@@ -427,6 +431,223 @@ std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractI
     // The engine refused or failed: what it began in this transaction rolls
     // back with it, and its text follows the fixed prefix.
     throw EStepFailed(kPawnApprovalPrefix + r);
+  });
+}
+
+std::string StorePawnPledgePhoto(TKVRUserSession& s, const std::string& contractId,
+                                 const std::string& pledgeId, int slot,
+                                 const std::string& originalName, const std::string& bytes,
+                                 std::string& refusal) {
+  refusal.clear();
+  if (slot < 1 || slot > 3) return "Error: foto no válida";
+  refusal = PictureFileRefusal(originalName, bytes, {"jpg", "jpeg", "bmp"});
+  if (!refusal.empty()) return "OK";
+  std::string stored = bytes;
+  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  if (report::PictureFormat(b) == "jpeg") {
+    const std::vector<uint8_t> bmp = report::JpegToBmp32(b);
+    stored.assign(bmp.begin(), bmp.end());
+  }
+  return InTransaction(s, [&](bool&) -> std::string {
+    refusal.clear();
+    TKVRQuery c("PawnPhotoContract");
+    if (!LockContract(s, c, contractId)) return kNoContract;
+    if (IntOf(c, "Status") >= kPawnContractActive) {
+      refusal = kPawnPledgesApproved;
+      return "OK";
+    }
+    TKVRQuery p("PawnPhotoPledge");
+    Read(s, p, "SELECT [Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id]=? AND [Id_master]=?",
+         {pledgeId, contractId}, "PawnContracts Foto");
+    if (p.IsEmpty()) return "Error: No existe la prenda";
+    // The column is one of three fixed names; the bytes are bound.
+    Exec(s,
+         "UPDATE *database*.[xx_pelu_contrato_detail] SET [Foto" + std::to_string(slot) +
+             "]=? WHERE [Id]=?",
+         {stored, pledgeId});
+    return "OK";
+  });
+}
+
+// ---- money movements
+
+TKVRMoney4 PawnReprintFee(const std::string& ramo, const std::string& loanText) {
+  if (ramo == "Autos") return TKVRMoney4::FromInteger(30);
+  // 2 % of the loan, one rounding to four decimals.
+  return Amount(loanText).ScaledBy(2, 100, 4);
+}
+
+TKVRPawnPaymentCheck PawnCheckPayment(const std::string& kind, const std::string& method,
+                                      const std::string& typed, const TKVRPawnRequired& required) {
+  TKVRPawnPaymentCheck c;
+  const std::string k = TrimBlanks(kind);
+  if (k != kPawnLiquidacion && k != kPawnRefrendo && k != kPawnAnticipo && k != kPawnReimpresion) {
+    c.Refusal = kPawnChooseKind;
+    return c;
+  }
+  if (!PawnKnownMethod(TrimBlanks(method))) {
+    c.Refusal = kPawnChooseMethod;
+    return c;
+  }
+  // Decimals past the fourth are rounded as typed amounts are.
+  const TKVRMoney4 a = Amount(TrimBlanks(typed));
+  if (a <= TKVRMoney4()) {
+    c.Refusal = kPawnBadPayment;
+    return c;
+  }
+  if (k == kPawnAnticipo) {
+    c.Apply = a;
+    return c;
+  }
+  const TKVRMoney4 r = k == kPawnLiquidacion ? required.Liquidacion
+                       : k == kPawnRefrendo  ? required.Refrendo
+                                             : required.Reimpresion;
+  if (a < r) {
+    c.Refusal = k == kPawnLiquidacion ? kPawnShortRedemption
+                : k == kPawnRefrendo  ? kPawnShortRenewal
+                                      : kPawnShortReprint;
+    return c;
+  }
+  c.Apply = r;
+  c.Change = a - r;
+  return c;
+}
+
+namespace {
+
+// What the contract owes, read inside the caller's transaction or alone.
+std::string Due(TKVRUserSession& s, const std::string& contractId, double workingDateTime,
+                TKVRPawnContractDue& out) {
+  out = {};
+  TKVRQuery c("PawnDueContract");
+  Read(s, c,
+       "SELECT [Ramo],[Prestamo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=? AND "
+       "[Company]=?",
+       {contractId, s.CompanyId()}, "PawnContracts Adeudo");
+  // A contract that is not found owes nothing the form could show.
+  if (c.IsEmpty()) return "OK";
+  out.Found = true;
+  out.Ramo = FieldText(c, "Ramo");
+  out.Prestamo = Amount(FieldText(c, "Prestamo"));
+  out.Required.Reimpresion = PawnReprintFee(out.Ramo, FieldText(c, "Prestamo"));
+  Taddon_pelu_MovsEmpeno e;
+  e.SetKVRUserSession(&s);
+  e.WorkingDateTime = workingDateTime;
+  const std::string r = e.Calcula_Intereses(contractId);
+  if (r.rfind("Error", 0) == 0) return r;
+  out.Intereses = e.Interes_normal;
+  out.Almacenaje = e.Almacenaje_normal;
+  out.InteresesExt = e.Cargo_intereses;
+  out.AlmacenajeExt = e.Cargo_almacenaje;
+  out.Comision = e.Cargo_comision;
+  out.Iva = e.Iva_normal + e.Cargo_Iva;
+  out.InteresesAFavor = e.Intereses_a_Favor;
+  out.TotalLiquidacion = out.Prestamo + e.Interes_normal + e.Almacenaje_normal + e.Cargo_intereses +
+                         e.Cargo_almacenaje + e.Cargo_comision + e.Iva_normal + e.Cargo_Iva;
+  out.TotalRefrendo = out.TotalLiquidacion - out.Prestamo;
+  // Shown are the form's sums; required are the engine's.
+  out.Required.Liquidacion = e.Total_Liquidacion;
+  out.Required.Refrendo = e.Total_Refrendo;
+  return "OK";
+}
+
+}  // namespace
+
+std::string PawnContractDue(TKVRUserSession& s, const std::string& contractId,
+                            double workingDateTime, TKVRPawnContractDue& out) {
+  try {
+    return Due(s, contractId, workingDateTime, out);
+  } catch (const std::exception& e) {
+    out = {};
+    return e.what();
+  }
+}
+
+std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
+                               const std::string& userId, const TKVRDateTime& when,
+                               TKVRPawnNewMovement& out) {
+  out = {};
+  const std::string status = InTransaction(s, [&](bool&) -> std::string {
+    out = {};
+    TKVRQuery cut("PawnMovementCut");
+    // The working date's cut, as the list that offered the add looked for.
+    Read(s, cut,
+         "SELECT [Id] FROM *database*.[xx_pelu_corte] WHERE [Company]=? AND [Unidad_negocio]=? AND "
+         "[Fecha]=? AND [Id_Usuario]=? AND [Status]=0 AND [Numcorte]<>0",
+         {s.CompanyId(), branch, PawnDayText(when), userId}, "PawnContracts Corte");
+    if (branch.empty() || cut.IsEmpty()) {
+      out.Refusal = kPawnNoOpenCut;
+      return "OK";
+    }
+    const std::string cutId = FieldText(cut, "Id");
+    std::int64_t folio = 0;
+    const std::string taken = NextPawnCutFolio(s, cutId, folio);
+    if (!Ok(taken)) throw EStepFailed(taken);
+    const std::string id = s.NewId10();
+    Exec(s,
+         "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Unidad_negocio],"
+         "[Folio],[Id_corte],[Id_usuario],[Fecha],[Hora],[Cargo],[Abono],[Status]) "
+         "VALUES (?,?,?,?,?,?,?,?,0,0,0)",
+         {id, s.CompanyId(), branch, folio, cutId, userId, when.SQLText(), when.SQLText()});
+    out.Id = id;
+    out.CutId = cutId;
+    out.Folio = folio;
+    return "OK";
+  });
+  if (!Ok(status)) out = {};
+  return status;
+}
+
+std::string PayPawnMovement(TKVRUserSession& s, const TKVRPawnCounterPayment& in, std::string& refusal,
+                            TKVRMoney4& change, double workingDateTime) {
+  refusal.clear();
+  change = {};
+  return InTransaction(s, [&](bool&) -> std::string {
+    refusal.clear();
+    Exec(s,
+         "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=? AND "
+         "[Company]=?",
+         {in.MovementId, s.CompanyId()});
+    TKVRQuery m("PawnPaymentMovement");
+    Read(s, m,
+         "SELECT [Status] FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND "
+         "[Company]=?",
+         {in.MovementId, s.CompanyId()}, "PawnContracts Movimiento");
+    if (m.IsEmpty()) return "Error: No existe el movimiento";
+    // A forged second confirmation finds the movement applied.
+    if (IntOf(m, "Status") >= kPawnContractActive) {
+      refusal = kPawnMovementApplied;
+      return "OK";
+    }
+    TKVRQuery c("PawnPaymentContract");
+    if (in.ContractId.empty() || !LockContract(s, c, in.ContractId) ||
+        IntOf(c, "Status") != kPawnContractActive) {
+      refusal = kPawnContractNotActive;
+      return "OK";
+    }
+    TKVRPawnContractDue due;
+    const std::string owed = Due(s, in.ContractId, workingDateTime, due);
+    if (!Ok(owed)) throw EStepFailed(owed);
+    const TKVRPawnPaymentCheck check = PawnCheckPayment(in.Kind, in.Method, in.Typed, due.Required);
+    if (!check.Refusal.empty()) {
+      refusal = check.Refusal;
+      return "OK";
+    }
+    Exec(s, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Id_contrato]=? WHERE [Id]=?",
+         {in.ContractId, in.MovementId});
+    Taddon_pelu_MovsEmpeno e;
+    e.SetKVRUserSession(&s);
+    e.WorkingDateTime = workingDateTime;
+    e.Concepto = TrimBlanks(in.Kind);
+    e.Metodo_pago = TrimBlanks(in.Method);
+    e.Referencia = TrimBlanks(in.Reference);
+    e.Importe_pago = check.Apply;
+    const std::string r = e.ApplyPaymentAndPost(in.MovementId);
+    // The engine's own words; the transaction rolls back, the movement
+    // stays unapproved.
+    if (r != "OK") return r;
+    change = check.Change;
+    return "OK";
   });
 }
 

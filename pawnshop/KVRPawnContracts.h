@@ -126,6 +126,16 @@ std::string SavePawnPledge(TKVRUserSession& s, const std::string& contractId,
                            const TKVRPawnPledgeInput& in, std::string& refusal, std::string& alert,
                            double workingDateTime = 0);
 
+// A pledge's photo (slot 1 to 3) from an upload: the picture rule's
+// refusal for anything but a whole jpg, jpeg or bmp picture, else written
+// in one transaction as the readers of Foto1..Foto3 expect it: a JPEG as a
+// Windows bitmap of 32 bits per pixel, a BMP as received. Nothing is
+// written on a refusal or on an approved contract.
+std::string StorePawnPledgePhoto(TKVRUserSession& s, const std::string& contractId,
+                                 const std::string& pledgeId, int slot,
+                                 const std::string& originalName, const std::string& bytes,
+                                 std::string& refusal);
+
 // The term chosen: `resets` the texts of the pledges whose loan went to 0.
 std::string ChoosePawnTerm(TKVRUserSession& s, const std::string& contractId,
                            const std::string& termId, std::string& refusal,
@@ -133,5 +143,70 @@ std::string ChoosePawnTerm(TKVRUserSession& s, const std::string& contractId,
 
 std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractId,
                                 std::string& refusal, double workingDateTime = 0);
+
+// ---- money movements at the counter
+
+inline constexpr const char* kPawnShortRedemption =
+    "El importe de liquidación indicado es menor al total requerido, verifique.";
+inline constexpr const char* kPawnShortRenewal =
+    "El importe de refrendo indicado es menor al total requerido, verifique";
+inline constexpr const char* kPawnShortReprint =
+    "El importe del pago indicado es menor al total requerido, verifique";
+
+// The fee for reprinting a contract: 30.00 on the ramo "Autos", else 2 %
+// of the loan (a loan text that is no number counts 0).
+TKVRMoney4 PawnReprintFee(const std::string& ramo, const std::string& loanText);
+
+// What a payment of each kind must reach.
+struct TKVRPawnRequired {
+  TKVRMoney4 Liquidacion, Refrendo, Reimpresion;
+};
+// The cashier's payment checked: the kind and method chosen, the typed
+// amount (a text that is no number counts 0, rounded to four decimals)
+// above 0 and not short of what the kind requires. `Apply` is what the
+// engine receives (the requirement, or the advance as typed), `Change`
+// what goes back to the customer.
+struct TKVRPawnPaymentCheck {
+  std::string Refusal;
+  TKVRMoney4 Apply, Change;
+};
+TKVRPawnPaymentCheck PawnCheckPayment(const std::string& kind, const std::string& method,
+                                      const std::string& typed, const TKVRPawnRequired& required);
+
+// What a contract owes on the working date, as the money form shows it:
+// the engine's charges, the form's totals and the engine's requirements.
+struct TKVRPawnContractDue {
+  bool Found = false;
+  std::string Ramo;
+  TKVRMoney4 Prestamo, Intereses, Almacenaje, InteresesExt, AlmacenajeExt, Comision, Iva;
+  TKVRMoney4 TotalLiquidacion, TotalRefrendo, InteresesAFavor;
+  TKVRPawnRequired Required;
+};
+std::string PawnContractDue(TKVRUserSession& s, const std::string& contractId,
+                            double workingDateTime, TKVRPawnContractDue& out);
+
+// A new movement of the cashier `userId` at `branch`: the open cut of the
+// working date looked for first; only with one the movement is written
+// with the cut's next folio; else the refusal kPawnNoOpenCut and nothing.
+struct TKVRPawnNewMovement {
+  std::string Refusal;
+  std::string Id, CutId;
+  std::int64_t Folio = 0;
+};
+std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
+                               const std::string& userId, const TKVRDateTime& when,
+                               TKVRPawnNewMovement& out);
+
+// The payment confirmed: in one transaction the movement (still below 10)
+// and its contract (active) locked, the payment checked again against what
+// the contract owes now, the contract written on the movement and the
+// engine's payment and cut posting run. A refusal of the checks or of the
+// engine writes nothing: "OK" with `refusal`, or the engine's text.
+struct TKVRPawnCounterPayment {
+  std::string MovementId, ContractId;
+  std::string Kind, Method, Reference, Typed;
+};
+std::string PayPawnMovement(TKVRUserSession& s, const TKVRPawnCounterPayment& in, std::string& refusal,
+                            TKVRMoney4& change, double workingDateTime = 0);
 
 }  // namespace kvr

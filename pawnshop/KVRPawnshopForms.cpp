@@ -6,6 +6,7 @@
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
 #include "pawnshop/addon_pelu_formCorteQuery.h"
 #include "pawnshop/addon_pelu_formFunctionOP.h"
+#include "pawnshop/addon_pelu_formMovtosEmpeno.h"
 #include "pawnshop/addon_pelu_formUnidadNegocioMenuOPQuery.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
@@ -36,6 +37,8 @@ void RegisterPawnshopForms() {
   RegisterForm<TfrmAddon_pelu_formWendropDiariosOPRamoEdit>("TfrmAddon_pelu_formWendropDiariosOPRamoEdit");
   // "Contratos": the operations menu opens it for its branch.
   RegisterMenuList<TfrmContratosEmpenoQuery>("TfrmContratosEmpenoQuery");
+  // "Movimientos de Dinero": the operations menu opens it for its branch.
+  RegisterMenuList<TfrmMovtosEmpenoQuery>("TfrmMovtosEmpenoQuery");
   // The branch list of the daily records opens its closing wizard by name.
   RegisterForm<TfrmAddon_pelu_formWendropDiariosWizardCierre>(kDailyClosingWizardClass);
   // The daily closing and the master cash box pick cuts from it.

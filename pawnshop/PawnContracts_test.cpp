@@ -14,8 +14,12 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRBusinessKit.h"
+#include "core/report/Pictures.h"
+#include "core/report/TemplateTestFixtures.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
+#include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnBranchQuery.h"
 #include "pawnshop/KVRPawnshopForms.h"
@@ -383,6 +387,70 @@ TEST_F(PawnContractsTest, ThePathOfAStoredItem) {
   for (const auto& c : cases) EXPECT_EQ(PawnItemPathDescription(kit.Session(), c.id), c.path) << c.id;
 }
 
+TEST_F(PawnContractsTest, PhotosAreWholePicturesStoredAsBitmaps) {
+  namespace fx = report::fixtures;
+  auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  TKVRPawnNewContract c;
+  ASSERT_EQ(Create(10, c), "OK");
+  TKVRPawnNewPledge p;
+  ASSERT_EQ(AddPawnPledge(kit.Session(), c.Id, p), "OK");
+  const std::string jpeg = text(fx::BlackJpeg(30, 20));
+  // A JPEG whose frame header claims 30 000 x 30 000 pixels.
+  std::string huge = text(fx::BlackJpeg(8, 8));
+  const size_t sof = huge.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  for (size_t at : {sof + 5, sof + 7}) {
+    huge[at] = static_cast<char>(30000 >> 8);
+    huge[at + 1] = static_cast<char>(30000 & 0xFF);
+  }
+  const std::string bmp = text(fx::BlackBmp(4, 4));
+  const std::string png = text(report::BmpToPng(fx::BlackBmp(2, 2)));
+  const std::string invalidJpg = "Error: El archivo foto.jpg no es una imagen JPG válida";
+  struct Case {
+    const char* what;
+    std::string name, bytes, refusal;
+  } cases[] = {
+      {"a PNG named .jpg", "foto.jpg", png, invalidJpg},
+      {"a truncated JPEG", "foto.jpg", jpeg.substr(0, jpeg.size() / 2), invalidJpg},
+      {"30 000 x 30 000", "foto.jpg", huge, "Error: El archivo foto.jpg excede el máximo de 40 megapíxeles"},
+      {"an empty file", "foto.jpg", "", invalidJpg},
+      {"a broken BMP", "foto.bmp", bmp.substr(0, 60),
+       "Error: El archivo foto.bmp no es una imagen BMP válida"},
+      {"a PNG", "foto.png", png, "foto.png extensión invalida solo jpg, jpeg, bmp son permitidas"},
+      {"above 20 MB", "foto.jpeg", jpeg + std::string(kPictureMaxBytes, '\0'),
+       "Error: El archivo foto.jpeg excede el tamaño máximo de 20 MB"},
+  };
+  const std::string before = Snapshot();
+  std::string refusal;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_EQ(StorePawnPledgePhoto(kit.Session(), c.Id, p.Id, 1, k.name, k.bytes, refusal), "OK");
+    EXPECT_EQ(refusal, k.refusal);
+    EXPECT_EQ(Snapshot(), before);
+  }
+
+  // A JPEG is stored as a 32-bit bitmap, a BMP as received.
+  FailEachWrite([&] { return StorePawnPledgePhoto(kit.Session(), c.Id, p.Id, 1, "FOTO.JPG", jpeg, refusal); });
+  ASSERT_EQ(StorePawnPledgePhoto(kit.Session(), c.Id, p.Id, 2, "f.bmp", bmp, refusal), "OK");
+  EXPECT_TRUE(refusal.empty());
+  TKVRQuery q("photos");
+  ASSERT_EQ(kit.Session().OpenDataset(&q, "SELECT [Foto1],[Foto2],[Foto3] FROM *database*.[xx_pelu_contrato_detail]", "", "", "t"), "OK");
+  const std::string stored = FieldText(q, "Foto1");
+  ASSERT_EQ(stored.size(), 54u + 30 * 20 * 4);
+  EXPECT_EQ(stored.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<int>(stored[28]), 32);
+  EXPECT_EQ(FieldText(q, "Foto2"), bmp);
+  EXPECT_TRUE(FieldText(q, "Foto3").empty());
+  EXPECT_EQ(PictureDataUrl(stored).rfind("data:image/png;base64,", 0), 0u);
+
+  // An approved contract keeps its photos.
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10");
+  const std::string approved = Snapshot();
+  ASSERT_EQ(StorePawnPledgePhoto(kit.Session(), c.Id, p.Id, 3, "f.bmp", bmp, refusal), "OK");
+  EXPECT_EQ(refusal, kPawnPledgesApproved);
+  EXPECT_EQ(Snapshot(), approved);
+}
+
 // The forms over those events, driven as a clerk would: the list of the
 // branch, its add, the pledges tab and the approval.
 class PawnContractFormsTest : public PawnContractsTest {
@@ -457,6 +525,25 @@ TEST_F(PawnContractFormsTest, AClerkCapturesAndApprovesAContract) {
   d.Confirm(true);
   EXPECT_EQ(kit.Rows("SELECT [Status],[Prestamo] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'").at(0).substr(0, 5), "10|70");
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
+  // The schedule preview: four weekly dues, each total the sum of its
+  // charges (and the loan for the redemption).
+  const web::GridRowSource& dues = *editor->gridVencimientos->Source;
+  ASSERT_EQ(dues.RowCount(), 4u);
+  const Rows stored = kit.Rows(
+      "SELECT [Capital],[Intereses],[Almacenaje],[Iva] FROM *database*.[xx_pelu_contrato_vencimientos] "
+      "ORDER BY [Fecha_vencimiento]");
+  ASSERT_EQ(stored.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    TKVRMoney4 part[4];
+    size_t from = 0;
+    for (auto& v : part) {
+      const size_t bar = stored[i].find('|', from);
+      v = M(stored[i].substr(from, bar - from).c_str());
+      from = bar + 1;
+    }
+    EXPECT_EQ(dues.Value(i, "Total_Refrendo"), (part[1] + part[2] + part[3]).Format("#,##0.00"));
+    EXPECT_EQ(dues.Value(i, "Total_Liquidacion"), (part[0] + part[1] + part[2] + part[3]).Format("#,##0.00"));
+  }
   // Approved: pledges are no longer added.
   const std::string approved = Snapshot();
   EXPECT_NE(d.Fire("btnAddTransaction", "click").Status, 500);

@@ -179,8 +179,6 @@ TEST_F(PawnMenuTest, EachEntryOpensItsFormForTheBranch) {
   auto& menu = Menu("b1");
   EXPECT_EQ(menu.grpOpciones.HeaderCaption, "Centro");
   // Lists of other units, before they are there: the notice.
-  EXPECT_EQ(Notices(Fire("btnMovimientosDinero", "click")), "Módulo no disponible");
-  EXPECT_EQ(d.ActiveForm(), &menu);
   for (const char* entry : {"btnInventarios", "btnReportes"}) {
     EXPECT_EQ(Notices(Fire(entry, "click")), "Módulo no disponible") << entry;
     EXPECT_EQ(d.ActiveForm(), &menu) << entry;

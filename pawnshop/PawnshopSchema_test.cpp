@@ -337,7 +337,8 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   EXPECT_EQ(applied, (std::vector<std::string>{kSchemaFile, kContractsFile}));
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
             (std::vector<std::string>{kDemoFile, kDemoContractsFile,
-                                      "entity demo/15_pawnshop/0003_contract_editor.sql"}));
+                                      "entity demo/15_pawnshop/0003_contract_editor.sql",
+                                      "entity demo/15_pawnshop/0004_money_movements.sql"}));
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();
 }

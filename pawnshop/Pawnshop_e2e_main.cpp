@@ -14,6 +14,8 @@
 #include <iostream>
 
 #include "admin/KVRAccountsForms.h"
+#include "admin/reports/KVRDemoReports.h"
+#include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
@@ -75,6 +77,14 @@ int main(int argc, char** argv) {
   kvr::InstallMainForm(server);
   kvr::RegisterAccountsForms(server);
   kvr::RegisterPawnshopForms();
+  {
+    // The demo's report definitions, the contract's and the ticket's among
+    // them, as the demo databases program seeds them.
+    kvr::TKVRDatabase0 db;
+    db.DBConnectionProperties.LoadINIFileParams((backend.Dir() / "db.ini").string());
+    db.DBConnect();
+    kvr::SeedDemoReports(db, "kvrglobal", "ent_demo", "cmp0000001");
+  }
   if (const char* demo = std::getenv("KVR_DAILY_CLOSING_DEMO"); demo && *demo)
     WriteTheDemoDay(backend.Dir() / "db.ini", demo);
   else

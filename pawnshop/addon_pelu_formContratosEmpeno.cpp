@@ -1,7 +1,9 @@
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
 
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRDataControls.h"
+#include "core/foundation/KVR.AnsiText.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
@@ -11,6 +13,7 @@
 #include "core/web/Grid.h"
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnContracts.h"
+#include "pawnshop/KVRPawnPrints.h"
 #include "pawnshop/addon_pelu_formCatalogues.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "pawnshop/formItemsClasification.h"
@@ -97,7 +100,8 @@ void TfrmContratosEmpenoQuery::gridDataQueryJQGridNavAddFunc() {
 TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     : TfrmTemplateEdit3(app, "frmContratosEmpenoEdit"),
       tabContrato(AddTab("tabContrato", "Contrato de Empeño", true)),
-      tabPrendas(AddTab("tabPrendas", "Prendas")) {
+      tabPrendas(AddTab("tabPrendas", "Prendas")),
+      tabVencimientos(AddTab("tabVencimientos", "Tabla de Amortización")) {
   KVRFormEdit.MasterSQL.SetText(
       "SELECT *limitmssql* *\r\nFROM *database*.[xx_pelu_contrato_master]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
@@ -105,13 +109,46 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
             TKVRCatalogueScope::Company, "Name"});
   AddLabel({"Descri_Plazo", 50, "Id_Plazos", "xx_pelu_plazos", TKVRCatalogueScope::Company,
             "Descripcion"});
+  AddLabel({"Bolsa", 10, "Bolsa_Id", "xx_pelu_bolsas", TKVRCatalogueScope::Company, "Numero"});
+  // The holder's address, as the contract prints it.
+  static const std::pair<const char*, int> kAddress[] = {
+      {"Street", 120}, {"External_Number", 15}, {"Internal_Number", 15}, {"District", 60},
+      {"Town", 60},    {"State", 25},           {"Zip_Code", 10},        {"Phone1", 20}};
+  for (auto [field, size] : kAddress)
+    AddLabel({std::string("Contacto_") + field, size, "Id_contacto", "contacts_legal_entities",
+              TKVRCatalogueScope::Company, field});
 
   auto& general = AddGroup(tabContrato, "grpContrato", "Contrato");
   BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
   BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
   BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
+  BindLabel(general, "txtBolsa", "Bolsa", "No. Bolsa");
+  // The contract and its label print at once and download from memory.
+  auto print = [this, &general](const std::string& name, const std::string& caption,
+                                const std::string& report) {
+    auto& b = Add<TIWButton>(name, &general);
+    b.Caption = caption;
+    b.Icon = "printer";
+    b.OnClick = [this, report] {
+      if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty()) return;
+      TKVRPawnPrint run;
+      const std::string status =
+          RunPawnPrint(*KVRUserSession, Name(), report, FieldText(dataset1, "Id"), run);
+      if (status != "OK") return JQNotificationNoty.ShowError(status);
+      if (!run.Failure.empty()) return IWCGJQShowMessage.ShowMessage(run.Failure);
+      App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
+    };
+  };
+  print("btnPrint", "Imprimir Contrato", "ContratoEM");
+  print("btnPrintLabel", "Imprimir Etiqueta", "EtiquetaEM");
   auto& holder = AddGroup(tabContrato, "grpPignorante", "Pignorante");
   BindLabel(holder, "txtNombre_Contacto", "Nombre_Contacto", "Pignorante");
+  static const std::pair<const char*, const char*> kShownAddress[] = {
+      {"Street", "Domicilio"},   {"External_Number", "No. Ext."}, {"Internal_Number", "No. Int."},
+      {"District", "Colonia"},   {"Town", "Municipio/Deleg"},     {"State", "Estado"},
+      {"Zip_Code", "C.P."},      {"Phone1", "Teléfono"}};
+  for (auto [field, caption] : kShownAddress)
+    BindLabel(holder, std::string("txtContacto_") + field, std::string("Contacto_") + field, caption);
   auto& person = AddPicker(holder, "selectPignorante", "TfrmContactsLegalEntityQuery", "Id_contacto", {},
                            "Name");
   person.OnBeforeClick = [this](TKVRIWButtonListSelect&) {
@@ -248,6 +285,38 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   btnSaveTransaction->Caption = "Valuar";
   btnSaveTransaction->Icon = "calculator";
   WritingButton(*btnSaveTransaction);
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    auto& up = Add<TIWFileUpload>("btnUploadFoto" + n, &pledge);
+    up.Caption = up.UploadButtonText = "Foto " + n;
+    up.DragText = "Coloque aquí la foto";
+    up.AllowedExtensions = {".jpg", ".jpeg", ".bmp"};
+    up.MaxFiles = 1;
+    up.MaxFileSize = kPictureMaxBytes;
+    up.FullPageCompletion = true;
+    up.OnComplete = [this, &up, k] {
+      // The web layer's private copy, gone after this handler; only the
+      // bytes reach the pledge.
+      if (up.UploadedFiles.empty() || !KVRUserSession) return;
+      if (FPledgeId.empty()) return IWCGJQShowMessage.ShowMessage("Error: seleccione una prenda");
+      const auto& file = up.UploadedFiles.front();
+      std::string bytes, refusal;
+      if (!ReadFileBytes(file.StoredPath, bytes))
+        return JQNotificationNoty.ShowError("Error: No se pudo leer el archivo");
+      const std::string status = StorePawnPledgePhoto(*KVRUserSession, FieldText(dataset1, "Id"),
+                                                      FPledgeId, k + 1, file.OriginalName, bytes,
+                                                      refusal);
+      if (status != "OK") return JQNotificationNoty.ShowError(status);
+      if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
+      ShowPhotos();
+    };
+    WritingButton(up);
+    btnUploadFoto[k] = &up;
+    imgFoto[k] = &Add<TIWImage>("imgFoto" + n, &pledge);
+    imgFoto[k]->AltText = "Foto " + n;
+    imgFoto[k]->Width = 240;
+    imgFoto[k]->Visible = false;
+  }
 
   btnAddTransaction->OnClick = [this] {
     if (!KVRUserSession) return;
@@ -274,6 +343,60 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     ReloadPledges();
   };
   btnSaveTransaction->OnClick = [this] { SaveCurrentPledge(); };
+
+  // The schedule preview, with its totals computed in the amount type.
+  for (const char* f : {"Id", "Fecha_vencimiento", "Capital", "Intereses", "Almacenaje", "Iva",
+                        "Total_Refrendo", "Total_Liquidacion"})
+    datasetSchedule.AddField(f, TFieldType::ftString, 30);
+  datasetSchedule.Open();
+  auto& dues = AddGroup(tabVencimientos, "grpVencimientos", "Vencimientos ");
+  FScheduleRows = std::make_unique<TKVRDatasetRowSource>(datasetSchedule, "Id");
+  gridVencimientos = &Add<TIWGrid>("gridVencimientos", &dues);
+  gridVencimientos->Source = FScheduleRows.get();
+  gridVencimientos->PageSize = 16;
+  gridVencimientos->ShowSearch = false;
+  gridVencimientos->Buttons.clear();
+  gridVencimientos->Columns = {{"Fecha_vencimiento", "Fecha del Pago"},
+                               {"Capital", "Capital"},
+                               {"Intereses", "Intereses"},
+                               {"Almacenaje", "Almacenaje"},
+                               {"Iva", "I.V.A."},
+                               {"Total_Refrendo", "Total Refrendo"},
+                               {"Total_Liquidacion", "Total Desempeño"}};
+  for (auto& c : gridVencimientos->Columns) {
+    c.Sortable = c.Searchable = false;
+    c.RightAligned = c.Field != "Fecha_vencimiento";
+  }
+}
+
+void TfrmContratosEmpenoEdit::ReloadSchedule() {
+  if (!KVRUserSession || !dataset1.Active()) return;
+  TKVRQuery q("PawnSchedule");
+  const std::string status = KVRUserSession->OpenDataset(
+      &q,
+      "SELECT [Id],[Fecha_vencimiento],[Capital],[Intereses],[Almacenaje],[Iva] FROM "
+      "*database*.[xx_pelu_contrato_vencimientos] WHERE [Id_master]=? ORDER BY [Fecha_vencimiento]",
+      "", "", Name() + " Vencimientos", {FieldText(dataset1, "Id")});
+  if (status != "OK") return JQNotificationNoty.ShowError(status);
+  datasetSchedule.EmptyTable();
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto m = [&q](const char* f) { return PawnAmountOf(FieldText(q, f)); };
+    // Insurance and other charges are in neither total.
+    const TKVRMoney4 renewal = m("Intereses") + m("Almacenaje") + m("Iva");
+    const std::pair<const char*, std::string> row[] = {
+        {"Id", FieldText(q, "Id")},
+        {"Fecha_vencimiento", FieldText(q, "Fecha_vencimiento").substr(0, 10)},
+        {"Capital", m("Capital").Format("#,##0.00")},
+        {"Intereses", m("Intereses").Format("#,##0.00")},
+        {"Almacenaje", m("Almacenaje").Format("#,##0.00")},
+        {"Iva", m("Iva").Format("#,##0.00")},
+        {"Total_Refrendo", renewal.Format("#,##0.00")},
+        {"Total_Liquidacion", (m("Capital") + renewal).Format("#,##0.00")}};
+    datasetSchedule.Append();
+    for (const auto& [f, v] : row) datasetSchedule.FieldByName(f).SetAsString(v);
+    datasetSchedule.Post();
+  }
+  FScheduleRows->Reload();
 }
 
 TfrmContratosEmpenoEdit::~TfrmContratosEmpenoEdit() = default;
@@ -300,6 +423,7 @@ void TfrmContratosEmpenoEdit::ReloadPledges() {
       "", "", Name() + " Prendas", {FieldText(dataset1, "Id")});
   if (status != "OK") return JQNotificationNoty.ShowError(status);
   FPledgeRows->Reload();
+  ReloadSchedule();
 }
 
 void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
@@ -307,6 +431,7 @@ void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
   for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, txtAvaluo, ediPrestamoDetail, ediPromociones,
                   ediCaracteristicas, txtDescriPrenda})
     e->Text.clear();
+  for (auto* image : imgFoto) image->Visible = false;
   datasetPledge.Edit();
   datasetPledge.FieldByName("Id_item_clasification").SetValue(TKVRValue::Text(""));
   datasetPledge.Post();
@@ -330,7 +455,26 @@ void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
     datasetPledge.Post();
     if (KVRUserSession)
       txtDescriPrenda->Text = PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"));
+    ShowPhotos();
     return;
+  }
+}
+
+void TfrmContratosEmpenoEdit::ShowPhotos() {
+  for (auto* image : imgFoto) {
+    image->ImageFile.clear();
+    image->Visible = false;
+  }
+  if (!KVRUserSession || FPledgeId.empty()) return;
+  TKVRQuery q("PawnPhotos");
+  if (KVRUserSession->OpenDataset(
+          &q, "SELECT [Foto1],[Foto2],[Foto3] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id]=?",
+          "", "", Name() + " Fotos", {FPledgeId}) != "OK" ||
+      q.IsEmpty())
+    return;
+  for (int k = 0; k < 3; ++k) {
+    imgFoto[k]->ImageFile = PictureDataUrl(FieldText(q, "Foto" + std::to_string(k + 1)));
+    imgFoto[k]->Visible = !imgFoto[k]->ImageFile.empty();
   }
 }
 
@@ -406,6 +550,7 @@ void TfrmContratosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfir
   if (status != "OK") return IWCGJQShowMessage.ShowMessage(status);
   if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
   KVRFormEdit.Refresh();
+  ReloadPledges();
   ButtonsSettings();
   App().Notify(NotifyKind::Information, "Aprobado");
 }

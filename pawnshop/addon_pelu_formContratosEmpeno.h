@@ -43,6 +43,8 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
 
   web::TIWTabPage& tabContrato;
   web::TIWTabPage& tabPrendas;
+  web::TIWTabPage& tabVencimientos;
+  web::TIWGrid* gridVencimientos = nullptr;
   web::TIWGrid* gridTransactions = nullptr;
   web::TIWButton* btnAddTransaction = nullptr;
   web::TIWButton* btnDeleteTransaction = nullptr;
@@ -52,6 +54,9 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
                *ediPrestamoDetail = nullptr, *ediPromociones = nullptr, *ediCaracteristicas = nullptr,
                *txtDescriPrenda = nullptr, *txtAvaluo = nullptr;
   buttonlistselect::TKVRIWButtonListSelect* selectItems = nullptr;
+  // The pledge's three photos: uploads and what they show.
+  web::TIWFileUpload* btnUploadFoto[3] = {};
+  web::TIWImage* imgFoto[3] = {};
 
  protected:
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
@@ -60,7 +65,9 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   bool Capturing() const;
   double WorkingDate() const;
   void ReloadPledges();
+  void ReloadSchedule();
   void ShowPledge(const std::string& id);
+  void ShowPhotos();
   void SaveCurrentPledge();
   void TermChosen();
   // The pledge being captured: its item, as the item picker writes it.
@@ -68,6 +75,8 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   TDataSource dsPledge{"dsPledge"};
   TKVRQuery datasetTransactionsDisplay{"datasettransactionsdisplay"};
   std::unique_ptr<TKVRDatasetRowSource> FPledgeRows;
+  TKVRMemTable datasetSchedule{"datasetVencimientos"};
+  std::unique_ptr<TKVRDatasetRowSource> FScheduleRows;
   std::string FPledgeId;
   std::string FTypedLoan;  // the loan as shown, to tell a typed one
   std::vector<std::unique_ptr<web::FieldLink>> FShown;

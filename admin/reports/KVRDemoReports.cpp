@@ -124,6 +124,80 @@ std::string VariablesDemo() {
   return Bytes(wb);
 }
 
+// The pawn contract as the clerk hands it over: number, holder, dates,
+// term and amounts, the pledges under them.
+std::string PawnContract() {
+  Workbook wb;
+  Sheet& s = wb.AddSheet("Contrato");
+  Look look(wb);
+  s.colWidths = {{0, 10}, {1, 44}, {2, 10}, {3, 10}, {4, 14}, {5, 14}};
+  s.SetString(0, 0, "Contrato de mutuo con interés y garantía prendaria", look.big);
+  s.SetString(2, 0, "No.", look.strong);
+  s.SetString(2, 1, "<#dataset1.NumContrato>");
+  s.SetString(3, 0, "Pignorante", look.strong);
+  s.SetString(3, 1, "<#dataset1.Name>");
+  s.SetString(4, 0, "Domicilio", look.strong);
+  s.SetString(4, 1, "<#dataset1.Street>");
+  s.SetString(5, 0, "Inicia", look.strong);
+  s.SetString(5, 1, "<#dataset1.Fecha_inicio>");
+  s.SetString(6, 0, "Vence", look.strong);
+  s.SetString(6, 1, "<#dataset1.Fecha_vencimiento>");
+  s.SetString(7, 0, "Plazo", look.strong);
+  s.SetString(7, 1, "<#dataset1.Descripcion>");
+  s.SetString(8, 0, "Avalúo", look.strong);
+  s.SetString(8, 1, "<#dataset1.Avaluo>", look.money);
+  s.SetString(9, 0, "Préstamo", look.strong);
+  s.SetString(9, 1, "<#dataset1.Prestamo>", look.money);
+  Headers(s, 11, {"Línea", "Prenda", "Cant.", "Peso", "Avalúo", "Préstamo"}, look.header);
+  s.SetString(12, 0, "<#dataset2.Linea>");
+  s.SetString(12, 1, "<#dataset2.Caracteristicas>", look.wrap);
+  s.SetString(12, 2, "<#dataset2.Cantidad>");
+  s.SetString(12, 3, "<#dataset2.Peso>");
+  s.SetString(12, 4, "<#dataset2.Avaluo>", look.money);
+  s.SetString(12, 5, "<#dataset2.Prestamo>", look.money);
+  wb.names.push_back({"__dataset2__", -1, "Contrato!$A$13:$F$13"});
+  return Bytes(wb);
+}
+
+// The label tied to the bag: number, bag, holder and loan.
+std::string PawnLabel() {
+  Workbook wb;
+  Sheet& s = wb.AddSheet("Etiqueta");
+  Look look(wb);
+  s.colWidths = {{0, 12}, {1, 30}};
+  s.SetString(0, 0, "Contrato <#dataset1.NumContrato>", look.big);
+  s.SetString(1, 0, "Bolsa", look.strong);
+  s.SetString(1, 1, "<#dataset1.Bolsa>");
+  s.SetString(2, 0, "Pignorante", look.strong);
+  s.SetString(2, 1, "<#dataset1.Name>");
+  s.SetString(3, 0, "Vence", look.strong);
+  s.SetString(3, 1, "<#dataset1.Fecha_vencimiento>");
+  s.SetString(4, 0, "Préstamo", look.strong);
+  s.SetString(4, 1, "<#dataset1.Prestamo>", look.money);
+  return Bytes(wb);
+}
+
+// A payment's ticket: folio, contract, holder, kind, method and amount.
+std::string PawnTicket() {
+  Workbook wb;
+  Sheet& s = wb.AddSheet("Ticket");
+  Look look(wb);
+  s.colWidths = {{0, 14}, {1, 34}};
+  s.SetString(0, 0, "Comprobante de pago", look.big);
+  const char* rows[][2] = {{"Folio", "<#dataset1.Folio>"},        {"Fecha", "<#dataset1.Fecha>"},
+                           {"Contrato", "<#dataset1.NumContrato>"}, {"Pignorante", "<#dataset1.Name>"},
+                           {"Concepto", "<#dataset1.Concepto>"},    {"Forma de pago", "<#dataset1.Metodo_pago>"},
+                           {"Referencia", "<#dataset1.Referencia>"}};
+  int r = 2;
+  for (const auto& row : rows) {
+    s.SetString(r, 0, row[0], look.strong);
+    s.SetString(r++, 1, row[1]);
+  }
+  s.SetString(r, 0, "Importe", look.strong);
+  s.SetString(r, 1, "<#dataset1.Abono>", look.money);
+  return Bytes(wb);
+}
+
 struct DemoDataset {
   const char* Item;
   const char* SQL;
@@ -203,6 +277,53 @@ const std::vector<DemoReport>& DemoReports() {
          "`Group_Name`"}},
        {{"Importe", "Importe (número)", "1234.56"},
         {"Titulo", "Título (texto)", "Grupos de 'Sarvik'"}}},
+      {"ContratoEM",
+       "Contrato de empeño",
+       "Contrato",
+       "frmContratosEmpenoEdit",
+       "Flex6xlsx",
+       0,
+       "ContratoEM.xlsx",
+       {{"ds01",
+         "SELECT m.`NumContrato`, m.`Fecha_inicio`, m.`Fecha_vencimiento`, m.`Avaluo`, m.`Prestamo`,\r\n"
+         "  e.`Name`, e.`Street`, p.`Descripcion`\r\n"
+         "FROM `*database*`.`xx_pelu_contrato_master` m\r\n"
+         "LEFT JOIN `*database*`.`contacts_legal_entities` e ON e.`Id`=m.`Id_contacto`\r\n"
+         "LEFT JOIN `*database*`.`xx_pelu_plazos` p ON p.`Id`=m.`Id_Plazos`\r\n"
+         "WHERE m.`Id`='*currentid*'"},
+        {"ds02",
+         "SELECT `Linea`, `Caracteristicas`, `Cantidad`, `Peso`, `Avaluo`, `Prestamo`\r\n"
+         "FROM `*database*`.`xx_pelu_contrato_detail` WHERE `Id_master`='*currentid*' ORDER BY `Linea`"}},
+       {}},
+      {"EtiquetaEM",
+       "Etiqueta de la bolsa",
+       "Etiqueta",
+       "frmContratosEmpenoEdit",
+       "Flex6xlsx",
+       0,
+       "EtiquetaEM.xlsx",
+       {{"ds01",
+         "SELECT m.`NumContrato`, b.`Numero` AS `Bolsa`, m.`Fecha_vencimiento`, m.`Prestamo`, e.`Name`\r\n"
+         "FROM `*database*`.`xx_pelu_contrato_master` m\r\n"
+         "LEFT JOIN `*database*`.`xx_pelu_bolsas` b ON b.`Id`=m.`Bolsa_Id`\r\n"
+         "LEFT JOIN `*database*`.`contacts_legal_entities` e ON e.`Id`=m.`Id_contacto`\r\n"
+         "WHERE m.`Id`='*currentid*'"}},
+       {}},
+      {"TicketEMPE",
+       "Ticket de pago",
+       "Ticket",
+       "frmMovtosEmpenoEdit",
+       "Flex6xlsx",
+       0,
+       "TicketEMPE.xlsx",
+       {{"ds01",
+         "SELECT v.`Folio`, v.`Fecha`, v.`Concepto`, v.`Metodo_pago`, v.`Referencia`, v.`Abono`,\r\n"
+         "  m.`NumContrato`, e.`Name`\r\n"
+         "FROM `*database*`.`xx_pelu_contrato_movimientos` v\r\n"
+         "LEFT JOIN `*database*`.`xx_pelu_contrato_master` m ON m.`Id`=v.`Id_contrato`\r\n"
+         "LEFT JOIN `*database*`.`contacts_legal_entities` e ON e.`Id`=m.`Id_contacto`\r\n"
+         "WHERE v.`Id`='*currentid*'"}},
+       {}},
   };
   return reports;
 }
@@ -250,6 +371,9 @@ std::string DemoReportTemplate(const std::string& reportId) {
   if (reportId == "rep0000001") return GroupsWithMembers();
   if (reportId == "rep0000002") return GroupSheets();
   if (reportId == "rep0000003") return VariablesDemo();
+  if (reportId == "ContratoEM") return PawnContract();
+  if (reportId == "EtiquetaEM") return PawnLabel();
+  if (reportId == "TicketEMPE") return PawnTicket();
   return {};
 }
 

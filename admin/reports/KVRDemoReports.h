@@ -12,6 +12,9 @@
 //                                                       text, a number in words in
 //                                                       pesos and dollars, dataset0,
 //                                                       dataset21
+//   ContratoEM  frmContratosEmpenoEdit     "Flex6xlsx"  a pawn contract with its pledges
+//   EtiquetaEM  frmContratosEmpenoEdit     "Flex6xlsx"  the label of its bag
+//   TicketEMPE  frmMovtosEmpenoEdit        "Flex6xlsx"  a money movement's ticket
 #pragma once
 
 #include <string>

@@ -23,6 +23,8 @@
 // What follows are the declarations' data and the rules, as functions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,8 +113,11 @@ std::string LinkSourceImage(const std::string& source);
 // The component name of a form class: the class name without its "T".
 std::string FormNameOfClass(const std::string& className);
 // Why an uploaded picture is refused, or empty: its extension (any case)
-// must be one of `extensions` (lower case, no dot) and its bytes must be a
-// picture of that very type (jpg and jpeg are JPEG).
+// must be one of `extensions` (lower case, no dot), its bytes a picture of
+// that very type (jpg and jpeg are JPEG) of at most kPictureMaxBytes and
+// kPictureMaxPixels, and a JPEG or BMP must decode whole.
+inline constexpr std::size_t kPictureMaxBytes = 20u * 1024 * 1024;
+inline constexpr std::int64_t kPictureMaxPixels = 40LL * 1000 * 1000;
 std::string PictureFileRefusal(const std::string& originalName, const std::string& bytes,
                                const std::vector<std::string>& extensions);
 // A stored picture as the page shows it: a data address of the PNG or JPEG

@@ -125,15 +125,25 @@ std::string PictureFileRefusal(const std::string& originalName, const std::strin
   }
   if (ext.empty() || !listed)
     return originalName + " extensión invalida solo " + all + " son permitidas";
-  const std::string format =
-      report::PictureFormat(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  std::string upper = ext;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string invalid = "Error: El archivo " + originalName + " no es una imagen " + upper + " válida";
+  if (bytes.size() > kPictureMaxBytes)
+    return "Error: El archivo " + originalName + " excede el tamaño máximo de 20 MB";
+  const std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  const std::string format = report::PictureFormat(b);
   const std::string wanted = ext == "jpg" ? "jpeg" : ext;
   int w = 0, h = 0;
-  if (format != wanted ||
-      !report::PictureSize(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h)) {
-    std::string upper = ext;
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "Error: El archivo " + originalName + " no es una imagen " + upper + " válida";
+  if (format != wanted || !report::PictureSize(b, w, h)) return invalid;
+  if (static_cast<std::int64_t>(w) * h > kPictureMaxPixels)
+    return "Error: El archivo " + originalName + " excede el máximo de 40 megapíxeles";
+  // The whole picture decoded: a header alone, or bytes that end early, is
+  // no picture.
+  try {
+    if (format == "jpeg") report::JpegToBmp32(b);
+    if (format == "bmp") report::BmpToPng(b);
+  } catch (const std::exception&) {
+    return invalid;
   }
   return {};
 }

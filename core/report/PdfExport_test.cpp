@@ -169,32 +169,7 @@ TEST(Pdf, PageSetupAndWrappedRows) {
   }
 }
 
-// A black JPEG made here with libjpeg.
-std::vector<uint8_t> BlackJpeg(int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> line(size_t(w) * 3, 0);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = line.data();
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> out(mem, mem + size);
-  jpeg_destroy_compress(&c);
-  free(mem);
-  return out;
-}
+using fixtures::BlackJpeg;
 
 TEST(Pdf, JpegPicturesAndBrokenPictures) {
   Workbook wb;

@@ -2,7 +2,11 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
 
 #include "core/report/Workbook.h"
 
@@ -146,6 +150,81 @@ std::vector<uint8_t> PictureForWorkbook(const std::vector<uint8_t>& bytes, std::
   if (format == "png" || format == "jpeg") return bytes;
   if (format == "bmp") { format = "png"; return BmpToPng(bytes); }
   throw WorkbookError("The picture is neither PNG, JPEG nor BMP");
+}
+
+namespace {
+
+struct JpegFault {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+[[noreturn]] void JpegExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegFault*>(c->err)->jump, 1); }
+// A warning (data that ends early, a corrupt segment) is a fault here: the
+// decoder would fill the missing rows with grey and carry on.
+void JpegMessage(j_common_ptr c, int level) {
+  if (level < 0) std::longjmp(reinterpret_cast<JpegFault*>(c->err)->jump, 1);
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> JpegToBmp32(const std::vector<uint8_t>& jpeg) {
+  if (PictureFormat(jpeg) != "jpeg") throw WorkbookError("The picture is not a JPEG file");
+  jpeg_decompress_struct cinfo;
+  JpegFault fault;
+  cinfo.err = jpeg_std_error(&fault.mgr);
+  fault.mgr.error_exit = JpegExit;
+  fault.mgr.emit_message = JpegMessage;
+  // The buffers live outside the jumps: a jump back lands in this frame,
+  // and the throw frees them.
+  std::vector<uint8_t> b;
+  std::vector<unsigned char> line;
+  if (setjmp(fault.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    throw WorkbookError("The JPEG picture is damaged or incomplete");
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (long(cinfo.image_width) * long(cinfo.image_height) > kMaxPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    throw WorkbookError("The JPEG picture is too large");
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const size_t w = cinfo.output_width, h = cinfo.output_height;
+  // BITMAPFILEHEADER + BITMAPINFOHEADER, bottom-up rows of BGRA.
+  constexpr size_t kHeader = 54;
+  b.assign(kHeader + w * h * 4, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, uint32_t(b.size()));
+  Put32(b, 10, kHeader);
+  Put32(b, 14, 40);
+  Put32(b, 18, uint32_t(w));
+  Put32(b, 22, uint32_t(h));
+  b[26] = 1;
+  b[28] = 32;
+  Put32(b, 34, uint32_t(w * h * 4));
+  line.resize(w * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    unsigned char* rows[1] = {line.data()};
+    const size_t y = cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    uint8_t* px = b.data() + kHeader + (h - 1 - y) * w * 4;
+    for (size_t x = 0; x < w; ++x) {
+      px[x * 4] = line[x * 3 + 2];
+      px[x * 4 + 1] = line[x * 3 + 1];
+      px[x * 4 + 2] = line[x * 3];
+      px[x * 4 + 3] = 0xFF;
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return b;
 }
 
 }  // namespace kvr::report

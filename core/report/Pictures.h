@@ -17,6 +17,13 @@ bool PictureSize(const std::vector<uint8_t>& bytes, int& width, int& height);
 // An uncompressed Windows bitmap (1, 4, 8, 24 or 32 bits) as a PNG file.
 std::vector<uint8_t> BmpToPng(const std::vector<uint8_t>& bmp);
 
+// A JPEG decoded whole into an uncompressed Windows bitmap of 32 bits per
+// pixel (bottom-up rows, blue, green, red, 255). Every row is read and a
+// warning of the decoder (data that ends early, a damaged segment) counts
+// as a fault. Throws WorkbookError for bytes that are no complete JPEG or
+// one above 40 megapixels.
+std::vector<uint8_t> JpegToBmp32(const std::vector<uint8_t>& jpeg);
+
 // Bytes ready for a workbook: PNG or JPEG unchanged, BMP converted; the
 // format goes to `format`. Throws WorkbookError for anything else.
 std::vector<uint8_t> PictureForWorkbook(const std::vector<uint8_t>& bytes, std::string& format);

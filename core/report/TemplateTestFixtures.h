@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "core/report/TemplateReport.h"
 #include "core/report/Workbook.h"
@@ -23,6 +27,33 @@ inline std::vector<uint8_t> BlackBmp(int w, int h) {
   b[26] = 1; b[28] = 24;
   put32(34, uint32_t(stride * h));
   return b;
+}
+
+// A JPEG of w x h pixels, all black (baseline, as cameras write them).
+inline std::vector<uint8_t> BlackJpeg(int w, int h) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> line(size_t(w) * 3, 0);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
 }
 
 inline Workbook InvoiceTemplate() {

@@ -41,8 +41,6 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formBankKeysQuery",
     "addon_tavoline_formRefCdisQuery",
     "addon_quorin_formProcessQuorinQuery",
-    // pawnshop contracts and cash
-    "addon_pelu_formMovtosEmpenoQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
     "frmResumenStatusEdit",
