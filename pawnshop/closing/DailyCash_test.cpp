@@ -159,6 +159,22 @@ TEST(DailyCash, TheCashLineAndTheDepositOrWithdrawal) {
   EXPECT_EQ(M(kit.Rows("SELECT [Deposito_retiro] FROM *database*.[xx_operacion_diaria_master]")), Rows{"545.00"});
 }
 
+TEST(DailyCash, AnInvoicedLineOfAnOpenDayIsLeftAsItIs) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TDay day(kit);
+  day.Line("xx_pelu_cierre_caja", "Telemedic", "[Ingreso]=116,[Egreso]=0,[Diferencia]=116,[Status]=12");
+  const std::string typed = "50";
+  TKVRTypedDay t;
+  t.Concepts[3] = {&typed, &typed, nullptr};  // Telemedic
+  t.Concepts[1] = {&typed, nullptr, nullptr};  // Recargas
+  EXPECT_TRUE(StoreTypedLines(kit.Session(), day.Day, t));
+  ComputeDifferences(kit.Session(), day.Day);
+  EXPECT_EQ(M(day.Of("xx_pelu_cierre_caja", "Telemedic")), Rows{"116.00|0.00|116.00"});
+  EXPECT_EQ(M(day.Of("xx_pelu_cierre_caja", "Recargas")), Rows{"50.00|0.00|50.00"});
+  EXPECT_EQ(day.Of("xx_pelu_cierre_caja", "Telemedic", "[Status]"), Rows{"12"});
+}
+
 TEST(DailyCash, TwoCashLinesLeaveTheTillAlone) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();

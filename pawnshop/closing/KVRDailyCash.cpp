@@ -125,6 +125,7 @@ void Differences(TKVRUserSession& s, const std::string& table, const TKVRClosing
   DayLines(s, q, table, d);
   if (q.IsEmpty() || Status(q) >= 10) return;
   for (q.First(); !q.Eof(); q.Next()) {
+    if (Status(q) >= 10) continue;  // an invoiced line keeps what it holds on a reopened day
     // An amount never stored leaves the difference empty.
     TField* in = q.FindField("Ingreso");
     TField* out = q.FindField("Egreso");
@@ -174,7 +175,8 @@ TKVRPawnIncome ComputePawnIncome(TKVRUserSession& s, const TKVRClosingDay& d) {
 bool StoreTypedLines(TKVRUserSession& s, const TKVRClosingDay& d, const TKVRTypedDay& typed) {
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   auto store = [&](const char* table, TKVRQuery& q, const TKVRTypedLine& t, const char* concepto, const std::string* partner) {
-    if (!Locate(q, concepto)) return;
+    // An invoiced line (12) keeps its figures while the day around it is open.
+    if (!Locate(q, concepto) || Status(q) >= 10) return;
     // A shown-only amount keeps what is stored; the difference follows the line.
     const TKVRMoney4 in = t.Ingreso ? TypedAmount(*t.Ingreso) : Amount(q, "Ingreso");
     const TKVRMoney4 out = t.Egreso ? TypedAmount(*t.Egreso) : Amount(q, "Egreso");
@@ -229,13 +231,13 @@ TKVRMoney4 ComputeCash(TKVRUserSession& s, const TKVRClosingDay& d) {
   std::vector<std::string> cash;
   for (origins.First(); !origins.Eof(); origins.Next()) {
     const std::string c = FieldText(origins, "Concepto");
-    if (c == "Efectivo") cash.push_back(FieldText(origins, "Id"));
+    if (c == "Efectivo") cash.push_back(Status(origins) < 10 ? FieldText(origins, "Id") : std::string());
     if (cashSide(c)) continue;
     oi += Amount(origins, "Ingreso"), oe += Amount(origins, "Egreso"), od += Amount(origins, "Diferencia");
   }
   if (open) {
     // Two cash lines leave the day as it is: which one would be the till?
-    if (cash.size() == 1)
+    if (cash.size() == 1 && !cash[0].empty())
       Exec(s, "UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Ingreso]=?,[Egreso]=?,[Diferencia]=? WHERE [Id]=?",
            {Bound(ti - oi), Bound(te - oe), Bound(td - od), cash[0]});
     Differences(s, kOrigins, d);

@@ -476,6 +476,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
     if (Last_date != ProcessDay) {
       Carga_Ids_ramos();
       if (!vCargaCierre) Carga_cierre_caja();
+      Compute([this] { Calcula_Prendarios(); });
     }
   }
   btnToolBarApprove.Enabled = vPermiteCierre;
@@ -582,6 +583,8 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadOpPrendariaJQFileUp
   }
   for (const auto& line : out.Memo) MemoCarga.Text += line + "\r\n";
   Carga_Ids_ramos();
+  // The day's records changed: the pawn income follows them.
+  Compute([this] { Calcula_Prendarios(); });
   MemoCarga.Text += "Carga de Archivos Terminado...";
   IWCGJQShowMessage.ShowMessage("Carga de Archivos Terminado...");
 }
