@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,38 @@ TEST(DailyCash, AnInvoicedLineOfAnOpenDayIsLeftAsItIs) {
   EXPECT_EQ(day.Of("xx_pelu_cierre_caja", "Telemedic", "[Status]"), Rows{"12"});
 }
 
+// Whatever is typed, the cash line closes the gap: the means of payment but
+// the advance funding and the surplus add up to the concept lines exactly,
+// and the deposit is the cash side's differences.
+TEST(DailyCash, TheMeansOfPaymentBalanceTheConceptLinesForAnyTypedAmounts) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TDay day(kit);
+  std::mt19937 random(67);
+  std::uniform_int_distribution<long long> raw(-5'000'000'000LL, 50'000'000'000LL);
+  auto sum = [&](const char* table, const char* where) {
+    TKVRMoney4 total;
+    for (const auto& r : kit.Rows(std::string("SELECT [Diferencia] FROM *database*.[") + table + "]" + where))
+      total += TypedAmount(r);
+    return total;
+  };
+  for (int round = 0; round < 12; ++round) {
+    std::array<std::string, 64> texts;
+    std::size_t used = 0;
+    auto next = [&] { return &(texts[used++] = TKVRMoney4::FromRaw(raw(random)).ToText()); };
+    TKVRTypedDay typed;
+    for (std::size_t k : {1u, 2u, 3u, 4u, 6u, 9u, 10u, 12u, 13u}) typed.Concepts[k] = {next(), next(), nullptr};
+    for (std::size_t k : {0u, 1u, 2u, 5u, 7u, 10u, 11u, 12u, 16u}) typed.Origins[k] = {next(), next(), nullptr};
+    ASSERT_TRUE(StoreTypedLines(kit.Session(), day.Day, typed));
+    const TKVRMoney4 deposit = ComputeCash(kit.Session(), day.Day);
+    EXPECT_EQ(sum("xx_pelu_cierre_caja_origen", " WHERE [Concepto] NOT IN ('Sobrante','Fondeo Anticipado')"),
+              sum("xx_pelu_cierre_caja", ""))
+        << round;
+    EXPECT_EQ(deposit, sum("xx_pelu_cierre_caja_origen", " WHERE [Concepto] IN ('Efectivo','Sobrante','Fondeo Anticipado')"))
+        << round;
+  }
+}
+
 TEST(DailyCash, TwoCashLinesLeaveTheTillAlone) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
@@ -290,10 +323,19 @@ TEST(DailyCash, TheWizardStoresWhatIsTypedWhileTheDayIsOpen) {
     w.Type(c.Edit, c.Text);
     EXPECT_EQ(M(day.Of(c.Table, c.Concepto)), Rows{c.Stored}) << c.Edit << " " << c.Text;
   }
+  // The pawn figures on their step, the minus sign kept.
+  // (the wizard made the day's record of the ramo the branch works)
+  kit.Exec("UPDATE *database*.[xx_operacion_diaria] SET [LIQ_NOR_CAPITAL]=1000,[EGRESOS_EMPENO]=1500 WHERE "
+           "[RAMO_PRENDARIO]='Alhajas'");
+  const auto pages = w.W->tabsPager.Pages();
+  for (std::size_t at = 0; at < pages.size(); ++at)
+    if (pages[at] == &w.W->tabPrendarios) ASSERT_EQ(w.D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+  EXPECT_EQ(w.W->ediIngresosPrendarios.Text, "1,000.00");
+  EXPECT_EQ(w.W->ediDiferenciaPrendarios.Text, "-500.00");
   w.Type("ediObservacionesServicios", "corte de luz");
   EXPECT_EQ(day.Of("xx_pelu_cierre_caja", "Servicios", "[Observaciones]"), Rows{"corte de luz"});
   // The cash line and the deposit shown after each edit.
-  EXPECT_EQ(w.W->ediDepositoRetiro.Text, "1,160.50");
+  EXPECT_EQ(w.W->ediDepositoRetiro.Text, "660.50");
   w.Type("ediCant050", "3");
   EXPECT_EQ(w.W->DenominationEdits[10][2]->Text, "1.50");
   EXPECT_EQ(w.W->ediTotalEfectivo.Text, "1.50");
