@@ -208,6 +208,55 @@ TEST(DailyCash, TheMeansOfPaymentBalanceTheConceptLinesForAnyTypedAmounts) {
   }
 }
 
+// A write failing anywhere leaves the day as it was; the next run completes.
+TEST(DailyCash, AFailedWriteLeavesTheDayAsItWas) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TDay day(kit);
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria_master] ([Id],[Company],[Unidad_negocio],[Fecha],[Status]) "
+           "VALUES ('m1','c1','b1'," + day.Fecha() + ",0)");
+  const std::string in = "300", out = "100";
+  TKVRTypedDay typed;
+  typed.Concepts[1] = {&in, &out, nullptr};
+  typed.Origins[0] = {&out, nullptr, nullptr};
+  auto state = [&] {
+    Rows all;
+    for (const char* t : {"xx_pelu_cierre_caja", "xx_pelu_cierre_caja_origen"})
+      for (const auto& r : M(kit.Rows(std::string("SELECT [Ingreso],[Egreso],[Diferencia] FROM *database*.[") + t +
+                                      "] ORDER BY [Linea]")))
+        all.push_back(r);
+    all.push_back(M(kit.Rows("SELECT COALESCE([Deposito_retiro],0) FROM *database*.[xx_operacion_diaria_master]"))[0]);
+    return all;
+  };
+  const Rows before = state();
+  for (int nth = 1;; ++nth) {
+    testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+    try {
+      StoreTypedLines(kit.Session(), day.Day, typed);
+      ComputeCash(kit.Session(), day.Day);
+    } catch (const std::exception&) {
+    }
+    if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
+      testkit::TFormsTestKit::ClearFailure(kit.Session());
+      break;  // every write has failed once
+    }
+    // What failed is the whole event it was part of: typed lines or cash.
+    const Rows now = state();
+    EXPECT_TRUE(now == before || now[1] == "300.00|100.00|200.00") << nth;
+    kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja] SET [Ingreso]=0,[Egreso]=0,[Diferencia]=0");
+    kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Ingreso]=0,[Egreso]=0,[Diferencia]=0");
+    kit.Exec("UPDATE *database*.[xx_operacion_diaria_master] SET [Deposito_retiro]=NULL");
+    if (now != before) {
+      // The typed lines stood: the cash event alone failed, and left the till as it was.
+      EXPECT_EQ(now[18 + 9], "0.00|0.00|0.00") << nth;
+      EXPECT_EQ(now.back(), "0.00") << nth;
+    }
+  }
+  StoreTypedLines(kit.Session(), day.Day, typed);
+  EXPECT_EQ(ComputeCash(kit.Session(), day.Day).ToString(2), "100.00");
+  EXPECT_EQ(M(day.Of("xx_pelu_cierre_caja_origen", "Efectivo")), Rows{"200.00|100.00|100.00"});
+}
+
 TEST(DailyCash, TwoCashLinesLeaveTheTillAlone) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
