@@ -18,6 +18,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
+#include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyReports.h"
@@ -175,6 +176,9 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       chkConfirma(Add<TIWCheckBox>("chkConfirma", &tabDesgloseEfectivo)),
       ediDepositoRetiro(AddEdit(tabDesgloseEfectivo, "ediDepositoRetiro", "Depósito / Retiro")),
       ediTotalEfectivo(AddEdit(tabDesgloseEfectivo, "ediTotalEfectivo", "Total Efectivo")),
+      ediIngresosPrendarios(AddEdit(tabPrendarios, "ediIngresosPrendarios", "Ingresos")),
+      ediEgresosPrendarios(AddEdit(tabPrendarios, "ediEgresosPrendarios", "Egresos")),
+      ediDiferenciaPrendarios(AddEdit(tabPrendarios, "ediDiferenciaPrendarios", "Diferencia")),
       ediFechaPrendario(AddEdit(tabPrendarios, "ediFechaPrendario", "Fecha")),
       ediFechaSymio(AddEdit(tabSymio, "ediFechaSymio", "Fecha")),
       ediFechaMTC(AddEdit(tabMTC, "ediFechaMTC", "Fecha")),
@@ -415,8 +419,33 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   chkConfirma.Caption = "He leído y confirmo que la información de cierre es correcta.";
   ediDepositoRetiro.ReadOnly = true;
 
-  // Any step chosen reloads the day's lines.
-  tabsPager.OnChange = [this] { Carga_cierre_caja(); };
+  // Any step chosen works the day's figures out again and reloads its lines.
+  tabsPager.OnChange = [this] {
+    Compute([this] { Calcula_Efectivo(); });
+    Carga_cierre_caja();
+  };
+  for (TIWEdit* e : {&ediIngresosPrendarios, &ediEgresosPrendarios, &ediDiferenciaPrendarios}) e->ReadOnly = true;
+  // Shown only: figures other steps or other systems give the line.
+  auto shownOnly = [](auto& lines, const char* name) {
+    for (auto& line : lines)
+      for (TIWEdit* e : line)
+        if (e && e->Name() == name) e->ReadOnly = true;
+  };
+  for (const char* name : {"ediEgresoServicios", "ediEgresoTelemedic", "ediEgresoCertificados", "ediIngresoEnvio",
+                           "ediEgresoEnvio", "ediEgresoVtaArt", "ediEgresoApartados", "ediEgresoComisiones",
+                           "ediIngresosVtasTerceros", "ediEgresosVtasTerceros"})
+    shownOnly(ConceptEdits, name);
+  for (const char* name : {"ediIngresoEfectivo", "ediEgresoEFectivo", "ediIngresosVtasOtras", "ediEgresosVtasOtras"})
+    shownOnly(OriginEdits, name);
+  // Leaving a typed edit (the browser's change: Enter, Tab or a click away)
+  // stores what it holds.
+  for (auto& line : ConceptEdits)
+    for (TIWEdit* e : line)
+      if (e) e->OnChange = [this] { ediIngresoTelemedicAsyncExit(); };
+  for (auto& line : OriginEdits)
+    for (TIWEdit* e : line)
+      if (e) e->OnChange = [this] { ediIngresoTelemedicAsyncExit(); };
+  for (auto& line : DenominationEdits) line[1]->OnChange = [this] { ediCant1000AsyncExit(); };
   IWCGJQShowMessageApprove.Text = "¿Desea efectuar el cierre de la sucursal?";
 }
 
@@ -447,6 +476,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
     if (Last_date != ProcessDay) {
       Carga_Ids_ramos();
       if (!vCargaCierre) Carga_cierre_caja();
+      Compute([this] { Calcula_Prendarios(); });
     }
   }
   btnToolBarApprove.Enabled = vPermiteCierre;
@@ -553,6 +583,8 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnUploadOpPrendariaJQFileUp
   }
   for (const auto& line : out.Memo) MemoCarga.Text += line + "\r\n";
   Carga_Ids_ramos();
+  // The day's records changed: the pawn income follows them.
+  Compute([this] { Calcula_Prendarios(); });
   MemoCarga.Text += "Carga de Archivos Terminado...";
   IWCGJQShowMessage.ShowMessage("Carga de Archivos Terminado...");
 }
@@ -784,6 +816,75 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
   ReloadGrid(kItemOrigen, gridOrigen, origenRows, {});
   ReloadGrid(kItemDesglose, gridDesglose, desgloseRows, {});
   btnToolBarApprove.Enabled = vPermiteCierre;
+}
+
+TKVRClosingDay TfrmAddon_pelu_formWendropDiariosWizardCierre::ClosingDay() const {
+  return {FieldText(dataset1, "Id"), FieldText(dataset1, "COMPANY"), ProcessDay};
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Compute(const std::function<void()>& step) {
+  if (dataset1.IsEmpty() || ProcessDay.empty()) return;
+  try {
+    step();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    JQNotificationNoty.ShowError(what.rfind("Error", 0) == 0 ? what : "Error: " + what);
+  }
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Calcula_Prendarios() {
+  const TKVRPawnIncome p = ComputePawnIncome(*KVRUserSession, ClosingDay());
+  ediIngresosPrendarios.Text = p.Income.Format("#,##0.00");
+  ediEgresosPrendarios.Text = p.Expense.Format("#,##0.00");
+  ediDiferenciaPrendarios.Text = p.Difference.Format("#,##0.00");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Calcula_Symio() {
+  TKVRTypedDay typed;
+  // Only what the user can type is taken: a read-only edit keeps the line's value.
+  auto typedText = [](TIWEdit* e) -> const std::string* { return e && !e->ReadOnly ? &e->Text : nullptr; };
+  for (std::size_t k = 1; k < ConceptEdits.size(); ++k) {
+    if (kClosingConceptLines[k].Concepto == std::string("Ventas de Terceros (Suc. propias)")) continue;
+    // Only the recharges and services lines carry remarks of their own.
+    typed.Concepts[k] = {typedText(ConceptEdits[k][0]), typedText(ConceptEdits[k][1]),
+                         k <= 2 ? typedText(ConceptEdits[k][2]) : nullptr};
+  }
+  for (std::size_t k = 0; k < OriginEdits.size(); ++k) {
+    const std::string concepto = kClosingOriginLines[k].Concepto;
+    if (concepto == "Ventas de Terceros (Suc. propias)" || concepto == "Efectivo") continue;
+    typed.Origins[k] = {typedText(OriginEdits[k][0]), typedText(OriginEdits[k][1]), typedText(OriginEdits[k][2])};
+  }
+  for (int c = 0; c < 3; ++c) typed.Partners[c] = FieldText(datasetContacto, c == 0 ? "Id" : "Id" + std::to_string(c + 1));
+  StoreTypedLines(*KVRUserSession, ClosingDay(), typed);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Calcula_Efectivo() {
+  Calcula_Prendarios();
+  const TKVRMoney4 deposit = ComputeCash(*KVRUserSession, ClosingDay());
+  ediDepositoRetiro.Text = deposit.Format("#,##0.00");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Calcula_Diferencias() {
+  ComputeDifferences(*KVRUserSession, ClosingDay());
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::Calcula_Desglose_Efectivo() {
+  std::array<std::string, 13> pieces;
+  for (std::size_t k = 0; k < pieces.size(); ++k) pieces[k] = DenominationEdits[k][1]->Text;
+  StoreCashCount(*KVRUserSession, ClosingDay(), pieces);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::ediIngresoTelemedicAsyncExit() {
+  Compute([this] {
+    Calcula_Symio();
+    Calcula_Efectivo();
+  });
+  Carga_cierre_caja();
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::ediCant1000AsyncExit() {
+  Compute([this] { Calcula_Desglose_Efectivo(); });
+  Carga_cierre_caja();
 }
 
 bool TfrmAddon_pelu_formWendropDiariosWizardCierre::TabActive(const TIWTabPage& tab) const {

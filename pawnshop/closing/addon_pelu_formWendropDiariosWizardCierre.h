@@ -8,12 +8,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {
+
+struct TKVRClosingDay;
 
 class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
  public:
@@ -26,6 +29,13 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   void Carga_Ids_ramos();
   // Makes the day's closing lines when missing and shows them.
   void Carga_cierre_caja();
+  // The day's figures: pawn income, the typed service and money lines, the
+  // cash line with the deposit or withdrawal, the differences, the count.
+  void Calcula_Prendarios();
+  void Calcula_Symio();
+  void Calcula_Efectivo();
+  void Calcula_Diferencias();
+  void Calcula_Desglose_Efectivo();
 
   // The process date (yyyymmdd), fixed at the first render.
   std::string ProcessDay;
@@ -71,6 +81,7 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   web::TIWCheckBox& chkConfirma;
   web::TIWEdit& ediDepositoRetiro;
   web::TIWEdit& ediTotalEfectivo;
+  web::TIWEdit &ediIngresosPrendarios, &ediEgresosPrendarios, &ediDiferenciaPrendarios;
   // The process date again on steps 3 to 5 and three times on step 8.
   web::TIWEdit &ediFechaPrendario, &ediFechaSymio, &ediFechaMTC, &ediFechaDinero, &ediFechaDinero2, &ediFechaDinero3;
   // The partner of each receivable line ("Cuenta por Cobrar", 2 and 3).
@@ -109,6 +120,13 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   void EditContactRow();
   void ReloadGrid(int item, web::TIWGrid& grid, TKVRDatasetRowSource& rows, const std::string& chosen);
   bool TabActive(const web::TIWTabPage& tab) const;
+  // A typed amount left: stored, the cash worked out again and shown.
+  void ediIngresoTelemedicAsyncExit();
+  // A count left: the count stored and shown.
+  void ediCant1000AsyncExit();
+  TKVRClosingDay ClosingDay() const;
+  // Runs a computation; an error of the data layer is told, nothing half-stored.
+  void Compute(const std::function<void()>& step);
   bool FStartedOnce = false;
 };
 
