@@ -89,6 +89,18 @@ TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::TfrmAddon_ulbo_formPurchasesSa
   gridItems.Buttons.clear();
   btnEdit.OnClick = [this] { btnEditJQButtonOptionsClick(); };
   tabsItems.OnChange = [this] { tabsItemsJQTabOptionsSelect(); };
+  tabsPager.OnChange = [this] { tabsPagerJQTabOptionsSelect(); };
+}
+
+void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::tabsPagerJQTabOptionsSelect() {
+  if (tabsPager.ActivePage != PageIndex(tabsPager, tabDocument)) return;
+  // Back on "Documento": the line being edited saved, the grid in front.
+  SaveLine();
+  ShowLineTab(false);
+  if (!datasetTransactions.Active()) return;
+  OpenLines();
+  datasetTransactions.First();
+  gridItems.SelectedKey = datasetTransactions.IsEmpty() ? std::string() : FieldText(datasetTransactions, "Id");
 }
 
 std::string TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::Label(const std::string& name) const {
@@ -144,9 +156,13 @@ TIWTabPage& TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MakePage() {
       FillLabelsTransactions();
     };
   };
+  auto& names = AddGroup(linePage, "grpLineNames", "Renglón");
+  for (const char* n : {"Product", "Measure", "Currency", "BU", "Project", "Contact", "Account", "TaxSales1",
+                        "TaxSales2", "TaxRet1", "TaxRet2"})
+    Add<TIWLabel>(std::string("lblNameLine") + n, &names).Caption = "";
   for (int i = 1; i <= 6; ++i)
     codePicker(lineBox, "selectGroupCodeDet" + std::to_string(i), &dsTransactions,
-               "Detail_User_Group_Code" + std::to_string(i), "GroupCode" + std::to_string(i),
+               "Detail_User_Group_Code" + std::to_string(i), "LineGroupCode" + std::to_string(i),
                [this, i] { return TypeCode + TwoDigits(i) + "D"; });
   auto& fields = AddTab("tabUserFields", "Campos de Usuario");
   auto& userBox = AddGroup(fields, "grpUserFields", "Campos de Usuario");
@@ -332,18 +348,41 @@ void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::FillLabels() {
 void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::FillLabelsTransactions() {
   if (!KVRUserSession || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
   TKVRUserSession& s = *KVRUserSession;
-  for (int i = 1; i <= 6; ++i) {
-    const std::string id = FieldText(datasetTransactions, "Detail_User_Group_Code" + std::to_string(i));
-    std::string text;
-    if (!id.empty()) {
-      TKVRQuery q(Name() + " FillLabelsTransactions");
-      Check(s.OpenDataset(&q, "SELECT [Item] FROM *database*.[group_codes] WHERE [Id]=? AND [Company]=?", "", "",
-                          Name() + " FillLabelsTransactions", {id, s.CompanyId()}));
-      if (!q.IsEmpty()) text = FieldText(q, "Item");
-    }
-    const std::string name = "GroupCode" + std::to_string(i);
-    FLabels[name] = text;
-    if (auto* l = dynamic_cast<TIWLabel*>(FindComponent("lblName" + name))) l->Caption = text;
+  const std::string tag = Name() + " FillLabelsTransactions";
+  // One record by its id, of the company unless `anyCompany` (currencies).
+  auto read = [&](const std::string& table, const std::string& text, const std::string& id, bool anyCompany = false) {
+    if (id.empty()) return std::string();
+    TKVRQuery q(tag);
+    Check(s.OpenDataset(&q,
+                        "SELECT " + text + " AS [Text] FROM *database*.[" + table + "] WHERE [Id]=?" +
+                            (anyCompany ? "" : " AND [Company]=?"),
+                        "", "", tag,
+                        anyCompany ? TKVRSQLParams{id} : TKVRSQLParams{id, s.CompanyId()}));
+    return q.IsEmpty() ? std::string() : FieldText(q, "Text");
+  };
+  const TDataSet& l = datasetTransactions;
+  std::map<std::string, std::string> labels;
+  labels["Product"] = read("items", "[Description]", FieldText(l, "Item_Id"));
+  labels["Measure"] = read("measurements", "[Description]",
+                           read("items", "[Measurement_Id]", FieldText(l, "Item_Id")));
+  labels["Currency"] = read("currencies", "[Description]", FieldText(l, "BaseItem_Currency_Id"), true);
+  labels["BU"] = read("business_units", "[Name]", FieldText(l, "Auxiliary_Business_Unit_Id"));
+  labels["Project"] = read("projects", "[Description]", FieldText(l, "Auxiliary_Project_Id"));
+  labels["Contact"] = read("contacts_legal_entities", "[Name]", FieldText(l, "Auxiliary_Contact_Id"));
+  labels["Account"] = read("gl_accounts", "CONCAT([Account],' ',[Description])", FieldText(l, "Auxiliary_Account_Id"));
+  for (const auto& [label, field] : {std::pair{"TaxSales1", "Document_Tax_Sales1_Id"},
+                                     std::pair{"TaxSales2", "Document_Tax_Sales2_Id"},
+                                     std::pair{"TaxRet1", "Document_Tax_Retention1_Id"},
+                                     std::pair{"TaxRet2", "Document_Tax_Retention2_Id"}})
+    labels[label] = read("taxes", "[Description]", FieldText(l, field));
+  for (int i = 1; i <= 6; ++i)
+    labels["GroupCode" + std::to_string(i)] =
+        read("group_codes", "[Item]", FieldText(l, "Detail_User_Group_Code" + std::to_string(i)));
+  // The line's own names apart from the header's (its "Contact" is the
+  // line's contact).
+  for (const auto& [name, text] : labels) {
+    FLabels["Line" + name] = text;
+    if (auto* label = dynamic_cast<TIWLabel*>(FindComponent("lblNameLine" + name))) label->Caption = text;
   }
 }
 

@@ -46,7 +46,9 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
   web::TIWButton& btnEdit;
   // The text beside a lookup: "Contact", the four parties ("Ejecutivo",
   // "Agente", "Agencia", "Ejecutivo_Split"), the header's group codes
-  // ("User_Group_Code1" ..) and the shown line's ("GroupCode1" ..).
+  // ("User_Group_Code1" ..) and the shown line's names ("LineProduct",
+  // "LineMeasure", "LineCurrency", "LineBU", "LineProject", "LineContact",
+  // "LineAccount", "LineTaxSales1" .. "LineTaxRet2", "LineGroupCode1" ..).
   std::string Label(const std::string& name) const;
 
   // The invoice a credit note names: the company's first "SI" whose number
@@ -58,6 +60,7 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
   void btnToolBarPostJQButtonOptionsClick() override;
   virtual void btnEditJQButtonOptionsClick();
   virtual void tabsItemsJQTabOptionsSelect();
+  virtual void tabsPagerJQTabOptionsSelect();
 
  private:
   web::TIWTabPage& MakePage();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/DocumentsTestFixture.h"
+#include "core/forms/KVRIWButtonListSelect.h"
 #include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
 
 namespace kvr {
@@ -145,9 +146,29 @@ TEST_F(CommissionAddOnTest, AfterApprovalTheLinesUserFieldsAndTheGroupCodesOnly)
   EXPECT_EQ(f->Label("Ejecutivo"), "Vendedora");
   EXPECT_EQ(f->Label("Contact"), kit.Rows("SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]='cust1'")[0]);
   // "Editar Prod" on the second line.
+  Fire("gridItems", "select", "l1");
+  Fire("btnEdit", "click");
+  EXPECT_EQ(f->Label("LineProduct") + "|" + f->Label("LineBU") + "|" + f->Label("LineContact"),
+            kit.Rows("SELECT [Description] FROM *database*.[items] WHERE [Id]='it1'")[0] + "|Matriz|Vendedora");
+  Fire("tabsItems", "select", Index(f->tabsItems, f->tabItemsGrid));
   Fire("gridItems", "select", "l2");
   Fire("btnEdit", "click");
   EXPECT_EQ(f->tabsItems.ActivePage, std::stoi(Index(f->tabsItems, f->tabLineUserFields)));
+  EXPECT_EQ(f->Label("LineContact"), "");
+  // The pickers offer the codes of the kind the type gives.
+  for (const auto& [picker, kind] : {std::pair{"selectGroupCodeDet1", "SI01D"}, std::pair{"selectGroupCodeDet6", "SI06D"},
+                                     std::pair{"selectGroupCode1", "SI01"}, std::pair{"selectGroupCode10", "SI10"}}) {
+    SCOPED_TRACE(picker);
+    auto& pick = dynamic_cast<TKVRIWButtonListSelect&>(*f->FindComponent(picker));
+    if (std::string(picker).find("Det") == std::string::npos)
+      Fire("tabsPager", "select", Index(f->tabsPager, f->tabUserFields));
+    d.Fire(picker, "click");
+    EXPECT_EQ(pick.FormQueryFilterValue, kind);
+    if (d.ActiveForm() != f) Fire("btnToolBarBack", "click");
+    Fire("tabsPager", "select", Index(f->tabsPager, f->tabDocument));
+  }
+  Fire("gridItems", "select", "l2");
+  Fire("btnEdit", "click");
   d.Set("ediDetail_User_Field2", "Lote 5");
   // What a picker writes, and a forged description that no control offers.
   f->datasetTransactions.FieldByName("Detail_User_Group_Code2").SetAsString("d2");
