@@ -6,6 +6,7 @@
 // after approval. Its save writes those and nothing else of the document.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "core/forms/formTemplateEdit3.h"
@@ -24,6 +25,10 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
   TDataSource dsComisiones{"dsComisiones"};
   TKVRQuery dataset1Editable{"dataset1Editable"};
   TDataSource dsEditable{"dsEditable"};
+  // The lines (below), made before the page that binds them.
+  TKVRQuery datasetTransactions{"datasetTransactions"};
+  TDataSource dsTransactions{"dsTransactions"};
+  TKVRDatasetRowSource lineRows{datasetTransactions, "Id"};
   web::TIWTabPage& tabDocument;
   web::TIWTabPage& tabUserFields;
   web::TIWTabPage& tabComisiones;
@@ -31,6 +36,20 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
   web::TIWCheckBox& chkCancela;
   web::TIWCheckBox& chkIngreso;
   web::TIWEdit& lblInvoice;
+  // The lines of an invoice or credit note with their joined names; a
+  // line's user fields and group codes edited after approval on "Campos
+  // Usuario de la Línea" ("Editar Prod" opens it on the chosen row).
+  web::TIWGrid& gridItems;
+  web::TIWTabs& tabsItems;
+  web::TIWTabPage& tabItemsGrid;
+  web::TIWTabPage& tabLineUserFields;
+  web::TIWButton& btnEdit;
+  // The text beside a lookup: "Contact", the four parties ("Ejecutivo",
+  // "Agente", "Agencia", "Ejecutivo_Split"), the header's group codes
+  // ("User_Group_Code1" ..) and the shown line's names ("LineProduct",
+  // "LineMeasure", "LineCurrency", "LineBU", "LineProject", "LineContact",
+  // "LineAccount", "LineTaxSales1" .. "LineTaxRet2", "LineGroupCode1" ..).
+  std::string Label(const std::string& name) const;
 
   // The invoice a credit note names: the company's first "SI" whose number
   // is the note's Our_Reference; empty when none.
@@ -39,12 +58,28 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
  protected:
   void IWAppFormRender() override;
   void btnToolBarPostJQButtonOptionsClick() override;
+  virtual void btnEditJQButtonOptionsClick();
+  virtual void tabsItemsJQTabOptionsSelect();
+  virtual void tabsPagerJQTabOptionsSelect();
 
  private:
   web::TIWTabPage& MakePage();
   bool MayEdit() const;
   void Start();
   void OpenRows();
+  void OpenLines();
+  void FillLabels();
+  void FillLabelsTransactions();
+  // The shown line's user fields and group codes as typed, its buffer let
+  // go; empty when no line is being edited.
+  std::map<std::string, std::string> TakeLine(std::string& lineId);
+  // Writes them (inside the caller's transaction), each code checked to be
+  // one of the company's of its kind.
+  void WriteLine(const std::string& lineId, const std::map<std::string, std::string>& values);
+  void CheckGroupCode(const std::string& id, const std::string& kind);
+  void SaveLine();
+  void ShowLineTab(bool lineTab);
+  std::map<std::string, std::string> FLabels;
   std::string FInvoiceId;
   int FInvoiceStatus = 0;
   std::string FInvoiceNumber, FInvoiceSalesperson;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/DocumentsTestFixture.h"
+#include "core/forms/KVRIWButtonListSelect.h"
 #include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
 
 namespace kvr {
@@ -127,6 +128,85 @@ TEST_F(CommissionAddOnTest, TheSaveWritesTheAddOnsDataAndNothingElse) {
   EXPECT_EQ(kit.Rows("SELECT [Status],[Total_Amount],[Our_Reference],[Number] FROM "
                      "*database*.[purchases_sales_master] WHERE [Id]='i11'"),
             before);
+}
+
+TEST_F(CommissionAddOnTest, AfterApprovalTheLinesUserFieldsAndTheGroupCodesOnly) {
+  kit.Exec("INSERT INTO *database*.[group_codes] ([Id],[Code],[Item],[Company]) VALUES ('h1','SI01','Zona Norte','c1'),"
+           "('h2','SI02','Otro grupo','c1'),('d2','SI02D','Linea especial','c1'),('d1','SI01D','Linea comun','c1')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Description],"
+           "[Item_Id],[Quantity],[Auxiliary_Business_Unit_Id],[Auxiliary_Contact_Id]) VALUES "
+           "('l1','c1','i11',1,'Servicio','it1',2,'bu1','ven1'),('l2','c1','i11',2,'Flete',NULL,1,NULL,NULL)");
+  kit.Exec("UPDATE *database*.[xx_com_facturas] SET [Agente]='ven2'");
+  auto* f = PopUp("SI", "i11");
+  ASSERT_NE(f, nullptr);
+  // The grid's joined names; the parties' and the customer's names.
+  ASSERT_EQ(f->lineRows.RowCount(), 2u);
+  EXPECT_EQ(f->lineRows.Value(1, "Item_Description"), "Flete");
+  EXPECT_EQ(f->lineRows.Value(0, "Auxiliary_BU") + "|" + f->lineRows.Value(0, "Auxiliary_Contact"), "Matriz|Vendedora");
+  EXPECT_EQ(f->Label("Ejecutivo"), "Vendedora");
+  EXPECT_EQ(f->Label("Contact"), kit.Rows("SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]='cust1'")[0]);
+  // "Editar Prod" on the second line.
+  Fire("gridItems", "select", "l1");
+  Fire("btnEdit", "click");
+  EXPECT_EQ(f->Label("LineProduct") + "|" + f->Label("LineBU") + "|" + f->Label("LineContact"),
+            kit.Rows("SELECT [Description] FROM *database*.[items] WHERE [Id]='it1'")[0] + "|Matriz|Vendedora");
+  Fire("tabsItems", "select", Index(f->tabsItems, f->tabItemsGrid));
+  Fire("gridItems", "select", "l2");
+  Fire("btnEdit", "click");
+  EXPECT_EQ(f->tabsItems.ActivePage, std::stoi(Index(f->tabsItems, f->tabLineUserFields)));
+  EXPECT_EQ(f->Label("LineContact"), "");
+  // The pickers offer the codes of the kind the type gives.
+  for (const auto& [picker, kind] : {std::pair{"selectGroupCodeDet1", "SI01D"}, std::pair{"selectGroupCodeDet6", "SI06D"},
+                                     std::pair{"selectGroupCode1", "SI01"}, std::pair{"selectGroupCode10", "SI10"}}) {
+    SCOPED_TRACE(picker);
+    auto& pick = dynamic_cast<TKVRIWButtonListSelect&>(*f->FindComponent(picker));
+    if (std::string(picker).find("Det") == std::string::npos)
+      Fire("tabsPager", "select", Index(f->tabsPager, f->tabUserFields));
+    d.Fire(picker, "click");
+    EXPECT_EQ(pick.FormQueryFilterValue, kind);
+    if (d.ActiveForm() != f) Fire("btnToolBarBack", "click");
+    Fire("tabsPager", "select", Index(f->tabsPager, f->tabDocument));
+  }
+  Fire("gridItems", "select", "l2");
+  Fire("btnEdit", "click");
+  d.Set("ediDetail_User_Field2", "Lote 5");
+  // What a picker writes, and a forged description that no control offers.
+  f->datasetTransactions.FieldByName("Detail_User_Group_Code2").SetAsString("d2");
+  f->datasetTransactions.FieldByName("Description").SetAsString("Cambiada");
+  f->dataset1Editable.FieldByName("User_Group_Code1").SetAsString("h1");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Detail_User_Field2],[Detail_User_Group_Code2],[Description] FROM "
+                     "*database*.[purchases_sales_detail] ORDER BY [Line]"),
+            (Rows{"||Servicio", "Lote 5|d2|Flete"}));
+  EXPECT_EQ(kit.Rows("SELECT [User_Group_Code1] FROM *database*.[purchases_sales_master] WHERE [Id]='i11'"),
+            Rows{"h1"});
+  EXPECT_EQ(f->Label("User_Group_Code1"), "Zona Norte");
+  // A code of another kind (forged) is refused, nothing of the save written.
+  const struct {
+    const char* dataset;  // "line" or "header"
+    const char* field;
+    const char* code;
+  } forged[] = {{"line", "Detail_User_Group_Code1", "d2"}, {"header", "User_Group_Code2", "h1"},
+                {"line", "Detail_User_Group_Code1", "nada"}};
+  for (const auto& c : forged) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.code);
+    Fire("gridItems", "select", "l1");
+    Fire("btnEdit", "click");
+    d.Set("ediDetail_User_Field1", "No se graba");
+    (std::string(c.dataset) == "line" ? static_cast<TDataSet&>(f->datasetTransactions)
+                                      : static_cast<TDataSet&>(f->dataset1Editable))
+        .FieldByName(c.field)
+        .SetAsString(c.code);
+    const auto a = d.Fire("btnToolBarPost", "click");
+    ASSERT_FALSE(a.Notifications.empty());
+    EXPECT_EQ(a.Notifications.back().Text, "Error: Código de grupo inexistente");
+    EXPECT_EQ(kit.Rows("SELECT [Detail_User_Field1],[Detail_User_Group_Code1] FROM *database*.[purchases_sales_detail] "
+                       "WHERE [Id]='l1'"),
+              Rows{"|"});
+    EXPECT_EQ(kit.Rows("SELECT [User_Group_Code1],[User_Group_Code2] FROM *database*.[purchases_sales_master] WHERE "
+                       "[Id]='i11'"),
+              Rows{"h1|"});
+  }
 }
 
 }  // namespace

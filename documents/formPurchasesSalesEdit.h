@@ -119,6 +119,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWMessageBox& IWCGJQShowMessageImport;
   // The receipt of a purchase order chosen in the header's drop-down.
   web::TIWMessageBox& IWCGJQShowMessagePOReception;
+  // A receipt's inventory lines as cost lines ("Importar PR").
+  web::TIWMessageBox& IWCGJQShowMessageImportPR;
 
   // ---- State of the form.
   std::string vLastDetailId;
@@ -182,6 +184,11 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // all its lines, after the highest line, in one transaction. A refused
   // reference changes nothing and says why.
   void ImportOriginDocument(const std::string& text);
+  // Adds the inventory lines of the purchase receipt numbered by `text`
+  // ("123", or "ICAB" and "123" for another company's) as "Cost" lines of
+  // quantity 1 carrying the receipt's quantity and value as their original
+  // ones, after the highest inventory line, in one transaction.
+  void ImportPR_InventoryTransactions(const std::string& text);
   // The purchase order's prompt refused: the document names no order.
   void CancelPOReception();
   // The "to all lines" buttons: every line of the document takes the
@@ -206,6 +213,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() override;
   virtual void btnImportDocJQButtonOptionsClick();
   virtual void ddwPOJQDropDownOptionsChange();
+  // The company's purchase orders, to browse.
+  virtual void btnSelectPOJQButtonOptionsClick();
   // The document's links to other documents (TfrmDocumentsLinksSelectionEdit).
   virtual void btdocumentsLinksJQButtonOptionsClick();
   // "PopUp": the commission add-on, where the company's "CommissionAddOn"
@@ -236,6 +245,7 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   virtual void gridInventoryJQGridCustomButtons1ClickButton();
   virtual void gridInventoryJQGridCustomButtons3ClickButton();
   virtual void gridInventoryJQGridCustomButtons4ClickButton();
+  virtual void gridInventoryJQGridCustomButtons5ClickButton();
   virtual void tabsInventoryJQTabOptionsSelect();
   virtual void selectIdentificationClick();
   virtual void selectIdentificationAfterSelect();
@@ -290,7 +300,7 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
     int Status = 0;
     bool Paid = false;
   };
-  std::string FindOrigin(const TOriginReference& ref, TOrigin& origin);
+  std::string FindOrigin(const TOriginReference& ref, TOrigin& origin, const std::string& tag);
   void CopyOrigin(const TOriginReference& ref, const TOrigin& origin);
   std::string DocumentTypeCode() const;
   static std::vector<std::unique_ptr<TList>> MakeLists();

@@ -14,6 +14,7 @@
 #include "documents/formDocumentsLinksSelectionEdit.h"
 #include "documents/formPurchasesSalesEditApportionment.h"
 #include "documents/formPurchasesSalesEdit.h"
+#include "documents/formPurchasesSalesQuery.h"
 
 namespace kvr {
 
@@ -83,9 +84,8 @@ void TfrmPurchasesSalesEdit::btnImportDocJQButtonOptionsClick() {
   IWCGJQShowMessageImport.ShowPrompt("Documento a Importar ejemp: SQ123?", "");
 }
 
-std::string TfrmPurchasesSalesEdit::FindOrigin(const TOriginReference& ref, TOrigin& origin) {
+std::string TfrmPurchasesSalesEdit::FindOrigin(const TOriginReference& ref, TOrigin& origin, const std::string& tag) {
   TKVRUserSession& s = *KVRUserSession;
-  const std::string tag = Name() + ":Clone Record";
   if (!ref.Acceptable()) return kRefused;
   origin.Company = s.CompanyId();
   if (ref.Intercompany) {
@@ -132,7 +132,7 @@ void TfrmPurchasesSalesEdit::ImportOriginDocument(const std::string& text) {
   if (!KVRUserSession) return;
   const TOriginReference ref = ParseOriginReference(text);
   TOrigin origin;
-  std::string refusal = FindOrigin(ref, origin);
+  std::string refusal = FindOrigin(ref, origin, Name() + ":Clone Record");
   if (refusal.empty() && !DocumentOpen()) refusal = kRefused;
   if (!refusal.empty()) {
     App().Notify(NotifyKind::Error, refusal + text);
@@ -213,6 +213,71 @@ void TfrmPurchasesSalesEdit::ddwPOJQDropDownOptionsChange() {
   if (StatusOf(dataset1) >= 10) return;
   const std::string number = FieldText(*ListDataset(36), "Number");
   IWCGJQShowMessagePOReception.ShowPrompt("Dar recepción a PO", "PO " + (number.empty() ? "0" : number));
+}
+
+void TfrmPurchasesSalesEdit::btnSelectPOJQButtonOptionsClick() {
+  auto& list = App().CreateForm<TfrmPurchasesSalesQuery>();
+  list.KVRFormQuery.MasterFixFields.Add("Type_Code");
+  list.KVRFormQuery.MasterFixFieldsValues.Add("PO");
+  list.KVRFormQuery.MasterFixFieldsValuesTypes.Add("S");
+  list.KVRFormQuery.QueryFilter.SetText("A.[Company]='*company*' AND A.[Type_Code]='PO'");
+  list.SecuritySelfName = "frmPurchasesSalesQueryPO";
+  OpenNewForm(list, false);
+}
+
+void TfrmPurchasesSalesEdit::gridInventoryJQGridCustomButtons5ClickButton() {
+  if (DocumentOpen()) IWCGJQShowMessageImportPR.ShowPrompt("Importar datos PR", "");
+}
+
+void TfrmPurchasesSalesEdit::ImportPR_InventoryTransactions(const std::string& text) {
+  if (!KVRUserSession) return;
+  const TOriginReference ref = ParseOriginReference(text, "PR");
+  TOrigin origin;
+  std::string refusal = FindOrigin(ref, origin, Name() + " ImportPR_InventoryTransactions");
+  if (refusal.empty() && !DocumentOpen()) refusal = kRefused;
+  if (!refusal.empty()) {
+    App().Notify(NotifyKind::Error, refusal + text);
+    return;
+  }
+  Cloning = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{Cloning};
+  const bool written = WriteWhileOpen([this, &ref, &origin] {
+    TKVRUserSession& s = *KVRUserSession;
+    const std::string tag = Name() + ":Clone Record";
+    const std::string id = HeaderId();
+    TKVRQuery lines("ImportPRLines"), added("ImportPRAdded");
+    Open(s, lines,
+         "SELECT * FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=? ORDER BY [Line],[Id]",
+         {origin.Id}, tag);
+    Open(s, added, "SELECT * FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=?", {id}, tag);
+    // After the highest stored line: a count would repeat a number after a
+    // deletion.
+    std::int64_t line = NextInventoryLineNumber();
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      added.Append();
+      added.FieldByName("Id").SetAsString(s.NewId10());
+      added.FieldByName("Line").SetAsString(std::to_string(line++));
+      added.FieldByName("Type_Code").SetAsString("Cost");
+      added.FieldByName("Quantity").SetAsString("1");
+      // The receipt's quantity and value as they were, the cost line's basis.
+      const std::string quantity = FieldText(lines, "Quantity"), value = FieldText(lines, "Value");
+      added.FieldByName("Quantity_Original").SetAsString(quantity.empty() ? "0" : quantity);
+      added.FieldByName("Value_Original").SetAsString(value.empty() ? "0" : value);
+      if (TField* f = added.FindField("Status")) f->SetAsInteger(0);
+      added.FieldByName("Purchases_Sales_Id").SetAsString(id);
+      added.FieldByName("Purchases_Inventory_Id").SetAsString(FieldText(lines, "Id"));
+      added.FieldByName("Company").SetAsString(ref.Intercompany ? origin.Company : s.CompanyId());
+      CopyAsNewRecord(lines, added);
+      added.Post();
+    }
+  });
+  Cloning = false;
+  if (!written) return;
+  ReloadInventoryLines();
+  App().Notify(NotifyKind::Success, "Importado");
 }
 
 void TfrmPurchasesSalesEdit::CancelPOReception() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "documents/DocumentsTestFixture.h"
+#include "documents/formPurchasesSalesQuery.h"
 
 namespace kvr {
 namespace {
@@ -213,6 +214,126 @@ TEST_F(DocumentImportTest, AChosenPurchaseOrderIsReceivedOrLetGo) {
       EXPECT_EQ(Master(id, "[Purchases_Order_Id]"), "");
     }
   }
+}
+
+// A receipt's inventory lines into another document (a freight invoice
+// adding cost to the goods received).
+class ReceiptInventoryImportTest : public DocumentImportTest {
+ protected:
+  // Receipt `number` of `company` at `status` with two inventory lines.
+  void Receipt(const std::string& id, int number, int status, const std::string& company = "c1") {
+    Origin(id, "PR", number, status, company);
+    kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+             "[Type_Code],[Description],[Quantity],[Value],[Item_Id],[Warehouse_Id],[Item_Serial]) VALUES ('" +
+             id + "i1','" + company + "','" + id + "',1,'In','Monitor',4,1000,'it1','w1','S1'),('" + id + "i2','" +
+             company + "','" + id + "',2,'In','Teclado',10,250.5,'it2','w1','')");
+  }
+  Rows Inventory(const std::string& doc) {
+    Rows rows = kit.Rows("SELECT [Line],[Type_Code],[Quantity],[Quantity_Original],[Value],[Value_Original],"
+                         "[Description],[Item_Id],[Item_Serial],[Purchases_Inventory_Id],[Company] FROM "
+                         "*database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]='" + doc +
+                         "' ORDER BY [Line]");
+    // Amounts keep their four decimals on MariaDB.
+    for (auto& r : rows)
+      for (const char* z : {".0000|", ".5000|"})
+        for (auto at = r.find(z); at != std::string::npos; at = r.find(z)) r.replace(at, 6, z[1] == '5' ? ".5|" : "|");
+    return rows;
+  }
+  EventAnswer ImportPR(TfrmPurchasesSalesEdit& f, const std::string& text) {
+    Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
+    Fire("gridInventory", "btn", "importpr");
+    EXPECT_NE(d.App().Dialog(), nullptr);
+    if (d.App().Dialog()) EXPECT_EQ(d.App().Dialog()->Text, "Importar datos PR");
+    auto a = d.Answer(text);
+    EXPECT_EQ(a.Status, 200) << text << ": " << a.Error;
+    return a;
+  }
+};
+
+TEST_F(ReceiptInventoryImportTest, EachReceiptLineBecomesACostLineAfterTheHighest) {
+  Receipt("r123", 123, 10);
+  auto& f = New("PI");
+  const std::string id = f.KVRFormEdit.CurrentId;
+  // A line of its own numbered 3: line 2 was deleted.
+  kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+           "[Type_Code],[Description],[Quantity],[Value]) VALUES ('own','c1','" + id + "',3,'Cost','Flete',1,80)");
+  EXPECT_TRUE(Noted(ImportPR(f, "123"), "Importado"));
+  EXPECT_EQ(Inventory(id), (Rows{"3|Cost|1||80||Flete||||c1",
+                                 "4|Cost|1|4|1000|1000|Monitor|it1|S1|r123i1|c1",
+                                 "5|Cost|1|10|250.5|250.5|Teclado|it2||r123i2|c1"}));
+  EXPECT_EQ(f.inventoryRows.RowCount(), 3u);
+  // The receipt itself and the document's lines are untouched.
+  EXPECT_EQ(Inventory("r123").size(), 2u);
+  EXPECT_EQ(Lines(id, "[Line]"), Rows{});
+}
+
+TEST_F(ReceiptInventoryImportTest, ARefusedReceiptChangesNothingAndSaysWhy) {
+  Receipt("r123", 123, 10);
+  Receipt("r124", 124, 0);
+  Receipt("r130", 130, 10, "c2");
+  const struct {
+    const char* text;
+    const char* entityIni;
+    bool right;  // the user's security group holds the other company
+    const char* want;
+  } cases[] = {
+      {"PR123", "", false, "Error en documento origen PR123"},  // the number only
+      {"0", "", false, "Error en documento origen 0"},
+      {"999", "", false, "Error en documento origen 999"},
+      {"130", "", false, "Error en documento origen 130"},  // another company's without "IC"
+      {"ICAB130", "", false, "Error en documento origen ICAB130"},
+      {"124", "[Purchases]\nImportDraftsOff=true\n", false, "Error: Documento origen sin aprobar 124"},
+      {"124", "", false, "Importado"},
+      {"ICAB130", "", true, "Importado"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    kit.Exec("DELETE FROM *database*.[security_group_legal_entities]");
+    if (c.right) {
+      kit.Exec("INSERT INTO *database*.[security_user_groups] ([Id],[Group_Id],[User_Id]) VALUES ('sugic','gic','u1')");
+      kit.Exec("INSERT INTO *database*.[security_group_legal_entities] ([Id],[Group_Id],[Legal_Entity]) VALUES "
+               "('sglic','gic','c2')");
+    }
+    auto& f = New("PI");
+    const std::string id = f.KVRFormEdit.CurrentId;
+    Settings(c.entityIni, "");
+    const auto a = ImportPR(f, c.text);
+    EXPECT_TRUE(Noted(a, c.want)) << (a.Notifications.empty() ? "" : a.Notifications.back().Text);
+    const Rows rows = Inventory(id);
+    if (std::string(c.want) != "Importado") {
+      EXPECT_EQ(rows, Rows{});
+    } else {
+      ASSERT_EQ(rows.size(), 2u);
+      // Another company's lines carry its id.
+      EXPECT_EQ(rows[0].substr(rows[0].rfind('|') + 1), c.right ? "c2" : "c1");
+    }
+    Settings("", "");
+  }
+}
+
+TEST_F(ReceiptInventoryImportTest, AnApprovedDocumentTakesNoReceiptLines) {
+  Receipt("r123", 123, 10);
+  Origin("pi1", "PI", 1, 10);
+  auto& f = Open("PI", "pi1");
+  Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
+  EXPECT_NE(d.Fire("gridInventory", "btn", "importpr").Status, 200);  // off
+  f.ImportPR_InventoryTransactions("123");  // run all the same
+  EXPECT_EQ(Inventory("pi1"), Rows{});
+}
+
+TEST_F(DocumentImportTest, TheOrdersButtonListsTheCompanysPurchaseOrders) {
+  Origin("po3", "PO", 3, 10);
+  Origin("q7", "SQ", 7, 10);
+  Origin("po9", "PO", 9, 10, "c2");
+  New("PR");
+  Fire("btnSelectPO", "click");
+  auto* list = dynamic_cast<TfrmPurchasesSalesQuery*>(d.ActiveForm());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->SecuritySelfName, "frmPurchasesSalesQueryPO");
+  std::vector<std::string> ids;
+  TDataSet& rows = list->dataset0;
+  for (rows.First(); !rows.Eof(); rows.Next()) ids.push_back(FieldText(rows, "Id"));
+  EXPECT_EQ(ids, std::vector<std::string>{"po3"});
 }
 
 // The marks of approval, payment, stamping and processing of an approved,

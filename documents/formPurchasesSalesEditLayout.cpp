@@ -88,7 +88,8 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")),
       btnImportDoc(Made<TIWButton>("btnImportDoc")),
       IWCGJQShowMessageImport(Made<TIWMessageBox>("IWCGJQShowMessageImport")),
-      IWCGJQShowMessagePOReception(Made<TIWMessageBox>("IWCGJQShowMessagePOReception")) {
+      IWCGJQShowMessagePOReception(Made<TIWMessageBox>("IWCGJQShowMessagePOReception")),
+      IWCGJQShowMessageImportPR(Made<TIWMessageBox>("IWCGJQShowMessageImportPR")) {
   vLastTabItem = &tabItemsGrid;
   KVRFormEdit.OnAfterInsert = [this](TKVRIWFormEdit&) { KVRFormEditAfterInsert(); };
   timerReload.OnTimer = [this] { timerReloadAsyncTimer(); };
@@ -129,6 +130,7 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
   IWCGJQShowMessageImport.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
   IWCGJQShowMessagePOReception.OnPrompt = [this](const std::string& text) { ImportOriginDocument(text); };
   IWCGJQShowMessagePOReception.OnCancel = [this] { CancelPOReception(); };
+  IWCGJQShowMessageImportPR.OnPrompt = [this](const std::string& text) { ImportPR_InventoryTransactions(text); };
   IWCGJQShowMessagePaid.OnPrompt = [this](const std::string& text) { MarkPaid(text); };
   // The inventory grid and its sub-tabs.
   gridInventory.OnButtonClick = [this](const std::string& b) {
@@ -139,6 +141,7 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
     if (b == "clone") gridInventoryJQGridCustomButtons1ClickButton();
     if (b == "deleteall") gridInventoryJQGridCustomButtons3ClickButton();
     if (b == "reimport") gridInventoryJQGridCustomButtons4ClickButton();
+    if (b == "importpr") gridInventoryJQGridCustomButtons5ClickButton();
     if (b == "proratevalue" && DocumentOpen()) IWCGJQShowMessageAmountApportionment.ShowConfirm();
     if (b == "proratequantity" && DocumentOpen()) IWCGJQShowMessageQuantityApportionment.ShowConfirm();
   };
@@ -272,7 +275,8 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
                           "IWCGJQShowMessagePaid", "IWCGJQShowMessageDeleteInventory",
                           "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory",
                           "IWCGJQShowMessageAmountApportionment", "IWCGJQShowMessageQuantityApportionment",
-                          "IWCGJQShowMessageImport", "IWCGJQShowMessagePOReception"})
+                          "IWCGJQShowMessageImport", "IWCGJQShowMessagePOReception",
+                          "IWCGJQShowMessageImportPR"})
     Add<TIWMessageBox>(box);
   return document;
 }
@@ -290,6 +294,10 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   ListDropDown(doc, "ddwPO", "Purchases_Order_Id", "Orden de Compra", 36, "PODesc").OnChange = [this] {
     ddwPOJQDropDownOptionsChange();
   };
+  auto& orders = Add<TIWButton>("btnSelectPO", &doc);
+  orders.Icon = "list-ul";
+  orders.Hint = "Abrir Catálogo";
+  orders.OnClick = [this] { btnSelectPOJQButtonOptionsClick(); };
   ListDropDown(doc, "ddwSerie", "Serie", "Serie", 20, "Serie").OnChange = [this] {
     KVRFormEdit.RefreshExtraDataset(20);
   };
@@ -707,10 +715,8 @@ void TfrmPurchasesSalesEdit::BuildInventoryTab() {
                   {"importpr", "", "arrow-left-right", "Importar PR"},
                   {"proratevalue", "", "grip-horizontal", "Prorrateo por Monto"},
                   {"proratequantity", "", "grip-vertical", "Prorrateo por Cantidad"}};
-  // The receipt import comes with the document tools.
-  for (auto& b : grid.Buttons)
-    if (b.Name == "importpr") b.Enabled = false;
-  for (const char* b : {"add", "delete", "clone", "deleteall", "reimport", "proratevalue", "proratequantity"})
+  for (const char* b :
+       {"add", "delete", "clone", "deleteall", "reimport", "importpr", "proratevalue", "proratequantity"})
     WritingButton(grid, b);
 
   // The line shown, never typed into, and the line it came from.
