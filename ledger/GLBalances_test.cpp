@@ -386,6 +386,7 @@ TEST_F(GLBalancesTest, TheMonthColumnsForReportsFollowThePeriodAndTheGroup) {
         EXPECT_EQ(got, c.Caja) << c.Month << " " << c.Currency;
       }
       EXPECT_EQ(FieldText(f.dataset0, "TB_Month"), c.Month);
+      EXPECT_EQ(FieldText(f.dataset0, "Year"), y);
     }
   }
   // Caja by contact in March: two rows of Ana, summed, with the sides.
@@ -403,9 +404,19 @@ TEST_F(GLBalancesTest, TheMonthColumnsForReportsFollowThePeriodAndTheGroup) {
     got += money(f.datasetAuxiliary, c) + "|";
   EXPECT_EQ(got, "22.00|11.00|5.00|28.00|30.00|8.00|41.00|13.00|");
   EXPECT_EQ(money(f.datasetAuxiliary, "Month_End_Debits"), "28.00");
+  EXPECT_EQ(FieldText(f.datasetAuxiliary, "Year"), y);
   // A report gets the statements with their month columns.
   EXPECT_EQ(kit.Rows(f.Report_SQL01).size(), 2u);
   EXPECT_EQ(kit.Rows(f.Report_SQL02).size(), 1u);
+  // Limited to Ana, the trial balance names her on Caja's row.
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &f.tabDataGrid) Fire("tabPager", "select", std::to_string(i));
+  d.Set("cboFilterAux", "Contacto");
+  f.SetFilterRecord("ctA", "Ana");
+  Apply(f, y, "03");
+  ASSERT_EQ(f.dataset0.RecordCount(), 1);
+  EXPECT_EQ(FieldText(f.dataset0, "Auxiliary_Code") + "|" + FieldText(f.dataset0, "Auxiliary_Description"), "A-01|Ana");
+  EXPECT_EQ(GLAmountOf(f.dataset0, "TB_Month_End").ToString(2), "28.00");
 }
 
 // The trial balance's grid offers no add or edit; "Imprimir" and "Select"
