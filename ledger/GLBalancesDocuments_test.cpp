@@ -138,5 +138,60 @@ TEST_F(GLBalancesDocumentsTest, ReviewNettingAndRenumberingOnAContactAndOnAnItem
   }
 }
 
+// The lists behind a balance name each auxiliary of a line (the company's
+// own, never another's of the same id) and show its reporting, source and
+// tax amounts.
+TEST_F(GLBalancesDocumentsTest, TheLinesAndDocumentsNameTheirAuxiliaries) {
+  const std::string y = std::to_string(TKVRDateTime::Now().Year);
+  Journal("j1", 70, "b03", "", "1");
+  kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
+           "[Business_Unit],[Debits03]) VALUES ('g1','c1'," + y + ",'CO','a1','','led1','',1),('gx1','c1'," + y +
+           ",'CT','a1','X1','led1','',1)");
+  kit.Exec("INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Auxiliary],[Description],[Type]) VALUES "
+           "('X1','c1','C-1','Ana','2'),('I1','c1','P-1','Tornillo','1'),('B1','c1','U-1','Norte','3'),"
+           "('P1','c1','PR-1','Obra','4'),('K1','c1','CC-1','Ventas','5'),('A1','c1','1-1','Libre uno','6'),"
+           "('A2','c1','2-1','Libre dos','7'),('A3','c1','3-1','Libre tres','8'),('I2','c2','Z','Ajeno','1')");
+  kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],[Debit],"
+           "[Credit],[Reporting_Debit],[Reporting_Credit],[Reporting_Currency_Exchange],[Source_Currency_Id],"
+           "[Source_Currency_Exchange],[Source_Debit],[Source_Credit],[Tax1_Amount],[Tax2_Amount],[Contact],[Item],"
+           "[Business_Unit],[Project],[Cost_Center],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Document],[YEAR],[MONTH],"
+           "[Status]) VALUES ('L1','j1','c1',1,'a1',200,0,10,0,20,'usd',18.5,11,0,32,4,'X1','I1','B1','P1','K1','A1',"
+           "'A2','A3','100'," + y + ",3,70),('L2','j1','c1',2,'a1',50,0,0,0,0,NULL,0,0,0,0,0,'X1','I2','','','','','',"
+           "'','100'," + y + ",3,70)");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  d.Set("cboMonth", "03");
+  Fire("btnTrialBalanceView", "click");
+  Fire("gridDataQuery", "select", "g1");
+  Select(f, f.tabAuxiliary);
+  Fire("gridAuxiliary", "select", "gx1");
+  Select(f, f.tabTransactions);
+  const auto line = [](TDataSet& ds, std::initializer_list<const char*> fields) {
+    std::string r;
+    for (const char* c : fields) {
+      const std::string v = FieldText(ds, c);
+      TKVRMoney4 m;
+      r += (r.empty() ? "" : "|") + (TKVRMoney4::TryParse(v, m) && !v.empty() ? m.ToString(2) : v);
+    }
+    return r;
+  };
+  const auto names = {"Contact", "Item", "Business_Unit", "Project", "Cost_Center", "Auxiliary1", "Auxiliary2",
+                      "Auxiliary3"};
+  ASSERT_TRUE(f.datasetTrans.Locate("Id", {"L1"}));
+  EXPECT_EQ(line(f.datasetTrans, names), "Ana|Tornillo|Norte|Obra|Ventas|Libre uno|Libre dos|Libre tres");
+  EXPECT_EQ(line(f.datasetTrans, {"Reporting_Debit", "Reporting_Currency_Exchange", "SourceCurrencyCode",
+                                  "Source_Currency_Exchange", "Source_Debit", "Tax1_Amount", "Tax2_Amount"}),
+            "10.00|20.00|USD|18.50|11.00|32.00|4.00");
+  ASSERT_TRUE(f.datasetTrans.Locate("Id", {"L2"}));
+  EXPECT_EQ(line(f.datasetTrans, {"Contact", "Item", "SourceCurrencyCode"}), "Ana||") << "another company's item";
+  // The document and its lines name them too.
+  Select(f, f.tabDocuments);
+  ASSERT_EQ(f.datasetDocs.RecordCount(), 1);
+  EXPECT_EQ(FieldText(f.datasetDocs, "Document"), "100");
+  EXPECT_EQ(line(f.datasetDocs, {"Contact", "Item", "Business_Unit", "Project"}), "Ana|Tornillo|Norte|Obra");
+  Fire("tabsDocs", "select", "1");
+  ASSERT_TRUE(f.datasetDocsTrans.Locate("Id", {"L1"}));
+  EXPECT_EQ(line(f.datasetDocsTrans, names), "Ana|Tornillo|Norte|Obra|Ventas|Libre uno|Libre dos|Libre tres");
+}
+
 }  // namespace
 }  // namespace kvr::ledgertest

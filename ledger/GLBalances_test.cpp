@@ -342,5 +342,109 @@ TEST_F(GLBalancesTest, EveryAccountBeyondTheListsRowLimitIsReadAndSent) {
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{std::to_string(n)});
 }
 
+// The month columns report templates read agree with the grid's figures
+// for each period, summed over every balance row of the account (two
+// business units here), in the reporting currency too; the breakdown adds
+// the cumulative sides.
+TEST_F(GLBalancesTest, TheMonthColumnsForReportsFollowThePeriodAndTheGroup) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  kit.Exec("INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Auxiliary],[Description],[Type]) VALUES "
+           "('ctA','c1','A-01','Ana','2')");
+  Balance("g1", "c1", year, "a1", {"00:500:0", "03:100:40", "13:7:0"});
+  Balance("g1c", "c1", year, "a1", {"02:30:0", "03:10:5"}, "CT", "ctA");
+  kit.Exec("UPDATE *database*.[gl_balances] SET [Business_Unit]='bu1' WHERE [Id] IN ('g1','g1c')");
+  Balance("g1b", "c1", year, "a1", {"01:0:60", "03:20:0"});
+  Balance("g1d", "c1", year, "a1", {"02:0:8", "03:1:0"}, "CT", "ctA");
+  Balance("g2", "c1", year, "a2", {"00:0:1000", "03:300:0"});
+  kit.Exec("UPDATE *database*.[gl_balances] SET [Debits_Reporting03]=5 WHERE [Id]='g1'");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  auto money = [](TDataSet& ds, const char* c) { return GLAmountOf(ds, c).ToString(2); };
+  struct Case {
+    const char *Month, *Currency, *Caja;  // Caja's begin|debits|credits|end
+  } cases[] = {{"00", "Moneda Local", "0.00|500.00|0.00|500.00"},
+               {"03", "Moneda Local", "440.00|120.00|40.00|520.00"},
+               {"03", "Moneda Reporte", "0.00|5.00|0.00|5.00"},
+               {"13", "Moneda Local", "520.00|7.00|0.00|527.00"}};
+  for (const auto& c : cases) {
+    d.Set("cboCurrency", c.Currency);
+    Apply(f, y, c.Month);
+    ASSERT_EQ(f.dataset0.RecordCount(), 2) << c.Month;
+    for (f.dataset0.First(); !f.dataset0.Eof(); f.dataset0.Next()) {
+      const bool creditor = FieldText(f.dataset0, "Account") == "a2";
+      const std::string got = money(f.dataset0, "TB_Month_Begin") + "|" + money(f.dataset0, "TB_Month_Debits") + "|" +
+                              money(f.dataset0, "TB_Month_Credits") + "|" + money(f.dataset0, "TB_Month_End");
+      // The grid's figures, signed as debit minus credit.
+      const auto sided = [&](const char* debit, const char* credit) {
+        return (creditor ? TKVRMoney4() - GLAmountOf(f.dataset0, credit) : GLAmountOf(f.dataset0, debit)).ToString(2);
+      };
+      EXPECT_EQ(got, sided("Month_Begin_Debits", "Month_Begin_Credits") + "|" + money(f.dataset0, "Month_Debits") +
+                         "|" + money(f.dataset0, "Month_Credits") + "|" +
+                         sided("Month_End_Debits", "Month_End_Credits"))
+          << c.Month << " " << c.Currency << " " << FieldText(f.dataset0, "Account");
+      if (!creditor) {
+        EXPECT_EQ(got, c.Caja) << c.Month << " " << c.Currency;
+      }
+      EXPECT_EQ(FieldText(f.dataset0, "TB_Month"), c.Month);
+      EXPECT_EQ(FieldText(f.dataset0, "Year"), y);
+    }
+  }
+  // Caja by contact in March: two rows of Ana, summed, with the sides.
+  d.Set("cboCurrency", "Moneda Local");
+  Apply(f, y, "03");
+  Fire("gridDataQuery", "select", "g1");
+  const auto pages = f.tabPager.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &f.tabAuxiliary) Fire("tabPager", "select", std::to_string(i));
+  ASSERT_EQ(f.datasetAuxiliary.RecordCount(), 1);
+  std::string got;
+  for (const char* c : {"TB_Month_Begin", "TB_Month_Debits", "TB_Month_Credits", "TB_Month_End",
+                        "TB_Debits_Month_Begin", "TB_Credits_Month_Begin", "TB_Debits_Month_End",
+                        "TB_Credits_Month_End"})
+    got += money(f.datasetAuxiliary, c) + "|";
+  EXPECT_EQ(got, "22.00|11.00|5.00|28.00|30.00|8.00|41.00|13.00|");
+  EXPECT_EQ(money(f.datasetAuxiliary, "Month_End_Debits"), "28.00");
+  EXPECT_EQ(FieldText(f.datasetAuxiliary, "Year"), y);
+  // A report gets the statements with their month columns.
+  EXPECT_EQ(kit.Rows(f.Report_SQL01).size(), 2u);
+  EXPECT_EQ(kit.Rows(f.Report_SQL02).size(), 1u);
+  // Limited to Ana, the trial balance names her on Caja's row.
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &f.tabDataGrid) Fire("tabPager", "select", std::to_string(i));
+  d.Set("cboFilterAux", "Contacto");
+  f.SetFilterRecord("ctA", "Ana");
+  Apply(f, y, "03");
+  ASSERT_EQ(f.dataset0.RecordCount(), 1);
+  EXPECT_EQ(FieldText(f.dataset0, "Auxiliary_Code") + "|" + FieldText(f.dataset0, "Auxiliary_Description"), "A-01|Ana");
+  EXPECT_EQ(GLAmountOf(f.dataset0, "TB_Month_End").ToString(2), "28.00");
+}
+
+// The trial balance's grid offers no add or edit; "Imprimir" and "Select"
+// both ask for a report of the chosen row, or alert without one.
+TEST_F(GLBalancesTest, TheGridsPrintAndSelectButtonsRequestAReport) {
+  const int year = TKVRDateTime::Now().Year;
+  Balance("g1", "c1", year, "a1", {"03:100:0"});
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  Apply(f, std::to_string(year), "03");
+  Rows names;
+  for (const auto& b : f.gridDataQuery.Buttons)
+    if (!b.Separator) names.push_back(b.Name);
+  EXPECT_EQ(names, (Rows{"refresh", "download", "print", "select"}));
+  for (const char* button : {"print", "select"}) {
+    Fire("gridDataQuery", "btn", button);
+    EXPECT_EQ(Alert(), "No se seleccionó el renglon del registro") << button;
+  }
+  Fire("gridDataQuery", "select", "g1");
+  for (const char* button : {"print", "select"}) {
+    Fire("gridDataQuery", "btn", button);
+    EXPECT_EQ(f.ReportRequestContext().CurrentId, "g1") << button;
+    EXPECT_EQ(f.ReportRequestContext().SQL01, f.Report_SQL01) << button;
+    EXPECT_EQ(f.ReportRequestContext().CurrentForm, f.Name()) << button;
+    if (d.ActiveForm() != &f) Fire("btnToolBarBack", "click");
+    ASSERT_EQ(d.ActiveForm(), &f);
+  }
+  EXPECT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status == 200, false) << "edit is not offered";
+}
+
 }  // namespace
 }  // namespace kvr::ledgertest

@@ -32,24 +32,38 @@ std::string GLPeriodCode(int period) {
   return std::string(period < 10 ? "0" : "") + std::to_string(period);
 }
 
-std::string GLMonthColumns(int period, bool auxiliary) {
+std::string GLMonthColumns(int period, bool auxiliary, bool summed) {
   const std::string mm = GLPeriodCode(period);
   if (mm.empty()) return {};
+  const auto column = [summed](const char* side, const std::string& code) {
+    const std::string c = std::string("gl_balances.") + side + code;
+    return "COALESCE(" + (summed ? "SUM(" + c + ")" : c) + ",0)";
+  };
   std::string d, c;
   for (int p = 0; p < period; ++p) {
     const std::string code = GLPeriodCode(p);
-    d += std::string(d.empty() ? "" : " + ") + "COALESCE(gl_balances.Debits" + code + ",0)";
-    c += std::string(c.empty() ? "" : " + ") + "COALESCE(gl_balances.Credits" + code + ",0)";
+    d += std::string(d.empty() ? "" : " + ") + column("Debits", code);
+    c += std::string(c.empty() ? "" : " + ") + column("Credits", code);
   }
   if (d.empty()) d = c = "0";
-  const std::string md = "COALESCE(gl_balances.Debits" + mm + ",0)";
-  const std::string mc = "COALESCE(gl_balances.Credits" + mm + ",0)";
+  const std::string md = column("Debits", mm);
+  const std::string mc = column("Credits", mm);
   std::string out = "(" + d + ") - (" + c + ") AS TB_Month_Begin, '" + mm + "' AS TB_Month, " + md +
                     " AS TB_Month_Debits, " + mc + " AS TB_Month_Credits, (" + d + ") - (" + c + ") + (" + md +
                     " - " + mc + ") AS TB_Month_End";
   if (auxiliary)
     out += ", (" + d + ") AS TB_Debits_Month_Begin, (" + c + ") AS TB_Credits_Month_Begin, (" + d + ") + " + md +
            " AS TB_Debits_Month_End, (" + c + ") + " + mc + " AS TB_Credits_Month_End";
+  return out;
+}
+
+std::string GLPlaceMonthColumns(const std::string& sql, int period, bool auxiliary) {
+  static const std::string kMarker = "/*sqlmonth*/";
+  const size_t at = sql.find(kMarker);
+  const std::string columns = GLMonthColumns(period, auxiliary, true);
+  if (at == std::string::npos || columns.empty()) return sql;
+  std::string out = sql;
+  out.replace(at, kMarker.size(), ", " + columns);
   return out;
 }
 

@@ -35,8 +35,15 @@ std::string GLPeriodCode(int period);
 // The month columns for `period` (0 to 13) put at the balance statement's
 // marker: the trial balance's five, or with `auxiliary` also the four
 // cumulative sides. Every period column is qualified with gl_balances, so
-// that the reporting switch reaches them.
-std::string GLMonthColumns(int period, bool auxiliary);
+// that the reporting switch reaches them. With `summed` each column is the
+// group's sum, as in a statement grouped by account or auxiliary, where one
+// row of the group alone would leave the others' amounts out.
+std::string GLMonthColumns(int period, bool auxiliary, bool summed = false);
+
+// A balance statement with the month columns of `period`, summed over its
+// groups, at its marker "/*sqlmonth*/" (", " and the columns); a statement
+// without the marker is returned as it is.
+std::string GLPlaceMonthColumns(const std::string& sql, int period, bool auxiliary);
 
 // The statement reading the reporting twins: only the table-qualified
 // period amounts (gl_balances.DebitsNN, gl_balances.CreditsNN) change, the

@@ -1,5 +1,6 @@
 #include "ledger/formBalances.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <stdexcept>
@@ -84,14 +85,17 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       ediPermanentYear(Add<TIWEdit>("ediPermanentYear", &grpSendTrial)),
       ediPermanentMonth(Add<TIWEdit>("ediPermanentMonth", &grpSendTrial)),
       btnSendTrial(Add<TIWButton>("btnSendTrial", &grpSendTrial)) {
-  // One row per account: its number, nature and the period sums. No row
+  // One row per account: its number, nature and the period sums, and at
+  // the marker the applied month's columns for report templates. No row
   // limit: a version sent from it must hold every account.
   kvrtxtstrSQL01 =
       "SELECT gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS "
       "Account_Description, gl_accounts.[Creditor] AS Account_Creditor, gl_accounts.[Grouper_Type] AS AccountGrouper_Type, gl_balances.[Account] AS Account, "
-      "MIN(gl_balances.[Id]) AS Id, SUM(gl_balances.[Units00]) AS Units00, SUM(gl_balances.[Units01]) AS Units01, SUM(gl_balances.[Units02]) AS Units02, SUM(gl_balances.[Units03]) AS Units03, SUM(gl_balances.[Units04]) AS Units04, SUM(gl_balances.[Units05]) AS Units05, SUM(gl_balances.[Units06]) AS Units06, SUM(gl_balances.[Units07]) AS Units07, SUM(gl_balances.[Units08]) AS Units08, SUM(gl_balances.[Units09]) AS Units09, SUM(gl_balances.[Units10]) AS Units10, SUM(gl_balances.[Units11]) AS Units11, SUM(gl_balances.[Units12]) AS Units12, SUM(gl_balances.[Units13]) AS Units13, SUM(gl_balances.[Debits00]) AS Debits00, SUM(gl_balances.[Debits01]) AS Debits01, SUM(gl_balances.[Debits02]) AS Debits02, SUM(gl_balances.[Debits03]) AS Debits03, SUM(gl_balances.[Debits04]) AS Debits04, SUM(gl_balances.[Debits05]) AS Debits05, SUM(gl_balances.[Debits06]) AS Debits06, SUM(gl_balances.[Debits07]) AS Debits07, SUM(gl_balances.[Debits08]) AS Debits08, SUM(gl_balances.[Debits09]) AS Debits09, SUM(gl_balances.[Debits10]) AS Debits10, SUM(gl_balances.[Debits11]) AS Debits11, SUM(gl_balances.[Debits12]) AS Debits12, SUM(gl_balances.[Debits13]) AS Debits13, SUM(gl_balances.[Credits00]) AS Credits00, SUM(gl_balances.[Credits01]) AS Credits01, SUM(gl_balances.[Credits02]) AS Credits02, SUM(gl_balances.[Credits03]) AS Credits03, SUM(gl_balances.[Credits04]) AS Credits04, SUM(gl_balances.[Credits05]) AS Credits05, SUM(gl_balances.[Credits06]) AS Credits06, SUM(gl_balances.[Credits07]) AS Credits07, SUM(gl_balances.[Credits08]) AS Credits08, SUM(gl_balances.[Credits09]) AS Credits09, SUM(gl_balances.[Credits10]) AS Credits10, SUM(gl_balances.[Credits11]) AS Credits11, SUM(gl_balances.[Credits12]) AS Credits12, SUM(gl_balances.[Credits13]) AS Credits13\r\n"
+      "MIN(gl_balances.[Year]) AS Year, MIN(gl_auxiliaries.[Auxiliary]) AS Auxiliary_Code, MIN(gl_auxiliaries.[Description]) AS Auxiliary_Description, "
+      "MIN(gl_balances.[Id]) AS Id/*sqlmonth*/, SUM(gl_balances.[Units00]) AS Units00, SUM(gl_balances.[Units01]) AS Units01, SUM(gl_balances.[Units02]) AS Units02, SUM(gl_balances.[Units03]) AS Units03, SUM(gl_balances.[Units04]) AS Units04, SUM(gl_balances.[Units05]) AS Units05, SUM(gl_balances.[Units06]) AS Units06, SUM(gl_balances.[Units07]) AS Units07, SUM(gl_balances.[Units08]) AS Units08, SUM(gl_balances.[Units09]) AS Units09, SUM(gl_balances.[Units10]) AS Units10, SUM(gl_balances.[Units11]) AS Units11, SUM(gl_balances.[Units12]) AS Units12, SUM(gl_balances.[Units13]) AS Units13, SUM(gl_balances.[Debits00]) AS Debits00, SUM(gl_balances.[Debits01]) AS Debits01, SUM(gl_balances.[Debits02]) AS Debits02, SUM(gl_balances.[Debits03]) AS Debits03, SUM(gl_balances.[Debits04]) AS Debits04, SUM(gl_balances.[Debits05]) AS Debits05, SUM(gl_balances.[Debits06]) AS Debits06, SUM(gl_balances.[Debits07]) AS Debits07, SUM(gl_balances.[Debits08]) AS Debits08, SUM(gl_balances.[Debits09]) AS Debits09, SUM(gl_balances.[Debits10]) AS Debits10, SUM(gl_balances.[Debits11]) AS Debits11, SUM(gl_balances.[Debits12]) AS Debits12, SUM(gl_balances.[Debits13]) AS Debits13, SUM(gl_balances.[Credits00]) AS Credits00, SUM(gl_balances.[Credits01]) AS Credits01, SUM(gl_balances.[Credits02]) AS Credits02, SUM(gl_balances.[Credits03]) AS Credits03, SUM(gl_balances.[Credits04]) AS Credits04, SUM(gl_balances.[Credits05]) AS Credits05, SUM(gl_balances.[Credits06]) AS Credits06, SUM(gl_balances.[Credits07]) AS Credits07, SUM(gl_balances.[Credits08]) AS Credits08, SUM(gl_balances.[Credits09]) AS Credits09, SUM(gl_balances.[Credits10]) AS Credits10, SUM(gl_balances.[Credits11]) AS Credits11, SUM(gl_balances.[Credits12]) AS Credits12, SUM(gl_balances.[Credits13]) AS Credits13\r\n"
       "FROM *database*.[gl_balances] gl_balances LEFT JOIN *database*.[gl_accounts] gl_accounts ON "
-      "gl_accounts.[Id]=gl_balances.[Account]\r\n"
+      "gl_accounts.[Id]=gl_balances.[Account] LEFT JOIN *database*.[gl_auxiliaries] gl_auxiliaries ON "
+      "gl_auxiliaries.[Id]=gl_balances.[Auxiliary] AND gl_auxiliaries.[Company]=gl_balances.[Company]\r\n"
       "WHERE *filter*\r\n"
       "GROUP BY gl_balances.[Account], gl_accounts.[Account], gl_accounts.[Description], gl_accounts.[Creditor], "
       "gl_accounts.[Grouper_Type]\r\n"
@@ -138,6 +142,16 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   ediAcctTo.Placeholder = "Cuenta Hasta";
   btnTrialBalanceView.Caption = "Aplicar Filtro";
   btnTrialBalanceView.OnClick = [this] { btnTrialBalanceViewJQButtonOptionsClick(); };
+  {
+    auto base = gridDataQuery.OnButtonClick;
+    gridDataQuery.OnButtonClick = [this, base](const std::string& b) {
+      if (b == "print" || b == "select") {
+        OpenReportRequest();
+        return;
+      }
+      if (base) base(b);
+    };
+  }
   btnExportBalances.Caption = "Exporta XLS";
   btnExportBalances.OnClick = [this] { gridDataQueryJQGridCustomButtonsDownload(); };
   tabAuxiliary.Caption = "Auxiliar";
@@ -157,7 +171,8 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   };
   datasetAuxiliary.AfterOpen = [this](TDataSet&) { auxiliaryRows.Reload(); };
   gridAuxiliary.Source = &auxiliaryRows;
-  gridAuxiliary.Columns = {{"Month", "Mes", 40},
+  gridAuxiliary.Columns = {{"Year", "Año", 50},
+                           {"Month", "Mes", 40},
                            {"Account_Number", "Cuenta", 110},
                            {"Account_Description", "Descripción", 200},
                            AmountColumn("Month_Begin_Debits", "Inicial Cargos", 110),
@@ -169,7 +184,7 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
                            {"Auxiliary_Code", "Aux. Código", 100},
                            {"Auxiliary_Description", "Aux. Descripción", 200},
                            {"Id", "Id", 80}};
-  gridAuxiliary.Columns[0].Sortable = false;
+  gridAuxiliary.Columns[0].Sortable = gridAuxiliary.Columns[1].Sortable = false;
   SetUpDocumentTabs();
   tabTools.Caption = "Herramientas";
   grpSendTrial.HeaderCaption = "Enviar balanza definitiva a fiscal";
@@ -192,15 +207,38 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
   datasetAuxiliary.AddField("Month", TFieldType::ftString, 2, TFieldKind::fkCalculated);
   dataset0.OnCalcFields = [this](TDataSet& ds) { CalcMonthFields(ds); };
   datasetAuxiliary.OnCalcFields = [this](TDataSet& ds) { CalcMonthFields(ds); };
-  gridDataQuery.Columns = {{"Account_Number", "Cuenta", 110},
+  gridDataQuery.Columns = {{"Year", "Año", 50},
+                           {"Month", "Mes", 40},
+                           {"Account_Number", "Cuenta", 110},
                            {"Account_Description", "Descripción", 240},
                            AmountColumn("Month_Begin_Debits", "Inicial Cargos", 110),
                            AmountColumn("Month_Begin_Credits", "Inicial Abonos", 110),
                            AmountColumn("Month_Debits", "Cargos", 110),
                            AmountColumn("Month_Credits", "Abonos", 110),
                            AmountColumn("Month_End_Debits", "Final Cargos", 110),
-                           AmountColumn("Month_End_Credits", "Final Abonos", 110)};
+                           AmountColumn("Month_End_Credits", "Final Abonos", 110),
+                           {"Auxiliary_Code", "Aux. Código", 100},
+                           {"Auxiliary_Description", "Aux. Descripción", 200},
+                           {"Id", "Id", 80}};
   for (auto& c : gridDataQuery.Columns) c.Sortable = c.Searchable = c.Field == "Account_Number";
+  // The period is chosen in the parameter box; the grid has no search of its own.
+  gridDataQuery.ShowSearch = false;
+}
+
+void TfrmBalances::IWAppFormRender() {
+  TfrmTemplateQuery3::IWAppFormRender();
+  auto& b = gridDataQuery.Buttons;
+  // A form whose access is refused keeps the base's buttons.
+  if (tabAccessDeny.Visible) return;
+  b.erase(std::remove_if(b.begin(), b.end(),
+                         [](const GridButton& x) { return x.Name == "add" || x.Name == "edit"; }),
+          b.end());
+  gridDataQuery.OnDblClickRow = Handler();
+  // Where the base puts its Select (a divider when it offers none).
+  auto at = std::find_if(b.begin(), b.end(), [](const GridButton& x) { return x.Name == "select"; });
+  if (at != b.end()) at = b.erase(at);
+  at = b.insert(at, GridButton{"select", "Select", "pin", "Select"});
+  b.insert(at, GridButton{"print", "Imprimir", "printer", "Imprimir"});
 }
 
 void TfrmBalances::CalcMonthFields(TDataSet& ds) {
@@ -287,7 +325,8 @@ void TfrmBalances::btnTrialBalanceViewJQButtonOptionsClick() {
   const int period = std::atoi(month.c_str());
   vMonth = GLPeriodCode(period).empty() ? std::string("00") : GLPeriodCode(period);
   const int year = std::atoi(cboYear.Selected.c_str());
-  KVRFormQuery.QuerySQL.SetText(ReportingCurrency() ? GLUseReportingColumns(kvrtxtstrSQL01) : kvrtxtstrSQL01);
+  const std::string sql = GLPlaceMonthColumns(kvrtxtstrSQL01, std::atoi(vMonth.c_str()), false);
+  KVRFormQuery.QuerySQL.SetText(ReportingCurrency() ? GLUseReportingColumns(sql) : sql);
   KVRFormQuery.QueryFilter.SetText(
       TrialBalanceFilter(KVRUserSession ? KVRUserSession->CompanyId() : std::string(), year, ediAcctFrom.Text,
                          ediAcctTo.Text, cboFilterAux.Selected, FieldText(datasetFilter, "Filter_Id")));
@@ -369,7 +408,7 @@ void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
       "SELECT gl_accounts.[Account] AS Account_Number, gl_accounts.[Description] AS Account_Description, "
       "gl_accounts.[Creditor] AS Account_Creditor, gl_balances.[Account] AS Account, gl_balances.[Auxiliary] AS "
       "Auxiliary, gl_auxiliaries.[Auxiliary] AS Auxiliary_Code, gl_auxiliaries.[Description] AS "
-      "Auxiliary_Description, MIN(gl_balances.[Id]) AS Id" +
+      "Auxiliary_Description, MIN(gl_balances.[Year]) AS Year, MIN(gl_balances.[Id]) AS Id/*sqlmonth*/" +
       sums +
       " FROM *database*.[gl_balances] gl_balances LEFT JOIN *database*.[gl_accounts] gl_accounts ON "
       "gl_accounts.[Id]=gl_balances.[Account] LEFT JOIN *database*.[gl_auxiliaries] gl_auxiliaries ON "
@@ -380,7 +419,10 @@ void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
       "gl_auxiliaries.[Description], gl_balances.[Auxiliary]";
   // The trial balance's filter record limits the breakdown too.
   TKVRSQLParams values{s.CompanyId(), type, std::atoi(cboYear.Selected.c_str()), vCurrentAccountId};
-  std::string statement = sql, auxiliary;
+  // The month columns of the selected month, with the cumulative sides.
+  const std::string month = cboMonth.Selected.empty() ? std::string("00") : cboMonth.Selected;
+  std::string statement = GLPlaceMonthColumns(sql, GLMonthNumber(month) < 0 ? 0 : GLMonthNumber(month), true),
+              auxiliary;
   if (cboFilterAux.Selected == "Sector")
     auxiliary = "AND gl_balances.[Auxiliary] IN (SELECT [Business_Unit_Id] FROM *database*.[sectors_link_business_units] "
                 "WHERE [Sector_Id]=?)";

@@ -124,6 +124,11 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   // The record chosen for the filter kind (the picker's choice).
   void SetFilterRecord(const std::string& id, const std::string& description);
 
+  // The base render, then the trial balance's own grid buttons: no add or
+  // edit (the balances are the process server's), "Imprimir" and "Select"
+  // both asking for a report of the chosen row.
+  void IWAppFormRender() override;
+
  protected:
   void btnTrialBalanceViewJQButtonOptionsClick();
   // The breakdown of vCurrentAccountId by the kind chosen in cboType.

@@ -38,17 +38,35 @@ std::string AuxiliaryIs(const std::string& column, const std::string& value, TKV
   return " AND " + column + "=?";
 }
 
+// The line columns whose auxiliary's name the lists show, under the
+// column's own name.
+const char* const kNamedAuxiliaries[] = {"Business_Unit", "Contact",    "Item",       "Project",
+                                         "Cost_Center",   "Auxiliary1", "Auxiliary2", "Auxiliary3"};
+
 // The processed lines (70 to 79) that `where` keeps, by journal number,
-// at most 15 000 (the report takes them all).
+// at most 15 000 (the report takes them all), with their reporting, source
+// and tax amounts and the names of their auxiliaries.
 std::string LinesStatement(const std::string& auxColumn, const std::string& where) {
+  std::string names, joins;
+  for (const char* c : kNamedAuxiliaries) {
+    const std::string a = std::string("x_") + c;
+    names += ", " + a + ".[Description] AS " + c;
+    joins += " LEFT JOIN *database*.[gl_auxiliaries] " + a + " ON " + a + ".[Id]=d.[" + c + "] AND " + a +
+             ".[Company]=d.[Company]";
+  }
   return "SELECT *limitmssql15000* d.[Reviewed], d.[" + auxColumn +
          "] AS Auxiliary, d.[Id_Journal] AS Id_Master, d.[Id], m.[Number], m.[Date] AS Journal_Date, m.[Type_Doc], "
          "m.[Reference], m.[Description] AS Journal_Description, d.[Line], d.[Account], d.[Status], d.[Description] "
-         "AS Transaction_Description, d.[Debit], d.[Credit], d.[Document], d.[YEAR] AS Year, d.[MONTH] AS Month, "
-         "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description FROM "
-         "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON m.[Id]=d.[Id_Journal] "
-         "LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
-         where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*";
+         "AS Transaction_Description, d.[Debit], d.[Credit], d.[Reporting_Debit], d.[Reporting_Credit], "
+         "d.[Reporting_Currency_Exchange], d.[Source_Currency_Id], d.[Source_Currency_Exchange], d.[Source_Debit], "
+         "d.[Source_Credit], d.[Source_Amount], cur.[Code] AS SourceCurrencyCode, d.[Tax1_Amount], d.[Tax2_Amount], "
+         "d.[Document], d.[DATE] AS Date, d.[Net_Days], d.[YEAR] AS Year, d.[MONTH] AS Month, "
+         "ga.[Account] AS Account_Number, ga.[Description] AS Account_Description" +
+         names +
+         " FROM *database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_journals_master] m ON "
+         "m.[Id]=d.[Id_Journal] LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] LEFT JOIN "
+         "*database*.[currencies] cur ON cur.[Id]=d.[Source_Currency_Id]" +
+         joins + " WHERE " + where + kProcessed + " ORDER BY m.[Number], d.[Line], d.[Id] *limit15000*";
 }
 
 GridColumn Amount(const char* field, const char* caption) { return AmountColumn(field, caption, 110); }
@@ -96,8 +114,26 @@ void TfrmBalances::SetUpDocumentTabs() {
                        {"Transaction_Description", "Desc. Transacción", 180},
                        Amount("Debit", "Cargos"),
                        Amount("Credit", "Abonos"),
+                       Amount("Reporting_Debit", "Reporte Cargos"),
+                       Amount("Reporting_Credit", "Reporte Abonos"),
+                       {"Reporting_Currency_Exchange", "Reporteo T.C.", 80},
+                       Amount("Source_Debit", "Origen Cargos"),
+                       Amount("Source_Credit", "Origen Abonos"),
+                       {"SourceCurrencyCode", "Origen Moneda", 60},
+                       {"Source_Currency_Exchange", "Origen TC", 80},
+                       Amount("Tax1_Amount", "Impuesto1"),
+                       Amount("Tax2_Amount", "Impuesto2"),
+                       {"Contact", "Contacto", 150},
+                       {"Item", "Producto", 150},
+                       {"Business_Unit", "U.Negocio", 150},
+                       {"Project", "Proyecto", 150},
+                       {"Cost_Center", "C. Costos", 150},
                        {"Auxiliary", "Auxiliar", 90},
+                       {"Auxiliary1", "Auxiliar 1", 150},
+                       {"Auxiliary2", "Auxiliar 2", 150},
+                       {"Auxiliary3", "Auxiliar 3", 150},
                        {"Document", "Documento", 90},
+                       {"Date", "Date", 90},
                        {"Id", "Id", 80}};
   gridTrans.Columns[0].Sortable = gridTrans.Columns[1].Sortable = false;
 
@@ -165,7 +201,14 @@ void TfrmBalances::SetUpDocumentTabs() {
                           {"Transaction_Description", "Desc. Transacción", 180},
                           Amount("Debit", "Cargos"),
                           Amount("Credit", "Abonos"),
+                          {"Contact", "Contacto", 150},
+                          {"Item", "Producto", 150},
+                          {"Business_Unit", "U.Negocio", 150},
+                          {"Project", "Proyecto", 150},
                           {"Auxiliary", "Auxiliar", 90},
+                          {"Auxiliary1", "Auxiliar 1", 150},
+                          {"Auxiliary2", "Auxiliar 2", 150},
+                          {"Date", "Date", 90},
                           {"Id", "Id", 80}};
   gridDocTrans.Columns[2].Sortable = gridDocTrans.Columns[3].Sortable = false;
   gridDocs.Source = &docRows;
@@ -175,6 +218,10 @@ void TfrmBalances::SetUpDocumentTabs() {
                       Amount("Doc_Balance", "TotBalance"),
                       Amount("Doc_Debit", "TotDebit"),
                       Amount("Doc_Credit", "TotCredit"),
+                      {"Contact", "Contacto", 150},
+                      {"Item", "Producto", 150},
+                      {"Business_Unit", "U.Negocio", 150},
+                      {"Project", "Proyecto", 150},
                       {"Auxiliary", "Auxiliar", 100},
                       {"Reviewed", "Reviewed", 70}};
 }
@@ -257,13 +304,22 @@ void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
   TKVRSQLParams values{s.CompanyId(), vCurrentAccountId, year, month, year};
   std::string where = "d.[Company]=? AND d.[Account]=? AND ((d.[YEAR]=? AND d.[MONTH]<=?) OR d.[YEAR]<?)";
   if (cboDocAux.Selected != "1") where += AuxiliaryIs(column, FieldText(datasetAuxiliary, "Auxiliary"), values);
+  // The names of a group's auxiliaries (one line's, when its lines differ).
+  std::string names, joins;
+  for (const char* c : {"Business_Unit", "Contact", "Item", "Project"}) {
+    const std::string a = std::string("x_") + c;
+    names += ", MIN(" + a + ".[Description]) AS " + c;
+    joins += " LEFT JOIN *database*.[gl_auxiliaries] " + a + " ON " + a + ".[Id]=d.[" + c + "] AND " + a +
+             ".[Company]=d.[Company]";
+  }
   // The group's own auxiliary of the current kind, which the actions use.
   const std::string sql =
       "SELECT d.[Document] AS Document, " + column +
           " AS Auxiliary, d.[Account] AS Account, MIN(ga.[Account]) AS Account_Number, MIN(ga.[Description]) AS "
           "Account_Description, SUM(d.[Debit]) AS TotDebit, SUM(d.[Credit]) AS TotCredit, "
-          "SUM(d.[Debit])-SUM(d.[Credit]) AS TotBalance, MIN(d.[Reviewed]) AS Reviewed FROM "
-          "*database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_accounts] ga ON ga.[Id]=d.[Account] WHERE " +
+          "SUM(d.[Debit])-SUM(d.[Credit]) AS TotBalance, MIN(d.[Reviewed]) AS Reviewed" +
+          names + " FROM *database*.[gl_journals_detail] d LEFT JOIN *database*.[gl_accounts] ga ON "
+          "ga.[Id]=d.[Account]" + joins + " WHERE " +
           where + kProcessed + " GROUP BY d.[Document], " + column + ", d.[Account]" +
           (cboAllDocs.Selected == "1" ? "" : " HAVING SUM(d.[Debit])-SUM(d.[Credit])<>0") + " ORDER BY d.[Document], " +
           column;
