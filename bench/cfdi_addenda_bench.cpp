@@ -2,7 +2,8 @@
 // against one parse and one writing of the same text by the XML layer, in
 // one run: the least any placement does. The ratio is BuildWithADO's time
 // over ParseAndWrite's; BuildWithHomeDepot (one lineItem per concept, its
-// taxes) is read against BuildWithADO, same run.
+// taxes) and BuildWithLowes (one Articulo per concept, the lines' sums) are
+// read against BuildWithADO, same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -57,9 +58,28 @@ void BuildWithHomeDepot(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Cfdi().size()));
 }
 
+void BuildWithLowes(benchmark::State& state) {
+  std::string addenda =
+      "[Addenda_Lowes]\r\nProveedor_Id=123\r\nOrden_Id=4500\r\nComprobante_Moneda=MXN\r\n"
+      "Comprobante_Serie=A\r\nComprobante_Folio=1\r\n\r\n";
+  for (int n = 1; n <= 1000; ++n)
+    addenda += "[Addenda_Lowes_Concepto" + std::to_string(n) + "]\r\nId=ART-" +
+               std::to_string(n) + "\r\nUpc=" + std::to_string(750000 + n) +
+               "\r\nUom=PZA\r\nIva=0.16\r\nIeps=0\r\n\r\n";
+  kvr::cfdi::addendas::TAddendaSettings settings;
+  settings.LowesNamespace = "https://lowes.example.com/cfdi/addenda";
+  for (auto _ : state) {
+    std::string text = kvr::cfdi::addendas::BuildCfdiAddendas(Cfdi(), addenda, settings);
+    if (text.size() <= Cfdi().size()) state.SkipWithError("no addenda placed");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Cfdi().size()));
+}
+
 BENCHMARK(ParseAndWrite);
 BENCHMARK(BuildWithADO);
 BENCHMARK(BuildWithHomeDepot);
+BENCHMARK(BuildWithLowes);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // user would, signed in through the back-end stand-in as the plain demo
 // user: "Órdenes de Venta/Pedido" from the menu, a new order, "Importad
 // Documento" answered with "SQ" and the quotation's number, and the
-// quotation's lines in the order's grid. Screenshots go to KVR_ARTIFACTS.
+// quotation's lines in the order's grid; then its first line split evenly
+// over two business units, and the demo purchase order linked to it through
+// "Documentos Relacionados". Screenshots go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -44,5 +46,31 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const shown = await page.locator("#gridItems tbody").innerText();
   assert.ok(shown.includes("Computadora portátil") && shown.includes("Servicio de instalación"), shown);
   await shot(page, "documents-import-lines");
+
+  // The first line over the two demo business units.
+  await click(page, "#gridItems tbody tr[data-key]");
+  await click(page, "[id='gridItems.btn.edit']");
+  await show(page, "tabsItems", "Contabilidad");
+  await click(page, "#btnBUapportionment");
+  await form(page, "frmPurchasesSalesEditApportionment");
+  // "Todos": both marked, the unit price shared evenly.
+  await click(page, "[id='gridDetails.btn.all']");
+  await shot(page, "documents-split");
+  await click(page, "#btnToolBarPost");
+  await form(page, "frmPurchasesSalesEdit");
+  await show(page, "tabsPager", "Detalles");
+  await show(page, "tabsItems", "Cuadrícula");
+  assert.strictEqual(await page.locator("#gridItems tbody tr[data-key]").count(), 3);
+
+  // The demo purchase order linked to the order.
+  await show(page, "tabsPager", "Documento");
+  await click(page, "#btdocumentsLinks");
+  await form(page, "frmDocumentsLinksSelectionEdit");
+  await click(page, "#gridDataQuery tr[data-key='psm0007008']");
+  await click(page, "[id='gridDataQuery.btn.select']");
+  const linked = await page.locator("#gridDocumentsLinked tbody").innerText();
+  assert.ok(linked.includes("PO"), linked);
+  assert.strictEqual(await page.locator("#gridDataQuery tr[data-key='psm0007008']").count(), 0);
+  await shot(page, "documents-linked");
   await context.close();
 });

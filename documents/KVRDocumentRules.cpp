@@ -171,4 +171,22 @@ std::string ImportRefusal(const TOriginReference& ref, const std::string& target
   return "";
 }
 
+std::vector<TKVRMoney4> EvenShares(TKVRMoney4 total, int parts, int decimals) {
+  std::vector<TKVRMoney4> shares;
+  if (parts < 1) return shares;
+  const TKVRMoney4 share = total.ScaledBy(1, parts, std::clamp(decimals, 0, 4));
+  shares.assign(static_cast<size_t>(parts), share);
+  shares.back() = total - share * static_cast<std::int64_t>(parts - 1);
+  return shares;
+}
+
+std::vector<TKVRMoney4> ProratedShares(TKVRMoney4 amount, const std::vector<TKVRMoney4>& bases) {
+  TKVRMoney4 sum;
+  for (const auto& b : bases) sum += b;
+  std::vector<TKVRMoney4> shares;
+  if (sum.IsZero()) return shares;
+  for (const auto& b : bases) shares.push_back((amount * b) / sum);
+  return shares;
+}
+
 }  // namespace kvr

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/KVR.Money.h"
+
 namespace kvr {
 
 // The company's default account column (legal_entities) for a partner of
@@ -69,5 +71,14 @@ struct TImportSettings {
 };
 std::string ImportRefusal(const TOriginReference& ref, const std::string& targetType, int originStatus,
                           bool originPaid, const TImportSettings& settings);
+
+// `total` in `parts` equal shares taken at `decimals` (0 to 4), the
+// rounding remainder on the last share, so that the shares add up to the
+// total; no share for fewer than one part.
+std::vector<TKVRMoney4> EvenShares(TKVRMoney4 total, int parts, int decimals);
+// `amount` spread in proportion to `bases`: each share amount × basis ÷ the
+// sum of the bases, rounded to four decimals. Empty when the bases add up
+// to 0: there is nothing to prorate by.
+std::vector<TKVRMoney4> ProratedShares(TKVRMoney4 amount, const std::vector<TKVRMoney4>& bases);
 
 }  // namespace kvr

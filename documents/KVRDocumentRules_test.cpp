@@ -205,5 +205,50 @@ TEST(ImportRefusal, PaidOrdersIntoShipmentsCancelledAndDraftOrigins) {
   }
 }
 
+// The shares of a split and of a prorating always add up to what was spread.
+TEST(Shares, EvenSharesCarryTheRemainderOnTheLast) {
+  const struct {
+    const char* total;
+    int parts, decimals;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"100", 3, 2, {"33.33", "33.33", "33.34"}},
+      {"500", 2, 2, {"250", "250"}},
+      {"100", 3, 4, {"33.3333", "33.3333", "33.3334"}},
+      {"0.02", 3, 2, {"0.01", "0.01", "0"}},
+      {"-10", 3, 2, {"-3.33", "-3.33", "-3.34"}},
+      {"7", 1, 2, {"7"}},
+      {"7", 0, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.total) + " / " + std::to_string(c.parts));
+    std::vector<std::string> got;
+    for (const auto& m : EvenShares(TKVRMoney4::Parse(c.total), c.parts, c.decimals)) got.push_back(m.ToText());
+    std::vector<std::string> want;
+    for (const auto& w : c.want) want.push_back(TKVRMoney4::Parse(w).ToText());
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(Shares, ProratedByTheBasisAndNothingOnAZeroBasis) {
+  const struct {
+    std::vector<std::string> bases, want;
+  } cases[] = {
+      {{"100", "300", "600"}, {"100", "300", "600"}},
+      {{"1", "1", "1"}, {"333.3333", "333.3333", "333.3333"}},
+      {{"2", "0", "6"}, {"250", "0", "750"}},
+      {{"0", "0"}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TKVRMoney4> bases;
+    for (const auto& b : c.bases) bases.push_back(TKVRMoney4::Parse(b));
+    std::vector<std::string> got, want;
+    for (const auto& m : ProratedShares(TKVRMoney4::Parse("1000"), bases)) got.push_back(m.ToText());
+    for (const auto& w : c.want) want.push_back(TKVRMoney4::Parse(w).ToText());
+    EXPECT_EQ(got, want) << c.bases.size();
+  }
+}
+
 }  // namespace
 }  // namespace kvr

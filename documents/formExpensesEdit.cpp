@@ -265,28 +265,16 @@ void TfrmExpensesEdit::KVRFormEditAfterInsert() {
   const std::string company = s.CompanyId();
   // The number and the report go together: a failed step stores neither.
   std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, "Expenses", company, number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Type_Code").SetAsString("EX");
-      dataset1.FieldByName("Number").SetAsInteger(number);
-      const std::string when = FieldText(dataset1, "DateTime");
-      if (when.empty() || when == "0") dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      dataset1.FieldByName("Total_Amount").SetAsInteger(0);
-      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  status = NumberAndStore(s, "Expenses", company, [&](std::int64_t number) {
+    dataset1.FieldByName("Type_Code").SetAsString("EX");
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    const std::string when = FieldText(dataset1, "DateTime");
+    if (when.empty() || when == "0") dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    dataset1.FieldByName("Total_Amount").SetAsInteger(0);
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    KVRFormEdit.Post();
+  });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;

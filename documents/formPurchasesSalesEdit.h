@@ -109,6 +109,9 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWMessageBox& IWCGJQShowMessageDeleteInventory;
   web::TIWMessageBox& IWCGJQShowMessageDeleteAllInventory;
   web::TIWMessageBox& IWCGJQShowMessageReimportInventory;
+  // The document's net subtotal prorated over its inventory rows.
+  web::TIWMessageBox& IWCGJQShowMessageAmountApportionment;
+  web::TIWMessageBox& IWCGJQShowMessageQuantityApportionment;
   TKVRIWButtonListSelect& selectIdentification;
   // A document made from an earlier one: the button next to the number and
   // the prompt for the origin's reference.
@@ -203,6 +206,15 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() override;
   virtual void btnImportDocJQButtonOptionsClick();
   virtual void ddwPOJQDropDownOptionsChange();
+  // The document's links to other documents (TfrmDocumentsLinksSelectionEdit).
+  virtual void btdocumentsLinksJQButtonOptionsClick();
+  // "PopUp": the commission add-on, where the company's "CommissionAddOn"
+  // is "on"; elsewhere nothing.
+  void btnToolBarExtendedIWCGJQToolBarButtons5Click() override;
+  // The current line over several business units or projects
+  // (TfrmPurchasesSalesEditApportionment).
+  virtual void btnBUapportionmentJQButtonOptionsClick();
+  virtual void btnPJapportionmentJQButtonOptionsClick();
   void btnToolBarPostJQButtonOptionsClick() override;
   void btnAttachmentsUploadJQFileUploadOptionsComplete() override;
   void btnToolBarRefreshJQButtonOptionsClick() override;
@@ -338,6 +350,14 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // document another session closed meanwhile writes nothing and is shown
   // as stored. False when nothing was written.
   bool WriteWhileOpen(const std::function<void()>& write);
+  void OpenApportionment(const std::string& mode);
+ public:
+  // The net subtotal (subtotal less discount) over the inventory rows' Value
+  // in proportion to `basis` ("Value_Original" or "Quantity_Original"),
+  // after the document is recalculated; nothing from status 10 on, nothing
+  // and "Error: No hay base para prorratear" when the basis adds up to 0.
+  void CalcAmountApportionment(const std::string& basis);
+ private:
   // The same once the stored status is still exactly `status` (the status
   // the event read): of two sessions changing it at once one writes, the
   // other writes nothing and shows the stored document.

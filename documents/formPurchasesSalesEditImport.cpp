@@ -10,6 +10,9 @@
 #include "core/web/Controls.h"
 #include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
+#include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
+#include "documents/formDocumentsLinksSelectionEdit.h"
+#include "documents/formPurchasesSalesEditApportionment.h"
 #include "documents/formPurchasesSalesEdit.h"
 
 namespace kvr {
@@ -39,6 +42,40 @@ std::vector<std::string> TfrmPurchasesSalesEdit::ColumnsACopyLeaves() const {
                         "Treasury_Wizard_Id", "Serie_Folio", "Status_Process", "Last_Status", "Unique_Id"})
     columns.emplace_back(c);
   return columns;
+}
+
+void TfrmPurchasesSalesEdit::btdocumentsLinksJQButtonOptionsClick() {
+  const std::string id = FieldText(dataset1, "Id");
+  if (id.empty()) return;
+  ShowEditForm(App().CreateForm<TfrmDocumentsLinksSelectionEdit>(), id);
+}
+
+void TfrmPurchasesSalesEdit::btnToolBarExtendedIWCGJQToolBarButtons5Click() {
+  TfrmTemplateEdit3::btnToolBarExtendedIWCGJQToolBarButtons5Click();
+  if (!KVRUserSession || KVRUserSession->ParametersEntityRead("PurchasesSales", "CommissionAddOn", "off") != "on")
+    return;
+  const std::string id = FieldText(dataset1, "Id");
+  if (id.empty()) return;
+  auto& form = App().CreateForm<TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones>();
+  ShowEditForm(form, id);
+  form.TypeCode = FieldText(dataset1, "Type_Code");
+}
+
+void TfrmPurchasesSalesEdit::btnBUapportionmentJQButtonOptionsClick() { OpenApportionment("BU"); }
+void TfrmPurchasesSalesEdit::btnPJapportionmentJQButtonOptionsClick() { OpenApportionment("PJ"); }
+
+void TfrmPurchasesSalesEdit::OpenApportionment(const std::string& mode) {
+  if (!DocumentOpen() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
+  // The line as it stands, saved and recalculated; the lines and totals are
+  // read and summed again when the editor shows after the split.
+  RecalcAndPostLine();
+  const std::string line = FieldText(datasetTransactions, "Id");
+  if (line.empty()) return;
+  PleaseSave = true;
+  auto& form = App().CreateForm<TfrmPurchasesSalesEditApportionment>();
+  OpenNewForm(form, false);
+  form.AuxiliaryType = mode;
+  form.KVRFormEdit.CurrentId = line;
 }
 
 void TfrmPurchasesSalesEdit::btnImportDocJQButtonOptionsClick() {

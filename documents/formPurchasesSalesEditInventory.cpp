@@ -16,6 +16,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
+#include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
 #include "documents/formPurchasesSalesEdit.h"
 
@@ -301,6 +302,55 @@ void TfrmPurchasesSalesEdit::ApplyProcessStockMode() {
   selectIdentification.Visible = fromStock;
   for (const char* box : {"ediItemIdentification", "ediItemCustom", "ediItemCustomsDeclaration", "ediCustomDate"})
     if (auto* e = dynamic_cast<TIWEdit*>(FindComponent(box))) e->ReadOnly = fromStock || !DocumentOpen();
+}
+
+}  // namespace kvr
+
+namespace kvr {
+
+void TfrmPurchasesSalesEdit::CalcAmountApportionment(const std::string& basis) {
+  if (basis != "Value_Original" && basis != "Quantity_Original") return;
+  if (!DocumentOpen()) return;
+  RecalculateDocument();
+  if (!DocumentOpen()) return;
+  auto money = [](const TDataSet& ds, const std::string& field) {
+    TKVRMoney4 m;
+    const std::string text = FieldText(ds, field);
+    return text.empty() || !TKVRMoney4::TryParse(text, m) ? TKVRMoney4() : m;
+  };
+  const TKVRMoney4 net = money(dataset1, "Total_Subtotal") - money(dataset1, "Total_Discount");
+  bool noBasis = false;
+  WriteWhileOpen([&] {
+    TKVRUserSession& s = *KVRUserSession;
+    TKVRQuery rows(Name() + " CalcAmountApportionment");
+    std::string status = s.OpenDataset(&rows,
+                                       "SELECT [Id],[" + basis +
+                                           "] AS [Basis] FROM *database*.[purchases_sales_inventory] WHERE "
+                                           "[Purchases_Sales_Id]=? AND [Company]=? ORDER BY [Line],[Id]",
+                                       "", "", Name() + " CalcAmountApportionment", {HeaderId(), s.CompanyId()});
+    if (!Ok(status)) throw std::runtime_error(status);
+    std::vector<std::string> ids;
+    std::vector<TKVRMoney4> bases;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      ids.push_back(FieldText(rows, "Id"));
+      bases.push_back(money(rows, "Basis"));
+    }
+    if (ids.empty()) return;
+    const std::vector<TKVRMoney4> shares = ProratedShares(net, bases);
+    if (shares.empty()) {
+      noBasis = true;
+      return;
+    }
+    TKVRQuery q(Name() + " CalcAmountApportionment");
+    for (size_t i = 0; i < ids.size(); ++i) {
+      status = s.ExecuteQuery(&q, "UPDATE *database*.[purchases_sales_inventory] SET [Value]=? WHERE [Id]=?",
+                              {shares[i].ToText(), ids[i]});
+      if (!Ok(status)) throw std::runtime_error(status);
+    }
+  });
+  if (noBasis) App().Notify(NotifyKind::Error, "Error: No hay base para prorratear");
+  if (auto* tab = dynamic_cast<TIWTabPage*>(FindComponent("tabInventory"))) tabsPager.ShowPage(*tab);
+  ReloadInventoryLines();
 }
 
 }  // namespace kvr

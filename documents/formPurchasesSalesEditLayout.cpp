@@ -1,8 +1,10 @@
 // The document editor's tabs, boxes and controls, and the bindings of each.
 #include <stdexcept>
+#include <tuple>
 
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "documents/KVRDocumentMath.h"
@@ -81,6 +83,8 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       IWCGJQShowMessageDeleteInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteInventory")),
       IWCGJQShowMessageDeleteAllInventory(Made<TIWMessageBox>("IWCGJQShowMessageDeleteAllInventory")),
       IWCGJQShowMessageReimportInventory(Made<TIWMessageBox>("IWCGJQShowMessageReimportInventory")),
+      IWCGJQShowMessageAmountApportionment(Made<TIWMessageBox>("IWCGJQShowMessageAmountApportionment")),
+      IWCGJQShowMessageQuantityApportionment(Made<TIWMessageBox>("IWCGJQShowMessageQuantityApportionment")),
       selectIdentification(Made<TKVRIWButtonListSelect>("selectIdentification")),
       btnImportDoc(Made<TIWButton>("btnImportDoc")),
       IWCGJQShowMessageImport(Made<TIWMessageBox>("IWCGJQShowMessageImport")),
@@ -135,6 +139,8 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
     if (b == "clone") gridInventoryJQGridCustomButtons1ClickButton();
     if (b == "deleteall") gridInventoryJQGridCustomButtons3ClickButton();
     if (b == "reimport") gridInventoryJQGridCustomButtons4ClickButton();
+    if (b == "proratevalue" && DocumentOpen()) IWCGJQShowMessageAmountApportionment.ShowConfirm();
+    if (b == "proratequantity" && DocumentOpen()) IWCGJQShowMessageQuantityApportionment.ShowConfirm();
   };
   tabsInventory.OnChange = [this] { tabsInventoryJQTabOptionsSelect(); };
   IWCGJQShowMessageDeleteInventory.Text = "¿Desea borrar el renglón seleccionado?";
@@ -159,6 +165,22 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
     offered("reimport");
     ReimportInventoryLines();
   };
+  for (auto [box, text, ok, basis] :
+       {std::tuple{&IWCGJQShowMessageAmountApportionment, "Desea prorratear por monto?", "Por Monto",
+                   "Value_Original"},
+        std::tuple{&IWCGJQShowMessageQuantityApportionment, "Desea prorratear por cantidad?", "Por Cantidad",
+                   "Quantity_Original"}}) {
+    box->Text = text;
+    box->OkCaption = ok;
+    box->CancelCaption = "Cancelar";
+    const std::string button = basis == std::string("Value_Original") ? "proratevalue" : "proratequantity";
+    const std::string column = basis;
+    box->OnConfirm = [this, offered, button, column] {
+      offered(button.c_str());
+      CalcAmountApportionment(column);
+    };
+    box->OnCancel = [this] { App().Notify(NotifyKind::Information, "Operacion cancelada"); };
+  }
   selectIdentification.OnClick = [this] { selectIdentificationClick(); };
   selectIdentification.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectIdentificationAfterSelect(); };
 }
@@ -249,6 +271,7 @@ TIWTabPage& TfrmPurchasesSalesEdit::BuildForm() {
   for (const char* box : {"IWCGJQShowMessageDeleteLine", "IWCGJQShowMessageDeleteAll", "IWCGJQShowMessagePreApprove",
                           "IWCGJQShowMessagePaid", "IWCGJQShowMessageDeleteInventory",
                           "IWCGJQShowMessageDeleteAllInventory", "IWCGJQShowMessageReimportInventory",
+                          "IWCGJQShowMessageAmountApportionment", "IWCGJQShowMessageQuantityApportionment",
                           "IWCGJQShowMessageImport", "IWCGJQShowMessagePOReception"})
     Add<TIWMessageBox>(box);
   return document;
@@ -271,6 +294,10 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
     KVRFormEdit.RefreshExtraDataset(20);
   };
   CatalogButton(doc, "btnSelectSerie", "TfrmSeriesQuery");
+  auto& links = Add<TIWButton>("btdocumentsLinks", &doc);
+  links.Caption = "Documentos Relacionados";
+  links.Icon = "link-45deg";
+  links.OnClick = [this] { btdocumentsLinksJQButtonOptionsClick(); };
 
   auto& contact = AddGroup(tab, "grpContact", "Contacto");
   ListDropDown(contact, "ddwContacts", "Customer_Supplier_Contact_Legal_Entity_Id", "Cliente / Proveedor", 13,
@@ -424,9 +451,19 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   ListDropDown(dims, "ddwTransBU", "Auxiliary_Business_Unit_Id", "U. Negocio", 25, "BUDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(25); };
   CatalogButton(dims, "btnCatalogBusinessUnit", "TfrmBusinessUnitsQuery");
+  auto& buSplit = Add<TIWButton>("btnBUapportionment", &dims);
+  buSplit.Icon = "grip-horizontal";
+  buSplit.Hint = "Prorratear por unidad de negocio";
+  buSplit.OnClick = [this] { btnBUapportionmentJQButtonOptionsClick(); };
+  WritingButton(buSplit);
   ListDropDown(dims, "ddwTransProject", "Auxiliary_Project_Id", "Proyecto", 26, "ProjectDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(26); };
   CatalogButton(dims, "btnCatalogProject", "TfrmProjectsQuery");
+  auto& pjSplit = Add<TIWButton>("btnPJapportionment", &dims);
+  pjSplit.Icon = "grip-horizontal";
+  pjSplit.Hint = "Prorratear por proyecto";
+  pjSplit.OnClick = [this] { btnPJapportionmentJQButtonOptionsClick(); };
+  WritingButton(pjSplit);
   ListDropDown(dims, "ddwTransContact", "Auxiliary_Contact_Id", "Contacto", 24, "ContactDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(24); };
   CatalogButton(dims, "btnCatalogContact", "TfrmContactsLegalEntityQuery");
@@ -670,10 +707,11 @@ void TfrmPurchasesSalesEdit::BuildInventoryTab() {
                   {"importpr", "", "arrow-left-right", "Importar PR"},
                   {"proratevalue", "", "grip-horizontal", "Prorrateo por Monto"},
                   {"proratequantity", "", "grip-vertical", "Prorrateo por Cantidad"}};
-  // The receipt import and the prorating come with the document tools.
+  // The receipt import comes with the document tools.
   for (auto& b : grid.Buttons)
-    if (b.Name == "importpr" || b.Name == "proratevalue" || b.Name == "proratequantity") b.Enabled = false;
-  for (const char* b : {"add", "delete", "clone", "deleteall", "reimport"}) WritingButton(grid, b);
+    if (b.Name == "importpr") b.Enabled = false;
+  for (const char* b : {"add", "delete", "clone", "deleteall", "reimport", "proratevalue", "proratequantity"})
+    WritingButton(grid, b);
 
   // The line shown, never typed into, and the line it came from.
   auto& formTab = Add<TIWTabPage>("tabInventoryForm", &tabs);

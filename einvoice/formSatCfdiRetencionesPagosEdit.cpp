@@ -385,30 +385,18 @@ void TfrmSatCfdiRetencionesPagosEdit::KVRFormEditAfterInsert() {
   // The number and the document go together: a failed step stores
   // neither; two first documents of a company may collide on the counter's
   // row, and the one that lost takes the step again.
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, einvoice::kRetentionCounter, company, number);
-      if (!Ok(status)) continue;
-      if (!IsEditing(dataset1)) dataset1.Edit();
-      dataset1.FieldByName("Type_Code").SetAsString(einvoice::kRetentionTypeCode);
-      dataset1.FieldByName("Number").SetAsInteger(number);
-      if (FieldText(dataset1, "DateTime").empty())
-        dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      for (const char* flag : {"Extranjero", "dividendosActivo", "interesesActivo", "RetirosActivos"})
-        if (FieldText(dataset1, flag).empty()) dataset1.FieldByName(flag).SetAsString("0");
-      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  status = NumberAndStore(s, einvoice::kRetentionCounter, company, [&](std::int64_t number) {
+    if (!IsEditing(dataset1)) dataset1.Edit();
+    dataset1.FieldByName("Type_Code").SetAsString(einvoice::kRetentionTypeCode);
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    if (FieldText(dataset1, "DateTime").empty())
+      dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    for (const char* flag : {"Extranjero", "dividendosActivo", "interesesActivo", "RetirosActivos"})
+      if (FieldText(dataset1, flag).empty()) dataset1.FieldByName(flag).SetAsString("0");
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    KVRFormEdit.Post();
+  });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;

@@ -372,28 +372,16 @@ void TfrmSatPagosEdit::KVRFormEditAfterInsert() {
   // neither. Two first documents of a company may both find no counter
   // row; the one that lost takes the step again.
   FInserting = true;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, einvoice::kPaymentCounter, company, number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Serie").SetAsString(einvoice::kPaymentSerie);
-      dataset1.FieldByName("Numero").SetAsInteger(number);
-      if (FieldText(dataset1, "FechaEmision").empty())
-        dataset1.FieldByName("FechaEmision").SetAsString(TKVRDateTime::Now().SQLText());
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      dataset1.FieldByName("Tercero").SetAsInteger(0);
-      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  status = NumberAndStore(s, einvoice::kPaymentCounter, company, [&](std::int64_t number) {
+    dataset1.FieldByName("Serie").SetAsString(einvoice::kPaymentSerie);
+    dataset1.FieldByName("Numero").SetAsInteger(number);
+    if (FieldText(dataset1, "FechaEmision").empty())
+      dataset1.FieldByName("FechaEmision").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    dataset1.FieldByName("Tercero").SetAsInteger(0);
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    KVRFormEdit.Post();
+  });
   FInserting = false;
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();

@@ -3,11 +3,13 @@
 // account for a period, with the opening, movements and closing on the
 // side of each account's nature, limited to an account range compared as
 // text; another company's and other years' balances stay out.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "ledger/GLJournalsTestFixture.h"
+#include "ledger/KVRTrialBalanceRules.h"
 #include "ledger/formBalances.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "tests/TempDir.h"
@@ -28,7 +30,8 @@ class GLBalancesTest : public GLJournalsTest {
   // A balance row of type "CO" with debits and credits in the periods given
   // ("03:100:0").
   void Balance(const std::string& id, const std::string& company, int year, const std::string& account,
-               std::initializer_list<const char*> periods) {
+               std::initializer_list<const char*> periods, const std::string& type = "CO",
+               const std::string& auxiliary = "") {
     std::string cols, vals;
     for (const char* p : periods) {
       const std::string t = p, mm = t.substr(0, 2);
@@ -38,7 +41,7 @@ class GLBalancesTest : public GLJournalsTest {
     }
     kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
              "[Business_Unit]" + cols + ") VALUES ('" + id + "','" + company + "'," + std::to_string(year) +
-             ",'CO','" + account + "','','led1',''" + vals + ")");
+             ",'" + type + "','" + account + "','" + auxiliary + "','led1',''" + vals + ")");
   }
   // The trial balance's rows: account number and the six figures.
   Rows Apply(TfrmBalances& f, const std::string& year, const std::string& month, const std::string& from = "",
@@ -127,6 +130,216 @@ TEST_F(GLBalancesTest, PostedJournalsShowInTheTrialBalance) {
                                           "401.01|0.00|0.00|0.00|250.50|0.00|250.50"}));
   EXPECT_EQ(Apply(f, year, "04"), (Rows{"101.01|250.50|0.00|0.00|0.00|250.50|0.00",
                                           "401.01|0.00|250.50|0.00|0.00|0.00|250.50"}));
+}
+
+// The loaded trial balance sent as a version: per account on the side of
+// its nature, split by exception codes for accounts grouped by contact or
+// item, refused when the version holds rows, and all or nothing.
+TEST_F(GLBalancesTest, SendingTheLoadedTrialBalanceAsAVersion) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  kit.Exec("UPDATE *database*.[gl_accounts] SET [Grouper_Type]=4 WHERE [Id]='a4'");
+  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description],[Summary],[Grouper_Type]) "
+           "VALUES ('a6','c1','110.01','Clientes',0,2),('a7','c1','115.01','Inventario',0,1)");
+  kit.Exec("INSERT INTO *database*.[gl_accounts_grouper_exception] ([Id],[Company],[Account_Id],[Auxiliary_Id],"
+           "[Grouper_Id]) VALUES ('e1','c1','a6','ctC','gX')");
+  Balance("g1", "c1", year, "a1", {"00:100:0", "03:50:30"});
+  Balance("g2", "c1", year, "a2", {"00:0:200", "03:10:0"});
+  Balance("g4", "c1", year, "a4", {"03:0:40"});
+  Balance("g6", "c1", year, "a6", {"03:15:7"});
+  Balance("g6a", "c1", year, "a6", {"03:10:0"}, "CT", "ctA");
+  Balance("g6b", "c1", year, "a6", {"02:5:0"}, "CT", "ctB");
+  Balance("g6c", "c1", year, "a6", {"03:0:7"}, "CT", "ctC");
+  Balance("g7", "c1", year, "a7", {"03:1:0"});
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  auto tools = [&] {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &f.tabTools) Fire("tabPager", "select", std::to_string(i));
+  };
+  auto apply = [&](const std::string& month) {
+    Fire("tabPager", "select", "0");
+    Apply(f, y, month);
+  };
+  auto send = [&](const std::string& version) {
+    d.Set("ediPermanentVer", version);
+    return Notices(Fire("btnSendTrial", "click"));
+  };
+  const std::string sent = "SELECT [Trial_Balance_Version],[Month],[Account],[Exception_Grouper_Id],"
+                           "[Beginning_Balance],[Debits],[Credits],[Ending_Balance] FROM *database*.[trial_balances] "
+                           "ORDER BY [Trial_Balance_Version],[Month],[Account],[Exception_Grouper_Id]";
+  // Before any trial balance is applied nothing goes, and that is told as sent.
+  tools();
+  EXPECT_EQ(f.ediPermanentVer.Text, y + "00-A");
+  EXPECT_EQ(send("V0"), "Se envió exitosamente");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{"0"});
+  d.Set("ediPermanentVer", "");
+  apply("03");
+  tools();
+  EXPECT_EQ(f.ediPermanentVer.Text, y + "03-A");
+  EXPECT_EQ(f.ediPermanentYear.Text + "/" + f.ediPermanentMonth.Text, y + "/03");
+  // A failed insert halfway leaves nothing, so the same name goes again.
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({3, R"(INSERT\s.*trial_balances)", "simulated failure"});
+  EXPECT_NE(send("V1").find("simulated failure"), std::string::npos);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{"0"});
+  EXPECT_EQ(send("V1"), "Se envió exitosamente");
+  // Debtor, creditor and business-unit accounts their own totals; the
+  // contacts' account split: A and B without exception, C under gX; the
+  // item account without item balances sends nothing.
+  const Rows v1 = {"V1|3|a1||100|50|30|120", "V1|3|a2||200|10|0|190", "V1|3|a4||0|0|40|40",
+                   "V1|3|a6||5|10|0|15",     "V1|3|a6|gX|0|0|7|-7"};
+  EXPECT_EQ(Amounts(sent), v1);
+  EXPECT_EQ(send("V1"), "Esta versión ya contiene datos, no se puede sobreescribir");
+  EXPECT_EQ(Amounts(sent), v1);
+  // The same name for another month is another version.
+  apply("04");
+  tools();
+  EXPECT_EQ(send("V1"), "Se envió exitosamente");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances] WHERE [Month]=4"), Rows{"5"});
+}
+
+// "Auxiliar" breaks down the trial balance's chosen row by the kind chosen,
+// and "Moneda Reporte" reads the reporting twins in the same columns.
+TEST_F(GLBalancesTest, TheAuxiliaryBreakdownAndTheReportingCurrency) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  kit.Exec("INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Auxiliary],[Description],[Type]) VALUES "
+           "('ctA','c1','A-01','Ana','2'),('ctB','c1','B-01','Beto','2'),('it1','c1','P-01','Tornillo','1')");
+  Balance("g1", "c1", year, "a1", {"03:100:0"});
+  Balance("g1a", "c1", year, "a1", {"03:100:0"}, "CT", "ctA");
+  Balance("g2", "c1", year, "a2", {"02:0:50", "03:0:30"});
+  Balance("g2b", "c1", year, "a2", {"02:0:50", "03:0:10"}, "CT", "ctB");
+  Balance("g2a", "c1", year, "a2", {"03:0:20"}, "CT", "ctA");
+  Balance("g2i", "c1", year, "a2", {"03:0:30"}, "IT", "it1");
+  Balance("g2x", "c1", year - 1, "a2", {"03:0:99"}, "CT", "ctA");
+  kit.Exec("UPDATE *database*.[gl_balances] SET [Debits_Reporting03]=5, [Units03]=7 WHERE [Id]='g1'");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  Apply(f, y, "03");
+  Fire("gridDataQuery", "select", "g2");
+  auto tab = [&](const web::Component& page) {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &page) Fire("tabPager", "select", std::to_string(i));
+  };
+  auto breakdown = [&] {
+    Rows out;
+    for (f.datasetAuxiliary.First(); !f.datasetAuxiliary.Eof(); f.datasetAuxiliary.Next()) {
+      std::string r = FieldText(f.datasetAuxiliary, "Auxiliary_Code") + "|" + FieldText(f.datasetAuxiliary, "Auxiliary_Description");
+      for (const char* c : {"Month_Begin_Credits", "Month_Credits", "Month_End_Credits"})
+        r += "|" + GLAmountOf(f.datasetAuxiliary, c).ToString(2);
+      out.push_back(r);
+    }
+    return out;
+  };
+  // Ventas (creditor) by contact, named in order; last year's row stays out.
+  tab(f.tabAuxiliary);
+  EXPECT_EQ(f.vCurrentAccountId, "a2");
+  EXPECT_EQ(breakdown(), (Rows{"A-01|Ana|0.00|20.00|20.00", "B-01|Beto|50.00|10.00|60.00"}));
+  d.Set("cboType", "1");
+  Fire("btnAuxView", "click");
+  EXPECT_EQ(f.vCurrentAuxType, 1);
+  EXPECT_EQ(breakdown(), Rows{"P-01|Tornillo|0.00|30.00|30.00"});
+  d.Set("cboType", "3");
+  Fire("btnAuxView", "click");
+  EXPECT_TRUE(breakdown().empty()) << "no project balances";
+  // The reporting twins in the same columns; the units stay.
+  tab(f.tabDataGrid);
+  d.Set("cboCurrency", "Moneda Reporte");
+  Fire("btnTrialBalanceView", "click");
+  ASSERT_TRUE(f.dataset0.Locate("Account", {"a1"}));
+  EXPECT_EQ(GLAmountOf(f.dataset0, "Month_Debits").ToString(2), "5.00");
+  EXPECT_EQ(GLAmountOf(f.dataset0, "Units03").ToString(2), "7.00");
+}
+
+// Each filter kind reads its balance type limited to the chosen record (a
+// sector: its business units), and forces that kind on the breakdown.
+TEST_F(GLBalancesTest, TheFilterKindsOfTheTrialBalance) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  Balance("g1", "c1", year, "a1", {"03:100:0"});
+  const struct {
+    const char *Id, *Type, *Aux, *Debit;
+  } rows[] = {{"ga", "CT", "ctA", "10"}, {"gb", "CT", "ctB", "20"}, {"gi", "IT", "it1", "30"},
+              {"gu1", "BU", "bu1", "40"}, {"gu2", "BU", "bu2", "50"}, {"gu3", "BU", "bu3", "60"},
+              {"gp", "PJ", "pj1", "70"},  {"gc", "CC", "cc1", "80"}};
+  for (const auto& r : rows) Balance(r.Id, "c1", year, "a1", {(std::string("03:") + r.Debit + ":0").c_str()}, r.Type, r.Aux);
+  kit.Exec("INSERT INTO *database*.[sectors_link_business_units] ([Id],[Sector_Id],[Business_Unit_Id],[Company]) "
+           "VALUES ('s1','sec1','bu1','c1'),('s2','sec1','bu2','c1'),('s3','sec2','bu3','c1')");
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  auto debits = [&](const std::string& kind, const std::string& id) {
+    Fire("tabPager", "select", "0");
+    d.Set("cboFilterAux", kind);
+    Fire("cboFilterAux", "change");
+    EXPECT_EQ(FieldText(f.datasetFilter, "Filter_Id"), "") << "a new kind forgets the record";
+    f.SetFilterRecord(id, "elegido");
+    Fire("btnTrialBalanceView", "click");
+    Rows out;
+    for (f.dataset0.First(); !f.dataset0.Eof(); f.dataset0.Next())
+      out.push_back(FieldText(f.dataset0, "Account_Number") + "|" + GLAmountOf(f.dataset0, "Month_Debits").ToString(2));
+    return out;
+  };
+  d.Set("cboMonth", "03");
+  const struct {
+    const char *Kind, *Id;
+    Rows Want;
+  } cases[] = {{"Todos", "", {"101.01|100.00"}},
+               {"Contacto", "ctA", {"101.01|10.00"}},
+               {"Producto", "it1", {"101.01|30.00"}},
+               {"U.Negocio", "bu3", {"101.01|60.00"}},
+               {"Proyecto", "pj1", {"101.01|70.00"}},
+               {"Sector", "sec1", {"101.01|90.00"}},
+               {"Centro de Costos", "cc1", {"101.01|80.00"}},
+               {"Contacto", "", {}},
+               {"Sector", "sec1' OR '1'='1", {}}};
+  for (const auto& c : cases) EXPECT_EQ(debits(c.Kind, c.Id), c.Want) << c.Kind << " " << c.Id;
+  // The breakdown takes the kind and the record of the filter.
+  auto breakdown = [&] {
+    const auto pages = f.tabPager.Pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] == &f.tabDataGrid) Fire("tabPager", "select", std::to_string(i));
+    }
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i] == &f.tabAuxiliary) Fire("tabPager", "select", std::to_string(i));
+    Rows out;
+    for (f.datasetAuxiliary.First(); !f.datasetAuxiliary.Eof(); f.datasetAuxiliary.Next())
+      out.push_back(FieldText(f.datasetAuxiliary, "Auxiliary"));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  debits("Sector", "sec1");
+  EXPECT_EQ(breakdown(), (Rows{"bu1", "bu2"}));
+  EXPECT_EQ(f.cboType.Selected, "2");
+  EXPECT_FALSE(f.cboType.Enabled);
+  debits("Contacto", "ctB");
+  EXPECT_EQ(breakdown(), Rows{"ctB"});
+  EXPECT_EQ(f.cboType.Selected, "0");
+}
+
+// The trial balance has no row limit: more accounts than a list reads are
+// all shown, and all sent.
+TEST_F(GLBalancesTest, EveryAccountBeyondTheListsRowLimitIsReadAndSent) {
+  const int year = TKVRDateTime::Now().Year;
+  const std::string y = std::to_string(year);
+  auto& f = kit.OpenList<TfrmBalances>(d);
+  const int n = kit.Data(d.App()).KVRUserSession().KVRDatabase().QueryLimitRows + 3;
+  std::string accounts, balances;
+  for (int i = 0; i < n; ++i) {
+    const std::string id = "m" + std::to_string(i);
+    accounts += std::string(accounts.empty() ? "" : ",") + "('" + id + "','c1','" + std::to_string(5000 + i) +
+                "','Cuenta',0)";
+    balances += std::string(balances.empty() ? "" : ",") + "('b" + id + "','c1'," + y + ",'CO','" + id +
+                "','','led1','',1)";
+  }
+  kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description],[Summary]) VALUES " + accounts);
+  kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
+           "[Business_Unit],[Debits03]) VALUES " + balances);
+  EXPECT_EQ(Apply(f, y, "03").size(), static_cast<size_t>(n));
+  const auto pages = f.tabPager.Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == &f.tabTools) Fire("tabPager", "select", std::to_string(i));
+  Fire("btnSendTrial", "click");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{std::to_string(n)});
 }
 
 }  // namespace

@@ -63,24 +63,7 @@ std::string NextJournalLine(TKVRUserSession& s, const std::string& journalId, co
 }
 
 std::string NumberNewJournal(TKVRUserSession& s, const std::function<void(std::int64_t number)>& store) {
-  // Two first journals of a company may both find no counter row; the one
-  // that lost takes the step again.
-  std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, "gr_next_numbers", "GL_Journal", s.CompanyId(), number);
-      if (!Ok(status)) continue;
-      store(number);
-      tx.Commit();
-      return "OK";
-    } catch (const std::exception& e) {
-      status = ErrorText(e);
-    }
-  }
-  return status;
+  return NumberAndStore(s, "gr_next_numbers", "GL_Journal", s.CompanyId(), store);
 }
 
 }  // namespace kvr

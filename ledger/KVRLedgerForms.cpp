@@ -3,6 +3,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 #include "ledger/formBalances.h"
+#include "ledger/formGLClearing.h"
 #include "ledger/formGLExchangeRates.h"
 #include "ledger/formGLExternalJournals.h"
 #include "ledger/formGLJournalsEntryEdit.h"
@@ -10,6 +11,7 @@
 #include "ledger/formGLJournalsEntryQuery.h"
 #include "ledger/formGLPeriodsBatches.h"
 #include "ledger/formImportDataGLJournalEntryEdit.h"
+#include "ledger/formTrialBalances.h"
 
 namespace kvr {
 
@@ -37,6 +39,12 @@ void RegisterLedgerForms() {
       "Tfrmaddon_dulve_formExternalJournalsImportDetailEdit");
   RegisterForm<TfrmExchangeRateEdit>("TfrmExchangeRateEdit");
   RegisterForm<TfrmGLAccountExchangeRateEdit>("TfrmGLAccountExchangeRateEdit");
+  RegisterMenuList<TfrmTrialBalancesQuery>("TfrmTrialBalancesQuery");
+  RegisterForm<TfrmTrialBalancesEdit>("TfrmTrialBalancesEdit");
+  RegisterMenuList<TfrmApproveBalanceQuery>("TfrmApproveBalanceQuery");
+  RegisterMenuList<TfrmClearingQuery>("TfrmClearingQuery");
+  RegisterForm<TfrmGLClearingEdit>("TfrmGLClearingEdit");
+  RegisterMenuList<TfrmGLClearingGeneralQuery>("TfrmGLClearingGeneralQuery");
 }
 
 }  // namespace kvr

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+
 namespace kvr {
 
 TGLPeriodFigures GLPeriodFigures(const TGLBalancePeriods& row, int period, bool creditor) {
@@ -81,6 +84,49 @@ std::string GLUseReportingColumns(const std::string& sql) {
   }
   out.append(sql, i, std::string::npos);
   return out;
+}
+
+TKVRMoney4 GLAmountOf(TDataSet& ds, const std::string& field) {
+  TField* f = ds.FindField(field);
+  if (!f || f->IsNull()) return {};
+  if (f->Value().kind == TKVRValue::Kind::Float) return TKVRMoney4::FromDouble(f->Value().f);
+  TKVRMoney4 m;
+  return TKVRMoney4::TryParse(f->AsString(), m) ? m : TKVRMoney4();
+}
+
+TKVRMoney4 GLExpectedEndingBalance(TKVRMoney4 beginning, TKVRMoney4 debits, TKVRMoney4 credits, bool creditor,
+                                   bool netActivity) {
+  const TKVRMoney4 end = (netActivity || !creditor) ? beginning + debits - credits : beginning - debits + credits;
+  return end.RoundTo(2, TKVRRounding::HalfEven);
+}
+
+std::string GLStatementWithLiterals(const std::string& sql, const TKVRSQLParams& values) {
+  std::string out;
+  size_t next = 0;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (c != '?' || quoted || next >= values.Values().size()) {
+      out += c;
+      continue;
+    }
+    const TKVRValue& v = values.Values()[next++];
+    switch (v.kind) {
+      case TKVRValue::Kind::Null: out += "NULL"; break;
+      case TKVRValue::Kind::Integer: out += std::to_string(v.i); break;
+      case TKVRValue::Kind::Float: out += TKVRMoney4::FromDouble(v.f).ToString(4); break;
+      case TKVRValue::Kind::Text: out += "'" + SQLQuoteValue(v.s) + "'"; break;
+    }
+  }
+  return out;
+}
+
+int GLMonthNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2) return -1;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+  const int m = std::stoi(text);
+  return m <= 13 ? m : -1;
 }
 
 }  // namespace kvr

@@ -11,6 +11,9 @@
 
 namespace kvr {
 
+class TDataSet;
+class TKVRSQLParams;
+
 // A balance row's period columns 00 to 13 (a null column reads 0).
 struct TGLBalancePeriods {
   std::array<TKVRMoney4, 14> Debits{}, Credits{};
@@ -39,5 +42,25 @@ std::string GLMonthColumns(int period, bool auxiliary);
 // period amounts (gl_balances.DebitsNN, gl_balances.CreditsNN) change, the
 // result names stay, units and any other text are left alone.
 std::string GLUseReportingColumns(const std::string& sql);
+
+// An amount field of a row read exactly: null, missing or unreadable is 0.
+TKVRMoney4 GLAmountOf(TDataSet& ds, const std::string& field);
+
+// The ending balance a version's row must carry: beginning + debits −
+// credits for a debtor account (or for every account with net activity),
+// beginning − debits + credits for a creditor one; to the cent, halves to
+// even.
+TKVRMoney4 GLExpectedEndingBalance(TKVRMoney4 beginning, TKVRMoney4 debits, TKVRMoney4 credits, bool creditor,
+                                   bool netActivity);
+
+// A statement with its bound values written in as literals, for a report
+// that receives the statement alone: each "?" outside a quoted text takes
+// the next value (texts quoted by the one quoting helper, numbers as
+// digits, null as NULL).
+std::string GLStatementWithLiterals(const std::string& sql, const TKVRSQLParams& values);
+
+// A month typed as text ("3", "03", "13"): its number, or -1 for anything
+// that is not a period 00 to 13 (which then finds no row).
+int GLMonthNumber(const std::string& text);
 
 }  // namespace kvr

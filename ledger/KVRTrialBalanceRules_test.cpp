@@ -4,8 +4,14 @@
 // switch.
 #include "ledger/KVRTrialBalanceRules.h"
 
+#include "core/data/KVR.DBTypes.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kvr {
 namespace {
@@ -95,6 +101,40 @@ TEST(TrialBalanceRules, TheReportingSwitchTouchesOnlyTheTablesPeriodAmounts) {
        "WHERE a.Description LIKE '%.Debits%' AND gl_balances.Credits_Reporting05>0"},
   };
   for (const auto& c : cases) EXPECT_EQ(GLUseReportingColumns(c.Sql), c.Want) << c.Sql;
+}
+
+TEST(TrialBalanceRules, TheEndingBalanceAVersionMustCarry) {
+  struct Case {
+    const char *Beginning, *Debits, *Credits;
+    bool Creditor, Net;
+    const char* Want;
+  } cases[] = {
+      {"100", "50", "30", false, false, "120.0000"},
+      {"100", "30", "50", true, false, "120.0000"},
+      {"100", "30", "50", true, true, "80.0000"},
+      {"-10", "0", "5", false, false, "-15.0000"},
+      // To the cent, halves to even.
+      {"0", "0.005", "0", false, false, "0.0000"},
+      {"0", "0.015", "0", false, false, "0.0200"},
+      {"0", "0.0251", "0", false, false, "0.0300"},
+      {"0", "0", "0.005", true, false, "0.0000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GLExpectedEndingBalance(TKVRMoney4::Parse(c.Beginning), TKVRMoney4::Parse(c.Debits),
+                                      TKVRMoney4::Parse(c.Credits), c.Creditor, c.Net)
+                  .ToString(4),
+              c.Want)
+        << c.Beginning << " " << c.Debits << " " << c.Credits;
+  for (const auto& [text, want] : std::vector<std::pair<std::string, int>>{
+           {"03", 3}, {"3", 3}, {"00", 0}, {"13", 13}, {"14", -1}, {"", -1}, {"x3", -1}, {"003", -1}, {"-1", -1}})
+    EXPECT_EQ(GLMonthNumber(text), want) << text;
+}
+
+TEST(TrialBalanceRules, AStatementForAReportCarriesItsValuesAsLiterals) {
+  EXPECT_EQ(GLStatementWithLiterals("a=? AND b='?' AND c=? AND d=? AND e=?",
+                                    TKVRSQLParams{"x'y", 5, TKVRValue(), "z"}),
+            "a='x''y' AND b='?' AND c=5 AND d=NULL AND e='z'");
+  EXPECT_EQ(GLStatementWithLiterals("a=? AND b=?", TKVRSQLParams{1}), "a=1 AND b=?") << "a value too few stays a mark";
 }
 
 }  // namespace

@@ -53,13 +53,15 @@ TEST_F(LedgerSchemaTest, AnEarlierDatabaseGetsTheJournalsOnceAndKeepsItsLines) {
   fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/09_ledger/0002_journals.sql");
   fs::remove(before.Dir() + "db/entity/09_ledger/0004_journal_variant.sql");  // it changes the journals' table
+  fs::remove(before.Dir() + "db/entity/09_ledger/0006_versions_clearings.sql");  // it indexes the lines' clearing
   ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
   ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
   Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Account],[Debit],[Credit]) VALUES "
        "('old1','c1','a1',0.1,0),('old2','c1','a1',0,123.45)");
   Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Inventory_Transactions]) VALUES ('n1','c1',7)");
   EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()),
-            (Rows{"09_ledger/0002_journals.sql", "09_ledger/0004_journal_variant.sql"}));
+            (Rows{"09_ledger/0002_journals.sql", "09_ledger/0004_journal_variant.sql",
+                  "09_ledger/0006_versions_clearings.sql"}));
   EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
   // The amounts as they were, exact.
   const Rows amounts = Query("SELECT [Debit],[Credit] FROM *database*.[gl_journals_detail] ORDER BY [Id]");
@@ -129,6 +131,21 @@ TEST_F(LedgerSchemaTest, TheDemoCompanysLedgerPeriodsBatchesJournalsAndRights) {
   EXPECT_EQ(Query("SELECT [Form],[Privilages] FROM *database*.[security_group_forms] WHERE [Group_Id]='grp0000002' AND "
                   "[Form] IN ('frmGLJournalsEntryQuery','frmGLJournalsEntryEdit','frmGLOpenPeriodsEdit') ORDER BY [Form]"),
             (Rows{"frmGLJournalsEntryEdit|AEIDFVCRX0", "frmGLJournalsEntryQuery|AEIDFVCRX0", "frmGLOpenPeriodsEdit|AEIDRX"}));
+  // February's approved version balances, and the open clearing's two lines
+  // of the supplier's account offset each other.
+  const Rows version = Query("SELECT COUNT(*),MIN([Status]),MIN([Month]) FROM *database*.[trial_balances] WHERE "
+                             "[Year]=" + year + " AND [Trial_Balance_Version]='" + year + "02-A'");
+  EXPECT_EQ(version, Rows{"4|70|2"});
+  const Rows sums = Query("SELECT SUM([Debits]),SUM([Credits]) FROM *database*.[trial_balances]");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(TKVRMoney4::Parse(sums[0].substr(0, sums[0].find('|'))),
+            TKVRMoney4::Parse(sums[0].substr(sums[0].find('|') + 1)));
+  const Rows cleared = Query("SELECT COUNT(*),SUM([Debit])-SUM([Credit]),MIN([Account]) FROM "
+                             "*database*.[gl_journals_detail] WHERE [Clearing_Id]='glc0009001'");
+  ASSERT_EQ(cleared.size(), 1u);
+  EXPECT_EQ(cleared[0].substr(0, 2), "2|");
+  EXPECT_TRUE(TKVRMoney4::Parse(cleared[0].substr(2, cleared[0].rfind('|') - 2)).IsZero()) << cleared[0];
+  EXPECT_EQ(Query("SELECT [GL_Clearing] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"1"});
 }
 
 TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWithTheirDemoRows) {
@@ -138,6 +155,8 @@ TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWi
   fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/09_ledger/0003_external_exchange_config.sql");
   fs::remove(before.Dir() + "db/demo/entity/09_ledger/0002_external_exchange_config.sql");
+  // Nor the real-estate demo's templates, rows of those configurations.
+  fs::remove(before.Dir() + "db/demo/entity/14_addons/0001_realestate.sql");
   ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
   ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
   LoadDemoData(db_, global_, entity_, before.Dir() + "db");
@@ -162,7 +181,8 @@ TEST_F(LedgerSchemaTest, TheOutsideLinesExchangeAndConfigurationTablesComeOnceWi
             (Rows{"40|0", "50|1"}));
   EXPECT_EQ(Query("SELECT COUNT(*) FROM *database*.[gl_journals_import_detail] WHERE [Company]='cmp0000001'"),
             Rows{"5"});
-  const Rows config = Query("SELECT [Config] FROM *database*.[journals_config] WHERE [Company]='cmp0000001'");
+  const Rows config = Query("SELECT [Config] FROM *database*.[journals_config] WHERE [Company]='cmp0000001' AND "
+                            "[Type_Code]='VentaInmueble'");
   ASSERT_EQ(config.size(), 1u);
   EXPECT_NE(config[0].find("[Asiento1]"), std::string::npos) << config[0];
   EXPECT_EQ(Query("SELECT P.[Process_Type],COUNT(*) FROM *database*.[documents_exchanges_rates_master] M JOIN "

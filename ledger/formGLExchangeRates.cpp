@@ -382,27 +382,15 @@ void TfrmGLAccountExchangeRateEdit::KVRFormEditAfterInsert() {
   TKVRUserSession& s = *KVRUserSession;
   // The number and the record together, or neither.
   std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, "GL_Revaluation", s.CompanyId(), number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Type_Code").SetAsString("RV");
-      dataset1.FieldByName("Number").SetAsInteger(number);
-      // A time given before the insert is kept.
-      const std::string when = FieldText(dataset1, "DateTime");
-      if (when.empty() || when == "0") dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  status = NumberAndStore(s, "GL_Revaluation", s.CompanyId(), [&](std::int64_t number) {
+    dataset1.FieldByName("Type_Code").SetAsString("RV");
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    // A time given before the insert is kept.
+    const std::string when = FieldText(dataset1, "DateTime");
+    if (when.empty() || when == "0") dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    KVRFormEdit.Post();
+  });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);

@@ -112,23 +112,13 @@ void TfrmGLBatchesEdit::KVRFormEditAfterInsert() {
   TKVRUserSession& s = *KVRUserSession;
   // The number and the batch together, or neither.
   std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextGLBatchNumber(s, s.CompanyId(), number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Batch").SetAsInteger(number);
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = std::string("Error: ") + e.what();
-    }
-  }
+  status = NumberAndStore(
+      s, [&](std::int64_t& number) { return NextGLBatchNumber(s, s.CompanyId(), number); },
+      [&](std::int64_t number) {
+        dataset1.FieldByName("Batch").SetAsInteger(number);
+        dataset1.FieldByName("Status").SetAsInteger(0);
+        KVRFormEdit.Post();
+      });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);

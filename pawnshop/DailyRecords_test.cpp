@@ -718,7 +718,9 @@ TEST(DailyRecordsList, ListsTheUsersBranchesAndOpeningOneOpensItsWizard) {
 // record for each day of the month up to yesterday, approved and balancing
 // against its format-23 totals, and today's open one short of its sales
 // total, with its sale line; last month's row; a row already there (the
-// fixed SQL demo days) is kept, and a second run changes nothing.
+// fixed SQL demo days) is kept, but for an open day before today, which is
+// approved (else the closing would open it, not today); a second run
+// changes nothing.
 TEST(DailyDemo, EveryRamoEachDayTodayOpenLastMonthOnce) {
   RegisterPawnshopForms();
   testkit::TFormsTestKit kit;
@@ -729,14 +731,15 @@ TEST(DailyDemo, EveryRamoEachDayTodayOpenLastMonthOnce) {
            "('b1','" + c + "','Centro',1,1,0,1,0,0),('b2','" + c + "','Cerrada',0,1,1,1,1,1)");
   kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],"
            "[RAMO_PRENDARIO],[STATUS],[CARTERA_BOVEDA],[LOG]) VALUES ('fix1','" + c +
-           "','b1','2027-01-03','Alhajas',10,21200,'fijo')");
+           "','b1','2027-01-03','Alhajas',10,21200,'fijo'),('fix0','" + c +
+           "','b1','2026-12-31','Alhajas',0,21400,'fijo')");
   TKVRDateTime today;
   today.Year = 2027;
   today.Month = 1;
   today.Day = 4;
   today.Hour = 18;
   const auto first = SeedDemoDailyRecords(kit.Session(), today);
-  EXPECT_EQ(first.size(), 7u + 2u + 1u) << "seven days, two sale lines, one monthly row";
+  EXPECT_EQ(first.size(), 7u + 2u + 1u + 1u) << "seven days, two sale lines, one monthly row, one day approved";
 
   std::vector<std::string> days;
   for (const auto& r : kit.Rows("SELECT [UNIDAD_NEGOCIO],[RAMO_PRENDARIO],[FECHA],[STATUS],[STATUS_REPORTES],"
@@ -747,6 +750,7 @@ TEST(DailyDemo, EveryRamoEachDayTodayOpenLastMonthOnce) {
     days.push_back(r.substr(0, p + 11) + r.substr(r.find('|', p + 1)));
   }
   EXPECT_EQ(days, (std::vector<std::string>{
+                      "b1|Alhajas|2026-12-31|10|10|10||||fijo",
                       "b1|Alhajas|2027-01-01|10|10|10|1|1|1|", "b1|Alhajas|2027-01-02|10|10|10|1|1|1|",
                       "b1|Alhajas|2027-01-03|10||||||fijo", "b1|Alhajas|2027-01-04|0||10|1|1|1|",
                       "b1|Plata|2027-01-01|10|10|10|1|1|1|", "b1|Plata|2027-01-02|10|10|10|1|1|1|",

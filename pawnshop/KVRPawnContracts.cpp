@@ -11,6 +11,7 @@
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnCuts.h"
+#include "pawnshop/KVRPawnSteps.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 
@@ -18,30 +19,7 @@ namespace kvr {
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-// A failed statement ends the event; the transaction around it rolls back.
-class EStepFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("PawnContracts");
-  const std::string status = s.ExecuteQuery(&q, sql, values);
-  if (!Ok(status)) throw EStepFailed(status);
-}
-
-void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
-          const std::string& tag) {
-  const std::string status = s.OpenDataset(&q, sql, "", "", tag, values);
-  if (!Ok(status)) throw EStepFailed(status);
-}
-
-std::int64_t IntOf(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsInteger() : 0;
-}
+using namespace pawnsteps;
 
 // A rate or percentage as stored (missing or unreadable = 0), in millionths.
 std::int64_t Micro(const std::string& text) {
@@ -52,30 +30,6 @@ std::int64_t Micro(const std::string& text) {
 TKVRMoney4 Amount(const std::string& text) {
   TKVRMoney4 m;
   return TKVRMoney4::TryParse(text, m) ? m : TKVRMoney4();
-}
-
-// Runs `event` in one transaction: all of it or nothing. A broken
-// numbering (two first contracts of a company) is taken again.
-template <class Event>
-std::string InTransaction(TKVRUserSession& s, Event&& event) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  const bool joined = cn && cn->InTransaction();
-  std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    bool again = false;
-    try {
-      TKVRDBTransaction tx(cn);
-      status = event(again);
-      if (Ok(status)) tx.Commit();
-      return status;
-    } catch (const std::exception& e) {
-      status = e.what();
-      if (status.rfind("Error", 0) != 0) status = "Error: " + status;
-    }
-    if (joined || !again) break;
-  }
-  return status;
 }
 
 // The contract row of the session's company, locked for the event; false

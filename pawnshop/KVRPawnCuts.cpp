@@ -9,35 +9,12 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/session/KVR.UserSession.h"
+#include "pawnshop/KVRPawnSteps.h"
 
 namespace kvr {
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-// A failed statement ends the event: its status travels as the exception,
-// and the transaction around it rolls back.
-class EStepFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("PawnCuts");
-  const std::string status = s.ExecuteQuery(&q, sql, values);
-  if (!Ok(status)) throw EStepFailed(status);
-}
-
-void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
-          const std::string& tag) {
-  const std::string status = s.OpenDataset(&q, sql, "", "", tag, values);
-  if (!Ok(status)) throw EStepFailed(status);
-}
-
-std::int64_t IntOf(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() ? f->AsInteger() : 0;
-}
+using namespace pawnsteps;
 
 // The branch row of the session's company, locked; made from its business
 // unit when it has none yet. Two sessions may make it at once: the one
@@ -78,32 +55,6 @@ std::string MasterCut(TKVRUserSession& s, const std::string& branch, const TKVRD
        "[Apertura],[Folio],[Status]) VALUES (?,?,?,0,?,?,0,?)",
        {id, s.CompanyId(), branch, PawnDayText(when), when.SQLText(), kPawnCutMasterBox});
   return id;
-}
-
-// Runs `event(again)` in a transaction of its own: all of it or nothing.
-// A failure the event marks as worth another try (a branch row two sessions
-// made at once) is taken again, a few times; any other failure ends it, as
-// does a failure inside the caller's transaction.
-template <class Event>
-std::string InTransaction(TKVRUserSession& s, Event&& event) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  const bool joined = cn && cn->InTransaction();
-  std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    bool again = false;
-    try {
-      TKVRDBTransaction tx(cn);
-      status = event(again);
-      if (Ok(status)) tx.Commit();
-      return status;
-    } catch (const std::exception& e) {
-      status = e.what();
-      if (status.rfind("Error", 0) != 0) status = "Error: " + status;
-    }
-    if (joined || !again) break;
-  }
-  return status;
 }
 
 struct TCutRow {

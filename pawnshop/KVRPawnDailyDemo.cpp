@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
@@ -91,6 +93,28 @@ std::vector<std::string> SeedDemoDailyRecords(TKVRUserSession& s, const TKVRDate
       for (size_t i = 0; i < kPawnRamos.size() && i < 5; ++i)
         if (q.FieldByName(flags[i]).AsInteger() == 1) b.Ramos.push_back(kPawnRamos[i]);
       branches.push_back(std::move(b));
+    }
+  }
+
+  // The fixed demo days were written on a day of their own: one of them
+  // still open before today would be the day the closing opens, ahead of
+  // today's. Earlier open days are approved from their files, as the seeded
+  // ones are.
+  const std::string todayText = Day(today.Year, today.Month, today.Day);
+  for (const auto& b : branches) {
+    TKVRQuery open(kTag);
+    Check(s.OpenDataset(&open,
+                        "SELECT [ID] FROM *database*.[xx_operacion_diaria] WHERE [COMPANY]=? AND "
+                        "[UNIDAD_NEGOCIO]=? AND [STATUS]=0 AND [FECHA]<? ORDER BY [ID]",
+                        "", "", kTag, {company, b.Id, todayText}));
+    std::vector<std::string> ids;
+    for (open.First(); !open.Eof(); open.Next()) ids.push_back(FieldText(open, "ID"));
+    for (const auto& id : ids) {
+      Exec(s,
+           "UPDATE *database*.[xx_operacion_diaria] SET [STATUS]=10,[STATUS_REPORTES]=10,[STATUS_XMLS]=10,"
+           "[TIPO_APROBACION]='ARCHIVO' WHERE [ID]=? AND [COMPANY]=?",
+           {id, company});
+      done.push_back("earlier open day approved: " + id);
     }
   }
 

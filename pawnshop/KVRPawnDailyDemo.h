@@ -19,7 +19,10 @@ class TKVRUserSession;
 // portfolio carried from day to day; today's record open, its sales total
 // in format 23 ten pesos above its amounts, with one sale line; and last
 // month's monthly row. A day, ramo or month that has its row already is
-// left as it is, so a second run adds nothing and changes no row. One
+// left as it is, but for a day before today still open (the fixed demo
+// days, written on a day of their own), which is approved so that today's
+// is the day the closing opens; a second run adds nothing and changes no
+// row. One
 // transaction; what was added, a line each; a failure raises.
 std::vector<std::string> SeedDemoDailyRecords(TKVRUserSession& s, const TKVRDateTime& today);
 

@@ -160,8 +160,8 @@ std::string TProcessPayroll::Execute_Bulk() {
   TStatements st(KVRUserSession, "processPayroll");
   TKVRQuery runs("datasetPaychecks_Master");
   st.Open(runs,
-          "SELECT [Id], [Number], [Company] FROM *database*.[payroll_paychecks_master] WHERE "
-          "[Status]=10 ORDER BY [Number], [Id] LIMIT 100",
+          "SELECT *limitmssql100* [Id], [Number], [Company] FROM *database*.[payroll_paychecks_master] WHERE "
+          "[Status]=10 ORDER BY [Number], [Id] *limit100*",
           {});
   struct TRun {
     std::string Id, Number;
@@ -221,8 +221,8 @@ std::string TProcessPayroll::AnswerVoucherRequests() {
   TStatements files(KVRUserSession, Name + " Execute_Bulk");
   TKVRQuery requests("datasetProcess");
   st.Open(requests,
-          "SELECT [Id], [Company], [Parameters_0] FROM *database*.[process] WHERE [Status]=10 AND "
-          "[Process_Type]='PayVoucher' ORDER BY [Request_DateTime], [Id] LIMIT 100",
+          "SELECT *limitmssql100* [Id], [Company], [Parameters_0] FROM *database*.[process] WHERE [Status]=10 AND "
+          "[Process_Type]='PayVoucher' ORDER BY [Request_DateTime], [Id] *limit100*",
           {});
   struct TRequest {
     std::string Id, Company, Number;

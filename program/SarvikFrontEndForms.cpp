@@ -1,5 +1,6 @@
 #include "program/SarvikFrontEndForms.h"
 
+#include "addons/KVRAddonsForms.h"
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRAdminToolsForms.h"
 #include "admin/KVRReportsForms.h"
@@ -35,6 +36,7 @@ void RegisterProgramForms(TIWServerController* server) {
   RegisterEInvoiceForms();
   RegisterLedgerForms();
   RegisterPayrollForms();
+  RegisterAddonsForms();
   RegisterPawnshopForms();
   RegisterTreasuryForms();
   RegisterTemplateQueryParentForm();

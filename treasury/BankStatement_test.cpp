@@ -96,6 +96,8 @@ TEST_F(BankStatementTest, EachAccountShowsItsLatestBalanceAndOpensItsLinesNewest
     shown.push_back(accounts.rows.RowKey(i) + " " +
                     TKVRMoney4::Parse(accounts.rows.Value(i, "BALANCE")).ToString(2));
   EXPECT_EQ(shown, (Rows{"toa1 60.00", "toa2 5.00"}));
+  EXPECT_EQ(accounts.KVRFormQuery.QuerySQL.Text().find("LIMIT"), std::string::npos)
+      << "a bare row limit reads on two of the four servers only";
   // A chosen account gone meanwhile: nothing opens.
   Fire("gridDataQuery", "select", "toa2");
   kit.Exec("DELETE FROM *database*.[treasury_our_account] WHERE [Id]='toa2'");

@@ -13,15 +13,18 @@ using namespace web;
 
 TfrmTreasuryAccountBankStatementQuery::TfrmTreasuryAccountBankStatementQuery(TIWApplication& app)
     : TfrmTemplateQuery3(app, "frmTreasuryAccountBankStatementQuery") {
-  // The latest line: the greatest DateTime, ties to the greatest Id.
+  // The latest line: the greatest DateTime, ties to the greatest Id (in
+  // aggregates, which every dialect reads alike).
   KVRFormQuery.QuerySQL.SetText(
       "SELECT *limitmssql* A.[Description],A.[Account_Number],A.[Id],"
-      "(SELECT S.[Balance] FROM *database*.[treasury_bank_statement] S WHERE "
-      "S.[Bank_Account_Id]=A.[Id] "
-      "ORDER BY S.[DateTime] DESC,S.[Id] DESC LIMIT 1) AS [BALANCE],"
-      "(SELECT S.[DateTime] FROM *database*.[treasury_bank_statement] S WHERE "
-      "S.[Bank_Account_Id]=A.[Id] "
-      "ORDER BY S.[DateTime] DESC,S.[Id] DESC LIMIT 1) AS [DATETIME]\r\n"
+      "(SELECT S.[Balance] FROM *database*.[treasury_bank_statement] S WHERE S.[Id]="
+      "(SELECT MAX(T.[Id]) FROM *database*.[treasury_bank_statement] T WHERE "
+      "T.[Bank_Account_Id]=A.[Id] AND T.[DateTime]=(SELECT MAX(U.[DateTime]) FROM "
+      "*database*.[treasury_bank_statement] U WHERE U.[Bank_Account_Id]=A.[Id]))) AS [BALANCE],"
+      "(SELECT S.[DateTime] FROM *database*.[treasury_bank_statement] S WHERE S.[Id]="
+      "(SELECT MAX(T.[Id]) FROM *database*.[treasury_bank_statement] T WHERE "
+      "T.[Bank_Account_Id]=A.[Id] AND T.[DateTime]=(SELECT MAX(U.[DateTime]) FROM "
+      "*database*.[treasury_bank_statement] U WHERE U.[Bank_Account_Id]=A.[Id]))) AS [DATETIME]\r\n"
       "FROM *database*.[treasury_our_account] A\r\nWHERE *filter*\r\nORDER BY "
       "*orderby*\r\n*limit*");
   KVRFormQuery.QueryFilter.SetText("A.[Company]='*company*'");

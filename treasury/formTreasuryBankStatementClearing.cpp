@@ -364,10 +364,10 @@ void TfrmTreasuryBankStatementClearingEdit::ContactItems(const std::string& term
   const std::string like = "%" + term + "%";
   const std::string status =
       KVRUserSession->OpenDataset(&q,
-                                  "SELECT [Id],[Tax_Id],[Code],[Name] FROM "
+                                  "SELECT *limitmssql50* [Id],[Tax_Id],[Code],[Name] FROM "
                                   "*database*.[contacts_legal_entities] WHERE [Company]=? AND "
                                   "([Id]=? OR (? <> '' AND ([Code] LIKE ? OR [Tax_Id] LIKE ? OR "
-                                  "[Name] LIKE ?))) ORDER BY [Name] LIMIT 50",
+                                  "[Name] LIKE ?))) ORDER BY [Name] *limit50*",
                                   "", "", Name() + " :contacts",
                                   {KVRUserSession->CompanyId(), current, term, like, like, like});
   ddwContacts->Items.clear();

@@ -556,48 +556,36 @@ void TfrmTreasuryEdit::KVRFormEditAfterInsert() {
     // neither. Two first documents of a company may both find no counter
     // row; the one that lost takes the step again.
     FInserting = true;
-    for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-      if (attempt) WaitBeforeNumberingAgain(attempt);
-      try {
-        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-        std::int64_t number = 0;
-        status = NextNumber(s, kind->CounterColumn, company, number);
-        if (!Ok(status)) continue;
-        dataset1.FieldByName("Number").SetAsInteger(number);
-        dataset1.FieldByName("Type_Code").SetAsString(kind->TypeCode);
-        if (FieldText(dataset1, "DateTime").empty())
-          dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-        put("Currency_Id", currency);
-        dataset1.FieldByName("Currency_Exchange").SetAsInteger(1);
-        put("Treasury_Source_Bank_Id", bank);
-        put("Treasury_Source_Our_Account_Id", ourAccount);
-        put("Treasury_Source_Bank_Account", accountNumber);
-        dataset1.FieldByName("Status").SetAsInteger(0);
-        dataset1.FieldByName("Treasury_InAdvance").SetAsInteger(0);
-        for (const char* f : {"Treasury_Amount", "Treasury_Amount_Credit_Notes", "Treasury_Amount_InAdvance"})
-          dataset1.FieldByName(f).SetAsInteger(0);
-        if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-        const std::pair<const char*, const char*> replacing[] = {
-            {"Default_Treasury_Source_Bank_Id", "Treasury_Source_Bank_Id"},
-            {"Default_Treasury_Source_Our_Account_Id", "Treasury_Source_Our_Account_Id"},
-            {"Default_Treasury_Source_Bank_Account", "Treasury_Source_Bank_Account"}};
-        for (const auto& [key, field] : replacing)
-          if (const std::string v = setting(key); !v.empty()) put(field, v);
-        const std::pair<const char*, const char*> always[] = {
-            {"Default_Treasury_Type", "Treasury_Type"},
-            {"Default_Treasury_Beneficiary_Bank_Id", "Treasury_Beneficiary_Bank_Id"},
-            {"Default_Treasury_Beneficiary_Bank_Account", "Treasury_Beneficiary_Bank_Account"},
-            {"Default_Treasury_Beneficiary", "Treasury_Beneficiary"},
-            {"Default_Treasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id"}};
-        for (const auto& [key, field] : always) put(field, setting(key));
-        KVRFormEdit.Post();
-        tx.Commit();
-        status = "OK";
-        break;
-      } catch (const std::exception& e) {
-        status = std::string("Error: ") + e.what();
-      }
-    }
+    status = NumberAndStore(s, kind->CounterColumn, company, [&](std::int64_t number) {
+      dataset1.FieldByName("Number").SetAsInteger(number);
+      dataset1.FieldByName("Type_Code").SetAsString(kind->TypeCode);
+      if (FieldText(dataset1, "DateTime").empty())
+        dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+      put("Currency_Id", currency);
+      dataset1.FieldByName("Currency_Exchange").SetAsInteger(1);
+      put("Treasury_Source_Bank_Id", bank);
+      put("Treasury_Source_Our_Account_Id", ourAccount);
+      put("Treasury_Source_Bank_Account", accountNumber);
+      dataset1.FieldByName("Status").SetAsInteger(0);
+      dataset1.FieldByName("Treasury_InAdvance").SetAsInteger(0);
+      for (const char* f : {"Treasury_Amount", "Treasury_Amount_Credit_Notes", "Treasury_Amount_InAdvance"})
+        dataset1.FieldByName(f).SetAsInteger(0);
+      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+      const std::pair<const char*, const char*> replacing[] = {
+          {"Default_Treasury_Source_Bank_Id", "Treasury_Source_Bank_Id"},
+          {"Default_Treasury_Source_Our_Account_Id", "Treasury_Source_Our_Account_Id"},
+          {"Default_Treasury_Source_Bank_Account", "Treasury_Source_Bank_Account"}};
+      for (const auto& [key, field] : replacing)
+        if (const std::string v = setting(key); !v.empty()) put(field, v);
+      const std::pair<const char*, const char*> always[] = {
+          {"Default_Treasury_Type", "Treasury_Type"},
+          {"Default_Treasury_Beneficiary_Bank_Id", "Treasury_Beneficiary_Bank_Id"},
+          {"Default_Treasury_Beneficiary_Bank_Account", "Treasury_Beneficiary_Bank_Account"},
+          {"Default_Treasury_Beneficiary", "Treasury_Beneficiary"},
+          {"Default_Treasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id"}};
+      for (const auto& [key, field] : always) put(field, setting(key));
+      KVRFormEdit.Post();
+    });
     FInserting = false;
   }
   if (!Ok(status)) {

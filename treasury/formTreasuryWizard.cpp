@@ -166,26 +166,14 @@ void TfrmTreasuryWizardEdit::KVRFormEditAfterInsert() {
   TKVRUserSession& s = *KVRUserSession;
   const std::string company = s.CompanyId();
   std::string status;
-  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
-    if (attempt) WaitBeforeNumberingAgain(attempt);
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      std::int64_t number = 0;
-      status = NextNumber(s, "Treasury_Wizard", company, number);
-      if (!Ok(status)) continue;
-      dataset1.FieldByName("Number").SetAsInteger(number);
-      if (FieldText(dataset1, "DateTime").empty() || FieldText(dataset1, "DateTime") == "0")
-        dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-      dataset1.FieldByName("Status").SetAsInteger(0);
-      if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-      KVRFormEdit.Post();
-      tx.Commit();
-      status = "OK";
-      break;
-    } catch (const std::exception& e) {
-      status = AsError(e.what());
-    }
-  }
+  status = NumberAndStore(s, "Treasury_Wizard", company, [&](std::int64_t number) {
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    if (FieldText(dataset1, "DateTime").empty() || FieldText(dataset1, "DateTime") == "0")
+      dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    KVRFormEdit.Post();
+  });
   if (!Ok(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;

@@ -12,6 +12,14 @@
 #include "cfdi/addenda/cfdi.Addendas.Disney.h"
 #include "cfdi/addenda/cfdi.Addendas.Femsa.h"
 #include "cfdi/addenda/cfdi.Addendas.Ford.h"
+#include "cfdi/addenda/cfdi.Addendas.AmericanStandard.h"
+#include "cfdi/addenda/cfdi.Addendas.COMFU.h"
+#include "cfdi/addenda/cfdi.Addendas.Lowes.h"
+#include "cfdi/addenda/cfdi.Addendas.Mabe.h"
+#include "cfdi/addenda/cfdi.Addendas.Nadro.h"
+#include "cfdi/addenda/cfdi.Addendas.Nestle.h"
+#include "cfdi/addenda/cfdi.Addendas.Pepsico.h"
+#include "cfdi/addenda/cfdi.Addendas.SorianaRemision.h"
 #include "cfdi/addenda/cfdi.Addendas.HomeDepot.h"
 #include "cfdi/addenda/cfdi.Addendas.ProcterGamble.h"
 #include "cfdi/addenda/cfdi.Addendas.Text.h"
@@ -231,7 +239,10 @@ const std::vector<TAddendaBuyer>& AddendaBuyers() {
     std::vector<TAddendaBuyer> rows{
         AddendaBuyerADO(),   AddendaBuyerCinepolis(), AddendaBuyerDeloitte(), AddendaBuyerDisney(),
         AddendaBuyerFemsa(), AddendaBuyerFord(),      AddendaBuyerYanfeng(),  AddendaBuyerHomeDepot(),
-        AddendaBuyerColgate(), AddendaBuyerProcterGamble()};
+        AddendaBuyerColgate(), AddendaBuyerProcterGamble(), AddendaBuyerLowes(),
+        AddendaBuyerPepsico(), AddendaBuyerNadro(),
+        AddendaBuyerCOMFU(), AddendaBuyerNestle(), AddendaBuyerMabe(),
+        AddendaBuyerAmericanStandard(), AddendaBuyerSorianaRemision()};
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.Bit < b.Bit; });
     return rows;
   }();

@@ -116,7 +116,7 @@ TEST(AddendaEngine, DetectsThePresentBuyers) {
     bits.push_back(b.Bit);
     EXPECT_TRUE(b.Builder) << b.Buyer;
   }
-  EXPECT_EQ(bits, (std::vector<int>{0, 2, 3, 5, 6, 7, 8, 10, 16, 20}));
+  EXPECT_EQ(bits, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 20}));
 }
 
 TEST(AddendaEngine, PlacesTheBuyersXmlFirstInTheAddenda) {

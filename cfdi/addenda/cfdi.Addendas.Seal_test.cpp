@@ -21,6 +21,8 @@ struct Buyer {
   const char* name;
   const char* text;
   const char* element;  // what the buyer's XML starts with
+  // cfdi:Addenda's start tag (a buyer's step may give it attributes).
+  const char* addenda = "<cfdi:Addenda>";
 };
 
 const Buyer kBuyers[] = {
@@ -48,6 +50,27 @@ const Buyer kBuyers[] = {
      "RequestForPayment_RequestForPaymentIdentification_UniqueCreatorIdentification=123\r\n"
      "RequestForPayment_Buyer_ContactInformation_PersonOrDepartmentName_Text=Ana <A>\r\n",
      "<requestForPayment xmlns=\"http://www.sat.gob.mx/cfd/2\" type=\"SimpleInvoiceType\""},
+    {"Lowes",
+     "[Addenda_Lowes]\r\nProveedor_Id=00123\r\nOrden_Id=45\r\n[Addenda_Lowes_Concepto1]\r\nUpc=7&5\r\n",
+     "<Lowes xmlns=\"https://lowes.example.com/cfdi/addenda\">"},
+    {"AmericanStandard",
+     "[AmericanStandard]\r\nTipoProveedor=NACIONAL\r\nIdUnidadNegocio=60\r\nIdPlanta=56\r\n"
+     "[AmericanStandard_Concepto1]\r\nCodigoMaterial=M&1\r\n",
+     "<AmericanStandard xmlns=\"https://americanstandard.example.com/esquemas\">"},
+    {"SorianaRemision",
+     "[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P&1\r\n"
+     "DSCargaRemisionProv_Remision_TipoBulto=1\r\n",
+     "<DSCargaRemisionProv xmlns=\"http://www.sat.gob.mx/cfd/2\">"},
+    {"Mabe", "[Addenda_Mabe]\r\nOrdenCompra=OC&1\r\nProveedor_Codigo=P1\r\n", "<mabe:Factura"},
+    {"Nestle", "[Addenda_Nestle]\r\nEncabezado_PoNumber=PO<1>\r\n[Addenda_Nestle_Concepto1]\r\nCodigo=C\r\n",
+     "<Encabezado poNumber=\"PO&lt;1&gt;\""},
+    {"Pepsico", "[Addenda_Pepsico]\r\nIdPedido=P<1>\r\nIdRecepcion=R1\r\n", "<RequestCFD"},
+    {"Nadro", "[Addenda_Nadro_Concepto1]\r\nOrden=O&1\r\nTotalOC=10.00\r\n", "<DatosNadro>"},
+    {"COMFU", "[Addenda_Comfu]\r\nFolioOrdenCompra=OC-1\r\nCentrodeCostos =C&1\r\n",
+     "<if:FacturaInterfactura",
+     "<cfdi:Addenda xsi:schemaLocation=\"https://comfu.example.com/cfdi/addenda "
+     "https://comfu.example.com/cfdi/addenda/Interfactura.xsd\" "
+     "xmlns:if=\"https://comfu.example.com/cfdi/addenda\">"},
 };
 
 TAddendaSettings Settings() {
@@ -55,6 +78,11 @@ TAddendaSettings Settings() {
   s.CinepolisNamespace = "cinepolis.example.com/schemas/mx/cfd/addenda";
   s.FordNamespace = "https://ford.example.com/cfdi/addenda";
   s.DeloitteNamespace = "https://deloitte.example.com/CFD/Addenda/Receptor";
+  s.LowesNamespace = "https://lowes.example.com/cfdi/addenda";
+  s.MabeNamespace = "https://mabe.example.com/cfd/addenda/v1";
+  s.AmericanStandardNamespace = "https://americanstandard.example.com/esquemas";
+  s.ComfuNamespace = "https://comfu.example.com/cfdi/addenda";
+  s.ComfuSchemaDocument = "Interfactura.xsd";
   return s;
 }
 
@@ -82,7 +110,7 @@ std::string CanonicalComprobante(const std::string& xml) {
 
 // The text without the cfdi:Addenda the engine made (the last child).
 std::string WithoutAddenda(const std::string& xml) {
-  const auto start = xml.rfind("<cfdi:Addenda>");
+  const auto start = xml.rfind("<cfdi:Addenda");
   const auto end = xml.rfind("</cfdi:Addenda>");
   if (start == std::string::npos || end == std::string::npos || end < start) return xml;
   return xml.substr(0, start) + xml.substr(end + 15);
@@ -119,10 +147,17 @@ TEST(AddendaSeal, BothSealsHoldForEveryBuyer) {
     ASSERT_EQ(canonical.rfind("<cfdi:Comprobante", 0), 0u) << canonical;
     for (const auto& b : kBuyers) {
       const std::string what = std::string(sample) + " with " + b.name;
+      if (std::string(b.name) == "Nestle" && std::string(sample) == "cfdv33-signed-tfd") {
+        // Its quantities are no whole numbers ("1.5"): refused, nothing built.
+        EXPECT_THROW(BuildCfdiAddendas(input, b.text, Settings()), EAddendaError) << what;
+        continue;
+      }
       const std::string out = BuildCfdiAddendas(input, b.text, Settings());
-      const auto addenda = out.find("<cfdi:Addenda>");
+      const std::string tag = b.addenda;
+      const auto addenda = out.find(tag);
       ASSERT_NE(addenda, std::string::npos) << what;
-      EXPECT_EQ(out.compare(addenda + 14, std::string(b.element).size(), b.element), 0) << what;
+      EXPECT_EQ(out.compare(addenda + tag.size(), std::string(b.element).size(), b.element), 0)
+          << what;
       EXPECT_EQ(MasterString("3.3", out), cadena) << what;
       EXPECT_EQ(StampString(out), stamp) << what;
       EXPECT_NE(SealVerdict(out, cadena).find("Verified OK"), std::string::npos) << what;
@@ -137,7 +172,7 @@ TEST(AddendaSeal, AnAddendaAlreadyThereStaysAfterTheNewOne) {
   const std::string cadena =
       ReadTextFile(XsltReferenceDir() + "/samples/expected/synthetic__edge-cases-33.cadena.txt");
   for (const auto& b : kBuyers) {
-    if (std::string(b.name) == "Ford") continue;  // below
+    if (std::string(b.name) == "Ford" || std::string(b.name) == "COMFU") continue;  // below
     if (std::string(b.name) == "Colgate") {
       // Lines but no document-level transfer: its lines cannot be written.
       EXPECT_THROW(BuildCfdiAddendas(input, b.text, Settings()), EAddendaError);

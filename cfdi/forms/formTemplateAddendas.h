@@ -72,6 +72,35 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRMemTable datasetColgate{"datasetColgate"};
   TDataSource dsColgate{"dsColgate"};
   TKVRDatasetRowSource colgateRows{datasetColgate, "Linea"};
+  // The Lowes tab's articles, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetLowes{"datasetLowes"};
+  TDataSource dsLowes{"dsLowes"};
+  TKVRDatasetRowSource lowesRows{datasetLowes, "Linea"};
+  // The Nadro tab's lines, filled from the invoice's source text and
+  // completed in the grid.
+  TKVRMemTable datasetNadro{"datasetNadro"};
+  TDataSource dsNadro{"dsNadro"};
+  TKVRDatasetRowSource nadroRows{datasetNadro, "Linea"};
+  // The COMFU tab's concepts, a view of the invoice's source text.
+  TKVRMemTable datasetComfu{"datasetComfu"};
+  TDataSource dsComfu{"dsComfu"};
+  TKVRDatasetRowSource comfuRows{datasetComfu, "Linea"};
+  // The Nestle tab's lines, filled from the invoice's source text and its
+  // sales document, completed in the grid.
+  TKVRMemTable datasetNestle{"datasetNestle"};
+  TDataSource dsNestle{"dsNestle"};
+  TKVRDatasetRowSource nestleRows{datasetNestle, "Linea"};
+  // The Mabe tab's review of the invoice's lines, from its source text and
+  // its sales document.
+  TKVRMemTable datasetMabe{"datasetMabe"};
+  TDataSource dsMabe{"dsMabe"};
+  TKVRDatasetRowSource mabeRows{datasetMabe, "Linea"};
+  // The American Standard tab's lines: a row per concept of the source
+  // text, its material code and shipment date typed in the grid.
+  TKVRMemTable datasetAmStd{"datasetAmStd"};
+  TDataSource dsAmStd{"dsAmStd"};
+  TKVRDatasetRowSource amStdRows{datasetAmStd, "Linea"};
 
  protected:
   // The save replaces the base form's: see the header of this file.
@@ -92,6 +121,34 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the Colgate grid: one row per section "Concepto" + n of the
   // invoice's source text, its EAN left to the user.
   void PrefillColgate();
+  void btnLowesFillJQButtonOptionsClick();
+  // Refills the Lowes grid: one row per section "Concepto" + n of the
+  // invoice's source text, its UPC, unit and rates left to the user.
+  void PrefillLowes();
+  void btnFillNadroJQButtonOptionsClick();
+  // Refills the Nadro grid: one row per section "Concepto" + n of the
+  // invoice's source text, its amount also as the order total.
+  void PrefillNadro();
+  void btnComfuFillJQButtonOptionsClick();
+  // Refills the COMFU grid from the invoice's source text, and the total
+  // and purchase order from its "Comprobante" and "Extras".
+  void PrefillCOMFU();
+  void btnNestleFillJQButtonOptionsClick();
+  // Refills the Nestle grid: one row per section "Concepto" + n of the
+  // invoice's source text, the order typed as its line, and as its code the
+  // concept's own or else the item number of the sales document's line n.
+  // A lookup that fails stops the fill with the database's words.
+  void PrefillNestle();
+  void btnMabeFillJQButtonOptionsClick();
+  // Refills the Mabe grid: one row per section "Concepto" + n of the
+  // invoice's source text, with the amounts, tax and item number of the
+  // sales document's line n (bound values) when there is one. A lookup
+  // that fails stops the fill with the database's words.
+  void PrefillMabe();
+  void btnAmStdFillJQButtonOptionsClick();
+  // Refills the American Standard grid: one empty row per section
+  // "Concepto" + n of the invoice's source text.
+  void PrefillAmericanStandard();
   // The three addenda columns of the invoice row (its id and the session's
   // company bound); a row not found is left alone.
   void StoreAddenda(const std::string& SourceText, const std::string& AddendaXml,
@@ -101,27 +158,45 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // ---- The tabs, one file each.
   void MakeTabCFDI();
   void MakeTabADO();
+  void MakeTabAmericanStandard();
   void MakeTabCinepolis();
   void MakeTabColgate();
+  void MakeTabCOMFU();
   void MakeTabDeloitte();
   void MakeTabDisney();
   void MakeTabFemsa();
   void MakeTabFord();
   void MakeTabGSK();
   void MakeTabHomeDepot();
+  void MakeTabLowes();
+  void MakeTabMabe();
+  void MakeTabNadro();
+  void MakeTabNestle();
+  void MakeTabPepsico();
   void MakeTabProcterGamble();
+  void MakeTabSorianaRemision();
   void MakeTabSorianaServicios();
   void MakeTabVW();
   void MakeTabYanfeng();
   void WriteAddendaADO(std::vector<std::string>& lines);
+  void WriteAddendaAmericanStandard(std::vector<std::string>& lines);
   void WriteAddendaCinepolis(std::vector<std::string>& lines);
   void WriteAddendaColgate(std::vector<std::string>& lines);
+  void WriteAddendaCOMFU(std::vector<std::string>& lines);
   void WriteAddendaDeloitte(std::vector<std::string>& lines);
   void WriteAddendaDisney(std::vector<std::string>& lines);
   void WriteAddendaFemsa(std::vector<std::string>& lines);
   void WriteAddendaFord(std::vector<std::string>& lines);
   void WriteAddendaHomeDepot(std::vector<std::string>& lines);
+  void WriteAddendaLowes(std::vector<std::string>& lines);
+  void WriteAddendaMabe(std::vector<std::string>& lines);
+  void WriteAddendaNadro(std::vector<std::string>& lines);
+  void WriteAddendaNestle(std::vector<std::string>& lines);
+  // A statement's failure as the user reads it: up to " SQL:".
+  static std::string SalesLineStatus(const std::string& status);
+  void WriteAddendaPepsico(std::vector<std::string>& lines);
   void WriteAddendaProcterGamble(std::vector<std::string>& lines);
+  void WriteAddendaSorianaRemision(std::vector<std::string>& lines);
   void WriteAddendaYanfeng(std::vector<std::string>& lines);
 
   // ---- What the tabs are made of.

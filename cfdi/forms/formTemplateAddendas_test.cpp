@@ -51,7 +51,11 @@ const std::string kSource =
 const std::string kSettings =
     "[Addendas]\r\nCinepolis_Namespace=cinepolis.example.com/schemas/mx/cfd/addenda\r\n"
     "Ford_Namespace=https://ford.example.com/cfdi/addenda\r\n"
-    "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n";
+    "Deloitte_Namespace=https://deloitte.example.com/CFD/Addenda/Receptor\r\n"
+    "Lowes_Namespace=https://lowes.example.com/cfdi/addenda\r\n"
+    "COMFU_Namespace=https://comfu.example.com/cfdi/addenda\r\nCOMFU_SchemaDocument=Interfactura.xsd\r\n"
+    "Mabe_Namespace=https://mabe.example.com/cfd/addenda/v1\r\n"
+    "AmericanStandard_Namespace=https://americanstandard.example.com/esquemas\r\n";
 
 // The electronic-invoice form as far as this form meets it: its record and
 // its "Generar", which opens the capture by class name.
@@ -168,8 +172,9 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* p : f.tabsPager.Pages())
     if (p->Visible) shown.push_back(*p->GetText("Caption"));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"CFDI", "ADO", "Cinepolis", "Colgate", "Deloitte", "Disney", "FEMSA",
-                                      "Ford", "GSK", "Home Depot", "Procter", "Soriana Servicios",
+            (std::vector<std::string>{"CFDI", "ADO", "American Standard", "Cinepolis", "Colgate", "COMFU", "Deloitte", "Disney", "FEMSA",
+                                      "Ford", "GSK", "Home Depot", "Lowes", "Mabe", "Nadro", "Nestlé", "Pepsico",
+                                      "Procter", "Soriana Remisión", "Soriana Servicios",
                                       "VW",
                                       "Yanfeng YFAI"}));
   EXPECT_EQ(f.tabsPager.Pages()[f.tabsPager.ActivePage], &f.tabCFDI);
@@ -180,7 +185,7 @@ TEST_F(AddendasFormTest, OpensOnTheInvoiceWithItsTabsInTheirPlaces) {
   for (auto* off : {&f.btnToolBarRefresh, &f.btnToolBarCancel, &f.btnToolBarCloneMainRecord,
                     &f.btnToolBarDelete})
     EXPECT_FALSE(off->Enabled) << off->Name();
-  EXPECT_EQ(f.RememberedControls().size(), 134u);
+  EXPECT_EQ(f.RememberedControls().size(), 194u);
 }
 
 // The text each writer makes of its tab, written from the buyer's keys.
@@ -254,6 +259,14 @@ TEST_F(AddendasFormTest, EachBuyerTabWritesItsTextAndStoresTheBuiltCfdi) {
        "<fomadd:GSDB>AB1</fomadd:GSDB><fomadd:ASN>1</fomadd:ASN><fomadd:ASN>3</fomadd:ASN></"
        "fomadd:FOMASN>"
        "</fomadd:addenda>"},
+      // The invoice row's UUID; a CFDI without lines, no receptions.
+      {"Pepsico",
+       {{"EdiNumpedidoPepsico", " P-1 "}, {"EdiNumRecepcionPepsico", "R&1"}},
+       "[Addenda_Pepsico]\r\nIdPedido= P-1 \r\nDocumento_FolioUUID=U-inv1\r\n"
+       "Proveedor_IdProveedor=\r\nIdRecepcion=R&1\r\n\r\n",
+       "Pepsico",
+       "<RequestCFD tipo=\"AddendaPCO\" version=\"2.0\" idPedido=\"P-1\"><Documento "
+       "folioUUID=\"U-inv1\" tipoDoc=\"1\"/><Proveedor idProveedor=\"\"/></RequestCFD>"},
       {"Yanfeng YFAI",
        {{"ediFYPlant", " P01\t"}, {"ediFYCompanyName", "Compañía Ñandú"}},
        "[Addenda_YanFeng]\r\nPlant=P01\r\nFiscalDoc=\r\nCompanyCode=\r\nCompanyName=Compañía "
@@ -541,7 +554,7 @@ TEST_F(AddendasFormTest, ValuesAreRememberedForTheCompanyOnEveryTab) {
   EXPECT_EQ(Errors(Save()), "");
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 194u);
   EXPECT_EQ(Remembered("ediDeloittePedido"), "45");
   EXPECT_EQ(Remembered("ediDeloitteOficina"), "2");
   EXPECT_EQ(Remembered("ediDeloitteMoneda"), "-1");
@@ -694,6 +707,410 @@ TEST_F(AddendasFormTest, HomeDepotCellsRefuseWhatTheTextCannotCarry) {
     EXPECT_EQ(d.Get<TIWEdit>("ediHomeDepotPedidoNumero").Text, "4500") << c.field;
     d.Fire("btnToolBarBack", "click");
   }
+}
+
+// Lowes: "Llenar Datos" takes concepts 1 and 2 of the source text (a gap
+// ends them), the user types UPC, unit and rate in the grid and the ids
+// above it; the save stores the Lowes element with the CFDI's quantities
+// and amounts and their sums. Ids that are no whole number, and a fill
+// without source text, stop where they are.
+TEST_F(AddendasFormTest, LowesFillsItsGridAndBuildsFromTheCfdisLines) {
+  const std::string conceptos =
+      "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1\" ValorUnitario=\"100.005\" "
+      "Importe=\"100.005\"/><cfdi:Concepto Cantidad=\"2.5\" ValorUnitario=\"0.004\" "
+      "Importe=\"0.01\"/></cfdi:Conceptos>";
+  SetText("inv1", "XML", kDecl + "\n" + kBody + conceptos + "</cfdi:Comprobante>");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nNoIdentificacion=ART-1\r\nCantidad=1\r\nValorUnitario=100.005\r\n"
+          "Importe=100.005\r\n[Concepto2]\r\nNoIdentificacion=ART-2\r\nCantidad=2.5\r\n"
+          "Importe=0.01\r\n[Concepto4]\r\nNoIdentificacion=ART-4\r\n");
+  auto& f = Open();
+  Choose(f, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  ASSERT_EQ(f.lowesRows.RowCount(), 2u);
+  EXPECT_EQ(f.lowesRows.Value(1, "Id"), "ART-2");
+  EXPECT_EQ(f.lowesRows.Value(1, "Cantidad"), "2.5");
+  auto& grid = d.Get<TIWGrid>("gridLowes");
+  d.Set(grid.CellName("1", "UPC"), "750100");
+  d.Set(grid.CellName("1", "UOM"), "PZA");
+  d.Set(grid.CellName("1", "IVA"), "0.16");
+  d.Set(grid.CellName("2", "UOM"), "KG");
+  d.Set("ediLowesIdProveedor", "00123");
+  d.Set("ediLowesdIdOrden", "45A");
+  d.Set("ediLowesMoneda", "1");
+  d.Set("ediLowesSerie", " A ");
+  // An order id that is no whole number: nothing stored, the form open.
+  EXPECT_EQ(Errors(Save()), "Error: la addenda Lowes necesita un número entero en Id Orden: \"45A\"");
+  EXPECT_EQ(d.ActiveForm(), &f);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  EXPECT_EQ(d.Get<TIWEdit>("ediLowesdIdOrden").Text, "45A");
+  d.Set("ediLowesdIdOrden", "4500");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><Lowes xmlns=\"https://lowes.example.com/cfdi/addenda\">"
+                        "<Proveedor id=\"123\"/><Orden id=\"4500\" articulos=\"3.5\"/>"
+                        "<Comprobante moneda=\"USD\" serie=\"A\" folio=\"\" subtotal=\"100.015\"/>"
+                        "<Articulos><Articulo id=\"ART-1\" upc=\"750100\" cantidad=\"1\" uom=\"PZA\" "
+                        "valorUnitario=\"100.005\" importe=\"100.005\" iva=\"0.16\" ieps=\"0\"/>"
+                        "<Articulo id=\"ART-2\" upc=\"\" cantidad=\"2.5\" uom=\"KG\" "
+                        "valorUnitario=\"0.004\" importe=\"0.01\" iva=\"0\" ieps=\"0\"/></Articulos>"
+                        "</Lowes></cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Lowes|")),
+            "|Lowes|[Addenda_Lowes]\r\nProveedor_Id=00123\r\nOrden_Id=4500\r\n"
+            "Comprobante_Moneda=USD\r\nComprobante_Serie=A\r\nComprobante_Folio=\r\n\r\n"
+            "[Addenda_Lowes_Concepto1]\r\nId=ART-1\r\nUpc=750100\r\nUom=PZA\r\nIva=0.16\r\n"
+            "Ieps=0\r\n\r\n[Addenda_Lowes_Concepto2]\r\nId=ART-2\r\nUpc=\r\nUom=KG\r\nIva=0\r\n"
+            "Ieps=0\r\n\r\n");
+  EXPECT_EQ(Remembered("ediLowesIdProveedor"), "00123");
+  EXPECT_EQ(Remembered("ediLowesMoneda"), "1");
+
+  // Reopened: the header is back, the grid is not.
+  auto& g = Open();
+  EXPECT_EQ(d.Get<TIWEdit>("ediLowesdIdOrden").Text, "4500");
+  EXPECT_EQ(g.lowesRows.RowCount(), 0u);
+  // A cell that would open a section of its own is refused in the grid.
+  Choose(g, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  d.Set(d.Get<TIWGrid>("gridLowes").CellName("2", "UPC"), "1\r\n[Addenda_Pepsico]");
+  EXPECT_NE(Errors(Save()).find("no puede tener saltos de línea"), std::string::npos);
+  EXPECT_EQ(d.ActiveForm(), &g);
+  d.Fire("btnToolBarBack", "click");
+
+  // No source text: the message, and the grid emptied.
+  auto& h = Open();
+  Choose(h, "Lowes");
+  ASSERT_EQ(d.Fire("btnLowesFill", "click").Status, 200);
+  ASSERT_EQ(h.lowesRows.RowCount(), 2u);
+  SetText("inv1", "Source_Text", "NULL");
+  h.dataset1.Refresh();
+  EXPECT_EQ(Errors(d.Fire("btnLowesFill", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(h.lowesRows.RowCount(), 0u);
+}
+
+// Nadro: the fill takes each line's amount as its order total (two
+// decimals in the text), the user completes the lines; the save writes one
+// section per row and one DatosNadro per line. An emptied order total
+// would end the lines there: refused, naming it.
+TEST_F(AddendasFormTest, NadroFillsItsGridAndWritesOneSectionPerRow) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nClaveProdServ=51101500\r\nNoIdentificacion=MED-1\r\nCantidad=3\r\n"
+          "Unidad=Caja\r\nDescripcion=Paracetamol\r\nImporte=1500\r\n[Concepto2]\r\n"
+          "Descripcion=Sin importe\r\nImporte=x\r\n[Concepto4]\r\nImporte=9\r\n");
+  auto& f = Open();
+  Choose(f, "Nadro");
+  // Saved before a fill: nothing to build, the label stored all the same.
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_EQ(Stored(), std::vector<std::string>{kXml + "|Nadro|"});
+  auto& g = Open();
+  Choose(g, "Nadro");
+  ASSERT_EQ(d.Fire("btnFillNadro", "click").Status, 200);
+  ASSERT_EQ(g.nadroRows.RowCount(), 2u);
+  EXPECT_EQ(g.nadroRows.Value(0, "ClaveProdServ"), "51101500");
+  EXPECT_EQ(g.nadroRows.Value(0, "TotalOC"), "1500");
+  EXPECT_EQ(g.nadroRows.Value(1, "TotalOC"), "0");
+  auto& grid = d.Get<TIWGrid>("gridNadro");
+  d.Set(grid.CellName("1", "Orden"), "OC-1");
+  d.Set(grid.CellName("1", "CODEAN"), "7501");
+  d.Set(grid.CellName("2", "TotalOC"), "");
+  EXPECT_EQ(Errors(Save()), "Error: falta el Total OC de la línea 2");
+  EXPECT_EQ(d.ActiveForm(), &g);
+  d.Set(grid.CellName("2", "TotalOC"), "12.345");
+  EXPECT_EQ(Errors(Save()), "");
+  EXPECT_EQ(Stored(),
+            std::vector<std::string>{
+                Placed("<DatosNadro><Orden>OC-1</Orden><Plazo></Plazo><EntregaEntrante>"
+                       "</EntregaEntrante><PosicionOC>1</PosicionOC><TotalOC>1500.00</TotalOC>"
+                       "<CodEAN>7501</CodEAN></DatosNadro><DatosNadro><Orden></Orden><Plazo>"
+                       "</Plazo><EntregaEntrante></EntregaEntrante><PosicionOC>2</PosicionOC>"
+                       "<TotalOC>12.34</TotalOC><CodEAN></CodEAN></DatosNadro>") +
+                "|Nadro|[Addenda_Nadro_Concepto1]\r\nOrden=OC-1\r\nPlazo=\r\nEntregaEntrante=\r\n"
+                "TotalOC=1500.00\r\nCodEAN=7501\r\n\r\n[Addenda_Nadro_Concepto2]\r\nOrden=\r\n"
+                "Plazo=\r\nEntregaEntrante=\r\nTotalOC=12.34\r\nCodEAN=\r\n\r\n"});
+
+  // No source text: the message, and the grid emptied.
+  SetText("inv1", "Source_Text", "NULL");
+  auto& h = Open();
+  Choose(h, "Nadro");
+  EXPECT_EQ(Errors(d.Fire("btnFillNadro", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(h.nadroRows.RowCount(), 0u);
+}
+
+// COMFU: "Llenar Datos" takes the total and purchase order of the source
+// text and shows its concepts 1 and 2 (a gap ends them); the save writes
+// the three keys as typed and builds one line per CFDI concept, whatever
+// the grid holds. Without source text the grid empties, the boxes stay.
+TEST_F(AddendasFormTest, ComfuFillsItsBoxesAndBuildsFromTheCfdisLines) {
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"10\" Descripcion=\"Tornillo\"/>"
+              "<cfdi:Concepto Cantidad=\"20\" Descripcion=\"Tuerca\"/></cfdi:Conceptos>"
+              "</cfdi:Comprobante>");
+  SetText("inv1", "Source_Text", "[Comprobante]\r\nTotal=116.00\r\n[Extras]\r\nYourReference=OC-77\r\n" +
+                                     kSource.substr(kSource.find("[Concepto1]")));
+  auto& f = Open();
+  Choose(f, "COMFU");
+  d.Set("ediCentrodeCostosComfu", "CC&1");
+  ASSERT_EQ(d.Fire("btnComfuFill", "click").Status, 200);
+  EXPECT_EQ(d.Get<TIWEdit>("ediTotalComfu").Text, "116.00");
+  EXPECT_EQ(d.Get<TIWEdit>("ediPOComfu").Text, "OC-77");
+  EXPECT_EQ(d.Get<TIWEdit>("ediCentrodeCostosComfu").Text, "CC&1");
+  ASSERT_EQ(f.comfuRows.RowCount(), 2u);
+  EXPECT_EQ(f.comfuRows.Value(1, "Articulo"), "Tuerca");
+  d.Set(d.Get<TIWGrid>("gridComfu").CellName("1", "Articulo"), "Otro");
+  d.Set("ediTotalComfu", " 116.00 ");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("xmlns:if=\"https://comfu.example.com/cfdi/addenda\"><if:FacturaInterfactura "
+                        "TipoDocumento=\"Factura\"><if:Encabezado Total=\"116.00\" "
+                        "FolioOrdenCompra=\"OC-77\"><if:Cuerpo Cantidad=\"10\" Concepto=\"Tornillo\" "
+                        "CentrodeCostos =\"CC&amp;1\" Renglon=\"1\"></if:Cuerpo><if:Cuerpo "
+                        "Cantidad=\"20\" Concepto=\"Tuerca\" CentrodeCostos =\"CC&amp;1\" "
+                        "Renglon=\"2\"></if:Cuerpo></if:Encabezado></if:FacturaInterfactura>"
+                        "</cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Comfu|")),
+            "|Comfu|[Addenda_COMFU]\r\nTotal= 116.00 \r\nFolioOrdenCompra=OC-77\r\n"
+            "CentrodeCostos =CC&1\r\n\r\n");
+  EXPECT_EQ(Remembered("ediCentrodeCostosComfu"), "CC&1");
+
+  SetText("inv1", "Source_Text", "NULL");
+  auto& g = Open();
+  Choose(g, "COMFU");
+  EXPECT_EQ(Errors(d.Fire("btnComfuFill", "click")), "La factura no tiene texto fuente");
+  EXPECT_EQ(g.comfuRows.RowCount(), 0u);
+  EXPECT_EQ(d.Get<TIWEdit>("ediPOComfu").Text, "OC-77");
+}
+
+// Nestle: "Llenar Datos" puts the typed order on every line and takes each
+// line's code from the source text, or, when the concept has none, the item
+// number of the sales document's line (bound values: the invoice's
+// Source_Id and the line); a line the document lacks has no code. The save
+// writes the tab and builds from the CFDI's lines ("1.000000" is 1). A
+// lookup that fails shows the database's words, not the statement.
+TEST_F(AddendasFormTest, NestleFillsItsLinesFromTheSalesDocument) {
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES ('it1','c1','IT-1'),"
+           "('it2','c1','IT-2')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id]) VALUES ('ps1'),('ps2')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Purchases_Sales_Id],[Line],[Item_Id]) "
+           "VALUES ('d1','ps1',1,'it1'),('d2','ps1',2,'it2'),('d3','ps2',3,'it1')");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Source_Id]='ps1' WHERE [Id]='inv1'");
+  SetText("inv1", "XML",
+          kDecl + "\n" + kBody +
+              "<cfdi:Conceptos><cfdi:Concepto Cantidad=\"1.000000\" Descripcion=\"Café\" "
+              "Unidad=\"Caja\" ValorUnitario=\"12.500000\" Importe=\"12.500000\"/><cfdi:Concepto "
+              "Cantidad=\"2\" Descripcion=\"Leche\" ValorUnitario=\"5\" Importe=\"10\"/>"
+              "</cfdi:Conceptos></cfdi:Comprobante>");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nNoIdentificacion=N-1\r\nCodigo=X\r\nDescripcion=Café\r\nCantidad=1\r\n"
+          "[Concepto2]\r\nNoIdentificacion=N-2\r\nCodigo= \r\nCantidad=2\r\n"
+          "[Concepto3]\r\nNoIdentificacion=N-3\r\n");
+  auto& f = Open();
+  Choose(f, "Nestlé");
+  d.Set("ediNestlePO", "PO-9");
+  ASSERT_EQ(d.Fire("btnNestleFill", "click").Status, 200);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < f.nestleRows.RowCount(); ++r)
+    rows.push_back(f.nestleRows.Value(r, "POLn") + " " + f.nestleRows.Value(r, "Codigo"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"PO-9 N-1", "PO-9 IT-2", "PO-9 "}));
+  d.Set(d.Get<TIWGrid>("grid1").CellName("2", "POLn"), "20");
+  d.Set("ediNestleGR", "G&1");
+  EXPECT_EQ(Errors(Save()), "");
+  auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><Encabezado poNumber=\"PO-9\" FacturaOriginalNC=\"\" "
+                        "NumeroOB10Cliente=\"\" FechaEntrega=\"\" GR=\"G&amp;1\"/><Envio calle=\"\" "
+                        "noExterior=\"\" colonia=\"\" localidad=\"\" municipio=\"\" estado=\"\" "
+                        "pais=\"\" codigoPostal=\"\"/><Detalle poLineNumber=\"PO-9\" Codigo=\"N-1\" "
+                        "descripcion=\"Café\" UnidadMedida=\"Caja\" PrecioUnitario=\"12.5\" "
+                        "Cantidad=\"1\" Total=\"12.5\"/><Detalle poLineNumber=\"20\" Codigo=\"IT-2\" "
+                        "descripcion=\"Leche\" UnidadMedida=\"\" PrecioUnitario=\"5\" Cantidad=\"2\" "
+                        "Total=\"10\"/></cfdi:Addenda>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Nestle|")),
+            "|Nestle|[Addenda_Nestle]\r\nEncabezado_PoNumber=PO-9\r\nEncabezado_FacturaOriginalNC=\r\n"
+            "Encabezado_NumeroOB10Cliente=\r\nEncabezado_FechaEntrega=\r\nEncabezado_GR=G&1\r\n"
+            "Envio_Calle=\r\nEnvio_NoExterior=\r\nEnvio_Colonia=\r\nEnvio_Localidad=\r\n"
+            "Envio_Municipio=\r\nEnvio_Estado=\r\nEnvio_Pais=\r\nEnvio_CodigoPostal=\r\n\r\n"
+            "[Addenda_Nestle_Concepto1]\r\nPoLineNumber=PO-9\r\nCodigo=N-1\r\n\r\n"
+            "[Addenda_Nestle_Concepto2]\r\nPoLineNumber=20\r\nCodigo=IT-2\r\n\r\n"
+            "[Addenda_Nestle_Concepto3]\r\nPoLineNumber=PO-9\r\nCodigo=\r\n\r\n");
+  EXPECT_EQ(Remembered("ediNestleGR"), "G&1");
+  EXPECT_EQ(Remembered("ediNestleFecha"), "<missing>");
+
+  // The lookup fails: its words, the grid empty; a date chosen is written
+  // day first.
+  auto& g = Open();
+  Choose(g, "Nestlé");
+  d.Set("ediNestleFecha", "2026-03-05");
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({1, "Item_Number", "simulated failure"});
+  const std::string error = Errors(d.Fire("btnNestleFill", "click"));
+  cn.ClearFailure();
+  EXPECT_NE(error.find("simulated failure"), std::string::npos) << error;
+  EXPECT_EQ(error.find(" SQL:"), std::string::npos) << error;
+  EXPECT_EQ(g.nestleRows.RowCount(), 0u);
+  EXPECT_EQ(Errors(Save()), "");
+  row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("Encabezado_FechaEntrega=05/03/2026\r\n"), std::string::npos) << row[0];
+  EXPECT_NE(row[0].find("FechaEntrega=\"05/03/2026\""), std::string::npos) << row[0];
+}
+
+// Mabe: "Llenar Datos" reviews each line with its sales-document line
+// (amounts, tax rate; the item number only when the concept has no code);
+// a line the document lacks keeps empty amounts; a lookup that fails shows
+// the database's words. The save writes every key and builds from the CFDI.
+TEST_F(AddendasFormTest, MabeReviewsItsLinesAndWritesEveryKey) {
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number]) VALUES ('it1','c1','IT-1'),"
+           "('it2','c1','IT-2')");
+  kit.Exec("INSERT INTO *database*.[taxes] ([Id],[Percentage]) VALUES ('tx1',16)");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id]) VALUES ('ps1')");
+  kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Purchases_Sales_Id],[Line],[Item_Id],"
+           "[Document_Subtotal],[Document_Tax_Sales1_Amount],[Document_Tax_Sales1_Id]) VALUES "
+           "('d1','ps1',1,'it1',250.5,40.08,'tx1'),('d2','ps1',2,'it2',100,NULL,NULL)");
+  kit.Exec("UPDATE *database*.[electronic_invoice] SET [Source_Id]='ps1' WHERE [Id]='inv1'");
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nDescripcion=Estufa\r\nCodigo= \r\n[Concepto2]\r\nDescripcion=Filtro\r\n"
+          "Codigo=C-2\r\n[Concepto3]\r\nDescripcion=Flete\r\n");
+  auto& f = Open();
+  Choose(f, "Mabe");
+  ASSERT_EQ(d.Fire("btnMabeFill", "click").Status, 200);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < f.mabeRows.RowCount(); ++r)
+    rows.push_back(f.mabeRows.Value(r, "Desc") + "|" + f.mabeRows.Value(r, "CodArt") + "|" +
+                   f.mabeRows.Value(r, "Importe") + "|" + f.mabeRows.Value(r, "IvaImporte") + "|" +
+                   f.mabeRows.Value(r, "IvaTasa"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Estufa|IT-1|250.5|40.08|16", "Filtro|C-2|100|0|0",
+                                            "Flete||||"}));
+  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+  cn.FailStatement({1, "Tax_Perc", "simulated failure"});
+  const std::string error = Errors(d.Fire("btnMabeFill", "click"));
+  cn.ClearFailure();
+  EXPECT_NE(error.find("simulated failure"), std::string::npos) << error;
+  EXPECT_EQ(error.find(" SQL:"), std::string::npos) << error;
+  EXPECT_EQ(f.mabeRows.RowCount(), 0u);
+
+  d.Set("ediMabeOC", "OC-1");
+  d.Set("ediMabeMoneda", "1");
+  d.Set("ediMabeNumInt", "10");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("<cfdi:Addenda><mabe:Factura xmlns:mabe=\"https://mabe.example.com/cfd/addenda/v1\""),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("tipoDocumento=\"FACTURA\" folio=\"7\""), std::string::npos) << row[0];
+  EXPECT_NE(row[0].find("<mabe:Moneda tipoMoneda=\"USD\" importeConLetra=\"Cero pesos 00/100 m.n.\"/>"
+                        "<mabe:Subtotal/><mabe:Total/></mabe:Factura>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(row[0].substr(row[0].find("|Mabe|")),
+            "|Mabe|[Addenda_Mabe]\r\nSemana=\r\nOrdenCompra=OC-1\r\nReferencia1=\r\nReferencia2=\r\n"
+            "Moneda_TipoMoneda=USD\r\nMoneda_TipoCambio=\r\nProveedor_Codigo=\r\n"
+            "Entrega_PlantaEntrega=\r\nEntrega_Calle=\r\nEntrega_NoExterior=10\r\n"
+            "Entrega_NoInterior=\r\nEntrega_CodigoPostal=\r\n\r\n");
+}
+
+// American Standard: the lists write their buyer's words and numbers
+// ("Acrílicos" as 64 and "Acrilicos", "M/S"), the grid's codes "A", empty
+// and "C" three sections of which the build takes the first, a row never
+// dated day zero; without a plant the build stops naming it, nothing
+// stored, the values kept.
+TEST_F(AddendasFormTest, AmericanStandardWritesItsListsAndLines) {
+  SetText("inv1", "Source_Text", kSource);
+  auto& f = Open();
+  Choose(f, "American Standard");
+  ASSERT_EQ(d.Fire("btnAmStdFill", "click").Status, 200);
+  ASSERT_EQ(f.amStdRows.RowCount(), 2u);
+  d.Fire("btnToolBarBack", "click");
+  SetText("inv1", "Source_Text", "[Concepto1]\r\nCantidad=1\r\n[Concepto2]\r\n[Concepto3]\r\n");
+  auto& g = Open();
+  Choose(g, "American Standard");
+  ASSERT_EQ(d.Fire("btnAmStdFill", "click").Status, 200);
+  ASSERT_EQ(g.amStdRows.RowCount(), 3u);
+  auto& grid = d.Get<TIWGrid>("gridAmStd");
+  d.Set(grid.CellName("1", "CodigoMaterial"), "A");
+  d.Set(grid.CellName("3", "CodigoMaterial"), "C");
+  d.Set(grid.CellName("3", "FechaEmbarque"), "2026-03-05");
+  d.Set("ediAmStdTipoProveedor", "0");
+  d.Set("ediAmStdUnidadNegocio", "4");
+  d.Set("ediAmStdUnidadMedida", "30");
+  d.Set("ediAmStdNumeroDocumento", "DOC-1");
+  EXPECT_EQ(Errors(Save()),
+            "Error: la addenda American Standard necesita el número de la Planta: \"\"");
+  EXPECT_EQ(d.ActiveForm(), &g);
+  EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  d.Set("ediAmStdPlanta", "3");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0].substr(row[0].find("|American Standard|")),
+            "|American Standard|[Addenda_AmericanStandard]\r\nTipoProveedor=NACIONAL\r\n"
+            "NumeroProveedor=0\r\nOrdenCompra=\r\nIdUnidadNegocio=64\r\nUnidadNegocio=Acrilicos\r\n"
+            "IdPlanta=79\r\nPlanta=Aguascalientes Ceramica\r\nEmailAutoriza=0\r\nGastosAduanales=0\r\n"
+            "CategoriaDocumento=0\r\nDocumentoSoporte=0\r\nRFCEmisor=0\r\nPeso=\r\nUnidadMedida=M/S\r\n"
+            "NumeroFacturaImportacion=0\r\nIdentificacionActivoFijo=0\r\nPedimentoExportacion=0\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto1]\r\nCodigoMaterial=A\r\nFechaEmbarque=30/12/1899\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto2]\r\nCodigoMaterial=\r\nFechaEmbarque=30/12/1899\r\n\r\n"
+            "[Addenda_AmericanStandard_Concepto3]\r\nCodigoMaterial=C\r\nFechaEmbarque=05/03/2026\r\n\r\n");
+  EXPECT_NE(row[0].find("<cfdi:Addenda><AmericanStandard xmlns=\"https://americanstandard.example.com/"
+                        "esquemas\"><tipoProveedor>NACIONAL</tipoProveedor>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_NE(row[0].find("<detalle><linea id=\"1\"><codigoMaterial>A</codigoMaterial><fechaEmbarque>"
+                        "30/12/1899</fechaEmbarque></linea></detalle></AmericanStandard>"),
+            std::string::npos)
+      << row[0];
+  EXPECT_EQ(Remembered("ediAmStdUnidadNegocio"), "4");
+}
+
+// Soriana Remisión: the packaging by its position plus one ("0" with none
+// chosen), the packages and the delivery date as the boxes hold them; the
+// delivery note in the CFDI in the SAT's CFD 2 namespace.
+TEST_F(AddendasFormTest, SorianaRemisionWritesItsTenKeys) {
+  for (const auto& [choice, bulto] : std::vector<std::pair<std::string, std::string>>{
+           {"", "0"}, {"0", "1"}, {"1", "2"}}) {
+    auto& f = Open();
+    Choose(f, "Soriana Remisión");
+    d.Set("ediSorianaRemNumProv", "P-1");
+    if (!choice.empty()) d.Set("ediSorianaRemTipoEmpaque", choice);
+    d.Set("ediSorianaRemCantBultos", "3");
+    d.Set("ediSorianaRemFechaEntrega", "2026-03-06");
+    d.Set("ediSorianaRemFolioPedido", "PED&1");
+    EXPECT_EQ(Errors(Save()), "") << bulto;
+    const auto row = Stored();
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].substr(row[0].find("|SorianaRemision|")),
+              "|SorianaRemision|[Addenda_SorianaRemision]\r\nDSCargaRemisionProv_Remision_Proveedor=P-1\r\n"
+              "DSCargaRemisionProv_Remision_Tienda=\r\nDSCargaRemisionProv_Remision_TipoBulto=" +
+                  bulto +
+                  "\r\nDSCargaRemisionProv_Remision_EntregaMercancia=\r\n"
+                  "DSCargaRemisionProv_Remision_CantidadBultos=3\r\n"
+                  "DSCargaRemisionProv_Remision_FechaEntregaMercancia=2026-03-06T00:00:00\r\n"
+                  "DSCargaRemisionProv_Remision_Cita=\r\nDSCargaRemisionProv_Remision_FolioNotaEntrada=\r\n"
+                  "DSCargaRemisionProv_Pedido_FolioPedido=PED&1\r\n"
+                  "DSCargaRemisionProv_Pedido_PedidoEmitidoProveedor=\r\n\r\n");
+    EXPECT_NE(row[0].find("<cfdi:Addenda><DSCargaRemisionProv xmlns=\"http://www.sat.gob.mx/cfd/2\">"
+                          "<Remision Id=\"Remision1\" RowOrder=\"0\"><Proveedor>P-1</Proveedor>"
+                          "<Remision>A-7</Remision>"),
+              std::string::npos)
+        << row[0];
+    EXPECT_NE(row[0].find("<TipoBulto>" + bulto + "</TipoBulto>"), std::string::npos) << row[0];
+    EXPECT_NE(row[0].find("<FolioPedido>PED&amp;1</FolioPedido>"), std::string::npos) << row[0];
+  }
+  // The packages are a whole number.
+  auto& g = Open();
+  Choose(g, "Soriana Remisión");
+  d.Set("ediSorianaRemNumProv", "P-1");
+  d.Set("ediSorianaRemCantBultos", "3a");
+  EXPECT_NE(Errors(Save()).find("Cantidad de Bultos"), std::string::npos);
+  EXPECT_EQ(d.ActiveForm(), &g);
 }
 
 // The Colgate writer: the twenty header keys in their order (an unset date
@@ -849,7 +1266,7 @@ TEST_F(AddendasFormTest, TwoSessionsSavingAtOnceLeaveAWholeFile) {
   EXPECT_EQ(failures.load(), 0);
   TKVRMemIni ini;
   ini.LoadText(ReadAddendaInfo(info));
-  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 134u);
+  EXPECT_EQ(ini.ReadSection("frmTemplateAddendas").size(), 194u);
   const std::string first = ini.ReadString("frmTemplateAddendas", "NomProveedor", "");
   ASSERT_FALSE(first.empty());
   for (const char* name : {"NumProveedorVW", "Email", "SolicitanteNombre", "OrdenCompra",

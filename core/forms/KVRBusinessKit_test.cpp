@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -263,6 +264,49 @@ TEST_F(BusinessKitTest, TheNumberingStepCountsEachColumnOfTheCompanysRow) {
   EXPECT_EQ(n, 0);
   EXPECT_EQ(kit.Rows("SELECT [Inventory_Transactions] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
             Rows{"4"});
+}
+
+TEST_F(BusinessKitTest, ANumberedRecordAndItsNumberAreStoredTogether) {
+  auto& s = kit.Session();
+  const auto insert = [&](const std::string& id) {
+    return [&s, id](std::int64_t number) {
+      TKVRQuery q("Kit");
+      const std::string st = s.ExecuteQuery(
+          &q, "INSERT INTO *database*.[inventory_transactions] ([Id],[Company],[Number],[Status]) VALUES (?,'c1',?,0)",
+          {id, std::to_string(number)});
+      if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
+    };
+  };
+  ASSERT_EQ(NumberAndStore(s, "Inventory_Transactions", "c1", insert("n1")), "OK");
+  // A record that cannot be stored (its key is taken) gives its number back,
+  // and the error says why; so does a store that fails in its own words.
+  EXPECT_EQ(NumberAndStore(s, "Inventory_Transactions", "c1", insert("n1")).rfind("Error", 0), 0u);
+  EXPECT_EQ(NumberAndStore(s, "Inventory_Transactions", "c1",
+                           [](std::int64_t) { throw std::runtime_error("sin almacén"); }),
+            "Error: sin almacén");
+  ASSERT_EQ(NumberAndStore(s, "Inventory_Transactions", "c1", insert("n2")), "OK");
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Number] FROM *database*.[inventory_transactions] WHERE [Id] IN ('n1','n2') ORDER BY [Id]"),
+            (Rows{"n1|1", "n2|2"}));
+  // A counter that fails is taken again, a few times, then its error stands.
+  int tries = 0;
+  EXPECT_EQ(NumberAndStore(
+                s, [&](std::int64_t&) { ++tries; return std::string("Error: ocupado"); },
+                [](std::int64_t) { FAIL() << "nothing to store without a number"; }),
+            "Error: ocupado");
+  EXPECT_EQ(tries, kNumberingAttempts);
+  // Inside the caller's transaction the step is taken once, and it is the
+  // caller's to keep or give up.
+  tries = 0;
+  {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    EXPECT_EQ(NumberAndStore(
+                  s, [&](std::int64_t&) { ++tries; return std::string("Error: ocupado"); }, [](std::int64_t) {}),
+              "Error: ocupado");
+    ASSERT_EQ(NumberAndStore(s, "Inventory_Transactions", "c1", insert("n3")), "OK");
+  }
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(kit.Rows("SELECT [Inventory_Transactions] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
+            Rows{"2"});
 }
 
 TEST_F(BusinessKitTest, TheNumberingStepCountsAColumnOfALockedRow) {

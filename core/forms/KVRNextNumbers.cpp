@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <random>
 #include <thread>
 
@@ -112,6 +113,42 @@ std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const s
     }
     return status;
   });
+}
+
+std::string NumberAndStore(TKVRUserSession& s, const std::function<std::string(std::int64_t& number)>& next,
+                           const std::function<void(std::int64_t number)>& store) {
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  const bool joined = cn && cn->InTransaction();
+  std::string status;
+  for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+    if (attempt) WaitBeforeNumberingAgain(attempt);
+    try {
+      TKVRDBTransaction tx(cn);
+      std::int64_t number = 0;
+      status = next(number);
+      if (Ok(status)) {
+        store(number);
+        tx.Commit();
+        return "OK";
+      }
+    } catch (const std::exception& e) {
+      const std::string what = e.what();
+      status = what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+    }
+    if (joined) break;  // the caller's transaction: its failure is the caller's
+  }
+  return status;
+}
+
+std::string NumberAndStore(TKVRUserSession& s, const std::string& table, const std::string& column,
+                           const std::string& company, const std::function<void(std::int64_t number)>& store) {
+  return NumberAndStore(
+      s, [&](std::int64_t& number) { return NextNumber(s, table, column, company, number); }, store);
+}
+
+std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const std::string& company,
+                           const std::function<void(std::int64_t number)>& store) {
+  return NumberAndStore(s, "next_numbers", column, company, store);
 }
 
 }  // namespace kvr

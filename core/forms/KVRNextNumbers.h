@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kvr {
@@ -47,5 +48,21 @@ std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const s
 // attempt, so that the sessions that collided do not collide again at once.
 constexpr int kNumberingAttempts = 8;
 void WaitBeforeNumberingAgain(int attempt);
+
+// The creation of a numbered record: `next` takes the number (one of the
+// steps above) and `store` writes the record it numbers, both in one
+// transaction, so that the number and the record go together or neither is
+// stored. A step the database broke, or a counter that failed, is taken
+// again as above; inside a transaction the caller holds, once. "OK", or the
+// last error text ("Error: ..."); an exception of `store` counts as a failed
+// step. The caller drops its unsaved record on an error.
+std::string NumberAndStore(TKVRUserSession& s, const std::function<std::string(std::int64_t& number)>& next,
+                           const std::function<void(std::int64_t number)>& store);
+// The same over `column` of the company's row of `table` (next_numbers
+// unless named).
+std::string NumberAndStore(TKVRUserSession& s, const std::string& table, const std::string& column,
+                           const std::string& company, const std::function<void(std::int64_t number)>& store);
+std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const std::string& company,
+                           const std::function<void(std::int64_t number)>& store);
 
 }  // namespace kvr

@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/foundation/KVR.CoreSettings.h"
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -181,6 +182,9 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.ProjectsNumberingEntities = Ini(kSection, "ProjectsNumberingEntities");
   k.ProjectsDescriptionLockEntities = Ini(kSection, "ProjectsDescriptionLockEntities");
   k.JournalEditorVariantEntities = Ini(kSection, "JournalEditorVariantEntities");
+  JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
+  DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
+  RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");

@@ -3,8 +3,9 @@
 // Diarios", the branch "Sucursal Centro" opens its closing wizard for today,
 // today's demo report archive uploaded (every ramo's reports turn green), the
 // jewellery review opened and left, the day's CFDI archive uploaded and
-// checked, then the day's cash-closing lines on their steps. The archives are
-// the ones the demo writes beside the entity's files. Screenshots of each
+// checked, then the day's cash-closing lines on their steps and in the
+// statement's grid. The archives are the ones the demo writes beside the
+// entity's files. Screenshots of each
 // step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
@@ -86,10 +87,14 @@ runBrowserTest(async ({ browser, base, failed }) => {
   // The day's cash-closing lines on their steps.
   await click(page, tab("Movtos. Dinero"));
   await page.waitForSelector("#ediIngresoTD", { state: "visible" });
+  const t = today();
+  assert.strictEqual(await page.inputValue("#ediFechaDinero"), `${t.slice(6)}/${t.slice(4, 6)}/${t.slice(0, 4)}`);
   await shot(page, "closing-money-lines");
   await click(page, tab("Desglose Efectivo"));
   await page.waitForSelector("#ediCant1000", { state: "visible" });
   assert.notStrictEqual(await page.inputValue("#edi1000"), "");
   assert.strictEqual(await page.inputValue("#ediTotalEfectivo"), "0.00");
+  // The day's statement: its concept lines in their grid.
+  assert.strictEqual(await page.locator("#gridCierre tr[data-key]").count(), 14);
   await shot(page, "closing-cash-lines");
 });

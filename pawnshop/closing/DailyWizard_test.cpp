@@ -55,7 +55,19 @@ struct TWizard {
     const auto* dialog = D.App().Dialog();
     return dialog ? dialog->Text : std::string();
   }
+  void Select(web::TIWTabPage& tab) {
+    const auto pages = W->tabsPager.Pages();
+    const auto at = std::find(pages.begin(), pages.end(), &tab) - pages.begin();
+    ASSERT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+  }
 };
+
+std::vector<std::string> Keys(const TKVRDatasetRowSource& rows) {
+  std::vector<std::string> keys;
+  for (std::size_t k = 0; k < rows.RowCount(); ++k) keys.push_back(rows.RowKey(k));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 
 void Branch(testkit::TFormsTestKit& kit) {
   RegisterPawnshopForms();
@@ -111,6 +123,11 @@ TEST(DailyWizard, TheFirstLoadOfADayMakesItsRecordsAndLinesOnce) {
   EXPECT_EQ(review->KVRFormEdit.CurrentId, w.W->vId_Alhajas);
   ASSERT_EQ(w.D.Fire("btnToolBarBack", "click").Status, 200);
   EXPECT_EQ(w.D.ActiveForm(), w.W);
+  // Back from the review approval waits for the lines to be read again,
+  // which any step chosen does.
+  EXPECT_FALSE(w.W->btnToolBarApprove.Enabled);
+  w.Select(w.W->tabSymio);
+  EXPECT_TRUE(w.W->btnToolBarApprove.Enabled);
 
   // A second wizard on the same day makes nothing more; a closed day's
   // lines keep approval off.
@@ -214,6 +231,127 @@ TEST(DailyWizard, TheDaysArchiveUploadedLoadsTheDay) {
   ASSERT_EQ(w.D.Upload("btnUploadOpPrendaria", {{"malo.zip", bad.string(), 0}}).Status, 200);
   EXPECT_EQ(w.Alert(), "Archivo ZIP Inválido...");
   EXPECT_EQ(kit.Rows("SELECT [ID],[STATUS_REPORTES] FROM *database*.[xx_operacion_diaria] ORDER BY [ID]"), before);
+}
+
+TEST(DailyWizard, TheStatementShowsTheDaysOwnLinesOnDisabledDates) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  // Lines of yesterday and of another branch today stay out of the grids.
+  kit.Exec("INSERT INTO *database*.[xx_pelu_cierre_caja] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],"
+           "[Status]) VALUES ('y1','c1','b1','" + Dashed(Day(1)) + "',1,'Prendarios',0),"
+           "('o1','c1','b2','" + Dashed(Day(0)) + "',1,'Prendarios',0)");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_tipos_venta] ([Id],[Company],[Clave]) VALUES ('t1','c1','N'),('t2','c2','N')");
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[FECHA],[RAMO_PRENDARIO],"
+           "[STATUS]) VALUES ('x1','c1','b2','" + Dashed(Day(0)) + "','Alhajas',0)");
+  TWizard w(kit);
+  w.Open();
+  const std::string shown = Day(0).substr(6, 2) + "/" + Day(0).substr(4, 2) + "/" + Day(0).substr(0, 4);
+  for (web::TIWEdit* e : {&w.W->ediFecha, &w.W->ediFechaXml, &w.W->ediFechaPrendario, &w.W->ediFechaSymio,
+                          &w.W->ediFechaMTC, &w.W->ediFechaDinero, &w.W->ediFechaDinero2, &w.W->ediFechaDinero3}) {
+    EXPECT_EQ(e->Text, shown) << e->Name();
+    EXPECT_FALSE(e->Enabled) << e->Name();
+  }
+  auto sizes = [&] {
+    return std::vector<std::size_t>{w.W->cierreRows.RowCount(), w.W->origenRows.RowCount(),
+                                    w.W->desgloseRows.RowCount()};
+  };
+  const std::vector<std::size_t> day{14, 18, 13};
+  EXPECT_EQ(sizes(), day);
+  EXPECT_EQ(w.W->cierreRows.Value(0, "Concepto"), "Prendarios");
+  EXPECT_EQ(w.W->desgloseRows.Value(12, "Denominacion"), "0.10");
+  // Every step chosen, and the toolbar's refresh, show the same day again.
+  w.Select(w.W->tabDesgloseEfectivo);
+  EXPECT_EQ(sizes(), day);
+  ASSERT_EQ(w.D.Fire("btnToolBarRefresh", "click").Status, 200);
+  EXPECT_EQ(sizes(), day);
+  // The branch's own ramo records and the company's sale types.
+  EXPECT_EQ(w.W->datasetRamosDia.RecordCount(), 2);
+  EXPECT_EQ(w.W->datasetTiposVenta.RecordCount(), 1);
+}
+
+TEST(DailyWizard, SalesBetweenBranchesFollowTheirLinesAndTheirSteps) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  TWizard w(kit);
+  w.Open();
+  const std::string sold = w.W->vId_Ventas_origen, received = w.W->vId_Ventas_destino;
+  ASSERT_FALSE(sold.empty());
+  ASSERT_FALSE(received.empty());
+  auto sale = [&](const std::string& id, const std::string& origen, const std::string& destinoBranch,
+                  const std::string& destino, const std::string& status, int amount, const std::string& day) {
+    kit.Exec("INSERT INTO *database*.[xx_pelu_cierre_caja_ventas] ([Id],[Company],[Linea],[Unidad_Negocio_origen],"
+             "[Unidad_Negocio_destino],[Fecha_origen],[Cierre_caja_origen_Id],[Cierre_caja_destino_Id],[Status],"
+             "[Ingreso_Origen],[Egreso_Origen],[Diferencia_origen]) VALUES ('" + id + "','c1',1,'bx','" +
+             destinoBranch + "','" + day + "'," + origen + "," + destino + "," + status + "," +
+             std::to_string(amount) + ",0," + std::to_string(amount) + ")");
+  };
+  const std::string today = Dashed(Day(0)), earlier = Dashed(Day(5));
+  sale("s1", "'" + sold + "'", "b9", "NULL", "0", 100, today);   // sold here for b9
+  sale("s2", "'" + sold + "'", "b9", "NULL", "0", 25, today);
+  sale("r1", "NULL", "b1", "NULL", "0", 7, earlier);             // pending for b1, an earlier day
+  sale("r2", "NULL", "b1", "NULL", "NULL", 8, today);            // pending, no status yet
+  sale("r3", "NULL", "b1", "'" + received + "'", "10", 30, today);  // applied to today's closing
+  sale("r4", "NULL", "b2", "NULL", "0", 9, today);               // another branch's
+
+  // Another step: the lines follow their sales, the sales grids wait for
+  // their own steps.
+  w.Select(w.W->tabSymio);
+  EXPECT_EQ(std::stod(w.W->ConceptEdits[11][0]->Text), 125);
+  EXPECT_EQ(std::stod(w.W->OriginEdits[8][0]->Text), 30);
+  EXPECT_EQ(w.W->ventasRows.RowCount(), 0u);
+  EXPECT_EQ(w.W->ventasOtrasRows.RowCount(), 0u);
+  w.Select(w.W->tabVentas);
+  EXPECT_EQ(Keys(w.W->ventasRows), (std::vector<std::string>{"s1", "s2"}));
+  // Open: every pending sale for this branch, of any day.
+  w.Select(w.W->tabVentasRecibidas);
+  EXPECT_EQ(Keys(w.W->ventasOtrasRows), (std::vector<std::string>{"r1", "r2"}));
+  ASSERT_EQ(w.D.Fire("gridItems2", "select", "r2").Status, 200);
+  EXPECT_EQ(w.W->vId_venta_sucursal_destino, "r2");
+
+  // Closed lines keep their amounts; the closed day lists what it applied.
+  kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja] SET [Status]=10");
+  kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Status]=10");
+  kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja_ventas] SET [Ingreso_Origen]=1");
+  w.Select(w.W->tabMovtosDinero);
+  w.Select(w.W->tabVentasRecibidas);
+  EXPECT_EQ(Keys(w.W->ventasOtrasRows), std::vector<std::string>{"r3"});
+  EXPECT_EQ(std::stod(w.W->ConceptEdits[11][0]->Text), 125);
+  EXPECT_EQ(std::stod(w.W->OriginEdits[8][0]->Text), 30);
+  EXPECT_FALSE(w.W->btnToolBarApprove.Enabled);
+}
+
+TEST(DailyWizard, ReceivableLinesShowTheirPartners) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  kit.Exec("INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name]) VALUES "
+           "('k1','c1','Cliente Uno'),('k2','c1','Cliente Dos')");
+  TWizard w(kit);
+  w.Open();
+  // Line, stored partner, shown name.
+  const struct {
+    int Linea;
+    const char* Partner;
+    const char* Name;
+  } cases[] = {{8, "k1", "Cliente Uno"}, {17, nullptr, ""}, {18, "k2' OR 1=1", ""}};
+  auto quoted = [](std::string v) {
+    for (std::size_t at = v.find('\''); at != std::string::npos; at = v.find('\'', at + 2)) v.insert(at, "'");
+    return v;
+  };
+  for (const auto& c : cases)
+    if (c.Partner)
+      kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Id_Contacto]='" + quoted(c.Partner) +
+               "' WHERE [Linea]=" + std::to_string(c.Linea));
+  w.Select(w.W->tabMovtosDinero);
+  const char* const ids[3] = {"Id", "Id2", "Id3"};
+  const char* const names[3] = {"Nombre", "Nombre2", "Nombre3"};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(w.W->ContactEdits[k]->Text, cases[k].Name) << cases[k].Linea;
+    EXPECT_EQ(FieldText(w.W->datasetContacto, ids[k]), cases[k].Partner ? cases[k].Partner : "") << cases[k].Linea;
+    EXPECT_EQ(FieldText(w.W->datasetContacto, names[k]), cases[k].Name) << cases[k].Linea;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,13 @@ std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string&
                       "AND [Fecha]>=? AND [Fecha]<?",
                       "", "", kTag, {s.CompanyId(), branch, DailyDayValue(compact), DailyNextDayValue(compact)}));
   if (!lines.IsEmpty()) return {};
+  // The days before are closed ones: an open demo day of a fixed date, once
+  // past, would keep this day (and so today) from approval.
+  TKVRQuery past(kTag);
+  Check(s.ExecuteQuery(&past,
+                       "UPDATE *database*.[xx_operacion_diaria] SET [STATUS_REPORTES]=10 WHERE [COMPANY]=? AND "
+                       "[UNIDAD_NEGOCIO]=? AND [FECHA]<? AND ([STATUS_REPORTES] IS NULL OR [STATUS_REPORTES]<10)",
+                       {s.CompanyId(), branch, DailyDayValue(compact)}));
   const TKVRDailyDemoArchives files = WriteDemoDailyArchives(s, branch, day, dir, cfdi);
   auto read = [](const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -106,6 +113,13 @@ std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string&
     done.push_back("closing lines of " + compact + " not made: " + st);
   else
     done.push_back("closing lines of " + compact + " made");
+  // A receivable of the day with its partner, for the money step to show.
+  TKVRQuery partner(kTag);
+  if (s.ExecuteQuery(&partner,
+                     "UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Id_Contacto]=?,[Ingreso]=1500 WHERE "
+                     "[Company]=? AND [Unidad_negocio]=? AND [Fecha]>=? AND [Fecha]<? AND [Linea]=8",
+                     {"cle0002001", s.CompanyId(), branch, DailyDayValue(compact), DailyNextDayValue(compact)}) == "OK")
+    done.push_back("receivable of " + compact + " given its partner");
   return done;
 }
 

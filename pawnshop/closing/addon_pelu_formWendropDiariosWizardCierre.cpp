@@ -16,6 +16,7 @@
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
+#include "core/web/Grid.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
@@ -173,7 +174,18 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       btnPassZIP(Add<TIWButton>("btnPassZIP", &AddGroup(tabUtils, "grpDescargaZip", "Descargar ZIP"))),
       chkConfirma(Add<TIWCheckBox>("chkConfirma", &tabDesgloseEfectivo)),
       ediDepositoRetiro(AddEdit(tabDesgloseEfectivo, "ediDepositoRetiro", "Depósito / Retiro")),
-      ediTotalEfectivo(AddEdit(tabDesgloseEfectivo, "ediTotalEfectivo", "Total Efectivo")) {
+      ediTotalEfectivo(AddEdit(tabDesgloseEfectivo, "ediTotalEfectivo", "Total Efectivo")),
+      ediFechaPrendario(AddEdit(tabPrendarios, "ediFechaPrendario", "Fecha")),
+      ediFechaSymio(AddEdit(tabSymio, "ediFechaSymio", "Fecha")),
+      ediFechaMTC(AddEdit(tabMTC, "ediFechaMTC", "Fecha")),
+      ediFechaDinero(AddEdit(tabMovtosDinero, "ediFechaDinero", "Fecha")),
+      ediFechaDinero2(AddEdit(tabMovtosDinero, "ediFechaDinero2", "Fecha")),
+      ediFechaDinero3(AddEdit(tabMovtosDinero, "ediFechaDinero3", "Fecha")),
+      gridCierre(Add<TIWGrid>("gridCierre", &tabDesgloseEfectivo)),
+      gridOrigen(Add<TIWGrid>("gridOrigen", &tabDesgloseEfectivo)),
+      gridDesglose(Add<TIWGrid>("gridDesglose", &tabDesgloseEfectivo)),
+      gridItems(Add<TIWGrid>("gridItems", &tabVentas)),
+      gridItems2(Add<TIWGrid>("gridItems2", &tabVentasRecibidas)) {
   KVRFormEdit.MasterSQL.SetText("SELECT *limitmssql* *\r\nFROM *database*.[gr_business_units]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   KVRFormEdit.CurrentIdDataFieldDescription = "name";
@@ -297,6 +309,109 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
     DenominationEdits[k][0]->ReadOnly = DenominationEdits[k][2]->ReadOnly = true;
   }
   ediTotalEfectivo.ReadOnly = true;
+  // The process date is the day the wizard was opened: shown, never chosen.
+  for (TIWEdit* e : {&ediFecha, &ediFechaXml, &ediFechaPrendario, &ediFechaSymio, &ediFechaMTC, &ediFechaDinero,
+                     &ediFechaDinero2, &ediFechaDinero3})
+    e->Enabled = false;
+  const char* const contactNames[3] = {"ediContactoCXC", "ediContactoCXC2", "ediContactoCXC3"};
+  for (int k = 0; k < 3; ++k) {
+    ContactEdits[k] = &AddEdit(tabMovtosDinero, contactNames[k], "Contacto");
+    ContactEdits[k]->ReadOnly = true;
+  }
+  for (const char* f : {"Id", "Nombre", "Id2", "Nombre2", "Id3", "Nombre3"})
+    datasetContacto.AddField(f, TFieldType::ftString, std::string(f).rfind("Id", 0) == 0 ? 10 : 120);
+
+  // The edit engine's extra datasets keep their places: the company's sale
+  // types at 0, its money movement kinds at 2, the branch's latest 300 ramo
+  // records at 3, the day's lines at 5 to 7, the sales between branches at
+  // 8 and 9. The rows are chosen by
+  // bound values only; until the day is known they show nothing.
+  const struct {
+    TDataSource& Source;
+    TKVRQuery& Dataset;
+    const char* Table;
+    const char* Columns;
+  } lines[] = {
+      {dsCierre, datasetCierre, "xx_pelu_cierre_caja",
+       "[Linea],[Concepto],[Ingreso],[Egreso],[Diferencia],[Observaciones],[Status],[Tipo],[Last_edit_user],"
+       "[Last_edit_datetime],[Company],[Id]"},
+      {dsOrigen, datasetOrigen, "xx_pelu_cierre_caja_origen",
+       "[Linea],[Concepto],[Ingreso],[Egreso],[Diferencia],[Observaciones],[Status],[Tipo],[Last_edit_user],"
+       "[Last_edit_datetime],[Company],[Id],[Id_Contacto],[Unidad_negocio]"},
+      {dsDesglose, datasetDesglose, "xx_pelu_cierre_caja_desglose",
+       "[Linea],[Denominacion],[Cantidad],[Importe],[Tipo],[Company],[Unidad_negocio],[Status],[Id]"},
+  };
+  auto catalogue = [this](TDataSource& source, TKVRQuery& dataset, const std::string& sql) {
+    source.SetDataSet(&dataset);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = &source;
+    item.SQL.SetText(sql);
+  };
+  catalogue(dsTiposVenta, datasetTiposVenta,
+            "SELECT * FROM *database*.[xx_pelu_tipos_venta] WHERE [Company]='*company*' ORDER BY [Clave]");
+  KVRFormEdit.ExtraDatasets.Add();  // the upload record
+  catalogue(dsIRDinero, datasetIRDinero,
+            "SELECT * FROM *database*.[xx_pelu_ir_dinero] WHERE [Company]='*company*' ORDER BY [Clave]");
+  catalogue(dsRamosDia, datasetRamosDia,
+            "SELECT *limitmssql300* [Fecha],[Id],[Ramo_prendario],[Unidad_Negocio],[Status] FROM "
+            "*database*.[xx_operacion_diaria] WHERE [Company]='*company*' AND [Unidad_Negocio]='*currentid*' "
+            "ORDER BY [Fecha] DESC,[Ramo_prendario] *limit300*");
+  KVRFormEdit.ExtraDatasets.Add();  // the cash drawer
+  for (const auto& l : lines) {
+    l.Source.SetDataSet(&l.Dataset);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = &l.Source;
+    item.SQL.SetText(std::string("SELECT ") + l.Columns + " FROM *database*.[" + l.Table +
+                     "] WHERE [Company]='*company*' AND [Unidad_negocio]='*currentid*' AND *filter* ORDER BY [Linea]");
+    item.Filter.SetText("1=0");
+  }
+  for (auto* sales : {&dsventassucursal, &dsventasotrassucursales}) {
+    sales->SetDataSet(sales == &dsventassucursal ? &datasetventassucursal : &datasetventasotrassucursales);
+    auto& item = KVRFormEdit.ExtraDatasets.Add();
+    item.Datasource = sales;
+    item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE 1=0");
+  }
+  KVRFormEdit.ExtraDatasets.Add();  // the scratch table
+
+  const auto money = [](const char* field, const char* caption) {
+    GridColumn c(field, caption, 110);
+    c.RightAligned = true;
+    c.Format = "#,##0.00";
+    return c;
+  };
+  const struct {
+    TIWGrid& Grid;
+    TKVRDatasetRowSource& Rows;
+    std::vector<GridColumn> Columns;
+  } grids[] = {
+      {gridCierre, cierreRows,
+       {{"Linea", "Línea", 50}, {"Concepto", "Concepto", 220}, money("Ingreso", "Ingreso"), money("Egreso", "Egreso"),
+        money("Diferencia", "Diferencia"), {"Observaciones", "Observaciones", 200}, {"Status", "Status", 60}}},
+      {gridOrigen, origenRows,
+       {{"Linea", "Línea", 50}, {"Concepto", "Concepto", 220}, {"Tipo", "Tipo", 90}, money("Ingreso", "Ingreso"),
+        money("Egreso", "Egreso"), money("Diferencia", "Diferencia"), {"Observaciones", "Observaciones", 200},
+        {"Status", "Status", 60}}},
+      {gridDesglose, desgloseRows,
+       {{"Linea", "Línea", 50}, {"Denominacion", "Denominación", 100}, {"Cantidad", "Cantidad", 80},
+        money("Importe", "Importe")}},
+      {gridItems, ventasRows,
+       {{"Linea", "Línea", 50}, {"Unidad_Negocio_destino", "Sucursal", 100}, {"Fecha_origen", "Fecha", 100},
+        money("Ingreso_Origen", "Ingreso"), money("Egreso_Origen", "Egreso"), money("Diferencia_origen", "Diferencia"),
+        {"Status", "Status", 60}}},
+      {gridItems2, ventasOtrasRows,
+       {{"Linea", "Línea", 50}, {"Unidad_Negocio_origen", "Sucursal", 100}, {"Fecha_origen", "Fecha", 100},
+        money("Ingreso_Origen", "Ingreso"), money("Egreso_Origen", "Egreso"), money("Diferencia_origen", "Diferencia"),
+        {"Status", "Status", 60}}},
+  };
+  for (const auto& g : grids) {
+    g.Grid.Columns = g.Columns;
+    g.Grid.Source = &g.Rows;
+    g.Grid.ShowSearch = false;
+    g.Grid.Buttons.clear();
+    g.Grid.PageSize = 20;
+  }
+  gridItems.OnSelectRow = [this] { vId_venta_sucursal_origen = gridItems.SelectedKey; };
+  gridItems2.OnSelectRow = [this] { vId_venta_sucursal_destino = gridItems2.SelectedKey; };
   chkConfirma.Caption = "He leído y confirmo que la información de cierre es correcta.";
   ediDepositoRetiro.ReadOnly = true;
 
@@ -323,7 +438,11 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
   vPermiteCierre = false;
   btnToolBarApprove.Enabled = false;
   if (ProcessDay.empty()) ProcessDay = Today();
-  ediFecha.Text = ediFechaXml.Text = DailyShownDate(ProcessDay);
+  const std::string shown = DailyShownDate(ProcessDay);
+  for (TIWEdit* e : {&ediFecha, &ediFechaXml, &ediFechaPrendario, &ediFechaSymio, &ediFechaMTC, &ediFechaDinero,
+                     &ediFechaDinero2, &ediFechaDinero3})
+    e->Text = shown;
+  if (!first) EditContactRow();
   if (KVRFormEdit.Started() && !dataset1.IsEmpty()) {
     if (Last_date != ProcessDay) {
       Carga_Ids_ramos();
@@ -551,6 +670,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
     for (int k = 0; k < 3; ++k)
       if (e[k]) e[k]->Text = k < 2 ? "0" : "";
   TKVRQuery concepts("WizardConcepts");
+  vId_Ventas_origen = "0";
   if (lines(concepts, "xx_pelu_cierre_caja")) {
     if (made.Concepts || (!concepts.IsEmpty() && WholeOf(concepts, "Status") == 0)) vPermiteCierre = true;
     for (concepts.First(); !concepts.Eof(); concepts.Next())
@@ -577,12 +697,23 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
       }
     }
   }
+  // The sales this branch made for others hang on its concept line.
+  {
+    auto& item = KVRFormEdit.ExtraDatasets.Items(kItemVentasSucursal);
+    item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Cierre_caja_origen_Id]=? ORDER BY [Linea]");
+    ItemValues[kItemVentasSucursal] = {vId_Ventas_origen};
+    if (TabActive(tabVentas)) ReloadGrid(kItemVentasSucursal, gridItems, ventasRows, vId_venta_sucursal_origen);
+  }
+
   TKVRQuery origins("WizardOrigins");
   if (made.Origins) vPermiteCierre = true;
+  vId_Ventas_destino = "0";
+  bool receivedOpen = true;
   if (lines(origins, "xx_pelu_cierre_caja_origen")) {
     for (origins.First(); !origins.Eof(); origins.Next())
       if (FieldText(origins, "Linea") == "9") {
         vId_Ventas_destino = FieldText(origins, "Id");
+        receivedOpen = WholeOf(origins, "Status") < 10;
         recompute("xx_pelu_cierre_caja_origen", vId_Ventas_destino, "Cierre_caja_destino_Id");
       }
     lines(origins, "xx_pelu_cierre_caja_origen");
@@ -593,6 +724,41 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
       OriginEdits[k][1]->Text = PlainAmount(origins, "Egreso");
       if (OriginEdits[k][2]) OriginEdits[k][2]->Text = FieldText(origins, "Observaciones");
     }
+  }
+  // The receivable lines' partners, by the line's number.
+  const int receivable[3] = {8, 17, 18};
+  for (int c = 0; c < 3; ++c) {
+    std::string partner, name;
+    if (origins.Active())
+      for (origins.First(); !origins.Eof(); origins.Next())
+        if (WholeOf(origins, "Linea") == receivable[c]) partner = FieldText(origins, "Id_Contacto");
+    if (!partner.empty()) {
+      TKVRQuery who("WizardContact");
+      if (s.OpenDataset(&who, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?", "", "",
+                        "Carga_cierre_caja", {partner}) == "OK" && !who.IsEmpty())
+        name = FieldText(who, "Name");
+    }
+    ContactEdits[c]->Text = name;
+    EditContactRow();
+    const std::string suffix = c == 0 ? "" : std::to_string(c + 1);
+    datasetContacto.FieldByName("Id" + suffix).SetValue(TKVRValue::Text(partner));
+    datasetContacto.FieldByName("Nombre" + suffix).SetValue(TKVRValue::Text(name));
+  }
+  // Sales other branches made for this one: while the day is open all that
+  // are still pending, of any day; once closed, those applied to it.
+  {
+    auto& item = KVRFormEdit.ExtraDatasets.Items(kItemVentasOtrasSucursales);
+    if (receivedOpen) {
+      item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Unidad_Negocio_destino]=? AND "
+                       "([Status] IS NULL OR [Status]<10) ORDER BY [Linea]");
+      ItemValues[kItemVentasOtrasSucursales] = {branch};
+    } else {
+      item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Unidad_Negocio_destino]=? AND "
+                       "[Cierre_caja_destino_Id]=? ORDER BY [Linea]");
+      ItemValues[kItemVentasOtrasSucursales] = {branch, vId_Ventas_destino};
+    }
+    if (TabActive(tabVentasRecibidas))
+      ReloadGrid(kItemVentasOtrasSucursales, gridItems2, ventasOtrasRows, vId_venta_sucursal_destino);
   }
   TKVRQuery count("WizardCount");
   TKVRMoney4 total;
@@ -608,7 +774,47 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
       total += value;
     }
   ediTotalEfectivo.Text = total.Format("#,##0.00");
+  // The day's own lines in the grids of the statement.
+  for (int item : {kItemCierre, kItemOrigen, kItemDesglose}) {
+    auto& it = KVRFormEdit.ExtraDatasets.Items(item);
+    it.Filter.SetText("[Fecha]>=? AND [Fecha]<?");
+    ItemValues[item] = {DailyDayValue(ProcessDay), DailyNextDayValue(ProcessDay)};
+  }
+  ReloadGrid(kItemCierre, gridCierre, cierreRows, {});
+  ReloadGrid(kItemOrigen, gridOrigen, origenRows, {});
+  ReloadGrid(kItemDesglose, gridDesglose, desgloseRows, {});
   btnToolBarApprove.Enabled = vPermiteCierre;
+}
+
+bool TfrmAddon_pelu_formWendropDiariosWizardCierre::TabActive(const TIWTabPage& tab) const {
+  const auto pages = tabsPager.Pages();
+  const int at = tabsPager.ActivePage;
+  return at >= 0 && static_cast<std::size_t>(at) < pages.size() && pages[static_cast<std::size_t>(at)] == &tab;
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::ReloadGrid(int item, TIWGrid& grid, TKVRDatasetRowSource& rows,
+                                                             const std::string& chosen) {
+  // The engine's item keeps the statement; its values are bound here.
+  auto& it = KVRFormEdit.ExtraDatasets.Items(item);
+  TDataSet* ds = it.Datasource->DataSet();
+  ds->Close();
+  KVRUserSession->OpenDataset(ds, it.SQL.Text(), it.Filter.Text(), KVRFormEdit.CurrentId, "Carga_cierre_caja",
+                              ItemValues[static_cast<std::size_t>(item)]);
+  rows.Reload();
+  grid.Refresh();
+  if (chosen.empty() || !ds->Active()) return;
+  TLocateOptions opt;
+  opt.CaseInsensitive = true;
+  if (ds->Locate("Id", {chosen}, opt)) grid.SelectedKey = FieldText(*ds, "Id");
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::EditContactRow() {
+  if (!datasetContacto.Active()) datasetContacto.Open();
+  if (datasetContacto.State() == TDataSetState::dsEdit || datasetContacto.State() == TDataSetState::dsInsert) return;
+  if (datasetContacto.IsEmpty())
+    datasetContacto.Insert();
+  else
+    datasetContacto.Edit();
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarApproveJQButtonOptionsClick() {
@@ -624,6 +830,8 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWCGJQShowMessageApproveJQSh
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarRefreshJQButtonOptionsClick() {
   TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick();
   Carga_Ids_ramos();
+  // The day's datasets come back with their bound values.
+  if (!vCargaCierre) Carga_cierre_caja();
 }
 
 }  // namespace kvr

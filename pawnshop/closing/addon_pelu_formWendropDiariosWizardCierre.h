@@ -3,7 +3,8 @@
 // with today as its process date. Step 1 takes the day's report archive and
 // shows the day's and each ramo's statuses, the ramo buttons open each
 // ramo's review; the day's cash-closing lines are made on the first load
-// of the day and shown on their steps.
+// of the day and shown on their steps, with the receivables' partners, the
+// sales between branches on steps 6 and 7 and the day's statement grids.
 #pragma once
 
 #include <array>
@@ -33,6 +34,26 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   bool vCargaCierre = false;
   std::string Last_date;
   std::string vId_Ventas_origen, vId_Ventas_destino;
+  // The sales rows chosen in the two sales grids; the grids come back to them.
+  std::string vId_venta_sucursal_origen, vId_venta_sucursal_destino, vId_ventas_del;
+
+  // Positions of the day's datasets among the edit engine's extra datasets.
+  static constexpr int kItemCierre = 5, kItemOrigen = 6, kItemDesglose = 7, kItemVentasSucursal = 8,
+                       kItemVentasOtrasSucursales = 9;
+  // The values bound to each item's statement when the wizard opens it.
+  std::array<TKVRSQLParams, 11> ItemValues;
+  TKVRQuery datasetTiposVenta{"datasetTiposVenta"}, datasetIRDinero{"datasetIRDinero"},
+      datasetRamosDia{"datasetRamosDia"};
+  TDataSource dsTiposVenta{"dsTiposVenta"}, dsIRDinero{"dsIRDinero"}, dsRamosDia{"dsRamosDia"};
+  TKVRQuery datasetCierre{"datasetCierre"}, datasetOrigen{"datasetOrigen"}, datasetDesglose{"datasetDesglose"},
+      datasetventassucursal{"datasetventassucursal"}, datasetventasotrassucursales{"datasetventasotrassucursales"};
+  TDataSource dsCierre{"dsCierre"}, dsOrigen{"dsOrigen"}, dsDesglose{"dsDesglose"},
+      dsventassucursal{"dsventassucursal"}, dsventasotrassucursales{"dsventasotrassucursales"};
+  // The partners of the three receivable lines, one row.
+  TKVRMemTable datasetContacto{"datasetContacto"};
+  TKVRDatasetRowSource cierreRows{datasetCierre, "Id"}, origenRows{datasetOrigen, "Id"},
+      desgloseRows{datasetDesglose, "Id"}, ventasRows{datasetventassucursal, "Id"},
+      ventasOtrasRows{datasetventasotrassucursales, "Id"};
 
   // The steps, in their order.
   web::TIWTabPage &tabArchivosOP, &tabXMLs, &tabPrendarios, &tabSymio, &tabMTC, &tabVentas,
@@ -50,6 +71,13 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   web::TIWCheckBox& chkConfirma;
   web::TIWEdit& ediDepositoRetiro;
   web::TIWEdit& ediTotalEfectivo;
+  // The process date again on steps 3 to 5 and three times on step 8.
+  web::TIWEdit &ediFechaPrendario, &ediFechaSymio, &ediFechaMTC, &ediFechaDinero, &ediFechaDinero2, &ediFechaDinero3;
+  // The partner of each receivable line ("Cuenta por Cobrar", 2 and 3).
+  std::array<web::TIWEdit*, 3> ContactEdits{};
+  // The day's lines by concept, by origin and the cash count; the sales
+  // made for other branches and those they made for this one.
+  web::TIWGrid &gridCierre, &gridOrigen, &gridDesglose, &gridItems, &gridItems2;
   // Per ramo: the step-1 button and its status edits (Reportes, XMLs,
   // Status, SI, Apr.Especial), the step-2 button and its three edits.
   std::array<web::TIWButton*, 5> RamoButtons{}, RamoButtonsXml{};
@@ -77,6 +105,10 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   void btnPassZIPClick();
   void OpenRamo(int ramo);
   std::string& RamoId(int ramo);
+  // The receivable contacts' row, kept in edit between requests.
+  void EditContactRow();
+  void ReloadGrid(int item, web::TIWGrid& grid, TKVRDatasetRowSource& rows, const std::string& chosen);
+  bool TabActive(const web::TIWTabPage& tab) const;
   bool FStartedOnce = false;
 };
 

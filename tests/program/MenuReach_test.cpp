@@ -26,17 +26,10 @@ namespace {
 // subsystem that will register it.
 const std::vector<std::string> kWaiting = {
     // sales and purchase documents
-    "frmDocumentsLinksQuery",
     // electronic invoicing
     // general ledger
-    "frmTrialBalancesQuery",
-    "frmApproveBalanceQuery",
-    "frmClearingQuery",
-    "frmClearingGeneralQuery",
     // payroll
     // customer add-ons
-    "addon_brendal_frmCentrodeCostosQuery",
-    "addon_brendal_frmInmueblesQuery",
     "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
     "addon_brendal_frmFunctions",

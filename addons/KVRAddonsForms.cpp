@@ -1,0 +1,16 @@
+#include "addons/KVRAddonsForms.h"
+
+#include "addons/realestate/addon_brendal_formCentrodeCostos.h"
+#include "addons/realestate/addon_brendal_formInmuebles.h"
+#include "core/forms/formMainMenu.h"
+
+namespace kvr {
+
+void RegisterAddonsForms() {
+  // "Centros de Costo": the developments; also the property form's picker.
+  RegisterMenuList<TfrmCentrodeCostosQuery>("TfrmCentrodeCostosQuery");
+  // "Inmuebles": the properties and their deed.
+  RegisterMenuList<TfrmInmueblesQuery>("TfrmInmueblesQuery");
+}
+
+}  // namespace kvr

@@ -1,0 +1,682 @@
+#include "addons/realestate/addon_brendal_formFunctions.h"
+
+#include <cctype>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
+#include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/EditExp.h"
+#include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Zip.h"
+#include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/session/KVR.ServerController.h"
+#include "core/session/KVR.UserSession.h"
+#include "core/web/Application.h"
+
+namespace kvr {
+
+const char* const kRefusedTemplate =
+    "Error: la plantilla nombra una base de datos, empresa o sentencia no permitida";
+
+namespace {
+
+bool Ok(const std::string& s) { return s == "OK"; }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// At most `chars` characters of a UTF-8 text: the columns keep their lengths
+// on every server.
+std::string Cut(const std::string& s, std::size_t chars) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (n++ == chars) return s.substr(0, i);
+  }
+  return s;
+}
+
+// One statement that reads: a SELECT and nothing after it.
+bool OneSelect(const std::string& sql) {
+  std::string t = Trim(sql);
+  while (!t.empty() && (t.back() == ';' || static_cast<unsigned char>(t.back()) <= ' ')) t.pop_back();
+  if (t.find(';') != std::string::npos) return false;
+  return Lower(t.substr(0, 6)) == "select" && (t.size() == 6 || !std::isalnum(static_cast<unsigned char>(t[6])));
+}
+
+// The template's record id as a bound value: each '*currentid*' (quoted or
+// not) becomes a placeholder.
+std::string BindCurrentId(std::string sql, const std::string& vid, TKVRSQLParams& params) {
+  for (const std::string macro : {"'*currentid*'", "*currentid*"}) {
+    for (std::size_t p = sql.find(macro); p != std::string::npos; p = sql.find(macro, p + 1)) {
+      sql.replace(p, macro.size(), "?");
+    }
+  }
+  for (std::size_t p = sql.find('?'); p != std::string::npos; p = sql.find('?', p + 1)) params.Add(vid);
+  return sql;
+}
+
+TField* FieldNoCase(TDataSet& ds, const std::string& name) {
+  const std::string l = Lower(name);
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    if (Lower(ds.Field(i).FieldName) == l) return &ds.Field(i);
+  return nullptr;
+}
+
+bool WholeNumber(const std::string& text, long long& out) {
+  const std::string t = Trim(text);
+  if (t.empty() || t.size() > 18) return false;
+  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
+  out = std::stoll(t);
+  return true;
+}
+
+struct TSection {
+  std::string query1, query2, company;
+};
+
+long long LocalClockSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The local clock read as if it were UTC.
+  return static_cast<long long>(timegm(&local));
+}
+
+// "dd/mm/yyyy[ ...]" or "yyyy-mm-dd[ ...]" as the parts of a date.
+bool DateParts(const std::string& text, int& y, int& m, int& d) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) == 3) return true;
+  return std::sscanf(text.c_str(), "%2d/%2d/%4d", &d, &m, &y) == 3;
+}
+
+bool Contains(const std::string& text, const std::string& lowerNeedle) {
+  return Lower(text).find(lowerNeedle) != std::string::npos;
+}
+
+// The block name after "begin dataset " or "end dataset ": from its "ds", up
+// to 100 characters, cut before its first blank; none without that blank.
+std::string BlockName(const std::string& line, const std::string& marker) {
+  const std::string low = Lower(line);
+  std::size_t at = low.find(marker);
+  if (at == std::string::npos) return {};
+  at = low.find("ds", at + marker.size());
+  if (at == std::string::npos) return {};
+  const std::string t = Trim(low.substr(at, 100));
+  const std::size_t blank = t.find(' ');
+  return blank == std::string::npos ? std::string() : Trim(t.substr(0, blank));
+}
+
+// A report's output stops at this size: a block that never ends (an XML
+// block without a reader) cannot fill the server's memory.
+constexpr std::size_t kMaxReportBytes = 32u << 20;
+// The template archive: one small text entry is all a report needs.
+constexpr std::size_t kMaxTemplateEntries = 16;
+constexpr std::uint64_t kMaxTemplateBytes = 16u << 20;
+
+// A journal's number (GL_Journal of `counters`) and its batch, made when
+// the company has none of that id yet, in one transaction under the
+// counter row's lock; `made` tells a new batch. With `legacyTexts` a failure
+// answers the template engine's own words, else the database's.
+std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, const std::string& company,
+                           const std::string& batch, const std::string& mm, const std::string& yy, bool legacyTexts,
+                           std::int64_t& number, bool& made) {
+  const auto fail = [&](const std::string& status, const char* legacy) {
+    throw std::runtime_error(legacyTexts ? std::string(legacy) : status);
+  };
+  return NumberAndStore(
+      s,
+      [&](std::int64_t& n) {
+        const std::string st = NextNumber(s, counters, "GL_Journal", company, n);
+        return Ok(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
+      },
+      [&](std::int64_t n) {
+        number = n;
+        made = false;
+        TKVRQuery b("gl_batches");
+        std::string st = s.OpenDataset(
+            &b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)", "", "", "",
+            {company, batch});
+        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!b.IsEmpty()) return;
+        st = s.ExecuteQuery(&b,
+                            "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
+                            "[Status]) VALUES (?,?,?,?,?,10)",
+                            {batch, company, mm, yy, batch});
+        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        made = true;
+      });
+}
+
+}  // namespace
+
+TfrmFunctions::TfrmFunctions(TKVRUserSession& session)
+    : KVRUserSession(&session), WaitMs(JournalTemplateWaitMs()) {}
+
+void TfrmFunctions::Wait(int times) const {
+  if (WaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(WaitMs) * times));
+}
+
+std::string TfrmFunctions::RellenaIzquierda(const std::string& campo, int longitud) {
+  const std::string s = "0000000000" + campo;
+  if (longitud <= 0) return {};
+  return s.size() <= static_cast<std::size_t>(longitud) ? s : s.substr(s.size() - longitud);
+}
+
+std::string TfrmFunctions::RellenaDerecha(const std::string& campo, int longitud) {
+  if (longitud <= 0) return {};
+  return (campo + "0000000000").substr(0, static_cast<std::size_t>(longitud));
+}
+
+std::string TfrmFunctions::Create_Id_local() {
+  if (++vFolio_interno > 999) vFolio_interno = 1;
+  const long long seconds = (ClockSeconds ? ClockSeconds() : LocalClockSeconds()) - 915100000LL;
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%07llX", seconds);
+  return RellenaDerecha(hex, 7) + RellenaIzquierda(std::to_string(vFolio_interno), 3);
+}
+
+std::string TfrmFunctions::Create_Id_local_Tested() {
+  std::string id;
+  do id = KVRUserSession->NewId10();
+  while (id == vId_Last_Id);
+  vId_Last_Id = id;
+  return id;
+}
+
+std::string TfrmFunctions::Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue) {
+  TTemplateValueState st{iDetalleXML01, vFinDetalles};
+  std::string out = ReplaceTemplateValue(Dataset1, Dataset2, vValue, st);
+  vFinDetalles = st.vFinDetalles;
+  return out;
+}
+
+std::string TfrmFunctions::Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue) {
+  return ReplaceTemplateValueDataset(Dataset1, vValue);
+}
+
+void TfrmFunctions::btnRegistraCobrosClick() {
+  RegistraCobrosAnswer = Genera_Poliza(Memo, RealEstateTestMovementId());
+}
+
+void TfrmFunctions::PruebaClick() {
+  TEditExp evaluator;
+  evaluator.Text = ediValores;
+  edisaldo = evaluator.SValue();
+}
+
+std::string TfrmFunctions::ReadTemplate(TKVRUserSession& s, const std::string& key) {
+  TKVRQuery q("Journals_config");
+  if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+                        "addon_brendal_formFunctions", {key})) ||
+      q.IsEmpty())
+    return {};
+  return q.FieldByName("Config").AsString();
+}
+
+std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  std::string result = "Error desconocido";
+  TKVRMemIni ini;
+  ini.LoadText(IniFile);
+  const std::string own = Lower(s.EntityDatabase());
+
+  // The whole template is checked before anything is written.
+  std::vector<TSection> sections;
+  for (int n = 1;; ++n) {
+    const std::string sec = "Asiento" + std::to_string(n);
+    TSection t{ini.ReadString(sec, "Asiento.Query1", ""), ini.ReadString(sec, "Asiento.Query2", ""),
+               ini.ReadString(sec, "Asiento.Company", "")};
+    if (t.query1.empty()) break;
+    for (const char* key : {"Asiento.SourceDataBase", "Asiento.TargetDataBase"}) {
+      const std::string db = Lower(Trim(ini.ReadString(sec, key, "")));
+      if (!db.empty() && db != own) return kRefusedTemplate;
+    }
+    if (!OneSelect(t.query1) || (!t.query2.empty() && !OneSelect(t.query2))) return kRefusedTemplate;
+    sections.push_back(std::move(t));
+  }
+  // The ledger of each named company, read once.
+  std::vector<std::string> ledgers;
+  for (const TSection& t : sections) {
+    TKVRQuery c("legal_entities");
+    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+                          "", {t.company})))
+      return "Error al abrir la Base de datos legal_entities";
+    if (t.company.empty() || c.IsEmpty()) return kRefusedTemplate;
+    ledgers.push_back(c.FieldByName("GL_Ledger_Id").AsString());
+  }
+
+  for (std::size_t n = 0; n < sections.size(); ++n) {
+    const TSection& t = sections[n];
+    const std::string sec = "Asiento" + std::to_string(n + 1);
+    TKVRQuery q1("ds01"), q2("ds02");
+    TKVRSQLParams p1;
+    const std::string sql1 = BindCurrentId(t.query1, vid, p1);
+    if (!Ok(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
+    if (!t.query2.empty()) {
+      TKVRSQLParams p2;
+      const std::string sql2 = BindCurrentId(t.query2, vid, p2);
+      if (!Ok(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
+        q2.Close();
+        result = "Error al abrir Query2 ";
+      }
+    }
+    TField* fecha = FieldNoCase(q1, "Fecha");
+    if (!fecha || fecha->IsNull()) return "Error: Asiento.Query1 sin la columna Fecha";
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(fecha->AsString().c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3)
+      return "Error: Asiento.Query1 con una Fecha no válida";
+    char ymd[16], ym[8], mm[4], yy[8];
+    std::snprintf(ymd, sizeof ymd, "%04d-%02d-%02d", year, month, day);
+    std::snprintf(ym, sizeof ym, "%04d%02d", year, month);
+    std::snprintf(mm, sizeof mm, "%02d", month);
+    std::snprintf(yy, sizeof yy, "%04d", year);
+    const std::string batch = std::string(ym) + "-IN";
+    const std::string& company = t.company;
+
+    // The batch and the number, together under the counter row's lock.
+    std::int64_t number = 0;
+    bool newBatch = false;
+    const std::string step = NumberAndBatch(s, "next_numbers", company, batch, mm, yy, true, number, newBatch);
+    if (!Ok(step)) return step;
+    Wait(newBatch ? 3 : 1);
+
+    const auto key = [&](int pos, const std::string& field) {
+      return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
+    };
+    const auto value = [&](int pos, const std::string& field) { return Replace_value(&q1, &q2, key(pos, field)); };
+    const TKVRDateTime now = TKVRDateTime::Now();
+    char today[16], clock[16];
+    std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.Hour, now.Minute, now.Second);
+
+    for (int p = 1; !key(p, "Master.Description").empty();) {
+      int q = p + 1;
+      int rows = 0;
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        TKVRQuery w("gl_journals");
+        const std::string masterId = Create_Id_local_Tested();
+        std::string st = s.ExecuteQuery(
+            &w,
+            "INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Date],[Month],[Year],"
+            "[Description],[Ledger],[Id_Batch],[Status],[Type_Doc],[Reference],[Last_Edit_User],"
+            "[Last_Edit_Date],[Last_Edit_Time],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,3)",
+            {masterId, company, number, std::string(ymd), std::string(mm), std::string(yy),
+             Cut(value(p, "Master.Description"), 80), ledgers[n], batch, Cut(value(p, "Master.Type_Doc"), 2),
+             Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)});
+        if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        ++rows;
+        TEditExp evaluator;
+        for (int line = 1; !key(q, "Detail.Account").empty(); ++q, ++line) {
+          const std::string code = value(q, "Detail.Account");
+          TKVRQuery a("gl_accounts");
+          if (!Ok(s.OpenDataset(&a,
+                                "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
+                                "LOWER([Account])=LOWER(?)",
+                                "", "", "", {company, code})))
+            throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+          const std::string account = a.IsEmpty() ? std::string() : a.FieldByName("Id").AsString();
+          evaluator.Text = value(q, "Detail.Amount");
+          double amount = 0;
+          if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
+          const std::string money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven).ToString(2);
+          const bool debit = Lower(key(q, "Detail.Type")) == "debit";
+          long long netDays = 0, inventory = 0;
+          if (!WholeNumber(value(q, "Detail.NetDays"), netDays)) netDays = 0;
+          if (!WholeNumber(value(q, "Detail.Inventory"), inventory)) inventory = 0;
+          double units = 0, units2 = 0;
+          if (!TemplateNumber(value(q, "Detail.Units"), units)) units = 0;
+          if (!TemplateNumber(value(q, "Detail.Units2"), units2)) units2 = 0;
+          st = s.ExecuteQuery(
+              &w,
+              "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
+              "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
+              "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
+              "[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,3)",
+              {Create_Id_local_Tested(), masterId, company, line, account, Cut(value(q, "Detail.Description"), 80),
+               debit ? money : std::string("0"), debit ? std::string("0") : money,
+               Cut(value(q, "Detail.Bussines_Unit"), 10), Cut(value(q, "Detail.Contact"), 10),
+               Cut(value(q, "Detail.Item"), 10), Cut(value(q, "Detail.Project"), 10),
+               Cut(value(q, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+               Cut(value(q, "Detail.User_Field1"), 40), Cut(value(q, "Detail.Auxiliary1"), 10),
+               Cut(value(q, "Detail.Auxiliary2"), 10), Cut(value(q, "Detail.Auxiliary3"), 10), units, units2,
+               Cut(value(q, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory), std::string(ymd),
+               month, year});
+          if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+          ++rows;
+        }
+        tx.Commit();
+      } catch (const std::exception& e) {
+        const std::string why = e.what();
+        return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+      }
+      Wait(rows);
+      result = "OK";
+      p = q;
+    }
+  }
+  return result;
+}
+
+std::string TfrmFunctions::Reporter(const std::string& id_report, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  ReportFileName.clear();
+  ReportContent.clear();
+  ReportAlert.clear();
+  const auto alert = [&](const std::string& text) {
+    ReportAlert = text;
+    return std::string();
+  };
+  TKVRQuery r("reports");
+  if (!Ok(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
+    return alert("No se puede cargar el Template del reporte");
+  const std::string archive = r.IsEmpty() ? std::string() : r.FieldByName("Template").AsString();
+  std::vector<TKVRZipEntry> entries;
+  try {
+    entries = ReadZipEntries(archive, kMaxTemplateEntries, kMaxTemplateBytes);
+  } catch (const std::exception&) {
+    entries.clear();
+  }
+  if (entries.empty()) return alert("Archivo erróneo");
+  // The output's extension: the entry's, lower-cased, letters and digits only.
+  std::string extension;
+  const std::string& entryName = entries[0].Name;
+  const std::size_t slash = entryName.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? entryName : entryName.substr(slash + 1);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos)
+    for (char c : Lower(base.substr(dot + 1)))
+      if (std::isalnum(static_cast<unsigned char>(c))) extension += c;
+
+  TKVRQuery items("reports_config"), ds1("ds01"), ds2("ds02");
+  if (!Ok(s.OpenDataset(&items,
+                        "SELECT [Item],[SQL_Text] FROM *database*.[reports_config] WHERE [Id_Report]=? AND "
+                        "[Type]='Query' ORDER BY [Item]",
+                        "", "", "Reporter", {id_report})))
+    return alert("No se puede cargar la configuración resports_config");
+  for (items.First(); !items.Eof(); items.Next()) {
+    const std::string sql = items.FieldByName("SQL_Text").AsString();
+    if (sql.empty()) break;
+    const std::string item = items.FieldByName("Item").AsString();
+    if (item != "ds01" && item != "ds02") continue;
+    TKVRQuery& ds = item == "ds01" ? ds1 : ds2;
+    TKVRSQLParams params;
+    const bool opened = OneSelect(sql) && Ok(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
+    if (!opened) {
+      ds.Close();
+      if (item == "ds01") return alert("Se necesita al menos el dataset 01 para poder ejecutar el reporte");
+    }
+  }
+
+  std::vector<std::string> lines;
+  {
+    std::string text = entries[0].Bytes;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+      std::string l = text.substr(from, nl - from);
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(std::move(l));
+    }
+    if (from < text.size()) lines.push_back(text.substr(from));
+  }
+  const std::size_t n = lines.size();
+  std::string out;
+  std::size_t idx = 0, ds01Start = 0, ds02Start = 0, xmlStart = 0;
+  bool in1 = false, in2 = false;
+  iDetalleXML01 = 0;
+  if (ds1.Active()) ds1.First();
+  if (ds2.Active()) ds2.First();
+  for (;;) {
+    const bool last = idx + 1 >= n;
+    bool back = false;
+    std::string value = idx < n ? lines[idx] : std::string();
+    if (Contains(value, "begin dataset ds")) {
+      const std::string name = BlockName(value, "begin dataset ");
+      if (name == "ds01") {
+        ds01Start = idx + 1;
+        in1 = true;
+        in2 = false;
+      } else if (name == "ds02") {
+        in2 = true;
+        in1 = false;
+        ds02Start = idx + 1;
+      }
+    }
+    if (Contains(value, "begin xml 01")) {
+      xmlStart = idx + 1;
+      iDetalleXML01 = 0;
+      vFinDetalles = false;
+    }
+    if (Contains(value, "end xml 01")) {
+      ++iDetalleXML01;
+      if (!vFinDetalles) {
+        idx = xmlStart;
+        back = true;
+      }
+    }
+    const std::string current = idx < n ? lines[idx] : std::string();
+    if (in1) value = Replace_value(&ds1, &ds2, current);
+    if (in2) value = Replace_value(&ds2, &ds2, current);
+    for (const char* marker : {"*begin value*", "*end value*"})
+      for (std::size_t p; (p = value.find(marker)) != std::string::npos;) value.erase(p, std::string(marker).size());
+    out += value + "\r\n";
+    if (out.size() > kMaxReportBytes) return alert("Error: el reporte excede el tamaño permitido");
+    ++idx;
+    if (Contains(value, "end dataset ds")) {
+      const std::string name = BlockName(value, "end dataset ");
+      if (name == "ds01") {
+        if (ds1.Active()) ds1.Next();
+        if (!ds1.Active() || ds1.Eof()) {
+          in1 = false;
+        } else {
+          in1 = true;
+          in2 = false;
+          idx = ds01Start;
+          back = true;
+        }
+      } else if (name == "ds02") {
+        if (ds2.Active()) ds2.Next();
+        if (!ds2.Active() || ds2.Eof()) {
+          in2 = false;
+          in1 = true;
+        } else {
+          in2 = true;
+          idx = ds02Start;
+          back = true;
+        }
+      }
+    }
+    if (last && !back) break;
+  }
+  ReportFileName = s.NewId10() + (extension.empty() ? std::string() : "." + extension);
+  ReportContent = std::move(out);
+  if (App) App->SendContent(ReportContent, ReportFileName);
+  return {};
+}
+
+std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const std::string& vid) {
+  TKVRUserSession& s = *KVRUserSession;
+  // A bare file name of the configuration folder: no path reaches further.
+  const std::string file = DocumentJournalTemplateFile();
+  if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
+      file.find("..") != std::string::npos || !s.KVRServerController)
+    return "Error: archivo de plantilla no permitido";
+  std::ifstream in(s.KVRServerController->ConfigDirectory + file, std::ios::binary);
+  if (!in) return "Error: no se encontró el archivo de plantilla";
+  std::ostringstream text;
+  text << in.rdbuf();
+  TKVRMemIni ini;
+  ini.LoadText(text.str());
+  std::string result = "Error desconocido";
+  for (int n = 1;; ++n) {
+    const std::string sec = "Asiento" + std::to_string(n);
+    const std::string query1 = ini.ReadString(sec, "Asiento.Query1", "");
+    if (query1.empty()) return result;
+    for (const char* key : {"Asiento.SourceDataBase", "Asiento.TargetDataBase"}) {
+      const std::string db = Lower(Trim(ini.ReadString(sec, key, "")));
+      if (!db.empty() && db != Lower(s.EntityDatabase())) return kRefusedTemplate;
+    }
+    if (!OneSelect(query1)) return kRefusedTemplate;
+    TKVRQuery q1("ds01");
+    TKVRSQLParams p1;
+    if (!Ok(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
+    q1.First();
+    const std::string company = FieldNoCase(q1, "Company") ? FieldNoCase(q1, "Company")->AsString() : std::string();
+    TKVRQuery c("legal_entities");
+    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
+                          {company})))
+      return "Error al abrir la Base de datos gr_companies";
+    if (company.empty() || c.IsEmpty()) return kRefusedTemplate;
+    const std::string ledger = c.FieldByName("GL_Ledger_Id").AsString();
+    TField* fecha = FieldNoCase(q1, "Fecha");
+    int year = 0, month = 0, day = 0;
+    if (!fecha || !DateParts(fecha->AsString(), year, month, day))
+      return "Error: Asiento.Query1 sin la columna Fecha";
+    char ym[8], mm[4], yy[8];
+    std::snprintf(ym, sizeof ym, "%04d%02d", year, month);
+    std::snprintf(mm, sizeof mm, "%02d", month);
+    std::snprintf(yy, sizeof yy, "%04d", year);
+    const std::string batch = Cut(std::string(ym) + "-" + (FieldNoCase(q1, "Type_code") ? FieldNoCase(q1, "Type_code")->AsString() : ""), 10);
+    std::int64_t number = 0;
+    bool newBatch = false;
+    const std::string step = NumberAndBatch(s, "gr_next_numbers", company, batch, mm, yy, false, number, newBatch);
+    if (!Ok(step)) return step;
+    Wait(1);
+    const auto key = [&](int pos, const std::string& field) {
+      return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
+    };
+    const auto value = [&](int pos, const std::string& field) { return Replace_value_Dataset(&q1, key(pos, field)); };
+    const auto orHash = [](const std::string& v) { return v.empty() ? std::string("#") : Cut(v, 10); };
+    const TKVRDateTime now = TKVRDateTime::Now();
+    char today[16], clock[16];
+    std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.Hour, now.Minute, now.Second);
+    for (int p = 1; !key(p, "Master.Description").empty();) {
+      int q = p + 1;
+      while (!key(q, "Detail.Account").empty()) ++q;
+      TKVRMoney4 debits, credits;
+      int rows = 0;
+      try {
+        TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+        TKVRQuery w("gl_journals");
+        q1.First();
+        int y = year, m = month, d = day;
+        const std::string masterDate = value(p, "Master.Date");
+        if (!DateParts(masterDate, y, m, d)) y = year, m = month, d = day;
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
+        const std::string masterId = s.NewId10();
+        std::string columns = "[Id],[Company],[Number],[Date],[Month],[Year],[Description],[Ledger],[Id_Batch],"
+                              "[Status],[Type_Doc],[Reference],[Last_Edit_User],[Last_Edit_Date],[Last_Edit_Time],"
+                              "[Flag_3]";
+        std::string marks = "?,?,?,?,?,?,?,?,?,10,?,?,?,?,?,7";
+        TKVRSQLParams mp{masterId, company, number, std::string(date), std::string(mm), std::string(yy),
+                         Cut(value(p, "Master.Description"), 80), ledger, batch, Cut(value(p, "Master.Type_Doc"), 2),
+                         Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)};
+        const struct {
+          const char* field;
+          std::size_t size;
+        } further[] = {{"Treasury_Type", 2}, {"Treasury_Check_Number", 20}, {"Treasury_Source_Bank_Id", 10},
+                       {"Treasury_Source_Bank_Account", 50}, {"Treasury_Beneficiary", 120},
+                       {"Treasury_Beneficiary_Tax_Id", 15}, {"Treasury_Beneficiary_Bank_Id", 10},
+                       {"Treasury_Beneficiary_Bank_Account", 50}};
+        for (const auto& f : further) {
+          columns += std::string(",[") + f.field + "]";
+          marks += ",?";
+          mp.Add(Cut(value(p, std::string("Master.") + f.field), f.size));
+        }
+        for (int k = 1; k <= 10; ++k) {
+          columns += ",[User_Field" + std::to_string(k) + "],[User_Group_Code" + std::to_string(k) + "]";
+          marks += ",?,?";
+          mp.Add(Cut(value(p, "Master.User_Field" + std::to_string(k)), 80));
+          mp.Add(Cut(value(p, "Master.User_Group_Code" + std::to_string(k)), 10));
+        }
+        if (!Ok(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
+                               mp)))
+          throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        ++rows;
+        TEditExp evaluator;
+        int line = 1;
+        for (q1.First(); !q1.Eof(); q1.Next()) {
+          for (int l = p + 1; l < q; ++l, ++line) {
+            const std::string code = value(l, "Detail.Account");
+            TKVRQuery a("gl_accounts");
+            if (!Ok(s.OpenDataset(&a,
+                                  "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
+                                  "LOWER([Account])=LOWER(?)",
+                                  "", "", "", {company, code})))
+              throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+            const std::string account = a.IsEmpty() ? Cut(code, 10) : a.FieldByName("Id").AsString();
+            evaluator.Text = value(l, "Detail.Amount");
+            double amount = 0;
+            if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
+            const TKVRMoney4 money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven);
+            const bool debit = Lower(key(l, "Detail.Type")) == "debit";
+            (debit ? debits : credits) += money;
+            long long netDays = 0, inventory = 0;
+            if (!WholeNumber(value(l, "Detail.NetDays"), netDays)) netDays = 0;
+            if (!WholeNumber(value(l, "Detail.Inventory"), inventory)) inventory = 0;
+            double units = 0, units2 = 0;
+            if (!TemplateNumber(value(l, "Detail.Units"), units)) units = 0;
+            if (!TemplateNumber(value(l, "Detail.Units2"), units2)) units2 = 0;
+            const std::string text = money.ToString(2);
+            if (!Ok(s.ExecuteQuery(
+                    &w,
+                    "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
+                    "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
+                    "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
+                    "[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId],[DATE],[MONTH],[YEAR],[Flag_3]) VALUES "
+                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,7)",
+                    {s.NewId10(), masterId, company, line, account, Cut(value(l, "Detail.Description"), 80),
+                     debit ? text : std::string("0"), debit ? std::string("0") : text,
+                     Cut(value(l, "Detail.Bussines_Unit"), 10), orHash(value(l, "Detail.Contact")),
+                     orHash(value(l, "Detail.Item")), orHash(value(l, "Detail.Project")),
+                     Cut(value(l, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+                     Cut(value(l, "Detail.User_Field1"), 40), Cut(value(l, "Detail.Auxiliary1"), 10),
+                     Cut(value(l, "Detail.Auxiliary2"), 10), Cut(value(l, "Detail.Auxiliary3"), 10), units, units2,
+                     Cut(value(l, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory),
+                     Cut(value(l, "Detail.SAT_Cfdi_UUID"), 40), Cut(value(l, "Detail.SAT_Cfdi_Taxid"), 15),
+                     std::string(date), m, y})))
+              throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+            ++rows;
+          }
+        }
+        tx.Commit();
+      } catch (const std::exception& e) {
+        const std::string why = e.what();
+        return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+      }
+      Wait(rows);
+      result = debits == credits ? "OK" : "No cuadra la póliza";
+      p = q;
+    }
+  }
+}
+
+}  // namespace kvr

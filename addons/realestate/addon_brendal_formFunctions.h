@@ -1,0 +1,98 @@
+// The real-estate add-on's functions: the journal engine that books every
+// business event of the add-on through a journal template (an INI text of
+// journals_config naming queries, accounts and amounts), the template value
+// language over the engine's two datasets, and the local record ids.
+//
+// Callers create it unseen for one action, give it their session and call
+// Genera_Poliza once per record and template key; it keeps only the
+// detail index of the XML reader and the id maker's state between calls.
+//
+// What the engine guards (a template is data any configurator may write):
+// - "Asiento.SourceDataBase" and "Asiento.TargetDataBase" must be empty or
+//   the session's entity database, "Asiento.Company" a company of it, and
+//   Query1/Query2 one SELECT each; otherwise nothing is written and the
+//   answer is kRefusedTemplate. The record id and the company are bound
+//   values, never pasted into the statements.
+// - The batch of the month and the journal number are taken together in one
+//   transaction that locks the company's counter row first: two postings
+//   never share a number or add one batch twice.
+// - Each journal, master with its lines, is written in one transaction: a
+//   failure leaves no journal without lines; the journals written before
+//   stay, and the answer is the failure's message.
+#pragma once
+
+#include <string>
+
+#include "addons/realestate/KVRTemplateValues.h"
+
+namespace kvr {
+
+class TDataSet;
+class TKVRUserSession;
+namespace web {
+class TIWApplication;
+}
+
+extern const char* const kRefusedTemplate;
+
+class TfrmFunctions {
+ public:
+  explicit TfrmFunctions(TKVRUserSession& session);
+
+  TKVRUserSession* KVRUserSession;
+  // The XML reader's detail index and end flag (the report engine moves them).
+  int iDetalleXML01 = 0;
+  bool vFinDetalles = false;
+  // The local id maker's counter and last id.
+  int vFolio_interno = 0;
+  std::string vId_Last_Id;
+  // The pause after each row posted (server.ini JournalTemplateWaitMs).
+  int WaitMs = 128;
+
+  std::string Genera_Poliza(const std::string& IniFile, const std::string& vid);
+  // The document-journal variant: the template is the configuration
+  // folder's file named by DocumentJournalTemplateFile (a bare file name);
+  // every row of Query1 gives the lines of each journal, the company is the
+  // row's Company, the counter gr_next_numbers; "No cuadra la póliza" for a
+  // journal whose lines do not balance (its rows stay).
+  std::string Post_Journals(const std::string& IniFile, const std::string& vid);
+  // Fills the text template of the report `id_report` (the first entry of
+  // its ZIP archive) with its ds01/ds02 queries for the record `vid`, block
+  // by block. Answers the empty text; the result is kept in ReportFileName
+  // and ReportContent (a new id and the entry's extension) and, with an
+  // application, sent to the browser from memory: nothing stays on disk. A
+  // refusal is kept in ReportAlert.
+  std::string Reporter(const std::string& id_report, const std::string& vid);
+  web::TIWApplication* App = nullptr;
+  std::string ReportFileName, ReportContent, ReportAlert;
+  std::string Replace_value(TDataSet* Dataset1, TDataSet* Dataset2, const std::string& vValue);
+  std::string Replace_value_Dataset(TDataSet* Dataset1, const std::string& vValue);
+
+  // Ten characters: 7 hexadecimal digits of the clock (they change every 16
+  // seconds) and the instance's counter 001..999.
+  std::string Create_Id_local();
+  // An id unlike the last one handed out; drawn from the session's id
+  // generator, so that ids of instances running at once never collide.
+  std::string Create_Id_local_Tested();
+  static std::string RellenaIzquierda(const std::string& campo, int longitud);
+  static std::string RellenaDerecha(const std::string& campo, int longitud);
+
+  // The hidden test buttons: "Registra Cobros" books the template of Memo for
+  // the test movement of server.ini (its answer in RegistraCobrosAnswer);
+  // "Prueba Formula" shows ediValores evaluated in edisaldo.
+  std::string Memo, RegistraCobrosAnswer, ediValores, edisaldo;
+  void btnRegistraCobrosClick();
+  void PruebaClick();
+
+  // The template text of a key (journals_config.Config; empty when the key
+  // has no row or the read fails).
+  static std::string ReadTemplate(TKVRUserSession& session, const std::string& key);
+
+  // The seconds of the id maker's clock (tests set it).
+  long long (*ClockSeconds)() = nullptr;
+
+ private:
+  void Wait(int times) const;
+};
+
+}  // namespace kvr

@@ -1,0 +1,148 @@
+// The "Lowes" tab: supplier and order ids, currency, series and folio typed
+// in, and a grid of the invoice's concepts that "Llenar Datos" fills from
+// its source text and the user completes (UPC, unit, rates). Grid rows and
+// the CFDI's concepts meet by position only; quantities and amounts go to
+// the addenda from the CFDI itself.
+#include <tuple>
+#include <vector>
+
+#include "cfdi/addenda/cfdi.Addendas.Builders.h"
+#include "cfdi/addenda/cfdi.Addendas.Text.h"
+#include "cfdi/forms/formTemplateAddendas.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Utils.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
+}  // namespace
+
+void TfrmTemplateAddendas::MakeTabLowes() {
+  auto& tab = BuyerTab(15, "TabLowes", "Lowes", &TfrmTemplateAddendas::WriteAddendaLowes, "Lowes");
+  auto& header = Group(tab, "grpLowesGenerales", "Datos Generales");
+  Edit(header, "ediLowesIdProveedor", "Id Proveedor", 10);
+  Edit(header, "ediLowesdIdOrden", "Id Orden", 10);
+  DropDown(header, "ediLowesMoneda", "Moneda", {"MXN - Pesos", "USD - Dolar"});
+  Edit(header, "ediLowesSerie", "Serie");
+  Edit(header, "ediLowesFolio", "Folio");
+
+  auto& lines = Group(tab, "grpLowesDetalle", "Detalle de artículos");
+  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
+           {"Linea", TFieldType::ftInteger, 0},
+           {"Id", TFieldType::ftString, 25},
+           {"Cantidad", TFieldType::ftFloat, 0},
+           {"UPC", TFieldType::ftString, 25},
+           {"UOM", TFieldType::ftString, 6},
+           {"IVA", TFieldType::ftFloat, 0},
+           {"IEPS", TFieldType::ftFloat, 0},
+           {"ValorUnitario", TFieldType::ftFloat, 0},
+           {"Importe", TFieldType::ftFloat, 0}})
+    datasetLowes.AddField(field, type, size);
+  dsLowes.SetDataSet(&datasetLowes);
+  auto& fill = Add<TIWButton>("btnLowesFill", &lines);
+  fill.Caption = "Llenar Datos";
+  fill.OnClick = [this] { btnLowesFillJQButtonOptionsClick(); };
+  // Opened by the fill only: a save before it writes the header alone.
+  auto& grid = Add<TIWGrid>("gridLowes", &lines);
+  grid.Source = &lowesRows;
+  grid.PageSize = 50;
+  grid.ShowSearch = false;
+  auto column = [](const char* field, const char* caption, bool editable) {
+    GridColumn c(field, caption);
+    c.Sortable = c.Searchable = false;
+    c.Editable = editable;
+    return c;
+  };
+  auto amount = [](const char* field, const char* caption, bool editable) {
+    GridColumn c = AmountColumn(field, caption);
+    c.Sortable = c.Searchable = false;
+    c.Editable = editable;
+    return c;
+  };
+  grid.Columns = {column("Linea", "Linea", false),
+                  column("Id", "Id Artículo", false),
+                  column("UPC", "UPC", true),
+                  amount("Cantidad", "Cantidad", false),
+                  column("UOM", "UOM", true),
+                  amount("ValorUnitario", "ValorUnitario", false),
+                  amount("Importe", "Importe", false),
+                  amount("IVA", "Tasa IVA", true),
+                  amount("IEPS", "Tasa IEPS", true)};
+}
+
+void TfrmTemplateAddendas::btnLowesFillJQButtonOptionsClick() {
+  try {
+    PrefillLowes();
+  } catch (const cfdi::addendas::EAddendaError& e) {
+    App().Notify(NotifyKind::Error, e.what());
+  }
+}
+
+void TfrmTemplateAddendas::PrefillLowes() {
+  datasetLowes.Close();
+  datasetLowes.EmptyTable();
+  datasetLowes.Open();
+  lowesRows.Reload();
+  TField* source =
+      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
+  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
+  TKVRMemIni ini;
+  MemIniLoadText(ini, source->AsString());
+  // A number of the source text that reads as none leaves its cell empty.
+  auto number = [](TField& f, const std::string& text) {
+    try {
+      f.SetAsString(text);
+    } catch (const EKVRDatasetError&) {
+      f.Clear();
+    }
+  };
+  for (int n = 1;; ++n) {
+    const std::string section = "Concepto" + std::to_string(n);
+    if (!ini.SectionExists(section)) break;
+    auto read = [&](const char* key) { return ini.ReadString(section, key, ""); };
+    datasetLowes.Append();
+    datasetLowes.FieldByName("Linea").SetAsInteger(n);
+    datasetLowes.FieldByName("Id").SetAsString(read("NoIdentificacion"));
+    number(datasetLowes.FieldByName("Cantidad"), read("Cantidad"));
+    number(datasetLowes.FieldByName("ValorUnitario"), read("ValorUnitario"));
+    number(datasetLowes.FieldByName("Importe"), read("Importe"));
+    datasetLowes.Post();
+  }
+  lowesRows.Reload();
+}
+
+void TfrmTemplateAddendas::WriteAddendaLowes(std::vector<std::string>& lines) {
+  using cfdi::addendas::TrimAddendaValue;
+  lines.clear();
+  lines.push_back("[Addenda_Lowes]");
+  // The ids as typed: reading the text drops the blanks again.
+  Line(lines, "Proveedor_Id", "Id Proveedor", Text("ediLowesIdProveedor"));
+  Line(lines, "Orden_Id", "Id Orden", Text("ediLowesdIdOrden"));
+  Line(lines, "Comprobante_Moneda", "Moneda", Chosen("ediLowesMoneda").substr(0, 3));
+  Line(lines, "Comprobante_Serie", "Serie", TrimAddendaValue(Text("ediLowesSerie")));
+  Line(lines, "Comprobante_Folio", "Folio", TrimAddendaValue(Text("ediLowesFolio")));
+  lines.push_back("");
+  if (!datasetLowes.Active()) return;
+  int n = 0;
+  for (datasetLowes.First(); !datasetLowes.Eof(); datasetLowes.Next()) {
+    auto field = [&](const char* name) -> TField& { return datasetLowes.FieldByName(name); };
+    auto rate = [&](const char* name) {
+      return field(name).IsNull() ? std::string("0") : NumberToText(field(name).AsFloat());
+    };
+    lines.push_back("[Addenda_Lowes_Concepto" + std::to_string(++n) + "]");
+    Line(lines, "Id", "Id Artículo", field("Id").AsString());
+    Line(lines, "Upc", "UPC", field("UPC").AsString());
+    Line(lines, "Uom", "UOM", field("UOM").AsString());
+    Line(lines, "Iva", "Tasa IVA", rate("IVA"));
+    Line(lines, "Ieps", "Tasa IEPS", rate("IEPS"));
+    lines.push_back("");
+  }
+}
+
+}  // namespace kvr

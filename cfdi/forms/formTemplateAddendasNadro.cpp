@@ -1,0 +1,133 @@
+// The "Nadro" tab: a grid of the invoice's concepts that "Llenar Datos"
+// fills from its source text (each line's amount as the order total) and
+// the user completes per line: order, term, incoming delivery, order total,
+// EAN. No header, nothing remembered.
+#include <tuple>
+#include <vector>
+
+#include "cfdi/addenda/cfdi.Addendas.Builders.h"
+#include "cfdi/forms/formTemplateAddendas.h"
+#include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Money.h"
+#include "core/web/Application.h"
+#include "core/web/Controls.h"
+#include "core/web/Grid.h"
+
+namespace kvr {
+
+using namespace web;
+
+namespace {
+constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
+}  // namespace
+
+void TfrmTemplateAddendas::MakeTabNadro() {
+  auto& tab = BuyerTab(17, "tabNadro", "Nadro", &TfrmTemplateAddendas::WriteAddendaNadro, "Nadro");
+  auto& group = Group(tab, "grpNadro", "Nadro");
+  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
+           {"Linea", TFieldType::ftInteger, 0},
+           {"ClaveProdServ", TFieldType::ftString, 10},
+           {"NoIdentificacion", TFieldType::ftString, 30},
+           {"Cantidad", TFieldType::ftString, 10},
+           {"Unidad", TFieldType::ftString, 10},
+           {"Descripcion", TFieldType::ftString, 50},
+           {"Importe", TFieldType::ftFloat, 0},
+           {"Orden", TFieldType::ftString, 20},
+           {"Plazo", TFieldType::ftString, 5},
+           {"EntregaEntrante", TFieldType::ftString, 20},
+           {"TotalOC", TFieldType::ftFloat, 0},
+           {"CODEAN", TFieldType::ftString, 20}})
+    datasetNadro.AddField(field, type, size);
+  dsNadro.SetDataSet(&datasetNadro);
+  auto& fill = Add<TIWButton>("btnFillNadro", &group);
+  fill.Caption = "Llenar Datos";
+  fill.OnClick = [this] { btnFillNadroJQButtonOptionsClick(); };
+  auto& grid = Add<TIWGrid>("gridNadro", &group);
+  grid.Source = &nadroRows;
+  grid.PageSize = 50;
+  grid.ShowSearch = false;
+  auto column = [](const char* field, const char* caption, bool editable) {
+    GridColumn c(field, caption);
+    c.Sortable = c.Searchable = false;
+    c.Editable = editable;
+    return c;
+  };
+  auto amount = [](const char* field, const char* caption, bool editable) {
+    GridColumn c = AmountColumn(field, caption);
+    c.Sortable = c.Searchable = false;
+    c.Editable = editable;
+    return c;
+  };
+  grid.Columns = {column("Linea", "Linea", false),
+                  column("ClaveProdServ", "ClaveProdServ", false),
+                  column("NoIdentificacion", "NoIdentificacion", false),
+                  column("Cantidad", "Cantidad", false),
+                  column("Unidad", "Unidad", false),
+                  column("Descripcion", "Descripcion", false),
+                  amount("Importe", "Importe", false),
+                  column("Orden", "Orden", true),
+                  column("Plazo", "Plazo", true),
+                  column("EntregaEntrante", "Entrega Entrante", true),
+                  amount("TotalOC", "Total OC", true),
+                  column("CODEAN", "Cod. EAN", true)};
+}
+
+void TfrmTemplateAddendas::btnFillNadroJQButtonOptionsClick() {
+  try {
+    PrefillNadro();
+  } catch (const cfdi::addendas::EAddendaError& e) {
+    App().Notify(NotifyKind::Error, e.what());
+  }
+}
+
+void TfrmTemplateAddendas::PrefillNadro() {
+  datasetNadro.Close();
+  datasetNadro.EmptyTable();
+  datasetNadro.Open();
+  nadroRows.Reload();
+  TField* source =
+      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
+  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
+  TKVRMemIni ini;
+  MemIniLoadText(ini, source->AsString());
+  for (int n = 1;; ++n) {
+    const std::string section = "Concepto" + std::to_string(n);
+    if (!ini.SectionExists(section)) break;
+    auto read = [&](const char* key) { return ini.ReadString(section, key, ""); };
+    // An amount that is no number is 0, in the line and as its order total.
+    TKVRMoney4 importe;
+    if (!TKVRMoney4::TryParse(read("Importe"), importe)) importe = TKVRMoney4();
+    datasetNadro.Append();
+    datasetNadro.FieldByName("Linea").SetAsInteger(n);
+    for (const char* key : {"ClaveProdServ", "NoIdentificacion", "Cantidad", "Unidad", "Descripcion"})
+      datasetNadro.FieldByName(key).SetAsString(read(key));
+    datasetNadro.FieldByName("Importe").SetAsFloat(importe.ToDouble());
+    datasetNadro.FieldByName("TotalOC").SetAsFloat(importe.ToDouble());
+    datasetNadro.Post();
+  }
+  nadroRows.Reload();
+}
+
+void TfrmTemplateAddendas::WriteAddendaNadro(std::vector<std::string>& lines) {
+  lines.clear();
+  if (!datasetNadro.Active()) return;
+  int n = 0;
+  for (datasetNadro.First(); !datasetNadro.Eof(); datasetNadro.Next()) {
+    auto field = [&](const char* name) -> TField& { return datasetNadro.FieldByName(name); };
+    ++n;
+    // An emptied total would end the buyer's lines there: refused, naming it.
+    if (field("TotalOC").IsNull())
+      throw cfdi::addendas::EAddendaError("Error: falta el Total OC de la línea " +
+                                          std::to_string(n));
+    lines.push_back("[Addenda_Nadro_Concepto" + std::to_string(n) + "]");
+    Line(lines, "Orden", "Orden", field("Orden").AsString());
+    Line(lines, "Plazo", "Plazo", field("Plazo").AsString());
+    Line(lines, "EntregaEntrante", "Entrega Entrante", field("EntregaEntrante").AsString());
+    Line(lines, "TotalOC", "Total OC",
+         TKVRMoney4::FromDouble(field("TotalOC").AsFloat()).ToString(2));
+    Line(lines, "CodEAN", "Cod. EAN", field("CODEAN").AsString());
+    lines.push_back("");
+  }
+}
+
+}  // namespace kvr

@@ -1,0 +1,24 @@
+#include "core/forms/KVRJournalTemplateSettings.h"
+
+namespace kvr {
+
+int& JournalTemplateWaitMs() {
+  static int ms = 128;
+  return ms;
+}
+
+std::string& DocumentJournalTemplateFile() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace kvr
+
+namespace kvr {
+
+std::string& RealEstateTestMovementId() {
+  static std::string id;
+  return id;
+}
+
+}  // namespace kvr
