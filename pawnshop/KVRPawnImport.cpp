@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <set>
@@ -364,6 +365,28 @@ void ImportTerms(TImportRun& run) {
   });
 }
 
+void ImportCustomers(TImportRun& run) {
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(today, sizeof today, "%Y%m%d", &local);
+  run.EachRow("Clientes", "SQL", [&](const TLegacyRow& r) {
+    const std::string id = r.Id("Id_Cliente");
+    if (run.Exists("contacts_legal_entities", id))
+      throw ERowRefused("Id_Cliente", "el cliente " + id + " ya existe");
+    run.Write(
+        "INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name],[Street],"
+        "[External_Number],[Internal_Number],[Zip_Code],[User_Field1],[District],[Place],[State],"
+        "[Phone1],[Tax_Id],[User_Field2],[User_Field10]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        {id, run.S.CompanyId(), r.Text("Name", 120), r.Text("Calle", 120),
+         r.Text("numero_exterior", 15), r.Text("numero_interior", 15), r.Text("CP", 10),
+         r.Text("Identificacion", 80), r.Text("Ciudad_Delegacion", 60), r.Text("Colonia", 60),
+         r.Text("Entidad", 25), r.Text("Telefono", 20), r.Text("RFC", 15),
+         r.Text("Beneficiario", 80), std::string(today)});
+  });
+}
+
 // ---- contracts ----
 
 void ImportContracts(TImportRun& run) {
@@ -623,6 +646,7 @@ bool ConnectLegacy(TImportRun& run) {
 const std::vector<TPawnImportButton>& PawnImportButtons() {
   static const std::vector<TPawnImportButton> buttons{
       {TPawnImport::Plazos, "btnPlazos", "Plazos (SQL Server)", "Plazos"},
+      {TPawnImport::Clientes, "btnClientes", "Clientes  (SQL Server)", "Clientes"},
       {TPawnImport::Oro, "btnOro", "Oro  (SQL Server)", "Oro"},
       {TPawnImport::Relojes, "btnRelojes", "Relojes  (SQL Server)", "Relojes"},
       {TPawnImport::Autos, "btnAutos", "Autos  (SQL Server)", "Autos"},
@@ -716,6 +740,7 @@ TPawnImportResult RunPawnImport(TKVRUserSession& s, const std::string& configDir
     try {
       switch (kind) {
         case TPawnImport::Plazos: ImportTerms(run); break;
+        case TPawnImport::Clientes: ImportCustomers(run); break;
         case TPawnImport::Oro: ImportClasses(run, "Oro", kGoldRoot, true, "Tipo_Oro_Desc"); break;
         case TPawnImport::Plata:
           ImportClasses(run, "Plata", kSilverRoot, true, "Tipo_Plata_Desc");

@@ -16,6 +16,7 @@ class TKVRUserSession;
 
 enum class TPawnImport {
   Plazos,
+  Clientes,
   Oro,
   Relojes,
   Autos,

@@ -75,6 +75,8 @@ class PawnImportTest : public ::testing::Test {
     L("CREATE TABLE tarvo.detail (ID_Prestamo, Categoria, Id_Ramo_Prendario, Cantidad_Prendas, "
       "Orden_Partida, Importe_Avaluo, Importe_Prestamo, Estado_Partida, Peso, Peso_Otros, "
       "DescriPartida)");
+    L("CREATE TABLE tarvo.clientes (Id_Cliente, Name, Calle, numero_exterior, numero_interior, CP, "
+      "Identificacion, Ciudad_Delegacion, Colonia, Entidad, Telefono, RFC, Beneficiario)");
     L("CREATE TABLE tarvo.kilataje (ID_Kilataje, Descripcion)");
     L("CREATE TABLE tarvo.precios (ID_Kilataje, Id_tipo_oro, Importe_prestamo)");
     Ini();
@@ -90,6 +92,7 @@ class PawnImportTest : public ::testing::Test {
     out << "[SQL_SERVER_TARVOLIND]\n"
         << (head.empty() ? "Provider=SQLite\nServer=" + folder + "\n" : head)
         << "DB=tarvo\nBU=b1\n"
+           "[Clientes]\nSQL=SELECT * FROM tarvo.clientes\n"
            "[Oro]\nSQL=SELECT * FROM tarvo.clases ORDER BY rowid\n"
            "[Plata]\nSQL=SELECT Categoria, Descripcion, id_peso, Tipo_Oro_Desc AS Tipo_Plata_Desc "
            "FROM tarvo.clases\n"
@@ -227,6 +230,24 @@ TEST_F(PawnImportTest, PledgeLinesLeaveSoldContractsOutAndASecondRunAddsNothing)
   EXPECT_EQ(R("SELECT [Id_master] FROM *database*.[xx_pelu_contrato_vencimientos]"), Rows{"901"});
   ASSERT_TRUE(Run(TPawnImport::ContratosDetail).Ok);
   EXPECT_EQ(R("SELECT COUNT(*) FROM *database*.[xx_pelu_contrato_detail]"), Rows{"2"});
+}
+
+TEST_F(PawnImportTest, CustomersKeepTheirIdsAndASecondRunIsRefused) {
+  L("INSERT INTO tarvo.clientes VALUES (77,'Ana Pérez','Juárez','12','B','06000','INE 123',"
+    "'Cuauhtémoc','Centro','CDMX','5555555555','PEAA800101AAA','Luis Pérez')");
+  const TPawnImportResult r = Run(TPawnImport::Clientes);
+  ASSERT_TRUE(r.Ok) << r.Text;
+  const Rows got = R("SELECT [Id],[Name],[Street],[External_Number],[Internal_Number],[Zip_Code],"
+                     "[User_Field1],[District],[Place],[State],[Phone1],[Tax_Id],[User_Field2],"
+                     "[User_Field10] FROM *database*.[contacts_legal_entities]");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].substr(0, got[0].rfind('|')),
+            "77|Ana Pérez|Juárez|12|B|06000|INE 123|Cuauhtémoc|Centro|CDMX|5555555555|"
+            "PEAA800101AAA|Luis Pérez");
+  EXPECT_EQ(got[0].size() - got[0].rfind('|') - 1, 8u);  // the import date, YYYYMMDD
+  const TPawnImportResult again = Run(TPawnImport::Clientes);
+  EXPECT_EQ(again.Text, "Error en Clientes, renglón 1, columna Id_Cliente: el cliente 77 ya existe");
+  EXPECT_EQ(R("SELECT COUNT(*) FROM *database*.[contacts_legal_entities]"), Rows{"1"});
 }
 
 TEST_F(PawnImportTest, PriceCataloguesUpdateOrInsertAndSkipUnknownIds) {
