@@ -14,7 +14,11 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/foundation/KVR.Scrambler.h"
 #include "core/session/KVR.UserSession.h"
+#include "core/web/Controls.h"
+#include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnImport.h"
+#include "pawnshop/KVRPawnshopForms.h"
+#include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -51,6 +55,7 @@ TEST(PawnImportRulesTest, OneSelectOnly) {
 
 class PawnImportTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { RegisterPawnshopForms(); }
   void SetUp() override {
     if (kit.Skip()) GTEST_SKIP() << kit.Why();
     kit.Server.ConfigDirectory = kit.TempDir() + "/";
@@ -327,6 +332,33 @@ TEST_F(PawnImportTest, HostileInputRefusedWithNothingWritten) {
   const TPawnImportResult r = Run(TPawnImport::Plazos);
   EXPECT_EQ(r.Text, "Error: no se encontró el archivo de configuración Pelu.ini");
   EXPECT_EQ(snapshot(), before);
+}
+
+// The buttons of the processes form: the run's outcome in the memo; without
+// the edit right the buttons are off and a forged press writes nothing.
+TEST_F(PawnImportTest, FormButtonsRunTheImportsForWhomMayEdit) {
+  L("INSERT INTO tarvo.plazos VALUES (1,'Semanal',4,3,2,0.5)");
+  web::HeadlessDriver d{kit};
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+    return app.CreateForm<TFunctRepOP>();
+  };
+  kit.Letters("FunctRepOP", "A");
+  d.NewSession();
+  d.Page();
+  EXPECT_FALSE(d.Get<web::TIWButton>("btnPlazos").Enabled);
+  d.Fire("btnPlazos", "click");
+  EXPECT_TRUE(R("SELECT [Id] FROM *database*.[xx_pelu_plazos]").empty());
+  kit.Letters("FunctRepOP", "AEIDV");
+  d.NewSession();
+  d.Page();
+  EXPECT_EQ(d.Get<web::TIWButton>("btnCargaLeyPlata").Caption, "Catalogo Ley Plata (SQL Server)");
+  EXPECT_EQ(d.Fire("btnPlazos", "click").Status, 200);
+  EXPECT_EQ(d.Get<web::TIWMemo>("Memo").Text,
+            "Importación de Plazos terminada: 1 renglones escritos.");
+  EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_plazos]"), Rows{"1"});
+  d.Fire("btnPlazos", "click");
+  EXPECT_EQ(d.Get<web::TIWMemo>("Memo").Text,
+            "Error en Plazos, renglón 1, columna Id_Plazo: el plazo 1 ya existe");
 }
 
 TEST_F(PawnImportTest, ScrambledPasswordAndTermsWritten) {

@@ -57,15 +57,20 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
       btnRefrendoAutomatico(
           Button(*this, "btnRefrendoAutomatico", "Refrendos Automáticos", tabFunciones)),
       btnVitrina(Button(*this, "btnVitrina", "Pase a Vitrina", tabFunciones)),
+      ImportButtons([this] {
+        std::vector<TIWButton*> buttons;
+        for (const auto& b : PawnImportButtons()) {
+          TIWButton& button = Button(*this, b.Name, b.Caption, tabFunciones);
+          const TPawnImport kind = b.Kind;
+          button.OnClick = [this, kind] { ImportClick(kind); };
+          buttons.push_back(&button);
+        }
+        return buttons;
+      }()),
       btnInventario(
           Button(*this, "btnInventario", "Entrada al Inventario (Sarvik)", tabFunciones)),
       Memo(Add<TIWMemo>("Memo", &tabFunciones)) {
-  for (const auto& b : PawnImportButtons()) {
-    TIWButton& button = Button(*this, b.Name, b.Caption, tabFunciones);
-    const TPawnImport kind = b.Kind;
-    button.OnClick = [this, kind] { ImportClick(kind); };
-    ImportButtons.push_back(&button);
-  }
+
   KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[process] WHERE *filter*");
   KVRFormEdit.MasterFilter.SetText("[Id]='Reporte OP'");
   Memo.Rows = 12;

@@ -31,10 +31,11 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
   web::TIWButton& btnInteresFavor;
   web::TIWButton& btnRefrendoAutomatico;
   web::TIWButton& btnVitrina;
+  // The legacy imports, in the order of PawnImportButtons(), above the
+  // stock entry that completes them.
+  std::vector<web::TIWButton*> ImportButtons;
   web::TIWButton& btnInventario;
   web::TIWMemo& Memo;
-  // The legacy imports, in the order of PawnImportButtons().
-  std::vector<web::TIWButton*> ImportButtons;
   std::string ArchivoIni;
 
   void BtnFunctionRepOPClick();
