@@ -1,7 +1,7 @@
 // The pawnshop's server for the browser test: the back-end stand-in on its
 // test databases (the demo tenant with its demo rows and rights, the pawn
-// demo among them) and the front end with the accounts and the pawnshop's
-// forms on a free loopback port. Prints "PORT <n>" once listening and stops
+// demo among them) and the front end with the program's forms on a free
+// loopback port. Prints "PORT <n>" once listening and stops
 // when its standard input closes. For the review's own flow, opening a
 // branch of "Integración Wendrop Diarios" shows the review of the demo's
 // open day in place of the closing wizard, and the review's editing password
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "admin/KVRAccountsForms.h"
 #include "admin/reports/KVRDemoReports.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
@@ -23,6 +22,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMain.h"
 #include "pawnshop/KVRPawnDailyDemo.h"
+#include "program/SarvikFrontEndForms.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/closing/KVRDailyDemoArchives.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
           .string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
-  kvr::RegisterAccountsForms(server);
-  kvr::RegisterPawnshopForms();
+  // The program's forms: the contract's holder is picked from master data's
+  // people.
+  kvr::RegisterProgramForms(&server);
   {
     // The demo's report definitions, the contract's and the ticket's among
     // them, as the demo databases program seeds them.

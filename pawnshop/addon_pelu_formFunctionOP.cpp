@@ -7,6 +7,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/UserSessionUnit.h"
+#include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -56,9 +57,20 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
       btnRefrendoAutomatico(
           Button(*this, "btnRefrendoAutomatico", "Refrendos Automáticos", tabFunciones)),
       btnVitrina(Button(*this, "btnVitrina", "Pase a Vitrina", tabFunciones)),
+      ImportButtons([this] {
+        std::vector<TIWButton*> buttons;
+        for (const auto& b : PawnImportButtons()) {
+          TIWButton& button = Button(*this, b.Name, b.Caption, tabFunciones);
+          const TPawnImport kind = b.Kind;
+          button.OnClick = [this, kind] { ImportClick(kind); };
+          buttons.push_back(&button);
+        }
+        return buttons;
+      }()),
       btnInventario(
           Button(*this, "btnInventario", "Entrada al Inventario (Sarvik)", tabFunciones)),
       Memo(Add<TIWMemo>("Memo", &tabFunciones)) {
+
   KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[process] WHERE *filter*");
   KVRFormEdit.MasterFilter.SetText("[Id]='Reporte OP'");
   Memo.Rows = 12;
@@ -81,6 +93,16 @@ void TFunctRepOP::IWAppFormRender() {
   // The runs write contracts: offered to whom may edit.
   for (TIWButton* b : {&btnInteresFavor, &btnRefrendoAutomatico, &btnVitrina, &btnInventario})
     b->Enabled = MayRun();
+  for (TIWButton* b : ImportButtons) b->Enabled = MayRun();
+}
+
+void TFunctRepOP::ImportClick(TPawnImport kind) {
+  if (!MayRun()) return;
+  TKVRUserSession& s = *KVRUserSession;
+  const std::string folder = s.KVRServerController ? s.KVRServerController->ConfigDirectory : "";
+  const TPawnImportResult r = RunPawnImport(s, folder, kind);
+  Memo.Text = r.Text;
+  IWCGJQShowMessage.ShowMessage(r.Text);
 }
 
 void TFunctRepOP::BtnFunctionRepOPClick() {

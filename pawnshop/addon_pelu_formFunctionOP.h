@@ -3,14 +3,17 @@
 // session's company (interest in favour, automatic renewals, the showcase,
 // the stock entry of imported contracts), each contract one transaction of
 // the contract engine; the joined failures ("|" + each refusal), or "OK",
-// land in Memo. The record is the process row "Reporte OP" whose parameter
+// land in Memo. Above the stock entry, the legacy imports (KVRPawnImport.h),
+// each one transaction, its outcome shown and in Memo. The record is the process row "Reporte OP" whose parameter
 // text the operations workbook reruns; until that workbook is here, its
 // button answers "Módulo no disponible".
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/forms/formTemplateEdit3.h"
+#include "pawnshop/KVRPawnImport.h"
 
 namespace kvr {
 
@@ -28,6 +31,9 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
   web::TIWButton& btnInteresFavor;
   web::TIWButton& btnRefrendoAutomatico;
   web::TIWButton& btnVitrina;
+  // The legacy imports, in the order of PawnImportButtons(), above the
+  // stock entry that completes them.
+  std::vector<web::TIWButton*> ImportButtons;
   web::TIWButton& btnInventario;
   web::TIWMemo& Memo;
   std::string ArchivoIni;
@@ -37,6 +43,7 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
   void btnRefrendoAutomaticoClick();
   void btnVitrinaClick();
   void btnInventarioClick();
+  void ImportClick(TPawnImport kind);
   void IWAppFormRender() override;
 
  private:
