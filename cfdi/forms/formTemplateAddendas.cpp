@@ -401,4 +401,18 @@ void RegisterAddendasForm() {
       });
 }
 
+web::GridColumn TfrmTemplateAddendas::LineColumn(const char* field, const char* caption, bool editable) {
+  web::GridColumn c(field, caption);
+  c.Sortable = c.Searchable = false;
+  c.Editable = editable;
+  return c;
+}
+
+web::GridColumn TfrmTemplateAddendas::LineAmountColumn(const char* field, const char* caption, bool editable) {
+  web::GridColumn c = web::AmountColumn(field, caption);
+  c.Sortable = c.Searchable = false;
+  c.Editable = editable;
+  return c;
+}
+
 }  // namespace kvr

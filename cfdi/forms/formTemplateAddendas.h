@@ -22,6 +22,7 @@ namespace kvr {
 
 namespace web {
 class TIWRadioGroup;
+struct GridColumn;
 }  // namespace web
 
 class TKVRDatePicker;
@@ -103,6 +104,10 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   TKVRDatasetRowSource amStdRows{datasetAmStd, "Linea"};
 
  protected:
+  // A column of a buyer's lines grid: neither sorted nor searched (the
+  // lines keep the invoice's order), editable where the user types.
+  static web::GridColumn LineColumn(const char* field, const char* caption, bool editable);
+  static web::GridColumn LineAmountColumn(const char* field, const char* caption, bool editable);
   // The save replaces the base form's: see the header of this file.
   void btnToolBarPostJQButtonOptionsClick() override;
   // Back closes the form: nothing is built, stored or remembered.

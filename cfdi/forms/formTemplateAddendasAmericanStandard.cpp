@@ -112,16 +112,10 @@ void TfrmTemplateAddendas::MakeTabAmericanStandard() {
   grid.Source = &amStdRows;
   grid.PageSize = 50;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  GridColumn line = column("Linea", "Linea", false);
+  GridColumn line = LineColumn("Linea", "Linea", false);
   line.RightAligned = true;
-  grid.Columns = {line, column("CodigoMaterial", "Código Material", true),
-                  column("FechaEmbarque", "FechaEmbarque", true)};
+  grid.Columns = {line, LineColumn("CodigoMaterial", "Código Material", true),
+                  LineColumn("FechaEmbarque", "FechaEmbarque", true)};
 }
 
 void TfrmTemplateAddendas::btnAmStdFillJQButtonOptionsClick() {

@@ -43,14 +43,8 @@ void TfrmTemplateAddendas::MakeTabCOMFU() {
   grid.Source = &comfuRows;
   grid.PageSize = 10;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  grid.Columns = {column("Linea", "Linea", false), column("Articulo", "Artículo", true),
-                  column("Cantidad", "Cantidad", true)};
+  grid.Columns = {LineColumn("Linea", "Linea", false), LineColumn("Articulo", "Artículo", true),
+                  LineColumn("Cantidad", "Cantidad", true)};
 }
 
 void TfrmTemplateAddendas::btnComfuFillJQButtonOptionsClick() {

@@ -89,31 +89,19 @@ void TfrmTemplateAddendas::MakeTabHomeDepot() {
   grid.Source = &homeDepotRows;
   grid.PageSize = 50;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  auto amount = [](const char* field, const char* caption, bool editable) {
-    GridColumn c = AmountColumn(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  grid.Columns = {column("Linea", "Ln", false),
-                  column("CodigoMaterial", "Código Material", false),
-                  column("SKUHomeDepot", "SKU HomeDepot", true),
-                  column("Descripcion", "Descripción", false),
-                  amount("Cantidad", "Cantidad", false),
-                  column("Unidad", "Unidad", false),
-                  amount("ValorUnitario", "Precio Unitario", false),
-                  amount("Importe", "Importe", false),
-                  column("Tipo_Impuesto", "Tipo Impuesto", true),
-                  column("Porcentaje_Impuesto", "% Impuesto", true),
-                  amount("Importe_Impuesto", "Importe Impuesto", true),
-                  column("Cantidad_Paleta", "Cant. Paleta", true),
-                  column("Descripcion_Paleta", "Descripcion Paleta", true)};
+  grid.Columns = {LineColumn("Linea", "Ln", false),
+                  LineColumn("CodigoMaterial", "Código Material", false),
+                  LineColumn("SKUHomeDepot", "SKU HomeDepot", true),
+                  LineColumn("Descripcion", "Descripción", false),
+                  LineAmountColumn("Cantidad", "Cantidad", false),
+                  LineColumn("Unidad", "Unidad", false),
+                  LineAmountColumn("ValorUnitario", "Precio Unitario", false),
+                  LineAmountColumn("Importe", "Importe", false),
+                  LineColumn("Tipo_Impuesto", "Tipo Impuesto", true),
+                  LineColumn("Porcentaje_Impuesto", "% Impuesto", true),
+                  LineAmountColumn("Importe_Impuesto", "Importe Impuesto", true),
+                  LineColumn("Cantidad_Paleta", "Cant. Paleta", true),
+                  LineColumn("Descripcion_Paleta", "Descripcion Paleta", true)};
   auto& fill = Add<TIWButton>("btnHomeDepotFill", &lines);
   fill.Caption = "Llenar Datos";
   fill.OnClick = [this] {

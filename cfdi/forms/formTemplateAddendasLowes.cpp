@@ -53,27 +53,15 @@ void TfrmTemplateAddendas::MakeTabLowes() {
   grid.Source = &lowesRows;
   grid.PageSize = 50;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  auto amount = [](const char* field, const char* caption, bool editable) {
-    GridColumn c = AmountColumn(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  grid.Columns = {column("Linea", "Linea", false),
-                  column("Id", "Id Artículo", false),
-                  column("UPC", "UPC", true),
-                  amount("Cantidad", "Cantidad", false),
-                  column("UOM", "UOM", true),
-                  amount("ValorUnitario", "ValorUnitario", false),
-                  amount("Importe", "Importe", false),
-                  amount("IVA", "Tasa IVA", true),
-                  amount("IEPS", "Tasa IEPS", true)};
+  grid.Columns = {LineColumn("Linea", "Linea", false),
+                  LineColumn("Id", "Id Artículo", false),
+                  LineColumn("UPC", "UPC", true),
+                  LineAmountColumn("Cantidad", "Cantidad", false),
+                  LineColumn("UOM", "UOM", true),
+                  LineAmountColumn("ValorUnitario", "ValorUnitario", false),
+                  LineAmountColumn("Importe", "Importe", false),
+                  LineAmountColumn("IVA", "Tasa IVA", true),
+                  LineAmountColumn("IEPS", "Tasa IEPS", true)};
 }
 
 void TfrmTemplateAddendas::btnLowesFillJQButtonOptionsClick() {

@@ -46,30 +46,18 @@ void TfrmTemplateAddendas::MakeTabNadro() {
   grid.Source = &nadroRows;
   grid.PageSize = 50;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  auto amount = [](const char* field, const char* caption, bool editable) {
-    GridColumn c = AmountColumn(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  grid.Columns = {column("Linea", "Linea", false),
-                  column("ClaveProdServ", "ClaveProdServ", false),
-                  column("NoIdentificacion", "NoIdentificacion", false),
-                  column("Cantidad", "Cantidad", false),
-                  column("Unidad", "Unidad", false),
-                  column("Descripcion", "Descripcion", false),
-                  amount("Importe", "Importe", false),
-                  column("Orden", "Orden", true),
-                  column("Plazo", "Plazo", true),
-                  column("EntregaEntrante", "Entrega Entrante", true),
-                  amount("TotalOC", "Total OC", true),
-                  column("CODEAN", "Cod. EAN", true)};
+  grid.Columns = {LineColumn("Linea", "Linea", false),
+                  LineColumn("ClaveProdServ", "ClaveProdServ", false),
+                  LineColumn("NoIdentificacion", "NoIdentificacion", false),
+                  LineColumn("Cantidad", "Cantidad", false),
+                  LineColumn("Unidad", "Unidad", false),
+                  LineColumn("Descripcion", "Descripcion", false),
+                  LineAmountColumn("Importe", "Importe", false),
+                  LineColumn("Orden", "Orden", true),
+                  LineColumn("Plazo", "Plazo", true),
+                  LineColumn("EntregaEntrante", "Entrega Entrante", true),
+                  LineAmountColumn("TotalOC", "Total OC", true),
+                  LineColumn("CODEAN", "Cod. EAN", true)};
 }
 
 void TfrmTemplateAddendas::btnFillNadroJQButtonOptionsClick() {

@@ -74,16 +74,10 @@ void TfrmTemplateAddendas::MakeTabNestle() {
   grid.Source = &nestleRows;
   grid.PageSize = 15;
   grid.ShowSearch = false;
-  auto column = [](const char* field, const char* caption, bool editable) {
-    GridColumn c(field, caption);
-    c.Sortable = c.Searchable = false;
-    c.Editable = editable;
-    return c;
-  };
-  grid.Columns = {column("Linea", "Linea", false),    column("POLn", "PO Ln Number", true),
-                  column("Codigo", "Código", true),   column("Descripcion", "Descripcion", false),
-                  column("Unidad", "Unidad", false),  column("Precio", "Precio", false),
-                  column("Cantidad", "Cantidad", false)};
+  grid.Columns = {LineColumn("Linea", "Linea", false),    LineColumn("POLn", "PO Ln Number", true),
+                  LineColumn("Codigo", "Código", true),   LineColumn("Descripcion", "Descripcion", false),
+                  LineColumn("Unidad", "Unidad", false),  LineColumn("Precio", "Precio", false),
+                  LineColumn("Cantidad", "Cantidad", false)};
 }
 
 void TfrmTemplateAddendas::btnNestleFillJQButtonOptionsClick() {
