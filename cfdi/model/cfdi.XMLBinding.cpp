@@ -1143,8 +1143,10 @@ pugi::xml_node_struct* TXMLNodeCollection::AddItemNode() {
   std::string name = FItemTag;
   auto prefix = PrefixOf(host.name());
   if (PrefixOf(name).empty() && !prefix.empty()) name = std::string(prefix) + ":" + name;
+  // The new item follows the last one; searched from the end, where it
+  // nearly always is, so that filling a long list stays linear.
   pugi::xml_node last;
-  for (auto c = host.first_child(); c; c = c.next_sibling())
+  for (auto c = host.last_child(); c && !last; c = c.previous_sibling())
     if (IsItem(c.internal_object())) last = c;
   auto created =
       last ? host.insert_child_after(name.c_str(), last) : host.append_child(name.c_str());
