@@ -401,6 +401,26 @@ void RegisterAddendasForm() {
       });
 }
 
+web::TIWGrid& TfrmTemplateAddendas::LinesGrid(web::Component& parent, const std::string& name,
+                                              TKVRMemTable& dataset, TDataSource& ds,
+                                              TKVRDatasetRowSource& rows, int pageSize,
+                                              std::initializer_list<LineField> fields) {
+  for (const LineField& f : fields) dataset.AddField(f.Name, f.Type, f.Size);
+  ds.SetDataSet(&dataset);
+  auto& grid = Add<web::TIWGrid>(name, &parent);
+  grid.Source = &rows;
+  grid.PageSize = pageSize;
+  grid.ShowSearch = false;
+  return grid;
+}
+
+void TfrmTemplateAddendas::FillButton(web::Component& parent, const std::string& name,
+                                      std::function<void()> fill) {
+  auto& button = Add<web::TIWButton>(name, &parent);
+  button.Caption = "Llenar Datos";
+  button.OnClick = std::move(fill);
+}
+
 web::GridColumn TfrmTemplateAddendas::LineColumn(const char* field, const char* caption, bool editable) {
   web::GridColumn c(field, caption);
   c.Sortable = c.Searchable = false;

@@ -10,6 +10,8 @@
 // own (formTemplateAddendas<Buyer>.cpp); a buyer not built is in no table.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -209,6 +211,19 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
                             TWriter writer = nullptr, const std::string& typeLabel = {});
   web::TIWGroupBox& Group(web::Component& parent, const std::string& name,
                           const std::string& caption);
+  // A buyer's lines: the fields of the dataset behind the grid, its data
+  // source, and the grid over it without a search box (the tab gives the
+  // columns). The "Llenar Datos" button that fills the lines from the
+  // source text stands where the tab puts it.
+  struct LineField {
+    const char* Name;
+    TFieldType Type;
+    int Size;
+  };
+  web::TIWGrid& LinesGrid(web::Component& parent, const std::string& name, TKVRMemTable& dataset,
+                          TDataSource& ds, TKVRDatasetRowSource& rows, int pageSize,
+                          std::initializer_list<LineField> fields);
+  void FillButton(web::Component& parent, const std::string& name, std::function<void()> fill);
   // A captioned text box, remembered unless said otherwise; 0: no limit.
   web::TIWEdit& Edit(web::Component& parent, const std::string& name, const std::string& caption,
                      std::size_t maxLength = 0, bool remembered = true);

@@ -101,17 +101,11 @@ void TfrmTemplateAddendas::MakeTabAmericanStandard() {
   Edit(document, "ediAmStdPedimento", "No. Pedimento EXP", 14);
 
   auto& lines = Group(tab, "grpAmStdDetalle", "Detalle de artículos");
-  datasetAmStd.AddField("Linea", TFieldType::ftInteger, 0);
-  datasetAmStd.AddField("CodigoMaterial", TFieldType::ftString, 255);
-  datasetAmStd.AddField("FechaEmbarque", TFieldType::ftDate, 0);
-  dsAmStd.SetDataSet(&datasetAmStd);
-  auto& fill = Add<TIWButton>("btnAmStdFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnAmStdFillJQButtonOptionsClick(); };
-  auto& grid = Add<TIWGrid>("gridAmStd", &lines);
-  grid.Source = &amStdRows;
-  grid.PageSize = 50;
-  grid.ShowSearch = false;
+  FillButton(lines, "btnAmStdFill", [this] { btnAmStdFillJQButtonOptionsClick(); });
+  auto& grid = LinesGrid(lines, "gridAmStd", datasetAmStd, dsAmStd, amStdRows, 50,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"CodigoMaterial", TFieldType::ftString, 255},
+                          {"FechaEmbarque", TFieldType::ftDate, 0}});
   GridColumn line = LineColumn("Linea", "Linea", false);
   line.RightAligned = true;
   grid.Columns = {line, LineColumn("CodigoMaterial", "Código Material", true),

@@ -2,7 +2,6 @@
 // from the invoice's source text by "Llenar Datos", which also shows the
 // invoice's concepts in a grid. The grid is a view only: the lines of the
 // addenda come from the CFDI itself.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -24,25 +23,17 @@ void TfrmTemplateAddendas::MakeTabCOMFU() {
   auto& tab = BuyerTab(8, "TabCOMFU", "COMFU", &TfrmTemplateAddendas::WriteAddendaCOMFU, "Comfu");
   auto& outer = Group(tab, "grpComfu", "COMFU");
   auto& header = Group(outer, "grpComfuGenerales", "Datos Generales");
-  auto& fill = Add<TIWButton>("btnComfuFill", &header);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnComfuFillJQButtonOptionsClick(); };
+  FillButton(header, "btnComfuFill", [this] { btnComfuFillJQButtonOptionsClick(); });
   Edit(header, "ediPOComfu", "Orden de Compra");
   Edit(header, "ediTotalComfu", "Total");
   Edit(header, "ediCentrodeCostosComfu", "Centro de Costos");
 
   auto& lines = Group(outer, "grpComfuProductos", "Productos");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"Articulo", TFieldType::ftString, 150},
-           {"Cantidad", TFieldType::ftString, 20},
-           {"Centro_de_Costos", TFieldType::ftString, 100}})
-    datasetComfu.AddField(field, type, size);
-  dsComfu.SetDataSet(&datasetComfu);
-  auto& grid = Add<TIWGrid>("gridComfu", &lines);
-  grid.Source = &comfuRows;
-  grid.PageSize = 10;
-  grid.ShowSearch = false;
+  auto& grid = LinesGrid(lines, "gridComfu", datasetComfu, dsComfu, comfuRows, 10,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"Articulo", TFieldType::ftString, 150},
+                          {"Cantidad", TFieldType::ftString, 20},
+                          {"Centro_de_Costos", TFieldType::ftString, 100}});
   grid.Columns = {LineColumn("Linea", "Linea", false), LineColumn("Articulo", "Artículo", true),
                   LineColumn("Cantidad", "Cantidad", true)};
 }

@@ -2,7 +2,6 @@
 // "Colgate Generales", and on "Items" a grid of the invoice's concepts that
 // "Llenar Datos" fills from its source text and the user completes with
 // each line's EAN. Grid rows and the CFDI's concepts meet by position only.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -73,27 +72,19 @@ void TfrmTemplateAddendas::MakeTabColgate() {
   Edit(various, "PeriodoDeCredito", "Días de crédito");  // the days, as typed
 
   auto& lines = Group(items, "grpColgateItems", "Colgate");
-  auto& fill = Add<TIWButton>("btnColgateFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] {
+  FillButton(lines, "btnColgateFill", [this] {
     try {
       PrefillColgate();
     } catch (const cfdi::addendas::EAddendaError& e) {
       App().Notify(NotifyKind::Error, e.what());
     }
-  };
+  });
   // Linea only tells the rows apart (the grid's key); it is not shown.
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"Cantidad", TFieldType::ftString, 10},
-           {"Descripcion", TFieldType::ftString, 100},
-           {"EAN", TFieldType::ftString, 15}})
-    datasetColgate.AddField(field, type, size);
-  dsColgate.SetDataSet(&datasetColgate);
-  auto& grid = Add<TIWGrid>("IWCGJQGrid1", &lines);
-  grid.Source = &colgateRows;
-  grid.PageSize = 15;
-  grid.ShowSearch = false;
+  auto& grid = LinesGrid(lines, "IWCGJQGrid1", datasetColgate, dsColgate, colgateRows, 15,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"Cantidad", TFieldType::ftString, 10},
+                          {"Descripcion", TFieldType::ftString, 100},
+                          {"EAN", TFieldType::ftString, 15}});
   grid.Columns = {{"Cantidad", "Cantidad"}, {"Descripcion", "Descripción"}, {"EAN", "EAN"}};
   for (auto& c : grid.Columns) c.Sortable = c.Searchable = false;
   grid.Columns[2].Editable = true;

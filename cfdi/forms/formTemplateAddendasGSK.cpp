@@ -1,7 +1,6 @@
 // The "GSK" tab: general data, the invoice's lines (filled from its source
 // text) and additional data. It builds no addenda; its values are
 // remembered, its lines are not.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/forms/KVRDatePicker.h"
@@ -42,29 +41,21 @@ void TfrmTemplateAddendas::MakeTabGSK() {
   auto& others = Group(general, "grpGSKOtros", "Otros");
   Edit(others, "Moneda_", "Moneda");
 
-  auto& fill = Add<TIWButton>("btnGSKFill", &items);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnGSKFillJQButtonOptionsClick(); };
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Id", TFieldType::ftString, 10},
-           {"Cantidad", TFieldType::ftString, 10},
-           {"Descripcion", TFieldType::ftString, 100},
-           {"LineaOC", TFieldType::ftString, 15},
-           {"Tipoempaque", TFieldType::ftString, 20},
-           {"catidadempaque", TFieldType::ftInteger, 0},
-           {"numlote", TFieldType::ftString, 20},
-           {"cantidadlote", TFieldType::ftString, 20},
-           {"fechaproduccion", TFieldType::ftDateTime, 0},
-           {"fechacaducidad", TFieldType::ftDateTime, 0},
-           {"codigobarra", TFieldType::ftString, 20},
-           {"codigoproveedor", TFieldType::ftString, 20}})
-    datasetGSK.AddField(field, type, size);
-  dsGSK.SetDataSet(&datasetGSK);
+  FillButton(items, "btnGSKFill", [this] { btnGSKFillJQButtonOptionsClick(); });
+  auto& grid = LinesGrid(items, "gridGSK", datasetGSK, dsGSK, gskRows, 15,
+                         {{"Id", TFieldType::ftString, 10},
+                          {"Cantidad", TFieldType::ftString, 10},
+                          {"Descripcion", TFieldType::ftString, 100},
+                          {"LineaOC", TFieldType::ftString, 15},
+                          {"Tipoempaque", TFieldType::ftString, 20},
+                          {"catidadempaque", TFieldType::ftInteger, 0},
+                          {"numlote", TFieldType::ftString, 20},
+                          {"cantidadlote", TFieldType::ftString, 20},
+                          {"fechaproduccion", TFieldType::ftDateTime, 0},
+                          {"fechacaducidad", TFieldType::ftDateTime, 0},
+                          {"codigobarra", TFieldType::ftString, 20},
+                          {"codigoproveedor", TFieldType::ftString, 20}});
   datasetGSK.Open();
-  auto& grid = Add<TIWGrid>("gridGSK", &items);
-  grid.Source = &gskRows;
-  grid.PageSize = 15;
-  grid.ShowSearch = false;
   grid.Columns = {{"Cantidad", "Cantidad"},
                   {"Descripcion", "Descripción"},
                   {"LineaOC", "Línea de O.C."},

@@ -2,7 +2,6 @@
 // the invoice's concepts that "Llenar Datos" fills from its source text and
 // the user completes (the buyer's article number, pallet data, line tax).
 // Grid rows and the CFDI's concepts meet by position only.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -68,27 +67,21 @@ void TfrmTemplateAddendas::MakeTabHomeDepot() {
            {"Codigo EAN", "Codigo asignado por el comprador", "Codigo asignado por el proveedor"});
 
   auto& lines = Group(tab, "grpHomeDepotDetalle", "Detalle de artículos");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"CodigoMaterial", TFieldType::ftString, 30},
-           {"SKUHomeDepot", TFieldType::ftInteger, 0},
-           {"Descripcion", TFieldType::ftString, 50},
-           {"Cantidad", TFieldType::ftFloat, 0},
-           {"Unidad", TFieldType::ftString, 10},
-           {"ValorUnitario", TFieldType::ftFloat, 0},
-           {"Importe", TFieldType::ftFloat, 0},
-           {"Tipo_Impuesto", TFieldType::ftString, 3},
-           {"Porcentaje_Impuesto", TFieldType::ftFloat, 0},
-           {"Importe_Impuesto", TFieldType::ftFloat, 0},
-           {"Cantidad_Paleta", TFieldType::ftFloat, 0},
-           {"Descripcion_Paleta", TFieldType::ftString, 20}})
-    datasetHomeDepot.AddField(field, type, size);
-  dsHomeDepot.SetDataSet(&datasetHomeDepot);
   // Opened by the fill only: a save before it writes the header alone.
-  auto& grid = Add<TIWGrid>("gridHomeDepot", &lines);
-  grid.Source = &homeDepotRows;
-  grid.PageSize = 50;
-  grid.ShowSearch = false;
+  auto& grid = LinesGrid(lines, "gridHomeDepot", datasetHomeDepot, dsHomeDepot, homeDepotRows, 50,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"CodigoMaterial", TFieldType::ftString, 30},
+                          {"SKUHomeDepot", TFieldType::ftInteger, 0},
+                          {"Descripcion", TFieldType::ftString, 50},
+                          {"Cantidad", TFieldType::ftFloat, 0},
+                          {"Unidad", TFieldType::ftString, 10},
+                          {"ValorUnitario", TFieldType::ftFloat, 0},
+                          {"Importe", TFieldType::ftFloat, 0},
+                          {"Tipo_Impuesto", TFieldType::ftString, 3},
+                          {"Porcentaje_Impuesto", TFieldType::ftFloat, 0},
+                          {"Importe_Impuesto", TFieldType::ftFloat, 0},
+                          {"Cantidad_Paleta", TFieldType::ftFloat, 0},
+                          {"Descripcion_Paleta", TFieldType::ftString, 20}});
   grid.Columns = {LineColumn("Linea", "Ln", false),
                   LineColumn("CodigoMaterial", "Código Material", false),
                   LineColumn("SKUHomeDepot", "SKU HomeDepot", true),
@@ -102,15 +95,13 @@ void TfrmTemplateAddendas::MakeTabHomeDepot() {
                   LineAmountColumn("Importe_Impuesto", "Importe Impuesto", true),
                   LineColumn("Cantidad_Paleta", "Cant. Paleta", true),
                   LineColumn("Descripcion_Paleta", "Descripcion Paleta", true)};
-  auto& fill = Add<TIWButton>("btnHomeDepotFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] {
+  FillButton(lines, "btnHomeDepotFill", [this] {
     try {
       PrefillHomeDepot();
     } catch (const cfdi::addendas::EAddendaError& e) {
       App().Notify(NotifyKind::Error, e.what());
     }
-  };
+  });
 }
 
 void TfrmTemplateAddendas::PrefillHomeDepot() {

@@ -3,7 +3,6 @@
 // its source text and the user completes (UPC, unit, rates). Grid rows and
 // the CFDI's concepts meet by position only; quantities and amounts go to
 // the addenda from the CFDI itself.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -33,26 +32,18 @@ void TfrmTemplateAddendas::MakeTabLowes() {
   Edit(header, "ediLowesFolio", "Folio");
 
   auto& lines = Group(tab, "grpLowesDetalle", "Detalle de artículos");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"Id", TFieldType::ftString, 25},
-           {"Cantidad", TFieldType::ftFloat, 0},
-           {"UPC", TFieldType::ftString, 25},
-           {"UOM", TFieldType::ftString, 6},
-           {"IVA", TFieldType::ftFloat, 0},
-           {"IEPS", TFieldType::ftFloat, 0},
-           {"ValorUnitario", TFieldType::ftFloat, 0},
-           {"Importe", TFieldType::ftFloat, 0}})
-    datasetLowes.AddField(field, type, size);
-  dsLowes.SetDataSet(&datasetLowes);
-  auto& fill = Add<TIWButton>("btnLowesFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnLowesFillJQButtonOptionsClick(); };
+  FillButton(lines, "btnLowesFill", [this] { btnLowesFillJQButtonOptionsClick(); });
   // Opened by the fill only: a save before it writes the header alone.
-  auto& grid = Add<TIWGrid>("gridLowes", &lines);
-  grid.Source = &lowesRows;
-  grid.PageSize = 50;
-  grid.ShowSearch = false;
+  auto& grid = LinesGrid(lines, "gridLowes", datasetLowes, dsLowes, lowesRows, 50,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"Id", TFieldType::ftString, 25},
+                          {"Cantidad", TFieldType::ftFloat, 0},
+                          {"UPC", TFieldType::ftString, 25},
+                          {"UOM", TFieldType::ftString, 6},
+                          {"IVA", TFieldType::ftFloat, 0},
+                          {"IEPS", TFieldType::ftFloat, 0},
+                          {"ValorUnitario", TFieldType::ftFloat, 0},
+                          {"Importe", TFieldType::ftFloat, 0}});
   grid.Columns = {LineColumn("Linea", "Linea", false),
                   LineColumn("Id", "Id Artículo", false),
                   LineColumn("UPC", "UPC", true),

@@ -3,7 +3,6 @@
 // invoice's lines that "Llenar Datos" fills from its source text and the
 // sales document it came from (amounts, tax, item number). Neither the
 // writer nor the builder reads the grid: the details come from the CFDI.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -51,22 +50,14 @@ void TfrmTemplateAddendas::MakeTabMabe() {
   Edit(delivery, "ediMabeCP", "Código Postal");
 
   auto& lines = Group(tab, "grpMabeDetalle", "Mabe");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"Importe", TFieldType::ftFloat, 0},
-           {"IvaImporte", TFieldType::ftFloat, 0},
-           {"IvaTasa", TFieldType::ftFloat, 0},
-           {"Desc", TFieldType::ftString, 250},
-           {"CodArt", TFieldType::ftString, 50}})
-    datasetMabe.AddField(field, type, size);
-  dsMabe.SetDataSet(&datasetMabe);
-  auto& fill = Add<TIWButton>("btnMabeFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnMabeFillJQButtonOptionsClick(); };
-  auto& grid = Add<TIWGrid>("gridMabe", &lines);
-  grid.Source = &mabeRows;
-  grid.PageSize = 50;
-  grid.ShowSearch = false;
+  FillButton(lines, "btnMabeFill", [this] { btnMabeFillJQButtonOptionsClick(); });
+  auto& grid = LinesGrid(lines, "gridMabe", datasetMabe, dsMabe, mabeRows, 50,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"Importe", TFieldType::ftFloat, 0},
+                          {"IvaImporte", TFieldType::ftFloat, 0},
+                          {"IvaTasa", TFieldType::ftFloat, 0},
+                          {"Desc", TFieldType::ftString, 250},
+                          {"CodArt", TFieldType::ftString, 50}});
   auto column = [](const char* field, bool amount) {
     GridColumn c = amount ? AmountColumn(field, field) : GridColumn(field, field);
     c.Sortable = c.Searchable = false;

@@ -2,7 +2,6 @@
 // fills from its source text (each line's amount as the order total) and
 // the user completes per line: order, term, incoming delivery, order total,
 // EAN. No header, nothing remembered.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -24,28 +23,20 @@ constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
 void TfrmTemplateAddendas::MakeTabNadro() {
   auto& tab = BuyerTab(17, "tabNadro", "Nadro", &TfrmTemplateAddendas::WriteAddendaNadro, "Nadro");
   auto& group = Group(tab, "grpNadro", "Nadro");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"ClaveProdServ", TFieldType::ftString, 10},
-           {"NoIdentificacion", TFieldType::ftString, 30},
-           {"Cantidad", TFieldType::ftString, 10},
-           {"Unidad", TFieldType::ftString, 10},
-           {"Descripcion", TFieldType::ftString, 50},
-           {"Importe", TFieldType::ftFloat, 0},
-           {"Orden", TFieldType::ftString, 20},
-           {"Plazo", TFieldType::ftString, 5},
-           {"EntregaEntrante", TFieldType::ftString, 20},
-           {"TotalOC", TFieldType::ftFloat, 0},
-           {"CODEAN", TFieldType::ftString, 20}})
-    datasetNadro.AddField(field, type, size);
-  dsNadro.SetDataSet(&datasetNadro);
-  auto& fill = Add<TIWButton>("btnFillNadro", &group);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnFillNadroJQButtonOptionsClick(); };
-  auto& grid = Add<TIWGrid>("gridNadro", &group);
-  grid.Source = &nadroRows;
-  grid.PageSize = 50;
-  grid.ShowSearch = false;
+  FillButton(group, "btnFillNadro", [this] { btnFillNadroJQButtonOptionsClick(); });
+  auto& grid = LinesGrid(group, "gridNadro", datasetNadro, dsNadro, nadroRows, 50,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"ClaveProdServ", TFieldType::ftString, 10},
+                          {"NoIdentificacion", TFieldType::ftString, 30},
+                          {"Cantidad", TFieldType::ftString, 10},
+                          {"Unidad", TFieldType::ftString, 10},
+                          {"Descripcion", TFieldType::ftString, 50},
+                          {"Importe", TFieldType::ftFloat, 0},
+                          {"Orden", TFieldType::ftString, 20},
+                          {"Plazo", TFieldType::ftString, 5},
+                          {"EntregaEntrante", TFieldType::ftString, 20},
+                          {"TotalOC", TFieldType::ftFloat, 0},
+                          {"CODEAN", TFieldType::ftString, 20}});
   grid.Columns = {LineColumn("Linea", "Linea", false),
                   LineColumn("ClaveProdServ", "ClaveProdServ", false),
                   LineColumn("NoIdentificacion", "NoIdentificacion", false),

@@ -4,7 +4,6 @@
 // the concept has no code of its own); the user completes the order line
 // and the code. Description, unit, price, quantity and amount go to the
 // addenda from the CFDI itself.
-#include <tuple>
 #include <vector>
 
 #include "cfdi/addenda/cfdi.Addendas.Builders.h"
@@ -57,23 +56,15 @@ void TfrmTemplateAddendas::MakeTabNestle() {
   Edit(shipping, "ediNestlePais", "País");
 
   auto& lines = Group(tab, "grpNestle", "Nestlé");
-  for (const auto& [field, type, size] : std::vector<std::tuple<const char*, TFieldType, int>>{
-           {"Linea", TFieldType::ftInteger, 0},
-           {"POLn", TFieldType::ftString, 15},
-           {"Codigo", TFieldType::ftString, 20},
-           {"Descripcion", TFieldType::ftString, 200},
-           {"Unidad", TFieldType::ftString, 15},
-           {"Precio", TFieldType::ftFloat, 0},
-           {"Cantidad", TFieldType::ftFloat, 0}})
-    datasetNestle.AddField(field, type, size);
-  dsNestle.SetDataSet(&datasetNestle);
-  auto& fill = Add<TIWButton>("btnNestleFill", &lines);
-  fill.Caption = "Llenar Datos";
-  fill.OnClick = [this] { btnNestleFillJQButtonOptionsClick(); };
-  auto& grid = Add<TIWGrid>("grid1", &lines);
-  grid.Source = &nestleRows;
-  grid.PageSize = 15;
-  grid.ShowSearch = false;
+  FillButton(lines, "btnNestleFill", [this] { btnNestleFillJQButtonOptionsClick(); });
+  auto& grid = LinesGrid(lines, "grid1", datasetNestle, dsNestle, nestleRows, 15,
+                         {{"Linea", TFieldType::ftInteger, 0},
+                          {"POLn", TFieldType::ftString, 15},
+                          {"Codigo", TFieldType::ftString, 20},
+                          {"Descripcion", TFieldType::ftString, 200},
+                          {"Unidad", TFieldType::ftString, 15},
+                          {"Precio", TFieldType::ftFloat, 0},
+                          {"Cantidad", TFieldType::ftFloat, 0}});
   grid.Columns = {LineColumn("Linea", "Linea", false),    LineColumn("POLn", "PO Ln Number", true),
                   LineColumn("Codigo", "Código", true),   LineColumn("Descripcion", "Descripcion", false),
                   LineColumn("Unidad", "Unidad", false),  LineColumn("Precio", "Precio", false),
