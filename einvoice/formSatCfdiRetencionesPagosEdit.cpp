@@ -18,6 +18,7 @@
 #include "einvoice/KVREInvoiceRules.h"
 #include "einvoice/KVRPaymentComplementRules.h"
 #include "einvoice/KVRRetentionRules.h"
+#include "einvoice/KVRStampedCancellation.h"
 
 namespace kvr {
 
@@ -693,55 +694,8 @@ void TfrmSatCfdiRetencionesPagosEdit::IWCGJQShowMessageCancelJQShowMessageOption
 
 void TfrmSatCfdiRetencionesPagosEdit::CancelDocument() {
   if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty()) return;
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  std::string failure;
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name() + " CancelDocument");
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (Ok(status))
-      status = s.OpenDataset(&q,
-                             "SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]=? AND "
-                             "[Company]=?",
-                             "", "", Name() + " CancelDocument", {id, company});
-    if (!Ok(status)) throw std::runtime_error(status);
-    // The stored status decides: a document the process server moved on
-    // meanwhile is cancelled as it now stands, or not at all.
-    const int from = q.IsEmpty() ? -1 : std::atoi(FieldText(q, "Status").c_str());
-    const int to = from < 0 ? -1 : einvoice::PaymentCancelStatus(from);
-    if (to >= 0) {
-      const std::string now = TKVRDateTime::Now().SQLText();
-      status = s.ExecuteQuery(&q,
-                              "UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=?,"
-                              "[Cancel_User_Id]=?,[Cancel_DateTime]=? WHERE [Id]=? AND [Company]=? AND "
-                              "COALESCE([Status],0)=?",
-                              {to, s.UserId(), now, id, company, from});
-      if (!Ok(status)) throw std::runtime_error(status);
-      status = s.OpenDataset(&q,
-                             "SELECT [Id],[Status] FROM *database*.[electronic_invoice] WHERE [Source_Id]=? AND "
-                             "[Company]=? ORDER BY [Id]",
-                             "", "", Name() + " CancelDocument", {id, company});
-      if (!Ok(status)) throw std::runtime_error(status);
-      if (!q.IsEmpty()) {
-        const std::string row = FieldText(q, "Id"), rowStatus = FieldText(q, "Status");
-        const std::string cond = rowStatus.empty() ? "[Status] IS NULL" : "[Status]=?";
-        TKVRSQLParams params{to, now, s.UserId(), row, company};
-        if (!rowStatus.empty()) params.Add(std::atoi(rowStatus.c_str()));
-        status = s.ExecuteQuery(&q,
-                                "UPDATE *database*.[electronic_invoice] SET [Status]=?,[Cancel_DateTime]=?,"
-                                "[Cancel_User_Id]=?,[Cancel_Folio]=[Unique_Id] WHERE [Id]=? AND [Company]=? AND " +
-                                    cond,
-                                params);
-        if (!Ok(status)) throw std::runtime_error(status);
-      }
-      tx.Commit();
-    }
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
+  const std::string failure =
+      einvoice::CancelStampedDocument(*KVRUserSession, "sat_cfdi_retenciones_pagos_master", HeaderId(), Name() + " CancelDocument");
   for (TDataSet* ds : std::initializer_list<TDataSet*>{&datasetTransactions, &datasetRetiros, &datasetRetirosDetail})
     if (IsEditing(*ds)) ds->Cancel();
   KVRFormEdit.Refresh();
