@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -91,6 +92,49 @@ class TRows {
     if (status != "OK") throw std::runtime_error(status);
     return q.RowsAffected();
   }
+  // The company's seal: its newest certificate with its private key.
+  testcfdi::TTestSigner CompanySigner(const std::string& companyId) {
+    TKVRQuery certificate(kTag);
+    Open(certificate,
+         "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
+         "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
+         {companyId});
+    if (certificate.IsEmpty())
+      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
+    try {
+      const std::string key =
+          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
+      return testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
+    } catch (const std::exception&) {
+      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
+    }
+  }
+  // Claims each row the select lists (10 to 11, only where it still waits,
+  // so two stand-ins never stamp one twice), stamps it, and leaves a
+  // failure at 9, with its text in Last_Status when `textLength` is not 0.
+  int StampEach(const std::string& table, const std::string& select, const std::string& claimCondition,
+                std::size_t textLength, const std::function<std::string(const std::string&)>& stamp) {
+    TKVRQuery waiting(kTag);
+    Open(waiting, select, {});
+    std::vector<std::string> ids;
+    for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
+    int done = 0;
+    for (const auto& id : ids) {
+      if (Exec("UPDATE *database*.[" + table + "] SET [Status]=11 WHERE [Id]=? AND [Status]=10" + claimCondition,
+               {id}) != 1)
+        continue;
+      ++done;
+      const std::string result = stamp(id);
+      if (result == "OK") continue;
+      if (textLength)
+        Exec("UPDATE *database*.[" + table + "] SET [Status]=9, [Last_Status]=? WHERE [Id]=? AND [Status]=11",
+             {result.substr(0, textLength), id});
+      else
+        Exec("UPDATE *database*.[" + table + "] SET [Status]=9 WHERE [Id]=? AND [Status]=11", {id});
+    }
+    return done;
+  }
+
   // A SAT key of a global catalogue by the id the record holds; the id
   // itself when the catalogue keys its rows by the key.
   std::string SatKey(const char* table, const char* column, const std::string& id) {
@@ -117,6 +161,13 @@ void SourceTax(std::string& out, const std::string& prefix, const TCfdi33Tax& t,
 
 void Key(std::string& out, const char* name, const std::string& value) {
   if (!value.empty()) out += std::string(name) + "=" + value + "\r\n";
+}
+
+// The stamp's time, as the stamp writes it.
+std::string StampedAt() {
+  std::string at = TKVRDateTime::Now().SQLText().substr(0, 19);
+  if (at.size() > 10) at[10] = 'T';
+  return at;
 }
 
 // The CFDI source text of the document's values, section by section.
@@ -216,33 +267,16 @@ TDocumentStamper::TDocumentStamper(TKVRDatabase0& db, const testcfdi::TTestSigne
 
 int TDocumentStamper::StampWaiting(const std::string& entityDatabase) {
   TRows rows(FDb, FGlobal, entityDatabase);
-  TKVRQuery waiting(kTag);
-  rows.Open(waiting,
-            "SELECT [Id] FROM *database*.[purchases_sales_master] WHERE [Status]=10 AND [Type_Code] IN ('SI','SC') "
-            "ORDER BY [DateTime],[Id]",
-            {});
-  std::vector<std::string> ids;
-  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
-  int done = 0;
-  for (const auto& id : ids) {
-    // Taken only where it still waits: two stand-ins never stamp one twice.
-    if (rows.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10", {id}) !=
-        1)
-      continue;
-    ++done;
-    const std::string result = Stamp(entityDatabase, id);
-    if (result != "OK")
-      rows.Exec("UPDATE *database*.[purchases_sales_master] SET [Status]=9, [Last_Status]=? WHERE [Id]=? AND "
-                "[Status]=11",
-                {result.substr(0, 100), id});
-  }
-  return done;
+  return rows.StampEach("purchases_sales_master",
+                        "SELECT [Id] FROM *database*.[purchases_sales_master] WHERE [Status]=10 AND [Type_Code] IN "
+                        "('SI','SC') ORDER BY [DateTime],[Id]",
+                        "", 100, [&](const std::string& id) { return Stamp(entityDatabase, id); });
 }
 
 std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std::string& documentId) {
   TRows rows(FDb, FGlobal, entityDatabase);
   try {
-    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag), certificate(kTag), currency(kTag);
+    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag), currency(kTag);
     rows.Open(doc, "SELECT * FROM *database*.[purchases_sales_master] WHERE [Id]=?", {documentId});
     if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
     const std::string companyId = FieldText(doc, "Company"), type = FieldText(doc, "Type_Code");
@@ -250,20 +284,7 @@ std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std
     rows.Open(customer, "SELECT [Tax_Id],[Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
               {FieldText(doc, "Customer_Supplier_Contact_Legal_Entity_Id")});
     rows.Open(currency, "SELECT [Code] FROM *database*.[currencies] WHERE [Id]=?", {FieldText(doc, "Currency_Id")});
-    rows.Open(certificate,
-              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
-              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
-              {companyId});
-    if (certificate.IsEmpty())
-      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
-    testcfdi::TTestSigner issuer;
-    try {
-      const std::string key =
-          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
-      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
-    } catch (const std::exception&) {
-      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
-    }
+    const testcfdi::TTestSigner issuer = rows.CompanySigner(companyId);
     const std::string rfc = FieldText(company, "Tax_Id");
     if (rfc.empty()) throw TRefused("Error: La empresa no tiene RFC");
     if (FieldText(customer, "Tax_Id").empty()) throw TRefused("Error: El cliente no tiene RFC");
@@ -363,9 +384,7 @@ std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std
 
     const std::string source = SourceText(d);
     const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
-    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
-    if (stampedAt.size() > 10) stampedAt[10] = 'T';
-    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), stampedAt, FPac);
+    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), StampedAt(), FPac);
     const TCfdiRegisterSource from{"SIIn1", documentId, source, "OK: timbrado por el servidor de procesos de prueba"};
     TKVRDBTransaction tx(FDb.DBConnection());
     const TCfdiInsertResult inserted = InsertCfdiIntoRegister(FDb, entityDatabase, companyId, xml, &from);
@@ -405,50 +424,23 @@ int TDocumentStamper::FollowCancellations(const std::string& entityDatabase) {
 
 int TDocumentStamper::StampRetentionsWaiting(const std::string& entityDatabase) {
   TRows rows(FDb, FGlobal, entityDatabase);
-  TKVRQuery waiting(kTag);
-  rows.Open(waiting,
-            "SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Status]=10 ORDER BY [Number],[Id]",
-            {});
-  std::vector<std::string> ids;
-  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
-  int done = 0;
-  for (const auto& id : ids) {
-    // Taken only where it still waits: two stand-ins never stamp one twice.
-    if (rows.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10",
-                  {id}) != 1)
-      continue;
-    ++done;
-    if (const std::string result = StampRetention(entityDatabase, id); result != "OK")
-      rows.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=9 WHERE [Id]=? AND [Status]=11",
-                {id});
-  }
-  return done;
+  return rows.StampEach("sat_cfdi_retenciones_pagos_master",
+                        "SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Status]=10 ORDER BY "
+                        "[Number],[Id]",
+                        "", 0, [&](const std::string& id) { return StampRetention(entityDatabase, id); });
 }
 
 std::string TDocumentStamper::StampRetention(const std::string& entityDatabase, const std::string& documentId) {
   TRows rows(FDb, FGlobal, entityDatabase);
   try {
-    TKVRQuery doc(kTag), company(kTag), receiver(kTag), lines(kTag), certificate(kTag), retiro(kTag);
+    TKVRQuery doc(kTag), company(kTag), receiver(kTag), lines(kTag), retiro(kTag);
     rows.Open(doc, "SELECT * FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]=?", {documentId});
     if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
     const std::string companyId = FieldText(doc, "Company");
     rows.Open(company, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", {companyId});
     rows.Open(receiver, "SELECT [Tax_Id],[Name],[Curp] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
               {FieldText(doc, "Receptor_Contact_Legal_Entity_Id")});
-    rows.Open(certificate,
-              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
-              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
-              {companyId});
-    if (certificate.IsEmpty())
-      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
-    testcfdi::TTestSigner issuer;
-    try {
-      const std::string key =
-          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
-      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
-    } catch (const std::exception&) {
-      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
-    }
+    const testcfdi::TTestSigner issuer = rows.CompanySigner(companyId);
     if (FieldText(company, "Tax_Id").empty()) throw TRefused("Error: La empresa no tiene RFC");
     if (receiver.IsEmpty()) throw TRefused("Error: El documento no tiene receptor");
     const bool foreign = FieldText(doc, "Extranjero") == "1";
@@ -542,10 +534,8 @@ std::string TDocumentStamper::StampRetention(const std::string& entityDatabase, 
     }
 
     const std::string sealed = testcfdi::SealCfdi(testcfdi::Retenciones10Xml(d), issuer);
-    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
-    if (stampedAt.size() > 10) stampedAt[10] = 'T';
     const std::string uuid = testcfdi::NewUUID();
-    const std::string xml = testcfdi::StampCfdi(sealed, uuid, stampedAt, FPac);
+    const std::string xml = testcfdi::StampCfdi(sealed, uuid, StampedAt(), FPac);
     static TKVRIdManager ids(static_cast<int>(::getpid() % 100));
     TKVRDBTransaction tx(FDb.DBConnection());
     rows.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Type],[Source_Id],[XML],"
@@ -572,46 +562,22 @@ std::string TDocumentStamper::StampRetention(const std::string& entityDatabase, 
 
 int TDocumentStamper::StampPaymentsWaiting(const std::string& entityDatabase) {
   TRows rows(FDb, FGlobal, entityDatabase);
-  TKVRQuery waiting(kTag);
-  rows.Open(waiting, "SELECT [Id] FROM *database*.[sat_payments_master] WHERE [Status]=10 ORDER BY [Numero],[Id]", {});
-  std::vector<std::string> ids;
-  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
-  int done = 0;
-  for (const auto& id : ids) {
-    // Taken only where it still waits: two stand-ins never stamp one twice.
-    if (rows.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=11 WHERE [Id]=? AND [Status]=10", {id}) != 1)
-      continue;
-    ++done;
-    if (const std::string result = StampPayment(entityDatabase, id); result != "OK")
-      rows.Exec("UPDATE *database*.[sat_payments_master] SET [Status]=9 WHERE [Id]=? AND [Status]=11", {id});
-  }
-  return done;
+  return rows.StampEach("sat_payments_master",
+                        "SELECT [Id] FROM *database*.[sat_payments_master] WHERE [Status]=10 ORDER BY [Numero],[Id]",
+                        "", 0, [&](const std::string& id) { return StampPayment(entityDatabase, id); });
 }
 
 std::string TDocumentStamper::StampPayment(const std::string& entityDatabase, const std::string& documentId) {
   TRows rows(FDb, FGlobal, entityDatabase);
   try {
-    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag), certificate(kTag);
+    TKVRQuery doc(kTag), company(kTag), customer(kTag), lines(kTag);
     rows.Open(doc, "SELECT * FROM *database*.[sat_payments_master] WHERE [Id]=?", {documentId});
     if (doc.IsEmpty()) throw TRefused("Error: el documento no existe");
     const std::string companyId = FieldText(doc, "Company");
     rows.Open(company, "SELECT * FROM *database*.[legal_entities] WHERE [Id]=?", {companyId});
     rows.Open(customer, "SELECT [Tax_Id],[Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?",
               {FieldText(doc, "Customer_Supplier_Contact_Legal_Entity_Id")});
-    rows.Open(certificate,
-              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
-              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
-              {companyId});
-    if (certificate.IsEmpty())
-      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
-    testcfdi::TTestSigner issuer;
-    try {
-      const std::string key =
-          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
-      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
-    } catch (const std::exception&) {
-      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
-    }
+    const testcfdi::TTestSigner issuer = rows.CompanySigner(companyId);
     if (FieldText(company, "Tax_Id").empty()) throw TRefused("Error: La empresa no tiene RFC");
     if (FieldText(customer, "Tax_Id").empty()) throw TRefused("Error: El cliente no tiene RFC");
 
@@ -696,9 +662,7 @@ std::string TDocumentStamper::StampPayment(const std::string& entityDatabase, co
 
     const std::string source = SourceText(d);
     const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
-    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
-    if (stampedAt.size() > 10) stampedAt[10] = 'T';
-    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), stampedAt, FPac);
+    const std::string xml = testcfdi::StampCfdi(sealed, testcfdi::NewUUID(), StampedAt(), FPac);
     const TCfdiRegisterSource from{"PAIn1", documentId, source, "OK: timbrado por el servidor de procesos de prueba"};
     TKVRDBTransaction tx(FDb.DBConnection());
     const TCfdiInsertResult inserted = InsertCfdiIntoRegister(FDb, entityDatabase, companyId, xml, &from);
@@ -718,56 +682,27 @@ std::string TDocumentStamper::StampPayment(const std::string& entityDatabase, co
 
 int TDocumentStamper::StampPayslipsWaiting(const std::string& entityDatabase) {
   TRows rows(FDb, FGlobal, entityDatabase);
-  TKVRQuery waiting(kTag);
-  rows.Open(waiting,
-            "SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Status]=10 AND [Source_Type]='PYIn1' ORDER BY [Id]",
-            {});
-  std::vector<std::string> ids;
-  for (waiting.First(); !waiting.Eof(); waiting.Next()) ids.push_back(FieldText(waiting, "Id"));
-  int done = 0;
-  for (const auto& id : ids) {
-    // Taken only where it still waits: the engine rewrites rows below 10 only.
-    if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=11 WHERE [Id]=? AND [Status]=10 AND "
-                  "[Source_Type]='PYIn1'",
-                  {id}) != 1)
-      continue;
-    ++done;
-    if (const std::string result = StampPayslip(entityDatabase, id); result != "OK")
-      rows.Exec("UPDATE *database*.[electronic_invoice] SET [Status]=9, [Last_Status]=? WHERE [Id]=? AND [Status]=11",
-                {result.substr(0, 999), id});
-  }
-  return done;
+  return rows.StampEach("electronic_invoice",
+                        "SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Status]=10 AND [Source_Type]='PYIn1' "
+                        "ORDER BY [Id]",
+                        " AND [Source_Type]='PYIn1'", 999,
+                        [&](const std::string& id) { return StampPayslip(entityDatabase, id); });
 }
 
 std::string TDocumentStamper::StampPayslip(const std::string& entityDatabase, const std::string& requestId) {
   TRows rows(FDb, FGlobal, entityDatabase);
   try {
-    TKVRQuery request(kTag), certificate(kTag);
+    TKVRQuery request(kTag);
     rows.Open(request, "SELECT [Company],[Source_Text] FROM *database*.[electronic_invoice] WHERE [Id]=?", {requestId});
     if (request.IsEmpty()) throw TRefused("Error: la solicitud no existe");
     const std::string companyId = FieldText(request, "Company");
     testcfdi::TCfdi33Document d = PayrollCfdiDocument(FieldText(request, "Source_Text"));
     d.RegimenFiscal = rows.SatKey("sat_regimenfiscal", "c_RegimenFiscal", d.RegimenFiscal);
     if (d.RegimenFiscal.empty()) throw TRefused("Error: La empresa no tiene régimen fiscal");
-    rows.Open(certificate,
-              "SELECT [Public_Base64],[Private_Base64] FROM *database*.[certificates] WHERE [Company]=? AND "
-              "COALESCE([Private_Base64],'')<>'' AND COALESCE([Public_Base64],'')<>'' ORDER BY [ValidTo] DESC,[Id]",
-              {companyId});
-    if (certificate.IsEmpty())
-      throw TRefused("Error: La empresa no tiene certificado de sello con su llave privada");
-    testcfdi::TTestSigner issuer;
-    try {
-      const std::string key =
-          UnscrambleText(FieldText(certificate, "Private_Base64"), ScramblerSettings().CertificateKey);
-      issuer = testcfdi::TTestSigner::FromKeyBase64(key, FieldText(certificate, "Public_Base64"));
-    } catch (const std::exception&) {
-      throw TRefused("Error: El certificado de sello de la empresa no abre con su llave privada");
-    }
+    const testcfdi::TTestSigner issuer = rows.CompanySigner(companyId);
     const std::string sealed = testcfdi::SealCfdi(testcfdi::Cfdi33Xml(d), issuer);
-    std::string stampedAt = TKVRDateTime::Now().SQLText().substr(0, 19);
-    if (stampedAt.size() > 10) stampedAt[10] = 'T';
     const std::string uuid = testcfdi::NewUUID();
-    const std::string xml = testcfdi::StampCfdi(sealed, uuid, stampedAt, FPac);
+    const std::string xml = testcfdi::StampCfdi(sealed, uuid, StampedAt(), FPac);
     TKVRDBTransaction tx(FDb.DBConnection());
     if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [XML]=?, [XML_Version]='3.3', [UUID]=?, [Serie]=?, "
                   "[Folio]=?, [Sender_TaxId]=?, [Sender_Name]=?, [Receptor_TaxId]=?, [Receptor_Name]=?, "
