@@ -12,6 +12,8 @@
 #include "addons/KVRAddonsForms.h"
 #include "addons/realestate/addon_brendal_formMantenimiento.h"
 #include "addons/realestate/addon_brendal_formMantenimientoTransactionsEdit.h"
+#include "addons/realestate/addon_brendal_formReestructuraContratos.h"
+#include "core/data/KVR.Schema.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -191,6 +193,55 @@ TEST_F(MaintenanceFormsTest, WithoutTheEditLetterChargesAreNeitherAddedNorRemove
   EXPECT_EQ(d.Fire("btnDeleteMantenimientos", "click").Status, 403);
   EXPECT_EQ(d.Fire("btnAddMantenimientos", "click").Status, 403);
   EXPECT_EQ(Charges(), (Rows{"m1", "m2", "q'1"}));
+}
+
+// The demo company at its first sign-in: both lists hold the two signed
+// contracts, the house carries its charges with three periods applied, the
+// apartment its open instalments to restructure.
+class RealEstateDemoListsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterAddonsForms(); }
+  static testkit::TKitUser DemoUser() {
+    testkit::TKitUser u;
+    u.Company = "cmp0000001";
+    return u;
+  }
+  void SetUp() override {
+    if (kit.Skip()) GTEST_SKIP() << kit.Why();
+    LoadDemoData(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(), DefaultSchemaDirectory());
+    for (const char* f : {"frmAddon_brendal_formMantenimientoQuery", "frmAddon_brendal_formMantenimientoEdit",
+                          "frmReestructuraContratosQuery", "frmReestructuraContratosEdit"})
+      kit.Letters(f, "AEIDRVX");
+  }
+  Rows Ids(TDataSet& ds) {
+    Rows out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(FieldText(ds, "Id"));
+    return out;
+  }
+  template <class TList, class TEditForm>
+  TEditForm& Open(const std::string& id, Rows& listed) {
+    auto& list = kit.OpenList<TList>(d);
+    listed = Ids(list.dataset0);
+    EXPECT_EQ(d.Fire("gridDataQuery", "select", id).Status, 200);
+    EXPECT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
+    auto* edit = dynamic_cast<TEditForm*>(d.ActiveForm());
+    EXPECT_NE(edit, nullptr);
+    return *edit;
+  }
+  testkit::TFormsTestKit kit{DemoUser()};
+  web::HeadlessDriver d{kit};
+};
+
+TEST_F(RealEstateDemoListsTest, BothListsAreFilledAtTheFirstSignIn) {
+  Rows listed;
+  auto& charges = Open<TfrmAddon_brendal_formMantenimientoQuery, TEdit>("ctt0014001", listed);
+  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014001"}));
+  EXPECT_EQ(Ids(charges.datasetMantenimientos), (Rows{"mnt60b0001", "mnt60b0002"}));
+  EXPECT_EQ(Ids(charges.datasetDetalle), (Rows{"mnd60b0001", "mnd60b0002", "mnd60b0003"}));
+  EXPECT_EQ(FieldText(charges.dataset1Labels, "Nombre_Proveedor"), "Servicios Integrales del Parque SA de CV");
+  auto& open = Open<TfrmReestructuraContratosQuery, TfrmReestructuraContratosEdit>("ctt60b0001", listed);
+  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014001"}));
+  EXPECT_EQ(Ids(open.datasetReestructura), (Rows{"pdc60b0003", "pdc60b0004", "pdc60b0005"}));
 }
 
 }  // namespace
