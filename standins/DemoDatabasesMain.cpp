@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "addons/realestate/KVRContractReports.h"
 #include "admin/reports/KVRDemoReports.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv) {
     // The demo company's reports and its import workbook, each written once.
     for (const auto& id : kvr::SeedDemoReports(db, global, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo report or workbook written: " << id << "\n";
+    // The sale contract's prints of the real-estate add-on, each once.
+    for (const auto& id : kvr::SeedContractReports(db, global, entity, kDemoCompany))
+      std::cout << "kvr_demo_databases: demo contract report written: " << id << "\n";
     // The demo company's received CFDI, stamped now with test keys, once.
     for (const auto& id : kvr::SeedDemoSupplierCfdi(db, entity, kDemoCompany))
       std::cout << "kvr_demo_databases: demo supplier CFDI written: " << id << "\n";

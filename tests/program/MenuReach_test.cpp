@@ -33,8 +33,6 @@ const std::vector<std::string> kWaiting = {
     "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
     "addon_brendal_frmFunctions",
-    "addon_brendal_frmReestructuraContratosQuery",
-    "addon_brendal_frmMantenimientoQuery",
     "addon_brendal_frmDepositosGarantiaQuery",
     "addon_brendal_frmProcessQuery",
     "addon_tavoline_formProcessTavolineQuery",
