@@ -2,6 +2,11 @@
 
 #include "addons/realestate/addon_brendal_formCentrodeCostos.h"
 #include "addons/realestate/addon_brendal_formInmuebles.h"
+#include "addons/realestate/addon_brendal_formDepositosGarantia.h"
+#include "addons/realestate/addon_brendal_formProcess.h"
+#include "addons/requests/addon_quorin_formProcess.h"
+#include "addons/requests/addon_tavoline_formProcess.h"
+#include "addons/requests/addon_tavoline_formTables.h"
 #include "core/forms/formMainMenu.h"
 
 namespace kvr {
@@ -11,6 +16,17 @@ void RegisterAddonsForms() {
   RegisterMenuList<TfrmCentrodeCostosQuery>("TfrmCentrodeCostosQuery");
   // "Inmuebles": the properties and their deed.
   RegisterMenuList<TfrmInmueblesQuery>("TfrmInmueblesQuery");
+  // "Depósitos en Garantía": the partners and their guarantee deposits.
+  RegisterMenuList<Tfrmaddon_brendal_formDepositosGarantiaQuery>("Tfrmaddon_brendal_formDepositosGarantiaQuery");
+  // "Procesos": the real-estate batch jobs of the process server.
+  RegisterMenuList<Tfrmaddon_brendal_formProcessQuery>("Tfrmaddon_brendal_formProcessQuery");
+  // The other customers' request forms and tables.
+  RegisterMenuList<TfrmProcessTavolineQuery>("TfrmProcessTavolineQuery");
+  RegisterMenuList<TfrmBankKeysQuery>("TfrmBankKeysQuery");
+  RegisterMenuList<Taddon_tavoline_frmRefCdisQuery>("Taddon_tavoline_frmRefCdisQuery");
+  RegisterMenuList<TfrmProcessQuorinQuery>("TfrmProcessQuorinQuery");
+  RegisterMenuList<Tfrmaddon_dulve_formExternalJournalsImportDetailQuery>(
+      "Tfrmaddon_dulve_formExternalJournalsImportDetailQuery");
 }
 
 }  // namespace kvr

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/forms/KVRProcessRequestSettings.h"
 #include "core/foundation/KVR.CoreSettings.h"
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -185,6 +186,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
   DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
   RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
+  // The entity code of the tavoline process requests.
+  TavolineEntityCode() = Ini(kSection, "TavolineEntityCode");
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");
