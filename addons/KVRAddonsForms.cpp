@@ -3,6 +3,7 @@
 #include "addons/realestate/addon_brendal_formCentrodeCostos.h"
 #include "addons/realestate/addon_brendal_formInmuebles.h"
 #include "addons/realestate/addon_brendal_formDepositosGarantia.h"
+#include "addons/realestate/addon_brendal_formFunctions.h"
 #include "addons/realestate/addon_brendal_formProcess.h"
 #include "addons/requests/addon_quorin_formProcess.h"
 #include "addons/requests/addon_tavoline_formProcess.h"
@@ -16,6 +17,12 @@ void RegisterAddonsForms() {
   RegisterMenuList<TfrmCentrodeCostosQuery>("TfrmCentrodeCostosQuery");
   // "Inmuebles": the properties and their deed.
   RegisterMenuList<TfrmInmueblesQuery>("TfrmInmueblesQuery");
+  // "Funciones": the tool form with the due-date run.
+  RegisterForm<TfrmFunctionsForm>("TfrmFunctions");
+  RegisterMenuForm("TfrmFunctions", [](web::TIWApplication& app, TfrmMainMenu&,
+                                       const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmFunctionsForm>();
+  });
   // "Depósitos en Garantía": the partners and their guarantee deposits.
   RegisterMenuList<Tfrmaddon_brendal_formDepositosGarantiaQuery>("Tfrmaddon_brendal_formDepositosGarantiaQuery");
   // "Procesos": the real-estate batch jobs of the process server.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -20,10 +21,12 @@
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Zip.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
+#include "core/web/Controls.h"
 
 namespace kvr {
 
@@ -677,6 +680,169 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
       p = q;
     }
   }
+}
+
+// ---- the due-date run and the tool form
+
+namespace {
+
+bool Housing(const std::string& type) { return type == "Apartamento" || type == "Casa" || type == "Unidades"; }
+
+}  // namespace
+
+int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vector<TKVRDueFailure>* failures) {
+  TKVRQuery due("addon_brendal_formFunctions");
+  const std::string st = s.OpenDataset(
+      &due,
+      "SELECT P.[Id],C.[Numero_Contrato],P.[No_Pago],I.[Tipo]\r\n"
+      "FROM *database*.[xx_programacion_de_cobros] P\r\n"
+      "JOIN *database*.[xx_contratos] C ON C.[Id]=P.[Id_master]\r\n"
+      "LEFT JOIN *database*.[xx_inmuebles] I ON I.[Id]=C.[id_inmueble]\r\n"
+      "WHERE P.[Company]=? AND C.[Status]=10 AND COALESCE(P.[Status],0)=0 AND P.[Fecha_Vencimiento]<=? AND "
+      "EXISTS (SELECT 1 FROM *database*.[xx_clientes_firma] F WHERE F.[Id_Contrato]=C.[Id] AND "
+      "F.[Categoria]='Propietario')\r\nORDER BY C.[Numero_Contrato],P.[No_Pago],P.[Id]",
+      "", "", "addon_brendal_formFunctions Vencimientos", {s.CompanyId(), today});
+  if (!Ok(st)) {
+    if (failures) failures->push_back({"", "", "", st});
+    return 0;
+  }
+  struct Row {
+    std::string Id, Contract, Payment, Type;
+  };
+  std::vector<Row> rows;
+  for (due.First(); !due.Eof(); due.Next())
+    rows.push_back({FieldText(due, "Id"), FieldText(due, "Numero_Contrato"), FieldText(due, "No_Pago"),
+                    FieldText(due, "Tipo")});
+  const std::string housing = TfrmFunctions::ReadTemplate(s, "Vencidos");
+  const std::string other = TfrmFunctions::ReadTemplate(s, "Venciiva");
+  int booked = 0;
+  for (const Row& r : rows) {
+    std::string answer;
+    try {
+      // The journal and the row's status together: a failed journal leaves
+      // the row open for the next run, with none of its journals.
+      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+      TKVRQuery q("addon_brendal_formFunctions");
+      answer = s.OpenDataset(&q,
+                             "SELECT [Status] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]=? AND "
+                             "COALESCE([Status],0)=0",
+                             "", "", "addon_brendal_formFunctions Vencimiento", {r.Id});
+      if (Ok(answer) && q.IsEmpty()) continue;  // booked meanwhile
+      if (Ok(answer)) {
+        TfrmFunctions f(s);
+        f.WaitMs = JournalTemplateWaitMs();
+        answer = f.Genera_Poliza(Housing(r.Type) ? housing : other, r.Id);
+      }
+      if (Ok(answer))
+        answer = s.ExecuteQuery(
+            &q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=? AND COALESCE([Status],0)=0",
+            {r.Id});
+      if (Ok(answer)) {
+        tx.Commit();
+        ++booked;
+        continue;
+      }
+    } catch (const std::exception& e) {
+      answer = e.what();
+    }
+    if (failures) failures->push_back({r.Id, r.Contract, r.Payment, answer});
+  }
+  return booked;
+}
+
+std::string SincronizarContactos(TKVRUserSession& s) {
+  const std::vector<std::string>& targets = ContactSyncDatabases();
+  if (ContactSyncCompanyName().empty() || s.CompanyName() != ContactSyncCompanyName() || targets.empty())
+    return "No hay bases de datos configuradas para sincronizar los contactos de esta empresa";
+  for (const auto& t : targets)
+    if (!KVRValidDatabaseName(t)) return "Error: nombre de base de datos no permitido: " + t;
+  TKVRQuery source("addon_brendal_formFunctions");
+  if (!Ok(s.OpenDataset(&source,
+                        "SELECT [Id],[Name],[Trade_Name],[Tax_Id],[Street],[District],[External_Number],"
+                        "[Internal_Number],[Phone1],[Company] FROM *database*.[contacts_legal_entities] ORDER BY [Id]",
+                        "", "", "addon_brendal_formFunctions Contactos")))
+    return "No se puede abrir contacts_legal_entities";
+  for (const auto& t : targets) {
+    TKVRUserSesionParams target = s.Params();
+    target.EntityDatabase = t;
+    TKVRDatabase0& db = s.KVRDatabase();
+    TKVRQuery stored("addon_brendal_formFunctions");
+    if (!Ok(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
+                                 "addon_brendal_formFunctions gr_contacts", target)))
+      return "No se puede abrir gr_contacts en " + t;
+    std::map<std::string, std::string> ids;  // by the id in lower case
+    for (stored.First(); !stored.Eof(); stored.Next()) {
+      const std::string id = FieldText(stored, "Id");
+      ids.emplace(Lower(id), id);
+    }
+    try {
+      TKVRDBTransaction tx(db.DBConnection());
+      for (source.First(); !source.Eof(); source.Next()) {
+        const std::string id = FieldText(source, "Id");
+        TKVRSQLParams values;
+        for (const char* f : {"Name", "Trade_Name", "Tax_Id", "Street", "District", "External_Number",
+                              "Internal_Number", "Phone1", "Company"})
+          values.Add(FieldText(source, f));
+        values.Add("Sarvik");
+        const auto found = ids.find(Lower(id));
+        values.Add(found != ids.end() ? found->second : id);
+        TKVRQuery q("addon_brendal_formFunctions");
+        const std::string st = db.ExecuteQueryParams(
+            &q,
+            found != ids.end()
+                ? "UPDATE *database*.[gr_contacts] SET [Name]=?,[Trade_Name]=?,[Tax_id]=?,[Address1]=?,[Address2]=?,"
+                  "[Outside_number]=?,[Internal_number]=?,[Phone1]=?,[Company]=?,[Last_edit_user]=? WHERE [Id]=?"
+                : "INSERT INTO *database*.[gr_contacts] ([Name],[Trade_Name],[Tax_id],[Address1],[Address2],"
+                  "[Outside_number],[Internal_number],[Phone1],[Company],[Last_edit_user],[Id]) VALUES "
+                  "(?,?,?,?,?,?,?,?,?,?,?)",
+            target, values);
+        if (!Ok(st)) throw std::runtime_error(st);
+        if (found == ids.end()) ids.emplace(Lower(id), id);
+      }
+      tx.Commit();
+    } catch (const std::exception& e) {
+      const std::string why = e.what();
+      return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+    }
+  }
+  return "Sincronización Terminada";
+}
+
+TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdit3(app, "frmFunctions") {
+  KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[journals_config] WHERE *filter*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='***'");
+  auto& tab = AddTab("tabFunciones", "Funciones", true);
+  auto& g = AddGroup(tab, "grpFunciones", "Funciones");
+  btnVencimientos = &Add<web::TIWButton>("btnVencimientos", &g);
+  btnVencimientos->Caption = "Procesa Vencimientos";
+  btnVencimientos->OnClick = [this] { btnVencimientosClick(); };
+  btn1 = &Add<web::TIWButton>("btn1", &g);
+  btn1->Caption = "Sincronizar Contactos";
+  btn1->OnClick = [this] { btn1Click(); };
+  Today = [] { return TKVRDateTime::Now().SQLText().substr(0, 10); };
+}
+
+void TfrmFunctionsForm::IWAppFormRender() {
+  TfrmTemplateEdit3::IWAppFormRender();
+  // The record is not this form's business: only the run writes.
+  for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
+  btnVencimientos->Enabled = btn1->Enabled = HasLetter('E') || HasLetter('*');
+}
+
+void TfrmFunctionsForm::btn1Click() {
+  if (!KVRUserSession || !btn1->Enabled) return;
+  IWCGJQShowMessage.ShowMessage(SincronizarContactos(*KVRUserSession));
+}
+
+void TfrmFunctionsForm::btnVencimientosClick() {
+  if (!KVRUserSession || !btnVencimientos->Enabled) return;
+  std::vector<TKVRDueFailure> failures;
+  ProcesaVencimientos(*KVRUserSession, Today(), &failures);
+  std::string alert = "Proceso de vencimientos terminado.";
+  for (const auto& f : failures)
+    alert += f.Id.empty() ? "\n" + f.Answer
+                          : "\nContrato " + f.Contract + ", pago " + f.Payment + ": " + f.Answer;
+  IWCGJQShowMessage.ShowMessage(alert);
 }
 
 }  // namespace kvr

@@ -21,9 +21,12 @@
 //   stay, and the answer is the failure's message.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "addons/realestate/KVRTemplateValues.h"
+#include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {
 
@@ -93,6 +96,54 @@ class TfrmFunctions {
 
  private:
   void Wait(int times) const;
+};
+
+// One due instalment the due-date run could not book: its contract and
+// payment number and the journal engine's answer.
+struct TKVRDueFailure {
+  std::string Id, Contract, Payment, Answer;
+};
+
+// The due-date run: every open row (status 0 or none) of the company's
+// collection schedules due on or before `today` ("yyyy-mm-dd"), of a signed
+// contract (10) with an owner among its signers, in contract and payment
+// order, gets the journal of its key ("Vencidos" for housing, "Venciiva"
+// for the other types) and status 10, both in one transaction: a row whose
+// journal does not answer "OK" keeps status 0 and no journal, and is listed
+// in `failures`. Answers the rows booked.
+int ProcesaVencimientos(TKVRUserSession& session, const std::string& today,
+                        std::vector<TKVRDueFailure>* failures = nullptr);
+
+// The contact synchronisation: every partner of the company database
+// copied into `gr_contacts` of each database of server.ini's
+// ContactSyncDatabases (plain names only; checked before anything is
+// written), updating a row of the same id (in any case) in place, else
+// adding one; each target in one transaction. Only sessions of the company
+// named ContactSyncCompanyName synchronise. Answers "Sincronización
+// Terminada" or why not (a target that failed keeps what it held; the ones
+// before it stay written).
+std::string SincronizarContactos(TKVRUserSession& session);
+
+// The tool form of the main menu's "Funciones" (its menu class name is
+// "TfrmFunctions", its security name "frmFunctions"): the tab "Funciones"
+// with the due-date run. Its record is never used.
+class TfrmFunctionsForm : public TfrmTemplateEdit3 {
+ public:
+  explicit TfrmFunctionsForm(web::TIWApplication& app);
+  std::string ClassName() const override { return "TfrmFunctions"; }
+
+  web::TIWButton* btnVencimientos = nullptr;
+  web::TIWButton* btn1 = nullptr;  // "Sincronizar Contactos"
+  // The day the run takes as today (tests set it).
+  std::function<std::string()> Today;
+
+  // "Procesa Vencimientos": the run, then its closing alert with the rows
+  // that failed.
+  void btnVencimientosClick();
+  void btn1Click();
+
+ protected:
+  void IWAppFormRender() override;
 };
 
 }  // namespace kvr

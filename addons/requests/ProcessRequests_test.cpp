@@ -18,7 +18,7 @@
 #include "addons/requests/addon_tavoline_formProcess.h"
 #include "addons/requests/addon_tavoline_formTables.h"
 #include "core/data/KVR.Dataset.h"
-#include "core/forms/KVRProcessRequestSettings.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/forms/formMainMenu.h"
 #include "core/web/Controls.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/data/KVR.Dataset.h"
-#include "core/forms/KVRProcessRequestSettings.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"

@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "core/forms/KVRJournalTemplateSettings.h"
-#include "core/forms/KVRProcessRequestSettings.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/foundation/KVR.CoreSettings.h"
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -186,8 +186,20 @@ void TIWServerController::IWServerControllerBaseCreate() {
   JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
   DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
   RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
-  // The entity code of the tavoline process requests.
+  // The customer add-ons' settings.
   TavolineEntityCode() = Ini(kSection, "TavolineEntityCode");
+  // The real-estate contact synchronisation's company and target databases.
+  ContactSyncCompanyName() = Ini(kSection, "ContactSyncCompanyName");
+  {
+    ContactSyncDatabases().clear();
+    std::string names = Ini(kSection, "ContactSyncDatabases") + ",";
+    for (size_t at = 0, comma; (comma = names.find(',', at)) != std::string::npos; at = comma + 1) {
+      std::string n = names.substr(at, comma - at);
+      n.erase(0, n.find_first_not_of(" \t"));
+      n.erase(n.find_last_not_of(" \t") + 1);
+      if (!n.empty()) ContactSyncDatabases().push_back(n);
+    }
+  }
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");

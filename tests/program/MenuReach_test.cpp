@@ -32,7 +32,6 @@ const std::vector<std::string> kWaiting = {
     // customer add-ons
     "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
-    "addon_brendal_frmFunctions",
     "addon_brendal_frmReestructuraContratosQuery",
     "addon_brendal_frmMantenimientoQuery",
     // pawnshop operations processes and reports
