@@ -49,7 +49,10 @@ class DepositosGarantiaTest : public ::testing::Test {
   void Tab(Tfrmaddon_brendal_formDepositosGarantiaEdit& f, web::TIWTabPage* page) {
     const auto pages = f.TabDepositos->Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == page) Fire("TabDepositos", "select", std::to_string(i));
+      if (pages[i] == page) {
+        const auto a = Fire("TabDepositos", "select", std::to_string(i));
+        for (const auto& n : a.Notifications) ADD_FAILURE() << n.Text;
+      }
   }
   Rows Deposits() {
     return kit.Rows("SELECT [Company],[Contacto_Id],[Fecha],[Cuenta],[NumCheque],[Importe] FROM "

@@ -45,7 +45,6 @@ Tfrmaddon_brendal_formDepositosGarantiaEdit::Tfrmaddon_brendal_formDepositosGara
   deposits.SQL.SetText(kDepositsSQL);
   deposits.FilterCurRec.SetText("[Contacto_Id]='*currentid*' AND [Company]='*company*'");
   deposits.Datasource = &dsDepositos;
-  datasetDepositos.UpdateTable = "xx_depositos_garantia";
   datasetDepositos.AfterOpen = [this](TDataSet&) { depositRows.Reload(); };
 
   auto& tab = AddTab("tabEmpresa", "Empresa / Persona Física", true);
@@ -163,26 +162,29 @@ std::string Tfrmaddon_brendal_formDepositosGarantiaEdit::PostDeposit() {
   if (const std::string why = InputRefusal(); !why.empty()) return why;
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = FieldText(datasetDepositos, "Id");
-  try {
-    // A deposit a payment took meanwhile (10 or more) keeps what it holds.
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    std::string st = s.OpenDataset(&q,
-                                   "SELECT [Status] FROM *database*.[xx_depositos_garantia] WHERE [Id]=? AND "
-                                   "[Company]=? AND [Contacto_Id]=?",
-                                   "", "", Name() + " Deposito_Post", {id, s.CompanyId(), FieldText(dataset1, "Id")});
-    if (st != "OK") throw std::runtime_error(st);
-    const bool open = !q.IsEmpty() && (q.FieldByName("Status").IsNull() || q.FieldByName("Status").AsFloat() < 10);
-    if (!open) {
-      datasetDepositos.Cancel();
-    } else {
-      datasetDepositos.Post();
-      tx.Commit();
-    }
-  } catch (const std::exception& e) {
-    if (datasetDepositos.State() != TDataSetState::dsBrowse) datasetDepositos.Cancel();
-    const std::string why = e.what();
-    return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+  // Written by its key as bound values, and only while it is still open: a
+  // deposit a payment took meanwhile (10 or more) keeps what it holds.
+  TKVRSQLParams values;
+  for (const char* f : {"Fecha", "Cuenta", "NumCuenta", "NumCheque", "ClaveRastreo", "PaisOrigen", "Referencia",
+                        "Importe"}) {
+    const TField* field = datasetDepositos.FindField(f);
+    if (!field || field->IsNull() || field->AsString().empty())
+      values.Add(TKVRValue());
+    else
+      values.Add(field->AsString());
+  }
+  for (const std::string& v : {id, s.CompanyId(), FieldText(dataset1, "Id")}) values.Add(v);
+  datasetDepositos.Cancel();
+  TKVRQuery q(Name());
+  const std::string st = s.ExecuteQuery(
+      &q,
+      "UPDATE *database*.[xx_depositos_garantia] SET [Fecha]=?,[Cuenta]=?,[NumCuenta]=?,[NumCheque]=?,"
+      "[ClaveRastreo]=?,[PaisOrigen]=?,[Referencia]=?,[Importe]=? WHERE [Id]=? AND [Company]=? AND "
+      "[Contacto_Id]=? AND COALESCE([Status],0)<10",
+      values);
+  if (st != "OK") {
+    KVRFormEdit.RefreshExtraDataset(0);
+    return st;
   }
   KVRFormEdit.RefreshExtraDataset(0);
   if (gridDepositos) gridDepositos->SelectedKey = id;

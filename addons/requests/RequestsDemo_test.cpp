@@ -51,11 +51,11 @@ TEST_F(RequestsDemoTest, EveryListOfTheDemoCompanyHasRows) {
   EXPECT_EQ(std::count(loaded.begin(), loaded.end(), kDemoFile), 1);
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   // The house buyer's deposit, into an account of the company's chart.
-  EXPECT_EQ(Q("SELECT E.[Name],D.[Importe],A.[Description] FROM *database*.[xx_depositos_garantia] D "
+  EXPECT_EQ(Q("SELECT E.[Name],CASE WHEN D.[Importe]=50000 THEN 'ok' END,A.[Description] FROM *database*.[xx_depositos_garantia] D "
               "JOIN *database*.[contacts_legal_entities] E ON E.[Id]=D.[Contacto_Id] "
               "JOIN *database*.[gl_accounts] A ON A.[Account]=D.[Cuenta] AND A.[Company]=D.[Company] "
               "WHERE D.[Company]='cmp0000001'"),
-            Rows{"Laura Méndez Ortiz|50000|Bancos inmobiliario"});
+            Rows{"Laura Méndez Ortiz|ok|Bancos inmobiliario"});
   // A draft of every offered type of each request list, each complete.
   for (const auto* types : {&RealEstateRequestTypes(), &TavolineRequestTypes(), &QuorinRequestTypes()})
     for (const auto& t : *types) {
