@@ -170,5 +170,50 @@ TEST_F(FunctionsTabTest, ContactsSynchroniseIntoTheConfiguredDatabasesInPlace) {
   for (const char* db : {"*globaldatabase*", "*database*"}) kit.Exec(std::string("DROP TABLE ") + db + ".[gr_contacts]");
 }
 
+TEST_F(FunctionsTabTest, APawnContractCopiedOntoAnOpenOrNewContract) {
+  kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Company],[NumContrato],[Status],[Id_Contacto],"
+           "[Prestamo],[Interes],[Notas],[Id_Plazos]) VALUES ('src','c1',3,10,'h1',1500,4.5,'anillo','pl1'),"
+           "('open','c1',55,0,'h2',1,1,'viejo','pl2'),('done','c1',60,10,'h3',2,2,'cerrado','pl3')");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_detail] ([Id],[Company],[Id_master],[Linea],[Tipo],[Peso],"
+           "[Prestamo]) VALUES ('d1','c1','src',1,'Alhajas',3.5,1000),('d2','c1','src',2,'Relojes',0,500),"
+           "('d3','c1','open',1,'Varios',1,1),('d4','c1','done',1,'Varios',2,2)");
+  auto master = [&](const std::string& id) {
+    return kit.Rows("SELECT [NumContrato],COALESCE([Status],0),[Id_Contacto],[Prestamo],[Notas],[Id_Plazos],[Company] "
+                    "FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='" + id + "'");
+  };
+  auto lines = [&](const std::string& id) {
+    return kit.Rows("SELECT [Linea],[Tipo],[Company] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]='" +
+                    id + "' ORDER BY [Linea]");
+  };
+  const Rows closed = master("done");
+  struct Case {
+    const char *from, *to, *answer;
+  } refused[] = {{"none", "new", "No existe el contrato indicado"},
+                 {"src", "done", "El nuevo contrato ya existe y no puede ser modificado"}};
+  for (const auto& c : refused) EXPECT_EQ(Importa_Contrato(kit.Session(), c.from, c.to, "c1"), c.answer) << c.to;
+  EXPECT_EQ(master("done"), closed);
+  EXPECT_EQ(lines("done").size(), 1u);
+  EXPECT_TRUE(master("new").empty());
+
+  // An open target keeps its number and takes the source's lines in place of its own.
+  ASSERT_EQ(Importa_Contrato(kit.Session(), "src", "open", "c1"), "OK");
+  ASSERT_EQ(master("open").size(), 1u);
+  EXPECT_EQ(master("open")[0].substr(0, 9), "55|0|h1|1");
+  EXPECT_NE(master("open")[0].find("|anillo||c1"), std::string::npos) << master("open")[0];
+  const Rows copied = {"1|Alhajas|c1", "2|Relojes|c1"};
+  EXPECT_EQ(lines("open"), copied);
+  // A new target is numbered by the company's counter; a failure midway leaves nothing.
+  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[xx_contratos]) VALUES ('n1','c1',7)");
+  testkit::TFormsTestKit::FailNthWrite(kit.Session(), 3);
+  EXPECT_NE(Importa_Contrato(kit.Session(), "src", "new", "c1"), "OK");
+  testkit::TFormsTestKit::ClearFailure(kit.Session());
+  EXPECT_TRUE(master("new").empty());
+  EXPECT_TRUE(lines("new").empty());
+  EXPECT_EQ(kit.Rows("SELECT [xx_contratos] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"7"});
+  ASSERT_EQ(Importa_Contrato(kit.Session(), "src", "new", "c1"), "OK");
+  EXPECT_EQ(master("new")[0].substr(0, 7), "8|0|h1|");
+  EXPECT_EQ(lines("new"), copied);
+}
+
 }  // namespace
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.DBTypes.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/EditExp.h"
 #include "core/foundation/KVR.DateTime.h"
@@ -808,6 +810,106 @@ std::string SincronizarContactos(TKVRUserSession& s) {
   return "Sincronización Terminada";
 }
 
+namespace {
+
+// The master's columns a copy takes from its source, and the line's.
+const char* const kCopiedMaster[] = {
+    "Id_Contacto",          "Id_Docto_contacto",       "Id_Cotitular",          "Id_Docto_Cotitular",
+    "Id_Beneficiario",      "Id_Docto_Beneficiario",   "Prestamo",              "Avaluo",
+    "Descripcion_Plazo",    "Numero_Periodos",         "Periodicidad",          "Dias_espera_liquidacion",
+    "Dias_gracia_liquidacion", "Dias_espera_refrendo", "Dias_gracia_refrendo",  "Periodo_Comercializacion",
+    "Costo_anual_total",    "Porcentaje_Importe",      "Interes",               "Almacenaje",
+    "Seguro",               "Iva",                     "Notas",                 "Bolsa_Id",
+    "Company"};
+const char* const kCopiedLine[] = {"Linea",    "Tipo",       "Id_item_clasification", "Cantidad",
+                                   "Peso",     "Peso_otros", "Avaluo",                "Prestamo",
+                                   "Promociones", "Color",   "No_serie",              "Caracteristicas",
+                                   "Estado_general", "Prueba_funcionamiento", "Company"};
+
+TKVRValue ValueOf(const TDataSet& ds, const char* field) {
+  const TField* f = ds.FindField(field);
+  if (!f || f->IsNull()) return TKVRValue();
+  return TKVRValue::Text(f->AsString());
+}
+
+void Must(const std::string& st) {
+  if (!Ok(st)) throw std::runtime_error(st);
+}
+
+}  // namespace
+
+std::string Importa_Contrato(TKVRUserSession& s, const std::string& from, const std::string& to,
+                             const std::string& numberingCompany) {
+  const std::string tag = "frmFunctions";
+  if (to.empty()) return "Error desconocido";
+  TKVRQuery source(tag);
+  if (!Ok(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
+                        {from})))
+    return "Error desconocido";
+  if (source.IsEmpty()) return "No existe el contrato indicado";
+  try {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    TKVRQuery target(tag);
+    Must(s.OpenDataset(&target, "SELECT [Status],[NumContrato] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?",
+                       "", "", tag, {to}));
+    const bool exists = !target.IsEmpty();
+    if (exists && !target.FieldByName("Status").IsNull() && target.FieldByName("Status").AsFloat() >= 10)
+      return "El nuevo contrato ya existe y no puede ser modificado";
+    std::int64_t number =
+        exists && !target.FieldByName("NumContrato").IsNull() ? target.FieldByName("NumContrato").AsInteger() : 0;
+    if (number == 0) Must(NextNumber(s, "xx_contratos", numberingCompany, number));
+    const std::string now = TKVRDateTime::Now().SQLText();
+    std::string columns = "[NumContrato],[Fecha_Inicio],[Id_Plazos],[Last_Edit_Date_Time],[Last_Edit_User],[Status]";
+    TKVRSQLParams values;
+    values.Add(static_cast<std::int64_t>(number));
+    values.Add(now);
+    values.Add("");
+    values.Add(now);
+    values.Add(s.UserId());
+    values.Add(0);
+    for (const char* c : kCopiedMaster) {
+      columns += std::string(",[") + c + "]";
+      values.Add(ValueOf(source, c));
+    }
+    values.Add(to);
+    TKVRQuery q(tag);
+    if (exists) {
+      std::string set = columns;
+      for (size_t at = 0; (at = set.find(']', at)) != std::string::npos; at += 3) set.insert(at + 1, "=?");
+      Must(s.ExecuteQuery(&q, "UPDATE *database*.[xx_pelu_contrato_master] SET " + set + " WHERE [Id]=?", values));
+    } else {
+      std::string marks;
+      for (size_t i = 0; i < std::size(kCopiedMaster) + 7; ++i) marks += i ? ",?" : "?";
+      Must(s.ExecuteQuery(&q, "INSERT INTO *database*.[xx_pelu_contrato_master] (" + columns + ",[Id]) VALUES (" +
+                                  marks + ")",
+                          values));
+    }
+    Must(s.ExecuteQuery(&q, "DELETE FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_Master]=?", {to}));
+    TKVRQuery lines(tag);
+    Must(s.OpenDataset(&lines, "SELECT * FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_Master]=? ORDER BY [Linea],[Id]",
+                       "", "", tag, {from}));
+    std::string lineColumns = "[Id],[Id_master]", lineMarks = "?,?";
+    for (const char* c : kCopiedLine) {
+      lineColumns += std::string(",[") + c + "]";
+      lineMarks += ",?";
+    }
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      TKVRSQLParams v;
+      v.Add(s.NewId10());
+      v.Add(to);
+      for (const char* c : kCopiedLine) v.Add(ValueOf(lines, c));
+      Must(s.ExecuteQuery(&q, "INSERT INTO *database*.[xx_pelu_contrato_detail] (" + lineColumns + ") VALUES (" +
+                                  lineMarks + ")",
+                          v));
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    const std::string why = e.what();
+    return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+  }
+  return "OK";
+}
+
 TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdit3(app, "frmFunctions") {
   KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[journals_config] WHERE *filter*");
   KVRFormEdit.MasterFilter.SetText("[Id]='***'");
@@ -819,6 +921,10 @@ TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdi
   btn1 = &Add<web::TIWButton>("btn1", &g);
   btn1->Caption = "Sincronizar Contactos";
   btn1->OnClick = [this] { btn1Click(); };
+  btnClonaContrato = &Add<web::TIWButton>("btnClonaContrato", &g);
+  btnClonaContrato->Caption = "Copia Contrato PELU";
+  btnClonaContrato->Visible = false;
+  btnClonaContrato->OnClick = [this] { btnClonaContratoClick(); };
   Today = [] { return TKVRDateTime::Now().SQLText().substr(0, 10); };
 }
 
@@ -827,6 +933,12 @@ void TfrmFunctionsForm::IWAppFormRender() {
   // The record is not this form's business: only the run writes.
   for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
   btnVencimientos->Enabled = btn1->Enabled = HasLetter('E') || HasLetter('*');
+}
+
+void TfrmFunctionsForm::btnClonaContratoClick() {
+  if (!KVRUserSession || !btn1->Enabled) return;
+  ClonaContratoAnswer = Importa_Contrato(*KVRUserSession, PawnContractCopySourceId(), PawnContractCopyTargetId(),
+                                         PawnContractNumberingCompany());
 }
 
 void TfrmFunctionsForm::btn1Click() {

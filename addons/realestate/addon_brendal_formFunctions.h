@@ -124,6 +124,14 @@ int ProcesaVencimientos(TKVRUserSession& session, const std::string& today,
 // before it stay written).
 std::string SincronizarContactos(TKVRUserSession& session);
 
+// Copies the pawn contract `from` into the contract `to` (made when
+// missing, refused from status 10 on): its holder, terms and charges, a
+// number from `numberingCompany`'s xx_contratos counter unless the target
+// has one, and all its lines in place of the target's; one transaction.
+// "OK" or why not.
+std::string Importa_Contrato(TKVRUserSession& session, const std::string& from, const std::string& to,
+                             const std::string& numberingCompany);
+
 // The tool form of the main menu's "Funciones" (its menu class name is
 // "TfrmFunctions", its security name "frmFunctions"): the tab "Funciones"
 // with the due-date run. Its record is never used.
@@ -134,6 +142,9 @@ class TfrmFunctionsForm : public TfrmTemplateEdit3 {
 
   web::TIWButton* btnVencimientos = nullptr;
   web::TIWButton* btn1 = nullptr;  // "Sincronizar Contactos"
+  // Hidden: "Copia Contrato PELU" with the contracts of server.ini.
+  web::TIWButton* btnClonaContrato = nullptr;
+  std::string ClonaContratoAnswer;
   // The day the run takes as today (tests set it).
   std::function<std::string()> Today;
 
@@ -141,6 +152,7 @@ class TfrmFunctionsForm : public TfrmTemplateEdit3 {
   // that failed.
   void btnVencimientosClick();
   void btn1Click();
+  void btnClonaContratoClick();
 
  protected:
   void IWAppFormRender() override;

@@ -17,4 +17,19 @@ std::vector<std::string>& ContactSyncDatabases() {
   return names;
 }
 
+std::string& PawnContractCopySourceId() {
+  static std::string id;
+  return id;
+}
+
+std::string& PawnContractCopyTargetId() {
+  static std::string id;
+  return id;
+}
+
+std::string& PawnContractNumberingCompany() {
+  static std::string company;
+  return company;
+}
+
 }  // namespace kvr

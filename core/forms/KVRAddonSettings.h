@@ -17,4 +17,12 @@ std::string& TavolineEntityCode();
 std::string& ContactSyncCompanyName();
 std::vector<std::string>& ContactSyncDatabases();
 
+// The functions form's hidden pawn contract copy: the source and target
+// contract ids ("PawnContractCopySourceId", "PawnContractCopyTargetId") and
+// the company whose counter numbers the copies
+// ("PawnContractNumberingCompany"); empty by default.
+std::string& PawnContractCopySourceId();
+std::string& PawnContractCopyTargetId();
+std::string& PawnContractNumberingCompany();
+
 }  // namespace kvr

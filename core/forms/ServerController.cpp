@@ -188,6 +188,9 @@ void TIWServerController::IWServerControllerBaseCreate() {
   RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
   // The customer add-ons' settings.
   TavolineEntityCode() = Ini(kSection, "TavolineEntityCode");
+  PawnContractCopySourceId() = Ini(kSection, "PawnContractCopySourceId");
+  PawnContractCopyTargetId() = Ini(kSection, "PawnContractCopyTargetId");
+  PawnContractNumberingCompany() = Ini(kSection, "PawnContractNumberingCompany");
   // The real-estate contact synchronisation's company and target databases.
   ContactSyncCompanyName() = Ini(kSection, "ContactSyncCompanyName");
   {
