@@ -215,5 +215,23 @@ TEST_F(FunctionsTabTest, APawnContractCopiedOntoAnOpenOrNewContract) {
   EXPECT_EQ(lines("new"), copied);
 }
 
+TEST_F(FunctionsTabTest, TheConditionAndImageTests) {
+  struct Case {
+    const char *text, *evaluated;
+  } cases[] = {
+      {"2+3", "5"},              // no comparison: evaluated whole
+      {"2+3=5", "5=5"},          //
+      {"4*2>7", "8>7"},          //
+      {"10/4<3", "2.5<3"},       //
+      {"1+1=1+1", "2=2"},        // every occurrence of the operand
+      {"=7", "=7"},              // no operand
+  };
+  for (const auto& c : cases) EXPECT_EQ(CondicionEvaluada(c.text), c.evaluated) << c.text;
+  kit.Exec("INSERT INTO *database*.[xx_centro_de_costos] ([Id],[Company],[Nombre]) VALUES ('cc1','c1','Torres')");
+  const std::string qr = ImagenQR64(kit.Session(), "cc1", "AAA010101AAA,XAXX010101000,1160.00,5E2D6AF0-7D5B-4E2A");
+  EXPECT_EQ(qr.rfind("Qk", 0), 0u);  // a bitmap ("BM")
+  EXPECT_TRUE(ImagenQR64(kit.Session(), "nope", "a,b,c,d").empty());
+}
+
 }  // namespace
 }  // namespace kvr

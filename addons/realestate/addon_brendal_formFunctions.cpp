@@ -13,12 +13,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cfdi/print/KVR.QRCode.h"
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/data/KVR.DBTypes.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/EditExp.h"
+#include "core/foundation/KVR.Base64.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
@@ -910,6 +912,71 @@ std::string Importa_Contrato(TKVRUserSession& s, const std::string& from, const 
   return "OK";
 }
 
+std::string CondicionEvaluada(const std::string& text) {
+  const std::string operand = text.substr(0, text.find_first_of("=<>"));
+  if (operand.empty()) return text;
+  TEditExp evaluator;
+  evaluator.Text = operand;
+  const std::string value = evaluator.SValue();
+  std::string out = text;
+  for (size_t at = 0; (at = out.find(operand, at)) != std::string::npos; at += value.size())
+    out.replace(at, operand.size(), value);
+  return out;
+}
+
+std::string ImagenQR64(TKVRUserSession& s, const std::string& development, const std::string& values) {
+  TKVRQuery q("frmFunctions");
+  if (!Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
+                        "frmFunctions Imagen", {development, s.CompanyId()})) ||
+      q.IsEmpty())
+    return {};
+  std::vector<std::string> parts;
+  std::string rest = values + ",";
+  for (size_t at = 0, c; parts.size() < 4 && (c = rest.find(',', at)) != std::string::npos; at = c + 1)
+    parts.push_back(rest.substr(at, c - at));
+  while (parts.size() < 4) parts.emplace_back();
+  std::string bmp;
+  {
+    auto qr = TCodigoDeBarras::Acquire();
+    qr->QRCodeBMP(parts[0], parts[1], parts[2], parts[3]);
+    bmp = qr->BMP.SaveToBMP();
+  }
+  return EncodeBase64Ansi(bmp, bmp.size());
+}
+
+TfrmFunctions* TfrmFunctionsForm::Engine() {
+  if (!KVRUserSession) return nullptr;
+  if (!FEngine) {
+    FEngine = std::make_unique<TfrmFunctions>(*KVRUserSession);
+    FEngine->WaitMs = JournalTemplateWaitMs();
+    FEngine->App = &App();
+  }
+  return FEngine.get();
+}
+
+void TfrmFunctionsForm::btnReporteFinalClick() {
+  TfrmFunctions* e = Engine();
+  if (!e || !btn1->Enabled) return;
+  const auto& t = FunctionsTestSettings();
+  e->Reporter(t.ReportId, t.ReportRecordId);
+  if (!e->ReportAlert.empty()) IWCGJQShowMessage.ShowMessage(e->ReportAlert);
+}
+
+void TfrmFunctionsForm::btnPolizaSarvikClick() {
+  TfrmFunctions* e = Engine();
+  if (!e || !btn1->Enabled) return;
+  const auto& t = FunctionsTestSettings();
+  PolizaSarvikAnswer = e->Post_Journals(t.JournalTemplate, t.JournalRecordId);
+}
+
+void TfrmFunctionsForm::btnCondicionClick() { ediValores = CondicionEvaluada(ediValores); }
+
+void TfrmFunctionsForm::btnImageClick() {
+  if (!KVRUserSession) return;
+  const auto& t = FunctionsTestSettings();
+  Imagen64 = ImagenQR64(*KVRUserSession, t.QRDevelopmentId, t.QRValues);
+}
+
 TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdit3(app, "frmFunctions") {
   KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[journals_config] WHERE *filter*");
   KVRFormEdit.MasterFilter.SetText("[Id]='***'");
@@ -925,6 +992,33 @@ TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdi
   btnClonaContrato->Caption = "Copia Contrato PELU";
   btnClonaContrato->Visible = false;
   btnClonaContrato->OnClick = [this] { btnClonaContratoClick(); };
+  struct Hidden {
+    web::TIWButton** button;
+    const char *name, *caption;
+    std::function<void()> click;
+  } hidden[] = {
+      {&btnReporteFinal, "btnReporteFinal", "Reporte Final", [this] { btnReporteFinalClick(); }},
+      {&btnPolizaSarvik, "btnPolizaSarvik", "Pólizas Sarvik", [this] { btnPolizaSarvikClick(); }},
+      {&btnCondicion, "btnCondicion", "Condición", [this] { btnCondicionClick(); }},
+      {&btnImage, "btnImage", "Imagen 64", [this] { btnImageClick(); }},
+      {&btnRegistraCobros, "btnRegistraCobros", "Registra Cobros",
+       [this] {
+         if (TfrmFunctions* e = Engine(); e && btn1->Enabled) {
+           e->Memo = FunctionsTestSettings().JournalTemplate;
+           e->btnRegistraCobrosClick();
+         }
+       }},
+      {&Prueba, "Prueba", "Prueba Formula",
+       [this] {
+         if (TfrmFunctions* e = Engine()) e->PruebaClick();
+       }},
+  };
+  for (auto& h : hidden) {
+    *h.button = &Add<web::TIWButton>(h.name, &g);
+    (*h.button)->Caption = h.caption;
+    (*h.button)->Visible = false;
+    (*h.button)->OnClick = h.click;
+  }
   Today = [] { return TKVRDateTime::Now().SQLText().substr(0, 10); };
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,15 @@ std::string SincronizarContactos(TKVRUserSession& session);
 std::string Importa_Contrato(TKVRUserSession& session, const std::string& from, const std::string& to,
                              const std::string& numberingCompany);
 
+// The condition test: the text's left operand (before its first "=", "<"
+// or ">", the whole text without one) evaluated as an expression, and put
+// in place of every occurrence of the operand.
+std::string CondicionEvaluada(const std::string& text);
+// The image test: the CFDI verification QR of `values` (issuer tax id,
+// receiver tax id, total, UUID, comma-separated) as Base64 of its bitmap,
+// when the development `development` of the company can be read; else empty.
+std::string ImagenQR64(TKVRUserSession& session, const std::string& development, const std::string& values);
+
 // The tool form of the main menu's "Funciones" (its menu class name is
 // "TfrmFunctions", its security name "frmFunctions"): the tab "Funciones"
 // with the due-date run. Its record is never used.
@@ -145,6 +155,11 @@ class TfrmFunctionsForm : public TfrmTemplateEdit3 {
   // Hidden: "Copia Contrato PELU" with the contracts of server.ini.
   web::TIWButton* btnClonaContrato = nullptr;
   std::string ClonaContratoAnswer;
+  // Hidden: "Reporte Final", "Pólizas Sarvik", "Condición", "Imagen 64",
+  // "Registra Cobros", "Prueba Formula", on the engine of the form.
+  web::TIWButton *btnReporteFinal = nullptr, *btnPolizaSarvik = nullptr, *btnCondicion = nullptr,
+                 *btnImage = nullptr, *btnRegistraCobros = nullptr, *Prueba = nullptr;
+  std::string PolizaSarvikAnswer, ediValores, Imagen64;
   // The day the run takes as today (tests set it).
   std::function<std::string()> Today;
 
@@ -153,9 +168,18 @@ class TfrmFunctionsForm : public TfrmTemplateEdit3 {
   void btnVencimientosClick();
   void btn1Click();
   void btnClonaContratoClick();
+  void btnReporteFinalClick();
+  void btnPolizaSarvikClick();
+  void btnCondicionClick();
+  void btnImageClick();
+  // The journal engine the hidden buttons run on (made with the session).
+  TfrmFunctions* Engine();
 
  protected:
   void IWAppFormRender() override;
+
+ private:
+  std::unique_ptr<TfrmFunctions> FEngine;
 };
 
 }  // namespace kvr

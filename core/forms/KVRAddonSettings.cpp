@@ -32,4 +32,9 @@ std::string& PawnContractNumberingCompany() {
   return company;
 }
 
+TKVRFunctionsTestSettings& FunctionsTestSettings() {
+  static TKVRFunctionsTestSettings settings;
+  return settings;
+}
+
 }  // namespace kvr

@@ -25,4 +25,15 @@ std::string& PawnContractCopySourceId();
 std::string& PawnContractCopyTargetId();
 std::string& PawnContractNumberingCompany();
 
+// The arguments of the functions form's other hidden test buttons:
+// "Reporte Final" (FunctionsReportId, FunctionsReportRecordId), "Pólizas
+// Sarvik" (FunctionsJournalTemplate, a sample template text with "\n" for
+// its line breaks, and FunctionsJournalRecordId) and "Imagen 64"
+// (FunctionsQRDevelopmentId and FunctionsQRValues: issuer tax id, receiver
+// tax id, total and UUID, comma-separated). Empty by default.
+struct TKVRFunctionsTestSettings {
+  std::string ReportId, ReportRecordId, JournalTemplate, JournalRecordId, QRDevelopmentId, QRValues;
+};
+TKVRFunctionsTestSettings& FunctionsTestSettings();
+
 }  // namespace kvr

@@ -191,6 +191,16 @@ void TIWServerController::IWServerControllerBaseCreate() {
   PawnContractCopySourceId() = Ini(kSection, "PawnContractCopySourceId");
   PawnContractCopyTargetId() = Ini(kSection, "PawnContractCopyTargetId");
   PawnContractNumberingCompany() = Ini(kSection, "PawnContractNumberingCompany");
+  {
+    TKVRFunctionsTestSettings& t = FunctionsTestSettings();
+    t.ReportId = Ini(kSection, "FunctionsReportId");
+    t.ReportRecordId = Ini(kSection, "FunctionsReportRecordId");
+    t.JournalTemplate = Ini(kSection, "FunctionsJournalTemplate");
+    for (size_t at; (at = t.JournalTemplate.find("\\n")) != std::string::npos;) t.JournalTemplate.replace(at, 2, "\n");
+    t.JournalRecordId = Ini(kSection, "FunctionsJournalRecordId");
+    t.QRDevelopmentId = Ini(kSection, "FunctionsQRDevelopmentId");
+    t.QRValues = Ini(kSection, "FunctionsQRValues");
+  }
   // The real-estate contact synchronisation's company and target databases.
   ContactSyncCompanyName() = Ini(kSection, "ContactSyncCompanyName");
   {
