@@ -7,23 +7,30 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
+#include "cfdi/print/KVR.QRCode.h"
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/data/KVR.DBTypes.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/EditExp.h"
+#include "core/foundation/KVR.Base64.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Zip.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
+#include "core/web/Controls.h"
 
 namespace kvr {
 
@@ -677,6 +684,371 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
       p = q;
     }
   }
+}
+
+// ---- the due-date run and the tool form
+
+namespace {
+
+bool Housing(const std::string& type) { return type == "Apartamento" || type == "Casa" || type == "Unidades"; }
+
+}  // namespace
+
+int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vector<TKVRDueFailure>* failures) {
+  TKVRQuery due("addon_brendal_formFunctions");
+  const std::string st = s.OpenDataset(
+      &due,
+      "SELECT P.[Id],C.[Numero_Contrato],P.[No_Pago],I.[Tipo]\r\n"
+      "FROM *database*.[xx_programacion_de_cobros] P\r\n"
+      "JOIN *database*.[xx_contratos] C ON C.[Id]=P.[Id_master]\r\n"
+      "LEFT JOIN *database*.[xx_inmuebles] I ON I.[Id]=C.[id_inmueble]\r\n"
+      "WHERE P.[Company]=? AND C.[Status]=10 AND COALESCE(P.[Status],0)=0 AND P.[Fecha_Vencimiento]<=? AND "
+      "EXISTS (SELECT 1 FROM *database*.[xx_clientes_firma] F WHERE F.[Id_Contrato]=C.[Id] AND "
+      "F.[Categoria]='Propietario')\r\nORDER BY C.[Numero_Contrato],P.[No_Pago],P.[Id]",
+      "", "", "addon_brendal_formFunctions Vencimientos", {s.CompanyId(), today});
+  if (!Ok(st)) {
+    if (failures) failures->push_back({"", "", "", st});
+    return 0;
+  }
+  struct Row {
+    std::string Id, Contract, Payment, Type;
+  };
+  std::vector<Row> rows;
+  for (due.First(); !due.Eof(); due.Next())
+    rows.push_back({FieldText(due, "Id"), FieldText(due, "Numero_Contrato"), FieldText(due, "No_Pago"),
+                    FieldText(due, "Tipo")});
+  const std::string housing = TfrmFunctions::ReadTemplate(s, "Vencidos");
+  const std::string other = TfrmFunctions::ReadTemplate(s, "Venciiva");
+  int booked = 0;
+  for (const Row& r : rows) {
+    std::string answer;
+    try {
+      // The journal and the row's status together: a failed journal leaves
+      // the row open for the next run, with none of its journals.
+      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+      TKVRQuery q("addon_brendal_formFunctions");
+      answer = s.OpenDataset(&q,
+                             "SELECT [Status] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]=? AND "
+                             "COALESCE([Status],0)=0",
+                             "", "", "addon_brendal_formFunctions Vencimiento", {r.Id});
+      if (Ok(answer) && q.IsEmpty()) continue;  // booked meanwhile
+      if (Ok(answer)) {
+        TfrmFunctions f(s);
+        f.WaitMs = JournalTemplateWaitMs();
+        answer = f.Genera_Poliza(Housing(r.Type) ? housing : other, r.Id);
+      }
+      if (Ok(answer))
+        answer = s.ExecuteQuery(
+            &q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=? AND COALESCE([Status],0)=0",
+            {r.Id});
+      if (Ok(answer)) {
+        tx.Commit();
+        ++booked;
+        continue;
+      }
+    } catch (const std::exception& e) {
+      answer = e.what();
+    }
+    if (failures) failures->push_back({r.Id, r.Contract, r.Payment, answer});
+  }
+  return booked;
+}
+
+std::string SincronizarContactos(TKVRUserSession& s) {
+  const std::vector<std::string>& targets = ContactSyncDatabases();
+  if (ContactSyncCompanyName().empty() || s.CompanyName() != ContactSyncCompanyName() || targets.empty())
+    return "No hay bases de datos configuradas para sincronizar los contactos de esta empresa";
+  for (const auto& t : targets)
+    if (!KVRValidDatabaseName(t)) return "Error: nombre de base de datos no permitido: " + t;
+  TKVRQuery source("addon_brendal_formFunctions");
+  if (!Ok(s.OpenDataset(&source,
+                        "SELECT [Id],[Name],[Trade_Name],[Tax_Id],[Street],[District],[External_Number],"
+                        "[Internal_Number],[Phone1],[Company] FROM *database*.[contacts_legal_entities] ORDER BY [Id]",
+                        "", "", "addon_brendal_formFunctions Contactos")))
+    return "No se puede abrir contacts_legal_entities";
+  for (const auto& t : targets) {
+    TKVRUserSesionParams target = s.Params();
+    target.EntityDatabase = t;
+    TKVRDatabase0& db = s.KVRDatabase();
+    TKVRQuery stored("addon_brendal_formFunctions");
+    if (!Ok(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
+                                 "addon_brendal_formFunctions gr_contacts", target)))
+      return "No se puede abrir gr_contacts en " + t;
+    std::map<std::string, std::string> ids;  // by the id in lower case
+    for (stored.First(); !stored.Eof(); stored.Next()) {
+      const std::string id = FieldText(stored, "Id");
+      ids.emplace(Lower(id), id);
+    }
+    try {
+      TKVRDBTransaction tx(db.DBConnection());
+      for (source.First(); !source.Eof(); source.Next()) {
+        const std::string id = FieldText(source, "Id");
+        TKVRSQLParams values;
+        for (const char* f : {"Name", "Trade_Name", "Tax_Id", "Street", "District", "External_Number",
+                              "Internal_Number", "Phone1", "Company"})
+          values.Add(FieldText(source, f));
+        values.Add("Sarvik");
+        const auto found = ids.find(Lower(id));
+        values.Add(found != ids.end() ? found->second : id);
+        TKVRQuery q("addon_brendal_formFunctions");
+        const std::string st = db.ExecuteQueryParams(
+            &q,
+            found != ids.end()
+                ? "UPDATE *database*.[gr_contacts] SET [Name]=?,[Trade_Name]=?,[Tax_id]=?,[Address1]=?,[Address2]=?,"
+                  "[Outside_number]=?,[Internal_number]=?,[Phone1]=?,[Company]=?,[Last_edit_user]=? WHERE [Id]=?"
+                : "INSERT INTO *database*.[gr_contacts] ([Name],[Trade_Name],[Tax_id],[Address1],[Address2],"
+                  "[Outside_number],[Internal_number],[Phone1],[Company],[Last_edit_user],[Id]) VALUES "
+                  "(?,?,?,?,?,?,?,?,?,?,?)",
+            target, values);
+        if (!Ok(st)) throw std::runtime_error(st);
+        if (found == ids.end()) ids.emplace(Lower(id), id);
+      }
+      tx.Commit();
+    } catch (const std::exception& e) {
+      const std::string why = e.what();
+      return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+    }
+  }
+  return "Sincronización Terminada";
+}
+
+namespace {
+
+// The master's columns a copy takes from its source, and the line's.
+const char* const kCopiedMaster[] = {
+    "Id_Contacto",          "Id_Docto_contacto",       "Id_Cotitular",          "Id_Docto_Cotitular",
+    "Id_Beneficiario",      "Id_Docto_Beneficiario",   "Prestamo",              "Avaluo",
+    "Descripcion_Plazo",    "Numero_Periodos",         "Periodicidad",          "Dias_espera_liquidacion",
+    "Dias_gracia_liquidacion", "Dias_espera_refrendo", "Dias_gracia_refrendo",  "Periodo_Comercializacion",
+    "Costo_anual_total",    "Porcentaje_Importe",      "Interes",               "Almacenaje",
+    "Seguro",               "Iva",                     "Notas",                 "Bolsa_Id",
+    "Company"};
+const char* const kCopiedLine[] = {"Linea",    "Tipo",       "Id_item_clasification", "Cantidad",
+                                   "Peso",     "Peso_otros", "Avaluo",                "Prestamo",
+                                   "Promociones", "Color",   "No_serie",              "Caracteristicas",
+                                   "Estado_general", "Prueba_funcionamiento", "Company"};
+
+TKVRValue ValueOf(const TDataSet& ds, const char* field) {
+  const TField* f = ds.FindField(field);
+  if (!f || f->IsNull()) return TKVRValue();
+  return TKVRValue::Text(f->AsString());
+}
+
+void Must(const std::string& st) {
+  if (!Ok(st)) throw std::runtime_error(st);
+}
+
+}  // namespace
+
+std::string Importa_Contrato(TKVRUserSession& s, const std::string& from, const std::string& to,
+                             const std::string& numberingCompany) {
+  const std::string tag = "frmFunctions";
+  if (to.empty()) return "Error desconocido";
+  TKVRQuery source(tag);
+  if (!Ok(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
+                        {from})))
+    return "Error desconocido";
+  if (source.IsEmpty()) return "No existe el contrato indicado";
+  try {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    TKVRQuery target(tag);
+    Must(s.OpenDataset(&target, "SELECT [Status],[NumContrato] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?",
+                       "", "", tag, {to}));
+    const bool exists = !target.IsEmpty();
+    if (exists && !target.FieldByName("Status").IsNull() && target.FieldByName("Status").AsFloat() >= 10)
+      return "El nuevo contrato ya existe y no puede ser modificado";
+    std::int64_t number =
+        exists && !target.FieldByName("NumContrato").IsNull() ? target.FieldByName("NumContrato").AsInteger() : 0;
+    if (number == 0) Must(NextNumber(s, "xx_contratos", numberingCompany, number));
+    const std::string now = TKVRDateTime::Now().SQLText();
+    std::string columns = "[NumContrato],[Fecha_Inicio],[Id_Plazos],[Last_Edit_Date_Time],[Last_Edit_User],[Status]";
+    TKVRSQLParams values;
+    values.Add(static_cast<std::int64_t>(number));
+    values.Add(now);
+    values.Add("");
+    values.Add(now);
+    values.Add(s.UserId());
+    values.Add(0);
+    for (const char* c : kCopiedMaster) {
+      columns += std::string(",[") + c + "]";
+      values.Add(ValueOf(source, c));
+    }
+    values.Add(to);
+    TKVRQuery q(tag);
+    if (exists) {
+      std::string set = columns;
+      for (size_t at = 0; (at = set.find(']', at)) != std::string::npos; at += 3) set.insert(at + 1, "=?");
+      Must(s.ExecuteQuery(&q, "UPDATE *database*.[xx_pelu_contrato_master] SET " + set + " WHERE [Id]=?", values));
+    } else {
+      std::string marks;
+      for (size_t i = 0; i < std::size(kCopiedMaster) + 7; ++i) marks += i ? ",?" : "?";
+      Must(s.ExecuteQuery(&q, "INSERT INTO *database*.[xx_pelu_contrato_master] (" + columns + ",[Id]) VALUES (" +
+                                  marks + ")",
+                          values));
+    }
+    Must(s.ExecuteQuery(&q, "DELETE FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_Master]=?", {to}));
+    TKVRQuery lines(tag);
+    Must(s.OpenDataset(&lines, "SELECT * FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_Master]=? ORDER BY [Linea],[Id]",
+                       "", "", tag, {from}));
+    std::string lineColumns = "[Id],[Id_master]", lineMarks = "?,?";
+    for (const char* c : kCopiedLine) {
+      lineColumns += std::string(",[") + c + "]";
+      lineMarks += ",?";
+    }
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      TKVRSQLParams v;
+      v.Add(s.NewId10());
+      v.Add(to);
+      for (const char* c : kCopiedLine) v.Add(ValueOf(lines, c));
+      Must(s.ExecuteQuery(&q, "INSERT INTO *database*.[xx_pelu_contrato_detail] (" + lineColumns + ") VALUES (" +
+                                  lineMarks + ")",
+                          v));
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    const std::string why = e.what();
+    return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
+  }
+  return "OK";
+}
+
+std::string CondicionEvaluada(const std::string& text) {
+  const std::string operand = text.substr(0, text.find_first_of("=<>"));
+  if (operand.empty()) return text;
+  TEditExp evaluator;
+  evaluator.Text = operand;
+  const std::string value = evaluator.SValue();
+  std::string out = text;
+  for (size_t at = 0; (at = out.find(operand, at)) != std::string::npos; at += value.size())
+    out.replace(at, operand.size(), value);
+  return out;
+}
+
+std::string ImagenQR64(TKVRUserSession& s, const std::string& development, const std::string& values) {
+  TKVRQuery q("frmFunctions");
+  if (!Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
+                        "frmFunctions Imagen", {development, s.CompanyId()})) ||
+      q.IsEmpty())
+    return {};
+  std::vector<std::string> parts;
+  std::string rest = values + ",";
+  for (size_t at = 0, c; parts.size() < 4 && (c = rest.find(',', at)) != std::string::npos; at = c + 1)
+    parts.push_back(rest.substr(at, c - at));
+  while (parts.size() < 4) parts.emplace_back();
+  std::string bmp;
+  {
+    auto qr = TCodigoDeBarras::Acquire();
+    qr->QRCodeBMP(parts[0], parts[1], parts[2], parts[3]);
+    bmp = qr->BMP.SaveToBMP();
+  }
+  return EncodeBase64Ansi(bmp, bmp.size());
+}
+
+TfrmFunctions* TfrmFunctionsForm::Engine() {
+  if (!KVRUserSession) return nullptr;
+  if (!FEngine) {
+    FEngine = std::make_unique<TfrmFunctions>(*KVRUserSession);
+    FEngine->WaitMs = JournalTemplateWaitMs();
+    FEngine->App = &App();
+  }
+  return FEngine.get();
+}
+
+void TfrmFunctionsForm::btnReporteFinalClick() {
+  TfrmFunctions* e = Engine();
+  if (!e || !btn1->Enabled) return;
+  const auto& t = FunctionsTestSettings();
+  e->Reporter(t.ReportId, t.ReportRecordId);
+  if (!e->ReportAlert.empty()) IWCGJQShowMessage.ShowMessage(e->ReportAlert);
+}
+
+void TfrmFunctionsForm::btnPolizaSarvikClick() {
+  TfrmFunctions* e = Engine();
+  if (!e || !btn1->Enabled) return;
+  const auto& t = FunctionsTestSettings();
+  PolizaSarvikAnswer = e->Post_Journals(t.JournalTemplate, t.JournalRecordId);
+}
+
+void TfrmFunctionsForm::btnCondicionClick() { ediValores = CondicionEvaluada(ediValores); }
+
+void TfrmFunctionsForm::btnImageClick() {
+  if (!KVRUserSession) return;
+  const auto& t = FunctionsTestSettings();
+  Imagen64 = ImagenQR64(*KVRUserSession, t.QRDevelopmentId, t.QRValues);
+}
+
+TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdit3(app, "frmFunctions") {
+  KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[journals_config] WHERE *filter*");
+  KVRFormEdit.MasterFilter.SetText("[Id]='***'");
+  auto& tab = AddTab("tabFunciones", "Funciones", true);
+  auto& g = AddGroup(tab, "grpFunciones", "Funciones");
+  btnVencimientos = &Add<web::TIWButton>("btnVencimientos", &g);
+  btnVencimientos->Caption = "Procesa Vencimientos";
+  btnVencimientos->OnClick = [this] { btnVencimientosClick(); };
+  btn1 = &Add<web::TIWButton>("btn1", &g);
+  btn1->Caption = "Sincronizar Contactos";
+  btn1->OnClick = [this] { btn1Click(); };
+  btnClonaContrato = &Add<web::TIWButton>("btnClonaContrato", &g);
+  btnClonaContrato->Caption = "Copia Contrato PELU";
+  btnClonaContrato->Visible = false;
+  btnClonaContrato->OnClick = [this] { btnClonaContratoClick(); };
+  struct Hidden {
+    web::TIWButton** button;
+    const char *name, *caption;
+    std::function<void()> click;
+  } hidden[] = {
+      {&btnReporteFinal, "btnReporteFinal", "Reporte Final", [this] { btnReporteFinalClick(); }},
+      {&btnPolizaSarvik, "btnPolizaSarvik", "Pólizas Sarvik", [this] { btnPolizaSarvikClick(); }},
+      {&btnCondicion, "btnCondicion", "Condición", [this] { btnCondicionClick(); }},
+      {&btnImage, "btnImage", "Imagen 64", [this] { btnImageClick(); }},
+      {&btnRegistraCobros, "btnRegistraCobros", "Registra Cobros",
+       [this] {
+         if (TfrmFunctions* e = Engine(); e && btn1->Enabled) {
+           e->Memo = FunctionsTestSettings().JournalTemplate;
+           e->btnRegistraCobrosClick();
+         }
+       }},
+      {&Prueba, "Prueba", "Prueba Formula",
+       [this] {
+         if (TfrmFunctions* e = Engine()) e->PruebaClick();
+       }},
+  };
+  for (auto& h : hidden) {
+    *h.button = &Add<web::TIWButton>(h.name, &g);
+    (*h.button)->Caption = h.caption;
+    (*h.button)->Visible = false;
+    (*h.button)->OnClick = h.click;
+  }
+  Today = [] { return TKVRDateTime::Now().SQLText().substr(0, 10); };
+}
+
+void TfrmFunctionsForm::IWAppFormRender() {
+  TfrmTemplateEdit3::IWAppFormRender();
+  // The record is not this form's business: only the run writes.
+  for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
+  btnVencimientos->Enabled = btn1->Enabled = HasLetter('E') || HasLetter('*');
+}
+
+void TfrmFunctionsForm::btnClonaContratoClick() {
+  if (!KVRUserSession || !btn1->Enabled) return;
+  ClonaContratoAnswer = Importa_Contrato(*KVRUserSession, PawnContractCopySourceId(), PawnContractCopyTargetId(),
+                                         PawnContractNumberingCompany());
+}
+
+void TfrmFunctionsForm::btn1Click() {
+  if (!KVRUserSession || !btn1->Enabled) return;
+  IWCGJQShowMessage.ShowMessage(SincronizarContactos(*KVRUserSession));
+}
+
+void TfrmFunctionsForm::btnVencimientosClick() {
+  if (!KVRUserSession || !btnVencimientos->Enabled) return;
+  std::vector<TKVRDueFailure> failures;
+  ProcesaVencimientos(*KVRUserSession, Today(), &failures);
+  std::string alert = "Proceso de vencimientos terminado.";
+  for (const auto& f : failures)
+    alert += f.Id.empty() ? "\n" + f.Answer
+                          : "\nContrato " + f.Contract + ", pago " + f.Payment + ": " + f.Answer;
+  IWCGJQShowMessage.ShowMessage(alert);
 }
 
 }  // namespace kvr

@@ -21,9 +21,13 @@
 //   stay, and the answer is the failure's message.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "addons/realestate/KVRTemplateValues.h"
+#include "core/forms/formTemplateEdit3.h"
 
 namespace kvr {
 
@@ -93,6 +97,89 @@ class TfrmFunctions {
 
  private:
   void Wait(int times) const;
+};
+
+// One due instalment the due-date run could not book: its contract and
+// payment number and the journal engine's answer.
+struct TKVRDueFailure {
+  std::string Id, Contract, Payment, Answer;
+};
+
+// The due-date run: every open row (status 0 or none) of the company's
+// collection schedules due on or before `today` ("yyyy-mm-dd"), of a signed
+// contract (10) with an owner among its signers, in contract and payment
+// order, gets the journal of its key ("Vencidos" for housing, "Venciiva"
+// for the other types) and status 10, both in one transaction: a row whose
+// journal does not answer "OK" keeps status 0 and no journal, and is listed
+// in `failures`. Answers the rows booked.
+int ProcesaVencimientos(TKVRUserSession& session, const std::string& today,
+                        std::vector<TKVRDueFailure>* failures = nullptr);
+
+// The contact synchronisation: every partner of the company database
+// copied into `gr_contacts` of each database of server.ini's
+// ContactSyncDatabases (plain names only; checked before anything is
+// written), updating a row of the same id (in any case) in place, else
+// adding one; each target in one transaction. Only sessions of the company
+// named ContactSyncCompanyName synchronise. Answers "Sincronización
+// Terminada" or why not (a target that failed keeps what it held; the ones
+// before it stay written).
+std::string SincronizarContactos(TKVRUserSession& session);
+
+// Copies the pawn contract `from` into the contract `to` (made when
+// missing, refused from status 10 on): its holder, terms and charges, a
+// number from `numberingCompany`'s xx_contratos counter unless the target
+// has one, and all its lines in place of the target's; one transaction.
+// "OK" or why not.
+std::string Importa_Contrato(TKVRUserSession& session, const std::string& from, const std::string& to,
+                             const std::string& numberingCompany);
+
+// The condition test: the text's left operand (before its first "=", "<"
+// or ">", the whole text without one) evaluated as an expression, and put
+// in place of every occurrence of the operand.
+std::string CondicionEvaluada(const std::string& text);
+// The image test: the CFDI verification QR of `values` (issuer tax id,
+// receiver tax id, total, UUID, comma-separated) as Base64 of its bitmap,
+// when the development `development` of the company can be read; else empty.
+std::string ImagenQR64(TKVRUserSession& session, const std::string& development, const std::string& values);
+
+// The tool form of the main menu's "Funciones" (its menu class name is
+// "TfrmFunctions", its security name "frmFunctions"): the tab "Funciones"
+// with the due-date run. Its record is never used.
+class TfrmFunctionsForm : public TfrmTemplateEdit3 {
+ public:
+  explicit TfrmFunctionsForm(web::TIWApplication& app);
+  std::string ClassName() const override { return "TfrmFunctions"; }
+
+  web::TIWButton* btnVencimientos = nullptr;
+  web::TIWButton* btn1 = nullptr;  // "Sincronizar Contactos"
+  // Hidden: "Copia Contrato PELU" with the contracts of server.ini.
+  web::TIWButton* btnClonaContrato = nullptr;
+  std::string ClonaContratoAnswer;
+  // Hidden: "Reporte Final", "Pólizas Sarvik", "Condición", "Imagen 64",
+  // "Registra Cobros", "Prueba Formula", on the engine of the form.
+  web::TIWButton *btnReporteFinal = nullptr, *btnPolizaSarvik = nullptr, *btnCondicion = nullptr,
+                 *btnImage = nullptr, *btnRegistraCobros = nullptr, *Prueba = nullptr;
+  std::string PolizaSarvikAnswer, ediValores, Imagen64;
+  // The day the run takes as today (tests set it).
+  std::function<std::string()> Today;
+
+  // "Procesa Vencimientos": the run, then its closing alert with the rows
+  // that failed.
+  void btnVencimientosClick();
+  void btn1Click();
+  void btnClonaContratoClick();
+  void btnReporteFinalClick();
+  void btnPolizaSarvikClick();
+  void btnCondicionClick();
+  void btnImageClick();
+  // The journal engine the hidden buttons run on (made with the session).
+  TfrmFunctions* Engine();
+
+ protected:
+  void IWAppFormRender() override;
+
+ private:
+  std::unique_ptr<TfrmFunctions> FEngine;
 };
 
 }  // namespace kvr

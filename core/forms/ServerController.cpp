@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/forms/KVRAddonSettings.h"
 #include "core/foundation/KVR.CoreSettings.h"
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
@@ -185,6 +186,33 @@ void TIWServerController::IWServerControllerBaseCreate() {
   JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
   DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
   RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
+  // The customer add-ons' settings.
+  TavolineEntityCode() = Ini(kSection, "TavolineEntityCode");
+  PawnContractCopySourceId() = Ini(kSection, "PawnContractCopySourceId");
+  PawnContractCopyTargetId() = Ini(kSection, "PawnContractCopyTargetId");
+  PawnContractNumberingCompany() = Ini(kSection, "PawnContractNumberingCompany");
+  {
+    TKVRFunctionsTestSettings& t = FunctionsTestSettings();
+    t.ReportId = Ini(kSection, "FunctionsReportId");
+    t.ReportRecordId = Ini(kSection, "FunctionsReportRecordId");
+    t.JournalTemplate = Ini(kSection, "FunctionsJournalTemplate");
+    for (size_t at; (at = t.JournalTemplate.find("\\n")) != std::string::npos;) t.JournalTemplate.replace(at, 2, "\n");
+    t.JournalRecordId = Ini(kSection, "FunctionsJournalRecordId");
+    t.QRDevelopmentId = Ini(kSection, "FunctionsQRDevelopmentId");
+    t.QRValues = Ini(kSection, "FunctionsQRValues");
+  }
+  // The real-estate contact synchronisation's company and target databases.
+  ContactSyncCompanyName() = Ini(kSection, "ContactSyncCompanyName");
+  {
+    ContactSyncDatabases().clear();
+    std::string names = Ini(kSection, "ContactSyncDatabases") + ",";
+    for (size_t at = 0, comma; (comma = names.find(',', at)) != std::string::npos; at = comma + 1) {
+      std::string n = names.substr(at, comma - at);
+      n.erase(0, n.find_first_not_of(" \t"));
+      n.erase(n.find_last_not_of(" \t") + 1);
+      if (!n.empty()) ContactSyncDatabases().push_back(n);
+    }
+  }
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");

@@ -32,13 +32,6 @@ const std::vector<std::string> kWaiting = {
     // customer add-ons
     "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
-    "addon_brendal_frmFunctions",
-    "addon_brendal_frmDepositosGarantiaQuery",
-    "addon_brendal_frmProcessQuery",
-    "addon_tavoline_formProcessTavolineQuery",
-    "addon_tavoline_formBankKeysQuery",
-    "addon_tavoline_formRefCdisQuery",
-    "addon_quorin_formProcessQuorinQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
     "frmResumenStatusEdit",
