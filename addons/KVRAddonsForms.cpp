@@ -1,17 +1,17 @@
 #include "addons/KVRAddonsForms.h"
 
 #include "addons/realestate/addon_brendal_formCentrodeCostos.h"
+#include "addons/realestate/addon_brendal_formDepositosGarantia.h"
+#include "addons/realestate/addon_brendal_formFunctions.h"
 #include "addons/realestate/addon_brendal_formInmuebles.h"
 #include "addons/realestate/addon_brendal_formMantenimiento.h"
 #include "addons/realestate/addon_brendal_formMantenimientoTransactionsEdit.h"
-#include "addons/realestate/addon_brendal_formReestructuraContratos.h"
-#include "core/forms/KVRFormsRegistry.h"
-#include "addons/realestate/addon_brendal_formDepositosGarantia.h"
-#include "addons/realestate/addon_brendal_formFunctions.h"
 #include "addons/realestate/addon_brendal_formProcess.h"
+#include "addons/realestate/addon_brendal_formReestructuraContratos.h"
 #include "addons/requests/addon_quorin_formProcess.h"
 #include "addons/requests/addon_tavoline_formProcess.h"
 #include "addons/requests/addon_tavoline_formTables.h"
+#include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formMainMenu.h"
 
 namespace kvr {
