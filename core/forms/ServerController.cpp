@@ -185,6 +185,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   JournalTemplateWaitMs() = ParseIntSetting(Ini(kSection, "JournalTemplateWaitMs"), 128, 0, 10000);
   DocumentJournalTemplateFile() = Ini(kSection, "DocumentJournalTemplateFile");
   RealEstateTestMovementId() = Ini(kSection, "RealEstateTestMovementId");
+  RealEstatePaymentPauseMs() = ParseIntSetting(Ini(kSection, "RealEstatePaymentPauseMs"), 6000, 0, 60000);
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");
