@@ -13,6 +13,7 @@
 #include "addons/KVRAddonsForms.h"
 #include "addons/realestate/KVRMoneyMovements.h"
 #include "addons/realestate/addon_brendal_formMovtosDinero.h"
+#include "admin/reports/KVRDemoReports.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/web/Controls.h"
@@ -521,6 +522,19 @@ TEST_F(MoneyMovementsTest, TheFormAppliesApprovesInvoicesAndCancelsAsOffered) {
   EXPECT_EQ(offered(), "0000");
   Fire("gridMovimientos", "select", row);
   EXPECT_EQ(offered(), "0111");
+  // The receipt: its report run for the payment's number, downloaded from memory.
+  SeedDemoReports(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(), "c1");
+  web::EventAnswer printed = Fire("btnRecibo", "click");
+  ASSERT_EQ(printed.Downloads.size(), 1u) << Alert();
+  const auto file = d.App().TakeDownload(printed.Downloads[0].substr(printed.Downloads[0].rfind('/') + 1));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->Content.rfind("PK", 0), 0u);
+  const Rows run = R("SELECT [Id],[Status],[Parameters_0],[Parameters_2] FROM *database*.[process] WHERE "
+                     "[Parameters_1]='Recibos'");
+  ASSERT_EQ(run.size(), 1u);
+  EXPECT_EQ(file->FileName, run[0].substr(0, run[0].find('|')) + ".zip");
+  EXPECT_EQ(run[0].substr(run[0].find('|')), "|70|frmMovtosdeDineroEdit|1");
+  Fire("gridMovimientos", "select", row);
   Fire("btnFactura", "click");
   EXPECT_EQ(R("SELECT [Our_Reference],[Status] FROM *database*.[purchases_sales_master]"),
             Rows{"Recibo No. 1|0"});
