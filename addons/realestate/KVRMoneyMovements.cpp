@@ -26,7 +26,7 @@ void Check(const std::string& status) {
   if (!Ok(status)) throw std::runtime_error(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
-TKVRMoney4 Money(const TDataSet& ds, const std::string& field) { return TypedAmount(FieldText(ds, field)); }
+TKVRMoney4 Money(const TDataSet& ds, const std::string& field) { return PaymentAmount(FieldText(ds, field)); }
 
 std::string Day(const std::string& text) { return text.substr(0, 10); }
 
@@ -57,7 +57,7 @@ std::vector<TMovement> ReadGroup(TKVRUserSession& s, const std::string& group, c
     m.Moneda = FieldText(q, "Moneda");
     m.Importe = Money(q, "Importe");
     m.Total = Money(q, "Total_Pago");
-    m.Status = static_cast<int>(TypedAmount(FieldText(q, "Status")).ToDouble());
+    m.Status = static_cast<int>(PaymentAmount(FieldText(q, "Status")).ToDouble());
     out.push_back(std::move(m));
   }
   return out;
@@ -94,7 +94,7 @@ bool ReadScheduleRow(TKVRUserSession& s, const std::string& id, TScheduleRow& ro
     return false;
   row.Due = Day(FieldText(q, "Fecha_Vencimiento"));
   row.Cargos = Money(q, "Cargos");
-  row.Status = static_cast<int>(TypedAmount(FieldText(q, "Status")).ToDouble());
+  row.Status = static_cast<int>(PaymentAmount(FieldText(q, "Status")).ToDouble());
   return true;
 }
 
@@ -143,7 +143,7 @@ std::string MovementJournalKey(const std::string& formaPago, bool ownSchedule, c
   return withoutIva ? f->Approve : f->ApproveIva;
 }
 
-TKVRMoney4 TypedAmount(const std::string& text) {
+TKVRMoney4 PaymentAmount(const std::string& text) {
   TKVRMoney4 m;
   if (TKVRMoney4::TryParse(text, m)) return m;
   try {
@@ -157,7 +157,7 @@ TKVRMoney4 TypedAmount(const std::string& text) {
 
 std::string PaymentInputRefusal(const TKVRPaymentInput& in) {
   if (in.Fecha.empty()) return "Falta indicar la fecha de pago.";
-  if (TypedAmount(in.Importe) <= TKVRMoney4()) return "Debe indicar el importe";
+  if (PaymentAmount(in.Importe) <= TKVRMoney4()) return "Debe indicar el importe";
   if (in.Banco.empty()) return "Debe indicar el banco (La cuenta contable)";
   if (in.FormaPago < 0 || in.FormaPago >= static_cast<int>(RealEstatePaymentForms().size()))
     return "Debe indicar la forma de pago";
@@ -211,7 +211,7 @@ std::string ApplyPayment(TKVRUserSession& s, const TKVRPaymentInput& in, std::st
   refusal = PaymentInputRefusal(in);
   group.clear();
   if (!refusal.empty()) return "OK";
-  const TKVRMoney4 amount = TypedAmount(in.Importe);
+  const TKVRMoney4 amount = PaymentAmount(in.Importe);
   const TKVRPaymentForm& form = RealEstatePaymentForms()[static_cast<size_t>(in.FormaPago)];
   TContractKeys k;
   if (const std::string st = ReadContract(s, in.ContractId, k); !Ok(st)) return st;
@@ -295,7 +295,7 @@ std::string ApprovePayment(TKVRUserSession& s, const std::string& group, TKVRPay
       }
     Check(s.OpenDataset(&q, "SELECT MAX([Numero_recibo]) AS [Ultimo] FROM *database*.[xx_movtos_dinero]", "", "",
                         "MoneyMovementApprove"));
-    out.Number = static_cast<std::int64_t>(TypedAmount(FieldText(q, "Ultimo")).ToDouble()) + 1;
+    out.Number = static_cast<std::int64_t>(PaymentAmount(FieldText(q, "Ultimo")).ToDouble()) + 1;
     for (const auto& m : moves) {
       const std::string words = AmountToWords(m.Total.Raw(), m.Moneda);
       Check(s.ExecuteQuery(&q,
@@ -420,7 +420,7 @@ std::string InvoicePayment(TKVRUserSession& s, const std::string& group, TKVRPay
       out.Refusal = "El pago no existe";
       return "OK";
     }
-    if (TypedAmount(FieldText(q, "Status")) != TKVRMoney4::FromInteger(10)) {
+    if (PaymentAmount(FieldText(q, "Status")) != TKVRMoney4::FromInteger(10)) {
       out.Refusal = "Solo se factura un pago aprobado";
       return "OK";
     }

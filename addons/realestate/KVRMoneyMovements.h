@@ -50,7 +50,7 @@ bool ResidentialType(const std::string& tipo);
 std::string MovementJournalKey(const std::string& formaPago, bool ownSchedule, const std::string& tipo, bool cancel);
 
 // A typed amount: the number of the text, 0 when it is none.
-TKVRMoney4 TypedAmount(const std::string& text);
+TKVRMoney4 PaymentAmount(const std::string& text);
 
 // What "Aplicar Pago" takes.
 struct TKVRPaymentInput {

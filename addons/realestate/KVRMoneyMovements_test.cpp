@@ -66,8 +66,8 @@ TEST(MoneyMovementRules, TheInputTestsInTheirOrder) {
     c.change(in);
     EXPECT_EQ(PaymentInputRefusal(in), c.refusal) << c.what;
   }
-  EXPECT_EQ(TypedAmount("1234.56789").Raw(), 12345679);
-  EXPECT_EQ(TypedAmount("12x").Raw(), 0);
+  EXPECT_EQ(PaymentAmount("1234.56789").Raw(), 12345679);
+  EXPECT_EQ(PaymentAmount("12x").Raw(), 0);
 }
 
 TEST(MoneyMovementRules, TheKeysOfTheTenFormsByScheduleAndPropertyType) {
@@ -547,6 +547,26 @@ TEST_F(MoneyMovementsTest, TheFormAppliesApprovesInvoicesAndCancelsAsOffered) {
   Fire("gridMovimientos", "select", row);
   EXPECT_EQ(offered(), "0000");
   EXPECT_EQ(R("SELECT [Abonos] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]='s1'"), Rows{"0"});
+}
+
+TEST_F(MoneyMovementsTest, TheChosenPaymentIsTheOneApprovedAfterARender) {
+  Apply(Payment("k1", "10"));
+  const std::string second = Apply(Payment("k1", "20"));
+  kit.OpenList<TfrmMovtosdeDineroquery>(d);
+  Fire("gridDataQuery", "select", "k1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* edit = dynamic_cast<TfrmMovtosdeDineroEdit*>(d.ActiveForm());
+  ASSERT_NE(edit, nullptr);
+  Page("tabAprobaciones");
+  std::string row;
+  for (edit->datasetMovtosDinero.First(); !edit->datasetMovtosDinero.Eof(); edit->datasetMovtosDinero.Next())
+    if (FieldText(edit->datasetMovtosDinero, "Id_group") == second) row = FieldText(edit->datasetMovtosDinero, "Id");
+  ASSERT_FALSE(row.empty());
+  Fire("gridMovimientos", "select", row);
+  d.Page();
+  Fire("btnAprobar", "click");
+  EXPECT_EQ(R("SELECT [Total_Pago],[Status] FROM *database*.[xx_movtos_dinero] ORDER BY [Total_Pago]"),
+            (Rows{"10|0", "20|10"}));
 }
 
 TEST_F(MoneyMovementsTest, WithoutTheLettersNothingIsOffered) {

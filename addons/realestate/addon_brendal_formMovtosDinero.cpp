@@ -159,6 +159,7 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   BtnSelectDeposito = &AddPicker(pago, "BtnSelectDeposito", "Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery",
                                  "Id_Deposito", "", "Id");
   BtnSelectDeposito->SetDataSource(&dsDinero);
+  BtnSelectDeposito->FormQueryMode = TQueryFormMode::kvrSelectForm;
   BtnSelectDeposito->Enabled = false;
   BtnSelectDeposito->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { BtnSelectDepositoAfterSelect(); };
   // The deposit is the payment's source only for "Depósito en Garantía".
@@ -277,9 +278,12 @@ void TfrmMovtosdeDineroEdit::gridMovimientosJQGridOptionsSelectRow() {
   btnFactura->Enabled = FieldText(datasetMovtosDinero, "Genera_Factura") == "Genera Factura (SI)" && Allowed('I');
 }
 
-std::string TfrmMovtosdeDineroEdit::ChosenGroup() const {
-  if (!datasetMovtosDinero.Active() || datasetMovtosDinero.IsEmpty() || gridMovimientos->SelectedKey.empty())
-    return {};
+std::string TfrmMovtosdeDineroEdit::ChosenGroup() {
+  // The chosen row is found again: a render in between reads the list anew.
+  if (!datasetMovtosDinero.Active() || gridMovimientos->SelectedKey.empty()) return {};
+  TLocateOptions opt;
+  opt.CaseInsensitive = true;
+  if (!datasetMovtosDinero.Locate("Id", {gridMovimientos->SelectedKey}, opt)) return {};
   return FieldText(datasetMovtosDinero, "Id_group");
 }
 
@@ -306,7 +310,7 @@ void TfrmMovtosdeDineroEdit::BtnSelectDepositoAfterSelect() {
   ediNumCheque->Text = FieldText(q, "NumCheque");
   ediClaveRastreo->Text = FieldText(q, "ClaveRastreo");
   ediPais->Text = FieldText(q, "PaisOrigen");
-  ediImporte->Text = TypedAmount(FieldText(q, "Importe")).ToString(2);
+  ediImporte->Text = PaymentAmount(FieldText(q, "Importe")).ToString(2);
 }
 
 void TfrmMovtosdeDineroEdit::btnAplicaPagoClick() {
@@ -390,7 +394,7 @@ void TfrmMovtosdeDineroEdit::btnReciboJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
   if (!KVRUserSession || !Allowed('R') || group.empty()) throw EventRefused("Error: acción no disponible");
   TKVRUserSession& s = *KVRUserSession;
-  const std::string receipt = TypedAmount(FieldText(datasetMovtosDinero, "Numero_recibo")).ToString(0);
+  const std::string receipt = PaymentAmount(FieldText(datasetMovtosDinero, "Numero_recibo")).ToString(0);
   const std::string id = s.NewId10();
   TKVRQuery q("InsertReport-Process");
   const std::string written = s.ExecuteQuery(
@@ -435,6 +439,8 @@ TfrmMovtosdeDineroquery::TfrmMovtosdeDineroquery(TIWApplication& app) : TfrmTemp
                 {"Numero_Contrato", "K.[Numero_Contrato]"},
                 {"Id", "K.[Id]"}};
   tabDataGrid.Caption = "Movimientos de Dinero";
+  // Contracts are made in the contracts' own list.
+  OffersAdd = false;
   gridDataQuery.PageSize = 18;
   gridDataQuery.Columns = {{"Numero_Centro_de_Costos", "C.C.", 80}, {"Nombre", "Nombre"},
                            {"Tipo", "Tipo", 110},                   {"Edificio_Casa", "Edif / Casa", 90},
@@ -471,6 +477,8 @@ Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery::Tfrmaddon_brendal_formDepos
                 {"ClaveRastreo", "D.[ClaveRastreo]"}, {"PaisOrigen", "D.[PaisOrigen]"},
                 {"Importe", "D.[Importe]"},       {"Id", "D.[Id]"}};
   tabDataGrid.Caption = "Depósitos en Garantía";
+  // Deposits are written in their own list; here one is only chosen.
+  OffersAdd = false;
   gridDataQuery.Columns = {{"Fecha", "Fecha", 90},       {"Name", "Contacto", 350},
                            {"Referencia", "Referencia"}, {"Cuenta", "Cuenta", 90},
                            {"NumCuenta", "NumCuenta", 100}, {"NumCheque", "NumCheque", 100},

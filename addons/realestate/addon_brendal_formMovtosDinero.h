@@ -72,7 +72,7 @@ class TfrmMovtosdeDineroEdit : public TfrmTemplateEdit3 {
   void BtnSelectDepositoAfterSelect();
   void ApagaFunciones();
   // The chosen payment's group ("" when no payment row is chosen).
-  std::string ChosenGroup() const;
+  std::string ChosenGroup();
 
  protected:
   void IWAppFormRender() override;
