@@ -49,7 +49,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   ]);
   await click(page, "#selectParentAccount");
   await form(page, "frmGLAccountsQuery");
-  await click(page, "#gridDataQuery tbody tr[data-key] >> nth=0");
+  const account = await page.getAttribute("#gridDataQuery tbody tr[data-key] >> nth=0", "data-key");
+  await click(page, `#gridDataQuery tr[data-key='${account}']`);
   await click(page, "[id='gridDataQuery.btn.select']");
   await form(page, "frmMovtosdeDineroEdit");
   assert.notStrictEqual(await page.inputValue("#ediBanco"), "");

@@ -475,6 +475,8 @@ TEST_F(MoneyMovementsTest, TheFormAppliesApprovesInvoicesAndCancelsAsOffered) {
     pending.push_back(FieldText(edit->datasetProgramacionDetail, "Id"));
   EXPECT_EQ(pending, (Rows{"s1", "a1", "s2"}));
   EXPECT_EQ(edit->ComboCliente->Items.size(), 1u);
+  // The bank's picker is offered on the read-only contract: it fills the payment.
+  EXPECT_TRUE(edit->FindComponent("selectParentAccount")->Enabled);
 
   // Bad input: the alert, nothing stored.
   d.Set("ediImporte", "300000");

@@ -131,10 +131,22 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   for (size_t i = 0; i < forms.size(); ++i) cboFormaPago->Items.emplace_back(std::to_string(i), forms[i].Shown);
   cboFormaPago->EmptyText = "-- Seleccionar Forma de Pago --";
   BindText(pago, "ediBanco", "Account_Description", "Banco", &dsDinero);
-  auto& bank = AddPicker(pago, "selectParentAccount", "TfrmGLAccountsQuery", "Bank_Account", "Account_Description",
-                         "Account");
-  bank.SetDataSource(&dsDinero);
-  bank.FormQueryFieldKey = "Account";
+  // The pickers fill the payment being typed, not the contract: they stay
+  // offered while the contract is read-only.
+  auto picker = [this, &pago](const std::string& name, const std::string& className, const std::string& field,
+                              const std::string& key) {
+    auto& b = Add<TKVRIWButtonListSelect>(name, &pago);
+    b.SetDataSource(&dsDinero);
+    b.DataField = field;
+    b.FormQueryFieldKey = key;
+    b.KVRUserSession = KVRUserSession;
+    b.BesideBox = true;
+    b.OnClick = [this, &b, className] { AssignShowQueryAndSelectForm(b, className); };
+    return &b;
+  };
+  auto* bank = picker("selectParentAccount", "TfrmGLAccountsQuery", "Bank_Account", "Account");
+  bank->DataFieldDescription = "Account_Description";
+  bank->FormQueryFieldDescription = "Account";
   auto edit = [this, &pago](const std::string& name, const std::string& caption, int size) {
     TIWEdit& e = AddEdit(pago, name, caption);
     e.MaxLength = size;
@@ -156,9 +168,7 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   ComboCliente = &Add<TIWComboBox>("ComboCliente", &pago);
   ComboCliente->EmptyText = "-- Seleccionar Cliente --";
   BindText(pago, "ediNombreContactoDeposito", "Nombre_contacto_deposito", "Depósito en Garantía", &dsDinero);
-  BtnSelectDeposito = &AddPicker(pago, "BtnSelectDeposito", "Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery",
-                                 "Id_Deposito", "", "Id");
-  BtnSelectDeposito->SetDataSource(&dsDinero);
+  BtnSelectDeposito = picker("BtnSelectDeposito", "Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery", "Id_Deposito", "Id");
   BtnSelectDeposito->FormQueryMode = TQueryFormMode::kvrSelectForm;
   BtnSelectDeposito->Enabled = false;
   BtnSelectDeposito->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { BtnSelectDepositoAfterSelect(); };
