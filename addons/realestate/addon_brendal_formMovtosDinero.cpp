@@ -31,6 +31,12 @@ void MoneyColumns(TIWGrid& grid, std::initializer_list<const char*> fields) {
       }
 }
 
+// "aaaa-mm-dd" shown "dd-mm-aaaa".
+std::string DayMonthYear(const std::string& value) {
+  if (value.size() < 10 || value[4] != '-' || value[7] != '-') return value;
+  return value.substr(8, 2) + "-" + value.substr(5, 2) + "-" + value.substr(0, 4);
+}
+
 const char* const kPendingFilter =
     "P.[Id_master] IN ('*currentid*',*idadicionales*) AND P.[Company]='*company*' AND "
     "COALESCE(P.[Cargos],0)>COALESCE(P.[Abonos],0)";
@@ -188,7 +194,7 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   gridProgramacion->Columns = {{"No_Pago", "No Pago", 70},  {"Fecha_Vencimiento", "Fecha Vencimiento", 120},
                                {"Importe_Total", "Importe"}, {"Cargos", "Cargos"},
                                {"Abonos", "Abonos"},        {"Saldo", "Saldo"}};
-  gridProgramacion->Columns[1].Format = "dd-mm-yyyy";
+  gridProgramacion->Columns[1].TextFor = DayMonthYear;
   MoneyColumns(*gridProgramacion, {"Importe_Total", "Cargos", "Abonos", "Saldo"});
 
   auto& tab2 = AddTab("tabAprobaciones", "Aprobaciones y Cancelaciones");
@@ -217,7 +223,7 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
                               {"Referencia", "Referencia"},     {"Total_Pago", "Total Pago"},
                               {"Aprobar", "Aprobar", 80},       {"Cancelar", "Cancelar", 80},
                               {"Genera_Factura", "Factura", 130}, {"Id", "Id", 80}};
-  gridMovimientos->Columns[1].Format = "dd-mm-yyyy";
+  gridMovimientos->Columns[1].TextFor = DayMonthYear;
   MoneyColumns(*gridMovimientos, {"Total_Pago"});
   gridMovimientos->OnSelectRow = [this] { gridMovimientosJQGridOptionsSelectRow(); };
   for (auto* g : {gridProgramacion, gridMovimientos})
