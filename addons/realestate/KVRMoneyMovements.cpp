@@ -388,7 +388,7 @@ std::string InvoiceLineText(int month, int year, const std::string& edificio, co
                                        "MAYO ",      "JUNIO ",   "JULIO ",     "AGOSTO ",
                                        "SEPTIEMBRE ", "OCTUBRE ", "NOVIEMBRE ", "DICIEMBRE "};
   const std::string name = month >= 1 && month <= 12 ? months[month - 1] : "";
-  // A missing piece (null in the database) empties what it is joined into.
+  // A missing value (null in the database) empties the text it is joined into.
   std::string text;
   if (!edificio.empty() && !departamento.empty())
     text = "PAGOS " + name + std::to_string(year) + " POR VENTA DE " + edificio + "-" + departamento;
@@ -432,7 +432,7 @@ std::string InvoicePayment(TKVRUserSession& s, const std::string& group, TKVRPay
     const std::string method = InvoicePaymentMethod(FieldText(q, "Forma_de_pago"), FieldText(q, "NumCheque"),
                                                     FieldText(q, "ClaveRastreo"));
     const std::int64_t receipt = static_cast<std::int64_t>(Money(q, "Numero_recibo").ToDouble());
-    // A missing piece empties the description it is joined into.
+    // A missing value empties the description it is joined into.
     const bool whole = !desarrollo.empty() && !tipo.empty() && !edificio.empty() && !departamento.empty();
     const std::string description = whole ? desarrollo + " " + tipo + " " + edificio + " " + departamento : "";
     const std::string when = TKVRDateTime::Now().SQLText();

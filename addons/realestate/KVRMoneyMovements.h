@@ -91,7 +91,9 @@ std::string CancelPayment(TKVRUserSession& s, const std::string& group, TKVRPaym
 // none).
 std::string InvoicePaymentMethod(const std::string& formaPago, const std::string& numCheque,
                                  const std::string& claveRastreo);
-// The invoice line's text for the header's month and year.
+// The invoice line's text for the header's month and year; an empty
+// building or department leaves out the sale, an empty development the
+// place, the folio always ends it.
 std::string InvoiceLineText(int month, int year, const std::string& edificio, const std::string& departamento,
                             const std::string& desarrollo, const std::string& folio);
 // Writes the approved (10) group's sales invoice: its number, header, line
