@@ -571,6 +571,25 @@ TEST_F(MoneyMovementsTest, TheChosenPaymentIsTheOneApprovedAfterARender) {
             (Rows{"10|0", "20|10"}));
 }
 
+TEST_F(MoneyMovementsTest, APaymentOnlyOnTheAdditionalScheduleIsListedWithTheContract) {
+  kit.Exec("UPDATE *database*.[xx_programacion_de_cobros] SET [Abonos]=[Cargos] WHERE [Id]='s1'");
+  const std::string group = Apply(Payment("k1", "100"));
+  EXPECT_EQ(Movements(group), Rows{"a1||ad1|100|100|2030-01-15|0|0"});
+  kit.OpenList<TfrmMovtosdeDineroquery>(d);
+  Fire("gridDataQuery", "select", "k1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* edit = dynamic_cast<TfrmMovtosdeDineroEdit*>(d.ActiveForm());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->datasetMovtosDinero.RecordCount(), 1);
+  EXPECT_EQ(FieldText(edit->datasetMovtosDinero, "Id_group"), group);
+  EXPECT_EQ(FieldText(edit->datasetMovtosDinero, "Folio_Fiscal"), "F-77");
+  // Another contract does not list it.
+  kit.OpenList<TfrmMovtosdeDineroquery>(d);
+  Fire("gridDataQuery", "select", "k2");
+  Fire("gridDataQuery", "btn", "edit");
+  EXPECT_EQ(dynamic_cast<TfrmMovtosdeDineroEdit*>(d.ActiveForm())->datasetMovtosDinero.RecordCount(), 0);
+}
+
 TEST_F(MoneyMovementsTest, WithoutTheLettersNothingIsOffered) {
   kit.Letters("frmMovtosdeDineroEdit", "A");
   Apply(Payment("k1", "10"));
