@@ -6,6 +6,7 @@
 #include "addons/realestate/addon_brendal_formInmuebles.h"
 #include "addons/realestate/addon_brendal_formMantenimiento.h"
 #include "addons/realestate/addon_brendal_formMantenimientoTransactionsEdit.h"
+#include "addons/realestate/addon_brendal_formMovtosDinero.h"
 #include "addons/realestate/addon_brendal_formProcess.h"
 #include "addons/realestate/addon_brendal_formReestructuraContratos.h"
 #include "addons/requests/addon_quorin_formProcess.h"
@@ -45,6 +46,10 @@ void RegisterAddonsForms() {
   RegisterMenuList<TfrmProcessQuorinQuery>("TfrmProcessQuorinQuery");
   RegisterMenuList<Tfrmaddon_dulve_formExternalJournalsImportDetailQuery>(
       "Tfrmaddon_dulve_formExternalJournalsImportDetailQuery");
+  // "Movimientos de Dinero": the signed contracts' payments; and the
+  // payment form's picker of guarantee deposits.
+  RegisterMenuList<TfrmMovtosdeDineroquery>("TfrmMovtosdeDineroquery");
+  RegisterForm<Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery>("Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery");
 }
 
 }  // namespace kvr

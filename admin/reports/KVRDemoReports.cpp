@@ -198,6 +198,27 @@ std::string PawnTicket() {
   return Bytes(wb);
 }
 
+// A real-estate payment's receipt, by its number.
+std::string RealEstateReceipt() {
+  Workbook wb;
+  Sheet& s = wb.AddSheet("Recibo");
+  Look look(wb);
+  s.colWidths = {{0, 18}, {1, 48}};
+  s.SetString(0, 0, "Recibo de pago", look.big);
+  const char* rows[][2] = {{"Recibo No.", "<#dataset1.Numero_recibo>"}, {"Fecha", "<#dataset1.Fecha>"},
+                           {"Contrato", "<#dataset1.Numero_Contrato>"}, {"Recibimos de", "<#dataset1.Name>"},
+                           {"Forma de pago", "<#dataset1.Forma_de_pago>"}, {"Referencia", "<#dataset1.Referencia>"},
+                           {"Cantidad en letra", "<#dataset1.Importe_en_letra>"}};
+  int r = 2;
+  for (const auto& row : rows) {
+    s.SetString(r, 0, row[0], look.strong);
+    s.SetString(r++, 1, row[1]);
+  }
+  s.SetString(r, 0, "Importe", look.strong);
+  s.SetString(r, 1, "<#dataset1.Total_Pago>", look.money);
+  return Bytes(wb);
+}
+
 struct DemoDataset {
   const char* Item;
   const char* SQL;
@@ -324,6 +345,22 @@ const std::vector<DemoReport>& DemoReports() {
          "LEFT JOIN `*database*`.`contacts_legal_entities` e ON e.`Id`=m.`Id_contacto`\r\n"
          "WHERE v.`Id`='*currentid*'"}},
        {}},
+      {"Recibos",
+       "Recibo de pago inmobiliario",
+       "Recibo",
+       "frmMovtosdeDineroEdit",
+       "Flex6xlsx",
+       0,
+       "Recibos.xlsx",
+       {{"ds01",
+         "SELECT m.`Numero_recibo`, m.`Fecha`, m.`Forma_de_pago`, m.`Referencia`, m.`Total_Pago`,\r\n"
+         "  m.`Importe_en_letra`, c.`Numero_Contrato`, e.`Name`\r\n"
+         "FROM `*database*`.`xx_movtos_dinero` m\r\n"
+         "LEFT JOIN `*database*`.`xx_contratos` c ON c.`Id`=m.`Id_Contrato`\r\n"
+         "LEFT JOIN `*database*`.`contacts_legal_entities` e ON e.`Id`=m.`Contacto`\r\n"
+         "WHERE m.`Id`=(SELECT MIN(x.`Id`) FROM `*database*`.`xx_movtos_dinero` x "
+         "WHERE x.`Numero_recibo`='*currentid*')"}},
+       {}},
   };
   return reports;
 }
@@ -374,6 +411,7 @@ std::string DemoReportTemplate(const std::string& reportId) {
   if (reportId == "ContratoEM") return PawnContract();
   if (reportId == "EtiquetaEM") return PawnLabel();
   if (reportId == "TicketEMPE") return PawnTicket();
+  if (reportId == "Recibos") return RealEstateReceipt();
   return {};
 }
 

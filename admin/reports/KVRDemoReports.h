@@ -15,6 +15,7 @@
 //   ContratoEM  frmContratosEmpenoEdit     "Flex6xlsx"  a pawn contract with its pledges
 //   EtiquetaEM  frmContratosEmpenoEdit     "Flex6xlsx"  the label of its bag
 //   TicketEMPE  frmMovtosEmpenoEdit        "Flex6xlsx"  a money movement's ticket
+//   Recibos     frmMovtosdeDineroEdit      "Flex6xlsx"  a real-estate payment's receipt
 #pragma once
 
 #include <string>

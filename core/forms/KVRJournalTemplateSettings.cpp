@@ -22,3 +22,12 @@ std::string& RealEstateTestMovementId() {
 }
 
 }  // namespace kvr
+
+namespace kvr {
+
+int& RealEstatePaymentPauseMs() {
+  static int ms = 6000;
+  return ms;
+}
+
+}  // namespace kvr

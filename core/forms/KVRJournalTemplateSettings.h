@@ -15,5 +15,8 @@ std::string& DocumentJournalTemplateFile();
 // The money movement the functions' hidden "Registra Cobros" books
 // ("RealEstateTestMovementId"; empty: none).
 std::string& RealEstateTestMovementId();
+// The pause before a real-estate payment is approved, cancelled or invoiced
+// ("RealEstatePaymentPauseMs", milliseconds, default 6000; 0 none; tests 0).
+int& RealEstatePaymentPauseMs();
 
 }  // namespace kvr

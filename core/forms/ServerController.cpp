@@ -213,6 +213,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
       if (!n.empty()) ContactSyncDatabases().push_back(n);
     }
   }
+  RealEstatePaymentPauseMs() = ParseIntSetting(Ini(kSection, "RealEstatePaymentPauseMs"), 6000, 0, 60000);
   // The one customer whose outside journal lines have forms of their own:
   // its entity id, which is also its company id (empty: none).
   TfrmMainMenu::DulveEntityId() = Ini(kSection, "DulveEntityId");

@@ -31,7 +31,6 @@ const std::vector<std::string> kWaiting = {
     // payroll
     // customer add-ons
     "addon_brendal_frmContratosQuery",
-    "addon_brendal_frmMovtosdeDineroQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
     "frmResumenStatusEdit",
