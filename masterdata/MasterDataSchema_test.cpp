@@ -158,7 +158,8 @@ class MasterDataSchemaTest : public testing::DBTest {
     // The company's rows name SAT rows that exist.
     EXPECT_EQ(Rows("SELECT [Code],[Local_Currency] FROM *database*.[currencies] c JOIN "
                    "*globaldatabase*.[sat_moneda] m "
-                   "ON m.[Id]=c.[SAT_Moneda_Id] WHERE c.[Company]='*company*' ORDER BY [Code]"),
+                   "ON m.[Id]=c.[SAT_Moneda_Id] WHERE c.[Company]='*company*' AND c.[Id] LIKE 'cur00000%' "
+                   "ORDER BY [Code]"),
               (std::vector<std::string>{"EUR|0", "MXN|1", "USD|0"}));
     EXPECT_EQ(Rows("SELECT t.[Percentage],t.[SAT_TasaOCuota_ValorMaximo] FROM *database*.[taxes] t "
                    "JOIN *globaldatabase*.[sat_impuesto] i ON i.[Id]=t.[SAT_Impuesto_Id] "
@@ -174,7 +175,9 @@ class MasterDataSchemaTest : public testing::DBTest {
                    "*globaldatabase*.[sat_claveunidad] u "
                    "ON u.[Id]=m.[SAT_ClaveUnidad_Id] ORDER BY m.[SAT_ClaveUnidad_Id]"),
               (std::vector<std::string>{"E48", "H87", "HUR", "KGM"}));
-    EXPECT_EQ(Rows("SELECT [Serie] FROM *database*.[series]"), std::vector<std::string>{"A"});
+    // (the add-ons' demo adds rows of their own, under other ids)
+    EXPECT_EQ(Rows("SELECT [Serie] FROM *database*.[series] WHERE [Id] LIKE 'ser00000%'"),
+              std::vector<std::string>{"A"});
     // The road from an activity to a shipment line: a project with two
     // tasks, one approved activity not yet sent, an open SS of the customer.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[projects_tasks] WHERE "

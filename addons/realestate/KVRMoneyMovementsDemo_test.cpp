@@ -47,7 +47,7 @@ TEST_F(MoneyMovementsDemoTest, ANewUserFindsPaymentsToWork) {
   // Two signed contracts; the second with open rows on its own schedule and its additional one.
   EXPECT_EQ(Rows_("SELECT [Id] FROM *database*.[xx_contratos] WHERE [Company]='cmp0000001' AND "
                   "[Status_contrato]='Firmado' ORDER BY [Id]"),
-            (Rows{"ctt0014001", "ctt0014002"}));
+            (Rows{"ctt0014001", "ctt0014002", "ctt60b0001"}));
   EXPECT_EQ(Rows_("SELECT COUNT(*) FROM *database*.[xx_programacion_de_cobros] WHERE [Id_master] IN "
                   "('ctt0014002','cad0014002') AND [Cargos]>[Abonos]"),
             Rows{"7"});

@@ -248,7 +248,8 @@ TfrmAddon_brendal_formMantenimientoQuery::TfrmAddon_brendal_formMantenimientoQue
       "I.[Tipo] LIKE '*fastfilter*' OR I.[Edificio_Casa] LIKE '*fastfilter*' OR I.[Departamento] LIKE "
       "'*fastfilter*' OR I.[Status_Inmueble] LIKE '*fastfilter*' OR K.[Status_contrato] LIKE '*fastfilter*' OR "
       "'*fastfilter*'='%')");
-  KVRFormQuery.QueryFastOrderByValue = "C.[Numero_Centro_de_Costos], I.[Tipo]";
+  // The contract number last, so that rows of one development and type keep one order.
+  KVRFormQuery.QueryFastOrderByValue = "C.[Numero_Centro_de_Costos], I.[Tipo], K.[Numero_Contrato]";
   KVRFormQuery.CurrentIdDataFieldDescription = "Numero_Contrato";
   KVRFormQuery.Filters = {FastTextFilter("Numero_Contrato", "Numero contrato")};
   SQLColumns = {{"Numero_Centro_de_Costos", "C.[Numero_Centro_de_Costos]"},

@@ -235,12 +235,12 @@ class RealEstateDemoListsTest : public ::testing::Test {
 TEST_F(RealEstateDemoListsTest, BothListsAreFilledAtTheFirstSignIn) {
   Rows listed;
   auto& charges = Open<TfrmAddon_brendal_formMantenimientoQuery, TEdit>("ctt0014001", listed);
-  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014001"}));
+  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014002", "ctt0014001"}));
   EXPECT_EQ(Ids(charges.datasetMantenimientos), (Rows{"mnt60b0001", "mnt60b0002"}));
   EXPECT_EQ(Ids(charges.datasetDetalle), (Rows{"mnd60b0001", "mnd60b0002", "mnd60b0003"}));
   EXPECT_EQ(FieldText(charges.dataset1Labels, "Nombre_Proveedor"), "Servicios Integrales del Parque SA de CV");
   auto& open = Open<TfrmReestructuraContratosQuery, TfrmReestructuraContratosEdit>("ctt60b0001", listed);
-  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014001"}));
+  EXPECT_EQ(listed, (Rows{"ctt60b0001", "ctt0014002", "ctt0014001"}));
   EXPECT_EQ(Ids(open.datasetReestructura), (Rows{"pdc60b0003", "pdc60b0004", "pdc60b0005"}));
 }
 
