@@ -102,6 +102,15 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   std::array<std::array<web::TIWEdit*, 3>, 18> OriginEdits{};
   std::array<std::array<web::TIWEdit*, 3>, 13> DenominationEdits{};
 
+  // The cash drawer on "Utilerias", the receivables' partner pickers on
+  // "Movtos. Dinero" (bound to datasetContacto's Id, Id2, Id3) and the
+  // treasury buttons on "Desglose Efectivo".
+  web::TIWEdit* ediPassCajon = nullptr;
+  web::TIWButton* btnCajonDinero = nullptr;
+  std::array<TKVRIWButtonListSelect*, 3> ContactPickers{};
+  TDataSource dsContacto{"dsContacto"};
+  web::TIWButton *btnDepositoBancario = nullptr, *BtnConsultarEdoCta = nullptr;
+
  protected:
   void btnToolBarApproveJQButtonOptionsClick() override;
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
@@ -127,6 +136,14 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   TKVRClosingDay ClosingDay() const;
   // Runs a computation; an error of the data layer is told, nothing half-stored.
   void Compute(const std::function<void()>& step);
+  // The drawer, the pickers and the treasury buttons, made with the form.
+  void AddDrawerAndTreasury();
+  void FollowWriteRight();
+  void btnCajonDineroClick();
+  void btnContactoClick(int picker);
+  void btnContactoAfterSelect(int picker);
+  void btnDepositoBancarioJQButtonOptionsClick();
+  void BtnConsultarEdoCtaJQButtonOptionsClick();
   bool FStartedOnce = false;
 };
 
