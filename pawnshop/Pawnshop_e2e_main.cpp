@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   kvr::TIWServerController server(
       backend
           .WriteServerIni("CloseSessionURL=https://example.test/bye\n[DailyOperationReview]\n"
-                          "EnableEditingPassword=clave-edicion\n")
+                          "EnableEditingPassword=clave-edicion\nCashDrawerPassword=cajon-demo\n")
           .string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
