@@ -12,7 +12,6 @@
 
 #include "core/data/KVR.Dataset.h"
 #include "core/data/KVR.Schema.h"
-#include "core/foundation/KVR.Money.h"
 #include "pawnshop/KVRPawnCuts.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "tests/DBTestBackend.h"
@@ -345,23 +344,12 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   ExpectTheDemo();
 }
 
-TEST_F(PawnshopSchemaTest, TheDemosClosedDayBalancesAndIsPostedOnce) {
+TEST_F(PawnshopSchemaTest, TheDemoCompanyPostsItsClosingsToTreasury) {
   Build(DefaultSchemaDirectory());
   LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory());
-  const std::string day = " WHERE [Unidad_negocio]='bun0015001' AND [Fecha]='2026-12-27'";
-  auto sum = [&](const std::string& sql) { return TKVRMoney4::Parse(Rows_(sql)[0]).ToString(2); };
-  // Concept lines against the means of payment, the count against cash and fund.
-  EXPECT_EQ(sum("SELECT SUM([Diferencia]) FROM *database*.[xx_pelu_cierre_caja]" + day), "1500.00");
-  EXPECT_EQ(sum("SELECT SUM([Diferencia]) FROM *database*.[xx_pelu_cierre_caja_origen]" + day), "1500.00");
-  EXPECT_EQ(sum("SELECT SUM([Importe]) FROM *database*.[xx_pelu_cierre_caja_desglose]" + day), "21000.00");
-  for (const char* t : {"xx_pelu_cierre_caja", "xx_pelu_cierre_caja_origen", "xx_pelu_cierre_caja_desglose"})
-    EXPECT_EQ(Rows_(std::string("SELECT DISTINCT [Status] FROM *database*.[") + t + "]" + day), Rows{"10"}) << t;
-  EXPECT_EQ(Rows_("SELECT [Status] FROM *database*.[xx_operacion_diaria_master]" + day), Rows{"10"});
-  EXPECT_EQ(Rows_("SELECT m.[Number],m.[Status],d.[Bank_account_id] FROM *database*.[bank_transaction_master] m JOIN "
-                  "*database*.[bank_transaction_detail] d ON d.[Bank_Transaction_Id]=m.[Id] WHERE m.[Reference]="
-                  "'Depósito cierre del día 20261227'"),
-            Rows{"6|10|toa0015001"});
-  EXPECT_EQ(Rows_("SELECT [Bank_Transactions] FROM *database*.[next_numbers] WHERE [Company]='cmp0000001'"), Rows{"6"});
+  const std::string config = Rows_("SELECT [Config_File] FROM *database*.[legal_entities] WHERE [Id]='cmp0000001'")[0];
+  for (const char* line : {"[PELU]", "TreasuryPostingCompanies=cmp0000001", "TreasuryTypeCompanies=cmp0000001"})
+    EXPECT_NE(config.find(line), std::string::npos) << line << " in " << config;
 }
 
 }  // namespace

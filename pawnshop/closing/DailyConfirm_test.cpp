@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/session/KVR.DailyOperationReview.h"
+#include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -22,6 +25,7 @@
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyConfirm.h"
+#include "pawnshop/closing/KVRDailyDemoArchives.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyTreasury.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
@@ -454,6 +458,31 @@ TEST(DailyConfirm, AFailureAnywhereLeavesTheDayAsItWas) {
   EXPECT_EQ(d.State(), "0/0/0/10 1200.00");
   EXPECT_EQ(d.Posted(), "2 0.00");
   EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[bank_transaction_master] ORDER BY [Number]"), (Rows{"8", "9"}));
+}
+
+// The demo's day before, loaded from its archives, counted and closed with
+// its posting as its branch closes it.
+TEST(DailyConfirm, TheDemoDayBeforeIsClosedWithItsPosting) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_ramo_alhajas]=1,[xx_fondo_operativo]=20000");
+  kit.Session().ParametersEntitySet(kSettings);
+  kit.Session().KVRServerController->FilesDirectory = kit.TempDir() + "/files/";
+  TKVRDateTime day = TKVRDateTime::Now();
+  day.Year = 2026, day.Month = 3, day.Day = 10;
+  std::ifstream in(std::string(KVR_CFDI_REFERENCE) + "/cfdi33-valid.xml", std::ios::binary);
+  const std::vector<TKVRDailySampleReport> cfdi = {
+      {"a.xml", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())}};
+  const auto done = LoadDemoDailyDay(kit.Session(), "b1", day, kit.TempDir() + "/muestras", cfdi);
+  ASSERT_FALSE(done.empty());
+  TDay d(kit, "20260310", false);
+  const std::string deposit = M(kit.Rows("SELECT [Deposito_retiro] FROM *database*.[xx_operacion_diaria_master]")[0]);
+  EXPECT_EQ(done.back(), "day 20260310 closed, its deposit of " + deposit + " posted");
+  EXPECT_EQ(d.State(), "10/10/10/10 " + deposit);
+  EXPECT_EQ(d.Posted(), "1 " + deposit);
+  // Once: a second start finds the day made.
+  EXPECT_TRUE(LoadDemoDailyDay(kit.Session(), "b1", day, kit.TempDir() + "/muestras", cfdi).empty());
 }
 
 // The wizard of the branch on today's day.
