@@ -14,6 +14,7 @@
 
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formTemplateEdit3.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.ServerController.h"
@@ -661,7 +662,29 @@ TEST(DailyConfirm, TheReceivablePickersAndTheTreasuryButtons) {
   EXPECT_EQ(list->KVRFormQuery.QueryFilter.Text(), "[Bank_account_id]='a''1'");
   EXPECT_EQ(list->SecuritySelfName, "frmBankBalanceAccountQuery");
   ASSERT_EQ(w.D.Fire("btnToolBarBack", "click").Status, 200);
+  // The deposit: a numbered transfer opened in the bank-transaction editor,
+  // its type and accounts not to be chosen there.
+  kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_cuenta_cierre_caja_sucursal_a_corporativo]='a1'");
+  if (!FormClassRegistered("TfrmBankTransactionsEdit"))
+    RegisterFormClass("TfrmBankTransactionsEdit", [](web::TIWApplication& app, web::TIWAppForm*) -> web::TIWAppForm& {
+      auto& editor = app.CreateForm<TfrmTemplateEdit3>("frmStandInEdit");
+      editor.KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[bank_transaction_master] WHERE *filter*");
+      editor.KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*'");
+      return editor;
+    });
+  kit.Letters("frmStandInEdit", "AE");
+  ASSERT_EQ(w.D.Fire("btnDepositoBancario", "click").Status, 200);
+  auto* editor = dynamic_cast<TfrmTemplateEdit3*>(w.D.ActiveForm());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, w.W);
+  EXPECT_EQ(editor->OpenedWith["vNotEdit"], "1");
+  EXPECT_EQ(kit.Rows("SELECT [Origin_Account],[Destination_Account],[Status] FROM *database*.[bank_transaction_master] "
+                     "WHERE [Id]='" + editor->KVRFormEdit.CurrentId + "'"),
+            Rows{"a1|a2|0"});
+  ASSERT_EQ(w.D.Fire("btnToolBarBack", "click").Status, 200);
+  ASSERT_EQ(w.D.ActiveForm(), w.W);
   // The deposit without the corporate account: told, nothing written.
+  kit.Exec("DELETE FROM *database*.[bank_transaction_master]");
   kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_cuenta_cierre_caja_corporativo_destino]=NULL");
   ASSERT_EQ(w.D.Fire("btnDepositoBancario", "click").Status, 200);
   EXPECT_EQ(w.Alert(), kDailyTreasuryNoAccounts);

@@ -1066,6 +1066,11 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnContactoAfterSelect(int p
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnDepositoBancarioJQButtonOptionsClick() {
   if (dataset1.IsEmpty()) return;
+  // No transfer is numbered that no editor could complete.
+  if (!FormClassRegistered("TfrmBankTransactionsEdit")) {
+    ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+    return;
+  }
   std::string id;
   const std::string st = PrepareDailyBankDeposit(*KVRUserSession, ClosingDay(), id);
   if (st != "OK") {
