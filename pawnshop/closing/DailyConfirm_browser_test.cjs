@@ -4,8 +4,10 @@
 // uploaded, amounts are typed on "MTC", "Symio" and "Movtos. Dinero", the
 // cash is counted note by note to the day's deposit and the branch's fund,
 // the check box ticked and the closing approved: the day closes (its status
-// 10, approval no longer offered). "Abrir Cajón" with the demo's password
-// reopens it. Screenshots of each step go to KVR_ARTIFACTS.
+// 10, approval no longer offered) and its deposit is an approved bank
+// transaction of the branch's account; "Abrir Cajón" with the demo's
+// password reopens it and the posting is taken back. Screenshots of each
+// step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -40,6 +42,34 @@ async function type(page, edit, text) {
   await page.waitForLoadState("networkidle");
 }
 
+// The closing wizard of the demo branch, from the main menu.
+async function openWizard(page) {
+  await click(page, keyed("addon_pelu_formMenu"));
+  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
+  await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "#gridDataQuery tr[data-key='bun0015001']");
+  await click(page, "[id='gridDataQuery.btn.edit']");
+  await form(page, "frmAddon_pelu_formWendropDiariosWizardCierre");
+}
+
+// From the wizard to the company's bank transactions: the row of the day's
+// posting of type `type` on the branch's account.
+async function bankTransaction(page, type) {
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
+  await click(page, keyed("frmBanksTransactionQuery"));
+  await form(page, "frmBanksTransactionQuery");
+  const row = page.locator(`#gridDataQuery tbody tr[data-key]:has-text('${type}')`);
+  await row.first().waitFor();
+  assert.strictEqual(await row.count(), 1, type);
+  assert.ok((await row.textContent()).includes("Sucursal Centro"), type);
+  await shot(page, `confirm-bank-${type.split(" ")[0].toLowerCase()}`);
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
+}
+
 runBrowserTest(async ({ browser, base, failed }) => {
   const demo = process.env.KVR_DAILY_CLOSING_DEMO;
   const reports = path.join(demo, `reportes_${today()}.zip`);
@@ -48,12 +78,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   watchAssets(page, failed);
   await signIn(page, base, "usuario", "usuario-demo-pass");
 
-  await click(page, keyed("addon_pelu_formMenu"));
-  await form(page, "frmAddon_pelu_formWendropDiariosQuery");
-  await page.waitForSelector("#gridDataQuery tr[data-key='bun0015001']");
-  await click(page, "#gridDataQuery tr[data-key='bun0015001']");
-  await click(page, "[id='gridDataQuery.btn.edit']");
-  await form(page, "frmAddon_pelu_formWendropDiariosWizardCierre");
+  await openWizard(page);
   await page.setInputFiles("[id='btnUploadOpPrendaria.$file']", {
     name: path.basename(reports), mimeType: "application/zip", buffer: fs.readFileSync(reports),
   });
@@ -99,6 +124,10 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForSelector("#ediStatusGlobal", { state: "visible" });
   assert.strictEqual(await page.inputValue("#ediStatusGlobal"), "10");
   await shot(page, "confirm-closed-status");
+  // Its deposit, an approved bank transaction on the branch's account.
+  await bankTransaction(page, "Depósito cuenta virtual OP");
+
+  await openWizard(page);
 
   // The cash drawer reopens it.
   await click(page, tab("Utilerias"));
@@ -108,4 +137,6 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await answer(page, "Cajón de dinero activado");
   await page.waitForSelector("#btnToolBarApprove:not([disabled])", { state: "attached" });
   await shot(page, "confirm-reopened");
+  // The posting taken back.
+  await bankTransaction(page, "Retiro cuenta virtual OP");
 });
