@@ -355,6 +355,38 @@ TEST(DailyConfirm, TheForeignDepositAndTheSalesFromOtherBranches) {
             Rows{kit.Session().UserId()});
 }
 
+// The drawer takes the posting back only for a closed day of a company
+// that posts its closings.
+TEST(DailyConfirm, TheDrawerTakesThePostingBackOnlyWhereThereIsOne) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  const struct {
+    const char* Settings;
+    bool Close;
+    const char* PostedClosed;
+    const char* PostedReopened;
+  } cases[] = {
+      {kSettings, true, "1 900.00", "2 0.00"},
+      {"[PELU]\r\nTreasuryPostingCompanies=c9\r\n", true, "0 0.00", "0 0.00"},
+      {kSettings, false, "0 0.00", "0 0.00"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(++n);
+    kit.Session().ParametersEntitySet(c.Settings);
+    TDay d(kit, "2026070" + std::to_string(n));
+    const auto pieces = d.Count(d.Type({{1, "900"}}, {}));
+    if (c.Close) ASSERT_EQ(ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status, "OK");
+    EXPECT_EQ(d.Posted(), c.PostedClosed);
+    bool wasClosed = false;
+    EXPECT_EQ(ReopenDailyClosing(kit.Session(), d.Day, wasClosed), "OK");
+    EXPECT_EQ(wasClosed, c.Close);
+    EXPECT_EQ(d.State().substr(0, 6), "0/0/0/");
+    EXPECT_EQ(d.Posted(), c.PostedReopened);
+  }
+}
+
 // Random typing and counts: a day closes only when it balances and its
 // count matches; closed, its postings add up to its deposit, reopened to
 // nothing, and an invoiced line stays invoiced through both.
