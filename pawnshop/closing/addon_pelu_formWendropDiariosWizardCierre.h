@@ -5,6 +5,8 @@
 // ramo's review; the day's cash-closing lines are made on the first load
 // of the day and shown on their steps, with the receivables' partners, the
 // sales between branches on steps 6 and 7 and the day's statement grids.
+// Approval confirms the day (checked, posted to treasury and closed in one
+// transaction); the cash drawer on "Utilerias" reopens a closed day.
 #pragma once
 
 #include <array>
