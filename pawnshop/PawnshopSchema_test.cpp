@@ -344,5 +344,13 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   ExpectTheDemo();
 }
 
+TEST_F(PawnshopSchemaTest, TheDemoCompanyPostsItsClosingsToTreasury) {
+  Build(DefaultSchemaDirectory());
+  LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory());
+  const std::string config = Rows_("SELECT [Config_File] FROM *database*.[legal_entities] WHERE [Id]='cmp0000001'")[0];
+  for (const char* line : {"[PELU]", "TreasuryPostingCompanies=cmp0000001", "TreasuryTypeCompanies=cmp0000001"})
+    EXPECT_NE(config.find(line), std::string::npos) << line << " in " << config;
+}
+
 }  // namespace
 }  // namespace kvr

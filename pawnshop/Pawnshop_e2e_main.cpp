@@ -68,11 +68,14 @@ void WriteTheDemoDay(const std::filesystem::path& dbIni, const std::string& dir)
 int main(int argc, char** argv) {
   using namespace kvr::standin_testing;
   StandinProcess backend;
-  kvr::TIWServerController server(
-      backend
-          .WriteServerIni("CloseSessionURL=https://example.test/bye\n[DailyOperationReview]\n"
-                          "EnableEditingPassword=clave-edicion\n")
-          .string());
+  std::string extra =
+      "CloseSessionURL=https://example.test/bye\n[DailyOperationReview]\n"
+      "EnableEditingPassword=clave-edicion\nCashDrawerPassword=cajon-demo\n";
+  // The closing flows keep the day's uploads in their own folder: several
+  // of them run at once from one working directory.
+  if (const char* demo = std::getenv("KVR_DAILY_CLOSING_DEMO"); demo && *demo)
+    extra += "[Path]\nEntitiesFilesDir=" + (backend.Dir() / "files").string() + "/\n";
+  kvr::TIWServerController server(backend.WriteServerIni(extra).string());
   server.TokenRenewInterval = 0;
   kvr::InstallMainForm(server);
   // The program's forms: the contract's holder is picked from master data's

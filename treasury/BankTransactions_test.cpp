@@ -244,6 +244,15 @@ TEST_F(BankTransactionsTest, TheOriginShowsForTransfersOnlyAndVNotEditHidesThePi
     EXPECT_FALSE(d.Get<TKVRIWButtonListSelect>(picker).Visible) << picker;
   EXPECT_EQ(Approve(), "");
   EXPECT_EQ(LinesOf("w1"), Rows{"toa1|0|40|REF|twd|c1"});
+  // The same asked by name, as a caller of another library opens it.
+  Header("w2", "twd", "", "toa1", "40");
+  auto& byName = d.App().CreateForm<TfrmBankTransactionsEdit>();
+  byName.KVRFormEdit.CurrentId = "w2";
+  byName.OpenedWith["vNotEdit"] = "1";
+  byName.Show();
+  d.Page();
+  for (const char* picker : {"selectTransactionType", "SelectOriginAccount", "SelectDestinationAccount"})
+    EXPECT_FALSE(d.Get<TKVRIWButtonListSelect>(picker).Visible) << picker;
 }
 
 TEST_F(BankTransactionsTest, TheStatementListsProcessedLinesNewestFirstAndOpensTheirTransaction) {

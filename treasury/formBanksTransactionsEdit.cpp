@@ -121,6 +121,8 @@ void TfrmBankTransactionsEdit::FillTypeLabel() {
 }
 
 void TfrmBankTransactionsEdit::IWAppFormRender() {
+  // An opener of another library asks for it by name.
+  if (auto it = OpenedWith.find("vNotEdit"); it != OpenedWith.end() && it->second == "1") vNotEdit = true;
   TfrmTemplateEdit3::IWAppFormRender();
   if (!KVRFormEdit.Started()) return;
   if (FFirstRender) {

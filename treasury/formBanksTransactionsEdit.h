@@ -7,7 +7,8 @@
 // and balances the lines afterwards.
 //
 // A caller that made a header itself (the pawnshop's daily closing) opens
-// the form with vNotEdit set: the type and account pickers stay hidden.
+// the form with vNotEdit set (or OpenedWith "vNotEdit" "1", opened by class
+// name): the type and account pickers stay hidden.
 #pragma once
 
 #include <string>

@@ -226,6 +226,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
     review.DownloadZipPassword = Ini("DailyOperationReview", "DownloadZipPassword");
     review.DownloadXmlPassword = Ini("DailyOperationReview", "DownloadXmlPassword");
     review.IncomeAdjustmentPassword = Ini("DailyOperationReview", "IncomeAdjustmentPassword");
+    review.CashDrawerPassword = Ini("DailyOperationReview", "CashDrawerPassword");
     SetDailyOperationReview(review);
   }
   k.AttachmentsMaxRecordBytes = static_cast<std::uint64_t>(ParseIntSetting(

@@ -1,4 +1,5 @@
-// The passwords of the daily operation records' guarded actions: server.ini
+// The passwords of the daily operation records' guarded actions and of the
+// closing's cash drawer: server.ini
 // section [DailyOperationReview], read once when the server starts (set by
 // the application's server controller) and read-only afterwards. An empty
 // setting refuses every typed password, the empty one included.
@@ -16,6 +17,8 @@ struct TKVRDailyOperationReview {
   std::string DownloadZipPassword;
   std::string DownloadXmlPassword;
   std::string IncomeAdjustmentPassword;
+  // Reopens a branch's closed day (the closing's "Abrir Cajón").
+  std::string CashDrawerPassword;
 };
 
 // The settings in force (all empty until the server sets them).

@@ -8,7 +8,10 @@
 
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
+#include "core/foundation/KVR.Money.h"
+#include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
+#include "pawnshop/closing/KVRDailyConfirm.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyReports.h"
 #include "pawnshop/closing/KVRDailyXmlCheck.h"
@@ -116,10 +119,36 @@ std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string&
   // A receivable of the day with its partner, for the money step to show.
   TKVRQuery partner(kTag);
   if (s.ExecuteQuery(&partner,
-                     "UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Id_Contacto]=?,[Ingreso]=1500 WHERE "
-                     "[Company]=? AND [Unidad_negocio]=? AND [Fecha]>=? AND [Fecha]<? AND [Linea]=8",
-                     {"cle0002001", s.CompanyId(), branch, DailyDayValue(compact), DailyNextDayValue(compact)}) == "OK")
+                     "UPDATE *database*.[xx_pelu_cierre_caja_origen] SET [Id_Contacto]=?,[Ingreso]=1500,"
+                     "[Observaciones]=? WHERE [Company]=? AND [Unidad_negocio]=? AND [Fecha]>=? AND [Fecha]<? AND "
+                     "[Linea]=8",
+                     {"cle0002001", "Crédito a cliente frecuente", s.CompanyId(), branch, DailyDayValue(compact),
+                      DailyNextDayValue(compact)}) == "OK")
     done.push_back("receivable of " + compact + " given its partner");
+  // Closed as its branch closes it: the cash worked out, counted with the
+  // branch's fund note by note, confirmed and posted to treasury.
+  try {
+    const TKVRClosingDay closing{branch, s.CompanyId(), compact};
+    const TKVRMoney4 deposit = ComputeCash(s, closing);
+    TKVRQuery bu(kTag);
+    Check(s.OpenDataset(&bu, "SELECT [xx_fondo_operativo] FROM *database*.[gr_business_units] WHERE [Id]=?", "", "",
+                        kTag, {branch}));
+    TKVRMoney4 left = deposit;
+    if (!bu.IsEmpty() && !FieldText(bu, "xx_fondo_operativo").empty())
+      left += TKVRMoney4::FromDouble(bu.FieldByName("xx_fondo_operativo").AsFloat());
+    std::array<std::string, 13> pieces;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const TKVRMoney4 unit = TKVRMoney4::Parse(kClosingDenominations[k]);
+      const std::int64_t n = left.Raw() > 0 ? left.Raw() / unit.Raw() : 0;
+      pieces[k] = std::to_string(n);
+      left -= unit * n;
+    }
+    const TKVRDailyConfirmation c = ConfirmDailyClosing(s, closing, &pieces);
+    done.push_back(c.Status == "OK" ? "day " + compact + " closed, its deposit of " + deposit.ToString(2) + " posted"
+                                    : "day " + compact + " not closed: " + c.Status);
+  } catch (const std::exception& e) {
+    done.push_back("day " + compact + " not closed: " + e.what());
+  }
   return done;
 }
 

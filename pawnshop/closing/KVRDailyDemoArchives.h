@@ -29,9 +29,10 @@ TKVRDailyDemoArchives WriteDemoDailyArchives(TKVRUserSession& s, const std::stri
 
 // The day loaded as a branch closes it: the reports of the days before
 // counted as approved, its archives written into `dir`, the report archive
-// loaded, the CFDI archive checked, the day's closing lines made and its
-// "Cuenta por Cobrar" given a partner; nothing when the day has its closing
-// lines already. What was done (or the message that stopped it), a line each.
+// loaded, the CFDI archive checked, the day's closing lines made, its
+// "Cuenta por Cobrar" given a partner, its cash counted and the day
+// confirmed (posted to treasury where the company posts its closings);
+// nothing when the day has its closing lines already. What was done (or the message that stopped it), a line each.
 std::vector<std::string> LoadDemoDailyDay(TKVRUserSession& s, const std::string& branch, const TKVRDateTime& day,
                                           const std::string& dir, const std::vector<TKVRDailySampleReport>& cfdi);
 

@@ -11,8 +11,11 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/forms/KVRFormsRegistry.h"
+#include "core/forms/formTemplateQuery3.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +23,10 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
+#include "pawnshop/closing/KVRDailyConfirm.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyReports.h"
+#include "pawnshop/closing/KVRDailyTreasury.h"
 #include "pawnshop/closing/KVRDailyXmlCheck.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
@@ -447,6 +452,7 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       if (e) e->OnChange = [this] { ediIngresoTelemedicAsyncExit(); };
   for (auto& line : DenominationEdits) line[1]->OnChange = [this] { ediCant1000AsyncExit(); };
   IWCGJQShowMessageApprove.Text = "¿Desea efectuar el cierre de la sucursal?";
+  AddDrawerAndTreasury();
 }
 
 std::string& TfrmAddon_pelu_formWendropDiariosWizardCierre::RamoId(int ramo) {
@@ -458,6 +464,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
   const bool first = !FStartedOnce;
   TfrmTemplateEdit3::IWAppFormRender();
   FStartedOnce = true;
+  FollowWriteRight();
   if (first) {
     const auto pages = tabsPager.Pages();
     for (std::size_t k = 0; k < pages.size(); ++k)
@@ -924,8 +931,182 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarApproveJQButtonOpt
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
-  // The closing confirmation comes with the treasury posting of the day.
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+  if (!chkConfirma.Checked) {
+    IWCGJQShowMessage.ShowMessage("Confirme el check box de aprobación");
+    return;
+  }
+  if (dataset1.IsEmpty() || ProcessDay.empty()) return;
+  std::array<std::string, 13> pieces;
+  for (std::size_t k = 0; k < pieces.size(); ++k) pieces[k] = DenominationEdits[k][1]->Text;
+  const TKVRDailyConfirmation c = ConfirmDailyClosing(*KVRUserSession, ClosingDay(), &pieces);
+  if (c.DepositKnown) ediDepositoRetiro.Text = c.Deposit.Format("#,##0.00");
+  if (c.DepositSlipReminder)
+    ShowNotifyInfo(JQNotificationNoty, "Anexar la ficha de Depósito Clientes Foráneos en la pestaña de Documentos Anexos");
+  if (c.CountMismatch) {
+    const auto pages = tabsPager.Pages();
+    for (std::size_t k = 0; k < pages.size(); ++k)
+      if (pages[k] == &tabDesgloseEfectivo) tabsPager.ActivePage = static_cast<int>(k);
+  }
+  if (c.Status != "OK") IWCGJQShowMessage.ShowMessage(c.Status);
+  // The day as it now stands: a closed day leaves approve off.
+  Carga_Ids_ramos();
+  Carga_cierre_caja();
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::AddDrawerAndTreasury() {
+  TIWGroupBox& drawer = AddGroup(tabUtils, "grpCajon", "Abrir Cajón");
+  ediPassCajon = &AddEdit(drawer, "ediPassCajon", "Password");
+  ediPassCajon->Password = true;
+  btnCajonDinero = &Add<TIWButton>("btnCajonDinero", &drawer);
+  btnCajonDinero->Caption = "Abrir Cajón";
+  btnCajonDinero->OnClick = [this] { btnCajonDineroClick(); };
+
+  dsContacto.SetDataSet(&datasetContacto);
+  TIWGroupBox& partners =
+      AddGroup(tabMovtosDinero, "grpContactosCXC", "Depósitos Clientes Foráneos / Cuenta por Cobrar");
+  Add<TIWLabel>("lblContactosCXC", &partners).Caption = "C O N T A C TO";
+  const char* const names[3] = {"btnContacto", "btnContacto2", "btnContacto3"};
+  const char* const fields[3] = {"Id", "Id2", "Id3"};
+  const char* const rows[3] = {"Cuenta por Cobrar 1", "Cuenta por Cobrar 2", "Cuenta por Cobrar 3"};
+  for (int k = 0; k < 3; ++k) {
+    Add<TIWLabel>(std::string(names[k]) + "Row", &partners).Caption = rows[k];
+    auto& pick = Add<TKVRIWButtonListSelect>(names[k], &partners);
+    pick.SetDataSource(&dsContacto);
+    pick.DataField = fields[k];
+    pick.KVRUserSession = KVRUserSession;
+    pick.FormQueryMode = TQueryFormMode::kvrSelectForm;
+    pick.Icon = "search";
+    pick.Hint = "Buscar el contacto";
+    pick.OnClick = [this, k] { btnContactoClick(k); };
+    pick.OnAfterSelect = [this, k](formquery::TKVRIWFormQuery&) { btnContactoAfterSelect(k); };
+    ContactPickers[static_cast<std::size_t>(k)] = &pick;
+  }
+
+  TIWGroupBox& deposit = AddGroup(tabDesgloseEfectivo, "grpDepositoBancario", "Registro Depósito Bancario");
+  btnDepositoBancario = &Add<TIWButton>("btnDepositoBancario", &deposit);
+  btnDepositoBancario->Caption = "Registrar Depósito";
+  btnDepositoBancario->OnClick = [this] { btnDepositoBancarioJQButtonOptionsClick(); };
+  TIWGroupBox& statement = AddGroup(tabDesgloseEfectivo, "grpEstadoCuenta", "Estado de Cuenta");
+  BtnConsultarEdoCta = &Add<TIWButton>("BtnConsultarEdoCta", &statement);
+  BtnConsultarEdoCta->Caption = "Consultar Estado de Cuenta";
+  BtnConsultarEdoCta->OnClick = [this] { BtnConsultarEdoCtaJQButtonOptionsClick(); };
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::FollowWriteRight() {
+  // The branch row itself is never saved here, so its save button says
+  // nothing: these buttons write with the form's edit right.
+  const bool writes = IsAdministrator() || HasLetter('E');
+  for (Component* b : std::initializer_list<Component*>{btnCajonDinero, btnDepositoBancario, ContactPickers[0],
+                                                          ContactPickers[1], ContactPickers[2]})
+    if (b) b->Enabled = writes;
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnCajonDineroClick() {
+  // The typed password never comes back to the page.
+  const std::string typed = ediPassCajon->Text;
+  ediPassCajon->Text.clear();
+  if (dataset1.IsEmpty() || ProcessDay.empty()) return;
+  if (!DailyOperationPasswordMatches(typed, DailyOperationReview().CashDrawerPassword)) {
+    IWCGJQShowMessage.ShowMessage("Contraseña inválida");
+  } else {
+    bool wasClosed = false;
+    std::string st;
+    try {
+      st = ReopenDailyClosing(*KVRUserSession, ClosingDay(), wasClosed);
+    } catch (const std::exception& e) {
+      st = std::string(e.what()).rfind("Error", 0) == 0 ? e.what() : std::string("Error: ") + e.what();
+    }
+    IWCGJQShowMessage.ShowMessage(st == "OK" ? std::string("Cajón de dinero activado") : st);
+  }
+  Carga_Ids_ramos();
+  Carga_cierre_caja();
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnContactoClick(int picker) {
+  if (dataset1.IsEmpty() || ProcessDay.empty()) return;
+  // A closed day's partners stay as they were closed (read as stored now:
+  // another session may have closed it).
+  TKVRQuery lines("WizardContactDay");
+  const TKVRClosingDay day = ClosingDay();
+  if (KVRUserSession->OpenDataset(&lines,
+                                  "SELECT [Status] FROM *database*.[xx_pelu_cierre_caja] WHERE [Unidad_negocio]=? AND "
+                                  "[Company]=? AND [Fecha]>=? AND [Fecha]<? ORDER BY [Linea]",
+                                  "", "", "btnContactoClick",
+                                  {day.Branch, day.Company, DailyDayValue(day.Day), DailyNextDayValue(day.Day)}) != "OK")
+    return;
+  if (!lines.IsEmpty() && WholeOf(lines, "Status") >= 10) return;
+  EditContactRow();
+  TfrmTemplateQuery3* list =
+      AssignShowQueryAndSelectForm(*ContactPickers[static_cast<std::size_t>(picker)], "TfrmContactsLegalEntityQuery");
+  if (!list) return;
+  const std::string group = DailyReceivableContactGroup(*KVRUserSession, FieldText(dataset1, "COMPANY"));
+  if (group.empty()) return;
+  list->KVRFormQuery.QueryFilter.SetText("[Company]='*company*' AND [User_Group_Code10]=?");
+  list->KVRFormQuery.QueryFilterValues = {group};
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnContactoAfterSelect(int picker) {
+  const std::string suffix = picker == 0 ? "" : std::to_string(picker + 1);
+  const std::string id = FieldText(datasetContacto, "Id" + suffix);
+  std::string name;
+  if (!id.empty()) {
+    TKVRQuery who("WizardContact");
+    if (KVRUserSession->OpenDataset(&who, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=?", "",
+                                    "", "btnContactoAfterSelect", {id}) == "OK" &&
+        !who.IsEmpty())
+      name = FieldText(who, "Name");
+  }
+  EditContactRow();
+  datasetContacto.FieldByName("Nombre" + suffix).SetValue(TKVRValue::Text(name));
+  ContactEdits[static_cast<std::size_t>(picker)]->Text = name;
+  // Stored at once with the day's typed lines: a later step's reload would
+  // otherwise bring the line's former partner back.
+  ediIngresoTelemedicAsyncExit();
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnDepositoBancarioJQButtonOptionsClick() {
+  if (dataset1.IsEmpty()) return;
+  // No transfer is numbered that no editor could complete.
+  if (!FormClassRegistered("TfrmBankTransactionsEdit")) {
+    ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+    return;
+  }
+  std::string id;
+  const std::string st = PrepareDailyBankDeposit(*KVRUserSession, ClosingDay(), id);
+  if (st != "OK") {
+    IWCGJQShowMessage.ShowMessage(st);
+    return;
+  }
+  TIWAppForm* f = CreateRegisteredForm(App(), "TfrmBankTransactionsEdit", this);
+  auto* editor = dynamic_cast<TfrmTemplateEdit3*>(f);
+  if (!editor) {
+    if (f) f->Release();
+    ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+    return;
+  }
+  // The transfer's type and accounts are the branch's: not chosen there.
+  editor->OpenedWith["vNotEdit"] = "1";
+  editor->KVRFormEdit.CurrentId = id;
+  OpenNewForm(*editor);
+}
+
+void TfrmAddon_pelu_formWendropDiariosWizardCierre::BtnConsultarEdoCtaJQButtonOptionsClick() {
+  if (dataset1.IsEmpty()) return;
+  const std::string account = DailyBranchAccount(*KVRUserSession, FieldText(dataset1, "Id"));
+  if (account.empty()) {
+    IWCGJQShowMessage.ShowMessage(kDailyTreasuryNoAccounts);
+    return;
+  }
+  TIWAppForm* f = CreateRegisteredForm(App(), "TfrmBankBalanceAccountQuery", this);
+  auto* list = dynamic_cast<TfrmTemplateQuery3*>(f);
+  if (!list) {
+    if (f) f->Release();
+    ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
+    return;
+  }
+  list->KVRFormQuery.QueryFilter.SetText("[Bank_account_id]='" + SQLQuoteValue(account) + "'");
+  list->SecuritySelfName = "frmBankBalanceAccountQuery";
+  OpenNewForm(*list);
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnToolBarRefreshJQButtonOptionsClick() {

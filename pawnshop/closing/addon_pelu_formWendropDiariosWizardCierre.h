@@ -5,6 +5,8 @@
 // ramo's review; the day's cash-closing lines are made on the first load
 // of the day and shown on their steps, with the receivables' partners, the
 // sales between branches on steps 6 and 7 and the day's statement grids.
+// Approval confirms the day (checked, posted to treasury and closed in one
+// transaction); the cash drawer on "Utilerias" reopens a closed day.
 #pragma once
 
 #include <array>
@@ -102,6 +104,15 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   std::array<std::array<web::TIWEdit*, 3>, 18> OriginEdits{};
   std::array<std::array<web::TIWEdit*, 3>, 13> DenominationEdits{};
 
+  // The cash drawer on "Utilerias", the receivables' partner pickers on
+  // "Movtos. Dinero" (bound to datasetContacto's Id, Id2, Id3) and the
+  // treasury buttons on "Desglose Efectivo".
+  web::TIWEdit* ediPassCajon = nullptr;
+  web::TIWButton* btnCajonDinero = nullptr;
+  std::array<TKVRIWButtonListSelect*, 3> ContactPickers{};
+  TDataSource dsContacto{"dsContacto"};
+  web::TIWButton *btnDepositoBancario = nullptr, *BtnConsultarEdoCta = nullptr;
+
  protected:
   void btnToolBarApproveJQButtonOptionsClick() override;
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
@@ -127,6 +138,14 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   TKVRClosingDay ClosingDay() const;
   // Runs a computation; an error of the data layer is told, nothing half-stored.
   void Compute(const std::function<void()>& step);
+  // The drawer, the pickers and the treasury buttons, made with the form.
+  void AddDrawerAndTreasury();
+  void FollowWriteRight();
+  void btnCajonDineroClick();
+  void btnContactoClick(int picker);
+  void btnContactoAfterSelect(int picker);
+  void btnDepositoBancarioJQButtonOptionsClick();
+  void BtnConsultarEdoCtaJQButtonOptionsClick();
   bool FStartedOnce = false;
 };
 

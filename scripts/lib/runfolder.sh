@@ -119,6 +119,10 @@ run_ensure_server_ini() {
     if ! grep -qi '^[[:space:]]*BindAddress[[:space:]]*=' "$file"; then
       sed -i 's|^\[SarvikFrontEnd\][[:space:]]*$|&\nBindAddress=127.0.0.1|' "$file"
     fi
+    # A folder made before the closing's cash drawer gets the demo's password.
+    if ! grep -qi '^[[:space:]]*\[DailyOperationReview\]' "$file"; then
+      printf '[DailyOperationReview]\nCashDrawerPassword=cajon-demo\n' >> "$file"
+    fi
     return 0
   fi
   (
@@ -141,6 +145,9 @@ run_ensure_server_ini() {
       echo "GlobalFilesDir=$r/files/global/"
       echo "EntitiesFilesDir=$r/files/entities/"
       echo "DeliveryFilesDir=$r/files/delivery/"
+      echo "[DailyOperationReview]"
+      echo "; The demo's cash drawer (the daily closing's \"Abrir Cajón\")."
+      echo "CashDrawerPassword=cajon-demo"
     } > "$file.tmp"
     mv "$file.tmp" "$file"
   )
