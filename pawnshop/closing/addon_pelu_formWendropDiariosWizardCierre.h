@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/forms/formTemplateEdit3.h"
+#include "pawnshop/closing/addon_pelu_formVentasSucursales.h"
 
 namespace kvr {
 
@@ -62,8 +63,9 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   // The partners of the three receivable lines, one row.
   TKVRMemTable datasetContacto{"datasetContacto"};
   TKVRDatasetRowSource cierreRows{datasetCierre, "Id"}, origenRows{datasetOrigen, "Id"},
-      desgloseRows{datasetDesglose, "Id"}, ventasRows{datasetventassucursal, "Id"},
-      ventasOtrasRows{datasetventasotrassucursales, "Id"};
+      desgloseRows{datasetDesglose, "Id"}, ventasRows{datasetventassucursal, "Id"};
+  // The owner's grid: its typed amounts wait for Guarda_ventas.
+  TKVRHeldRowSource ventasOtrasRows{datasetventasotrassucursales, "Id"};
 
   // The steps, in their order.
   web::TIWTabPage &tabArchivosOP, &tabXMLs, &tabPrendarios, &tabSymio, &tabMTC, &tabVentas,
@@ -102,6 +104,30 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   std::array<std::array<web::TIWEdit*, 3>, 18> OriginEdits{};
   std::array<std::array<web::TIWEdit*, 3>, 13> DenominationEdits{};
 
+  // Sales between branches: the seller's step (its grid and the line's
+  // page) and the owner's (its grid; the detail page stays hidden).
+  void Guarda_ventas();
+  void BUAdd();
+  void btnInsertItemsJQButtonOptionsClick();
+  void btnEditJQButtonOptionsClick();
+  void btnDeleteItemsJQButtonOptionsClick();
+  void selectsucursalClick();
+  void selectsucursalAfterSelect();
+  void ediIngresoSucurAsyncExit();
+  void btnSeleccOtrasJQButtonOptionsClick();
+  void btnDeseleccOtrasJQButtonOptionsClick();
+  void selectIdClick();
+  web::TIWTabs *tabsItems = nullptr, *tabsItems2 = nullptr;
+  web::TIWTabPage *tabgrid = nullptr, *tabForm = nullptr, *tabgrid2 = nullptr, *tabForm2 = nullptr;
+  web::TIWButton *btnInsertItems = nullptr, *btnDeleteItems = nullptr, *btnEdit = nullptr,
+                 *btnSeleccOtras = nullptr, *btnDeseleccOtras = nullptr;
+  web::TIWEdit *ediItemProdDesc = nullptr, *ediIngresoSucur = nullptr, *ediEgresoSucur = nullptr;
+  TKVRIWButtonListSelect *selectsucursal = nullptr, *selectId = nullptr;
+  web::TIWMessageBox* msgQuitarVenta = nullptr;
+  // The chosen owner of the line in hand; the hidden page's choice.
+  TKVRMemTable datasetVenta{"datasetVenta"}, datasetaux{"datasetaux"};
+  TDataSource dsVenta{"dsVenta"}, dsaux{"dsaux"};
+
  protected:
   void btnToolBarApproveJQButtonOptionsClick() override;
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
@@ -128,6 +154,13 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   // Runs a computation; an error of the data layer is told, nothing half-stored.
   void Compute(const std::function<void()>& step);
   bool FStartedOnce = false;
+  void SetupBranchSales();
+  // The line in hand shown on the "Ventas" page.
+  void ShowBranchSale();
+  void ApplyReceived(bool apply);
+  // The owner's typed cells, stored line by line; the last refusal or "".
+  std::string StoreHeldReceived();
+  std::string FQuitarId;
 };
 
 }  // namespace kvr
