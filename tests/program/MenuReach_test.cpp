@@ -43,7 +43,6 @@ const std::vector<std::string> kWaiting = {
     "addon_quorin_formProcessQuorinQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
-    "frmResumenStatusEdit",
 };
 
 const char* const kPlaceholder = "Módulo no disponible";
