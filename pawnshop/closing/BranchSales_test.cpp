@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.Schema.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
 #include "core/foundation/KVR.DateTime.h"
@@ -21,6 +22,7 @@
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/addon_pelu_formCorteCajaEdit.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -351,6 +353,72 @@ TEST(BranchSales, TheOwnersStep) {
   EXPECT_EQ(w.Fire("btnDeseleccOtras", "click"), 200);
   EXPECT_EQ(t.Sale(id, "[Aplicar],[Cierre_caja_destino_Id]"), Rows{"0|"});
   EXPECT_EQ(TypedAmount(w.W->OriginEdits[8][0]->Text).ToString(2), "0.00");
+}
+
+// The lists of the sales and the cut's view, opened by name.
+TEST(BranchSales, TheSalesListAndTheCutsView) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branches(kit);
+  kit.Letters("frmCorteCajaEdit", "AEIDV");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_corte] ([Id],[Company],[Unidad_negocio],[Numcorte],[Fecha],[Status]) "
+           "VALUES ('k1','c1','b2',3,'2026-12-27',0)");
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
+    auto& f = app.CreateForm<TfrmCorteCajaEdit>();
+    f.KVRFormEdit.CurrentId = "k1";
+    return f;
+  };
+  web::HeadlessDriver d(kit);
+  d.NewSession();
+  d.Page();
+  auto* cut = dynamic_cast<TfrmCorteCajaEdit*>(d.ActiveForm());
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtName").Value(), "Centro");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtFecha").Value().substr(0, 10), "2026-12-27");
+  EXPECT_TRUE(cut->RecordReadOnly());
+  EXPECT_FALSE(cut->btnToolBarPost.Enabled);
+
+  // The owner's hidden picker lists the sales addressed to it.
+  TTwoBranches t(kit);
+  const std::string id = t.Add();
+  ASSERT_EQ(SetBranchSaleOwner(kit.Session(), t.Seller, id, "b2"), "OK");
+  kit.Letters("frmVentasSucursalesQuery", "A");
+  TWizard w(kit, "b2");
+  ASSERT_NE(w.W, nullptr);
+  w.W->tabForm2->Visible = true;
+  w.Step(w.W->tabVentasRecibidas);
+  EXPECT_EQ(w.Fire("tabsItems2", "select", "1"), 200);
+  EXPECT_EQ(w.Fire("selectId", "click"), 200);
+  auto* list = dynamic_cast<TfrmVentasSucursalesQuery*>(w.D.ActiveForm());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->gridDataQuery.Source->RowCount(), 1u);
+  EXPECT_EQ(list->gridDataQuery.Source->Value(0, "sucursal_origen"), "Norte");
+  EXPECT_EQ(w.Fire("gridDataQuery", "select", id), 200);
+  EXPECT_EQ(w.Fire("gridDataQuery", "btn", "select"), 200);
+  EXPECT_EQ(FieldText(w.W->datasetaux, "Id"), id);
+}
+
+// The demo's "Sucursal Centro" finds today's sale "Sucursal Norte" made of
+// its goods on its step, and applies it.
+TEST(BranchSales, TheDemoSaleForCentro) {
+  testkit::TKitUser demo;
+  demo.Company = "cmp0000001";
+  testkit::TFormsTestKit kit(demo);
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  LoadDemoData(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(), DefaultSchemaDirectory());
+  RegisterPawnshopForms();
+  for (const char* f : {"frmAddon_pelu_formWendropDiariosQuery", "frmAddon_pelu_formWendropDiariosWizardCierre"})
+    kit.Letters(f, "AEIDV");
+  kit.Exec("INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) "
+           "VALUES ('s1','kgu1','bun0015001')");
+  TWizard w(kit, "bun0015001");
+  ASSERT_NE(w.W, nullptr);
+  w.Step(w.W->tabVentasRecibidas);
+  ASSERT_EQ(w.W->ventasOtrasRows.RowCount(), 1u);
+  EXPECT_EQ(w.W->ventasOtrasRows.Value(0, "Sucursal_origen"), "Sucursal Norte");
+  EXPECT_EQ(w.Fire("gridItems2", "select", "vts0018301"), 200);
+  EXPECT_EQ(w.Fire("btnSeleccOtras", "click"), 200);
+  EXPECT_EQ(TypedAmount(w.W->OriginEdits[8][0]->Text).ToString(2), "350.00");
 }
 
 }  // namespace

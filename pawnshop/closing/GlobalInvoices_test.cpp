@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.Schema.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
@@ -301,6 +302,29 @@ TEST(GlobalInvoices, TheFunctionsTabInvoicesWhatWaits) {
             (Rows{"Factura OP Alhajas|14", "Factura Otros Ingresos |14"}));
   ASSERT_EQ(d.Fire("btnFacturasGlobales", "click").Status, 200);
   EXPECT_EQ(form->Memo.Text, "No hay registros pendientes de facturar");
+}
+
+// The demo's closed day of "Sucursal Norte" waits for its invoices.
+TEST(GlobalInvoices, TheDemoDayWaitingForItsInvoices) {
+  testkit::TKitUser demo;
+  demo.Company = "cmp0000001";
+  testkit::TFormsTestKit kit(demo);
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  LoadDemoData(kit.Session().KVRDatabase(), kit.GlobalDatabase(), kit.EntityDatabase(), DefaultSchemaDirectory());
+  RegisterPawnshopForms();
+  kit.Letters("FunctRepOP", "AEIDV");
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& { return app.CreateForm<TFunctRepOP>(); };
+  web::HeadlessDriver d(kit);
+  d.NewSession();
+  d.Page();
+  auto* form = dynamic_cast<TFunctRepOP*>(d.ActiveForm());
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(d.Fire("btnFacturasGlobales", "click").Status, 200);
+  for (const char* line : {"Alhajas - Sucursal Norte - 26/12/2026: OK", "Otros Ingresos - Sucursal Norte - 26/12/2026: OK"})
+    EXPECT_NE(form->Memo.Text.find(line), std::string::npos) << form->Memo.Text;
+  EXPECT_EQ(M(kit.Rows("SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Business_Unit_Id]="
+                       "'bun0018301' AND [Type_Code]='SI' AND [Status]=14 ORDER BY [Total_Amount]")),
+            (Rows{"466.00", "1972.00"}));
 }
 
 }  // namespace
