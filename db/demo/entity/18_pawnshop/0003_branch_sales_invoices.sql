@@ -1,14 +1,11 @@
--- The second demo branch, "Sucursal Norte" (global invoices issued): today
--- it sold goods of "Sucursal Centro", a line addressed to Centro that
+-- The second demo branch, "Sucursal Norte" (global invoices issued; the
+-- branch stands with the pawnshop's demo): today it sold goods of
+-- "Sucursal Centro", a line addressed to Centro that
 -- Centro's closing lists on its step of sales made by other branches;
 -- 2026-12-26 is a closed day whose jewellery record and other income wait
 -- at 11 for "Facturas Globales" on the pawn processes' "Funciones" tab. The
 -- items the other-income invoice bears; the status summary and the sales
 -- list for the group "Usuarios".
-INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name],[Serie],[InActive]) VALUES ('bun0018301','cmp0000001','SUC-NOR','Sucursal Norte','SN',0);
-INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) VALUES ('sgb0018301','grp0000001','bun0018301');
-INSERT INTO *database*.[security_group_business_units] ([Id],[Group_Id],[Business_Unit_Id]) VALUES ('sgb0018302','grp0000002','bun0018301');
-INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name],[Sector],[xx_activo],[xx_genera_si],[xx_fecha_apertura],[xx_monto_asegurado],[xx_ramo_alhajas],[xx_ramo_autos],[xx_ramo_plata],[xx_ramo_relojes],[xx_ramo_varios],[xx_dias_por_semana],[xx_cargos_por_intereses],[xx_cobro_comision_extemporaneo],[xx_calculo_avaluo],[xx_iva],[xx_numcorte],[xx_almacen_Id],[xx_almacen_venta_Id],[xx_monto_prestamo_efectivo],[xx_fondo_operativo],[xx_cuenta_cierre_caja_sucursal_a_corporativo],[xx_cuenta_cierre_caja_corporativo_destino],[xx_numero_cuenta_banco]) VALUES ('bun0018301','cmp0000001','Sucursal Norte','Centro',1,1,'2026-06-01',150000,1,0,0,0,0,7,'Día',2,1.5,16,1,'whs0015001','whs0015002',5000,15000,'toa0015001','toa0015002','0150000001');
 -- Today's concept lines of Norte, its sale for Centro on its own line.
 INSERT INTO *database*.[xx_pelu_cierre_caja] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],[Tipo],[Ingreso],[Egreso],[Diferencia],[Status]) VALUES ('cc183001','cmp0000001','bun0018301',CURRENT_DATE,1,'Prendarios','Destino',0,0,0,0);
 INSERT INTO *database*.[xx_pelu_cierre_caja] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],[Tipo],[Ingreso],[Egreso],[Diferencia],[Status]) VALUES ('cc183002','cmp0000001','bun0018301',CURRENT_DATE,2,'Recargas','Destino',0,0,0,0);
@@ -61,11 +58,16 @@ INSERT INTO *database*.[xx_pelu_cierre_caja_origen] ([Id],[Company],[Unidad_nego
 INSERT INTO *database*.[xx_pelu_cierre_caja_origen] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],[Tipo],[Ingreso],[Egreso],[Diferencia],[Status]) VALUES ('co183117','cmp0000001','bun0018301','2026-12-26',17,'Cuenta por Cobrar 2','Documento',0,0,0,11);
 INSERT INTO *database*.[xx_pelu_cierre_caja_origen] ([Id],[Company],[Unidad_negocio],[Fecha],[Linea],[Concepto],[Tipo],[Ingreso],[Egreso],[Diferencia],[Status]) VALUES ('co183118','cmp0000001','bun0018301','2026-12-26',18,'Cuenta por Cobrar 3','Documento',0,0,0,11);
 -- The items of the other-income invoice.
-INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Item_Sales]) VALUES ('itm0018301','cmp0000001','REC-TA','Recargas de Tiempo Aire',0,'cur0000001',1);
-INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Item_Sales]) VALUES ('itm0018302','cmp0000001','CERT-GAR','Certificados de Garantía',0,'cur0000001',1);
-INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Item_Sales]) VALUES ('itm0018303','cmp0000001','COB-SERV','Cobro de Servicios',0,'cur0000001',1);
-INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Item_Sales]) VALUES ('itm0018304','cmp0000001','COM-AUT','Comisiones de Autos',0,'cur0000001',1);
-INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Item_Sales]) VALUES ('itm0018305','cmp0000001','SEG-AUT','Seguros de Autos',0,'cur0000001',1);
+INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Tax_Sales1_Id],[Item_Sales],[SAT_ClaveProdServ_Id],[Measurement_Id],[Inventory_Control]) VALUES ('itm0018301','cmp0000001','REC-TA','Recargas de Tiempo Aire',0,'cur0000001','tax0000001',1,'84111506','mea0000001','NOTINV');
+INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Type],[Auxiliary],[Description]) VALUES ('itm0018301','cmp0000001','1','REC-TA','Recargas de Tiempo Aire');
+INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Tax_Sales1_Id],[Item_Sales],[SAT_ClaveProdServ_Id],[Measurement_Id],[Inventory_Control]) VALUES ('itm0018302','cmp0000001','CERT-GAR','Certificados de Garantía',0,'cur0000001','tax0000001',1,'84111506','mea0000001','NOTINV');
+INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Type],[Auxiliary],[Description]) VALUES ('itm0018302','cmp0000001','1','CERT-GAR','Certificados de Garantía');
+INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Tax_Sales1_Id],[Item_Sales],[SAT_ClaveProdServ_Id],[Measurement_Id],[Inventory_Control]) VALUES ('itm0018303','cmp0000001','COB-SERV','Cobro de Servicios',0,'cur0000001','tax0000001',1,'84111506','mea0000001','NOTINV');
+INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Type],[Auxiliary],[Description]) VALUES ('itm0018303','cmp0000001','1','COB-SERV','Cobro de Servicios');
+INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Tax_Sales1_Id],[Item_Sales],[SAT_ClaveProdServ_Id],[Measurement_Id],[Inventory_Control]) VALUES ('itm0018304','cmp0000001','COM-AUT','Comisiones de Autos',0,'cur0000001','tax0000001',1,'84111506','mea0000001','NOTINV');
+INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Type],[Auxiliary],[Description]) VALUES ('itm0018304','cmp0000001','1','COM-AUT','Comisiones de Autos');
+INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description],[InActive],[Currency_Id],[Tax_Sales1_Id],[Item_Sales],[SAT_ClaveProdServ_Id],[Measurement_Id],[Inventory_Control]) VALUES ('itm0018305','cmp0000001','SEG-AUT','Seguros de Autos',0,'cur0000001','tax0000001',1,'84111506','mea0000001','NOTINV');
+INSERT INTO *database*.[gl_auxiliaries] ([Id],[Company],[Type],[Auxiliary],[Description]) VALUES ('itm0018305','cmp0000001','1','SEG-AUT','Seguros de Autos');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0018301','grp0000002','frmAddon_pelu_formResumenStatusEdit','AEIDRVX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0018302','grp0000002','frmVentasSucursalesQuery','AEIDRVX');
 INSERT INTO *database*.[security_group_forms] ([Id],[Group_Id],[Form],[Privilages]) VALUES ('sgf0018303','grp0000002','frmCorteCajaEdit','AEIDRVX');
