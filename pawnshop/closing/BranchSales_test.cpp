@@ -142,6 +142,7 @@ TEST(BranchSales, TheOwnersChoiceAndItsAmounts) {
   EXPECT_EQ(ApplyBranchSale(kit.Session(), t.Owner, other, true), "");
   EXPECT_EQ(ApplyBranchSale(kit.Session(), t.Owner, id, true), "OK");
   EXPECT_EQ(t.Sale(id, "[Aplicar],[Cierre_caja_destino_Id]"), Rows{"1|" + origin});
+  EXPECT_EQ(t.Sale(id, "[Fecha_aplicacion_destino]").at(0).substr(0, 10), DailyDayValue(t.Owner.Day));
   StoreBranchSaleSums(kit.Session(), t.Owner);
   StoreBranchSaleSums(kit.Session(), t.Seller);
   auto line = [&](const char* table, const std::string& branch) {
@@ -183,6 +184,12 @@ TEST(BranchSales, TheOwnersChoiceAndItsAmounts) {
   kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja] SET [Status]=0");
   EXPECT_EQ(SetBranchSaleOwner(kit.Session(), t.Seller, id, "b3"), "OK");
   EXPECT_EQ(t.Sale(id, "[Unidad_Negocio_destino],[Aplicar],[Cierre_caja_destino_Id]"), Rows{"b3|0|"});
+  // Neither side's day is open any more: the steps offer nothing.
+  EXPECT_TRUE(BranchSalesDayOpen(kit.Session(), t.Owner, false));
+  t.CloseDay("xx_pelu_cierre_caja", "b1");
+  t.CloseDay("xx_pelu_cierre_caja_origen", "b2");
+  EXPECT_FALSE(BranchSalesDayOpen(kit.Session(), t.Seller, true));
+  EXPECT_FALSE(BranchSalesDayOpen(kit.Session(), t.Owner, false));
 }
 
 // A write failing anywhere leaves no line and no number taken.

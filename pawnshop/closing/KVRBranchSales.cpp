@@ -132,7 +132,8 @@ std::string SetBranchSaleOwner(TKVRUserSession& s, const TKVRClosingDay& seller,
   // A sale given to another branch no longer counts for the former one.
   Exec(s,
        std::string("UPDATE *database*.[") + kSales +
-           "] SET [Unidad_Negocio_destino]=?,[Cierre_caja_destino_Id]=NULL,[Aplicar]=0,[Last_edit_user]=? WHERE [Id]=?",
+           "] SET [Unidad_Negocio_destino]=?,[Cierre_caja_destino_Id]=NULL,[Aplicar]=0,[Fecha_aplicacion_destino]=NULL,"
+           "[Last_edit_user]=? WHERE [Id]=?",
        {owner, s.UserId(), id});
   tx.Commit();
   return "OK";
@@ -194,8 +195,9 @@ std::string ApplyBranchSale(TKVRUserSession& s, const TKVRClosingDay& owner, con
   if (!OwnerSale(s, owner, id, q, day)) return "";
   Exec(s,
        std::string("UPDATE *database*.[") + kSales +
-           "] SET [Cierre_caja_destino_Id]=?,[Aplicar]=?,[Last_edit_user]=? WHERE [Id]=?",
-       {apply ? TKVRValue::Text(day.Id) : TKVRValue::Null(), TKVRValue::Int(apply ? 1 : 0), s.UserId(), id});
+           "] SET [Cierre_caja_destino_Id]=?,[Aplicar]=?,[Fecha_aplicacion_destino]=?,[Last_edit_user]=? WHERE [Id]=?",
+       {apply ? TKVRValue::Text(day.Id) : TKVRValue::Null(), TKVRValue::Int(apply ? 1 : 0),
+        apply ? TKVRValue::Text(DailyDayValue(owner.Day)) : TKVRValue::Null(), s.UserId(), id});
   tx.Commit();
   return "OK";
 }
@@ -219,17 +221,25 @@ std::string StoreReceivedBranchSale(TKVRUserSession& s, const TKVRClosingDay& ow
     out = Amount(q, "Egreso_Origen");
   }
   const bool apply = row.Aplicar.value_or(Whole(q, "Aplicar") == 1);
-  const TKVRValue target = !row.Aplicar                  ? q.FieldByName("Cierre_caja_destino_Id").Value()
-                           : apply                        ? TKVRValue::Text(day.Id)
-                                                          : TKVRValue::Null();
+  const TKVRValue target = !row.Aplicar ? q.FieldByName("Cierre_caja_destino_Id").Value()
+                           : apply      ? TKVRValue::Text(day.Id)
+                                        : TKVRValue::Null();
+  const TKVRValue applied = !row.Aplicar ? q.FieldByName("Fecha_aplicacion_destino").Value()
+                            : apply      ? TKVRValue::Text(DailyDayValue(owner.Day))
+                                         : TKVRValue::Null();
   Exec(s,
        std::string("UPDATE *database*.[") + kSales +
            "] SET [Ingreso_Origen]=?,[Egreso_Origen]=?,[Diferencia_origen]=?,[Ingreso_Destino]=?,[Egreso_destino]=?,"
-           "[Diferencia_Destino]=?,[Aplicar]=?,[Cierre_caja_destino_Id]=?,[Last_edit_user]=? WHERE [Id]=?",
+           "[Diferencia_Destino]=?,[Aplicar]=?,[Cierre_caja_destino_Id]=?,[Fecha_aplicacion_destino]=?,[Last_edit_user]=? "
+           "WHERE [Id]=?",
        {Bound(in), Bound(out), Bound(in - out), Bound(row.IngresoDestino), Bound(row.EgresoDestino),
-        Bound(row.IngresoDestino - row.EgresoDestino), TKVRValue::Int(apply ? 1 : 0), target, s.UserId(), id});
+        Bound(row.IngresoDestino - row.EgresoDestino), TKVRValue::Int(apply ? 1 : 0), target, applied, s.UserId(), id});
   tx.Commit();
   return answer;
+}
+
+bool BranchSalesDayOpen(TKVRUserSession& s, const TKVRClosingDay& day, bool seller) {
+  return ConceptLine(s, seller ? "xx_pelu_cierre_caja" : "xx_pelu_cierre_caja_origen", day).Open();
 }
 
 void StoreBranchSaleSums(TKVRUserSession& s, const TKVRClosingDay& d) {

@@ -48,6 +48,8 @@ std::string RemoveBranchSale(TKVRUserSession& s, const TKVRClosingDay& seller, c
 bool DropUnaddressedBranchSale(TKVRUserSession& s, const TKVRClosingDay& seller, const std::string& id);
 
 // The owner's side, on the owner's day.
+// Applied, the sale hangs on the owner's day line and carries the day it
+// was applied on.
 std::string ApplyBranchSale(TKVRUserSession& s, const TKVRClosingDay& owner, const std::string& id, bool apply);
 struct TKVRReceivedSale {
   TKVRMoney4 IngresoOrigen, EgresoOrigen, IngresoDestino, EgresoDestino;
@@ -58,6 +60,10 @@ struct TKVRReceivedSale {
 // the seller's day is closed (kBranchSaleSellerClosed, the rest written).
 std::string StoreReceivedBranchSale(TKVRUserSession& s, const TKVRClosingDay& owner, const std::string& id,
                                     const TKVRReceivedSale& row);
+
+// Whether the seller's concept line (`seller` true) or the owner's origin
+// line of the day is there and open: what the steps offer.
+bool BranchSalesDayOpen(TKVRUserSession& s, const TKVRClosingDay& day, bool seller);
 
 // The day's two lines of the concept take the sums of their sales (only
 // while open): the seller's concept line those hanging on it, the owner's

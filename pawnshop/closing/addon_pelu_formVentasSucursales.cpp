@@ -183,6 +183,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::SetupBranchSales() {
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnInsertItemsJQButtonOptionsClick() {
+  if (dataset1.IsEmpty() || !BranchSalesDayOpen(*KVRUserSession, ClosingDay(), true)) return;
   tabsItems->ShowPage(*tabgrid);
   BUAdd();
   if (vId_venta_sucursal_origen.empty()) return;
@@ -225,7 +226,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnDeleteItemsJQButtonOption
     IWCGJQShowMessage.ShowMessage(kBranchSaleNotChosen);
     return;
   }
-  if (RecordReadOnly()) return;
+  if (RecordReadOnly() || !BranchSalesDayOpen(*KVRUserSession, ClosingDay(), true)) return;
   FQuitarId = gridItems.SelectedKey;
   msgQuitarVenta->ShowConfirm("¿Desea eliminar el renglón seleccionado?");
 }
