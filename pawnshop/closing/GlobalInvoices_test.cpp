@@ -199,6 +199,9 @@ TEST(GlobalInvoices, TheOtherIncomeOfADay) {
   day.Line("Telemedic", "0.004");  // less than a cent: no line, still waiting
   day.Line("Efectivo", "500");     // not other income
   day.Line("Telemedic", "11.6");
+  // Invoiced before its day was reopened and closed again: invoiced once.
+  day.Line("Certificados", "99");
+  kit.Exec("UPDATE *database*.[xx_pelu_cierre_caja] SET [purchases_sales_id]='ps9' WHERE [Concepto]='Certificados'");
   EXPECT_EQ(day.Run(), "OK");
   EXPECT_EQ(M(kit.Rows("SELECT [Status],[Our_Reference],[Description],[Total_Subtotal],[Total_Tax_Sales],"
                        "[Total_Amount] FROM *database*.[purchases_sales_master]"), 1),
@@ -207,12 +210,14 @@ TEST(GlobalInvoices, TheOtherIncomeOfADay) {
                        "[Document_Total_Amount] FROM *database*.[purchases_sales_detail] ORDER BY [Line]"), 3),
             (Rows{"1|it1| del día 27/12/2026|8.62|1.38|10.00", "2|it1| del día 27/12/2026|17.24|2.76|20.00",
                   "3|it5| del día 27/12/2026|10.00|1.60|11.60"}));
-  EXPECT_EQ(day.Statuses(), (Rows{"12", "12", "11", "11", "12"}));
+  EXPECT_EQ(day.Statuses(), (Rows{"12", "12", "11", "11", "12", "11"}));
+  EXPECT_EQ(kit.Rows("SELECT [purchases_sales_id] FROM *database*.[xx_pelu_cierre_caja] WHERE [Concepto]='Certificados'"),
+            Rows{"ps9"});
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_operacion_diaria_master]"), Rows{"12"});
   // Only the line below a cent waits: nothing to invoice, no document.
   EXPECT_EQ(day.Run(), "OK");
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_master]"), Rows{"1"});
-  EXPECT_EQ(day.Statuses(), (Rows{"12", "12", "12", "11", "12"}));
+  EXPECT_EQ(day.Statuses(), (Rows{"12", "12", "12", "11", "12", "11"}));
 }
 
 TEST(GlobalInvoices, ADayOfOtherIncomeWithoutAnInvoice) {
@@ -277,6 +282,10 @@ TEST(GlobalInvoices, AnInterruptedRunLeavesNothing) {
     }
   }
   EXPECT_EQ(state(), (Rows{"12", "12", "12", "9", "2", "4", "1"}));
+  // The day's 10.00 and 20.00: the header is the sum of its lines.
+  EXPECT_EQ(M(kit.Rows("SELECT [Total_Subtotal],[Total_Tax_Sales],[Total_Amount] FROM *database*.[purchases_sales_master] "
+                       "WHERE [Our_Reference]='Factura Otros Ingresos '")),
+            Rows{"25.86|4.14|30.00"});
 }
 
 TEST(GlobalInvoices, TheFunctionsTabInvoicesWhatWaits) {
