@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Schema.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
@@ -53,6 +55,17 @@ void Company(testkit::TFormsTestKit& kit) {
                            "Comisiones de Autos", "Seguros de Autos"})
     kit.Exec(std::string("INSERT INTO *database*.[items] ([Id],[Company],[Description]) VALUES ('it") +
              std::to_string(++n) + "','c1','" + item + "')");
+}
+
+// A statement run before the case: SQL, or "fail:<table>" for the next
+// read of that table failing as the driver's own error would.
+void Prepare(testkit::TFormsTestKit& kit, const char* setup) {
+  if (!setup) return;
+  const std::string what = setup;
+  if (what.rfind("fail:", 0) != 0) return kit.Exec(what);
+  TKVRFailurePlan plan;
+  plan.Pattern = "[\"`]" + what.substr(5) + "[\"`]";
+  kit.Session().KVRDatabase().DBConnection()->FailStatement(plan);
 }
 
 void Record(testkit::TFormsTestKit& kit, const std::string& id, const std::string& columns,
@@ -121,22 +134,25 @@ TEST(GlobalInvoices, ARecordNotWaitingIsRefused) {
     const char* Ramo;
     int Status;
     const char* Invoice;
-    bool Currency;
+    const char* Setup;
     const char* Answer;
     const char* Stored;  // status|note after
   } cases[] = {
-      {"open", "'Alhajas'", 0, "NULL", true, "ERROR", "9|\rPara generar la SI el registro debe estar en status 11 "},
-      {"no ramo", "''", 11, "NULL", true, "ERROR", "9|\rFalta Ramo Prendario"},
-      {"invoiced", "'Alhajas'", 12, "'ps9'", true, "ERROR: el registro ya tiene su factura global", "12|"},
-      {"holding an invoice", "'Alhajas'", 11, "'ps9'", true, "ERROR: el registro ya tiene su factura global", "11|"},
-      {"no currency", "'Alhajas'", 11, "NULL", false, "No existe currencies  con Code \"MXN\". Darlo de alta.",
+      {"open", "'Alhajas'", 0, "NULL", nullptr, "ERROR", "9|\rPara generar la SI el registro debe estar en status 11 "},
+      {"no ramo", "''", 11, "NULL", nullptr, "ERROR", "9|\rFalta Ramo Prendario"},
+      {"invoiced", "'Alhajas'", 12, "'ps9'", nullptr, "ERROR: el registro ya tiene su factura global", "12|"},
+      {"holding an invoice", "'Alhajas'", 11, "'ps9'", nullptr, "ERROR: el registro ya tiene su factura global", "11|"},
+      {"no currency", "'Alhajas'", 11, "NULL", "DELETE FROM *database*.[currencies]",
+       "No existe currencies  con Code \"MXN\". Darlo de alta.",
        "9|\rNo existe currencies  con Code \"MXN\". Darlo de alta."},
+      {"currencies not read", "'Alhajas'", 11, "NULL", "fail:currencies", "ERROR al abrir currencies",
+       "9|\rERROR al abrir currencies"},
   };
   for (const auto& c : cases) {
     testkit::TFormsTestKit kit;
     if (kit.Skip()) GTEST_SKIP() << kit.Why();
     Company(kit);
-    if (!c.Currency) kit.Exec("DELETE FROM *database*.[currencies]");
+    Prepare(kit, c.Setup);
     Record(kit, "r1", ",[TOTAL_VENTAS_F23],[Purchases_sales_Id]", std::string(",116,") + c.Invoice, c.Ramo, c.Status);
     EXPECT_EQ(Genera_SI_OP(kit.Session(), "r1"), c.Answer) << c.Name;
     EXPECT_EQ(kit.Rows("SELECT [STATUS],COALESCE([Last_Status],'') FROM *database*.[xx_operacion_diaria]"),
@@ -223,21 +239,23 @@ TEST(GlobalInvoices, TheOtherIncomeOfADay) {
 TEST(GlobalInvoices, ADayOfOtherIncomeWithoutAnInvoice) {
   const struct {
     const char* Name;
-    bool Items;
+    const char* Setup;
     const char* Ingreso;
     const char* Answer;
     const char* Lines;
     const char* Master;
   } cases[] = {
-      {"a day of nothing", true, "0", "OK", "12", "12"},
-      {"the item of Telemedic missing", false, "30", "No existe item con descripcion \"Seguros de Autos\". Darlo de alta.",
-       "11", "9"},
+      {"a day of nothing", nullptr, "0", "OK", "12", "12"},
+      {"the item of Telemedic missing", "DELETE FROM *database*.[items] WHERE [Description]='Seguros de Autos'", "30",
+       "No existe item con descripcion \"Seguros de Autos\". Darlo de alta.", "11", "9"},
+      {"items not read", "fail:items", "30", "ERROR al abrir items recargas", "11", "11"},
+      {"currencies not read", "fail:currencies", "30", "ERROR al abrir currencies", "11", "11"},
   };
   for (const auto& c : cases) {
     testkit::TFormsTestKit kit;
     if (kit.Skip()) GTEST_SKIP() << kit.Why();
     Company(kit);
-    if (!c.Items) kit.Exec("DELETE FROM *database*.[items] WHERE [Description]='Seguros de Autos'");
+    Prepare(kit, c.Setup);
     TOtherIncome day(kit);
     day.Line("Recargas", c.Ingreso);
     EXPECT_EQ(day.Run(), c.Answer) << c.Name;

@@ -62,6 +62,7 @@ std::string One(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams&
 }
 
 const char* const kMissingCurrency = "No existe currencies  con Code \"MXN\". Darlo de alta.";
+const char* const kCurrencyOpenError = "ERROR al abrir currencies";
 
 struct TLine {
   TKVRMoney4 Gross, Net, Tax;
@@ -195,7 +196,12 @@ std::string Genera_SI_OP(TKVRUserSession& s, const std::string& id) {
     TDocument d;
     d.Company = FieldText(r, "Company");
     d.Branch = FieldText(r, "UNIDAD_NEGOCIO");
-    d.Currency = Currency(s, d.Company);
+    try {
+      d.Currency = Currency(s, d.Company);
+    } catch (const std::exception&) {
+      refuse(kCurrencyOpenError);
+      return kCurrencyOpenError;
+    }
     if (d.Currency.empty()) {
       refuse(kMissingCurrency);
       return kMissingCurrency;
@@ -277,7 +283,11 @@ std::string Genera_SI_Otros_Ingresos(TKVRUserSession& s, const std::string& bran
     TDocument d;
     d.Company = company;
     d.Branch = branch;
-    d.Currency = Currency(s, company);
+    try {
+      d.Currency = Currency(s, company);
+    } catch (const std::exception&) {
+      return kCurrencyOpenError;
+    }
     if (d.Currency.empty()) {
       const std::string note = kMissingCurrency;
       master(9, &note);
@@ -290,8 +300,12 @@ std::string Genera_SI_Otros_Ingresos(TKVRUserSession& s, const std::string& bran
     const std::string name = bu.IsEmpty() ? "" : FieldText(bu, "Name");
     std::string items[5];
     for (int k = 0; k < 5; ++k) {
-      items[k] = One(s, "SELECT [Id] FROM *database*.[items] WHERE [Description]=? AND [Company]=?",
-                     {kOtherIncome[k].Item, company});
+      try {
+        items[k] = One(s, "SELECT [Id] FROM *database*.[items] WHERE [Description]=? AND [Company]=?",
+                       {kOtherIncome[k].Item, company});
+      } catch (const std::exception&) {
+        return kOtherIncome[k].OpenError;
+      }
       if (items[k].empty()) {
         const std::string why = std::string("No existe item con descripcion \"") + kOtherIncome[k].Item +
                                 "\". Darlo de alta.";

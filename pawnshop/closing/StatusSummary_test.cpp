@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.Database0.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -93,7 +95,9 @@ TEST(StatusSummary, TheFormShowsTheSummaryOrTellsWhatFailed) {
             "norte,02/12/2026,--------,--------,--------,--------,Aprobado,Aprobado\r\n");
   EXPECT_EQ(form->tabsPager.ActiveCaption(), "Resumen");
   // A statement failing midway: the lines read until then, and the error.
-  kit.Exec("DROP TABLE *database*.[xx_pelu_cierre_caja_origen]");
+  TKVRFailurePlan plan;
+  plan.Pattern = "xx_pelu_cierre_caja_origen";
+  kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection()->FailStatement(plan);
   const auto pages = form->tabsPager.Pages();
   for (std::size_t at = 0; at < pages.size(); ++at)
     if (pages[at] == &form->TabParametros) ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
