@@ -11,6 +11,9 @@
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
 #include "pawnshop/addon_pelu_formWendropMensuales.h"
+#include "pawnshop/closing/addon_pelu_formCorteCajaEdit.h"
+#include "pawnshop/closing/addon_pelu_formResumenStatus.h"
+#include "pawnshop/closing/addon_pelu_formVentasSucursales.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "pawnshop/formItemsClasification.h"
 
@@ -48,6 +51,16 @@ void RegisterPawnshopForms() {
   RegisterMenuForm("TFunctRepOP", [](web::TIWApplication& app, TfrmMainMenu&,
                                      const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     return app.CreateForm<TFunctRepOP>();
+  });
+  // The sales between branches' list, a picker of the owner's step.
+  RegisterForm<TfrmVentasSucursalesQuery>("TfrmVentasSucursalesQuery");
+  // A cash cut's view, opened by name.
+  RegisterForm<TfrmCorteCajaEdit>("TfrmCorteCajaEdit");
+  // "Resumen Status": the branches' approvals over a range of days.
+  RegisterForm<TfrmAddon_pelu_formResumenStatusEdit>("TfrmAddon_pelu_formResumenStatusEdit");
+  RegisterMenuForm("TfrmAddon_pelu_formResumenStatusEdit", [](web::TIWApplication& app, TfrmMainMenu&,
+                                                              const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmAddon_pelu_formResumenStatusEdit>();
   });
 }
 

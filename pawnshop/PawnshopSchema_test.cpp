@@ -96,10 +96,12 @@ class PawnshopSchemaTest : public testing::DBTest {
             "JOIN *database*.[treasury_our_account] A ON "
             "A.[Id]=G.[xx_cuenta_cierre_caja_sucursal_a_corporativo] "
             "JOIN *database*.[treasury_our_account] C ON "
-            "C.[Id]=G.[xx_cuenta_cierre_caja_corporativo_destino]"),
-        Rows{"Sucursal Centro|Centro|Centro|7|Día|1|Bóveda Sucursal Centro|Pase a Venta Sucursal "
-             "Centro|"
-             "Sucursal Centro|Concentradora Corporativo"});
+            "C.[Id]=G.[xx_cuenta_cierre_caja_corporativo_destino] ORDER BY G.[Name]"),
+        (Rows{"Sucursal Centro|Centro|Centro|7|Día|1|Bóveda Sucursal Centro|Pase a Venta Sucursal "
+              "Centro|"
+              "Sucursal Centro|Concentradora Corporativo",
+              "Sucursal Norte|Centro|Centro|7|Día|1|Bóveda Sucursal Centro|Pase a Venta Sucursal Centro|"
+              "Sucursal Centro|Concentradora Corporativo"}));
     TKVRQuery b("branch");
     ASSERT_EQ(
         db_.OpenDataset(&b, "SELECT * FROM *database*.[gr_business_units] WHERE [Id]='bun0015001'",
@@ -339,7 +341,8 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
             (std::vector<std::string>{kDemoFile, kDemoContractsFile,
                                       "entity demo/15_pawnshop/0003_contract_editor.sql",
-                                      "entity demo/15_pawnshop/0004_money_movements.sql"}));
+                                      "entity demo/15_pawnshop/0004_money_movements.sql",
+                                      "entity demo/15_pawnshop/0005_second_branch.sql"}));
   EXPECT_TRUE(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()).empty());
   ExpectTheDemo();
 }

@@ -12,6 +12,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "pawnshop/KVRPawnCash.h"
+#include "pawnshop/closing/KVRGlobalInvoices.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 
@@ -79,6 +80,8 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
   btnRefrendoAutomatico.OnClick = [this] { btnRefrendoAutomaticoClick(); };
   btnVitrina.OnClick = [this] { btnVitrinaClick(); };
   btnInventario.OnClick = [this] { btnInventarioClick(); };
+  btnFacturasGlobales = &Button(*this, "btnFacturasGlobales", "Facturas Globales", tabFunciones);
+  btnFacturasGlobales->OnClick = [this] { btnFacturasGlobalesClick(); };
 }
 
 bool TFunctRepOP::MayRun() const { return IsAdministrator() || HasLetter('E'); }
@@ -94,6 +97,22 @@ void TFunctRepOP::IWAppFormRender() {
   for (TIWButton* b : {&btnInteresFavor, &btnRefrendoAutomatico, &btnVitrina, &btnInventario})
     b->Enabled = MayRun();
   for (TIWButton* b : ImportButtons) b->Enabled = MayRun();
+  btnFacturasGlobales->Enabled = MayRun();
+}
+
+void TFunctRepOP::btnFacturasGlobalesClick() {
+  if (!MayRun()) return;
+  std::string text;
+  for (const auto& line : RunPendingGlobalInvoices(*KVRUserSession, KVRUserSession->CompanyId()))
+    text += (text.empty() ? "" : "\r\n") + line;
+  Memo.Text = text;
+}
+
+std::string TFunctRepOP::Genera_SI_OP(const std::string& id) { return kvr::Genera_SI_OP(*KVRUserSession, id); }
+
+std::string TFunctRepOP::Genera_SI_Otros_Ingresos(const std::string& vbusiness_unit, const std::string& vCompany,
+                                                  const std::string& vFecha, const std::string& vop_id_master) {
+  return kvr::Genera_SI_Otros_Ingresos(*KVRUserSession, vbusiness_unit, vCompany, vFecha, vop_id_master);
 }
 
 void TFunctRepOP::ImportClick(TPawnImport kind) {

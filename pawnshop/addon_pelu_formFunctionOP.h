@@ -37,6 +37,13 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
   web::TIWButton& btnInventario;
   web::TIWMemo& Memo;
   std::string ArchivoIni;
+  // "Facturas Globales": the global invoices of the company's closed days
+  // still waiting, one line each in Memo.
+  web::TIWButton* btnFacturasGlobales = nullptr;
+  void btnFacturasGlobalesClick();
+  std::string Genera_SI_OP(const std::string& id);
+  std::string Genera_SI_Otros_Ingresos(const std::string& vbusiness_unit, const std::string& vCompany,
+                                       const std::string& vFecha, const std::string& vop_id_master);
 
   void BtnFunctionRepOPClick();
   void btnInteresFavorClick();

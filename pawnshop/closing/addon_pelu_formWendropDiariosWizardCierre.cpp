@@ -21,6 +21,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "pawnshop/addon_pelu_formWendropDiariosOPRamoEdit.h"
+#include "pawnshop/closing/KVRBranchSales.h"
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyConfirm.h"
@@ -193,8 +194,9 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       gridCierre(Add<TIWGrid>("gridCierre", &tabDesgloseEfectivo)),
       gridOrigen(Add<TIWGrid>("gridOrigen", &tabDesgloseEfectivo)),
       gridDesglose(Add<TIWGrid>("gridDesglose", &tabDesgloseEfectivo)),
-      gridItems(Add<TIWGrid>("gridItems", &tabVentas)),
-      gridItems2(Add<TIWGrid>("gridItems2", &tabVentasRecibidas)) {
+      gridItems(Add<TIWGrid>("gridItems", &Add<TIWTabPage>("tabgrid", &Add<TIWTabs>("tabsItems", &tabVentas)))),
+      gridItems2(
+          Add<TIWGrid>("gridItems2", &Add<TIWTabPage>("tabgrid2", &Add<TIWTabs>("tabsItems2", &tabVentasRecibidas)))) {
   KVRFormEdit.MasterSQL.SetText("SELECT *limitmssql* *\r\nFROM *database*.[gr_business_units]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   KVRFormEdit.CurrentIdDataFieldDescription = "name";
@@ -426,6 +428,7 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
 
   // Any step chosen works the day's figures out again and reloads its lines.
   tabsPager.OnChange = [this] {
+    if (!ventasOtrasRows.Held.empty()) StoreHeldReceived();
     Compute([this] { Calcula_Efectivo(); });
     Carga_cierre_caja();
   };
@@ -453,6 +456,7 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   for (auto& line : DenominationEdits) line[1]->OnChange = [this] { ediCant1000AsyncExit(); };
   IWCGJQShowMessageApprove.Text = "¿Desea efectuar el cierre de la sucursal?";
   AddDrawerAndTreasury();
+  SetupBranchSales();
 }
 
 std::string& TfrmAddon_pelu_formWendropDiariosWizardCierre::RamoId(int ramo) {
@@ -739,7 +743,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
   // The sales this branch made for others hang on its concept line.
   {
     auto& item = KVRFormEdit.ExtraDatasets.Items(kItemVentasSucursal);
-    item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Cierre_caja_origen_Id]=? ORDER BY [Linea]");
+    item.SQL.SetText(std::string(kBranchSalesSelect) + "WHERE [v].[Cierre_caja_origen_Id]=? ORDER BY [v].[Linea]");
     ItemValues[kItemVentasSucursal] = {vId_Ventas_origen};
     if (TabActive(tabVentas)) ReloadGrid(kItemVentasSucursal, gridItems, ventasRows, vId_venta_sucursal_origen);
   }
@@ -788,12 +792,12 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::Carga_cierre_caja() {
   {
     auto& item = KVRFormEdit.ExtraDatasets.Items(kItemVentasOtrasSucursales);
     if (receivedOpen) {
-      item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Unidad_Negocio_destino]=? AND "
-                       "([Status] IS NULL OR [Status]<10) ORDER BY [Linea]");
+      item.SQL.SetText(std::string(kBranchSalesSelect) + "WHERE [v].[Unidad_Negocio_destino]=? AND "
+                       "([v].[Status] IS NULL OR [v].[Status]<10) ORDER BY [v].[Linea]");
       ItemValues[kItemVentasOtrasSucursales] = {branch};
     } else {
-      item.SQL.SetText("SELECT * FROM *database*.[xx_pelu_cierre_caja_ventas] WHERE [Unidad_Negocio_destino]=? AND "
-                       "[Cierre_caja_destino_Id]=? ORDER BY [Linea]");
+      item.SQL.SetText(std::string(kBranchSalesSelect) + "WHERE [v].[Unidad_Negocio_destino]=? AND "
+                       "[v].[Cierre_caja_destino_Id]=? ORDER BY [v].[Linea]");
       ItemValues[kItemVentasOtrasSucursales] = {branch, vId_Ventas_destino};
     }
     if (TabActive(tabVentasRecibidas))

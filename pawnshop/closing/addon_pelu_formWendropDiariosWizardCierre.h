@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/forms/formTemplateEdit3.h"
+#include "pawnshop/closing/addon_pelu_formVentasSucursales.h"
 
 namespace kvr {
 
@@ -64,8 +65,9 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   // The partners of the three receivable lines, one row.
   TKVRMemTable datasetContacto{"datasetContacto"};
   TKVRDatasetRowSource cierreRows{datasetCierre, "Id"}, origenRows{datasetOrigen, "Id"},
-      desgloseRows{datasetDesglose, "Id"}, ventasRows{datasetventassucursal, "Id"},
-      ventasOtrasRows{datasetventasotrassucursales, "Id"};
+      desgloseRows{datasetDesglose, "Id"}, ventasRows{datasetventassucursal, "Id"};
+  // The owner's grid: its typed amounts wait for Guarda_ventas.
+  TKVRHeldRowSource ventasOtrasRows{datasetventasotrassucursales, "Id"};
 
   // The steps, in their order.
   web::TIWTabPage &tabArchivosOP, &tabXMLs, &tabPrendarios, &tabSymio, &tabMTC, &tabVentas,
@@ -112,6 +114,29 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   std::array<TKVRIWButtonListSelect*, 3> ContactPickers{};
   TDataSource dsContacto{"dsContacto"};
   web::TIWButton *btnDepositoBancario = nullptr, *BtnConsultarEdoCta = nullptr;
+  // Sales between branches: the seller's step (its grid and the line's
+  // page) and the owner's (its grid; the detail page stays hidden).
+  void Guarda_ventas();
+  void BUAdd();
+  void btnInsertItemsJQButtonOptionsClick();
+  void btnEditJQButtonOptionsClick();
+  void btnDeleteItemsJQButtonOptionsClick();
+  void selectsucursalClick();
+  void selectsucursalAfterSelect();
+  void ediIngresoSucurAsyncExit();
+  void btnSeleccOtrasJQButtonOptionsClick();
+  void btnDeseleccOtrasJQButtonOptionsClick();
+  void selectIdClick();
+  web::TIWTabs *tabsItems = nullptr, *tabsItems2 = nullptr;
+  web::TIWTabPage *tabgrid = nullptr, *tabForm = nullptr, *tabgrid2 = nullptr, *tabForm2 = nullptr;
+  web::TIWButton *btnInsertItems = nullptr, *btnDeleteItems = nullptr, *btnEdit = nullptr,
+                 *btnSeleccOtras = nullptr, *btnDeseleccOtras = nullptr;
+  web::TIWEdit *ediItemProdDesc = nullptr, *ediIngresoSucur = nullptr, *ediEgresoSucur = nullptr;
+  TKVRIWButtonListSelect *selectsucursal = nullptr, *selectId = nullptr;
+  web::TIWMessageBox* msgQuitarVenta = nullptr;
+  // The chosen owner of the line in hand; the hidden page's choice.
+  TKVRMemTable datasetVenta{"datasetVenta"}, datasetaux{"datasetaux"};
+  TDataSource dsVenta{"dsVenta"}, dsaux{"dsaux"};
 
  protected:
   void btnToolBarApproveJQButtonOptionsClick() override;
@@ -147,6 +172,13 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   void btnDepositoBancarioJQButtonOptionsClick();
   void BtnConsultarEdoCtaJQButtonOptionsClick();
   bool FStartedOnce = false;
+  void SetupBranchSales();
+  // The line in hand shown on the "Ventas" page.
+  void ShowBranchSale();
+  void ApplyReceived(bool apply);
+  // The owner's typed cells, stored line by line; the last refusal or "".
+  std::string StoreHeldReceived();
+  std::string FQuitarId;
 };
 
 }  // namespace kvr

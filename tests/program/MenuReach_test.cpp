@@ -33,7 +33,6 @@ const std::vector<std::string> kWaiting = {
     "addon_brendal_frmContratosQuery",
     // pawnshop operations processes and reports
     "frmReporteOPEdit",
-    "frmResumenStatusEdit",
 };
 
 const char* const kPlaceholder = "Módulo no disponible";
