@@ -13,6 +13,7 @@
 #include "pawnshop/addon_pelu_formWendropMensuales.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "pawnshop/formItemsClasification.h"
+#include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
 
 namespace kvr {
 
@@ -48,6 +49,12 @@ void RegisterPawnshopForms() {
   RegisterMenuForm("TFunctRepOP", [](web::TIWApplication& app, TfrmMainMenu&,
                                      const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     return app.CreateForm<TFunctRepOP>();
+  });
+  // "Reporte Diario de Operación": the daily operations workbook.
+  RegisterForm<TfrmAddon_pelu_formReporteOPEdit>("TfrmAddon_pelu_formReporteOPEdit");
+  RegisterMenuForm("TfrmAddon_pelu_formReporteOPEdit", [](web::TIWApplication& app, TfrmMainMenu&,
+                                                          const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmAddon_pelu_formReporteOPEdit>();
   });
 }
 

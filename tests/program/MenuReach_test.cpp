@@ -42,7 +42,6 @@ const std::vector<std::string> kWaiting = {
     "addon_tavoline_formRefCdisQuery",
     "addon_quorin_formProcessQuorinQuery",
     // pawnshop operations processes and reports
-    "frmReporteOPEdit",
     "frmResumenStatusEdit",
 };
 
