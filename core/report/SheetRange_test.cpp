@@ -118,3 +118,32 @@ TEST(OutlineBorder, OnlyTheOuterEdgesAndTheWorkbookStaysSound) {
   const Workbook back = ReadXlsx(WriteXlsx(wb));
   EXPECT_EQ(back.styles.borders[size_t(back.styles.Xf(back.sheets[0].Find(2, 0)->style).borderId)].left.style, "medium");
 }
+
+// The top-down insertion moves what lies below as the full one does and
+// leaves the rows above alone.
+TEST(InsertRowsBelow, MovesTheRowsBelowLikeTheFullInsertion) {
+  auto make = [] {
+    Workbook wb;
+    wb.AddSheet("Hoja");
+    Sheet& s = wb.sheets[0];
+    s.SetNumber(0, 0, 1);
+    s.At(1, 1).formula = "A1*2";            // above: untouched
+    s.At(5, 1).formula = "SUM(B4:B5)+A1";   // below: moves and follows
+    s.At(6, 1).formula = "Hoja!B6";
+    s.merges.push_back({7, 0, 7, 2});
+    wb.names.push_back({"Total", -1, "Hoja!$B$6"});
+    return wb;
+  };
+  Workbook full = make(), below = make();
+  InsertRows(full, 0, 3, 2);
+  InsertRowsBelow(below, 0, 3, 2);
+  for (const char* a1 : {"B2", "B8", "B9"}) {
+    const Cell* f = F(full.sheets[0], a1);
+    const Cell* b = F(below.sheets[0], a1);
+    ASSERT_TRUE(f && b) << a1;
+    EXPECT_EQ(b->formula, f->formula) << a1;
+  }
+  EXPECT_EQ(F(below.sheets[0], "B8")->formula, "SUM(B6:B7)+A1");
+  EXPECT_EQ(below.sheets[0].merges, full.sheets[0].merges);
+  EXPECT_EQ(below.names[0].ref, full.names[0].ref);
+}

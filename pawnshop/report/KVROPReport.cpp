@@ -310,6 +310,18 @@ const char* const kPlainSums[] = {
     "VENTA_LABORATORIO_CAPITAL", "VENTA_LABORATORIO_UN_DIA", "VENTA_LABORATORIO_CAPITAL_UN_DIA", "T_DIFERENCIA",
     "DESEMPENO_CONTRATO_LP_PRESTAMO", "DESEMPENO_CONTRATO_LP_CAPITAL"};
 
+}  // namespace
+
+std::vector<std::string> OPSummedColumns() {
+  std::vector<std::string> out;
+  for (const auto& g : kCombinedSums)
+    for (const char* c : g) out.push_back(c);
+  for (const char* c : kPlainSums) out.push_back(c);
+  return out;
+}
+
+namespace {
+
 std::string SumList() {
   std::string s;
   for (const auto& group : kCombinedSums) {
@@ -481,7 +493,9 @@ struct TOPReport::Impl {
     });
   }
   void Width(int sh, const std::string& col, double w) { Sh(sh).colWidths[Col(col)] = w; }
-  void InsertRow(int sh, int row) { report::InsertRows(wb, sh, row - 1, 1); }
+  // The sheets are written from the top down and nothing above an inserted
+  // row points below it: the cheap insertion.
+  void InsertRow(int sh, int row) { report::InsertRowsBelow(wb, sh, row - 1, 1); }
   void DeleteRowsAt(int sh, int from, int to) { report::DeleteRows(wb, sh, from - 1, to - from + 1); }
   void Outline(int sh, const Range& r) { report::OutlineBorder(wb, sh, r, "medium"); }
   // D{r} to AC{r}: the amount format, right aligned.

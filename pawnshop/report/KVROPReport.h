@@ -87,6 +87,9 @@ using TOPSums = std::map<std::string, TKVRMoney4>;
 // them; `rowType` 1 day, 2 month to date, 3 overdue (column AA).
 std::vector<TKVRMoney4> OPRowFigures(const TOPSums& sums, int rowType);
 
+// Every stored column the section statements sum.
+std::vector<std::string> OPSummedColumns();
+
 // The wholesale figures of a branch for a report date.
 struct TOPWholesale {
   TKVRMoney4 PreviousMonth, Sale1, Sale2, Estimate;
