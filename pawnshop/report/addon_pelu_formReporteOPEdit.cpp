@@ -27,17 +27,15 @@ TIWCheckBox& Check(TfrmTemplateEdit3& f, const char* name, const char* caption, 
   c.Checked = on;
   return c;
 }
+// The sector's label above its drop-down.
+TIWCGDropDownDataLink& Lookup(TfrmTemplateEdit3& f, Component& parent) {
+  f.Add<TIWLabel>("lblSector", &parent).Caption = "Sector";
+  return f.Add<TIWCGDropDownDataLink>("IWDBLookupComboBox1", &parent);
+}
 TIWGroupBox& Box(TfrmTemplateEdit3& f, const char* name, const char* caption, Component& parent) {
   auto& b = f.Add<TIWGroupBox>(name, &parent);
   b.HeaderCaption = caption;
   return b;
-}
-
-int PageIndex(const TIWTabs& tabs, const Component& page) {
-  const auto pages = tabs.Pages();
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == &page) return static_cast<int>(i);
-  return 0;
 }
 
 // "aaaa-mm-dd" of the date field.
@@ -67,7 +65,7 @@ TfrmAddon_pelu_formReporteOPEdit::TfrmAddon_pelu_formReporteOPEdit(TIWApplicatio
       ediFecha(BindDate(GBoxOpciones, "ediFecha", "Fecha", "Movimientos hasta", &dsParams)),
       ediDia(BindText(GBoxOpciones, "ediDia", "Dia", "Días Trans.", &dsParams)),
       ediDiasMes(BindText(GBoxOpciones, "ediDiasMes", "DiasMes", "Días Mes", &dsParams)),
-      IWDBLookupComboBox1(Add<TIWCGDropDownDataLink>("IWDBLookupComboBox1", &GBoxOpciones)),
+      IWDBLookupComboBox1(Lookup(*this, GBoxOpciones)),
       GBoxReporte(Box(*this, "GBoxReporte", "Datos del Reporte", TabParametros)),
       ediSectorSucursales(Check(*this, "ediSectorSucursales", "Hojas por Sector con Sucursales", GBoxReporte, true)),
       ediDineroExpress(Check(*this, "ediDineroExpress", "Dinero Express", GBoxReporte, true)),
@@ -116,7 +114,6 @@ TfrmAddon_pelu_formReporteOPEdit::TfrmAddon_pelu_formReporteOPEdit(TIWApplicatio
     item.SQL.SetText(e.sql);
   }
   ediFecha.OnChange = [this] { ediFechaJQDatePickerOptionsSelect(); };
-  Add<TIWLabel>("lblSector", &GBoxOpciones).Caption = "Sector";
   IWDBLookupComboBox1.SetDataField(dsParams, "Sector");
   IWDBLookupComboBox1.ListSource = &dsSectores;
   IWDBLookupComboBox1.KeyField = "Id";
@@ -150,7 +147,7 @@ void TfrmAddon_pelu_formReporteOPEdit::FirstRender() {
   datasetParams.EmptyTable();
   datasetParams.Append();
   datasetParams.Post();
-  tabsPager.ActivePage = PageIndex(tabsPager, TabParametros);
+  tabsPager.ShowPage(TabParametros);
   tabComments.Visible = false;
   tabAttachments.Visible = false;
 }
@@ -258,7 +255,7 @@ void TfrmAddon_pelu_formReporteOPEdit::btnReportClick() {
   TOPReport run(s, path);
   const TOPRunResult r = run.OPReport(text, vIdReporte);
   ReloadRuns();
-  tabsPager.ActivePage = PageIndex(tabsPager, TabReportes);
+  tabsPager.ShowPage(TabReportes);
   if (!r.Ok) IWCGJQShowMessage.ShowMessage("El reporte terminó con error: " + r.Message);
 }
 
