@@ -1279,53 +1279,60 @@ void TOPReport::CapturaNoCapturados() {
                     "AND [FECHA]>=? AND [FECHA]<=?",
              {branch, ramo, DayValue(y, m, 1), DayValue(y, m, vFecha.Day)});
       if (Amount(branches, flag) != TKVRMoney4::FromInteger(1) && month.IsEmpty()) continue;
+      auto dayRecord = [&](TKVRQuery& q, const std::string& day) {
+        I.Open(q, "SELECT * FROM *database*.[xx_operacion_diaria] WHERE [UNIDAD_NEGOCIO]=? AND [RAMO_PRENDARIO]=? "
+                  "AND [COMPANY]=? AND [FECHA]=?",
+               {branch, ramo, vCompany, day});
+      };
       for (int j = 1; j <= vFecha.Day; ++j) {
-        TKVRDBTransaction tx(FSession.KVRDatabase().DBConnection());
-        auto dayRecord = [&](TKVRQuery& q, const std::string& day) {
-          I.Open(q, "SELECT * FROM *database*.[xx_operacion_diaria] WHERE [UNIDAD_NEGOCIO]=? AND [RAMO_PRENDARIO]=? "
-                    "AND [COMPANY]=? AND [FECHA]=?",
-                 {branch, ramo, vCompany, day});
-        };
         const std::string day = DayValue(y, m, j);
-        TKVRQuery rec("OPReportCaptureDay");
-        dayRecord(rec, day);
-        bool present = !rec.IsEmpty();
-        if (present) {
-          rec.First();
-          // Only a record with no figure at all stands for an uncaptured day.
-          if (Amount(rec, "STATUS") == TKVRMoney4() && allZero(rec)) {
-            I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {FieldText(rec, "Id")});
-            present = false;
+        // One day in one transaction: the empty record's removal and its
+        // carried successor, or neither.
+        std::string refused;
+        {
+          TKVRDBTransaction tx(FSession.KVRDatabase().DBConnection());
+          TKVRQuery rec("OPReportCaptureDay");
+          dayRecord(rec, day);
+          bool present = !rec.IsEmpty();
+          if (present) {
+            rec.First();
+            // Only a record with no figure at all stands for an uncaptured day.
+            if (Amount(rec, "STATUS") == TKVRMoney4() && allZero(rec)) {
+              I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {FieldText(rec, "Id")});
+              present = false;
+            }
           }
+          if (!present) {
+            int py = y, pm = m, pd = j - 1;
+            if (pd == 0) {
+              OPPreviousMonth(y, m, py, pm);
+              pd = OPDaysInMonth(py, pm);
+            }
+            TKVRQuery prev("OPReportCapturePrevious");
+            dayRecord(prev, DayValue(py, pm, pd));
+            prev.First();
+            const TKVRMoney4 cb = Amount(prev, "CARTERA_BOVEDA"), cv = Amount(prev, "CARTERA_VENCIDOS"),
+                             cvv = Amount(prev, "CARTERA_VENCIDOS_EN_VENTA");
+            TKVRQuery ins("OPReportCaptureInsert");
+            const std::string st = FSession.ExecuteQuery(
+                &ins,
+                "INSERT INTO *database*.[xx_operacion_diaria] ([Id], [COMPANY], [FECHA], [UNIDAD_NEGOCIO], "
+                "[RAMO_PRENDARIO], [CARTERA_BOVEDA], [CARTERA_VENCIDOS], [CARTERA_VENCIDOS_EN_VENTA], [STATUS], "
+                "[F23_PROCESADO], [F23A_PROCESADO], [F31_PROCESADO], [aprobacion_especial]) "
+                "VALUES (?,?,?,?,?,?,?,?,0,1,1,1,2)",
+                {FSession.NewId10(), vCompany, day, branch, ramo, (cb + cv + cvv - cv - cvv).ToText(), cv.ToText(),
+                 cvv.ToText()});
+            if (st.rfind("OK", 0) != 0) refused = st;  // the transaction is rolled back below
+          }
+          if (refused.empty()) tx.Commit();
         }
-        if (!present) {
-          int py = y, pm = m, pd = j - 1;
-          if (pd == 0) {
-            OPPreviousMonth(y, m, py, pm);
-            pd = OPDaysInMonth(py, pm);
-          }
-          TKVRQuery prev("OPReportCapturePrevious");
-          dayRecord(prev, DayValue(py, pm, pd));
-          prev.First();
-          const TKVRMoney4 cb = Amount(prev, "CARTERA_BOVEDA"), cv = Amount(prev, "CARTERA_VENCIDOS"),
-                           cvv = Amount(prev, "CARTERA_VENCIDOS_EN_VENTA");
-          TKVRQuery ins("OPReportCaptureInsert");
-          const std::string st = FSession.ExecuteQuery(
-              &ins,
-              "INSERT INTO *database*.[xx_operacion_diaria] ([Id], [COMPANY], [FECHA], [UNIDAD_NEGOCIO], "
-              "[RAMO_PRENDARIO], [CARTERA_BOVEDA], [CARTERA_VENCIDOS], [CARTERA_VENCIDOS_EN_VENTA], [STATUS], "
-              "[F23_PROCESADO], [F23A_PROCESADO], [F31_PROCESADO], [aprobacion_especial]) "
-              "VALUES (?,?,?,?,?,?,?,?,0,1,1,1,2)",
-              {FSession.NewId10(), vCompany, day, branch, ramo, (cb + cv + cvv - cv - cvv).ToText(), cv.ToText(),
-               cvv.ToText()});
-          if (st.rfind("OK", 0) != 0) {
-            // The day's unique key: another run wrote it meanwhile.
-            TKVRQuery again("OPReportCaptureAgain");
-            dayRecord(again, day);
-            if (again.IsEmpty()) throw std::runtime_error(st);
-          }
+        if (!refused.empty()) {
+          // The day's unique key: another run wrote the day meanwhile, seen
+          // now that this day's transaction is over.
+          TKVRQuery again("OPReportCaptureAgain");
+          dayRecord(again, day);
+          if (again.IsEmpty()) throw std::runtime_error(refused);
         }
-        tx.Commit();
       }
     }
   }
