@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/report/Workbook.h"
@@ -21,6 +22,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/report/KVROPReport.h"
 #include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
 #include "tests/kit/FormsTestKit.h"
@@ -276,6 +278,12 @@ std::string Dump(const report::Workbook& wb) {
       }
   }
   return o.str();
+}
+
+std::string ReportRunArchiveOf(testkit::TFormsTestKit& kit, const std::string& id) {
+  TKVRQuery q("OPReportTestArchive");
+  kit.Session().OpenDataset(&q, "SELECT [Delivery_File] FROM *database*.[process] WHERE [Id]=?", "", "", "", {id});
+  return FieldText(q, "Delivery_File");
 }
 
 std::string ReadText(const std::string& path) {
@@ -584,6 +592,33 @@ TEST(OPReportForm, AMissingTemplateNamesItsPath) {
   f.Generate();
   EXPECT_EQ(f.Alert(), "Falta el archivo Op_Prendaria.xls" + kit.TempDir() + "/nada/Op_Prendaria.xls");
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[process]").size(), 0u);
+}
+
+// The processes form's rerun: the stored parameter text of the row
+// "Reporte OP" made into the row "1111"; "Aprobación OP" empties the memo.
+TEST(OPReportForm, TheProcessesFormRerunsTheStoredParameters) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TOPCompany company(kit);
+  company.Process("1111");
+  TKVRQuery row("OPReportTestRow");
+  ASSERT_EQ(kit.Session().ExecuteQuery(&row,
+                                       "INSERT INTO *database*.[process] ([Id],[Company],[User_Id],[Process_Type],"
+                                       "[Status],[Long_Parameters_0]) VALUES ('Reporte OP','c1','u1','Reporte OP',0,?)",
+                                       {TOPCompany::Params()})
+                .rfind("OK", 0),
+            0u);
+  kit.Letters("FunctRepOP", "AE");
+  web::HeadlessDriver d(kit);
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& { return app.CreateForm<TFunctRepOP>(); };
+  d.NewSession();
+  d.Page();
+  ASSERT_EQ(d.Fire("BtnFunctionRepOP", "click").Status, 200);
+  EXPECT_EQ(d.Get<web::TIWMemo>("Memo").Text, TOPCompany::Params());
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[process] WHERE [Id]='1111'"), Rows{"70"});
+  EXPECT_EQ(Unzip(ReportRunArchiveOf(kit, "1111")).rfind("PK", 0), 0u);
+  ASSERT_EQ(d.Fire("IWButton2", "click").Status, 200);
+  EXPECT_EQ(d.Get<web::TIWMemo>("Memo").Text, "\r\n\r\n");
 }
 
 }  // namespace
