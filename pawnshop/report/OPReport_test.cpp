@@ -565,17 +565,28 @@ TEST(OPReportForm, RunsFailuresAndDownloads) {
   f.Generate();
   EXPECT_EQ(f.Runs(), (Rows{"70|Download", "70|Download"}));
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[process] WHERE [Delivery_File] IS NOT NULL"), Rows{"2"});
-  // A failing run: status 9, its error kept and shown.
-  kit.Exec("DROP TABLE *database*.[xx_operacion_cfe]");
+  // A failing run (its first write of the driver refused): status 9, its
+  // error kept without the statement and shown.
+  TKVRUserSession& session = kit.Data(f.d.App()).KVRUserSession();
+  testkit::TFormsTestKit::FailNthWrite(session, 2, "fallo simulado");
   f.Generate();
   EXPECT_NE(f.Alert().find("El reporte terminó con error"), std::string::npos) << f.Alert();
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[process] ORDER BY [Status]"), (Rows{"9", "70", "70"}));
-  EXPECT_EQ(kit.Rows("SELECT [Last_Status_Info] FROM *database*.[process] WHERE [Status]=9")[0].find(" SQL:"),
-            std::string::npos);
+  const Rows info = kit.Rows("SELECT [Last_Status_Info] FROM *database*.[process] WHERE [Status]=9");
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_NE(info[0].find("fallo simulado"), std::string::npos) << info[0];
+  EXPECT_EQ(info[0].find(" SQL:"), std::string::npos) << info[0];
+  // A row that cannot be written: the run does not start.
+  testkit::TFormsTestKit::FailNthWrite(session, 1, "fallo simulado");
+  const web::EventAnswer refused = f.Generate();
+  ASSERT_EQ(refused.Notifications.size(), 1u);
+  EXPECT_EQ(refused.Notifications[0].Text.rfind("No se pudo registrar el reporte", 0), 0u);
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[process]").size(), 3u);
+  testkit::TFormsTestKit::ClearFailure(session);
   // "Descargar" on a row at 0 does nothing; another user's runs are not listed.
   company.Process("z0");
   company.Process("x9", "u2");
-  f.Generate();  // fails again, and reloads the list
+  f.Generate();  // a fourth run of this user, and the list read again
   EXPECT_EQ(f.Runs().size(), 5u);
   f.Tab(f.F().TabReportes);
   EXPECT_EQ(f.d.Fire("gridDataQuery", "select", "z0").Status, 200);
