@@ -16,6 +16,7 @@
 #include "pawnshop/closing/addon_pelu_formVentasSucursales.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "pawnshop/formItemsClasification.h"
+#include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
 
 namespace kvr {
 
@@ -61,6 +62,12 @@ void RegisterPawnshopForms() {
   RegisterMenuForm("TfrmAddon_pelu_formResumenStatusEdit", [](web::TIWApplication& app, TfrmMainMenu&,
                                                               const TKVRMenuFormSettings&) -> web::TIWAppForm& {
     return app.CreateForm<TfrmAddon_pelu_formResumenStatusEdit>();
+  });
+  // "Reporte Diario de Operación": the daily operations workbook.
+  RegisterForm<TfrmAddon_pelu_formReporteOPEdit>("TfrmAddon_pelu_formReporteOPEdit");
+  RegisterMenuForm("TfrmAddon_pelu_formReporteOPEdit", [](web::TIWApplication& app, TfrmMainMenu&,
+                                                          const TKVRMenuFormSettings&) -> web::TIWAppForm& {
+    return app.CreateForm<TfrmAddon_pelu_formReporteOPEdit>();
   });
 }
 

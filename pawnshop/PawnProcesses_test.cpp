@@ -197,7 +197,8 @@ TEST_F(PawnProcessesTest, TheWorkbookWaitsAndTheRunsNeedTheEditRight) {
   Contract("x1", 100);
   Advance("a1", "x1", "1000");
   Open(Day(2020, 1, 10));
-  EXPECT_EQ(Press("BtnFunctionRepOP"), "Módulo no disponible");
+  // Without the stored parameter row "Reporte OP" the rerun does nothing.
+  EXPECT_EQ(Press("BtnFunctionRepOP"), "");
   kit.Letters("FunctRepOP", "A");
   Open(Day(2020, 1, 10));
   EXPECT_FALSE(d.Get<TIWButton>("btnInteresFavor").Enabled);

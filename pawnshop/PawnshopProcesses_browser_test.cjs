@@ -3,7 +3,7 @@
 // "Procesos" of the pawn system, the interest in favour over the demo
 // contracts and a second press the same day, then the automatic renewals
 // (the current demo contract's advance and its credit cover its renewal);
-// the memo's texts. Screenshots of each step go to KVR_ARTIFACTS.
+// the memo's texts; the workbook's rerun, with no stored parameters, quiet. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -34,9 +34,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.strictEqual(await page.inputValue("#Memo"), "OK");
   await shot(page, "pawnshop-automatic-renewals");
 
-  // The workbook is not here yet.
+  // The workbook's rerun: without a stored parameter row it does nothing.
   await click(page, "#BtnFunctionRepOP");
-  await page.waitForSelector("text=Módulo no disponible");
-  await shot(page, "pawnshop-workbook-waits");
+  assert.strictEqual(await page.locator("text=Módulo no disponible").count(), 0);
+  await shot(page, "pawnshop-workbook-rerun");
   await context.close();
 });

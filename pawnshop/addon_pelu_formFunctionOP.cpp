@@ -53,6 +53,7 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
     : TfrmTemplateEdit3(app, "FunctRepOP"),
       tabFunciones(AddTab("tabFunciones", "Funciones", true)),
       BtnFunctionRepOP(Button(*this, "BtnFunctionRepOP", "BtnFunctionRepOP", tabFunciones)),
+      IWButton2(Button(*this, "IWButton2", "Aprobación OP", tabFunciones)),
       btnInteresFavor(
           Button(*this, "btnInteresFavor", "Cálculo de Intereses a Favor", tabFunciones)),
       btnRefrendoAutomatico(
@@ -76,6 +77,7 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
   KVRFormEdit.MasterFilter.SetText("[Id]='Reporte OP'");
   Memo.Rows = 12;
   BtnFunctionRepOP.OnClick = [this] { BtnFunctionRepOPClick(); };
+  IWButton2.OnClick = [this] { IWButton2Click(); };
   btnInteresFavor.OnClick = [this] { btnInteresFavorClick(); };
   btnRefrendoAutomatico.OnClick = [this] { btnRefrendoAutomaticoClick(); };
   btnVitrina.OnClick = [this] { btnVitrinaClick(); };
@@ -124,9 +126,7 @@ void TFunctRepOP::ImportClick(TPawnImport kind) {
   IWCGJQShowMessage.ShowMessage(r.Text);
 }
 
-void TFunctRepOP::BtnFunctionRepOPClick() {
-  ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible");
-}
+// BtnFunctionRepOPClick, IWButton2Click and OPReport: pawnshop/report/KVROPReportForm.cpp.
 
 namespace {
 

@@ -5,8 +5,8 @@
 // the contract engine; the joined failures ("|" + each refusal), or "OK",
 // land in Memo. Above the stock entry, the legacy imports (KVRPawnImport.h),
 // each one transaction, its outcome shown and in Memo. The record is the process row "Reporte OP" whose parameter
-// text the operations workbook reruns; until that workbook is here, its
-// button answers "Módulo no disponible".
+// text the operations workbook reruns into the row "1111" (OPReport,
+// pawnshop/report/KVROPReport.h).
 #pragma once
 
 #include <string>
@@ -28,6 +28,7 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
 
   web::TIWTabPage& tabFunciones;
   web::TIWButton& BtnFunctionRepOP;
+  web::TIWButton& IWButton2;  // "Aprobación OP"
   web::TIWButton& btnInteresFavor;
   web::TIWButton& btnRefrendoAutomatico;
   web::TIWButton& btnVitrina;
@@ -46,6 +47,10 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
                                        const std::string& vFecha, const std::string& vop_id_master);
 
   void BtnFunctionRepOPClick();
+  void IWButton2Click();
+  // The daily operations workbook of the `[Datos]` text `IniFile`, stored
+  // in the process row `vid`; "OK" or the run's message.
+  std::string OPReport(const std::string& IniFile, const std::string& vid);
   void btnInteresFavorClick();
   void btnRefrendoAutomaticoClick();
   void btnVitrinaClick();

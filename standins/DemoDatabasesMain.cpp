@@ -30,6 +30,7 @@
 #include "documents/KVRCfdiInDocuments.h"
 #include "pawnshop/KVRPawnDailyDemo.h"
 #include "pawnshop/closing/KVRDailyDemoArchives.h"
+#include "pawnshop/report/KVROPReport.h"
 #include "standins/KVRDemoDailyCfdi.h"
 #include "payroll/KVRPayrollDemo.h"
 #include "payroll/processPayroll.h"
@@ -214,6 +215,10 @@ int main(int argc, char** argv) {
       // row, dated from today (the SQL rows cannot be), once.
       for (const auto& line : kvr::SeedDemoDailyRecords(session, kvr::TKVRDateTime::Now()))
         std::cout << "kvr_demo_databases: demo daily records: " << line << "\n";
+      // The demo admin's first daily operations workbook of this month, once.
+      for (const auto& line : kvr::SeedDemoOPReport(session, "usr0000001", kvr::TKVRDateTime::Now(),
+                                                    kvr::ExecutableDirectory() + "../program/Op_Prendaria.xls"))
+        std::cout << "kvr_demo_databases: demo operations workbook: " << line << "\n";
       // The demo branch's yesterday closed from its archives (once, with
       // its closing lines), and today's report and CFDI archives beside the
       // entity's files, for a new user to upload in the closing wizard.

@@ -169,6 +169,8 @@ void TIWServerController::IWServerControllerBaseCreate() {
   k.GlobalFilesDirectory = Ini("Path", "GlobalFilesDir");
   k.CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(
       Ini("Path", "CfdiTemplatesDir", (ExecutableDirectory() + "cfdi-templates/").c_str()));
+  k.ReportTemplatesDirectory =
+      IncludeTrailingPathDelimiter(Ini("Path", "ReportTemplatesDir", ExecutableDirectory().c_str()));
   k.FilesDirectory = Ini("Path", "EntitiesFilesDir");
   k.FilesDelivery = Ini("Path", "DeliveryFilesDir");
   k.ConfigDirectory = server_ini_.substr(0, server_ini_.rfind('/') + 1);

@@ -84,6 +84,44 @@ void InsertRows(Workbook& wb, int sheet, int at, int count, int c1, int c2, int 
   });
 }
 
+void InsertRowsBelow(Workbook& wb, int sheet, int at, int count) {
+  if (count <= 0) return;
+  Sheet& sh = wb.sheets[size_t(sheet)];
+  int last = sh.rows.empty() ? -1 : sh.rows.rbegin()->first;
+  if (last >= at && last + count >= kMaxRows) throw WorkbookError("The sheet \"" + sh.name + "\" would grow past its last row");
+  std::vector<int> keys;
+  for (auto it = sh.rows.lower_bound(at); it != sh.rows.end(); ++it) keys.push_back(it->first);
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+    auto node = sh.rows.extract(*k);
+    node.key() = *k + count;
+    sh.rows.insert(std::move(node));
+  }
+  for (auto& m : sh.merges) {
+    if (m.r1 >= at) m.r1 += count;
+    if (m.r2 >= at) m.r2 += count;
+  }
+  for (auto& p : sh.pictures)
+    if (p.row >= at) p.row += count;
+  for (int& b : sh.rowBreaks) if (b >= at) b += count;
+  auto move = [&](FormulaRef& r) {
+    if (r.r1 >= at) r.r1 += count;
+    if (r.r2 >= at) r.r2 += count;
+    return true;
+  };
+  for (auto it = sh.rows.lower_bound(at + count); it != sh.rows.end(); ++it)
+    for (auto& [c, cell] : it->second.cells) {
+      if (cell.formula.empty()) continue;
+      cell.formula = RewriteFormulaRefs(cell.formula, [&](FormulaRef& ref) {
+        return ref.sheet.empty() || SameName(UnquoteSheet(ref.sheet), sh.name) ? move(ref) : true;
+      });
+    }
+  for (auto& dn : wb.names)
+    dn.ref = RewriteFormulaRefs(dn.ref, [&](FormulaRef& ref) {
+      const bool here = ref.sheet.empty() ? dn.localSheet == sheet : SameName(UnquoteSheet(ref.sheet), sh.name);
+      return here ? move(ref) : true;
+    });
+}
+
 void DeleteRows(Workbook& wb, int sheet, int at, int count, int c1, int c2) {
   if (count <= 0) return;
   Sheet& sh = wb.sheets[size_t(sheet)];

@@ -16,6 +16,14 @@ namespace kvr::report {
 // a total over a band keeps covering the band's copies (-1: no such growth).
 void InsertRows(Workbook& wb, int sheet, int at, int count, int c1 = 0, int c2 = kMaxCols - 1, int growTop = -1);
 
+// InsertRows for a sheet written from the top down: the rows from `at` on
+// move with their merges, pictures and breaks, and only the formulas of the
+// moved cells and the defined names are rewritten. Formulas above `at` and
+// on other sheets are left as they are, so none of them may point at the
+// moved rows; the full insertion reads every formula of the workbook at
+// each call, which a report of thousands of inserted rows cannot afford.
+void InsertRowsBelow(Workbook& wb, int sheet, int at, int count);
+
 // Deletes rows at..at+count-1 (or only their cells in c1..c2). References to
 // deleted cells become #REF!, as in a spreadsheet program.
 void DeleteRows(Workbook& wb, int sheet, int at, int count, int c1 = 0, int c2 = kMaxCols - 1);

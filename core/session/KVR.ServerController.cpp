@@ -67,6 +67,8 @@ void TKVRServerController::LoadServerConfigINIDirectories(const std::string& AFi
   GlobalFilesDirectory = read("GlobalFilesDir");
   CfdiTemplatesDirectory = IncludeTrailingPathDelimiter(IniFileReadString(
       AFileName, "Path", "CfdiTemplatesDir", ExecutableDirectory() + "cfdi-templates/"));
+  ReportTemplatesDirectory = IncludeTrailingPathDelimiter(
+      IniFileReadString(AFileName, "Path", "ReportTemplatesDir", ExecutableDirectory()));
 }
 
 }  // namespace kvr

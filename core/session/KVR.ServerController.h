@@ -29,6 +29,9 @@ class TKVRServerController {
   // The CFDI printouts' default templates ([Path] CfdiTemplatesDir; by
   // default the folder "cfdi-templates/" beside the program).
   std::string CfdiTemplatesDirectory;
+  // The workbook templates of the reports ([Path] ReportTemplatesDir; by
+  // default the program's own folder).
+  std::string ReportTemplatesDirectory;
   std::string FilesDelivery;
   std::string ConfigDirectory;
   std::string DatabaseServerParams;

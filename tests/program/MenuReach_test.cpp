@@ -32,7 +32,6 @@ const std::vector<std::string> kWaiting = {
     // customer add-ons
     "addon_brendal_frmContratosQuery",
     // pawnshop operations processes and reports
-    "frmReporteOPEdit",
 };
 
 const char* const kPlaceholder = "Módulo no disponible";
