@@ -30,7 +30,6 @@ const std::vector<std::string> kWaiting = {
     // general ledger
     // payroll
     // customer add-ons
-    "addon_brendal_frmContratosQuery",
     "addon_brendal_frmMovtosdeDineroQuery",
     "addon_brendal_frmFunctions",
     "addon_brendal_frmReestructuraContratosQuery",
