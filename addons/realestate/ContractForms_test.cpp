@@ -496,6 +496,13 @@ TEST_F(ContractFormsTest, PrintsRunAtOnceAndSendOneZipOrSayWhyNot) {
     for (const auto& cell : row.Values) cells += cell + ";";
   EXPECT_NE(cells.find("900"), std::string::npos) << cells;
 
+  // The second schedule report is the company's setting; none, no run.
+  auto& f = Edit();
+  f.BtnPrintCobrosClick();
+  kit.Data(d.App()).KVRUserSession().ParametersEntitySet("[RealEstate]\nSecondScheduleReport=cobros\n");
+  f.BtnPrintCobrosClick();
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[process]").size(), 2u);
+
   // A failing run: nothing sent, its text shown without the statement.
   ShowTab("tabEstadoCuenta");
   a = Fire("IWImageButton1", "click");

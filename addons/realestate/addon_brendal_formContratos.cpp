@@ -958,6 +958,11 @@ void TfrmContratosEdit::Print(const std::string& reportId) {
   App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
 }
 
+void TfrmContratosEdit::BtnPrintCobrosClick() {
+  if (!KVRUserSession) return;
+  Print(KVRUserSession->ParametersEntityReadAsIs("RealEstate", "SecondScheduleReport", ""));
+}
+
 // ---- the schedules
 
 void TfrmContratosEdit::ShowDifference(TIWEdit& box, const TKVRMoney4& difference) {

@@ -85,6 +85,10 @@ class TfrmContratosEdit : public TfrmTemplateEdit3 {
   void btnDeleteLinkEmpleadosClick();
   // A print of the report `reportId` over this contract, sent as a zip.
   void Print(const std::string& reportId);
+  // The second schedule report (no control of the page): the report id is
+  // the company setting "SecondScheduleReport" of section "RealEstate";
+  // nothing without one.
+  void BtnPrintCobrosClick();
 
   // ---- The schedules.
   void BtnCorridaClick();
