@@ -192,6 +192,18 @@ TEST_F(ContractFormsTest, ANewContractPricedScheduledLinkedNumberedOverEveryComp
   }
   EXPECT_EQ(kit.Rows("SELECT [Contacto] FROM *database*.[xx_clientes_firma] WHERE [Id_Contrato]='" + id + "'"),
             Rows{"e1"});
+  // The buyer's category and shares, typed on "Editar", are saved with the contract.
+  const std::string client =
+      kit.Rows("SELECT [Id] FROM *database*.[xx_clientes_firma] WHERE [Id_Contrato]='" + id + "'").at(0);
+  Fire("gridClientes", "select", client);
+  ShowTab("pageEditar", "tabsClientes");
+  d.Set("cboCategoria", "Copropietario");
+  d.Set("ediPorcentajeEsc", "50");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Categoria],[Porcentaje_Esc] FROM *database*.[xx_clientes_firma] WHERE [Id]='" + client +
+                     "'"),
+            Rows{"Copropietario|50"});
+  EXPECT_EQ(d.Get<web::TIWTabs>("tabsClientes").ActivePage, 0);
 
   // "Firmado" without a signing date: stored, not signed, not numbered.
   ShowTab("tabContratos");
@@ -218,6 +230,14 @@ TEST_F(ContractFormsTest, WhatKeepsAContractFromSigningAndWhatNumbersIt) {
   kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
            "[Importe_Total],[Cargos],[Abonos],[Status]) VALUES ('s0','c1','k2',0,100,100,0,0),"
            "('s1','c1','k2',1,899.99,899.99,0,0)");
+  // A date not typed aaaa-mm-dd is refused, naming its box, before anything is stored.
+  Open("k2");
+  d.Set("cboStatusContrato", "Firmado");
+  d.Set("ediFechaFirma", "01/02/2025");
+  auto refused = d.Fire("btnToolBarPost", "click");
+  ASSERT_FALSE(refused.Notifications.empty());
+  EXPECT_NE(refused.Notifications[0].Text.find("Fecha Firma"), std::string::npos) << refused.Notifications[0].Text;
+  EXPECT_EQ(Contract("k2", "[Status],[Status_contrato],COALESCE([Numero_Contrato],0)"), "0|Borrador|0");
   struct Case {
     const char *what, *fix, *status, *date, *alert, *stored;
   } cases[] = {

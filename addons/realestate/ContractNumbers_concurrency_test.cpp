@@ -16,6 +16,7 @@
 
 namespace kvr {
 namespace {
+using namespace realestate;
 
 TEST(ContractNumbersConcurrency, EightSessionsTakeEightNumbers) {
   testkit::TFormsTestKit kit;

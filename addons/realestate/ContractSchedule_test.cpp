@@ -12,6 +12,7 @@
 
 namespace kvr {
 namespace {
+using namespace realestate;
 
 TKVRMoney4 M(const char* text) { return TKVRMoney4::Parse(text); }
 

@@ -8,7 +8,7 @@
 #include "core/forms/KVRNextNumbers.h"
 #include "core/session/KVR.UserSession.h"
 
-namespace kvr {
+namespace kvr::realestate {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::string TakeContractNumber(TKVRUserSession& s, const std::string& contractId
   return why;
 }
 
-}  // namespace kvr
+}  // namespace kvr::realestate

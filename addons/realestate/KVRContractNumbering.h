@@ -9,8 +9,10 @@
 #include <string>
 
 namespace kvr {
-
 class TKVRUserSession;
+}
+
+namespace kvr::realestate {
 
 // Numbers the stored contract `contractId` when it has no number yet: "OK"
 // with `number` the number it holds now (0 when the contract is not
@@ -18,4 +20,4 @@ class TKVRUserSession;
 // one of its own.
 std::string TakeContractNumber(TKVRUserSession& s, const std::string& contractId, std::int64_t& number);
 
-}  // namespace kvr
+}  // namespace kvr::realestate

@@ -6,7 +6,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 
-namespace kvr {
+namespace kvr::realestate {
 
 std::string PrintFailureText(const std::string& text) {
   const auto cut = text.find(" SQL:");
@@ -40,4 +40,4 @@ std::string RunContractPrint(TKVRUserSession& s, const std::string& formName, co
   return "OK";
 }
 
-}  // namespace kvr
+}  // namespace kvr::realestate

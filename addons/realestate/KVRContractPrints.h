@@ -6,8 +6,10 @@
 #include <string>
 
 namespace kvr {
-
 class TKVRUserSession;
+}
+
+namespace kvr::realestate {
 
 struct TKVRContractPrint {
   std::string ProcessId;
@@ -23,4 +25,4 @@ std::string RunContractPrint(TKVRUserSession& s, const std::string& formName, co
 // follows " SQL:".
 std::string PrintFailureText(const std::string& text);
 
-}  // namespace kvr
+}  // namespace kvr::realestate

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace kvr {
+namespace kvr::realestate {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string SigningTemplateKey(const std::string& tipo, bool additional) {
   return std::string(housing ? "Firmado" : "Firmaiva") + (additional ? "Ad" : "");
 }
 
-}  // namespace kvr
+}  // namespace kvr::realestate

@@ -12,7 +12,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
 
-namespace kvr {
+namespace kvr::realestate {
 
 // The month step a frequency name writes into the contract; -1 for
 // "Manual" and for a name it does not know (the typed step stays).
@@ -68,4 +68,4 @@ TContractPrice ComputeContractPrice(const TContractPriceInput& in);
 // "Firmaiva" ("FirmaivaAd") for the others.
 std::string SigningTemplateKey(const std::string& tipo, bool additional = false);
 
-}  // namespace kvr
+}  // namespace kvr::realestate

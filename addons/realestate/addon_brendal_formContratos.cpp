@@ -22,6 +22,7 @@
 namespace kvr {
 
 using namespace web;
+using namespace realestate;
 
 namespace {
 
@@ -177,6 +178,8 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   // The confirmation of a row's deletion on the additional pages.
   msgDeleteRow = &Add<TIWMessageBox>("msgDeleteRow");
   msgDeleteRow->OkCaption = "Eliminar";
+  // The base cancel dialog cancels the contract.
+  IWCGJQShowMessageCancel.OkCaption = "Cancelar Contrato";
 
   // ---- "Contratos"
   auto& tab = AddTab("tabContratos", "Contratos", true);
@@ -508,6 +511,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     if (datasetClientesFirma.Active() && datasetClientesFirma.Locate("Id", {gridClientes->SelectedKey}) &&
         StatusOf() < 10 && WritesAllowed())
       datasetClientesFirma.Edit();
+    Shown();
   };
   pageEditar = &Add<TIWTabPage>("pageEditar", tabsClientes);
   pageEditar->Caption = "Editar";
