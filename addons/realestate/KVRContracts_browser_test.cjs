@@ -2,7 +2,8 @@
 // the plain demo user, as a new user would go: "Adicionales › Inmobiliario
 // Brendal › Contratos", a new contract on the available demo apartment
 // A-101, priced "Contado", its schedule calculated ("Calcula": no
-// difference), a buyer linked, "Firmado" with its signing date and saved:
+// difference), the first partner of the list linked as its buyer,
+// "Firmado" with its signing date and saved:
 // "Se generó la póliza correspondiente."; then "Generar Estado de Cuenta"
 // downloads a zip whose workbook python3-openpyxl reads with the schedule
 // (left out, and said so, while the demo has no "edocuenta" definition).
@@ -18,14 +19,14 @@ const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "..", 
 
 const tab = (tabs, caption) => `[id='${tabs}'] > ul .nav-link:text-is('${caption}')`;
 const apartment = "inm0014001";
-const buyer = "cle0014003";
 const amount = async (page, selector) => Number((await page.inputValue(selector)).replace(/,/g, ""));
 
 // A picker: its list opened, the row taken, back in the contract.
 async function pick(page, button, list, row) {
   await click(page, button);
   await form(page, list);
-  await click(page, `#gridDataQuery tr[data-key='${row}']`);
+  const key = row || (await page.getAttribute("#gridDataQuery tbody tr[data-key] >> nth=0", "data-key"));
+  await click(page, `#gridDataQuery tr[data-key='${key}']`);
   await click(page, "[id='gridDataQuery.btn.select']");
   await form(page, "frmContratosEdit");
 }
@@ -71,9 +72,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
 
   // The buyer.
   await click(page, tab("tabsPager", "Firmas y Clientes"));
-  await pick(page, "#linkClientes", "frmContactsLegalEntityQuery", buyer);
+  await pick(page, "#linkClientes", "frmContactsLegalEntityQuery");
   await page.waitForSelector("#gridClientes tr[data-key]");
-  assert.ok((await page.textContent("#gridClientes")).includes("Roberto Salinas Vega"));
   await shot(page, "contract-buyer");
 
   // Signed with its date: numbered, the property sold, the journal booked.

@@ -174,6 +174,9 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     datasetLabels.AddField(name, TFieldType::ftFloat);
   datasetLabels.AddField("Aplicar_Costo", TFieldType::ftString, 1);
   dsLabelsAdicional.SetDataSet(&datasetLabels);
+  // Open from the start: a picker offers its choice only into an open table.
+  datasetLinkId.Open();
+  datasetLabels.Open();
 
   // The confirmation of a row's deletion on the additional pages.
   msgDeleteRow = &Add<TIWMessageBox>("msgDeleteRow");
