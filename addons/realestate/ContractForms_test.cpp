@@ -262,6 +262,17 @@ TEST_F(ContractFormsTest, WhatKeepsAContractFromSigningAndWhatNumbersIt) {
   EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"Firmaiva k2"});
   EXPECT_EQ(Property("pB"), "Vendido");
 
+  // A new contract saved "En Firma" before it was ever stored stays
+  // unnumbered; the next save numbers it.
+  kit.OpenList<TfrmContratosQuery>(d);
+  Fire("gridDataQuery", "btn", "add");
+  const std::string fresh = FieldText(Edit().dataset1, "Id");
+  d.Set("cboStatusContrato", "En Firma");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Contract(fresh, "[Status_contrato],COALESCE([Numero_Contrato],0)"), "En Firma|0");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Contract(fresh, "[Status_contrato],[Numero_Contrato]"), "En Firma|59");
+
   // A journal that fails leaves the contract signed and says why.
   kit.Exec("DELETE FROM *database*.[journals_config] WHERE [Id]='Firmado'");
   Open("k3");
@@ -430,6 +441,29 @@ TEST_F(ContractFormsTest, AdditionalPropertiesTheirTotalsScheduleAndJournal) {
   ShowTab("tabAdicionales");
   ShowTab("pageCobrosAdicionales", "TabGridAdicionales");
   EXPECT_FALSE(d.Get<web::TIWButton>("btnGeneraPoliza").Enabled);
+  // Signed without the additional signing date, or with a difference: refused with its alert.
+  struct Refusal {
+    const char *fix, *alert;
+  } refusals[] = {
+      {"UPDATE *database*.[xx_contratos] SET [Fecha_Firma_Adicionales]=NULL WHERE [Id]='k2'",
+       "Debe indicar la fecha de firma de los ADICIONALES"},
+      {"UPDATE *database*.[xx_contratos] SET [Fecha_Firma_Adicionales]='2025-03-01',[Precio_Pactado_Adicionales]=151 "
+       "WHERE [Id]='k2'",
+       "La programación de cobros ADICIONALES tiene diferencias. Verifique"},
+  };
+  for (const auto& r : refusals) {
+    kit.Exec("UPDATE *database*.[xx_contratos] SET [Status_contrato]='Firmado',[Status]=10,[Numero_Contrato]=9 WHERE "
+             "[Id]='k2'");
+    kit.Exec(r.fix);
+    Open("k2");
+    ShowTab("tabAdicionales");
+    ShowTab("pageCobrosAdicionales", "TabGridAdicionales");
+    Fire("btnGeneraPoliza", "click");
+    EXPECT_EQ(Alert(), r.alert);
+    d.App().CloseDialog();
+  }
+  EXPECT_EQ(Journals(), 0u);
+  kit.Exec("UPDATE *database*.[xx_contratos] SET [Precio_Pactado_Adicionales]=150 WHERE [Id]='k2'");
   kit.Exec("UPDATE *database*.[xx_contratos] SET [Status_contrato]='Firmado',[Status]=10,[Numero_Contrato]=9 WHERE "
            "[Id]='k2'");
   Open("k2");
