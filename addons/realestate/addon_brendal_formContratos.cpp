@@ -456,6 +456,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& linkE = AddPicker(ge, "linkEmpleados", "TfrmContactsPeopleQuery", "Link_Id", "Link_Description", "Full_Name");
   linkE.SetDataSource(&dsLinkId);
   linkE.BesideBox = false;
+  linkE.Hint = "Agregar Empleado";
   linkE.OnClick = [this, &linkE] {
     if (IsEditing(dataset1))
       if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, st);
@@ -487,6 +488,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
                           "Full_Name");
   linkC.SetDataSource(&dsLinkId);
   linkC.BesideBox = false;
+  linkC.Hint = "Agregar Cliente";
   linkC.OnClick = [this, &linkC] {
     if (IsEditing(dataset1))
       if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, st);
@@ -990,14 +992,18 @@ void TfrmContratosEdit::StoreRow(TKVRQuery& list) {
 void TfrmContratosEdit::Renumber(TKVRQuery& list) {
   if (!KVRUserSession || !list.Active()) return;
   TKVRQuery q(Name());
+  // Only the rows whose number changes are written: the sums run after
+  // every event of the form.
+  std::vector<std::pair<std::string, int>> changed;
   int n = 0;
-  std::vector<std::string> ids;
-  for (list.First(); !list.Eof(); list.Next()) ids.push_back(FieldText(list, "Id"));
+  for (list.First(); !list.Eof(); list.Next(), ++n)
+    if (FieldText(list, "No_Pago").empty() || IntOf(list, "No_Pago") != n) changed.emplace_back(FieldText(list, "Id"), n);
+  if (changed.empty()) return;
   try {
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
-    for (const auto& id : ids)
+    for (const auto& [id, number] : changed)
       Check(KVRUserSession->ExecuteQuery(&q, "UPDATE *database*.[xx_programacion_de_cobros] SET [No_Pago]=? WHERE [Id]=?",
-                                         {TKVRValue::Int(n++), id}));
+                                         {TKVRValue::Int(number), id}));
     tx.Commit();
   } catch (const std::exception& e) {
     Fail(e.what());
