@@ -434,6 +434,21 @@ TEST_F(ContractFormsTest, AdditionalPropertiesTheirTotalsScheduleAndJournal) {
   EXPECT_EQ(Plain(Schedule(key)), (Rows{"0|2025-03-01|0", "1|2025-03-31|75", "2|2025-05-30|75"}));
   EXPECT_EQ(f.DiferenciaAdicionalesText(), "0.00");
   EXPECT_EQ(d.Get<web::TIWTabs>("TabGridAdicionales").ActiveCaption(), "Programacion de Cobros Adicionales");
+  // A row changed by hand is stored at once; the difference follows, in red below zero.
+  const std::string second =
+      kit.Rows("SELECT [Id] FROM *database*.[xx_programacion_de_cobros] WHERE [Id_master]='" + key + "' AND "
+               "[No_Pago]=2").at(0);
+  Fire("gridCobrosAdicionales", "select", second);
+  d.Set("ediPagoAd", "80");
+  Fire("ediPagoAd", "change");
+  EXPECT_EQ(Money(kit.Rows("SELECT [Cargos] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]='" + second + "'")
+                      .at(0)),
+            "80");
+  EXPECT_EQ(f.DiferenciaAdicionalesText(), "-5.00");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtDiferenciaCobrosAd").Css, "text-danger");
+  d.Set("ediPagoAd", "75");
+  Fire("ediPagoAd", "change");
+  EXPECT_EQ(f.DiferenciaAdicionalesText(), "0.00");
 
   // Journal: "En Firma" does nothing; signed, one entry per charged item, once.
   kit.Exec("UPDATE *database*.[xx_contratos] SET [Status_contrato]='En Firma' WHERE [Id]='k2'");

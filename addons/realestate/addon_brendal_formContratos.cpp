@@ -228,6 +228,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   };
   BindNumber(gc, "ediCargoFinanciamiento", "Cargo_por_financiamiento", "% Financiamiento").OnChange = [this] {
     ApplyPrice();
+    Shown();
   };
   BindText(gc, "txtImporteCargo", "Importe_cargo_por_financiamiento", "Importe Financiamiento");
   BindText(gc, "txtOtrosCargos", "Otros_cargos", "Otros");
@@ -441,8 +442,22 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         datasetProgramacionDetailAdicionales.Locate("Id", {gridCobrosAdicionales->SelectedKey}) && StatusOf() < 10)
       datasetProgramacionDetailAdicionales.Edit();
   };
-  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales);
-  BindDate(pageCobrosAd, "ediFechaVencimientoAd", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetailAdicionales);
+  // A changed row of the additional schedule is stored at once, and the
+  // list shows the new difference with the row chosen again.
+  auto storeAdditionalRow = [this] {
+    TKVRQuery& l = datasetProgramacionDetailAdicionales;
+    if (Signed() || !IsEditing(l)) return;
+    const std::string id = FieldText(l, "Id");
+    StoreRow(l);
+    FillProgramacionAdicionales();
+    FillDiferencias();
+    Shown();
+    if (l.Locate("Id", {id})) l.Edit();
+  };
+  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales).OnChange =
+      storeAdditionalRow;
+  BindDate(pageCobrosAd, "ediFechaVencimientoAd", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetailAdicionales)
+      .OnChange = storeAdditionalRow;
   txtDiferenciaCobrosAd = &AddEdit(pageCobrosAd, "txtDiferenciaCobrosAd", "Diferencia");
   txtDiferenciaCobrosAd->ReadOnly = true;
   TabGridAdicionales->OnChange = [this] {
@@ -568,7 +583,11 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
       datasetProgramacionDetail.Edit();
   };
   BindNumber(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail).OnChange = [this] {
+    const std::string id = FieldText(datasetProgramacionDetail, "Id");
     ediPagoAsyncExit();
+    Shown();
+    // The row stays chosen for the next change.
+    if (StatusOf() < 10 && datasetProgramacionDetail.Locate("Id", {id})) datasetProgramacionDetail.Edit();
   };
   BindDate(*tabProgramacion, "ediFechaVencimiento", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetail).OnChange =
       [this] {
