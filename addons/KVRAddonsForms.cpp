@@ -1,6 +1,7 @@
 #include "addons/KVRAddonsForms.h"
 
 #include "addons/realestate/addon_brendal_formCentrodeCostos.h"
+#include "addons/realestate/addon_brendal_formContratos.h"
 #include "addons/realestate/addon_brendal_formDepositosGarantia.h"
 #include "addons/realestate/addon_brendal_formFunctions.h"
 #include "addons/realestate/addon_brendal_formInmuebles.h"
@@ -50,6 +51,8 @@ void RegisterAddonsForms() {
   // payment form's picker of guarantee deposits.
   RegisterMenuList<TfrmMovtosdeDineroquery>("TfrmMovtosdeDineroquery");
   RegisterForm<Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery>("Tfrmaddon_brendal_formDepositosGarantiaDetalleQuery");
+  // "Contratos": the sale contracts, their schedules and additional properties.
+  RegisterMenuList<TfrmContratosQuery>("TfrmContratosQuery");
 }
 
 }  // namespace kvr

@@ -30,7 +30,6 @@ const std::vector<std::string> kWaiting = {
     // general ledger
     // payroll
     // customer add-ons
-    "addon_brendal_frmContratosQuery",
     // pawnshop operations processes and reports
 };
 
