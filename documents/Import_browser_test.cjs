@@ -47,7 +47,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.ok(shown.includes("Computadora portátil") && shown.includes("Servicio de instalación"), shown);
   await shot(page, "documents-import-lines");
 
-  // The first line over the two demo business units.
+  // The first line over the demo business units.
   await click(page, "#gridItems tbody tr[data-key]");
   await click(page, "[id='gridItems.btn.edit']");
   await show(page, "tabsItems", "Contabilidad");
@@ -55,12 +55,15 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmPurchasesSalesEditApportionment");
   // "Todos": both marked, the unit price shared evenly.
   await click(page, "[id='gridDetails.btn.all']");
+  const units = await page.locator("#gridDetails tbody tr[data-key]").count();
+  assert.ok(units >= 2, "the demo's business units: " + units);
   await shot(page, "documents-split");
   await click(page, "#btnToolBarPost");
   await form(page, "frmPurchasesSalesEdit");
   await show(page, "tabsPager", "Detalles");
   await show(page, "tabsItems", "Cuadrícula");
-  assert.strictEqual(await page.locator("#gridItems tbody tr[data-key]").count(), 3);
+  // The first line became one line per unit; the second stays.
+  assert.strictEqual(await page.locator("#gridItems tbody tr[data-key]").count(), units + 1);
 
   // The demo purchase order linked to the order.
   await show(page, "tabsPager", "Documento");

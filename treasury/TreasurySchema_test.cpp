@@ -123,10 +123,13 @@ TEST_F(TreasurySchemaTest, AnEarlierDatabaseGetsTheBankTablesOnceAndTheDemoItsPr
   testing::TempDir before;
   fs::copy(Schema(), before.Dir() + "db", fs::copy_options::recursive);
   fs::remove(before.Dir() + "db/entity/10_treasury/0004_treasury_banks.sql");
+  // A later file that widens a bank column came after them too.
+  fs::remove(before.Dir() + "db/entity/18_pawnshop/0002_treasury_posting.sql");
   ApplySchema(db_, TKVRSchemaKind::Global, global_, before.Dir() + "db");
   ApplySchema(db_, TKVRSchemaKind::Entity, entity_, before.Dir() + "db");
   Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Treasury_Payment]) VALUES ('n1','c1',4)");
-  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()), Rows{"10_treasury/0004_treasury_banks.sql"});
+  EXPECT_EQ(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()),
+            (Rows{"10_treasury/0004_treasury_banks.sql", "18_pawnshop/0002_treasury_posting.sql"}));
   EXPECT_TRUE(ApplySchema(db_, TKVRSchemaKind::Entity, entity_, Schema()).empty());
   EXPECT_EQ(Query("SELECT [Treasury_Payment],[Bank_Transactions],[Treasury_Payment_Request],[Treasury_Wizard] FROM "
                   "*database*.[next_numbers]"),

@@ -4,8 +4,9 @@
 // (apartment A-102 with its bodega), a transfer of 300 000.00 applied over
 // its first instalment and part of the next (the bodega's), approved
 // ("Póliza de cobranza generada") and invoiced; the sales invoice then in
-// "Facturas x Cobrar" with its receipt number. Screenshots of each step go
-// to KVR_ARTIFACTS.
+// "Facturas x Cobrar" with its receipt number; then "Funciones › Procesa
+// Vencimientos" ends with its alert. Screenshots of each step go to
+// KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -92,5 +93,18 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmPurchasesSalesQuery");
   await page.waitForSelector(`#gridDataQuery td:text-is('Recibo No. ${receipt}')`);
   await shot(page, "payments-invoice-listed");
+
+  // "Funciones › Procesa Vencimientos": the due instalments booked, and the
+  // run's closing alert.
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmMainMenu");
+  await click(page, keyed("addon_brendal_frmFunctions"));
+  await form(page, "frmFunctions");
+  await click(page, "#btnVencimientos");
+  await page.waitForSelector("#kvr-dialog-ok");
+  const said = (await page.textContent("#kvr-dialog .card-body")).trim();
+  assert.ok(said.startsWith("Proceso de vencimientos terminado."), said);
+  await shot(page, "payments-due-run");
+  await click(page, "#kvr-dialog-ok");
   await context.close();
 });
