@@ -89,7 +89,7 @@ void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
   for (const std::string& c : OPSummedColumns()) sums += (sums.empty() ? "" : ",") + std::string("SUM(") + c + ")";
   const std::string p = "\"" + kit.EntityDatabase() + "\".";
   const std::string branchSql = "SELECT " + sums + ",MIN(STATUS) FROM " + p +
-                                "xx_operacion_diaria WHERE UNIDAD_NEGOCIO=? AND FECHA>=? AND FECHA<=? AND "
+                                "xx_operacion_diaria WHERE COMPANY='c1' AND UNIDAD_NEGOCIO=? AND FECHA>=? AND FECHA<=? AND "
                                 "RAMO_PRENDARIO IN ('Varios') GROUP BY UNIDAD_NEGOCIO";
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(raw, branchSql.c_str(), -1, &st, nullptr);

@@ -419,14 +419,20 @@ struct TOPReport::Impl {
 
   void BuildStatements() {
     const std::string sums = SumList();
-    sqlBranch = "SELECT " + sums + " FROM *database*.[xx_operacion_diaria] o WHERE o.[UNIDAD_NEGOCIO]=**sucursal** AND" +
+    // The record's company leads the day key, so that each statement reads
+    // the key's range instead of every record of every branch.
+    sqlBranch = "SELECT " + sums +
+                " FROM *database*.[xx_operacion_diaria] o WHERE o.[COMPANY]=**company** AND "
+                "o.[UNIDAD_NEGOCIO]=**sucursal** AND" +
                 kRange + " GROUP BY o.[UNIDAD_NEGOCIO]";
     const std::string join = " FROM *database*.[xx_operacion_diaria] o LEFT JOIN *database*.[gr_business_units] u"
                              " ON o.[UNIDAD_NEGOCIO]=u.[Id]";
     sqlSector = "SELECT " + sums + join +
-                " WHERE u.[Company]=**company** AND u.[Sector]=**sector** AND u.[xx_activo]=1 AND" + kRange +
+                " WHERE o.[COMPANY]=**company** AND u.[Company]=**company** AND u.[Sector]=**sector** AND "
+                "u.[xx_activo]=1 AND" + kRange +
                 " GROUP BY u.[Sector]";
-    sqlCompany = "SELECT " + sums + join + " WHERE u.[Company]=**company** AND u.[xx_activo]=1 AND" + kRange +
+    sqlCompany = "SELECT " + sums + join +
+                 " WHERE o.[COMPANY]=**company** AND u.[Company]=**company** AND u.[xx_activo]=1 AND" + kRange +
                  " GROUP BY u.[Company]";
   }
 
