@@ -10,46 +10,15 @@
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailySteps.h"
 
 namespace kvr {
 
 namespace {
 
-const char* const kSales = "xx_pelu_cierre_caja_ventas";
+using namespace dailysteps;
 
-void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
-  const std::string st = s.OpenDataset(&q, sql, "", "", "BranchSales", values);
-  if (st != "OK") throw std::runtime_error(st);
-}
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("BranchSalesWrite");
-  const std::string st = s.ExecuteQuery(&q, sql, values);
-  if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-}
-// On the server a read inside the transaction locks the rows it reads;
-// SQLite's transaction holds the write lock throughout.
-std::string Lock(TKVRUserSession& s) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  return cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL ? " FOR UPDATE" : "";
-}
-long long Whole(const TDataSet& ds, const char* field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() && !f->AsString().empty() ? static_cast<long long>(f->AsFloat()) : 0;
-}
-TKVRMoney4 Amount(const TDataSet& ds, const char* field) {
-  TField* f = ds.FindField(field);
-  if (!f || f->IsNull()) return {};
-  TKVRMoney4 m;
-  if (TKVRMoney4::TryParse(f->AsString(), m)) return m;
-  return TKVRMoney4::FromDouble(f->AsFloat());
-}
-TKVRValue Bound(const TKVRMoney4& m) { return TKVRValue::Text(m.ToText()); }
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
-  return true;
-}
+const char* const kSales = "xx_pelu_cierre_caja_ventas";
 
 struct TDayLine {
   std::string Id;

@@ -10,62 +10,23 @@
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyClosingLines.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailySteps.h"
 
 namespace kvr {
 
 namespace {
 
+using namespace dailysteps;
+
 const char* const kConcepts = "xx_pelu_cierre_caja";
 const char* const kOrigins = "xx_pelu_cierre_caja_origen";
 const char* const kCount = "xx_pelu_cierre_caja_desglose";
 
-TKVRSQLParams DayKey(const TKVRClosingDay& d) {
-  return {d.Branch, d.Company, DailyDayValue(d.Day), DailyNextDayValue(d.Day)};
-}
-const std::string kDayWhere = " WHERE [Unidad_negocio]=? AND [Company]=? AND [Fecha]>=? AND [Fecha]<?";
-
-void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
-  const std::string st = s.OpenDataset(&q, sql, "", "", "DailyCash", values);
-  if (st != "OK") throw std::runtime_error(st);
-}
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("DailyCashWrite");
-  const std::string st = s.ExecuteQuery(&q, sql, values);
-  if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-}
-
-// A stored amount; null (or a missing column) as 0.
-TKVRMoney4 Amount(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  if (!f || f->IsNull()) return {};
-  TKVRMoney4 m;
-  if (TKVRMoney4::TryParse(f->AsString(), m)) return m;
-  return TKVRMoney4::FromDouble(f->AsFloat());
-}
 long long Status(const TDataSet& ds) {
   TField* f = ds.FindField("Status");
   return f && !f->IsNull() ? static_cast<long long>(f->AsFloat()) : 0;
 }
-// On the server a read inside the transaction takes the rows' lock and sees
-// them as they stand; SQLite's transaction holds the write lock throughout.
-std::string Lock(TKVRUserSession& s) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  return cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL ? " FOR UPDATE" : "";
-}
-TKVRValue Bound(const TKVRMoney4& m) { return TKVRValue::Text(m.ToText()); }
 
-// The day's lines of one set in their order; locked while the caller's
-// transaction runs, so a closing in between is seen.
-void DayLines(TKVRUserSession& s, TKVRQuery& q, const std::string& table, const TKVRClosingDay& d) {
-  Open(s, q, "SELECT * FROM *database*.[" + table + "]" + kDayWhere + " ORDER BY [Linea]" + Lock(s), DayKey(d));
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
-  return true;
-}
 // The first line of the concept, ignoring case; false when there is none.
 bool Locate(TDataSet& ds, const std::string& concepto) {
   for (ds.First(); !ds.Eof(); ds.Next())

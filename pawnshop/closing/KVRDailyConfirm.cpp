@@ -9,6 +9,7 @@
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailySteps.h"
 #include "pawnshop/closing/KVRDailyTreasury.h"
 
 namespace kvr {
@@ -17,40 +18,10 @@ const char* const kDailyClosingAlreadyClosed = "El cierre del día ya fue efectu
 
 namespace {
 
-const std::string kDayWhere = " WHERE [Unidad_negocio]=? AND [Company]=? AND [Fecha]>=? AND [Fecha]<?";
+using namespace dailysteps;
+
 // Counted cash may differ from the expected cash by coins up to this.
 const TKVRMoney4 kCountTolerance = TKVRMoney4::FromRaw(9000);
-
-TKVRSQLParams DayKey(const TKVRClosingDay& d) {
-  return {d.Branch, d.Company, DailyDayValue(d.Day), DailyNextDayValue(d.Day)};
-}
-void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
-  const std::string st = s.OpenDataset(&q, sql, "", "", "DailyConfirm", values);
-  if (st != "OK") throw std::runtime_error(st);
-}
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("DailyConfirmWrite");
-  const std::string st = s.ExecuteQuery(&q, sql, values);
-  if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-}
-std::string Lock(TKVRUserSession& s) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  return cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL ? " FOR UPDATE" : "";
-}
-long long Whole(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() && !f->AsString().empty() ? static_cast<long long>(f->AsFloat()) : 0;
-}
-TKVRMoney4 Amount(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  if (!f || f->IsNull()) return {};
-  TKVRMoney4 m;
-  if (TKVRMoney4::TryParse(f->AsString(), m)) return m;
-  return TKVRMoney4::FromDouble(f->AsFloat());
-}
-void Lines(TKVRUserSession& s, TKVRQuery& q, const std::string& table, const TKVRClosingDay& d) {
-  Open(s, q, "SELECT * FROM *database*.[" + table + "]" + kDayWhere + " ORDER BY [Linea]" + Lock(s), DayKey(d));
-}
 
 // The one line of the concept; false when the day has none or several.
 bool OnlyLine(TDataSet& ds, const std::string& concepto) {
@@ -86,7 +57,7 @@ TKVRDailyConfirmation ConfirmDailyClosing(TKVRUserSession& s, const TKVRClosingD
     // then finds them closed.
     {
       TKVRQuery concepts("DailyConfirmLock");
-      Lines(s, concepts, "xx_pelu_cierre_caja", d);
+      DayLines(s, concepts, "xx_pelu_cierre_caja", d);
       if (concepts.IsEmpty()) {
         out.Status = "No existen las líneas de cierre de caja del día";
         return out;
@@ -101,9 +72,9 @@ TKVRDailyConfirmation ConfirmDailyClosing(TKVRUserSession& s, const TKVRClosingD
     if (pieces) StoreCashCount(s, d, *pieces);
 
     TKVRQuery concepts("DailyConfirmConcepts"), origins("DailyConfirmOrigins"), count("DailyConfirmCount");
-    Lines(s, concepts, "xx_pelu_cierre_caja", d);
-    Lines(s, origins, "xx_pelu_cierre_caja_origen", d);
-    Lines(s, count, "xx_pelu_cierre_caja_desglose", d);
+    DayLines(s, concepts, "xx_pelu_cierre_caja", d);
+    DayLines(s, origins, "xx_pelu_cierre_caja_origen", d);
+    DayLines(s, count, "xx_pelu_cierre_caja_desglose", d);
     if (OnlyLine(origins, "Depósito Clientes Foráneos") && Moves(origins)) out.DepositSlipReminder = true;
     if (OnlyLine(origins, "Cuenta por Cobrar") && Moves(origins) && FieldText(origins, "Observaciones").empty()) {
       out.Status = "Capture el campo de observaciones para el rubro de Cuentas por Cobrar";

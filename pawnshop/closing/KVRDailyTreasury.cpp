@@ -13,6 +13,7 @@
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyCash.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailySteps.h"
 
 namespace kvr {
 
@@ -20,39 +21,10 @@ const char* const kDailyTreasuryNoAccounts = "Error: Faltan configurar cuentas b
 
 namespace {
 
+using namespace dailysteps;
+
 const char* const kNoBranchAccount =
     "Error: Faltan configurar las cuentas bancarias de la sucursal para realizar el registro.";
-const std::string kDayWhere = " WHERE [Unidad_negocio]=? AND [Company]=? AND [Fecha]>=? AND [Fecha]<?";
-
-TKVRSQLParams DayKey(const TKVRClosingDay& d) {
-  return {d.Branch, d.Company, DailyDayValue(d.Day), DailyNextDayValue(d.Day)};
-}
-void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
-  const std::string st = s.OpenDataset(&q, sql, "", "", "DailyTreasury", values);
-  if (st != "OK") throw std::runtime_error(st);
-}
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("DailyTreasuryWrite");
-  const std::string st = s.ExecuteQuery(&q, sql, values);
-  if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-}
-// On the server the rows read are locked until the transaction ends;
-// SQLite's transaction holds the database's write lock from its start.
-std::string Lock(TKVRUserSession& s) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  return cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL ? " FOR UPDATE" : "";
-}
-long long Whole(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() && !f->AsString().empty() ? static_cast<long long>(f->AsFloat()) : 0;
-}
-TKVRMoney4 Amount(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  if (!f || f->IsNull()) return {};
-  TKVRMoney4 m;
-  if (TKVRMoney4::TryParse(f->AsString(), m)) return m;
-  return TKVRMoney4::FromDouble(f->AsFloat());
-}
 
 std::string Lower(std::string t) {
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

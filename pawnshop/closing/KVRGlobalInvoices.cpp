@@ -12,38 +12,16 @@
 #include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
+#include "pawnshop/closing/KVRDailySteps.h"
 
 namespace kvr {
 
 namespace {
 
+using namespace dailysteps;
+
 const char* const kTag = "Carga Archivos OP";
 
-void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
-  const std::string st = s.OpenDataset(&q, sql, "", "", kTag, values);
-  if (st != "OK") throw std::runtime_error(st);
-}
-void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
-  TKVRQuery q("GlobalInvoiceWrite");
-  const std::string st = s.ExecuteQuery(&q, sql, values);
-  if (st.rfind("OK", 0) != 0) throw std::runtime_error(st);
-}
-std::string Lock(TKVRUserSession& s) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  return cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL ? " FOR UPDATE" : "";
-}
-long long Whole(const TDataSet& ds, const char* field) {
-  TField* f = ds.FindField(field);
-  return f && !f->IsNull() && !f->AsString().empty() ? static_cast<long long>(f->AsFloat()) : 0;
-}
-TKVRMoney4 Amount(const TDataSet& ds, const std::string& field) {
-  TField* f = ds.FindField(field);
-  if (!f || f->IsNull()) return {};
-  TKVRMoney4 m;
-  if (TKVRMoney4::TryParse(f->AsString(), m)) return m;
-  return TKVRMoney4::FromDouble(f->AsFloat());
-}
-TKVRValue Bound(const TKVRMoney4& m) { return TKVRValue::Text(m.ToText()); }
 std::string Trimmed(std::string t) {
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(0, 1);
