@@ -1,11 +1,8 @@
 #include "addons/realestate/KVRContractReports.h"
 
-#include <stdexcept>
-
+#include "admin/reports/KVRDemoReports.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
-#include "core/foundation/KVR.Streams.h"
-#include "core/foundation/KVR.Zip.h"
 #include "core/report/XlsxFile.h"
 
 namespace kvr {
@@ -165,29 +162,17 @@ const char* const kPaymentsSQL =
     "WHERE p.`Id_master`='*currentid*' AND m.`Status` IN (10,11)\r\n"
     "ORDER BY m.`Fecha`, m.`Numero_recibo`";
 
-struct Definition {
-  const char *Id, *Title, *TitleShort, *FileName;
-  std::vector<std::pair<const char*, const char*>> Datasets;
-};
-
-const std::vector<Definition>& Definitions() {
-  static const std::vector<Definition> d = {
-      {"edocuenta", "Estado de cuenta", "Edo. Cuenta", "edocuenta.xlsx",
-       {{"ds01", kContractSQL}, {"ds02", kScheduleSQL}, {"ds03", kPaymentsSQL}}},
-      {"cobros", "Programación de cobros", "Cobros", "cobros.xlsx", {{"ds01", kContractSQL}, {"ds02", kScheduleSQL}}},
-      {"contrato", "Contrato de compraventa", "Contrato", "contrato.xlsx", {{"ds01", kContractSQL}}},
+// Their definitions, for the contract editor.
+const std::vector<TDemoReport>& Definitions() {
+  static const std::vector<TDemoReport> d = {
+      {"edocuenta", "Estado de cuenta", "Edo. Cuenta", "frmContratosEdit", "Flex6xlsx", 0, "edocuenta.xlsx",
+       {{"ds01", kContractSQL}, {"ds02", kScheduleSQL}, {"ds03", kPaymentsSQL}}, {}},
+      {"cobros", "Programación de cobros", "Cobros", "frmContratosEdit", "Flex6xlsx", 0, "cobros.xlsx",
+       {{"ds01", kContractSQL}, {"ds02", kScheduleSQL}}, {}},
+      {"contrato", "Contrato de compraventa", "Contrato", "frmContratosEdit", "Flex6xlsx", 0, "contrato.xlsx",
+       {{"ds01", kContractSQL}}, {}},
   };
   return d;
-}
-
-std::string Zipped(const std::string& bytes, const std::string& entry) {
-  TKVRMemoryStream source(bytes), archive;
-  AddStreamToZip(source, entry, archive);
-  return archive.Data();
-}
-
-void Check(const std::string& status) {
-  if (status != "OK") throw std::runtime_error(status);
 }
 
 }  // namespace
@@ -206,51 +191,8 @@ std::string ContractReportTemplate(const std::string& reportId) {
 
 std::vector<std::string> SeedContractReports(TKVRDatabase0& db, const std::string& globalDatabase,
                                              const std::string& entityDatabase, const std::string& companyId) {
-  TKVRUserSesionParams params;
-  params.GlobalDatabase = globalDatabase;
-  params.EntityDatabase = entityDatabase;
-  std::vector<std::string> written;
-  int n = 0;
-  for (const Definition& r : Definitions()) {
-    n += 20;
-    TKVRQuery q("ContractReports");
-    Check(db.OpenDatasetParams(&q, "SELECT [Id] FROM *database*.[reports] WHERE [Id]=?", "", "", "ContractReports",
-                               params, {std::string(r.Id)}));
-    if (!q.IsEmpty()) continue;
-    Check(db.ExecuteQueryParams(
-        &q,
-        "INSERT INTO *database*.[reports] ([Id],[Company],[Title],[Title_Short],[Version],[Form],[Alias],[Type],"
-        "[Template],[Template_File_Name],[FastDropdownReport]) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-        params,
-        {std::string(r.Id), companyId, std::string(r.Title), std::string(r.TitleShort), "1", "frmContratosEdit", "",
-         "Flex6xlsx", Zipped(ContractReportTemplate(r.Id), r.FileName), std::string(r.FileName), 0}));
-    // The twenty configuration rows of a definition: ten datasets, ten filters.
-    int row = n - 20;
-    auto id = [&row] {
-      const std::string digits = std::to_string(++row);
-      return "rck" + std::string(7 - digits.size(), '0') + digits;
-    };
-    for (int k = 1; k <= 10; ++k) {
-      const std::string item = (k < 10 ? "ds0" : "ds") + std::to_string(k);
-      std::string sql;
-      for (const auto& [name, text] : r.Datasets)
-        if (item == name) sql = text;
-      Check(db.ExecuteQueryParams(&q,
-                                  "INSERT INTO *database*.[reports_config] ([Id],[Id_Report],[Item],[Type],[Title],"
-                                  "[SQL_Text],[Master_Fields],[Detail_Fields],[Master_Dataset]) VALUES "
-                                  "(?,?,?,?,?,?,?,?,?)",
-                                  params, {id(), std::string(r.Id), item, "Query", "", sql, "", "", 0}));
-    }
-    for (int k = 1; k <= 10; ++k)
-      Check(db.ExecuteQueryParams(&q,
-                                  "INSERT INTO *database*.[reports_config] ([Id],[Id_Report],[Item],[Type],[Title],"
-                                  "[SQL_Text],[Master_Dataset]) VALUES (?,?,?,?,?,?,?)",
-                                  params,
-                                  {id(), std::string(r.Id), (k < 10 ? "filter0" : "filter") + std::to_string(k),
-                                   "Fix", "", "", 0}));
-    written.push_back(r.Id);
-  }
-  return written;
+  return SeedReportDefinitions(db, globalDatabase, entityDatabase, companyId, Definitions(), ContractReportTemplate,
+                               "rck", "rkv");
 }
 
 }  // namespace kvr

@@ -219,32 +219,8 @@ std::string RealEstateReceipt() {
   return Bytes(wb);
 }
 
-struct DemoDataset {
-  const char* Item;
-  const char* SQL;
-  const char* MasterFields = "";
-  const char* DetailFields = "";
-  int MasterDataset = 0;
-};
-struct DemoVar {
-  const char* Name;
-  const char* Description;
-  const char* Default;
-};
-struct DemoReport {
-  const char* Id;
-  const char* Title;
-  const char* TitleShort;
-  const char* Form;
-  const char* Type;
-  int Fast;
-  const char* FileName;
-  std::vector<DemoDataset> Datasets;
-  std::vector<DemoVar> Vars;
-};
-
-const std::vector<DemoReport>& DemoReports() {
-  static const std::vector<DemoReport> reports = {
+const std::vector<TDemoReport>& DemoReports() {
+  static const std::vector<TDemoReport> reports = {
       {"rep0000001",
        "Grupos y sus miembros",
        "Grupos",
@@ -434,13 +410,15 @@ std::string DemoImportWorkbook() {
   return Bytes(wb);
 }
 
-std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& globalDatabase,
-                                         const std::string& entityDatabase,
-                                         const std::string& companyId) {
+std::vector<std::string> SeedReportDefinitions(TKVRDatabase0& db, const std::string& globalDatabase,
+                                               const std::string& entityDatabase, const std::string& companyId,
+                                               const std::vector<TDemoReport>& reports,
+                                               const std::function<std::string(const std::string&)>& templateOf,
+                                               const char* configPrefix, const char* varPrefix) {
   Writer w(db, globalDatabase, entityDatabase);
   std::vector<std::string> written;
   int config = 0, vars = 0;
-  for (const DemoReport& r : DemoReports()) {
+  for (const TDemoReport& r : reports) {
     config += 20;
     vars += 10;
     if (w.Exists("reports", r.Id)) continue;
@@ -449,19 +427,19 @@ std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& g
         "([Id],[Company],[Title],[Title_Short],[Version],[Form],[Alias],[Type],"
         "[Template],[Template_File_Name],[FastDropdownReport]) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
         {r.Id, companyId, r.Title, r.TitleShort, "1", r.Form, "", r.Type,
-         Zipped(DemoReportTemplate(r.Id), r.FileName), r.FileName, r.Fast});
-    // The twenty rows a new definition gets, the demo's statements in theirs.
+         Zipped(templateOf(r.Id), r.FileName), r.FileName, r.Fast});
+    // The twenty rows a new definition gets, the definition's statements in theirs.
     int n = config - 20;
     for (int k = 1; k <= 10; ++k) {
       const std::string item = (k < 10 ? "ds0" : "ds") + std::to_string(k);
-      const DemoDataset* d = nullptr;
+      const TDemoReportDataset* d = nullptr;
       for (const auto& ds : r.Datasets)
         if (item == ds.Item) d = &ds;
       w.Exec(
           "INSERT INTO *database*.[reports_config] "
           "([Id],[Id_Report],[Item],[Type],[Title],[SQL_Text],"
           "[Master_Fields],[Detail_Fields],[Master_Dataset]) VALUES (?,?,?,?,?,?,?,?,?)",
-          {Id("rcf", ++n), r.Id, item, "Query", "", d ? d->SQL : "", d ? d->MasterFields : "",
+          {Id(configPrefix, ++n), r.Id, item, "Query", "", d ? d->SQL : "", d ? d->MasterFields : "",
            d ? d->DetailFields : "", d ? d->MasterDataset : 0});
     }
     for (int k = 1; k <= 10; ++k)
@@ -469,17 +447,26 @@ std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& g
           "INSERT INTO *database*.[reports_config] "
           "([Id],[Id_Report],[Item],[Type],[Title],[SQL_Text],"
           "[Master_Dataset]) VALUES (?,?,?,?,?,?,?)",
-          {Id("rcf", ++n), r.Id, (k < 10 ? "filter0" : "filter") + std::to_string(k), "Fix", "", "",
+          {Id(configPrefix, ++n), r.Id, (k < 10 ? "filter0" : "filter") + std::to_string(k), "Fix", "", "",
            0});
     int v = vars - 10;
-    for (const DemoVar& var : r.Vars)
+    for (const TDemoReportVar& var : r.Vars)
       w.Exec(
           "INSERT INTO *database*.[reports_vars] "
           "([Id],[Report_Id],[VarName],[Description],[Default_Value],"
           "[Input_Mask]) VALUES (?,?,?,?,?,?)",
-          {Id("rvr", ++v), r.Id, var.Name, var.Description, var.Default, ""});
+          {Id(varPrefix, ++v), r.Id, var.Name, var.Description, var.Default, ""});
     written.push_back(r.Id);
   }
+  return written;
+}
+
+std::vector<std::string> SeedDemoReports(TKVRDatabase0& db, const std::string& globalDatabase,
+                                         const std::string& entityDatabase,
+                                         const std::string& companyId) {
+  std::vector<std::string> written = SeedReportDefinitions(db, globalDatabase, entityDatabase, companyId,
+                                                           DemoReports(), DemoReportTemplate, "rcf", "rvr");
+  Writer w(db, globalDatabase, entityDatabase);
   // The groups workbook uploaded for the group form's import, not yet sent.
   if (!w.Exists("Import_data_files", "imp0000001")) {
     w.Exec(

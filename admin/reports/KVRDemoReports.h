@@ -18,6 +18,7 @@
 //   Recibos     frmMovtosdeDineroEdit      "Flex6xlsx"  a real-estate payment's receipt
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,45 @@ class TKVRDatabase0;
 std::string DemoReportTemplate(const std::string& reportId);
 // The groups workbook the import demo uploaded (sheets "Hoja1", "Hoja2").
 std::string DemoImportWorkbook();
+
+// A report definition as the seeding writes it: its datasets by item
+// ("ds01" to "ds10"), its variables.
+struct TDemoReportDataset {
+  const char* Item;
+  const char* SQL;
+  const char* MasterFields = "";
+  const char* DetailFields = "";
+  int MasterDataset = 0;
+};
+struct TDemoReportVar {
+  const char* Name;
+  const char* Description;
+  const char* Default;
+};
+struct TDemoReport {
+  const char* Id;
+  const char* Title;
+  const char* TitleShort;
+  const char* Form;
+  const char* Type;
+  int Fast;
+  const char* FileName;
+  std::vector<TDemoReportDataset> Datasets;
+  std::vector<TDemoReportVar> Vars;
+};
+
+// Writes the definitions the entity database lacks, for company
+// `companyId`: each with its template (`templateOf` its id, zipped under
+// its file name), the twenty configuration rows a new definition gets (ten
+// datasets, ten filters) and its variables. The rows' ids are
+// `configPrefix` and `varPrefix` numbered by the definition's place in the
+// list, so that they are the same at every seeding. Answers the ids
+// written; raises with the status text of a statement that fails.
+std::vector<std::string> SeedReportDefinitions(TKVRDatabase0& db, const std::string& globalDatabase,
+                                               const std::string& entityDatabase, const std::string& companyId,
+                                               const std::vector<TDemoReport>& reports,
+                                               const std::function<std::string(const std::string&)>& templateOf,
+                                               const char* configPrefix, const char* varPrefix);
 
 // Writes the demo definitions that the entity database lacks, for company
 // `companyId`; answers the ids written. Raises with the status text of a
