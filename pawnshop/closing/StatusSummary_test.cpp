@@ -99,8 +99,11 @@ TEST(StatusSummary, TheFormShowsTheSummaryOrTellsWhatFailed) {
   plan.Pattern = "xx_pelu_cierre_caja_origen";
   kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection()->FailStatement(plan);
   const auto pages = form->tabsPager.Pages();
-  for (std::size_t at = 0; at < pages.size(); ++at)
-    if (pages[at] == &form->TabParametros) ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+  for (std::size_t at = 0; at < pages.size(); ++at) {
+    if (pages[at] == &form->TabParametros) {
+      ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+    }
+  }
   d.Set("ediFecha", "2026-12-01");
   d.Set("IWCGJQDateTimePicker1", "2026-12-03");
   const auto answer = d.Fire("btnCheck", "click");
