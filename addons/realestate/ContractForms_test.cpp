@@ -286,6 +286,38 @@ TEST_F(ContractFormsTest, WhatKeepsAContractFromSigningAndWhatNumbersIt) {
   EXPECT_EQ(Property("pC"), "Vendido");
 }
 
+// Signing broken at any write: the contract is either as it was (a draft,
+// unnumbered, its property available) or signed whole (numbered, the
+// property sold); no number is spent on a failed try.
+TEST_F(ContractFormsTest, ASigningBrokenAtAnyWriteIsTakenWholeOrNotAtAll) {
+  kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
+           "[Importe_Total],[Cargos],[Abonos],[Status]) VALUES ('s0','c1','k2',0,100,100,0,0),"
+           "('s1','c1','k2',1,900,900,0,0)");
+  bool signedWhole = false;
+  for (int nth = 1; nth <= 60 && !signedWhole; ++nth) {
+    Open("k2");
+    d.Set("cboStatusContrato", "Firmado");
+    d.Set("ediFechaFirma", "2025-02-01");
+    TKVRFailurePlan plan;
+    plan.Nth = nth;
+    plan.Pattern = kKVRWriteStatements;
+    TKVRDBConnection* cn = kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
+    cn->FailStatement(plan);
+    EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200) << nth;
+    const bool broke = !cn->FailurePending();
+    cn->ClearFailure();
+    d.App().CloseDialog();
+    const std::string stored = Contract("k2", "[Status],[Numero_Contrato]") + "|" + Property("pB");
+    if (stored == "10|58|Vendido") {
+      signedWhole = true;
+    } else {
+      EXPECT_EQ(stored, "0|0|Disponible") << "write " << nth;
+      EXPECT_TRUE(broke) << "write " << nth << ": nothing failed, yet the contract is not signed";
+    }
+  }
+  EXPECT_TRUE(signedWhole);
+}
+
 TEST_F(ContractFormsTest, ThePropertyChosenAndTheContractCancelled) {
   kit.OpenList<TfrmContratosQuery>(d);
   Fire("gridDataQuery", "btn", "add");
