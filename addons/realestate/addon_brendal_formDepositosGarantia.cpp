@@ -80,16 +80,12 @@ Tfrmaddon_brendal_formDepositosGarantiaEdit::Tfrmaddon_brendal_formDepositosGara
   gridDepositos->Source = &depositRows;
   gridDepositos->PageSize = 14;
   gridDepositos->ShowSearch = false;
-  GridColumn amount("Importe", "Importe", 110);
-  amount.RightAligned = true;
-  amount.Kind = GridValueKind::Number;
-  amount.Format = "#,##0.00";
   gridDepositos->Columns = {DayMonthYear("Fecha", "Fecha"),
                             {"Cuenta", "Cuenta Brendal", 110},
                             {"NumCuenta", "No. Cuenta", 140},
                             {"NumCheque", "No. Cheque", 110},
                             {"Referencia", "Referencia"},
-                            amount,
+                            AmountColumn("Importe", "Importe", 110),
                             {"Id", "Id", 80}};
   msgDeleteDeposito = &Add<TIWMessageBox>("msgDeleteDeposito");
   msgDeleteDeposito->Text = "¿Desea borrar el depósito seleccionado?";

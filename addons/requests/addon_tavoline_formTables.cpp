@@ -18,12 +18,7 @@ GridColumn Right(const char* field, const char* caption, int width = 0) {
   return c;
 }
 
-GridColumn Amount(const char* field, const char* caption) {
-  GridColumn c = Right(field, caption, 110);
-  c.Kind = GridValueKind::Number;
-  c.Format = "#,##0.00";
-  return c;
-}
+GridColumn Amount(const char* field, const char* caption) { return AmountColumn(field, caption, 110); }
 
 }  // namespace
 
