@@ -16,6 +16,7 @@
 #include "core/foundation/KVR.IdManager.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.LoginThrottle.h"
+#include "core/foundation/KVR.RecoveryThrottle.h"
 #include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
@@ -78,7 +79,8 @@ TIWServerController::TIWServerController(std::string server_ini)
     : server_ini_(server_ini.empty() ? ExecutableDirectory() + "server.ini"
                                      : std::move(server_ini)),
       GKVRRestClient(std::make_unique<TKVRRestClient>()),
-      GLoginThrottle(std::make_unique<TKVRLoginThrottle>()) {
+      GLoginThrottle(std::make_unique<TKVRLoginThrottle>()),
+      GRecoveryThrottle(std::make_unique<TKVRRecoveryThrottle>()) {
   Wait = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   g_controller = this;
   // A worker that waits on the back end lets another request run.
@@ -243,6 +245,10 @@ void TIWServerController::IWServerControllerBaseCreate() {
   throttle.MaxDelayMs =
       ParseIntSetting(Ini(kSection, "LoginThrottleMaxDelayMs"), 30000, 0, 3600000);
   GLoginThrottle = std::make_unique<TKVRLoginThrottle>(throttle, [this] { return Now(); });
+  TKVRRecoveryThrottleSettings recovery;
+  recovery.AccountMinutes = ParseIntSetting(Ini(kSection, "PassRecoveryAccountMinutes"), 15, 0, 100000);
+  recovery.AddressPerHour = ParseIntSetting(Ini(kSection, "PassRecoveryAddressPerHour"), 5, 0, 100000);
+  GRecoveryThrottle = std::make_unique<TKVRRecoveryThrottle>(recovery, [this] { return Now(); });
   if (ExceptionLogDirectory.empty()) ExceptionLogDirectory = k.ConfigDirectory + "ExceptionLogs/";
   PurgeExceptionReports();
   if (Settings.TempDirectory.empty()) Settings.TempDirectory = k.TempDirectory;
@@ -305,6 +311,26 @@ void TIWServerController::PostLog(const std::string& thread_id, const std::strin
   } catch (const EKVRRestTransportError&) {
     // The log is best effort: a silent back end must not cost the user the session.
   }
+}
+
+void TIWServerController::RunDetached(const std::string& what, std::function<void()> job) {
+  // Counted until the job has run, or has been dropped with a stopping pool.
+  struct Count {
+    explicit Count(std::shared_ptr<std::atomic<int>> n) : n(std::move(n)) { ++*this->n; }
+    ~Count() { --*n; }
+    std::shared_ptr<std::atomic<int>> n;
+  };
+  auto count = std::make_shared<Count>(detached_jobs_);
+  std::function<void()> run = [this, what, job = std::move(job), count] {
+    try {
+      job();
+    } catch (const std::exception& e) {
+      const std::string text = what + ": " + e.what();
+      LogServerEvent(text);
+      PostLog("", what, ExceptionClassName(e), text);
+    }
+  };
+  if (!TIWServerControllerBase::RunDetached(run)) run();
 }
 
 bool TIWServerController::IWServerControllerBaseBeforeNewSession(const std::string& url_path,

@@ -19,6 +19,7 @@ class TKVRRestClient;
 namespace kvr {
 
 class TKVRLoginThrottle;
+class TKVRRecoveryThrottle;
 class TKVRServerController;
 
 class TIWServerController : public web::TIWServerControllerBase, public TKVRSessionServices {
@@ -74,6 +75,12 @@ class TIWServerController : public web::TIWServerControllerBase, public TKVRSess
   // [Path] TempDir, else the web layer's temporary folder, else the system's.
   std::string TemporaryDirectory() const override;
   TKVRLoginThrottle* SignInThrottle() const override { return GLoginThrottle.get(); }
+  // server.ini PassRecoveryAccountMinutes and PassRecoveryAddressPerHour.
+  TKVRRecoveryThrottle* PassRecoveryThrottle() const override { return GRecoveryThrottle.get(); }
+  // On the request workers; where the server does not listen, at once.
+  void RunDetached(const std::string& what, std::function<void()> job) override;
+  // Jobs handed to RunDetached and not yet ended (tests, the load report).
+  int DetachedJobs() const { return detached_jobs_->load(); }
 
   // Exception reports: one file per exception under this folder (default
   // "ExceptionLogs/" beside server.ini); files older than 7 days are purged
@@ -91,6 +98,9 @@ class TIWServerController : public web::TIWServerControllerBase, public TKVRSess
   std::unique_ptr<TKVRServerController> GKVRServerController;
   std::unique_ptr<TKVRRestClient> GKVRRestClient;
   std::unique_ptr<TKVRLoginThrottle> GLoginThrottle;
+  std::unique_ptr<TKVRRecoveryThrottle> GRecoveryThrottle;
+  // Shared with the jobs, which may end after the count is read.
+  std::shared_ptr<std::atomic<int>> detached_jobs_ = std::make_shared<std::atomic<int>>(0);
   mutable std::mutex fatal_mutex_;
   std::string GFatalError;
   std::atomic<int> gate_waits_{0};

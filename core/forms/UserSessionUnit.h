@@ -6,6 +6,7 @@
 // application's session data.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class TKVRQuery;
 class TKVRUserSession;
 class TKVRServerController;
 class TKVRLoginThrottle;
+class TKVRRecoveryThrottle;
 
 // What forms need of the server controller, offered through the session so
 // that no form knows the controller's class. The program's controller
@@ -38,6 +40,16 @@ class TKVRSessionServices {
   // The sign-in attempts held back after failures; none where nothing
   // throttles (a test kit's sessions).
   virtual TKVRLoginThrottle* SignInThrottle() const { return nullptr; }
+  // The password recoveries held back (a few per e-mail and per address);
+  // none where nothing throttles.
+  virtual TKVRRecoveryThrottle* PassRecoveryThrottle() const { return nullptr; }
+  // Runs `job` apart from the session's request, which is answered without
+  // waiting for it; a failure of the job goes to the server's log under
+  // `what`. Here it runs at once, its failure raised to the caller.
+  virtual void RunDetached(const std::string& what, std::function<void()> job) {
+    (void)what;
+    job();
+  }
 };
 
 class TIWUserSession : public web::TIWUserSessionBase {

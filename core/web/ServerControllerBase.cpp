@@ -284,6 +284,8 @@ int64_t TIWServerControllerBase::OpenConnections() const {
   return http_ ? http_->OpenConnections() : 0;
 }
 
+bool TIWServerControllerBase::RunDetached(std::function<void()> job) { return http_ && http_->Post(std::move(job)); }
+
 bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
   if (url.empty()) return false;
   if (!Settings.CloseSessionURL.empty() && url == Settings.CloseSessionURL) return true;

@@ -181,6 +181,11 @@ class TIWServerControllerBase {
   virtual void LogServerEvent(const std::string& text);
   // Connections open now; 0 when not listening.
   int64_t OpenConnections() const;
+  // Runs `job` on a request worker that holds no session: the request that
+  // hands it over is answered without waiting for it. False when the server
+  // does not listen (the job is not run); a job not started when the server
+  // stops is dropped.
+  bool RunDetached(std::function<void()> job);
   // Hands what the allocator keeps of freed memory back to the system
   // (after sessions ended, after an upload), so that resident memory follows
   // what is in use.
