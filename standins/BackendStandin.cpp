@@ -269,6 +269,13 @@ TBackendStandinConfig TBackendStandinConfig::Load(const std::string& AFileName) 
   config.passwordIterations = ini->getInt("Security.PasswordIterations", config.passwordIterations);
   if (config.passwordIterations < 1)
     throw std::runtime_error("PasswordIterations must be positive");
+  config.recoveryIntervalSeconds =
+      ini->getInt64("Security.RecoveryIntervalSeconds", config.recoveryIntervalSeconds);
+  config.recoveredPasswordSeconds =
+      ini->getInt64("Security.RecoveredPasswordSeconds", config.recoveredPasswordSeconds);
+  if (config.recoveryIntervalSeconds < 0 || config.recoveredPasswordSeconds < 1)
+    throw std::runtime_error(
+        "RecoveryIntervalSeconds must not be negative and RecoveredPasswordSeconds must be positive");
   config.dbIni = required("Paths.DbIni");
   config.storeFile = required("Paths.StoreFile");
   config.logDir = required("Paths.LogDir");
@@ -298,9 +305,13 @@ TBackendStandinConfig TBackendStandinConfig::Load(const std::string& AFileName) 
 // The services
 
 struct TBackendStandin::Impl {
-  explicit Impl(TBackendStandinConfig AConfig) : config(std::move(AConfig)) {}
+  explicit Impl(TBackendStandinConfig AConfig)
+      : config(std::move(AConfig)), dummySalt(RandomBytes(16)) {}
 
   TBackendStandinConfig config;
+  // What a password is checked against when there is no account to check
+  // it with: the same work, so that the time tells nothing.
+  const std::string dummySalt;
   std::string global;  // name of the global database
   std::unique_ptr<Poco::Net::ServerSocket> socket;
   std::unique_ptr<Poco::ThreadPool> threads;
@@ -409,6 +420,12 @@ struct TBackendStandin::Impl {
     store.Execute(
         "CREATE TABLE IF NOT EXISTS credentials (User_Id TEXT PRIMARY KEY, Salt BLOB NOT NULL, "
         "Hash BLOB NOT NULL, Iterations INTEGER NOT NULL, Changed TEXT NOT NULL)");
+    // The last recovery of each account (seconds since 1970), and the
+    // password it mailed while that is unused and valid: hashed with the
+    // salt of the account's own password, so that one hash checks both.
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS recoveries (User_Id TEXT PRIMARY KEY, Requested INTEGER NOT NULL, "
+        "Salt BLOB, Hash BLOB, Iterations INTEGER, Expires INTEGER)");
     fs::permissions(config.storeFile, fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::replace);
   }
@@ -494,7 +511,7 @@ struct TBackendStandin::Impl {
     if (type != "UserFrontEnd" || !SameSecret(pin, config.userMasterPIN)) return Unauthorized();
 
     const auto user = FindActiveUser(MemberOrEmpty(body, "User"));
-    if (!user || !CheckPassword(*user, MemberOrEmpty(body, "Password"))) return Unauthorized();
+    if (!CheckPassword(user, MemberOrEmpty(body, "Password")) || !user) return Unauthorized();
 
     ojson claims = ojson::object();
     claims["TokenType"] = type;
@@ -608,39 +625,87 @@ struct TBackendStandin::Impl {
     return out;
   }
 
-  void StorePassword(const std::string& AUserId, const std::string& APassword) {
-    const std::string salt = RandomBytes(16);
-    const std::string hash = Pbkdf2(APassword, salt, config.passwordIterations);
+  struct Credential {
+    std::string salt, hash;
+    int iterations = 0;
+  };
+
+  Credential HashPassword(const std::string& APassword) const {
+    Credential c;
+    c.salt = RandomBytes(16);
+    c.iterations = config.passwordIterations;
+    c.hash = Pbkdf2(APassword, c.salt, c.iterations);
+    return c;
+  }
+
+  // The account's password from now on; a password a recovery mailed is
+  // worth nothing once another one is set.
+  void StoreCredential(const std::string& AUserId, const Credential& ACredential) {
     StoreDatabase store(config.storeFile, false);
+    store.Execute("BEGIN IMMEDIATE");
     store.Execute(
         "INSERT INTO credentials (User_Id, Salt, Hash, Iterations, Changed) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT(User_Id) DO UPDATE SET Salt = excluded.Salt, Hash = excluded.Hash, "
         "Iterations = excluded.Iterations, Changed = excluded.Changed",
-        {AUserId, KVRBase64UrlEncode(salt), KVRBase64UrlEncode(hash),
-         std::to_string(config.passwordIterations), NowISO()});
+        {AUserId, KVRBase64UrlEncode(ACredential.salt), KVRBase64UrlEncode(ACredential.hash),
+         std::to_string(ACredential.iterations), NowISO()});
+    store.Execute(
+        "UPDATE recoveries SET Salt = NULL, Hash = NULL, Iterations = NULL, Expires = NULL "
+        "WHERE User_Id = ?",
+        {AUserId});
+    store.Execute("COMMIT");
   }
 
-  bool CheckPassword(const Row& AUser, const std::string& APassword) {
-    const std::string userId = Text(AUser, "Id");
-    if (userId.empty() || APassword.empty()) return false;
+  void StorePassword(const std::string& AUserId, const std::string& APassword) {
+    StoreCredential(AUserId, HashPassword(APassword));
+  }
+
+  static bool SameHash(const std::string& AGiven, const std::string& AExpected) {
+    return !AExpected.empty() && AGiven.size() == AExpected.size() &&
+           CRYPTO_memcmp(AGiven.data(), AExpected.data(), AGiven.size()) == 0;
+  }
+
+  // The account's password, or the one a recovery mailed while it lasts
+  // (used, it becomes the account's password). Without an account, or with
+  // no password of it, the same hash is made of a made-up salt: a wrong
+  // password of an account and any password of an unknown or inactive one
+  // take the same time.
+  bool CheckPassword(const std::optional<Row>& AUser, const std::string& APassword) {
+    const std::string userId = AUser ? Text(*AUser, "Id") : std::string();
     StoreDatabase store(config.storeFile, false);
-    auto rows =
-        store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
-    if (rows.empty()) {
+    const auto read = [&] {
+      return store.Query(
+          "SELECT c.Salt, c.Hash, c.Iterations, r.Salt AS RSalt, r.Hash AS RHash, "
+          "r.Iterations AS RIterations, r.Expires FROM credentials c "
+          "LEFT JOIN recoveries r ON r.User_Id = c.User_Id WHERE c.User_Id = ?",
+          {userId});
+    };
+    auto rows = read();
+    if (rows.empty() && !userId.empty()) {
       // A demo account gets its first password from the config.
-      auto demo = config.demoUsers.find(Text(AUser, "User_Account"));
-      if (demo == config.demoUsers.end()) return false;
-      StorePassword(userId, demo->second);
-      rows =
-          store.Query("SELECT Salt, Hash, Iterations FROM credentials WHERE User_Id = ?", {userId});
-      if (rows.empty()) return false;
+      auto demo = config.demoUsers.find(Text(*AUser, "User_Account"));
+      if (demo != config.demoUsers.end()) {
+        StorePassword(userId, demo->second);
+        rows = read();
+      }
     }
-    const std::string salt = KVRBase64UrlDecode(Text(rows.front(), "Salt"));
-    const std::string expected = KVRBase64UrlDecode(Text(rows.front(), "Hash"));
-    const int iterations = std::stoi(Text(rows.front(), "Iterations"));
+    const bool known = !userId.empty() && !rows.empty();
+    const std::string salt = known ? KVRBase64UrlDecode(Text(rows.front(), "Salt")) : dummySalt;
+    const int iterations =
+        known ? std::stoi(Text(rows.front(), "Iterations")) : config.passwordIterations;
     const std::string given = Pbkdf2(APassword, salt, iterations);
-    return given.size() == expected.size() &&
-           CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+    if (!known || APassword.empty()) return false;
+    const Row& row = rows.front();
+    if (SameHash(given, KVRBase64UrlDecode(Text(row, "Hash")))) return true;
+    const std::string expires = Text(row, "Expires");
+    if (Text(row, "RHash").empty() || Text(row, "RSalt") != Text(row, "Salt") ||
+        Text(row, "RIterations") != Text(row, "Iterations") || expires.empty() ||
+        std::stoll(expires) <= NowSeconds() ||
+        !SameHash(given, KVRBase64UrlDecode(Text(row, "RHash")))) {
+      return false;
+    }
+    StorePassword(userId, APassword);  // under a salt of its own
+    return true;
   }
 
   // --- logs ----------------------------------------------------------------
@@ -686,6 +751,9 @@ struct TBackendStandin::Impl {
                      en ? "Error: user, password and a valid e-mail are required"
                         : "Error: se requieren usuario, password y un email valido");
     }
+    // Hashed before the checks: a taken account or e-mail is refused after
+    // the same work as a free one is created with.
+    const Credential credential = HashPassword(password);
     if (FindUser("User_Account", account)) {
       return Failure(409, "Conflict",
                      en ? "Error: the user already exists" : "Error: el usuario ya existe");
@@ -696,7 +764,7 @@ struct TBackendStandin::Impl {
           en ? "Error: the e-mail is already registered" : "Error: el email ya esta registrado");
     }
     const std::string id = NewId();
-    StorePassword(id, password);
+    StoreCredential(id, credential);
     try {
       Execute("INSERT INTO " + G("users") +
                   " (Id, User_Account, Name, email, Activated, Super_User, Language_Code) "
@@ -710,19 +778,75 @@ struct TBackendStandin::Impl {
     return Value("value", (en ? "Account created: " : "Cuenta creada: ") + account);
   }
 
+  // One recovery of an account within the interval; a new password is
+  // mailed, and the account's own keeps working until the mailed one is
+  // used, so that a recovery asked by somebody else locks nobody out.
+  std::mutex recoveryLock;
+
   Reply LoginPasswordRecover(const json& ABody) {
     const bool en = English(ABody);
     const auto user = FindUser("email", Trim(MemberOrEmpty(ABody, "Email")));
     if (!user) return Value("value", "Email no registrado");
+    const std::string userId = Text(*user, "Id");
+    std::lock_guard<std::mutex> guard(recoveryLock);  // the window's test and its update are one step
+    const std::int64_t now = NowSeconds();
+    StoreDatabase store(config.storeFile, false);
+    const auto last = store.Query("SELECT Requested FROM recoveries WHERE User_Id = ?", {userId});
+    if (!last.empty() && now - std::stoll(Text(last.front(), "Requested")) < config.recoveryIntervalSeconds) {
+      return Failure(429, "Too Many Requests",
+                     en ? "Error: a new password was sent a short while ago; try again later"
+                        : "Error: se envio un nuevo password hace poco; intente mas tarde");
+    }
+    const auto readOwn = [&] {
+      return store.Query("SELECT Salt, Iterations FROM credentials WHERE User_Id = ?", {userId});
+    };
+    auto own = readOwn();
+    if (own.empty()) {
+      auto demo = config.demoUsers.find(Text(*user, "User_Account"));
+      if (demo != config.demoUsers.end()) {
+        StorePassword(userId, demo->second);
+        own = readOwn();
+      }
+    }
     const std::string password =
         RandomText(12, "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
-    StorePassword(Text(*user, "Id"), password);
-    json mail = {{"From", config.mailFrom},
-                 {"ToMultiple", Text(*user, "email")},
-                 {"Subject", en ? "Sarvik: your new password" : "Sarvik: su nuevo password"},
-                 {"Body", (en ? "User: " : "Usuario: ") + Text(*user, "User_Account") + "\r\n" +
-                              (en ? "New password: " : "Nuevo password: ") + password + "\r\n"}};
-    WriteMail(mail);
+    if (own.empty()) {
+      // No password of its own to keep: the mailed one is the account's.
+      StorePassword(userId, password);
+      store.Execute(
+          "INSERT INTO recoveries (User_Id, Requested) VALUES (?, ?) ON CONFLICT(User_Id) DO UPDATE "
+          "SET Requested = excluded.Requested, Salt = NULL, Hash = NULL, Iterations = NULL, Expires = NULL",
+          {userId, std::to_string(now)});
+    } else {
+      const std::string salt = Text(own.front(), "Salt");
+      const std::string iterations = Text(own.front(), "Iterations");
+      const std::string hash = Pbkdf2(password, KVRBase64UrlDecode(salt), std::stoi(iterations));
+      store.Execute(
+          "INSERT INTO recoveries (User_Id, Requested, Salt, Hash, Iterations, Expires) "
+          "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(User_Id) DO UPDATE SET Requested = excluded.Requested, "
+          "Salt = excluded.Salt, Hash = excluded.Hash, Iterations = excluded.Iterations, "
+          "Expires = excluded.Expires",
+          {userId, std::to_string(now), salt, KVRBase64UrlEncode(hash), iterations,
+           std::to_string(now + config.recoveredPasswordSeconds)});
+    }
+    const std::string hours = std::to_string((config.recoveredPasswordSeconds + 3599) / 3600);
+    json mail = {
+        {"From", config.mailFrom},
+        {"ToMultiple", Text(*user, "email")},
+        {"Subject", en ? "Sarvik: your new password" : "Sarvik: su nuevo password"},
+        {"Body", (en ? "User: " : "Usuario: ") + Text(*user, "User_Account") + "\r\n" +
+                     (en ? "New password: " : "Nuevo password: ") + password + "\r\n" +
+                     (en ? "It works for " + hours +
+                               " hours; your previous password keeps working until you sign in with this one.\r\n"
+                         : "Vale " + hours +
+                               " horas; su password anterior sigue vigente hasta que ingrese con este.\r\n")}};
+    try {
+      WriteMail(mail);
+    } catch (...) {
+      // Not sent: nothing of it stays, and the account may ask again.
+      store.Execute("DELETE FROM recoveries WHERE User_Id = ?", {userId});
+      throw;
+    }
     return Value("value", en ? "A new password was sent to your e-mail"
                              : "Se envio un nuevo password a su email");
   }
@@ -742,7 +866,7 @@ struct TBackendStandin::Impl {
           en ? "Error: the new password is empty" : "Error: el nuevo password esta vacio");
     }
     const auto user = FindActiveUser(account);
-    if (!user || !CheckPassword(*user, MemberOrEmpty(ABody, "OldPassword"))) {
+    if (!CheckPassword(user, MemberOrEmpty(ABody, "OldPassword")) || !user) {
       return Failure(
           401, "Unauthorized",
           en ? "Error: the current password is wrong" : "Error: el password actual no es valido");

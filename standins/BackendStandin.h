@@ -22,6 +22,10 @@ struct TBackendStandinConfig {
   std::int64_t systemTokenSeconds = 3600;
   std::int64_t userTokenSeconds = 43200;
   int passwordIterations = 310000;
+  // One recovery of an account within this; a mailed password works beside
+  // the account's own until it is used, for this long.
+  std::int64_t recoveryIntervalSeconds = 900;
+  std::int64_t recoveredPasswordSeconds = 86400;
 
   std::string dbIni;      // the front end's db.ini: the same databases it uses
   std::string storeFile;  // this peer's own password store

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/foundation/KVR.JWT.h"
 #include "core/session/KVR.Rest.h"
@@ -244,30 +245,32 @@ TEST_F(BackendStandinTest, AccountCreationRecoveryAndPasswordChange) {
   EXPECT_EQ(pedro.ClaimText("UserName"), "Pedro Páramo");
   EXPECT_TRUE(InIdAlphabet(pedro.ClaimText("UserId")));
 
-  // Recovery: an unknown address is named as such; a known one gets a new password by mail.
+  // Recovery: an unknown address is named as such; a known one gets a new
+  // password by mail, which works beside his own until he uses it.
   const auto recover = [&](const std::string& AEmail) {
     return FClient.Send(krmPost, "Services/ServiceLogin/LoginPasswordRecover",
                         KVRJSONObjectOfStrings({{"LanguageCode", "en"}, {"Email", AEmail}}),
                         "value");
   };
   EXPECT_EQ(recover("nadie@example.mx"), "Email no registrado");
-  const std::size_t mailsBefore = std::distance(fs::directory_iterator(FStandin->Outbox()), {});
   EXPECT_EQ(recover("pedro@example.mx"), "A new password was sent to your e-mail");
-  std::string mail;
-  for (const auto& entry : fs::directory_iterator(FStandin->Outbox())) {
-    const std::string text = ReadFile(entry.path());
-    if (text.find("pedro@example.mx") != std::string::npos &&
-        text.find("New password: ") != std::string::npos)
-      mail = text;
-  }
-  ASSERT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(FStandin->Outbox()), {})),
-            mailsBefore + 1);
-  const std::size_t at = mail.find("New password: ");
-  ASSERT_NE(at, std::string::npos);
-  const std::string recovered = mail.substr(at + 14, 12);
-  EXPECT_TRUE(IsUnauthorized(UserToken("pedro", "Nuevo\"Pass\\1")));
+  ASSERT_EQ(FStandin->MailsTo("pedro@example.mx").size(), 1u);
+  const std::string recovered = MailedPassword(FStandin->MailsTo("pedro@example.mx").front());
+  ASSERT_EQ(recovered.size(), 12u);
+  // Asked again within the interval, however written: refused, nothing
+  // replaced and nothing mailed.
+  for (int i = 0; i < 15; ++i)
+    EXPECT_NE(recover(i % 2 ? "PEDRO@example.mx" : "pedro@example.mx").find("429-Too Many Requests"),
+              std::string::npos)
+        << i;
+  EXPECT_EQ(FStandin->MailsTo("pedro@example.mx").size(), 1u);
+  ASSERT_NO_THROW(TKVRJWT::Decode(UserToken("pedro", "Nuevo\"Pass\\1"))) << "his own still works";
   const std::string pedroToken = UserToken("pedro", recovered);
   ASSERT_NO_THROW(TKVRJWT::Decode(pedroToken));
+  // Used, the mailed one is his password (the company choice sends it
+  // again), and the old one is gone.
+  EXPECT_TRUE(IsUnauthorized(UserToken("pedro", "Nuevo\"Pass\\1")));
+  ASSERT_NO_THROW(TKVRJWT::Decode(UserToken("pedro", recovered)));
 
   // Change: only with his own user token and his current password; the reply member is "Value".
   const auto change = [&](const std::string& AUser, const std::string& AOld) {
@@ -320,6 +323,42 @@ TEST_F(BackendStandinTest, MailGoesToTheOutboxAndCFDIServicesNeedACompany) {
   }
   EXPECT_NE(FClient.Send(krmPost, "Services/Nothing", "{}", "").find("404-Not Found"),
             std::string::npos);
+}
+
+// Past the interval a new recovery replaces the password the last one
+// mailed; a mailed password unused for its time is refused, the account's
+// own password never.
+TEST_F(BackendStandinTest, ANewerRecoveryReplacesTheMailedPasswordWhichExpires) {
+  // A stand-in of its own (its own store and settings) on the same databases.
+  StandinProcess standin("[Security]\nRecoveryIntervalSeconds=0\nRecoveredPasswordSeconds=1\n",
+                         (FStandin->Dir() / "db.ini").string());
+  TKVRRestClient client;
+  client.SetHost(standin.Host());
+  client.CreateBearerToken("SystemFrontEnd", kSystemPIN, "", "", "", "");
+  ASSERT_FALSE(client.BearerToken().empty());
+  const auto recover = [&] {
+    return client.Send(krmPost, "Services/ServiceLogin/LoginPasswordRecover",
+                       KVRJSONObjectOfStrings({{"LanguageCode", "sp"}, {"Email", "ana@example.mx"}}), "value");
+  };
+  const auto signsIn = [&](const std::string& APassword) {
+    TKVRRestClient c;
+    c.SetHost(standin.Host());
+    return c.Send(krmPost, "Auth/AuthTokens/TokenCreate",
+                  KVRTokenRequestBody("UserFrontEnd", kUserPIN, "ana", APassword, "", ""), "value")
+               .find("Unauthorized") == std::string::npos;
+  };
+  ASSERT_EQ(recover(), "Se envio un nuevo password a su email");
+  ASSERT_EQ(recover(), "Se envio un nuevo password a su email");
+  const auto mails = standin.MailsTo("ana@example.mx");
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_NE(mails[1].find("su password anterior sigue vigente"), std::string::npos);
+  const std::string first = MailedPassword(mails[0]), second = MailedPassword(mails[1]);
+  ASSERT_NE(first, second);
+  EXPECT_FALSE(signsIn(first)) << "replaced by the second";
+  EXPECT_TRUE(signsIn("ana-pass")) << "the demo account's own, first set by the recovery";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_FALSE(signsIn(second)) << "its time is over";
+  EXPECT_TRUE(signsIn("ana-pass"));
 }
 
 TEST(KVRRenewSystemToken, TokenOnlyFromAGoodReply) {

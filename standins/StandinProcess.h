@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,16 @@ inline std::string ReadFile(const fs::path& AFile) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The password a recovery's message carries ("Nuevo password: " or "New
+// password: " and twelve characters); empty when it carries none.
+inline std::string MailedPassword(const std::string& AMail) {
+  for (const std::string label : {"Nuevo password: ", "New password: "}) {
+    const auto at = AMail.find(label);
+    if (at != std::string::npos) return AMail.substr(at + label.size(), 12);
+  }
+  return "";
+}
+
 inline std::vector<std::string> ReadLines(const fs::path& AFile) {
   std::vector<std::string> lines;
   std::ifstream in(AFile);
@@ -143,6 +154,19 @@ class StandinProcess {
   }
   fs::path LogDir() const { return FDir / "logs"; }
   fs::path Outbox() const { return FDir / "outbox"; }
+  // The messages of the outbox that name `AAddress`, in the order written.
+  std::vector<std::string> MailsTo(const std::string& AAddress) const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Outbox(), ec)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> mails;
+    for (const auto& file : files) {
+      std::string text = ReadFile(file);
+      if (text.find(AAddress) != std::string::npos) mails.push_back(std::move(text));
+    }
+    return mails;
+  }
   const fs::path& Dir() const { return FDir; }
 
   void Kill() {
