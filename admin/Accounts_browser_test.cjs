@@ -1,5 +1,6 @@
 // The sign-in road in chromium: a wrong password, the right one, the company
-// list, the main menu with the company, and back to the login.
+// list, the main menu with the company, and back to the login; a new account,
+// a password recovery that leaves her own password working, and her sign-in.
 "use strict";
 const path = require("path");
 const assert = require("assert");
@@ -50,6 +51,17 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page2.click("#btnCreateAccount");
   // Made: the sign-in comes next, with the notice.
   await page2.waitForSelector(".kvr-note[data-kind='success']");
+  await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
+  // She asks for a new password: the page answers the same for any e-mail,
+  // and her own password keeps working beside the mailed one.
+  await page2.click("a:text-is('Recuperar password')");
+  await page2.waitForSelector("#kvr-form[data-form='frmLoginPassRecovery']");
+  await page2.fill("#ediEmail", "lucia@example.mx");
+  await page2.press("#ediEmail", "Enter");
+  await page2.waitForSelector(".kvr-note[data-kind='success']:has-text('Si la cuenta existe, recibirá un correo')");
+  assert.equal(await page2.inputValue("#ediEmail"), "");
+  await page2.screenshot({ path: path.join(artifacts, "password-recovery.png"), fullPage: true });
+  await page2.click("a:text-is('Ingresar al sistema')");
   await page2.waitForSelector("#kvr-form[data-form='frmLogin']");
   await page2.fill("#ediLoginName", "lucia");
   await page2.fill("#ediPass", "Lucia-2026");

@@ -1,24 +1,32 @@
 // The sign-in road driven headless against the back-end stand-in: login,
-// company choice, main menu, the menu dispatch, and the way back.
+// company choice, main menu, the menu dispatch, and the way back; account
+// creation and password recovery, the recoveries held back, and the answers
+// that must take the same time whatever they would tell.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "admin/KVRAccountsForms.h"
 #include "admin/KVRSessionSecret.h"
 #include "admin/formEntitiesPinEdit.h"
 #include "admin/formEntitiesQuerySelect.h"
+#include "admin/formLoginPassRecovery.h"
 #include "admin/formSecurityEntitiesAllow.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.JWT.h"
 #include "core/foundation/KVR.LoginThrottle.h"
+#include "core/session/KVR.Rest.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/ServerController.h"
 #include "core/forms/UserSessionUnit.h"
@@ -66,9 +74,52 @@ class SignIn : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { backend = new StandinProcess(); }
   static void TearDownTestSuite() {
+    delete costly;
+    costly = nullptr;
     delete backend;
     backend = nullptr;
   }
+  // A second stand-in on the same databases whose password hashes cost
+  // nearly what real ones do, so that a difference of work shows in the
+  // time; every recovery it is asked for is carried out. Made once, with
+  // the accounts the timing tests ask about.
+  static StandinProcess& Costly() {
+    if (costly == nullptr) {
+      costly = new StandinProcess("[Security]\nPasswordIterations=20000\nRecoveryIntervalSeconds=0\n",
+                                  (backend->Dir() / "db.ini").string());
+      // The front end beside it reads the same databases.
+      fs::copy_file(backend->Dir() / "db.ini", costly->Dir() / "db.ini");
+      TKVRRestClient client;
+      client.SetHost(costly->Host());
+      client.CreateBearerToken("SystemFrontEnd", kSystemPIN, "", "", "", "");
+      for (int i = 0; i < kTimedRounds; ++i) {
+        const std::string who = "cuenta" + std::to_string(i);
+        client.Send(krmPost, "Services/ServiceLogin/LoginUserCreate",
+                    KVRJSONObjectOfStrings({{"LanguageCode", "sp"},
+                                            {"User", who},
+                                            {"Password", who + "-propio"},
+                                            {"FullName", who},
+                                            {"Email", who + "@example.mx"}}),
+                    "value");
+      }
+    }
+    return *costly;
+  }
+  // A server on the costly stand-in that holds back no sign-in and no
+  // recovery by account or address: each request does its whole work.
+  std::unique_ptr<TIWServerController> CostlyServer() {
+    auto s = std::make_unique<TIWServerController>(
+        Costly()
+            .WriteServerIni("LoginThrottleAccountFailures=0\nLoginThrottleAddressFailures=0\n"
+                            "PassRecoveryAccountMinutes=0\nPassRecoveryAddressPerHour=0\n")
+            .string());
+    s->TokenRenewInterval = 0;
+    InstallMainForm(*s);
+    RegisterAccountsForms(*s);
+    s->Start();
+    return s;
+  }
+  static constexpr int kTimedRounds = 20;
   void SetUp() override {
     MakeServer();
     server->Start();
@@ -126,10 +177,34 @@ class SignIn : public ::testing::Test {
   }
 
   static StandinProcess* backend;
+  static StandinProcess* costly;
   std::unique_ptr<TIWServerController> server;
   std::unique_ptr<web::HeadlessDriver> d;
 };
 StandinProcess* SignIn::backend = nullptr;
+StandinProcess* SignIn::costly = nullptr;
+
+// Two medians of one run may differ by a tenth of the larger, and as much
+// again (at least 2 ms) for the scheduling of a machine loaded by the other
+// tests. A difference of work (one password hash here) is many times that.
+double MedianMs(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+void ExpectSameTime(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+  const double ma = MedianMs(a), mb = MedianMs(b), larger = std::max(ma, mb);
+  std::cout << what << ": medians " << ma << " ms and " << mb << " ms\n";
+  EXPECT_LT(std::abs(ma - mb), 0.10 * larger + std::max(2.0, 0.10 * larger))
+      << what << ": " << ma << " ms against " << mb << " ms";
+}
+template <class F>
+double TimedMs(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+// The two kinds of a timed pair take turns, each first in every other pair.
+bool FirstKind(int i) { return (i % 2 == 0) == ((i / 2) % 2 == 0); }
 
 TEST_F(SignIn, DemoUserSignsInPicksTheDemoCompanyAndReachesTheMenu) {
   d->NewSession();
@@ -593,6 +668,170 @@ TEST_F(SignIn, AccountCreationAndRecoveryPages) {
     EXPECT_EQ(a.Notifications[0].Text, "Si la cuenta existe, recibirá un correo con su nuevo password") << email;
     EXPECT_EQ(d->Get<web::TIWEdit>("ediEmail").Text, "") << email;
   }
+}
+
+// A recovery answers at once and the same whatever it does: the back end
+// is reached after the answer, one recovery of an e-mail within 15 minutes
+// and five from one address within an hour; the ones held back reach
+// nothing. The owner's own password keeps working beside the mailed one.
+TEST_F(SignIn, RecoveriesHeldBackPerEmailAndPerAddressReplaceNothing) {
+  d.reset();
+  server->Stop();
+  MakeServer();
+  auto now = std::chrono::steady_clock::now();
+  server->SetClock([&] { return now; });
+  server->Start();
+  const auto settle = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server->DetachedJobs() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server->DetachedJobs(), 0) << "the recoveries reached the back end";
+  };
+  const auto recover = [&](const std::string& address, const std::string& email) {
+    web::HeadlessDriver drv(*server);
+    drv.NewSession(address, "LoginPassRecovery.html");
+    drv.Set("ediEmail", email);
+    const EventAnswer a = drv.Fire("btnPassRecovery", "click");
+    settle();
+    EXPECT_EQ(a.Status, 200) << address << " " << email;
+    EXPECT_EQ(a.RetryAfterMs, 0) << "answered at once";
+    return a;
+  };
+  const auto neutral = [&](const EventAnswer& a) {
+    return a.Notifications.size() == 1 && a.Notifications[0].Kind == web::NotifyKind::Success &&
+           a.Notifications[0].Text == kPassRecoveryNeutral;
+  };
+  const auto signsIn = [&](const std::string& user, const std::string& pass) {
+    web::HeadlessDriver drv(*server);
+    drv.NewSession("10.9.0.1");
+    drv.Page();
+    drv.Fire("IWTimer1", "timer");
+    drv.Set("ediLoginName", user);
+    drv.Set("ediPass", pass);
+    drv.Fire("btnLogin", "click");
+    return drv.ActiveForm()->Name() == "frmMain";
+  };
+  // Two accounts of their own, made on the page.
+  for (const char* who : {"rosa", "tere"}) {
+    d = std::make_unique<web::HeadlessDriver>(*server);
+    d->NewSession("127.0.0.1", "LoginCreateAccount.html");
+    d->Set("ediNewUser", who);
+    d->Set("ediNewEmail", std::string(who) + "@example.mx");
+    d->Set("ediNewPassword", std::string(who) + "-propio");
+    d->Set("ediNewPasswordConfirm", std::string(who) + "-propio");
+    ASSERT_EQ(Fire("btnCreateAccount", "click").Notifications.at(0).Kind, web::NotifyKind::Success) << who;
+  }
+  d.reset();
+
+  // Sixteen recoveries of one account within 15 minutes, each from an
+  // address of its own, the e-mail written in several ways: one mail.
+  const char* spellings[] = {"rosa@example.mx", " ROSA@example.mx", "Rosa@Example.mx "};
+  for (int i = 0; i < 16; ++i) {
+    if (i > 0) now += std::chrono::seconds(55);
+    EXPECT_TRUE(neutral(recover("10.1.0." + std::to_string(i + 1), spellings[i % 3]))) << i;
+  }
+  const auto mails = backend->MailsTo("rosa@example.mx");
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string mailed = MailedPassword(mails[0]);
+  EXPECT_TRUE(signsIn("rosa", "rosa-propio")) << "her own password still works";
+  EXPECT_TRUE(signsIn("rosa", mailed)) << "and so does the one mailed first: nothing replaced it";
+  EXPECT_FALSE(signsIn("rosa", "rosa-propio")) << "the mailed one, used, is her password now";
+
+  // Five from one address within the hour go ahead; the sixth does not,
+  // with the same answer; an hour later it does.
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(neutral(recover("10.2.0.1", "nadie" + std::to_string(i) + "@example.mx"))) << i;
+  EXPECT_TRUE(neutral(recover("10.2.0.1", "tere@example.mx")));
+  EXPECT_TRUE(backend->MailsTo("tere@example.mx").empty());
+  now += std::chrono::minutes(60);
+  EXPECT_TRUE(neutral(recover("10.2.0.1", "tere@example.mx")));
+  EXPECT_EQ(backend->MailsTo("tere@example.mx").size(), 1u);
+  // An empty e-mail asks the back end nothing and reads the same.
+  EXPECT_TRUE(neutral(recover("10.2.0.2", "  ")));
+  server->Stop();  // before the clock it reads goes
+}
+
+// A recovery answers in the same time for a registered and for an unknown
+// e-mail: the back end is reached after the answer.
+TEST_F(SignIn, RecoveryTakesTheSameTimeForARegisteredAndAnUnknownEmail) {
+  auto costlyServer = CostlyServer();
+  web::HeadlessDriver drv(*costlyServer);
+  drv.NewSession("127.0.0.1", "LoginPassRecovery.html");
+  std::vector<double> known, unknown;
+  for (int i = 0; i < 2 * kTimedRounds; ++i) {
+    const bool registered = FirstKind(i);
+    const std::string email = (registered ? "cuenta" : "nadie") + std::to_string(i / 2) + "@example.mx";
+    drv.Set("ediEmail", email);
+    EventAnswer a;
+    (registered ? known : unknown).push_back(TimedMs([&] { a = drv.Fire("btnPassRecovery", "click"); }));
+    EXPECT_EQ(Texts(a), kPassRecoveryNeutral) << email;
+    // The back end's work ends before the next request is timed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (costlyServer->DetachedJobs() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(costlyServer->DetachedJobs(), 0);
+  }
+  ExpectSameTime("recovery", known, unknown);
+  // Each registered e-mail got its mail, after its answer.
+  for (int i = 0; i < kTimedRounds; ++i)
+    EXPECT_EQ(Costly().MailsTo("cuenta" + std::to_string(i) + "@example.mx").size(), 1u) << i;
+  costlyServer->Stop();
+}
+
+// A wrong password takes the same time for an account and for no account:
+// the back end hashes it either way.
+TEST_F(SignIn, WrongPasswordTakesTheSameTimeForAnAccountAndForNone) {
+  auto costlyServer = CostlyServer();
+  web::HeadlessDriver drv(*costlyServer);
+  drv.NewSession("127.0.0.1");
+  drv.Page();
+  drv.Fire("IWTimer1", "timer");
+  ASSERT_EQ(drv.ActiveForm()->Name(), "frmLogin");
+  std::vector<double> account, none;
+  for (int i = 0; i < 2 * kTimedRounds; ++i) {
+    const bool exists = FirstKind(i);
+    const std::string user = (exists ? "cuenta" : "nadie") + std::to_string(i / 2);
+    drv.Set("ediLoginName", user);
+    drv.Set("ediPass", "no-es-su-password");
+    EventAnswer a;
+    (exists ? account : none).push_back(TimedMs([&] { a = drv.Fire("btnLogin", "click"); }));
+    EXPECT_EQ(Texts(a), "Usuario/password no valido") << user;
+  }
+  ExpectSameTime("wrong password", account, none);
+  costlyServer->Stop();
+}
+
+// An account refused for a taken e-mail costs the password hash a free one
+// is made with: the taken e-mail's refusal and a wrong password of an
+// account (one hash each) take the same time. The refusal names the taken
+// e-mail by itself (the page shows the back end's reply); the time must not
+// tell more, as a refusal without the hash of a creation would.
+TEST_F(SignIn, ATakenEmailIsRefusedAfterTheHashOfAFreeOne) {
+  auto costlyServer = CostlyServer();
+  web::HeadlessDriver login(*costlyServer), create(*costlyServer);
+  login.NewSession("127.0.0.1");
+  login.Page();
+  login.Fire("IWTimer1", "timer");
+  create.NewSession("127.0.0.1", "LoginCreateAccount.html");
+  std::vector<double> taken, signIn;
+  for (int i = 0; i < 2 * kTimedRounds; ++i) {
+    EventAnswer a;
+    if (FirstKind(i)) {
+      create.Set("ediNewUser", "otra" + std::to_string(i / 2));
+      create.Set("ediNewEmail", "cuenta0@example.mx");
+      create.Set("ediNewPassword", "Nuevo-2026");
+      create.Set("ediNewPasswordConfirm", "Nuevo-2026");
+      taken.push_back(TimedMs([&] { a = create.Fire("btnCreateAccount", "click"); }));
+      EXPECT_EQ(Texts(a), "Error: el email ya esta registrado");
+    } else {
+      login.Set("ediLoginName", "cuenta" + std::to_string(i / 2));
+      login.Set("ediPass", "Nuevo-2026");
+      signIn.push_back(TimedMs([&] { a = login.Fire("btnLogin", "click"); }));
+      EXPECT_EQ(Texts(a), "Usuario/password no valido");
+    }
+  }
+  ExpectSameTime("taken e-mail against a sign-in", taken, signIn);
+  costlyServer->Stop();
 }
 
 TEST_F(SignIn, UserSettingsChangeThePasswordAndTheLanguage) {

@@ -1,7 +1,10 @@
 #include "admin/formLoginPassRecovery.h"
 
+#include <stdexcept>
+
 #include "admin/KVRAccountsForms.h"
 #include "admin/formLoginCreateAccount.h"
+#include "core/foundation/KVR.RecoveryThrottle.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/UserSessionUnit.h"
@@ -11,6 +14,7 @@
 namespace kvr {
 
 const char* const kPassRecoveryNeutral = "Si la cuenta existe, recibirá un correo con su nuevo password";
+const char* const kPassRecoveryUnavailable = "Error: el servicio de cuentas no está disponible; intente más tarde";
 
 TfrmLoginPassRecovery::TfrmLoginPassRecovery(web::TIWApplication& app)
     : TfrmAccountsPage(app, "frmLoginPassRecovery") {
@@ -32,23 +36,36 @@ void TfrmLoginPassRecovery::btnPassRecoveryJQButtonOptionsClick() {
   auto* data = Data();
   if (data == nullptr) return;
   const std::string email = Trimmed(ediEmail->Text);
-  try {
+  TKVRRestClient& client = data->KVRUserSession().RestClient();
+  // Without a token the back end refuses every recovery alike: said at
+  // once, whatever was typed.
+  if (client.BearerToken().empty()) {
+    ShowNotifyError(*JQNotificationNoty, kPassRecoveryUnavailable);
+    return;
+  }
+  // The answer is the same text, at once, for a registered e-mail, an
+  // unknown one and one held back: the back end is reached after it, on
+  // another worker, so that not even the time tells them apart. A recovery
+  // held back (the e-mail's within its window, or too many from this
+  // address) reaches nothing.
+  TKVRSessionServices& services = data->Services();
+  TKVRRecoveryThrottle* throttle = services.PassRecoveryThrottle();
+  if (!email.empty() && (throttle == nullptr || throttle->Admit(email, App().ClientAddress()))) {
     const std::string body =
         KVRJSONObjectOfStrings({{"LanguageCode", LanguageOfChoice(cboLanguage->Selected)}, {"Email", email}});
-    TKVRRestReply reply = data->KVRUserSession().RestClient().SendForReply(
-        krmPost, "Services/ServiceLogin/LoginPasswordRecover", body, "value");
-    // One text whether the e-mail is registered or not, so that the page
-    // never tells which ones are; any other failure of the back end is one.
-    const bool unknown = reply.Text.find("Email no registrado") != std::string::npos;
-    if (reply.Status != 200 && !unknown) {
-      ShowNotifyError(*JQNotificationNoty, ExtractErrorText(KVRRestReplyMessage(reply.Text)));
-      return;
-    }
-    CleanFields();
-    ShowNotifySuccess(*JQNotificationNoty, kPassRecoveryNeutral);
-  } catch (const std::exception& e) {
-    ShowNotifyError(*JQNotificationNoty, ExtractErrorText(e.what()));
+    services.RunDetached("btnPassRecoveryJQButtonOptionsClick",
+                         [host = client.Host(), token = client.BearerToken(), body] {
+                           TKVRRestClient detached;
+                           detached.SetHost(host);
+                           detached.SetBearerToken(token);
+                           const TKVRRestReply reply = detached.SendForReply(
+                               krmPost, "Services/ServiceLogin/LoginPasswordRecover", body, "value");
+                           if (reply.Status != 200)
+                             throw std::runtime_error(ExtractErrorText(KVRRestReplyMessage(reply.Text)));
+                         });
   }
+  CleanFields();
+  ShowNotifySuccess(*JQNotificationNoty, kPassRecoveryNeutral);
 }
 
 void TfrmLoginPassRecovery::linkLoginClick() { ReturnToLogin(*this); }

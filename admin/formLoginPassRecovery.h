@@ -9,6 +9,8 @@ namespace kvr {
 
 // What a recovery answers whether the e-mail is registered or not.
 extern const char* const kPassRecoveryNeutral;
+// What it answers when the session holds no token for the back end.
+extern const char* const kPassRecoveryUnavailable;
 
 class TfrmLoginPassRecovery : public TfrmAccountsPage {
  public:
