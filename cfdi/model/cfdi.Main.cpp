@@ -442,7 +442,6 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
 
 // ---------------------------------------------------------------- TCfdi32
 
-TCfdi32::TCfdi32() : CFDPriv(b22::NewComprobante22()) {}
 
 namespace {
 std::string Normalize32(std::string_view text, bool* ampersands) {
@@ -517,8 +516,6 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
 }
 
 // ---------------------------------------------------------------- TCfdi33
-
-TCfdi33::TCfdi33() : CFDPriv(b33::NewComprobante33()) {}
 
 // The load's own way, into a buffer; TCfdi32's works in place: the tests of the
 // two reach both.

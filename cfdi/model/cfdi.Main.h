@@ -2,7 +2,9 @@
 // a receipt into its bound document and the receipt's identifier. A loader
 // never raises: a failed load answers false, keeps an empty receipt of its
 // binding (the retentions loader keeps its previous one) and leaves the
-// reason in LastError.
+// reason in LastError. The receipt loaders hold no receipt until their first
+// load (a loader is made to load: an empty receipt made first would be
+// thrown away at once).
 #pragma once
 
 #include <functional>
@@ -38,7 +40,7 @@ class TCfdi22 {
 // CFD 2.x and CFDI 3.0/3.2 receipts; UUID from the stamp.
 class TCfdi32 {
  public:
-  TCfdi32();
+  TCfdi32() = default;
   bool LoadFromString(const std::string& XMLString);
   const cfdv22_32_DataBinding::IXMLComprobante& Datos() const { return CFDPriv; }
   void SetDatos(cfdv22_32_DataBinding::IXMLComprobante value) { CFDPriv = std::move(value); }
@@ -46,7 +48,7 @@ class TCfdi32 {
   // the "cfdi:" prefix (with its declaration) on an unprefixed receipt.
   static std::string NormalizeXML(std::string_view text);
 
-  cfdv22_32_DataBinding::IXMLComprobante CFDPriv;
+  cfdv22_32_DataBinding::IXMLComprobante CFDPriv;  // none until the first load
   std::string UUID;
   std::string LastError;
 };
@@ -54,13 +56,13 @@ class TCfdi32 {
 // CFDI 3.3 receipts; UUID from the stamp.
 class TCfdi33 {
  public:
-  TCfdi33();
+  TCfdi33() = default;
   bool LoadFromString(const std::string& XMLString);
   const cfdv33_DataBinding::IXMLComprobante& Datos() const { return CFDPriv; }
   void SetDatos(cfdv33_DataBinding::IXMLComprobante value) { CFDPriv = std::move(value); }
   static std::string NormalizeXML(std::string_view text);
 
-  cfdv33_DataBinding::IXMLComprobante CFDPriv;
+  cfdv33_DataBinding::IXMLComprobante CFDPriv;  // none until the first load
   std::string UUID;
   std::string LastError;
 };
