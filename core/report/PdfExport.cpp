@@ -19,6 +19,7 @@
 
 #include "core/report/Pictures.h"
 #include "core/report/PdfWriter.h"
+#include "core/report/ReportFonts.h"
 #include "core/report/TextLayout.h"
 #include "core/report/XlsxFile.h"
 
@@ -272,6 +273,7 @@ void kvr_pdf_renderer_init(KvrPdfRenderer* self) {
 class Painter : PangoSink {
  public:
   explicit Painter(const Workbook& wb) : wb_(wb) {
+    UseReportFonts();
     measureSurface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     measureCr_ = cairo_create(measureSurface_.get());
     measureLayout_ = NewLayout(measureCr_);

@@ -1039,9 +1039,9 @@ void PdfWriter::Write(const std::string& path) {
     Num(box, p.height);
     pdf += "<< /Type /Page /Parent " + ref(pagesRoot) + " /MediaBox [0 0 " + box +
            "] /Resources " + ref(resources) + " /Contents " + ref(content) + " >>\nendobj\n";
-    // The pages' content compresses fast at this level and not much
-    // smaller at the next ones.
-    stream(content, "/Filter /FlateDecode", Deflate(p.content, 3));
+    // The pages' content (operators and numbers) compresses fastest at
+    // level 1 and not much smaller at the next ones.
+    stream(content, "/Filter /FlateDecode", Deflate(p.content, 1));
   }
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(next) + "\n0000000000 65535 f \n";

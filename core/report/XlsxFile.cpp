@@ -746,8 +746,10 @@ class PackageOut {
       zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
       zip_int64_t idx = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
       if (idx < 0) { if (s) zip_source_free(s); zip_discard(z); zip_source_free(src); throw WorkbookError("Cannot add " + name + " to the workbook"); }
-      // Level 3: a third of the time of the default level, a file a fifth larger.
-      zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 3);
+      // Level 1, zlib's fastest: a workbook is written once per printout
+      // and read once, and its parts (sheet XML) shrink most of the way at
+      // this level already.
+      zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
       zip_file_set_mtime(z, zip_uint64_t(idx), 315532800 + 86400, 0);  // fixed stamp: same content, same bytes
     }
     if (zip_close(z) < 0) { zip_discard(z); zip_source_free(src); throw WorkbookError("Cannot write the workbook archive"); }
