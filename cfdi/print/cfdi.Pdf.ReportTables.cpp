@@ -266,7 +266,7 @@ void TVirtualTable::Edit() {
   if (state_ != State::Browse) return;
   if (cur_ < 0)
     throw EReportTableError(Name + ": Cannot perform this operation on an empty dataset");
-  buffer_ = rows_[size_t(cur_)];
+  edits_.clear();
   state_ = State::Edit;
 }
 
@@ -275,22 +275,28 @@ void TVirtualTable::Post() {
     rows_.push_back(std::move(buffer_));
     cur_ = int(rows_.size()) - 1;
   } else if (state_ == State::Edit) {
-    rows_[size_t(cur_)] = std::move(buffer_);
+    auto& row = rows_[size_t(cur_)];
+    for (auto& [f, v] : edits_) row[size_t(f)] = std::move(v);
   }
   buffer_.clear();
+  edits_.clear();
   state_ = State::Browse;
   eof_ = false;
 }
 
 void TVirtualTable::Cancel() {
   buffer_.clear();
+  edits_.clear();
   state_ = State::Browse;
 }
 
 TReportValue& TVirtualTable::Writable(int f) {
   if (state_ == State::Browse)
     throw EReportTableError(Name + ": Dataset not in edit or insert mode");
-  return buffer_[size_t(f)];
+  if (state_ == State::Insert) return buffer_[size_t(f)];
+  for (auto& [g, v] : edits_)
+    if (g == f) return v;
+  return edits_.emplace_back(f, rows_[size_t(cur_)][size_t(f)]).second;
 }
 
 void TVirtualTable::SetString(std::string_view field, const std::string& value) {
@@ -376,7 +382,10 @@ const TReportValue& TVirtualTable::Value(std::string_view field) const {
   static const TReportValue kNull;
   int f = FieldOrThrow(field);
   if (!active_) return kNull;
-  if (state_ != State::Browse) return buffer_[size_t(f)];
+  if (state_ == State::Insert) return buffer_[size_t(f)];
+  if (state_ == State::Edit)
+    for (auto& [g, v] : edits_)
+      if (g == f) return v;
   if (cur_ < 0) return kNull;
   return rows_[size_t(cur_)][size_t(f)];
 }

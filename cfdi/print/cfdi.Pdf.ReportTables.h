@@ -139,7 +139,10 @@ class TVirtualTable {
   State state_ = State::Browse;
   int cur_ = -1;  // index into rows_
   bool eof_ = false;
+  // The record being inserted; while editing, only the values written so
+  // far, each once (the record stays as it was until Post).
   std::vector<TReportValue> buffer_;
+  std::vector<std::pair<int, TReportValue>> edits_;
   std::string filter_;
 };
 
