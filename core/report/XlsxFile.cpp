@@ -648,34 +648,80 @@ std::string SheetXml(const Workbook& wb, size_t si, SharedStrings& sst, bool has
     x += "</cols>";
   }
   x += "<sheetData>";
+  // Each cell appended in place: a thousand-row printout writes tens of
+  // thousands of them.
+  std::string ref;
   for (auto& [r, row] : sh.rows) {
     if (row.cells.empty() && !row.height && !row.hidden) continue;
-    x += "<row r=\"" + std::to_string(r + 1) + "\"";
-    if (row.height) x += " ht=\"" + Num(*row.height) + "\" customHeight=\"1\"";
+    x += "<row r=\"";
+    x += std::to_string(r + 1);
+    x += '"';
+    if (row.height) {
+      x += " ht=\"";
+      x += Num(*row.height);
+      x += "\" customHeight=\"1\"";
+    }
     if (row.hidden) x += " hidden=\"1\"";
-    x += ">";
+    x += '>';
     for (auto& [c, cell] : row.cells) {
-      std::string ref = CellName(r, c);
-      int style = (cell.style < 0 || size_t(cell.style) >= wb.styles.xfs.size()) ? 0 : cell.style;
-      std::string s = style ? " s=\"" + std::to_string(style) + "\"" : "";
-      std::string f = cell.formula.empty() ? "" : "<f>" + Esc(cell.formula) + "</f>";
+      const int style = (cell.style < 0 || size_t(cell.style) >= wb.styles.xfs.size()) ? 0 : cell.style;
+      const bool formula = !cell.formula.empty();
+      if (cell.type == CellType::Empty && !formula && !style) continue;
+      ref = CellName(r, c);
+      x += "<c r=\"";
+      x += ref;
+      x += '"';
+      if (style) {
+        x += " s=\"";
+        x += std::to_string(style);
+        x += '"';
+      }
+      const auto open = [&](const char* type) {
+        x += type;
+        x += '>';
+        if (formula) {
+          x += "<f>";
+          x += Esc(cell.formula);
+          x += "</f>";
+        }
+      };
       switch (cell.type) {
         case CellType::Empty:
-          if (!f.empty()) x += "<c r=\"" + ref + "\"" + s + ">" + f + "</c>";
-          else if (style) x += "<c r=\"" + ref + "\"" + s + "/>";
+          if (formula) {
+            open("");
+            x += "</c>";
+          } else {
+            x += "/>";
+          }
           break;
         case CellType::Number:
-          x += "<c r=\"" + ref + "\"" + s + ">" + f + "<v>" + Num(cell.number) + "</v></c>";
+          open("");
+          x += "<v>";
+          x += Num(cell.number);
+          x += "</v></c>";
           break;
         case CellType::Boolean:
-          x += "<c r=\"" + ref + "\"" + s + " t=\"b\">" + f + "<v>" + (cell.number != 0 ? "1" : "0") + "</v></c>";
+          open(" t=\"b\"");
+          x += "<v>";
+          x += cell.number != 0 ? '1' : '0';
+          x += "</v></c>";
           break;
         case CellType::Error:
-          x += "<c r=\"" + ref + "\"" + s + " t=\"e\">" + f + "<v>" + Esc(cell.text) + "</v></c>";
+          open(" t=\"e\"");
+          x += "<v>";
+          x += Esc(cell.text);
+          x += "</v></c>";
           break;
         case CellType::String:
-          if (!f.empty()) x += "<c r=\"" + ref + "\"" + s + " t=\"str\">" + f + "<v>" + Esc(cell.text) + "</v></c>";
-          else x += "<c r=\"" + ref + "\"" + s + " t=\"s\"><v>" + std::to_string(sst.Add(cell.text)) + "</v></c>";
+          if (formula) {
+            open(" t=\"str\"");
+            x += "<v>";
+            x += Esc(cell.text);
+          } else {
+            x += " t=\"s\"><v>";
+            x += std::to_string(sst.Add(cell.text));
+          }
+          x += "</v></c>";
           break;
       }
     }
