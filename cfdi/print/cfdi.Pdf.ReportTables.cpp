@@ -95,6 +95,7 @@ bool TVirtualTable::TFoldedEqual::operator()(std::string_view a, std::string_vie
 }
 
 void TVirtualTable::Reindex() {
+  for (auto& slot : recent_) slot.store(0, std::memory_order_relaxed);
   index_.clear();
   for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].Name, int(i));
 }
@@ -119,8 +120,17 @@ void TVirtualTable::ClearFields() {
 }
 
 int TVirtualTable::FindField(std::string_view name) const {
+  // The fill names its fields with the same texts again and again: the
+  // field last found through a text at that address is taken when its
+  // name is that text exactly, without folding and hashing the name.
+  auto& slot = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kRecent];
+  const int known = slot.load(std::memory_order_relaxed) - 1;
+  if (known >= 0 && std::size_t(known) < fields_.size() && fields_[std::size_t(known)].Name == name)
+    return known;
   auto it = index_.find(name);
-  return it == index_.end() ? -1 : it->second;
+  if (it == index_.end()) return -1;
+  slot.store(it->second + 1, std::memory_order_relaxed);
+  return it->second;
 }
 
 int TVirtualTable::FieldOrThrow(std::string_view name) const {

@@ -5,6 +5,8 @@
 // name and hands them to the template layer.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +135,10 @@ class TVirtualTable {
     bool operator()(std::string_view a, std::string_view b) const;
   };
   std::unordered_map<std::string, int, TFoldedHash, TFoldedEqual> index_;
+  // Fields found lately, by the address of the name they were asked by
+  // (see FindField): the field's position plus one, 0 for none.
+  static constexpr std::size_t kRecent = 128;
+  mutable std::array<std::atomic<int>, kRecent> recent_{};
   void Reindex();
   std::vector<std::vector<TReportValue>> rows_;
   bool active_ = false;
