@@ -277,6 +277,9 @@ void TVirtualTable::Edit() {
   if (cur_ < 0)
     throw EReportTableError(Name + ": Cannot perform this operation on an empty dataset");
   edits_.clear();
+  // Room for every field, so that a value handed out stays where it is
+  // while other fields are written (each field takes one place at most).
+  edits_.reserve(fields_.size());
   state_ = State::Edit;
 }
 
