@@ -2,9 +2,9 @@
 // a receipt into its bound document and the receipt's identifier. A loader
 // never raises: a failed load answers false, keeps an empty receipt of its
 // binding (the retentions loader keeps its previous one) and leaves the
-// reason in LastError. The receipt loaders hold no receipt until their first
-// load (a loader is made to load: an empty receipt made first would be
-// thrown away at once).
+// reason in LastError. A receipt loader starts with an empty receipt, whose
+// document its first load parses into (as a load parses into the document
+// of the receipt loaded before, where nothing else holds that receipt).
 #pragma once
 
 #include <functional>
@@ -40,7 +40,7 @@ class TCfdi22 {
 // CFD 2.x and CFDI 3.0/3.2 receipts; UUID from the stamp.
 class TCfdi32 {
  public:
-  TCfdi32() = default;
+  TCfdi32();
   bool LoadFromString(const std::string& XMLString);
   const cfdv22_32_DataBinding::IXMLComprobante& Datos() const { return CFDPriv; }
   void SetDatos(cfdv22_32_DataBinding::IXMLComprobante value) { CFDPriv = std::move(value); }
@@ -48,7 +48,7 @@ class TCfdi32 {
   // the "cfdi:" prefix (with its declaration) on an unprefixed receipt.
   static std::string NormalizeXML(std::string_view text);
 
-  cfdv22_32_DataBinding::IXMLComprobante CFDPriv;  // none until the first load
+  cfdv22_32_DataBinding::IXMLComprobante CFDPriv;
   std::string UUID;
   std::string LastError;
 };
@@ -56,13 +56,13 @@ class TCfdi32 {
 // CFDI 3.3 receipts; UUID from the stamp.
 class TCfdi33 {
  public:
-  TCfdi33() = default;
+  TCfdi33();
   bool LoadFromString(const std::string& XMLString);
   const cfdv33_DataBinding::IXMLComprobante& Datos() const { return CFDPriv; }
   void SetDatos(cfdv33_DataBinding::IXMLComprobante value) { CFDPriv = std::move(value); }
   static std::string NormalizeXML(std::string_view text);
 
-  cfdv33_DataBinding::IXMLComprobante CFDPriv;  // none until the first load
+  cfdv33_DataBinding::IXMLComprobante CFDPriv;
   std::string UUID;
   std::string LastError;
 };
