@@ -4,6 +4,8 @@
 // receipts with complements, and the stamp's string of a CFDI 3.3 (1.1) and
 // of CFDI 3.2 receipts (1.0), loaded (OwnStamp) or off the text
 // (OwnStampText). The ratio of a case is its Libxslt time over its Own time.
+// The stamp's string of a receipt already loaded (OwnStampLoaded) goes
+// beside the stylesheet on a receipt already parsed (LibxsltStampParsed).
 #include <benchmark/benchmark.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
@@ -147,6 +149,27 @@ void OwnStamp(benchmark::State& state) {
   state.SetLabel(c.file);
 }
 
+// The stamp's string of a receipt loaded once, as a printout or a
+// validation that holds the loaded receipt asks it: the load is not timed.
+void OwnStampLoaded(benchmark::State& state) {
+  const Case& c = kStamp[state.range(0)];
+  const std::string xml = Read(kSource + c.file);
+  if (state.range(0) == 0) {
+    kvr::cfdi::TCfdi33 cfdi;
+    cfdi.LoadFromString(xml);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(
+          kvr::bench::Ours([&] { return kvr::cfdi::CadenaOriginalTFD11(cfdi.CFDPriv); }));
+  } else {
+    kvr::cfdi::TCfdi32 cfdi;
+    cfdi.LoadFromString(xml);
+    for (auto _ : state)
+      benchmark::DoNotOptimize(
+          kvr::bench::Ours([&] { return kvr::cfdi::CadenaOriginalTFD10(cfdi.CFDPriv); }));
+  }
+  state.SetLabel(c.file);
+}
+
 // The stamp's string off the receipt's text: only the stamp is parsed.
 void OwnStampText(benchmark::State& state) {
   const Case& c = kStamp[state.range(0)];
@@ -159,6 +182,12 @@ void OwnStampText(benchmark::State& state) {
     }));
   state.SetLabel(c.file);
 }
+
+xmlNodePtr FindStamp(xmlNodePtr n);
+
+// The stamp stylesheet on the stamp of a receipt parsed once (the parse is
+// not timed): the stamp copied into a document of its own and transformed.
+void LibxsltStampParsed(benchmark::State& state);
 
 xmlNodePtr FindStamp(xmlNodePtr n) {
   for (; n; n = n->next) {
@@ -194,6 +223,28 @@ void LibxsltStamp(benchmark::State& state) {
   state.SetLabel(c.file);
 }
 
+void LibxsltStampParsed(benchmark::State& state) {
+  const Case& c = kStamp[state.range(0)];
+  const std::string xml = Read(kSource + c.file);
+  xsltStylesheetPtr sheet = Compile(state, c.stylesheet);
+  if (!sheet) return;
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "receipt.xml", nullptr,
+                                XML_PARSE_NONET);
+  for (auto _ : state)
+    kvr::bench::Reference([&] {
+      xmlNodePtr stamp = FindStamp(xmlDocGetRootElement(doc));
+      xmlDocPtr own = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+      xmlNodePtr copy = xmlDocCopyNode(stamp, own, 1);
+      xmlDocSetRootElement(own, copy);
+      xmlReconciliateNs(own, copy);
+      Apply(sheet, own);
+      xmlFreeDoc(own);
+    });
+  xmlFreeDoc(doc);
+  xsltFreeStylesheet(sheet);
+  state.SetLabel(c.file);
+}
+
 }  // namespace
 
 BENCHMARK(Own)->DenseRange(0, 3);
@@ -201,7 +252,9 @@ BENCHMARK(Libxslt)->DenseRange(0, 3);
 BENCHMARK(LoadOnly)->DenseRange(0, 3);
 BENCHMARK(StringOnly)->DenseRange(0, 3);
 BENCHMARK(OwnStamp)->DenseRange(0, 2);
+BENCHMARK(OwnStampLoaded)->DenseRange(0, 2);
 BENCHMARK(OwnStampText)->DenseRange(0, 2);
 BENCHMARK(LibxsltStamp)->DenseRange(0, 2);
+BENCHMARK(LibxsltStampParsed)->DenseRange(0, 2);
 
 KVR_SIDE_BY_SIDE_MAIN()

@@ -6,6 +6,11 @@
 // pages of another build.
 //
 //   cfdi_print_pages OUT_DIR [REFERENCE_DIR]
+//   cfdi_print_pages --one OUT_DIR
+//
+// With --one only the 1000-concept CFDI 3.3 is printed (workbook and PDF, as
+// the printing entry writes both): the printout as a whole process, to time
+// beside LibreOffice converting the same workbook as a process of its own.
 //
 // One file per document: its path below its folder with "/" as "__" and
 // ".pdf", the tests' own with "fixtures__" ahead; "bench__1000-concepts.pdf". A document the renderer
@@ -16,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/CfdiPrintBenchReceipts.h"
@@ -93,12 +99,28 @@ std::string Print(Renderer& r, const std::string& templ, const std::string& xml,
   return status;
 }
 
+int PrintThousandConcepts(const fs::path& out) {
+  kvr::cfdi::TCfdi2Pdf_Flexcel r;
+  const std::string status =
+      Print(r, kvr::bench::DefaultTemplate(KVR_CFDI_TEMPLATES, "Default_CFDI33.zip"),
+            kvr::bench::ThousandConceptsReceipt(), out / "bench__1000-concepts");
+  if (status != "OK") {
+    std::cerr << "bench__1000-concepts: " << status << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: cfdi_print_pages OUT_DIR [REFERENCE_DIR]\n";
+  if (argc < 2 || (std::string_view(argv[1]) == "--one" && argc < 3)) {
+    std::cerr << "usage: cfdi_print_pages OUT_DIR [REFERENCE_DIR] | --one OUT_DIR\n";
     return 2;
+  }
+  if (std::string_view(argv[1]) == "--one") {
+    fs::create_directories(argv[2]);
+    return PrintThousandConcepts(argv[2]);
   }
   const fs::path out = argv[1];
   const fs::path reference =
@@ -138,13 +160,6 @@ int main(int argc, char** argv) {
       ++failed;
     }
   }
-  kvr::cfdi::TCfdi2Pdf_Flexcel r;
-  const std::string status =
-      Print(r, kvr::bench::DefaultTemplate(KVR_CFDI_TEMPLATES, "Default_CFDI33.zip"),
-            kvr::bench::ThousandConceptsReceipt(), out / "bench__1000-concepts");
-  if (status != "OK") {
-    std::cerr << "bench__1000-concepts: " << status << "\n";
-    ++failed;
-  }
+  failed += PrintThousandConcepts(out);
   return failed == 0 ? 0 : 1;
 }

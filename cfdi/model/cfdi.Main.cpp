@@ -442,7 +442,26 @@ bool TCfdi22::LoadFromString(const std::string& XMLString) {
 
 // ---------------------------------------------------------------- TCfdi32
 
+namespace {
+
+// The document of the loader's receipt, for its next load to parse into,
+// where nothing else holds the receipt or the document (the empty receipt
+// a loader starts with, or one it loaded before): the load then reuses the
+// document and its memory instead of making them anew. The receipt is
+// dropped; null when the document is held elsewhere.
+template <class P>
+kvr::xml::IXMLDocument ReusableDocument(P& receipt) {
+  if (!receipt || receipt.use_count() != 1) return nullptr;
+  kvr::xml::IXMLDocument doc = receipt->OwnerDocument();
+  if (doc.use_count() != 2) return nullptr;  // held by the receipt and here only
+  receipt.reset();
+  return doc;
+}
+
+}  // namespace
+
 TCfdi32::TCfdi32() : CFDPriv(b22::NewComprobante22()) {}
+
 
 namespace {
 std::string Normalize32(std::string_view text, bool* ampersands) {
@@ -493,8 +512,12 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
     return false;
   }
   try {
-    auto doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text),
-                                                        StampWatch(normalized, ampersands));
+    auto doc = ReusableDocument(CFDPriv);
+    if (doc)
+      doc->LoadFromOwnedXML(std::move(text), StampWatch(normalized, ampersands));
+    else
+      doc = kvr::xml::LoadXMLDocumentFromOwnedString(std::move(text),
+                                                     StampWatch(normalized, ampersands));
     bool ok = true;
     if (ver == "2.0" || ver == "2.2") {
       CFDPriv = b22::GetComprobante22(doc);
@@ -540,8 +563,11 @@ bool TCfdi33::LoadFromString(const std::string& XMLString) {
   std::string ver = XmlAttrOrNotFound("Version", h);
   try {
     UUID.clear();
-    auto doc =
-        kvr::xml::LoadXMLDocumentFromOwnedBuffer(std::move(text), StampWatch(true, ampersands));
+    auto doc = ReusableDocument(CFDPriv);
+    if (doc)
+      doc->LoadFromOwnedXML(std::move(text), StampWatch(true, ampersands));
+    else
+      doc = kvr::xml::LoadXMLDocumentFromOwnedBuffer(std::move(text), StampWatch(true, ampersands));
     bool ok = ver == "3.3";
     CFDPriv = ok ? b33::GetComprobante33(doc) : b33::NewComprobante33();
     if (!ok) LastError = "Error: la versión del comprobante no es 3.3: " + ver;

@@ -2,7 +2,9 @@
 // a receipt into its bound document and the receipt's identifier. A loader
 // never raises: a failed load answers false, keeps an empty receipt of its
 // binding (the retentions loader keeps its previous one) and leaves the
-// reason in LastError.
+// reason in LastError. A receipt loader starts with an empty receipt, whose
+// document its first load parses into (as a load parses into the document
+// of the receipt loaded before, where nothing else holds that receipt).
 #pragma once
 
 #include <functional>

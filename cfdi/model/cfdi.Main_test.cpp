@@ -170,6 +170,46 @@ TEST(CfdiLoaders, FailuresNeverRaiseAndKeepARoot) {
 // attributes and a receipt of 20,000 concepts load within a small multiple
 // of pugixml's parse of the same bytes (the best of three runs each, so a
 // busy machine does not decide; quadratic work would be hundreds of times).
+// A load parses into the document of the loader's receipt only where
+// nothing else holds it: a receipt the caller kept stays as it was loaded.
+TEST(CfdiLoaders, AReceiptKeptByTheCallerOutlivesTheNextLoads) {
+  auto receipt33 = [](const std::string& serie) {
+    return R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3" Serie=")" +
+           serie + R"("><cfdi:Emisor Rfc="AAA010101AAA"/></cfdi:Comprobante>)";
+  };
+  auto receipt32 = [](const std::string& serie) {
+    return R"(<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version="3.2" serie=")" +
+           serie + R"("><cfdi:Emisor rfc="AAA010101AAA"/></cfdi:Comprobante>)";
+  };
+  TCfdi33 l33;
+  ASSERT_TRUE(l33.LoadFromString(receipt33("A")));
+  auto keptRoot = l33.CFDPriv;
+  auto keptIssuer = l33.CFDPriv->Emisor();  // a node of the receipt, not its root
+  ASSERT_TRUE(l33.LoadFromString(receipt33("B")));
+  EXPECT_EQ(keptRoot->Serie(), "A");
+  EXPECT_EQ(keptIssuer->Rfc(), "AAA010101AAA");
+  keptRoot.reset();
+  EXPECT_EQ(keptIssuer->Rfc(), "AAA010101AAA");  // the issuer keeps its document
+  for (const char* serie : {"C", "D", "E"}) {
+    ASSERT_TRUE(l33.LoadFromString(receipt33(serie)));
+    EXPECT_EQ(l33.CFDPriv->Serie(), serie);
+  }
+  EXPECT_FALSE(l33.LoadFromString("not xml"));
+  ASSERT_NE(l33.CFDPriv, nullptr);
+  EXPECT_EQ(l33.CFDPriv->Serie(), "");
+  ASSERT_TRUE(l33.LoadFromString(receipt33("F")));
+  EXPECT_EQ(l33.CFDPriv->Serie(), "F");
+
+  TCfdi32 l32;
+  ASSERT_TRUE(l32.LoadFromString(receipt32("A")));
+  auto kept32 = l32.CFDPriv;
+  ASSERT_TRUE(l32.LoadFromString(receipt32("B")));
+  EXPECT_EQ(kept32->serie(), "A");
+  EXPECT_EQ(l32.CFDPriv->serie(), "B");
+  ASSERT_TRUE(l32.LoadFromString(receipt32("C")));
+  EXPECT_EQ(l32.CFDPriv->serie(), "C");
+}
+
 TEST(CfdiLoaders, LoadsInTheOrderOfABareParse) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   constexpr double kMargin = 60;  // the loader is instrumented here, pugixml is not

@@ -4,8 +4,12 @@ namespace kvr::cfdi::cfdv22_32_DataBinding {
 
 namespace {
 
-kvr::xml::TXMLRootBinding Binding(std::string_view ns) {
-  return {"Comprobante", std::string(ns), kvr::xml::TXMLMatchRegime::Strict};
+const kvr::xml::TXMLRootBinding& Binding(std::string_view ns) {
+  static const kvr::xml::TXMLRootBinding b22{"Comprobante", std::string(TargetNamespace22),
+                                             kvr::xml::TXMLMatchRegime::Strict};
+  static const kvr::xml::TXMLRootBinding b32{"Comprobante", std::string(TargetNamespace32),
+                                             kvr::xml::TXMLMatchRegime::Strict};
+  return ns == TargetNamespace22 ? b22 : b32;
 }
 
 // A decimal number as significant digits and the count of digits before
@@ -126,15 +130,15 @@ void SetAmount(kvr::xml::TXMLNode& node, std::string_view name, const std::strin
 }
 
 IXMLComprobante GetComprobante22(const IXMLDocument& doc) {
-  return kvr::xml::BindRoot<TXMLComprobante>(doc, Binding(TargetNamespace22));
+  return kvr::xml::BindFixedRoot<TXMLComprobante>(doc, Binding(TargetNamespace22));
 }
 
 IXMLComprobante GetComprobante32(const IXMLDocument& doc) {
-  return kvr::xml::BindRoot<TXMLComprobante>(doc, Binding(TargetNamespace32));
+  return kvr::xml::BindFixedRoot<TXMLComprobante>(doc, Binding(TargetNamespace32));
 }
 
 IXMLComprobante NewComprobante22() {
-  return kvr::xml::NewRoot<TXMLComprobante>(Binding(TargetNamespace22));
+  return kvr::xml::NewFixedRoot<TXMLComprobante>(Binding(TargetNamespace22));
 }
 
 }  // namespace kvr::cfdi::cfdv22_32_DataBinding

@@ -3,15 +3,17 @@
 namespace kvr::cfdi::cfdv33_DataBinding {
 
 namespace {
-kvr::xml::TXMLRootBinding Binding() {
-  return {"Comprobante", std::string(TargetNamespace), kvr::xml::TXMLMatchRegime::Strict};
+const kvr::xml::TXMLRootBinding& Binding() {
+  static const kvr::xml::TXMLRootBinding binding{"Comprobante", std::string(TargetNamespace),
+                                                 kvr::xml::TXMLMatchRegime::Strict};
+  return binding;
 }
 }  // namespace
 
 IXMLComprobante GetComprobante33(const IXMLDocument& doc) {
-  return kvr::xml::BindRoot<TXMLComprobante>(doc, Binding());
+  return kvr::xml::BindFixedRoot<TXMLComprobante>(doc, Binding());
 }
 
-IXMLComprobante NewComprobante33() { return kvr::xml::NewRoot<TXMLComprobante>(Binding()); }
+IXMLComprobante NewComprobante33() { return kvr::xml::NewFixedRoot<TXMLComprobante>(Binding()); }
 
 }  // namespace kvr::cfdi::cfdv33_DataBinding

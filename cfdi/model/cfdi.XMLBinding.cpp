@@ -497,7 +497,9 @@ bool SameTextAsciiCI(std::string_view a, std::string_view b) {
 struct TXMLDocument::Impl {
   pugi::xml_document Dom;
   bool Active = false;
-  TXMLRootBinding Binding;
+  // The binding the document holds, or one of static storage it points to.
+  TXMLRootBinding Own;
+  const TXMLRootBinding* Binding = &Own;
   std::uint64_t Generation = 0;
   // The text parsed in place, when the document owns it (one or the other).
   std::string Buffer;
@@ -690,9 +692,15 @@ IXMLNode TXMLDocument::DocumentElement() {
   return std::make_shared<TXMLNode>(shared_from_this(), n);
 }
 
-void TXMLDocument::SetRootBinding(TXMLRootBinding binding) { FImpl->Binding = std::move(binding); }
-const TXMLRootBinding& TXMLDocument::RootBinding() const { return FImpl->Binding; }
-TXMLMatchRegime TXMLDocument::Regime() const { return FImpl->Binding.Regime; }
+void TXMLDocument::SetRootBinding(TXMLRootBinding binding) {
+  FImpl->Own = std::move(binding);
+  FImpl->Binding = &FImpl->Own;
+}
+void TXMLDocument::SetFixedRootBinding(const TXMLRootBinding& binding) {
+  FImpl->Binding = &binding;
+}
+const TXMLRootBinding& TXMLDocument::RootBinding() const { return *FImpl->Binding; }
+TXMLMatchRegime TXMLDocument::Regime() const { return FImpl->Binding->Regime; }
 
 pugi::xml_node_struct* TXMLDocument::EnsureDocumentElement(const std::string& tag,
                                                            const std::optional<std::string>& ns) {
@@ -711,7 +719,7 @@ pugi::xml_node_struct* TXMLDocument::EnsureDocumentElement(const std::string& ta
 bool TXMLDocument::DocumentElementMatchesBinding() const {
   auto root = FImpl->Dom.document_element();
   if (!root) return false;
-  const auto& b = FImpl->Binding;
+  const auto& b = *FImpl->Binding;
   std::string_view name = root.name();
   if (b.Regime == TXMLMatchRegime::Strict) {
     return LocalOf(name) == LocalOf(b.Tag) &&

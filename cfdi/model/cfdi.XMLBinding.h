@@ -147,6 +147,9 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   IXMLNode DocumentElement();
 
   void SetRootBinding(TXMLRootBinding binding);
+  // The same with a binding of static storage, which the document only
+  // points to (a binding per load would be a copy per load).
+  void SetFixedRootBinding(const TXMLRootBinding& binding);
   const TXMLRootBinding& RootBinding() const;
   TXMLMatchRegime Regime() const;
 
@@ -333,9 +336,9 @@ IXMLNode MakeNode(const IXMLDocument& doc, pugi::xml_node_struct* node) {
 // Binds the document's root as a Get function does: registers the binding,
 // activates the document, creates the root when there is none, and answers
 // the root through its class, or fails with EIntfCastError.
+// (The binding is the document's own already.)
 template <class T>
-std::shared_ptr<T> BindRoot(const IXMLDocument& doc, TXMLRootBinding binding) {
-  doc->SetRootBinding(std::move(binding));
+std::shared_ptr<T> BindBoundRoot(const IXMLDocument& doc) {
   doc->Activate();
   const TXMLRootBinding& b = doc->RootBinding();
   auto* root = doc->EnsureDocumentElement(b.Tag, b.NamespaceURI);
@@ -345,10 +348,27 @@ std::shared_ptr<T> BindRoot(const IXMLDocument& doc, TXMLRootBinding binding) {
   return std::make_shared<T>(doc, root);
 }
 
+template <class T>
+std::shared_ptr<T> BindRoot(const IXMLDocument& doc, TXMLRootBinding binding) {
+  doc->SetRootBinding(std::move(binding));
+  return BindBoundRoot<T>(doc);
+}
+
+// The same with a binding of static storage (see SetFixedRootBinding).
+template <class T>
+std::shared_ptr<T> BindFixedRoot(const IXMLDocument& doc, const TXMLRootBinding& binding) {
+  doc->SetFixedRootBinding(binding);
+  return BindBoundRoot<T>(doc);
+}
+
 // A new document with the XML declaration and only the empty root.
 template <class T>
 std::shared_ptr<T> NewRoot(TXMLRootBinding binding) {
   return BindRoot<T>(NewXMLDocument(), std::move(binding));
+}
+template <class T>
+std::shared_ptr<T> NewFixedRoot(const TXMLRootBinding& binding) {
+  return BindFixedRoot<T>(NewXMLDocument(), binding);
 }
 
 // ASCII-only helpers the bindings and text helpers share.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace kvr::cfdi {
 namespace {
@@ -155,20 +156,39 @@ std::optional<std::string> XmlStartTagAttr(const kvr::xml::TXMLNode& element, st
   // what is found then is what stands between that quote and the next one.
   pugi::xml_node n(element.DOMNode());
   if (n.type() != pugi::node_element) return std::nullopt;
+  // Each attribute's name and value measured once for both questions.
+  struct TRead {
+    const char* Name;
+    std::string_view Value;
+  };
+  constexpr std::size_t kFew = 16;
+  TRead few[kFew];
+  std::vector<TRead> many;
+  std::size_t count = 0;
+  std::size_t raw = 0;
+  for (auto a = n.first_attribute(); a; a = a.next_attribute(), ++count) {
+    const TRead r{a.name(), a.value()};
+    if (cut) raw += std::strlen(r.Name) + r.Value.size() + 4;
+    if (count < kFew) {
+      few[count] = r;
+    } else {
+      if (count == kFew) many.assign(few, few + kFew);
+      many.push_back(r);
+    }
+  }
+  const TRead* attributes = count > kFew ? many.data() : few;
   if (cut) {
     // The cut must end within XmlBetween's reach: the tag after the marker,
     // up to its ">", as long as an escaped value may grow (six times).
     const std::size_t head = std::string_view(n.name()).size() - *cut + (n.first_child() ? 0 : 1);
-    std::size_t raw = head;
-    for (auto a = n.first_attribute(); a; a = a.next_attribute())
-      raw += std::strlen(a.name()) + std::strlen(a.value()) + 4;
+    raw += head;
     if (raw * 6 >= kBetweenSpan) {
       std::size_t length = head;
       std::string escaped;
-      for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
+      for (std::size_t i = 0; i < count; ++i) {
         escaped.clear();
-        kvr::AppendXmlEscaped(escaped, a.value(), kvr::TXmlMode::Attribute);
-        length += std::strlen(a.name()) + escaped.size() + 4;
+        kvr::AppendXmlEscaped(escaped, attributes[i].Value, kvr::TXmlMode::Attribute);
+        length += std::strlen(attributes[i].Name) + escaped.size() + 4;
       }
       if (length >= kBetweenSpan) return std::nullopt;
     }
@@ -178,16 +198,17 @@ std::optional<std::string> XmlStartTagAttr(const kvr::xml::TXMLNode& element, st
     std::string_view tail = v.substr(v.size() - name.size() - 2, name.size() + 1);
     return tail[0] == ' ' && kvr::xml::SameTextAsciiCI(tail.substr(1), name);
   };
-  for (auto a = n.first_attribute(); a; a = a.next_attribute()) {
-    if (kvr::xml::SameTextAsciiCI(a.name(), name)) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kvr::xml::SameTextAsciiCI(attributes[i].Name, name)) {
       std::string v;
-      kvr::AppendXmlEscaped(v, a.value(), kvr::TXmlMode::Attribute);
+      kvr::AppendXmlEscaped(v, attributes[i].Value, kvr::TXmlMode::Attribute);
       return v;
     }
-    if (endsWithPattern(a.value())) {
-      auto next = a.next_attribute();
-      if (!next) return std::nullopt;
-      return " " + std::string(next.name()) + "=";
+    if (endsWithPattern(attributes[i].Value)) {
+      if (i + 1 == count) return std::nullopt;
+      std::string artefact(1, ' ');
+      artefact.append(attributes[i + 1].Name).push_back('=');
+      return artefact;
     }
   }
   return std::nullopt;

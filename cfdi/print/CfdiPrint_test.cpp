@@ -97,6 +97,58 @@ TEST(CfdiPrintTables, FieldsConvertCutAndRefuseAsAWritableRecordShould) {
   EXPECT_TRUE(t.ToReportTable().rows.empty());
 }
 
+// An edit writes only the values given; the record stays as it was for
+// the rows' readers until Post, Cancel leaves it untouched, and a value read
+// during the edit may be written to other fields of it.
+TEST(CfdiPrintTables, AnEditWritesItsValuesAtPostAndCancelKeepsTheRecord) {
+  TVirtualTable t("datasetX");
+  t.AddField("Clave", TReportFieldKind::Text, 10);
+  t.AddField("nota", TReportFieldKind::Memo);
+  for (int i = 0; i < 40; ++i) t.AddField("Campo" + std::to_string(i), TReportFieldKind::Memo);
+  t.AddField("importe", TReportFieldKind::Money);
+  t.Open();
+  t.Append();
+  t.SetString("Clave", "A");
+  t.SetString("nota", "primera");
+  t.SetString("importe", "10");
+  t.Post();
+  t.Append();
+  t.SetString("Clave", "B");
+  t.Post();
+  t.Filtered = true;
+  t.SetFilter("Clave='A'");
+  t.First();
+  ASSERT_EQ(t.AsString("nota"), "primera");
+  t.Edit();
+  t.SetString("Clave", "C");
+  t.SetString("nota", std::string(100, 'n'));
+  EXPECT_EQ(t.AsString("Clave"), "C");  // the edit reads its own values
+  EXPECT_EQ(t.Rows()[0][0].text, "A");  // the record is still as it was
+  EXPECT_EQ(t.RecordCount(), 1);        // and the filter still sees it
+  // A value of the edit handed to every other field of the record.
+  const std::string& long_note = t.Value("nota").text;
+  for (int i = 0; i < 40; ++i) t.SetString("Campo" + std::to_string(i), long_note);
+  t.Cancel();
+  EXPECT_EQ(t.AsString("Clave"), "A");
+  EXPECT_EQ(t.AsString("nota"), "primera");
+  EXPECT_EQ(t.AsString("Campo7"), "");
+  t.Edit();
+  t.SetString("nota", "segunda");
+  for (int i = 0; i < 40; ++i) t.SetString("Campo" + std::to_string(i), t.Value("nota").text);
+  t.SetMoney("importe", TCurrency::FromText("12.5"));
+  t.Post();
+  EXPECT_EQ(t.AsString("nota"), "segunda");
+  EXPECT_EQ(t.AsString("Campo39"), "segunda");
+  EXPECT_EQ(t.Value("importe").integer, 125000);
+  EXPECT_EQ(t.AsString("Clave"), "A");  // fields not written keep their values
+  t.Filtered = false;
+  EXPECT_EQ(t.RecordCount(), 2);
+  auto rt = t.ToReportTable();
+  ASSERT_EQ(rt.rows.size(), 2u);
+  EXPECT_EQ(rt.rows[0][1].text, "segunda");
+  EXPECT_EQ(rt.rows[1][0].text, "B");
+}
+
 // --- the golden list of the report tables
 
 std::string KindName(TReportFieldKind k) {

@@ -95,6 +95,7 @@ bool TVirtualTable::TFoldedEqual::operator()(std::string_view a, std::string_vie
 }
 
 void TVirtualTable::Reindex() {
+  for (auto& slot : recent_) slot.store(0, std::memory_order_relaxed);
   index_.clear();
   for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].Name, int(i));
 }
@@ -119,8 +120,17 @@ void TVirtualTable::ClearFields() {
 }
 
 int TVirtualTable::FindField(std::string_view name) const {
+  // The fill names its fields with the same texts again and again: the
+  // field last found through a text at that address is taken when its
+  // name is that text exactly, without folding and hashing the name.
+  auto& slot = recent_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kRecent];
+  const int known = slot.load(std::memory_order_relaxed) - 1;
+  if (known >= 0 && std::size_t(known) < fields_.size() && fields_[std::size_t(known)].Name == name)
+    return known;
   auto it = index_.find(name);
-  return it == index_.end() ? -1 : it->second;
+  if (it == index_.end()) return -1;
+  slot.store(it->second + 1, std::memory_order_relaxed);
+  return it->second;
 }
 
 int TVirtualTable::FieldOrThrow(std::string_view name) const {
@@ -266,7 +276,10 @@ void TVirtualTable::Edit() {
   if (state_ != State::Browse) return;
   if (cur_ < 0)
     throw EReportTableError(Name + ": Cannot perform this operation on an empty dataset");
-  buffer_ = rows_[size_t(cur_)];
+  edits_.clear();
+  // Room for every field, so that a value handed out stays where it is
+  // while other fields are written (each field takes one place at most).
+  edits_.reserve(fields_.size());
   state_ = State::Edit;
 }
 
@@ -275,22 +288,28 @@ void TVirtualTable::Post() {
     rows_.push_back(std::move(buffer_));
     cur_ = int(rows_.size()) - 1;
   } else if (state_ == State::Edit) {
-    rows_[size_t(cur_)] = std::move(buffer_);
+    auto& row = rows_[size_t(cur_)];
+    for (auto& [f, v] : edits_) row[size_t(f)] = std::move(v);
   }
   buffer_.clear();
+  edits_.clear();
   state_ = State::Browse;
   eof_ = false;
 }
 
 void TVirtualTable::Cancel() {
   buffer_.clear();
+  edits_.clear();
   state_ = State::Browse;
 }
 
 TReportValue& TVirtualTable::Writable(int f) {
   if (state_ == State::Browse)
     throw EReportTableError(Name + ": Dataset not in edit or insert mode");
-  return buffer_[size_t(f)];
+  if (state_ == State::Insert) return buffer_[size_t(f)];
+  for (auto& [g, v] : edits_)
+    if (g == f) return v;
+  return edits_.emplace_back(f, rows_[size_t(cur_)][size_t(f)]).second;
 }
 
 void TVirtualTable::SetString(std::string_view field, const std::string& value) {
@@ -376,7 +395,10 @@ const TReportValue& TVirtualTable::Value(std::string_view field) const {
   static const TReportValue kNull;
   int f = FieldOrThrow(field);
   if (!active_) return kNull;
-  if (state_ != State::Browse) return buffer_[size_t(f)];
+  if (state_ == State::Insert) return buffer_[size_t(f)];
+  if (state_ == State::Edit)
+    for (auto& [g, v] : edits_)
+      if (g == f) return v;
   if (cur_ < 0) return kNull;
   return rows_[size_t(cur_)][size_t(f)];
 }

@@ -5,6 +5,8 @@
 // name and hands them to the template layer.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,13 +135,20 @@ class TVirtualTable {
     bool operator()(std::string_view a, std::string_view b) const;
   };
   std::unordered_map<std::string, int, TFoldedHash, TFoldedEqual> index_;
+  // Fields found lately, by the address of the name they were asked by
+  // (see FindField): the field's position plus one, 0 for none.
+  static constexpr std::size_t kRecent = 128;
+  mutable std::array<std::atomic<int>, kRecent> recent_{};
   void Reindex();
   std::vector<std::vector<TReportValue>> rows_;
   bool active_ = false;
   State state_ = State::Browse;
   int cur_ = -1;  // index into rows_
   bool eof_ = false;
+  // The record being inserted; while editing, only the values written so
+  // far, each once (the record stays as it was until Post).
   std::vector<TReportValue> buffer_;
+  std::vector<std::pair<int, TReportValue>> edits_;
   std::string filter_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "core/report/Pictures.h"
 #include "core/report/PdfWriter.h"
+#include "core/report/ReportFonts.h"
 #include "core/report/TextLayout.h"
 #include "core/report/XlsxFile.h"
 
@@ -272,6 +273,7 @@ void kvr_pdf_renderer_init(KvrPdfRenderer* self) {
 class Painter : PangoSink {
  public:
   explicit Painter(const Workbook& wb) : wb_(wb) {
+    UseReportFonts();
     measureSurface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     measureCr_ = cairo_create(measureSurface_.get());
     measureLayout_ = NewLayout(measureCr_);
@@ -527,7 +529,9 @@ class Painter : PangoSink {
     const Font& f = wb_.styles.FontOf(cell.style);
     if (f.underline || f.strike || text.find_first_of("\n\r\t") != std::string::npos) return false;
     Scaled& sf = ScaledOf(f);
-    std::vector<PdfWriter::Glyph> glyphs;
+    // One list for every cell's glyphs: most cells of a page take this way.
+    std::vector<PdfWriter::Glyph>& glyphs = fastGlyphs_;
+    glyphs.clear();
     double w = 0;
     if (!TextGlyphs(sf, text, 0, 0, glyphs, w) || glyphs.empty()) return false;
     const double ht = sf.ascent + sf.descent;
@@ -776,6 +780,7 @@ class Painter : PangoSink {
                   double& advance) {
     const double x0 = x;
     double last = 0;
+    glyphs.reserve(glyphs.size() + text.size());
     for (size_t i = 0; i < text.size();) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
       const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -993,6 +998,7 @@ class Painter : PangoSink {
   SurfacePtr measureSurface_;
   cairo_t* measureCr_ = nullptr;
   PangoLayout* measureLayout_ = nullptr;
+  std::vector<PdfWriter::Glyph> fastGlyphs_;
   PlainTexts plain_;
   PangoLayout* layout_ = nullptr;  // the header's and footer's
   std::map<std::string, PangoFontDescription*> fonts_;

@@ -4,7 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_OUTLINE_H
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,13 +73,17 @@ void Hex4(std::string& o, unsigned v) {
   o += kHex[v & 15];
 }
 
+// A zlib stream (what /FlateDecode reads) of the data, by libdeflate at the
+// level given (1 to 12, libdeflate's; 6 is its default).
 std::string Deflate(const std::string& data, int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                level) != Z_OK)
-    throw WorkbookError("Cannot compress a PDF stream");
+  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  if (!c) throw WorkbookError("Cannot compress a PDF stream");
+  const std::size_t room = libdeflate_zlib_compress_bound(c, data.size());
+  std::string out;
+  out.resize(room);
+  const std::size_t size = libdeflate_zlib_compress(c, data.data(), data.size(), out.data(), room);
+  libdeflate_free_compressor(c);
+  if (size == 0) throw WorkbookError("Cannot compress a PDF stream");
   out.resize(size);
   return out;
 }
@@ -963,7 +967,7 @@ void PdfWriter::Write(const std::string& path) {
     pdf += d;
     const std::string font = Subset(t, f.glyphOfCid);
     stream(n.file, "/Length1 " + std::to_string(font.size()) + " /Filter /FlateDecode",
-           Deflate(font, Z_DEFAULT_COMPRESSION));
+           Deflate(font, 6));
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -981,7 +985,7 @@ void PdfWriter::Write(const std::string& path) {
       cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    stream(n.unicode, "/Filter /FlateDecode", Deflate(cmap, Z_DEFAULT_COMPRESSION));
+    stream(n.unicode, "/Filter /FlateDecode", Deflate(cmap, 6));
   }
   for (std::size_t i = 0; i < images_.size(); ++i) {
     const ImageData& img = *images_[i];
@@ -1020,13 +1024,13 @@ void PdfWriter::Write(const std::string& path) {
           dict.replace(dict.find("/DeviceRGB"), 10, "/DeviceGray");
         }
       }
-      stream(obj, dict + " /Filter /FlateDecode", Deflate(data, Z_DEFAULT_COMPRESSION));
+      stream(obj, dict + " /Filter /FlateDecode", Deflate(data, 6));
       if (mask)
         stream(mask,
                "/Type /XObject /Subtype /Image /Width " + std::to_string(img.width) + " /Height " +
                    std::to_string(img.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 " +
                    "/Interpolate " + (img.smooth ? "true" : "false") + " /Filter /FlateDecode",
-               Deflate(std::string(reinterpret_cast<const char*>(img.alpha.data()), img.alpha.size()), Z_DEFAULT_COMPRESSION));
+               Deflate(std::string(reinterpret_cast<const char*>(img.alpha.data()), img.alpha.size()), 6));
     }
   }
   for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -1039,9 +1043,9 @@ void PdfWriter::Write(const std::string& path) {
     Num(box, p.height);
     pdf += "<< /Type /Page /Parent " + ref(pagesRoot) + " /MediaBox [0 0 " + box +
            "] /Resources " + ref(resources) + " /Contents " + ref(content) + " >>\nendobj\n";
-    // The pages' content compresses fast at this level and not much
-    // smaller at the next ones.
-    stream(content, "/Filter /FlateDecode", Deflate(p.content, 3));
+    // The pages' content (operators and numbers) compresses fastest at
+    // level 1 and not much smaller at the next ones.
+    stream(content, "/Filter /FlateDecode", Deflate(p.content, 1));
   }
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(next) + "\n0000000000 65535 f \n";

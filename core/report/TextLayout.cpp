@@ -284,6 +284,9 @@ struct PlainTexts::Style {
   PangoFontDescription* desc = nullptr;
   PangoAttrList* attrs = nullptr;
   bool usable = false;
+  // The attributes leave the breaks of letters, digits and blanks alone
+  // (hyphens off, lines under or through the text, nothing else).
+  bool breakAttrs = false;
   PangoFont* font = nullptr;  // held by the items
   // By the text's script: Latin, or common characters only (digits,
   // punctuation), as pango itemizes them.
@@ -366,6 +369,45 @@ bool WordsAlone(PangoFont* font, hb_face_t*& face, hb_set_t* substitutions, hb_s
   return true;
 }
 
+}  // namespace
+
+bool SimpleLineBreaks(const char* text, int bytes, PangoLogAttr* attrs, int n) {
+  // Letters, digits and blanks: a break only where a non-blank follows a
+  // blank (no break before a blank, after the last one of a run, and none
+  // between letters and digits).
+  int count = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (!(c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')))
+        return false;
+    } else {
+      // U+00C0 to U+00FF but the multiplication and division signs.
+      if (c != 0xC3 || i + 1 >= bytes) return false;
+      const unsigned char d = static_cast<unsigned char>(text[++i]);
+      if (d < 0x80 || d > 0xBF || d == 0x97 || d == 0xB7) return false;
+    }
+    ++count;
+  }
+  if (count + 1 != n) return false;
+  std::memset(static_cast<void*>(attrs), 0, sizeof(PangoLogAttr) * static_cast<std::size_t>(n));
+  bool afterBlank = false;
+  int k = 0;
+  for (int i = 0; i < bytes; ++i, ++k) {
+    const bool blank = text[i] == ' ';
+    if (static_cast<unsigned char>(text[i]) >= 0x80) ++i;
+    attrs[k].is_white = blank;
+    attrs[k].is_line_break = afterBlank && !blank;
+    afterBlank = blank;
+  }
+  // The text's end, as pango marks it: a break, and white.
+  attrs[k].is_line_break = true;
+  attrs[k].is_white = true;
+  return true;
+}
+
+namespace {
+
 // A character that itemizes with Latin text in one run when the font has
 // it: printable ASCII and Latin-1 and Latin Extended-A, but the soft
 // hyphen. Sets `latin` for a letter of the Latin script.
@@ -420,6 +462,20 @@ PlainTexts::Style* PlainTexts::StyleOf(PangoLayout* unwrapped) {
     usable = WordsAlone(st->font, st->face, st->substitutions, st->touched);
   }
   st->usable = usable;
+  st->breakAttrs = true;
+  if (attrs) {
+    GSList* list = pango_attr_list_get_attributes(attrs);
+    for (GSList* a = list; a; a = a->next) {
+      const auto* attr = static_cast<const PangoAttribute*>(a->data);
+      const PangoAttrType type = attr->klass->type;
+      if (type == PANGO_ATTR_INSERT_HYPHENS) {
+        st->breakAttrs = st->breakAttrs && !reinterpret_cast<const PangoAttrInt*>(attr)->value;
+      } else if (type != PANGO_ATTR_UNDERLINE && type != PANGO_ATTR_STRIKETHROUGH) {
+        st->breakAttrs = false;
+      }
+    }
+    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+  }
   st->plain.assign(0x180, -1);
   styles_.push_back(std::move(st));
   return styles_.back().get();
@@ -493,13 +549,17 @@ bool PlainTexts::Break(PangoLayout* unwrapped, int width, PangoAlignment align, 
   // The breaks, as the layout finds them: Unicode's, the item's tailoring
   // and the layout's attributes.
   std::vector<PangoLogAttr> la(static_cast<std::size_t>(n) + 1);
-  pango_default_break(text, bytes, nullptr, la.data(), n + 1);
   PangoItem* item = pango_item_copy(sample);
   item->offset = 0;
   item->length = bytes;
   item->num_chars = n;
-  pango_tailor_break(text, bytes, &item->analysis, 0, la.data(), n + 1);
-  if (st->attrs) pango_attr_break(text, bytes, st->attrs, 0, la.data(), n + 1);
+  // Most cell texts are words and numbers between blanks: breaks after the
+  // blanks, which the attributes of a cell's text do not move.
+  if (!st->breakAttrs || !SimpleLineBreaks(text, bytes, la.data(), n + 1)) {
+    pango_default_break(text, bytes, nullptr, la.data(), n + 1);
+    pango_tailor_break(text, bytes, &item->analysis, 0, la.data(), n + 1);
+    if (st->attrs) pango_attr_break(text, bytes, st->attrs, 0, la.data(), n + 1);
+  }
 
   PangoGlyphItem run{item, gs, 0, 0, 0};
   const bool took = !glyphs.empty() && BreakRun({text, bytes, &run, la.data(), flags, st->lineHeight[k], st->ascent[k]},

@@ -68,6 +68,13 @@ class ClusterWidths {
 bool BreakLikePango(PangoLayout* unwrapped, int width, PangoAlignment align, TextLines& out,
                     ClusterWidths& alone);
 
+// The break attributes that pango's default and Latin tailoring give a text
+// of letters (ASCII and Latin-1), digits and single-byte blanks only, where
+// a line may break only after a run of blanks: is_line_break and is_white at
+// each of the n + 1 positions, the rest cleared. False, with `attrs`
+// untouched, for any other text, which pango's own analysis takes.
+bool SimpleLineBreaks(const char* text, int bytes, PangoLogAttr* attrs, int n);
+
 // BreakLikePango without laying out the whole text when it is plain (one
 // font, Latin letters, digits and punctuation): the text shaped a word at a
 // time, each word (with the blanks after it) shaped once and kept, where the

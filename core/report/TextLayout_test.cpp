@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -158,6 +159,45 @@ TEST_F(TextLayoutTest, EveryTextItTakesComesOutAsPangosOwnLayout) {
   RecordProperty("word_by_word", static_cast<int>(plain.ByWords()));
   RecordProperty("taken", taken);
   RecordProperty("total", total);
+}
+
+// The breaks of words, numbers and blanks found without pango's analysis
+// must be the layout's own at every position; any other text is left to it.
+TEST_F(TextLayoutTest, BreaksOfWordsNumbersAndBlanksAreThoseOfTheLayout) {
+  static const char* const kPieces[] = {"a", "Z", "q", "7", "0", "á", "É", "ñ", "Ü", "ß", "ÿ",
+                                        "À", "ø", "Þ", " ", " ", "  ", "H87", "Artículo"};
+  std::mt19937 rng(83);
+  std::uniform_int_distribution<int> length(1, 40),
+      pick(0, static_cast<int>(std::size(kPieces)) - 1);
+  int compared = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int k = length(rng); k > 0; --k) text += kPieces[pick(rng)];
+    PangoLayout* l = Layout("Carlito", 8, false, text, 50 * PANGO_SCALE, PANGO_ALIGN_LEFT);
+    int n = 0;
+    const PangoLogAttr* theirs = pango_layout_get_log_attrs_readonly(l, &n);
+    std::vector<PangoLogAttr> ours(static_cast<std::size_t>(n));
+    ASSERT_TRUE(SimpleLineBreaks(text.c_str(), static_cast<int>(text.size()), ours.data(), n))
+        << "\"" << text << "\"";
+    for (int i = 0; i < n; ++i) {
+      const PangoLogAttr &a = ours[static_cast<std::size_t>(i)], &b = theirs[i];
+      ASSERT_TRUE(a.is_line_break == b.is_line_break && a.is_white == b.is_white &&
+                  a.break_inserts_hyphen == b.break_inserts_hyphen &&
+                  a.break_removes_preceding == b.break_removes_preceding)
+          << "position " << i << " of \"" << text << "\": line break " << a.is_line_break << "/"
+          << b.is_line_break << ", white " << a.is_white << "/" << b.is_white;
+    }
+    ++compared;
+    g_object_unref(l);
+  }
+  EXPECT_EQ(compared, 2000);
+  // Punctuation, signs, other blanks and other scripts take pango's rules.
+  for (const char* other : {"a-b", "1,234.56", "A/B", "a\tb", "a\nb", "2×3", "4÷2", "Ā", "¿Qué?",
+                            "a\xC2\xA0" "b", "\xC3"}) {
+    PangoLogAttr attrs[16];
+    const int n = static_cast<int>(g_utf8_strlen(other, -1)) + 1;
+    EXPECT_FALSE(SimpleLineBreaks(other, static_cast<int>(std::strlen(other)), attrs, n)) << other;
+  }
 }
 
 TEST_F(TextLayoutTest, WhatItLeavesToPango) {

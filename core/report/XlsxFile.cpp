@@ -1,5 +1,6 @@
 #include "core/report/XlsxFile.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -647,34 +648,80 @@ std::string SheetXml(const Workbook& wb, size_t si, SharedStrings& sst, bool has
     x += "</cols>";
   }
   x += "<sheetData>";
+  // Each cell appended in place: a thousand-row printout writes tens of
+  // thousands of them.
+  std::string ref;
   for (auto& [r, row] : sh.rows) {
     if (row.cells.empty() && !row.height && !row.hidden) continue;
-    x += "<row r=\"" + std::to_string(r + 1) + "\"";
-    if (row.height) x += " ht=\"" + Num(*row.height) + "\" customHeight=\"1\"";
+    x += "<row r=\"";
+    x += std::to_string(r + 1);
+    x += '"';
+    if (row.height) {
+      x += " ht=\"";
+      x += Num(*row.height);
+      x += "\" customHeight=\"1\"";
+    }
     if (row.hidden) x += " hidden=\"1\"";
-    x += ">";
+    x += '>';
     for (auto& [c, cell] : row.cells) {
-      std::string ref = CellName(r, c);
-      int style = (cell.style < 0 || size_t(cell.style) >= wb.styles.xfs.size()) ? 0 : cell.style;
-      std::string s = style ? " s=\"" + std::to_string(style) + "\"" : "";
-      std::string f = cell.formula.empty() ? "" : "<f>" + Esc(cell.formula) + "</f>";
+      const int style = (cell.style < 0 || size_t(cell.style) >= wb.styles.xfs.size()) ? 0 : cell.style;
+      const bool formula = !cell.formula.empty();
+      if (cell.type == CellType::Empty && !formula && !style) continue;
+      ref = CellName(r, c);
+      x += "<c r=\"";
+      x += ref;
+      x += '"';
+      if (style) {
+        x += " s=\"";
+        x += std::to_string(style);
+        x += '"';
+      }
+      const auto open = [&](const char* type) {
+        x += type;
+        x += '>';
+        if (formula) {
+          x += "<f>";
+          x += Esc(cell.formula);
+          x += "</f>";
+        }
+      };
       switch (cell.type) {
         case CellType::Empty:
-          if (!f.empty()) x += "<c r=\"" + ref + "\"" + s + ">" + f + "</c>";
-          else if (style) x += "<c r=\"" + ref + "\"" + s + "/>";
+          if (formula) {
+            open("");
+            x += "</c>";
+          } else {
+            x += "/>";
+          }
           break;
         case CellType::Number:
-          x += "<c r=\"" + ref + "\"" + s + ">" + f + "<v>" + Num(cell.number) + "</v></c>";
+          open("");
+          x += "<v>";
+          x += Num(cell.number);
+          x += "</v></c>";
           break;
         case CellType::Boolean:
-          x += "<c r=\"" + ref + "\"" + s + " t=\"b\">" + f + "<v>" + (cell.number != 0 ? "1" : "0") + "</v></c>";
+          open(" t=\"b\"");
+          x += "<v>";
+          x += cell.number != 0 ? '1' : '0';
+          x += "</v></c>";
           break;
         case CellType::Error:
-          x += "<c r=\"" + ref + "\"" + s + " t=\"e\">" + f + "<v>" + Esc(cell.text) + "</v></c>";
+          open(" t=\"e\"");
+          x += "<v>";
+          x += Esc(cell.text);
+          x += "</v></c>";
           break;
         case CellType::String:
-          if (!f.empty()) x += "<c r=\"" + ref + "\"" + s + " t=\"str\">" + f + "<v>" + Esc(cell.text) + "</v></c>";
-          else x += "<c r=\"" + ref + "\"" + s + " t=\"s\"><v>" + std::to_string(sst.Add(cell.text)) + "</v></c>";
+          if (formula) {
+            open(" t=\"str\"");
+            x += "<v>";
+            x += Esc(cell.text);
+          } else {
+            x += " t=\"s\"><v>";
+            x += std::to_string(sst.Add(cell.text));
+          }
+          x += "</v></c>";
           break;
       }
     }
@@ -730,37 +777,125 @@ std::string DrawingXml(const Sheet& sh, int firstImage) {
   return x;
 }
 
-// Collects parts in memory and writes them as one deflated archive.
+// Collects parts in memory and writes them as one deflated archive: a zip
+// of stored local headers, the parts deflated by libdeflate at its fastest
+// level (a workbook is written once per printout and read once; its sheet
+// XML shrinks most of the way there already), and the central directory.
+// Every part carries one fixed stamp, so the same content gives the same
+// bytes.
 class PackageOut {
  public:
   void Add(std::string name, std::string data) { parts_.emplace_back(std::move(name), std::move(data)); }
   std::vector<uint8_t> Finish() {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
-    if (!src) throw WorkbookError("Cannot create the workbook archive");
-    zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    if (!z) { zip_source_free(src); throw WorkbookError("Cannot create the workbook archive"); }
-    zip_source_keep(src);
-    for (auto& [name, data] : parts_) {
-      zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-      zip_int64_t idx = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
-      if (idx < 0) { if (s) zip_source_free(s); zip_discard(z); zip_source_free(src); throw WorkbookError("Cannot add " + name + " to the workbook"); }
-      // Level 3: a third of the time of the default level, a file a fifth larger.
-      zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 3);
-      zip_file_set_mtime(z, zip_uint64_t(idx), 315532800 + 86400, 0);  // fixed stamp: same content, same bytes
-    }
-    if (zip_close(z) < 0) { zip_discard(z); zip_source_free(src); throw WorkbookError("Cannot write the workbook archive"); }
+    struct Compressor {
+      libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+      ~Compressor() {
+        if (c) libdeflate_free_compressor(c);
+      }
+    } compressor;
+    if (!compressor.c) throw WorkbookError("Cannot write the workbook archive");
+    // 1980-01-02 00:00:00 in the archive's (MS-DOS) date and time.
+    constexpr std::uint16_t kDate = (0 << 9) | (1 << 5) | 2, kTime = 0;
+    struct Entry {
+      std::uint32_t crc, compressed, size, offset;
+      std::uint16_t method, flags;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(parts_.size());
+    std::size_t bound = 22;
+    for (auto& [name, data] : parts_)
+      bound += 30 + 46 + 2 * name.size() +
+               libdeflate_deflate_compress_bound(compressor.c, data.size());
     std::vector<uint8_t> out;
-    zip_stat_t st;
-    if (zip_source_stat(src, &st) == 0 && zip_source_open(src) == 0) {
-      out.resize(size_t(st.size));
-      zip_int64_t got = zip_source_read(src, out.data(), out.size());
-      zip_source_close(src);
-      if (got < 0 || size_t(got) != out.size()) out.clear();
+    out.reserve(bound);
+    auto u16 = [&](std::uint32_t v) {
+      out.push_back(uint8_t(v));
+      out.push_back(uint8_t(v >> 8));
+    };
+    auto u32 = [&](std::uint32_t v) {
+      u16(v & 0xFFFF);
+      u16(v >> 16);
+    };
+    auto tooLarge = [](std::size_t n) { return n > 0xFFFFFFF0u; };
+    for (auto& [name, data] : parts_) {
+      if (tooLarge(data.size()) || tooLarge(out.size()) || name.size() > 0xFFFF)
+        throw WorkbookError("Cannot add " + name + " to the workbook");
+      Entry e{};
+      e.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
+      e.size = static_cast<std::uint32_t>(data.size());
+      e.offset = static_cast<std::uint32_t>(out.size());
+      // The local header, its sizes written once the part is compressed.
+      // Bit 11: the name is UTF-8 (only set where it is not plain ASCII).
+      const bool utf8 = std::any_of(name.begin(), name.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      e.flags = utf8 ? 0x0800 : 0;
+      u32(0x04034b50);
+      u16(20);
+      u16(e.flags);
+      const std::size_t methodAt = out.size();
+      u16(8);
+      u16(kTime);
+      u16(kDate);
+      u32(e.crc);
+      const std::size_t sizesAt = out.size();
+      u32(0);
+      u32(e.size);
+      u16(static_cast<std::uint32_t>(name.size()));
+      u16(0);
+      out.insert(out.end(), name.begin(), name.end());
+      const std::size_t at = out.size();
+      const std::size_t room = libdeflate_deflate_compress_bound(compressor.c, data.size());
+      out.resize(at + room);
+      std::size_t n = data.empty() ? 0
+                                   : libdeflate_deflate_compress(compressor.c, data.data(),
+                                                                 data.size(), out.data() + at, room);
+      e.method = 8;
+      if (data.empty() || n == 0 || n >= data.size()) {
+        // Stored as it is where deflating does not make it smaller.
+        e.method = 0;
+        n = data.size();
+        std::memcpy(out.data() + at, data.data(), n);
+      }
+      out.resize(at + n);
+      e.compressed = static_cast<std::uint32_t>(n);
+      out[methodAt] = uint8_t(e.method);
+      for (int k = 0; k < 4; ++k) out[sizesAt + std::size_t(k)] = uint8_t(e.compressed >> (8 * k));
+      entries.push_back(e);
     }
-    zip_source_free(src);
-    if (out.empty()) throw WorkbookError("Cannot write the workbook archive");
+    const std::size_t directory = out.size();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const Entry& e = entries[i];
+      const std::string& name = parts_[i].first;
+      u32(0x02014b50);
+      u16(20);  // made by: version 2.0
+      u16(20);
+      u16(e.flags);
+      u16(e.method);
+      u16(kTime);
+      u16(kDate);
+      u32(e.crc);
+      u32(e.compressed);
+      u32(e.size);
+      u16(static_cast<std::uint32_t>(name.size()));
+      u16(0);  // extra field
+      u16(0);  // comment
+      u16(0);  // disk
+      u16(0);  // internal attributes
+      u32(0);  // external attributes
+      u32(e.offset);
+      out.insert(out.end(), name.begin(), name.end());
+    }
+    const std::size_t directorySize = out.size() - directory;
+    if (parts_.size() > 0xFFFF || tooLarge(directory) || tooLarge(directorySize))
+      throw WorkbookError("Cannot write the workbook archive");
+    u32(0x06054b50);
+    u16(0);
+    u16(0);
+    u16(static_cast<std::uint32_t>(parts_.size()));
+    u16(static_cast<std::uint32_t>(parts_.size()));
+    u32(static_cast<std::uint32_t>(directorySize));
+    u32(static_cast<std::uint32_t>(directory));
+    u16(0);
     return out;
   }
 
