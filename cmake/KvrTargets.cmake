@@ -11,14 +11,20 @@ target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
 # libraries' packages bring it anyway), so all share its definitions.
 target_compile_options(kvr_options INTERFACE -pthread)
 target_link_options(kvr_options INTERFACE -pthread)
-# GCC 12 reports overlapping copies inside std::string's own replace (a
-# one-character literal assigned, a literal prepended to a temporary) at -O2
-# and above, with sizes past the address space: its known false positive
-# (GCC bug 105329). Every such report in this code base is of that kind; a
-# real overlap of ours is still caught at run time by the address
-# sanitizer's memcpy-param-overlap check.
+# GCC 12 at -O2 and above reports the copies inside std::string's own
+# replace (a one-character literal assigned, a literal prepended to a
+# temporary) with sizes past the address space: its known false positive
+# (GCC bug 105329), as -Wrestrict, and with that one off as
+# -Wstringop-overflow or -Warray-bounds on the same copy. Every such report in
+# this code base is of that kind, at char_traits.h's copies. GCC 12 builds
+# leave -Wrestrict out, and the optimised ones the other two as well; the
+# sanitizer builds keep those (they report none of these there), and their
+# address sanitizer catches a real overflow or overlap at run time.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(kvr_options INTERFACE -Wno-restrict)
+  if(NOT KVR_SANITIZE AND NOT KVR_TSAN)
+    target_compile_options(kvr_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
 endif()
 # Warnings as errors: scripts/test builds so (KVR_WERROR=ON), so that no
 # change lands with a warning; a plain build only reports them.
