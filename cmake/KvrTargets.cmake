@@ -12,18 +12,19 @@ target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(kvr_options INTERFACE -pthread)
 target_link_options(kvr_options INTERFACE -pthread)
 # GCC 12 at -O2 and above reports the copies inside std::string's own
-# replace (a one-character literal assigned, a literal prepended to a
-# temporary) with sizes past the address space: its known false positive
-# (GCC bug 105329), as -Wrestrict, and with that one off as
-# -Wstringop-overflow or -Warray-bounds on the same copy. Every such report in
-# this code base is of that kind, at char_traits.h's copies. GCC 12 builds
-# leave -Wrestrict out, and the optimised ones the other two as well; the
-# sanitizer builds keep those (they report none of these there), and their
-# address sanitizer catches a real overflow or overlap at run time.
+# replace and move (a one-character literal assigned, a literal prepended to a
+# temporary, a list of joined strings) with sizes past the address space or
+# past the short-string buffer: its known false positive (GCC bug 105329), as
+# -Wrestrict, and with that one off as -Wstringop-overflow, -Warray-bounds or
+# -Wstringop-overread on the same copy. Every such report in this code base
+# is of that kind, at char_traits.h's copies. GCC 12 builds leave -Wrestrict
+# out, and the optimised ones the other three as well; the sanitizer builds
+# keep those (they report none of these there), and their address sanitizer
+# catches a real overflow or overlap at run time.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(kvr_options INTERFACE -Wno-restrict)
   if(NOT KVR_SANITIZE AND NOT KVR_TSAN)
-    target_compile_options(kvr_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds)
+    target_compile_options(kvr_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds -Wno-stringop-overread)
   endif()
 endif()
 # Warnings as errors: scripts/test builds so (KVR_WERROR=ON), so that no
