@@ -172,8 +172,9 @@ TEST_F(StoreFormsTest, ABadDatabaseNameOrAShortKeyIssuesNoToken) {
   EXPECT_EQ(Notice(a).rfind("Error", 0), 0u) << Notice(a);
   EXPECT_EQ(Entity().memTokenAcces.Text, "");
   const TKVRDBConnectionProperties& p = kit.Session().KVRDatabase().DBConnectionProperties;
-  if (p.ProviderName == TKVRDBProviderName::KVRSQLite)
+  if (p.ProviderName == TKVRDBProviderName::KVRSQLite) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(p.Server) / "kvrnotthere.db"));
+  }
 }
 
 TEST_F(StoreFormsTest, OwnersPacAndCopy) {

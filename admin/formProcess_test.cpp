@@ -53,8 +53,9 @@ class ProcessForms : public ::testing::Test {
   static void Show(HeadlessDriver& d, TfrmTemplateEdit3& e, TIWTabPage& page) {
     const auto& pages = e.tabsPager.Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == &page)
+      if (pages[i] == &page) {
         ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(i)).Status, 200);
+      }
   }
   std::string Stored(const std::string& id, const std::string& columns) {
     const auto rows =

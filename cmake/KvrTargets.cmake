@@ -7,6 +7,32 @@ add_library(kvr_options INTERFACE)
 target_compile_options(kvr_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 target_include_directories(kvr_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The program is threaded: every source compiles with -pthread (some
+# libraries' packages bring it anyway), so all share its definitions.
+target_compile_options(kvr_options INTERFACE -pthread)
+target_link_options(kvr_options INTERFACE -pthread)
+# GCC 12 at -O2 and above reports the copies inside std::string's own
+# replace and move (a one-character literal assigned, a literal prepended to a
+# temporary, a list of joined strings) with sizes past the address space or
+# past the short-string buffer: its known false positive (GCC bug 105329), as
+# -Wrestrict, and with that one off as -Wstringop-overflow, -Warray-bounds or
+# -Wstringop-overread on the same copy. Every such report in this code base
+# is of that kind, at char_traits.h's copies. GCC 12 builds leave -Wrestrict
+# out, and the optimised ones the other three as well; the sanitizer builds
+# keep those (they report none of these there), and their address sanitizer
+# catches a real overflow or overlap at run time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kvr_options INTERFACE -Wno-restrict)
+  if(NOT KVR_SANITIZE AND NOT KVR_TSAN)
+    target_compile_options(kvr_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds -Wno-stringop-overread)
+  endif()
+endif()
+# Warnings as errors: scripts/test builds so (KVR_WERROR=ON), so that no
+# change lands with a warning; a plain build only reports them.
+option(KVR_WERROR "Treat compiler warnings as errors" OFF)
+if(KVR_WERROR)
+  target_compile_options(kvr_options INTERFACE -Werror)
+endif()
 
 if(KVR_SANITIZE)
   target_compile_options(kvr_options INTERFACE
@@ -41,6 +67,17 @@ option(KVR_TEST_PCH "Precompiled headers for the test programs" ${kvr_test_pch_d
 set(KVR_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view> <thread>
   <vector>)
+
+# Precompiled standard headers of the libraries (the release preset, which
+# scripts/run builds): the standard headers nearly every source includes,
+# parsed once per build instead of once per source (a sixth of the
+# libraries' compile time). Standard headers only, so that a source's own
+# names cannot meet a project declaration it does not include; the builds
+# without them (asan, tsan, fuzz) still find a missing include.
+option(KVR_PCH "Precompiled standard headers for the libraries" OFF)
+set(KVR_PCH_HEADERS <algorithm> <array> <cctype> <charconv> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
+  <cstring> <ctime> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
 
 if(KVR_BUILD_TESTS)
   enable_testing()
@@ -101,6 +138,116 @@ function(kvr_add_fuzz name)
   target_link_libraries(${name} PRIVATE kvr_options ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   kvr_record_target(${name} test)
+endfunction()
+
+# The targets a target links, directly or through others (names as linked).
+function(kvr_link_closure target var)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    set(libs "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND libs ${iface})
+    endif()
+    foreach(l IN LISTS libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(NOT l MATCHES "[$<>]")
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# With KVR_PCH, every library of the project takes the precompiled standard
+# headers (called once, after every folder). A precompiled header serves only
+# compilations with its definitions, and POCO's (which every library on it
+# takes) change what the C library's headers declare: the libraries on POCO
+# share the one of the first of them, the others that of the first library.
+# GCC says so (-Winvalid-pch) where one is refused, and reads the headers.
+function(kvr_apply_library_pch)
+  if(NOT KVR_PCH)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY KVR_TARGETS)
+  set(maker_plain "")
+  set(maker_poco "")
+  foreach(entry IN LISTS targets)
+    if(NOT entry MATCHES "^library:(.+)$")
+      continue()
+    endif()
+    set(lib ${CMAKE_MATCH_1})
+    kvr_link_closure(${lib} closure)
+    set(group plain)
+    foreach(t IN LISTS closure)
+      if(t MATCHES "^Poco::")
+        set(group poco)
+        break()
+      endif()
+    endforeach()
+    if(maker_${group})
+      target_precompile_headers(${lib} REUSE_FROM ${maker_${group}})
+    else()
+      target_precompile_headers(${lib} PRIVATE ${KVR_PCH_HEADERS})
+      set(maker_${group} ${lib})
+    endif()
+  endforeach()
+endfunction()
+
+# GCC 12 at -O1 (the sanitizer builds) reports std::function members of
+# std::regex's automaton as maybe used uninitialized when a state is moved:
+# inside libstdc++, a known false positive (GCC bug 105562). The sources that
+# include <regex> compile there without that warning; every other source,
+# and the release build, keep it.
+function(kvr_exempt_regex_sources)
+  if(NOT (KVR_SANITIZE OR KVR_TSAN) OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY KVR_TARGETS)
+  foreach(entry IN LISTS targets)
+    string(REGEX REPLACE "^[^:]+:" "" t "${entry}")
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    foreach(src IN LISTS sources)
+      if(NOT src MATCHES "\\.cpp$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${src}")
+        set(src "${dir}/${src}")
+      endif()
+      if(NOT EXISTS "${src}")
+        continue()
+      endif()
+      file(STRINGS "${src}" uses REGEX "^#include <regex>" LIMIT_COUNT 1)
+      if(uses)
+        set_source_files_properties("${src}" TARGET_DIRECTORY ${t}
+          PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# What every target takes once all are defined (the root CMakeLists.txt calls
+# it after the last folder).
+function(kvr_finish_targets)
+  kvr_apply_library_pch()
+  kvr_exempt_regex_sources()
 endfunction()
 
 # Writes <build>/kvr_targets.txt: one line per recorded target, tab-separated:

@@ -146,7 +146,9 @@ TEST_F(DocumentDownloadsTest, TheSuffixAndARetentionChooseThePrintoutsTemplate) 
                                                              c.suffix + "\r\n");
     const auto pdf = Download("btnDownloadPDF");
     EXPECT_EQ(pdf.has_value(), c.pdf);
-    if (pdf) EXPECT_EQ(pdf->Content.rfind("%PDF", 0), 0u);
+    if (pdf) {
+      EXPECT_EQ(pdf->Content.rfind("%PDF", 0), 0u);
+    }
     EXPECT_EQ(Download("btnDownloadExcel").has_value(), c.xls);
     NothingLeft();
   }

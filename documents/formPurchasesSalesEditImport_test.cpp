@@ -243,7 +243,9 @@ class ReceiptInventoryImportTest : public DocumentImportTest {
     Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
     Fire("gridInventory", "btn", "importpr");
     EXPECT_NE(d.App().Dialog(), nullptr);
-    if (d.App().Dialog()) EXPECT_EQ(d.App().Dialog()->Text, "Importar datos PR");
+    if (d.App().Dialog()) {
+      EXPECT_EQ(d.App().Dialog()->Text, "Importar datos PR");
+    }
     auto a = d.Answer(text);
     EXPECT_EQ(a.Status, 200) << text << ": " << a.Error;
     return a;
@@ -459,7 +461,9 @@ TEST_F(DocumentFillDownTest, EachButtonCopiesItsDimensionsIntoEveryLine) {
     if (!c.line) Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabAccounting")));
     Fire(c.button, "click");
     EXPECT_EQ(Lines("f1", kDims), c.want);
-    if (c.line) EXPECT_TRUE(IsEditing(f.datasetTransactions));
+    if (c.line) {
+      EXPECT_TRUE(IsEditing(f.datasetTransactions));
+    }
   }
   // An approved invoice: the buttons are off and a forged call writes nothing.
   Invoice(10);

@@ -140,10 +140,13 @@ TEST_F(RetencionesTest, CancellationFollowsTheStoredStatusOnTheDocumentAndItsSta
                    "[Id]='" + id + "'"),
               std::to_string(c.document) + "|" + (moved ? kit.Session().UserId() : ""))
         << c.from;
-    if (c.stamped)
-      EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s" + id + "'"),
-                std::to_string(c.document) + "|" + (moved ? "UNQ-" + id : ""))
+    if (c.stamped) {
+      EXPECT_EQ(
+          Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s" +
+               id + "'"),
+          std::to_string(c.document) + "|" + (moved ? "UNQ-" + id : ""))
           << c.from;
+    }
   }
 }
 

@@ -188,10 +188,13 @@ TEST_F(SatPagosTest, CancellationFollowsTheStoredStatusOnTheDocumentAndItsStampe
     EXPECT_EQ(Cell("SELECT [Cancel_User_Id] FROM *database*.[sat_payments_master] WHERE [Id]='" + id + "'"),
               moved ? kit.Session().UserId() : "")
         << c.from;
-    if (*c.cfdi)
-      EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s" + id + "'"),
-                std::string(c.cfdi) + "|" + (moved ? "UNQ-" + id : ""))
+    if (*c.cfdi) {
+      EXPECT_EQ(
+          Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s" +
+               id + "'"),
+          std::string(c.cfdi) + "|" + (moved ? "UNQ-" + id : ""))
           << c.from;
+    }
   }
 }
 

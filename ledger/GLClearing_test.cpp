@@ -60,7 +60,9 @@ class GLClearingTest : public GLJournalsTest {
     auto& tabs = drv.Get<web::TIWTabs>("tabsPager");
     const auto pages = tabs.Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i]->Name() == page) EXPECT_EQ(drv.Fire("tabsPager", "select", std::to_string(i)).Status, 200);
+      if (pages[i]->Name() == page) {
+        EXPECT_EQ(drv.Fire("tabsPager", "select", std::to_string(i)).Status, 200);
+      }
   }
   std::string HolderOf(const std::string& line) {
     const Rows r = kit.Rows("SELECT [Clearing_Id] FROM *database*.[gl_journals_detail] WHERE [Id]='" + line + "'");

@@ -137,7 +137,9 @@ TEST_F(GLJournalsApprovalTest, TheRulesRunInTheirOrderAndTheFirstThatFailsIsTheA
     EXPECT_EQ(Approve(), c.alert) << c.what;
     const bool approved = *c.alert == 0;
     EXPECT_EQ(StatusOf(j), approved ? "10" : FieldText(f.dataset1, "Status")) << c.what;
-    if (approved) EXPECT_NE(Notices(last).find("Aprobado"), std::string::npos) << c.what;
+    if (approved) {
+      EXPECT_NE(Notices(last).find("Aprobado"), std::string::npos) << c.what;
+    }
     const Rows posting =
         kit.Rows("SELECT [DateTime_Posting] FROM *database*.[gl_journals_master] WHERE [Id]='" + j + "'");
     EXPECT_EQ(!posting.empty() && !posting[0].empty(), c.postingSaved) << c.what;

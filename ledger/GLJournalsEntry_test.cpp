@@ -138,7 +138,7 @@ TEST_F(GLJournalsEntryTest, LinesChangeAtStatusSevenAndNotFromTen) {
     const std::string id = "j" + std::to_string(++n);
     Journal(id, c.status);
     Line(id, 1, "10", "0");
-    auto& f = Open(id);
+    Open(id);
     Details();
     const auto before = Lines(id);
     const auto add = d.Fire("gridItems", "btn", "add");

@@ -86,7 +86,9 @@ TEST(JournalRules, ReportingAmountsAndTheResidueOnTheFirstLine) {
     for (size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].ReportingDebit, m(c.want[i].debit)) << c.what << " line " << i + 1;
       EXPECT_EQ(lines[i].ReportingCredit, m(c.want[i].credit)) << c.what << " line " << i + 1;
-      if (lines[i].Type == T::Standard) EXPECT_EQ(lines[i].ReportingRate, m(c.want[i].rate)) << c.what;
+      if (lines[i].Type == T::Standard) {
+        EXPECT_EQ(lines[i].ReportingRate, m(c.want[i].rate)) << c.what;
+      }
     }
   }
   // Each type clears what it does not carry.
@@ -127,7 +129,9 @@ TEST(JournalRules, LocalAmountsFromTheSourceOnes) {
     EXPECT_EQ(l.SourceRateMicros, c.rateAfter) << c.what;
     // A change of the amount afterwards computes with the rate now stored.
     GLCalculateLocalValues(l, "mxn");
-    if (std::string(c.currency) == "mxn") EXPECT_EQ(l.Debit, m(c.sourceDebit)) << c.what;
+    if (std::string(c.currency) == "mxn") {
+      EXPECT_EQ(l.Debit, m(c.sourceDebit)) << c.what;
+    }
   }
   // The local amounts follow the source only for a standard line of an
   // open journal in a mode other than "false".

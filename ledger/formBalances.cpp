@@ -454,14 +454,6 @@ bool IsCreditor(TDataSet& ds) {
   return !v.empty() && v != "0" && v != "false";
 }
 
-// Opening, debits, credits and closing on the side of the account's nature.
-void SideFigures(const TGLPeriodFigures& f, bool creditor, TKVRMoney4 (&out)[4]) {
-  out[0] = creditor ? f.BeginCredits : f.BeginDebits;
-  out[1] = f.Debits;
-  out[2] = f.Credits;
-  out[3] = creditor ? f.EndCredits : f.EndDebits;
-}
-
 }  // namespace
 
 std::string TfrmBalances::InsertVersionRow(const std::string& version, int year, const std::string& month,

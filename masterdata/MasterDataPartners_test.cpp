@@ -70,7 +70,9 @@ TEST(MasterDataInput, AmountsAndDatesAsTyped) {
   for (const auto& k : amounts) {
     double v = 0;
     EXPECT_EQ(ParseAmount(k.text, v), k.ok) << k.text;
-    if (k.ok) EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+    if (k.ok) {
+      EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+    }
   }
   struct DateCase {
     const char* text;
@@ -83,7 +85,9 @@ TEST(MasterDataInput, AmountsAndDatesAsTyped) {
   for (const auto& k : dates) {
     std::string sql;
     EXPECT_EQ(ParseDate(k.text, sql), k.sql != nullptr) << k.text;
-    if (k.sql) EXPECT_EQ(sql, k.sql);
+    if (k.sql) {
+      EXPECT_EQ(sql, k.sql);
+    }
   }
   EXPECT_EQ(AmountText(1000), "1000");
   EXPECT_EQ(AmountText(1500.5), "1500.5");

@@ -23,7 +23,7 @@ void Check(const std::string& status) {
 }
 
 std::string Day(int year, int month, int day) {
-  char buf[16];
+  char buf[36];  // room for any int in each field
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
   return buf;
 }
@@ -155,7 +155,7 @@ std::vector<std::string> SeedDemoDailyRecords(TKVRUserSession& s, const TKVRDate
     // Last month's monthly row.
     const int year = today.Month == 1 ? today.Year - 1 : today.Year;
     const int month = today.Month == 1 ? 12 : today.Month - 1;
-    char yyyy[8], mm[4];
+    char yyyy[12], mm[12];  // room for any int
     std::snprintf(yyyy, sizeof yyyy, "%04d", year);
     std::snprintf(mm, sizeof mm, "%02d", month);
     if (!Exists(s,

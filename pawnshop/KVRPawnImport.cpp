@@ -130,7 +130,7 @@ class TLegacyRow {
            (t.size() == 19 || t[19] == '.');
     }
     if (!ok) throw ERowRefused(col, "el valor '" + CutChars(t, 40) + "' no es una fecha");
-    char buf[24];
+    char buf[72];  // room for any int in each field
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
     return buf;
   }

@@ -63,7 +63,9 @@ TEST(PawnValuation, PledgesByWeightAndByUnit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.item.Method == "Peso") EXPECT_EQ(PawnPricePerGram(c.item, term), M(c.perGram));
+    if (c.item.Method == "Peso") {
+      EXPECT_EQ(PawnPricePerGram(c.item, term), M(c.perGram));
+    }
     const TKVRPawnValuation v = ValuePawnPledge(c.item, term, c.cantidad, c.peso, c.divisor);
     EXPECT_EQ(v.Avaluo, M(c.avaluo));
     EXPECT_EQ(v.Prestamo, M(c.prestamo));

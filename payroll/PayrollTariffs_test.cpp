@@ -116,14 +116,17 @@ TEST(PayrollTariffs, EveryRowAtItsLimitsAndBetweenRows) {
         if (rest > 50 || (rest == 50 && raw % 2 != 0)) ++raw;
         EXPECT_EQ(PayrollTariffTax(b, r.Upper, false), r.Fee + TKVRMoney4::FromRaw(raw)) << k;
       }
-      if (k > 0) EXPECT_EQ(PayrollISRRowOf(b, r.Lower - cent), static_cast<int>(k - 1));
+      if (k > 0) {
+        EXPECT_EQ(PayrollISRRowOf(b, r.Lower - cent), static_cast<int>(k - 1));
+      }
     }
     for (size_t k = 0; k < b.Subsidy.size(); ++k) {
       const auto& r = b.Subsidy[k];
       EXPECT_EQ(PayrollTariffSubsidy(b, r.Lower), r.Subsidy);
       EXPECT_EQ(PayrollTariffSubsidy(b, r.Upper), r.Subsidy);
-      if (k + 1 < b.Subsidy.size())
+      if (k + 1 < b.Subsidy.size()) {
         EXPECT_EQ(PayrollSubsidyRowOf(b, r.Upper + half), static_cast<int>(k + 1));
+      }
     }
     for (const char* below : {"0.0099", "0", "-0.01", "-5000"}) {
       EXPECT_EQ(PayrollISRRowOf(b, M(below)), -1) << below;

@@ -55,7 +55,9 @@ TEST(PayrollLists, EveryListStartsAndOpensANewRecord) {
     auto* list = dynamic_cast<TfrmTemplateQuery3*>(d.ActiveForm());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->KVRFormQuery.Started());
-    if (cls != "TfrmPayrollPeriodsQuery") EXPECT_TRUE(MenuFormRegistered(cls));
+    if (cls != "TfrmPayrollPeriodsQuery") {
+      EXPECT_TRUE(MenuFormRegistered(cls));
+    }
     ASSERT_TRUE(list->AddOffered());
     const auto a = d.Fire("gridDataQuery", "btn", "add");
     EXPECT_EQ(a.Status, 200) << a.Error;

@@ -134,7 +134,9 @@ TEST_F(BackendStandinCfdiTest, ValidationAnswersErrorsAndTheParties) {
                                                       std::to_string(j["Errors"].get<int>())),
               std::string::npos)
         << c.why;
-    if (*c.message) EXPECT_NE(reply.find(c.message), std::string::npos) << c.why << ": " << reply;
+    if (*c.message) {
+      EXPECT_NE(reply.find(c.message), std::string::npos) << c.why << ": " << reply;
+    }
   }
 }
 

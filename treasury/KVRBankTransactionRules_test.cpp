@@ -77,7 +77,9 @@ TEST(BankTransactionRules, TheLabelOfEachKindAndTheLastMomentOfAMonth) {
   for (const auto& c : cases) {
     std::string m;
     EXPECT_EQ(LastMomentOfMonth(c.year, c.month, m), *c.moment != 0) << c.year << "-" << c.month;
-    if (*c.moment) EXPECT_EQ(m, c.moment);
+    if (*c.moment) {
+      EXPECT_EQ(m, c.moment);
+    }
   }
   EXPECT_EQ(TreasuryTransactionTypeCodes().size(), 8u);
 }

@@ -10,6 +10,8 @@ namespace kvr {
 
 namespace {
 
+__extension__ using TInt128 = __int128;
+
 constexpr std::int64_t kFactorScale = 10000000000;  // ten decimals
 constexpr std::int64_t kMicros = 1000000;
 
@@ -61,12 +63,12 @@ std::vector<std::string> TreasuryDocumentTypes(const TTreasuryKind& kind, bool p
 std::int64_t TreasuryPaymentFactor(TKVRMoney4 amount, TKVRMoney4 total) {
   if (total.IsZero()) return kFactorScale;
   // Both in ten-thousandths: the quotient times 10^10, rounded once.
-  const __int128 num = static_cast<__int128>(amount.Raw()) * kFactorScale;
-  const __int128 den = total.Raw();
-  __int128 q = num / den, r = num % den;
+  const TInt128 num = static_cast<TInt128>(amount.Raw()) * kFactorScale;
+  const TInt128 den = total.Raw();
+  TInt128 q = num / den, r = num % den;
   // Halves to even, whatever the signs.
   const bool negative = (num < 0) != (den < 0);
-  const __int128 ar = r < 0 ? -r : r, ad = den < 0 ? -den : den;
+  const TInt128 ar = r < 0 ? -r : r, ad = den < 0 ? -den : den;
   if (2 * ar > ad || (2 * ar == ad && (q % 2 != 0))) q += negative ? -1 : 1;
   if (q > INT64_MAX || q < INT64_MIN) throw std::overflow_error("Error: factor fuera de rango");
   return static_cast<std::int64_t>(q);

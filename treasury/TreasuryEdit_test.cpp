@@ -304,7 +304,9 @@ TEST_F(TreasuryEditTest, AnApprovedDocumentIsFrozenAndAForgedClickChangesNothing
   EXPECT_FALSE(f.rgpPayment_Type.Enabled);
   Tab("tabDetails");
   for (const auto& b : f.gridItems.Buttons)
-    if (b.Name != "edit") EXPECT_FALSE(b.Enabled) << b.Name;
+    if (b.Name != "edit") {
+      EXPECT_FALSE(b.Enabled) << b.Name;
+    }
   EXPECT_NE(d.Fire("gridItems", "btn", "add").Status, 200);
   EXPECT_NE(d.Fire("chkPaymentInAdvance", "click").Status, 200);
   EXPECT_NE(d.Fire("btnItemCalc", "click").Status, 200);

@@ -380,7 +380,9 @@ TEST_F(MoneyMovementsTest, CancellationAtEveryStatus) {
     const std::string before = Abonos();
     const std::string group = Apply(Payment("k1", "100000"));
     TKVRPaymentOutcome out;
-    if (c.status >= 10) ASSERT_EQ(ApprovePayment(kit.Session(), group, out), "OK");
+    if (c.status >= 10) {
+      ASSERT_EQ(ApprovePayment(kit.Session(), group, out), "OK");
+    }
     if (c.status == 11) kit.Exec("UPDATE *database*.[xx_movtos_dinero] SET [Status]=11 WHERE [Id_group]='" + group + "'");
     kit.Exec("DELETE FROM *database*.[gl_journals_master]");
     ASSERT_EQ(CancelPayment(kit.Session(), group, out), "OK") << c.what;

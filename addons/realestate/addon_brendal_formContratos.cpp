@@ -66,8 +66,6 @@ bool ParseDate(const std::string& text, TKVRDateTime& d) {
 
 std::string DateText(const TKVRDateTime& d) { return d.SQLText().substr(0, 10); }
 
-bool Housing(const std::string& tipo) { return tipo == "Apartamento" || tipo == "Casa" || tipo == "Unidades"; }
-
 const char* const kDifferenceRed = "text-danger";
 const char* const kCuadricula = "Cuadrícula";
 const char* const kInmueblePage = "Inmueble";

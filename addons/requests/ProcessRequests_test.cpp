@@ -310,7 +310,7 @@ TEST_F(ProcessRequestsTest, TheTavolineTablesAndTheDulveList) {
   // The menu key opens the dulve list for the dulve entity's sessions only;
   // the others get the ledger's list (not in this test's program).
   kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& { return app.CreateForm<TfrmMainMenu>(); };
-  for (const std::string dulve : {std::string("other"), std::string()}) {
+  for (const std::string& dulve : {std::string("other"), std::string()}) {
     d.NewSession();
     d.Page();
     auto* menu = dynamic_cast<TfrmMainMenu*>(d.ActiveForm());

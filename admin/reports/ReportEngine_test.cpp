@@ -156,10 +156,12 @@ TEST_F(ReportEngine, ErrorTextsOfTheRun) {
     } else {
       EXPECT_EQ(got, c.expected) << c.what;
     }
-    if (got != "OK")
+    if (got != "OK") {
       EXPECT_EQ(r.StreamZipReport().Size(), 0u) << c.what << ": nothing stored after a failure";
-    if (got.rfind("ERROR ", 0) == 0)
+    }
+    if (got.rfind("ERROR ", 0) == 0) {
       EXPECT_NE(got.find(" Al procesar el reporte: "), std::string::npos) << got;
+    }
   }
 }
 

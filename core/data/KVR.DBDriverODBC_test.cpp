@@ -136,7 +136,9 @@ TEST_F(ODBCTest, AFailingStatementRollsBackWhatWentBefore) {
       if (status == "OK") tx.Commit();
     }
     EXPECT_EQ(status.rfind("Error:  dataset1 EODBCError,", 0), 0u) << status;
-    if (c.planned) EXPECT_NE(status.find("simulated failure"), std::string::npos) << status;
+    if (c.planned) {
+      EXPECT_NE(status.find("simulated failure"), std::string::npos) << status;
+    }
     EXPECT_FALSE(Cn().InTransaction());
     EXPECT_EQ(Moves(), 0);
     EXPECT_EQ(Moves(true), 0);

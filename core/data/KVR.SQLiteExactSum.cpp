@@ -11,6 +11,7 @@ namespace kvr {
 namespace {
 
 __extension__ using TInt128 = __int128;
+__extension__ using TUInt128 = unsigned __int128;
 
 constexpr int kMaxScale = 18;
 // Past this magnitude a rescale or a sum could leave the 128 bits.
@@ -115,7 +116,7 @@ std::string TKVRExactDecimalSum::Text() const {
     return std::string(buf, r.ptr);
   }
   const bool negative = FMantissa < 0;
-  unsigned __int128 mag = static_cast<unsigned __int128>(negative ? -FMantissa : FMantissa);
+  TUInt128 mag = static_cast<TUInt128>(negative ? -FMantissa : FMantissa);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(mag % 10)));

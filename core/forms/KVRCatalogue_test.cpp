@@ -296,7 +296,9 @@ TEST_F(CatalogueTest, RightsLettersDecideWhatTheListAndTheFormOffer) {
     EXPECT_EQ(list.tabAccessDeny.Visible, !k.access) << k.letters;
     EXPECT_EQ(list.AddOffered(), k.add) << k.letters;
     EXPECT_EQ(list.EditOffered(), k.edit) << k.letters;
-    if (!k.add) EXPECT_NE(d.Fire("gridDataQuery", "btn", "add").Status, 200) << k.letters << ": a forged add";
+    if (!k.add) {
+      EXPECT_NE(d.Fire("gridDataQuery", "btn", "add").Status, 200) << k.letters << ": a forged add";
+    }
     if (!k.edit) continue;
     Fire("gridDataQuery", "select", "u2");
     Fire("gridDataQuery", "btn", "edit");

@@ -300,8 +300,12 @@ TEST_F(FormEdit, ABoundSearchKeepsTheTypedTextOutOfTheStatement) {
                {"", "", -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(engine.OpenExtraDatasetSearch(0, c.term, c.extra), "OK") << c.term;
-    if (c.rows >= 0) EXPECT_EQ(extra.RecordCount(), c.rows) << c.term;
-    if (*c.term) EXPECT_EQ(extra.SQLSent().find(c.term), std::string::npos) << extra.SQLSent();
+    if (c.rows >= 0) {
+      EXPECT_EQ(extra.RecordCount(), c.rows) << c.term;
+    }
+    if (*c.term) {
+      EXPECT_EQ(extra.SQLSent().find(c.term), std::string::npos) << extra.SQLSent();
+    }
     EXPECT_EQ(extra.SQLSent().find("keywords"), std::string::npos) << extra.SQLSent();
   }
 }

@@ -265,8 +265,9 @@ TEST_F(BaseEditTest, OnlyTheCancelOfAProcessedDocumentOpensAClosedRecord) {
     auto& f = Open(c.id);
     (f.*c.step)();
     EXPECT_EQ(StatusOf(c.id), c.after) << c.id << " at " << c.status;
-    if (std::string(c.after) == c.status)
+    if (std::string(c.after) == c.status) {
       EXPECT_TRUE(f.RecordReadOnly()) << c.id << ": the closed record stays closed";
+    }
   }
   EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[catalogue_test] WHERE [Finish_User_Id] IS NOT NULL ORDER BY [Id]"),
             std::vector<std::string>{"g7"});

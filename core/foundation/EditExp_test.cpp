@@ -191,7 +191,7 @@ TEST(EditExp, FactorialFrom0To33) {
   double expected = 1;
   for (int n = 0; n <= 33; ++n) {
     if (n > 0) expected *= n;
-    for (const std::string text : {std::to_string(n) + "!", "FACT(" + std::to_string(n) + ")"}) {
+    for (const std::string& text : {std::to_string(n) + "!", "FACT(" + std::to_string(n) + ")"}) {
       int code = -1;
       const double v = EvaluateExpression(text, code);
       if (n <= 32) {

@@ -11,6 +11,7 @@ namespace {
 
 // Products of two four-decimal amounts need more than 64 bits.
 __extension__ using TInt128 = __int128;
+__extension__ using TUInt128 = unsigned __int128;
 
 constexpr std::int64_t kPowers[] = {1, 10, 100, 1000, 10000};
 
@@ -119,7 +120,7 @@ std::string TKVRMoney4::ToString(int decimals) const {
   const TInt128 scaled = Divide(FValue, kPowers[4 - decimals], TKVRRounding::HalfEven);
   const bool negative = scaled < 0;
   // The magnitude fits: it is at most the 64-bit minimum's.
-  unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
+  TUInt128 mag = negative ? static_cast<TUInt128>(-scaled) : static_cast<TUInt128>(scaled);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(mag % 10)));

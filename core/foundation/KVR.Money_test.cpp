@@ -49,7 +49,9 @@ TEST(Money4, ParsesDecimalTextsAndRefusesTheRest) {
   for (const auto& c : cases) {
     M m = M::FromRaw(77);
     EXPECT_EQ(M::TryParse(c.text, m), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(m.Raw(), c.raw) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(m.Raw(), c.raw) << c.text;
+    }
   }
   EXPECT_THROW(M::Parse("abc"), std::invalid_argument);
 }
@@ -205,7 +207,9 @@ TEST(Money4, RatesOfSixDecimalsParseToMillionths) {
   for (const auto& c : cases) {
     std::int64_t v = 0;
     EXPECT_EQ(TryParseScaledDecimal(c.text, c.decimals, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.out) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.out) << c.text;
+    }
   }
 }
 

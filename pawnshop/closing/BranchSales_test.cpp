@@ -246,7 +246,9 @@ struct TWizard {
   void Step(web::TIWTabPage& tab) {
     const auto pages = W->tabsPager.Pages();
     for (std::size_t at = 0; at < pages.size(); ++at)
-      if (pages[at] == &tab) EXPECT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+      if (pages[at] == &tab) {
+        EXPECT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+      }
   }
   int Fire(const std::string& c, const std::string& e, const std::string& p = {}) { return D.Fire(c, e, p).Status; }
   std::string Alert() {

@@ -339,8 +339,9 @@ struct TWizard {
                                                                                 : &W->tabMovtosDinero;
     const auto pages = W->tabsPager.Pages();
     for (std::size_t at = 0; at < pages.size(); ++at)
-      if (pages[at] == tab && static_cast<int>(at) != W->tabsPager.ActivePage)
+      if (pages[at] == tab && static_cast<int>(at) != W->tabsPager.ActivePage) {
         EXPECT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+      }
     D.Set(edit, text);
     EXPECT_EQ(D.Fire(edit, "change").Status, 200) << edit;
   }
@@ -378,7 +379,9 @@ TEST(DailyCash, TheWizardStoresWhatIsTypedWhileTheDayIsOpen) {
            "[RAMO_PRENDARIO]='Alhajas'");
   const auto pages = w.W->tabsPager.Pages();
   for (std::size_t at = 0; at < pages.size(); ++at)
-    if (pages[at] == &w.W->tabPrendarios) ASSERT_EQ(w.D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+    if (pages[at] == &w.W->tabPrendarios) {
+      ASSERT_EQ(w.D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+    }
   EXPECT_EQ(w.W->ediIngresosPrendarios.Text, "1,000.00");
   EXPECT_EQ(w.W->ediDiferenciaPrendarios.Text, "-500.00");
   w.Type("ediObservacionesServicios", "corte de luz");

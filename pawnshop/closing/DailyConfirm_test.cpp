@@ -377,7 +377,9 @@ TEST(DailyConfirm, TheDrawerTakesThePostingBackOnlyWhereThereIsOne) {
     kit.Session().ParametersEntitySet(c.Settings);
     TDay d(kit, "2026070" + std::to_string(n));
     const auto pieces = d.Count(d.Type({{1, "900"}}, {}));
-    if (c.Close) ASSERT_EQ(ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status, "OK");
+    if (c.Close) {
+      ASSERT_EQ(ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status, "OK");
+    }
     EXPECT_EQ(d.Posted(), c.PostedClosed);
     bool wasClosed = false;
     EXPECT_EQ(ReopenDailyClosing(kit.Session(), d.Day, wasClosed), "OK");
@@ -544,7 +546,9 @@ struct TWizard {
   void Select(web::TIWTabPage& tab) {
     const auto pages = W->tabsPager.Pages();
     for (std::size_t at = 0; at < pages.size(); ++at)
-      if (pages[at] == &tab) ASSERT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+      if (pages[at] == &tab) {
+        ASSERT_EQ(D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+      }
   }
   void Type(web::TIWTabPage& tab, const std::string& edit, const std::string& text) {
     Select(tab);

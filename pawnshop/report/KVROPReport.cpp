@@ -54,7 +54,7 @@ std::string Day8(const std::string& stored) {
   return d.size() == 8 ? d : std::string();
 }
 std::string DayValue(int y, int m, int d) {
-  char b[16];
+  char b[36];  // room for any int in each field
   std::snprintf(b, sizeof b, "%04d-%02d-%02d", y, m, d);
   return b;
 }

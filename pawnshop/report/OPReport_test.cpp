@@ -498,7 +498,9 @@ struct TOPForm {
   void Tab(const web::Component& page) {
     const auto pages = F().tabsPager.Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == &page) ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(i)).Status, 200);
+      if (pages[i] == &page) {
+        ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(i)).Status, 200);
+      }
   }
   web::EventAnswer Generate() {
     Tab(F().TabParametros);

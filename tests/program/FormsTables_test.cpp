@@ -73,7 +73,9 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
     // A list that holds its rows itself (the group-code types) has no statement.
     bool declares = false;
     for (const auto& sql : Statements(*d.ActiveForm())) declares = declares || !sql.empty();
-    if (declares) EXPECT_FALSE(found.empty()) << cls << " names no table";
+    if (declares) {
+      EXPECT_FALSE(found.empty()) << cls << " names no table";
+    }
     tables.insert(found.begin(), found.end());
   }
   for (const auto& t : tables)
@@ -127,9 +129,13 @@ TEST(RegisteredForms, ANewRecordLeftUntouchedLeavesNoRowAndPickersSitBesideTheir
     EXPECT_EQ(d.ActiveForm(), list) << cls << ": back leaves the new record";
     EXPECT_EQ(kit.Data(d.App()).FatalError, "") << cls;
     for (const auto& t : master) {
-      if (!id.empty())
-        EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t + " WHERE [Id]='" + id + "'").at(0), "0") << cls;
-      if (before.count(t)) EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t).at(0), before[t]) << cls << " " << t;
+      if (!id.empty()) {
+        EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t + " WHERE [Id]='" + id + "'").at(0), "0")
+            << cls;
+      }
+      if (before.count(t)) {
+        EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM " + t).at(0), before[t]) << cls << " " << t;
+      }
     }
   }
   EXPECT_GT(walked, 30);
