@@ -166,19 +166,29 @@ web::GridValueKind KindOfType(TFieldType t) {
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
   FKinds.clear();
-  FRows.clear();
   if (!FDataSet.Active()) return;
+  bool computed = false;
   for (int i = 0; i < FDataSet.FieldCount(); ++i) {
     FFields.push_back(FDataSet.Field(i).FieldName);
     FKinds.push_back(KindOfType(FDataSet.Field(i).DataType));
+    computed = computed || FDataSet.Field(i).FieldKind != TFieldKind::fkData;
   }
   const int keep = FDataSet.RecNo();
-  for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
-    std::vector<std::string> row;
-    for (int i = 0; i < FDataSet.FieldCount(); ++i) row.push_back(FDataSet.Field(i).AsString());
-    FRows.push_back(std::move(row));
-  }
+  // Calculated fields hold their values once each record was visited.
+  if (computed)
+    for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
+    }
   if (keep > 0) FDataSet.SetRecNo(keep);
+}
+
+size_t TKVRDatasetRowSource::RowCount() const {
+  return FDataSet.Active() && !FFields.empty() ? static_cast<size_t>(FDataSet.RecordCount()) : 0;
+}
+
+int TKVRDatasetRowSource::FieldIndex(const std::string& field) const {
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i] == field) return static_cast<int>(i);
+  return -1;
 }
 
 void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
@@ -186,16 +196,13 @@ void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
 }
 
 web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const {
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i] == field) return FKinds[i];
-  return web::GridValueKind::Text;
+  const int i = FieldIndex(field);
+  return i < 0 ? web::GridValueKind::Text : FKinds[static_cast<size_t>(i)];
 }
 
 bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const std::string& value) {
-  if (row >= FRows.size() || !FDataSet.Active()) return false;
-  size_t i = 0;
-  while (i < FFields.size() && FFields[i] != field) ++i;
-  if (i == FFields.size()) return false;
+  if (row >= RowCount()) return false;
+  if (FieldIndex(field) < 0) return false;
   const int keep = FDataSet.RecNo();
   FDataSet.SetRecNo(static_cast<int>(row) + 1);
   FDataSet.Edit();
@@ -208,16 +215,15 @@ bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const 
     return false;
   }
   FDataSet.Post();
-  FRows[row][i] = FDataSet.FieldByName(field).AsString();
   if (keep > 0) FDataSet.SetRecNo(keep);
   return true;
 }
 
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {
-  if (row >= FRows.size()) return {};
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i] == field) return FRows[row][i];
-  return {};
+  if (row >= RowCount()) return {};
+  const int i = FieldIndex(field);
+  if (i < 0 || i >= FDataSet.FieldCount()) return {};
+  return FDataSet.RecordValue(static_cast<int>(row) + 1, i).AsString();
 }
 
 TIWCGDropDownDataLink::TIWCGDropDownDataLink(web::TIWAppForm& owner, std::string name, web::Component* parent)
