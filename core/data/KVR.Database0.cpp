@@ -364,6 +364,9 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
     Dataset->Open();
     return "OK";
   }
+  // The connection first: a server without room refuses before the
+  // dataset is touched, so that it keeps the rows it had.
+  (void)FConnection->Driver();
   query->Connection = FConnection.get();
   query->Params = Values.Values();
   std::string text = Trim(SQL);
