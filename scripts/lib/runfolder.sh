@@ -231,7 +231,10 @@ print(s.getsockname()[1])' "$((proxy_port + 10 + n))")
   done
   {
     echo "# Made by scripts/run at each start with KVR_FRONTENDS=$KVR_FRONTENDS."
-    printf 'global\n  maxconn %s\ndefaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n  timeout server 120s\n  option forwardfor\n' "${KVR_PROXY_MAXCONN:-4000}"
+    # A proxy of more connections than its descriptors allow twice (the
+    # connections to the front ends are shared between the users' requests)
+    # starts all the same.
+    printf 'global\n  maxconn %s\n  no strict-limits\ndefaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n  timeout server 120s\n  option forwardfor\n' "${KVR_PROXY_MAXCONN:-4000}"
     printf 'frontend web\n  bind 127.0.0.1:%s\n  default_backend fronts\n' "$proxy_port"
     printf 'backend fronts\n  balance roundrobin\n  cookie KVRFE insert indirect nocache httponly\n%s' "$servers"
   } > "$KVR_RUN_DIR/haproxy.cfg"
