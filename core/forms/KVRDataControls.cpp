@@ -166,6 +166,8 @@ web::GridValueKind KindOfType(TFieldType t) {
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
   FKinds.clear();
+  FKeys.clear();
+  FKeyIndex = -1;
   if (!FDataSet.Active()) return;
   bool computed = false;
   for (int i = 0; i < FDataSet.FieldCount(); ++i) {
@@ -179,10 +181,25 @@ void TKVRDatasetRowSource::Reload() {
     for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
     }
   if (keep > 0) FDataSet.SetRecNo(keep);
+  FKeyIndex = FieldIndex(FKey);
+  const int n = FDataSet.RecordCount();
+  FKeys.reserve(static_cast<size_t>(n));
+  for (int r = 1; r <= n; ++r)
+    FKeys.push_back(FKeyIndex < 0 ? std::string() : FDataSet.RecordValue(r, FKeyIndex).AsString());
 }
 
-size_t TKVRDatasetRowSource::RowCount() const {
-  return FDataSet.Active() && !FFields.empty() ? static_cast<size_t>(FDataSet.RecordCount()) : 0;
+size_t TKVRDatasetRowSource::RowCount() const { return FKeys.size(); }
+
+int TKVRDatasetRowSource::RecordOf(size_t row) const {
+  if (row >= FKeys.size() || !FDataSet.Active()) return 0;
+  const int n = FDataSet.RecordCount();
+  const int at = static_cast<int>(row) + 1;
+  if (FKeyIndex < 0) return at <= n ? at : 0;
+  // Where Reload saw it, unless the dataset changed since.
+  if (at <= n && FDataSet.RecordValue(at, FKeyIndex).AsString() == FKeys[row]) return at;
+  for (int r = 1; r <= n; ++r)
+    if (FDataSet.RecordValue(r, FKeyIndex).AsString() == FKeys[row]) return r;
+  return 0;
 }
 
 int TKVRDatasetRowSource::FieldIndex(const std::string& field) const {
@@ -201,7 +218,7 @@ web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const 
 }
 
 bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const std::string& value) {
-  if (row >= RowCount()) return false;
+  if (row >= RowCount() || !FDataSet.Active()) return false;
   if (FieldIndex(field) < 0) return false;
   const int keep = FDataSet.RecNo();
   FDataSet.SetRecNo(static_cast<int>(row) + 1);
@@ -215,15 +232,17 @@ bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const 
     return false;
   }
   FDataSet.Post();
+  if (field == FKey) FKeys[row] = FDataSet.FieldByName(field).AsString();
   if (keep > 0) FDataSet.SetRecNo(keep);
   return true;
 }
 
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {
-  if (row >= RowCount()) return {};
+  if (field == FKey && row < FKeys.size()) return FKeys[row];
   const int i = FieldIndex(field);
-  if (i < 0 || i >= FDataSet.FieldCount()) return {};
-  return FDataSet.RecordValue(static_cast<int>(row) + 1, i).AsString();
+  const int record = RecordOf(row);
+  if (i < 0 || i >= FDataSet.FieldCount() || record == 0) return {};
+  return FDataSet.RecordValue(record, i).AsString();
 }
 
 TIWCGDropDownDataLink::TIWCGDropDownDataLink(web::TIWAppForm& owner, std::string name, web::Component* parent)

@@ -94,7 +94,7 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   void Reload();
   void ApplyQuery(const web::GridQuery& query) override;
   size_t RowCount() const override;
-  std::string RowKey(size_t row) const override { return Value(row, FKey); }
+  std::string RowKey(size_t row) const override { return row < FKeys.size() ? FKeys[row] : std::string(); }
   std::string Value(size_t row, const std::string& field) const override;
   // By the field's type: numbers, dates and date-times; the rest texts.
   web::GridValueKind KindOf(const std::string& field) const override;
@@ -104,12 +104,18 @@ class TKVRDatasetRowSource : public web::GridRowSource {
 
  private:
   int FieldIndex(const std::string& field) const;
-  // The rows are the dataset's own, read where they are: a list keeps one
+  // The dataset's record of the row-th key Reload read, 1-based; 0 when
+  // it is gone.
+  int RecordOf(size_t row) const;
+  // The grid's rows are the records Reload read, by their keys; their
+  // values are the dataset's own, read where they are: a list keeps one
   // copy of its records, not two.
   TDataSet& FDataSet;
   std::string FKey;
   std::vector<std::string> FFields;
   std::vector<web::GridValueKind> FKinds;
+  std::vector<std::string> FKeys;
+  int FKeyIndex = -1;
 };
 
 // A drop-down bound to one field of a record (DataSource, FieldName) whose
