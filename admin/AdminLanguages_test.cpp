@@ -41,7 +41,7 @@ class TfrmSample : public TIWAppForm {
     Add<TIWLabel>("lblNote").Caption = "Primera~línea\r\nsegunda";
     auto& grid = Add<TIWGrid>("gridDataQuery");
     grid.Columns = {{"A", "Uno"}, {"B", "Dos"}, {"C", "Tres"}};
-    Add<TIWMenu>("mnuMain").Item = {{"m0", "Archivo", {{"m1", "Abrir", {{"m2", "Reciente", {}}}}}}};
+    Add<TIWMenu>("mnuMain").SetItems({{"m0", "Archivo", {{"m1", "Abrir", {{"m2", "Reciente", {}}}}}}});
   }
 };
 

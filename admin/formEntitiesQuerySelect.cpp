@@ -73,6 +73,9 @@ void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
                 "*globaldatabase*.[user_entities] WHERE [User_Id]='*user*')",
                 "", "", "frmEntitiesSelect-01");
   if (!tenants.Active()) return;
+  // A tenant whose companies could not be read is skipped, but the list is
+  // then no proof that the user has no company.
+  bool unread = false;
   for (tenants.First(); !tenants.Eof(); tenants.Next()) {
     const std::string database = FieldText(tenants, "Database_Connection");
     // The name becomes part of the statement: only plain identifiers pass.
@@ -86,7 +89,10 @@ void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
         "[security_user_groups].[Group_Id] FROM *currentid*.[security_user_groups] WHERE "
         "[security_user_groups].[User_Id]='*user*')) )",
         "", database, "frmEntitiesSelect-02");
-    if (status.rfind("OK", 0) != 0 || !companies.Active()) continue;
+    if (status.rfind("OK", 0) != 0 || !companies.Active()) {
+      unread = true;
+      continue;
+    }
     int row = 0;
     for (companies.First(); !companies.Eof(); companies.Next()) {
       TKVREntityCompanyRow r;
@@ -108,6 +114,10 @@ void TfrmEntitiesQuerySelect::LoadEntitiesCompanies() {
     FSource->AddRow({r.Entity, r.Company_Name, r.Entity_Full_Description, r.Trade_Name, r.Database_Connection, r.Id,
                      r.Id_Entity, std::to_string(r.Row), r.Full_Id});
   gridDataQuery.Refresh();
+  if (unread && FRows.empty()) {
+    ShowNotifyError(JQNotificationNoty, "No se pudieron leer las empresas de sus entidades; intente de nuevo.");
+    return;
+  }
   // A user without any company is taken to the entity access once, unless
   // he narrowed the list himself.
   if (FRows.empty() && KVRFormQuery.ExtraFilter().Text().empty() && !FAutoAdded) {

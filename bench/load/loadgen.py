@@ -14,6 +14,7 @@ list, and at the end. Python's standard library only.
 
 import argparse
 import asyncio
+import json
 import os
 import random
 import statistics
@@ -47,6 +48,23 @@ class Stats:
         self.samples = {}
         self.errors = {}
         self.order = []
+        self.reopened = 0
+        self.frontends = {}
+
+    def as_json(self):
+        return {"samples": self.samples, "errors": self.errors, "order": self.order,
+                "reopened": self.reopened, "frontends": self.frontends}
+
+    def merge(self, other):
+        for step in other["order"]:
+            if step not in self.samples:
+                self.samples[step], self.errors[step] = [], []
+                self.order.append(step)
+            self.samples[step] += other["samples"][step]
+            self.errors[step] += other["errors"][step]
+        self.reopened += other["reopened"]
+        for fe, n in other["frontends"].items():
+            self.frontends[fe] = self.frontends.get(fe, 0) + n
 
     def add(self, step, ms=None, error=None):
         if step not in self.samples:
@@ -91,10 +109,13 @@ async def think(args):
         await asyncio.sleep(random.uniform(0.5, 1.5) * args.think)
 
 
-async def user(i, args, stats, on_list, done):
+async def user(i, args, stats, arrived, done):
+    """One simulated user; `arrived(kind)` once it is on the list ("list") or
+    has ended before it got there ("ended"), so that nobody waits for it."""
     if not args.sequential:
         await asyncio.sleep(args.ramp * i / max(args.users, 1))
-    s = kvrclient.Session(args.base, connections=2, timeout=args.timeout)
+    s = kvrclient.Session(args.base, connections=args.connections, timeout=args.timeout)
+    on_list = False
     try:
         if not await timed(stats, "start page", s.start(), "frmLogin", s):
             return
@@ -118,15 +139,24 @@ async def user(i, args, stats, on_list, done):
         if not await timed(stats, "list", s.open_menu(args.menu), None, s):
             return
         grid = args.grid
-        on_list.append(i)
+        on_list = True
+        arrived("list")
         for n in range(1, args.pages + 1):
             await think(args)
             await timed(stats, "page", s.grid_page(grid, n % max(args.page_count, 1)))
         # Signed in with the list open until every user got there.
         await done.wait()
+    except Exception as e:  # noqa: BLE001 - a user that broke counts as ended
+        stats.add("user", error=type(e).__name__)
     finally:
+        if not on_list:
+            arrived("ended")
         s.close()
         stats.reopened = getattr(stats, "reopened", 0) + sum(max(c.opened - 1, 0) for c in s.conns)
+        # The front end that served the user (the proxy's cookie), when there is one.
+        fe = s.cookies.get("KVRFE")
+        if fe:
+            stats.frontends[fe] = stats.frontends.get(fe, 0) + 1
 
 
 async def idle_connections(args, stop, counters):
@@ -173,43 +203,121 @@ async def probe(args, stats, stop):
         s.close()
 
 
+def rss_kb_all(pids):
+    return sum(rss_kb(p) for p in pids)
+
+
+def fds_all(pids):
+    return sum(fds(p) for p in pids)
+
+
+async def child(args):
+    """A share of the users (those whose number is k modulo the processes),
+    reporting each arrival on its standard output and holding the users on the
+    list until the parent writes a line; then its figures as one JSON line."""
+    random.seed(args.seed + args.child)
+    stats = Stats()
+    done = asyncio.Event()
+
+    def arrived(kind):
+        print("arrived " + kind, flush=True)
+
+    async def wait_parent():
+        loop = asyncio.get_running_loop()
+        await loop.run_in_executor(None, sys.stdin.readline)
+        done.set()
+    waiter = asyncio.ensure_future(wait_parent())
+    mine = [i for i in range(args.users) if i % args.procs == args.child]
+    await asyncio.gather(*[user(i, args, stats, arrived, done) for i in mine], return_exceptions=True)
+    waiter.cancel()
+    print("result " + json.dumps(stats.as_json()), flush=True)
+    os._exit(0)  # the reader thread of the standard input may still wait
+
+
 async def main(args):
     random.seed(args.seed)
     stats = Stats()
     counters = {}
-    rss = {"before": rss_kb(args.pid), "peak": 0}
-    fd = {"before": fds(args.pid)}
+    pids = [int(p) for p in str(args.pid).split(",") if p and int(p) > 0]
+    rss = {"before": rss_kb_all(pids), "peak": 0}
+    fd = {"before": fds_all(pids)}
     stop = asyncio.Event()
     done = asyncio.Event()
-    on_list = []
+    arrivals = {"list": 0, "ended": 0}
+
+    def arrived(kind):
+        arrivals[kind] += 1
+
+    load = []
 
     async def sample():
         while not stop.is_set():
-            rss["peak"] = max(rss["peak"], rss_kb(args.pid))
+            rss["peak"] = max(rss["peak"], rss_kb_all(pids))
+            try:
+                with open("/proc/loadavg") as f:
+                    load.append(float(f.read().split()[0]))
+            except OSError:
+                pass
             await asyncio.sleep(0.5)
     sampler = asyncio.ensure_future(sample())
     idle = await idle_connections(args, stop, counters)
     await asyncio.sleep(0.5)
     prober = asyncio.ensure_future(probe(args, stats, stop)) if args.probe else None
     started = time.monotonic()
+    children = []
+    users = []
     if args.sequential:
         # One user at a time: the reference each step is measured against.
         for i in range(args.users):
             one_done = asyncio.Event()
             one_done.set()
-            await user(i, args, stats, on_list, one_done)
+            await user(i, args, stats, arrived, one_done)
         done.set()
-    users = [] if args.sequential else [asyncio.ensure_future(user(i, args, stats, on_list, done))
-                                        for i in range(args.users)]
+    elif args.procs > 1:
+        me = os.path.abspath(__file__)
+        rest = [a for a in sys.argv[1:]]
+        for k in range(args.procs):
+            children.append(await asyncio.create_subprocess_exec(
+                sys.executable, me, *rest, "--child", str(k), "--idle", "0", "--no-probe",
+                stdin=asyncio.subprocess.PIPE, stdout=asyncio.subprocess.PIPE, limit=1 << 26))
+        results = []
 
-    async def all_on_list():
-        while not args.sequential and len(on_list) < args.users and not all(u.done() for u in users):
-            await asyncio.sleep(0.2)
-        await asyncio.sleep(1.0)
-        rss["on list"] = rss_kb(args.pid)
-        fd["on list"] = fds(args.pid)
-        done.set()
-    await all_on_list()
+        async def read(c):
+            while True:
+                line = await c.stdout.readline()
+                if not line:
+                    return
+                text = line.decode()
+                if text.startswith("arrived "):
+                    arrived(text.split()[1])
+                elif text.startswith("result "):
+                    results.append(json.loads(text[7:]))
+        readers = [asyncio.ensure_future(read(c)) for c in children]
+    else:
+        users = [asyncio.ensure_future(user(i, args, stats, arrived, done)) for i in range(args.users)]
+
+    # Every user on the list, or ended before it got there: the users that
+    # broke are counted, not waited for.
+    while not args.sequential and arrivals["list"] + arrivals["ended"] < args.users:
+        if children and all(c.returncode is not None for c in children):
+            break
+        await asyncio.sleep(0.2)
+    await asyncio.sleep(1.0)
+    rss["on list"] = rss_kb_all(pids)
+    fd["on list"] = fds_all(pids)
+    done.set()
+    if children:
+        for c in children:
+            try:
+                c.stdin.write(b"done\n")
+                await c.stdin.drain()
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+        await asyncio.gather(*readers)
+        for c in children:
+            await c.wait()
+        for r in results:
+            stats.merge(r)
     await asyncio.gather(*users, return_exceptions=True)
     elapsed = time.monotonic() - started
     stop.set()
@@ -219,29 +327,38 @@ async def main(args):
         except Exception:
             pass
     await asyncio.sleep(1.0)
-    rss["end"] = rss_kb(args.pid)
-    fd["end"] = fds(args.pid)
+    rss["end"] = rss_kb_all(pids)
+    fd["end"] = fds_all(pids)
 
+    on_list = arrivals["list"]
     print(f"users {args.users}, idle connections {args.idle}, think {args.think}s, ramp {args.ramp}s, "
-          f"run {elapsed:.1f}s, users on the list {len(on_list)}")
+          f"connections per user {args.connections}, load processes {max(args.procs, 1)}, run {elapsed:.1f}s, "
+          f"users on the list {on_list}, ended before it {arrivals['ended']}")
     print(f"{'step':<20} {'n':>6} {'errors':>6} {'median':>9} {'p95':>9} {'max':>9}   (ms)")
     for step, n, errs, med, p95, mx in stats.rows():
         print(f"{step:<20} {n:>6} {errs:>6} {med:>9.1f} {p95:>9.1f} {mx:>9.1f}")
+    errors = sum(len(v) for v in stats.errors.values())
+    print(f"errors: {errors}")
     for step in stats.order:
         if stats.errors[step]:
             kinds = {}
             for e in stats.errors[step]:
                 kinds[e] = kinds.get(e, 0) + 1
             print(f"  errors of {step}: {kinds}")
-    print(f"idle connections: {counters}; user connections reopened: {getattr(stats, 'reopened', 0)}")
+    print(f"idle connections: {counters}; user connections reopened: {stats.reopened}")
+    if stats.frontends:
+        print("users by front end (the proxy's cookie): " +
+              ", ".join(f"{k} {v}" for k, v in sorted(stats.frontends.items())))
     mb = lambda kb: kb / 1024.0  # noqa: E731
     line = ", ".join(f"{k} {mb(v):.1f} MB" for k, v in rss.items())
-    print(f"server resident memory: {line}")
+    print(f"server resident memory ({len(pids)} process(es)): {line}")
     if on_list and "on list" in rss:
-        per = (rss["on list"] - rss["before"]) / len(on_list)
+        per = (rss["on list"] - rss["before"]) / on_list
         print(f"resident memory per signed-in session with its list open: {per:.0f} KB")
-    print(f"server descriptors: " + ", ".join(f"{k} {v}" for k, v in fd.items()))
-    errors = sum(len(v) for v in stats.errors.values())
+    print("server descriptors: " + ", ".join(f"{k} {v}" for k, v in fd.items()))
+    if load:
+        print(f"machine load (1-minute average, {os.cpu_count()} cores) during the run: "
+              f"start {load[0]:.1f}, median {statistics.median(load):.1f}, max {max(load):.1f}, end {load[-1]:.1f}")
     return 1 if errors and args.fail_on_error else 0
 
 
@@ -259,11 +376,16 @@ if __name__ == "__main__":
     p.add_argument("--think", type=float, default=2.0, help="seconds between a user's steps (±50%%)")
     p.add_argument("--ramp", type=float, default=30.0, help="seconds over which the users start")
     p.add_argument("--timeout", type=float, default=60.0)
-    p.add_argument("--pid", type=int, default=0, help="the front end's process, for its memory")
+    p.add_argument("--pid", default="0", help="the front ends' processes (a comma list), for their memory")
+    p.add_argument("--connections", type=int, default=2, help="kept-alive connections of each user")
+    p.add_argument("--procs", type=int, default=1, help="processes the users are shared out over")
+    p.add_argument("--child", type=int, default=-1, help=argparse.SUPPRESS)
     p.add_argument("--probe", action="store_true", default=True)
     p.add_argument("--no-probe", dest="probe", action="store_false")
     p.add_argument("--seed", type=int, default=22)
     p.add_argument("--fail-on-error", action="store_true")
     p.add_argument("--sequential", action="store_true", help="the users one after another (the reference)")
     args = p.parse_args()
+    if args.child >= 0:
+        asyncio.run(child(args))
     sys.exit(asyncio.run(main(args)))

@@ -15,7 +15,12 @@
 # out the wait after the runs), KVR_DB (mariadb: on a MariaDB server of the
 # run folder, as scripts/run starts it) and KVR_FRONTENDS (2 or more: that
 # many front ends on MariaDB behind HAProxy, the users through the proxy;
-# memory figures are the first front end's).
+# memory figures are the sum of the front ends'), KVR_LOAD_PROCS (the
+# processes the users are shared out over: one per thousand users, at most
+# 8) and KVR_LOAD_CONNECTIONS (2 kept-alive connections per user; 1 when the
+# users' connections through the proxy would not fit its descriptors).
+#   KVR_FRONTENDS=2 bench/load/run.sh 10000    ten thousand users on two front
+#                                               ends on MariaDB behind HAProxy
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 sizes=("$@")
@@ -73,8 +78,12 @@ db.commit()
 EOF
 fi
 if [ "$KVR_FRONTENDS" -gt 1 ]; then
+  # The proxy holds every user's connection: room for all of them (its
+  # descriptors allowing), and kept-alive connections to the front ends
+  # shared between the users' requests.
+  export KVR_PROXY_MAXCONN=${KVR_PROXY_MAXCONN:-19000}
   run_start_frontends
-  pid=${KVR_FRONTEND_PIDS%% *}
+  pid=$(echo $KVR_FRONTEND_PIDS | tr ' ' ',')
 else
   run_start_frontend
   pid=$KVR_FRONTEND_PID
@@ -82,6 +91,13 @@ fi
 password=$(standin_print_passwords | sed -n 's/^  admin: //p')
 echo "front end $KVR_FRONTEND_URL (pid $pid; $KVR_FRONTENDS front end(s) on $KVR_DB), $(nproc) cores, run folder $KVR_RUN_DIR"
 gen() { /usr/bin/python3 "$here/bench/load/loadgen.py" --base "$KVR_FRONTEND_URL" --password "$password" --pid "$pid" "$@"; }
+limit=$(ulimit -n)
+procs_for() { local p=${KVR_LOAD_PROCS:-$(( ($1 + 999) / 1000 ))}; [ "$p" -le 8 ] || p=8; [ "$p" -ge 1 ] || p=1; echo "$p"; }
+connections_for() {
+  if [ -n "${KVR_LOAD_CONNECTIONS:-}" ]; then echo "$KVR_LOAD_CONNECTIONS"
+  elif [ "$KVR_FRONTENDS" -gt 1 ] && [ $(( $1 * 2 + idle + 100 )) -gt $(( limit - 1000 )) ]; then echo 1
+  else echo 2; fi
+}
 
 echo
 echo "== sign-ins side by side"
@@ -93,12 +109,15 @@ gen --users 20 --sequential --idle 0 --think 0.2 --ramp 0 --no-probe
 for n in "${sizes[@]}"; do
   echo
   echo "== $n users, $idle idle connections"
-  gen --users "$n" --idle "$idle" --think "$think" --ramp "$ramp"
+  gen --users "$n" --idle "$idle" --think "$think" --ramp "$ramp" --procs "$(procs_for "$n")" \
+    --connections "$(connections_for "$n")"
+  echo "uptime after the run: $(uptime)"
 done
 [ "${KVR_LOAD_AFTER:-1}" = 1 ] || exit 0
-rss() { awk '/VmRSS/ {printf "%.1f MB", $2/1024}' "/proc/$pid/status"; }
+rss() { local t=0 p; for p in ${pid//,/ }; do t=$(( t + $(awk '/VmRSS/ {print $2}' "/proc/$p/status") )); done; awk -v t="$t" 'BEGIN {printf "%.1f MB", t/1024}'; }
+fdcount() { local t=0 p; for p in ${pid//,/ }; do t=$(( t + $(ls "/proc/$p/fd" | wc -l) )); done; echo "$t"; }
 echo
 echo "== after the sessions time out ($timeout_min min) and 2 minutes more"
 echo "resident memory now $(rss)"
 sleep $(( (timeout_min + 2) * 60 + 15 ))
-echo "resident memory $(rss), descriptors $(ls /proc/$pid/fd | wc -l)"
+echo "resident memory $(rss), descriptors $(fdcount)"

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <regex>
 
+#include "core/data/KVR.DBPool.h"
+#include "core/foundation/KVR.Unavailable.h"
+
 namespace kvr {
 
 // sep + port, built without the literal-plus-temporary form that GCC 12 misreads.
@@ -106,6 +109,7 @@ void TKVRDBTransaction::Commit() {
 struct TKVRDBConnection::TFailure {
   int Remaining;
   bool Any;
+  bool Unavailable;
   std::regex Pattern;
   std::string Message;
 };
@@ -115,6 +119,7 @@ void TKVRDBConnection::FailStatement(const TKVRFailurePlan& plan) {
   auto f = std::make_unique<TFailure>();
   f->Remaining = plan.Nth;
   f->Any = plan.Pattern.empty();
+  f->Unavailable = plan.Unavailable;
   if (!f->Any) f->Pattern = std::regex(plan.Pattern, std::regex::ECMAScript | std::regex::icase);
   f->Message = plan.Message;
   FFailure = std::move(f);
@@ -126,23 +131,92 @@ void TKVRDBConnection::FailIfPlanned(const std::string& sql) {
   if (!FFailure->Any && !std::regex_search(sql, FFailure->Pattern)) return;
   if (--FFailure->Remaining > 0) return;
   const std::string message = FFailure->Message;
+  const bool unavailable = FFailure->Unavailable;
   FFailure.reset();
   Trace("Failed on purpose: " + message);
+  if (unavailable) throw EKVRUnavailable(kKVRNoDatabaseConnection);
   throw EKVRDBError(FDriver->ClassName(), MaskSecrets(message));
 }
 
 // ---- the connection
 
 TKVRDBConnection::TKVRDBConnection() = default;
-TKVRDBConnection::~TKVRDBConnection() = default;
 
-bool TKVRDBConnection::Connected() const { return FDriver && FDriver->Connected(); }
+TKVRDBConnection::~TKVRDBConnection() {
+  if (!FPool || !FDriver) return;
+  // A transaction still open goes with its connection: the server rolls it back.
+  if (FDriver->InTransaction())
+    FPool->Drop(std::move(FDriver));
+  else
+    FPool->Give(std::move(FDriver));
+}
+
+bool TKVRDBConnection::Connected() const {
+  if (FPool) return true;
+  return FDriver && FDriver->Connected();
+}
+
+TKVRDBDriver* TKVRDBConnection::Driver() const {
+  if (FPool) const_cast<TKVRDBConnection*>(this)->Hold();
+  return FDriver.get();
+}
+
+void TKVRDBConnection::SetupDriver(TKVRDBDriver& driver) {
+  for (const auto& statement : FSetup) {
+    Trace(statement);
+    try {
+      driver.Execute(statement, {});
+    } catch (const EKVRDBError& e) {
+      // A setting refused does not fail the connect; the monitor keeps the reason.
+      Trace(statement + " failed: " + MaskSecrets(e.what()));
+    }
+  }
+}
+
+void TKVRDBConnection::Hold() {
+  if (!FPool || (FDriver && FDriver->Connected())) return;
+  if (FDriver) FPool->Drop(std::move(FDriver));
+  try {
+    FDriver = FPool->Take([this](TKVRDBDriver& d) { SetupDriver(d); });
+  } catch (const EKVRDBError& e) {
+    Trace("Connect failed: " + std::string(e.what()));
+    throw EKVRDBError(e.ClassName, MaskSecrets(e.what()), true);
+  }
+}
+
+void TKVRDBConnection::Release() noexcept {
+  if (!FPool || !FDriver) return;
+  try {
+    if (FDriver->InTransaction()) return;
+  } catch (...) {
+    return;
+  }
+  FPool->Give(std::move(FDriver));
+}
 
 void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props,
                                const std::string& password) {
+  if (FPool) {
+    if (FDriver) FPool->Give(std::move(FDriver));
+    FPool.reset();
+  }
   if (FDriver) FDriver->Disconnect();
   FProvider = props.ProviderName;
   FPassword = password;
+  Trace("Connect " + props.UserName + "@" + props.Server +
+        (props.Port ? PortSuffix(':', props.Port) : ""));
+  if (FPooled) {
+    FDriver.reset();
+    FPool = TKVRDBPool::For(props, password, FSetup);
+    try {
+      Hold();
+    } catch (...) {
+      // Not connected: the next run connects again.
+      FPool.reset();
+      throw;
+    }
+    return;
+  }
   switch (props.ProviderName) {
     case TKVRDBProviderName::KVRSQLite:
       FDriver = CreateSQLiteDriver();
@@ -155,17 +229,21 @@ void TKVRDBConnection::Connect(const TKVRDBConnectionProperties& props,
       FDriver = CreateODBCDriver(props.ProviderName);
       break;
   }
-  Trace("Connect " + props.UserName + "@" + props.Server +
-        (props.Port ? PortSuffix(':', props.Port) : ""));
   try {
     FDriver->Connect(props, password);
   } catch (const EKVRDBError& e) {
     Trace("Connect failed: " + std::string(e.what()));
     throw EKVRDBError(e.ClassName, MaskSecrets(e.what()), true);
   }
+  SetupDriver(*FDriver);
 }
 
 void TKVRDBConnection::Disconnect() {
+  if (FPool) {
+    if (FDriver) FPool->Drop(std::move(FDriver));
+    FPool.reset();
+    return;
+  }
   if (FDriver) FDriver->Disconnect();
 }
 
@@ -174,6 +252,7 @@ void TKVRDBConnection::Disconnect() {
 template <class F>
 auto TKVRDBConnection::Run(const std::string& trace, F&& f) {
   if (!Connected()) throw EKVRDBError("EKVRDatabaseError", "not connected", true);
+  if (FPool) Hold();
   Trace(trace);
   try {
     return f();
@@ -211,6 +290,8 @@ void TKVRDBConnection::Commit() {
 
 void TKVRDBConnection::Rollback() {
   if (!Connected()) return;
+  // Pooled, no transaction outlives the driver it was opened on.
+  if (FPool && (!FDriver || !FDriver->Connected())) return;
   Run("Rollback", [&] { FDriver->RollbackTransaction(); });
 }
 

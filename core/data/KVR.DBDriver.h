@@ -2,7 +2,9 @@
 // The small driver interface under TKVRDatabase0: one implementation per
 // client library (sqlite3, MariaDB Connector/C, unixODBC). Drivers speak
 // already expanded SQL; the macro dialect lives in TKVRDatabase0.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +69,10 @@ class TKVRDBDriver {
   // Creates a database (a schema; on SQLite a file in the data folder).
   virtual void CreateDatabase(const std::string& name) = 0;
   virtual std::string ClassName() const = 0;
+  // Whether a connection that stood idle for `idle` may serve another caller
+  // (a pool asks before it hands one out): the server still answers, the
+  // files are still the ones it opened.
+  virtual bool StillGood(std::chrono::steady_clock::duration idle) { return Connected(); }
 
   // Transactions. Start opens one (on ODBC: autocommit off), Commit and
   // Rollback end it (on ODBC: SQLEndTran, then autocommit on again). A commit
@@ -119,28 +125,63 @@ struct TKVRFailurePlan {
   // control (begin, commit, rollback, savepoints) is never counted.
   std::string Pattern;
   std::string Message = "simulated failure";
+  // Fails as a server that has no room for the session (no connection,
+  // descriptor or memory to spare) instead of with the driver's error.
+  bool Unavailable = false;
 };
 
 // A pattern for the statements that write rows.
 inline constexpr const char* kKVRWriteStatements =
     R"(^\s*(/\*[^*]*\*/)?\s*(INSERT|UPDATE|DELETE|REPLACE)\b)";
 
+class TKVRDBPool;
+
 // The session's connection: the driver of the configured provider, the
 // statement monitor and the password (kept only to mask it in every text).
+//
+// Pooled (SetPooled before Connect), the connection is the session's all the
+// same, but the driver under it is taken from the process's pool of its
+// database (KVR.DBPool.h) when a statement needs one and given back by
+// Release, which the session calls when a request of its ends. A driver in a
+// transaction is never given back: the transaction stays the session's until
+// it ends. Every driver of a pool is opened with the same settings (the
+// setup statements), so that a session cannot tell one from another.
 class TKVRDBConnection {
  public:
   TKVRDBConnection();
   ~TKVRDBConnection();
+  TKVRDBConnection(const TKVRDBConnection&) = delete;
+  TKVRDBConnection& operator=(const TKVRDBConnection&) = delete;
   TKVRDBProviderName ProviderName() const { return FProvider; }
+  // Pooled: connected to its pool, whether or not a driver is held now.
   bool Connected() const;
+  // Raises when the database cannot be reached (EKVRDBError), or when it has
+  // no room for one more connection (EKVRUnavailable).
   void Connect(const TKVRDBConnectionProperties& props, const std::string& password);
   void Disconnect();
-  TKVRDBDriver* Driver() const { return FDriver.get(); }
+  // The driver, taken from the pool first when the connection is pooled and
+  // holds none.
+  TKVRDBDriver* Driver() const;
+
+  // Takes drivers from the process's pools from the next Connect on.
+  void SetPooled(bool pooled) { FPooled = pooled; }
+  bool Pooled() const { return FPooled; }
+  // Statements every new driver runs once it is connected (session settings
+  // such as MySQL's sql_mode); a failure is traced, not raised.
+  void SetSetupStatements(std::vector<std::string> statements) { FSetup = std::move(statements); }
+  // Pooled: gives the driver back to its pool unless a transaction is open
+  // on it. Nothing for a connection that owns its driver.
+  void Release() noexcept;
+  // Pooled and holding a driver now.
+  bool Holding() const { return FPool && FDriver; }
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params, TKVRDBResult& out);
   std::int64_t Execute(const std::string& sql, const std::vector<TKVRValue>& params);
 
-  bool SupportsTransactions() const { return FDriver && FDriver->SupportsTransactions(); }
+  bool SupportsTransactions() const {
+    TKVRDBDriver* d = Connected() ? Driver() : nullptr;
+    return d && d->SupportsTransactions();
+  }
   bool InTransaction() const { return FDriver && FDriver->InTransaction(); }
   void StartTransaction();
   void Commit();
@@ -168,8 +209,14 @@ class TKVRDBConnection {
   void FailIfPlanned(const std::string& sql);
   template <class F>
   auto Run(const std::string& trace, F&& f);
+  // Pooled: a driver from the pool when none is held (or the one held broke).
+  void Hold();
+  void SetupDriver(TKVRDBDriver& driver);
 
-  std::unique_ptr<TKVRDBDriver> FDriver;
+  mutable std::unique_ptr<TKVRDBDriver> FDriver;
+  std::shared_ptr<TKVRDBPool> FPool;
+  bool FPooled = false;
+  std::vector<std::string> FSetup;
   TKVRDBProviderName FProvider = TKVRDBProviderName::KVRMySQL;
   std::string FPassword;
   bool FMonitorActive = false;

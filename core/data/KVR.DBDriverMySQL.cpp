@@ -3,10 +3,14 @@
 #include <errmsg.h>
 #include <mysql.h>
 
+#include <mysqld_error.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/foundation/KVR.Unavailable.h"
 
 namespace kvr {
 
@@ -47,6 +51,16 @@ TFieldType MapType(const MYSQL_FIELD& f) {
 
 bool IsLost(unsigned err) {
   return err == CR_SERVER_GONE_ERROR || err == CR_SERVER_LOST || err == CR_CONNECTION_ERROR;
+}
+
+// A refusal for want of room, on the server's side (its connections are all
+// taken) or on ours (no descriptor for the socket, no memory): the session
+// waits and tries again, nothing is wrong with it.
+bool IsFull(unsigned err, int sysErr) {
+  if (err == ER_CON_COUNT_ERROR || err == ER_TOO_MANY_USER_CONNECTIONS || err == CR_OUT_OF_MEMORY) return true;
+  return (err == CR_SOCKET_CREATE_ERROR || err == CR_IPSOCK_ERROR || err == CR_CONN_HOST_ERROR ||
+          err == CR_CONNECTION_ERROR) &&
+         KVRResourceErrno(sysErr);
 }
 
 void Describe(const MYSQL_FIELD* fields, unsigned n, std::vector<TKVRDBColumn>& columns) {
@@ -127,7 +141,7 @@ class TMySQLDriver final : public TKVRDBDriver {
   void Connect(const TKVRDBConnectionProperties& props, const std::string& password) override {
     Disconnect();
     FDb = mysql_init(nullptr);
-    if (!FDb) throw EKVRDBError("EMySQLError", "out of memory", true);
+    if (!FDb) throw EKVRUnavailable(kKVRNoMemory);
     unsigned timeout = 10;
     mysql_options(FDb, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(FDb, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -142,6 +156,14 @@ class TMySQLDriver final : public TKVRDBDriver {
     if (!mysql_real_connect(FDb, host.c_str(), props.UserName.c_str(), password.c_str(),
                             props.Database.empty() ? nullptr : props.Database.c_str(),
                             static_cast<unsigned>(props.Port), socket, CLIENT_FOUND_ROWS)) {
+      const int sysErr = errno;
+      const unsigned err = mysql_errno(FDb);
+      if (IsFull(err, sysErr)) {
+        Disconnect();
+        throw EKVRUnavailable(err == CR_OUT_OF_MEMORY ? kKVRNoMemory
+                              : KVRResourceErrno(sysErr) ? kKVRNoDescriptors
+                                                         : kKVRNoDatabaseConnection);
+      }
       std::string msg = "cannot connect to MySQL server " + props.Server +
                         (props.Port ? PortSuffix(':', props.Port) : "") + ": " + mysql_error(FDb);
       Disconnect();
@@ -155,6 +177,14 @@ class TMySQLDriver final : public TKVRDBDriver {
   }
 
   bool Connected() const override { return FDb != nullptr; }
+
+  // A connection that stood idle a while may have been closed by the server
+  // (its wait_timeout, a restart): asked once before it serves again.
+  bool StillGood(std::chrono::steady_clock::duration idle) override {
+    if (!FDb) return false;
+    if (idle < std::chrono::seconds(5)) return true;
+    return mysql_ping(FDb) == 0;
+  }
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params,
              TKVRDBResult& out) override {

@@ -2,18 +2,22 @@
 // the data folder, attached on demand under its name so that qualified names
 // (ent1."items") work; text compares as MySQL's default collation does.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <unordered_map>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.SQLiteExactSum.h"
+#include "core/foundation/KVR.Unavailable.h"
 
 namespace kvr {
 
@@ -202,7 +206,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
       std::string msg = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+      const bool noMemory = !FDb || sqlite3_errcode(FDb) == SQLITE_NOMEM;
       Disconnect();
+      if (noMemory) throw EKVRUnavailable(kKVRNoMemory);
       throw EKVRDBError("ESQLiteError", msg, true);
     }
     sqlite3_busy_timeout(FDb, 15000);
@@ -233,9 +239,22 @@ class TSQLiteDriver final : public TKVRDBDriver {
     FDb = nullptr;
     FAttached.clear();
     FUnsettled.clear();
+    FFileIds.clear();
   }
 
   bool Connected() const override { return FDb != nullptr; }
+
+  // A pooled connection keeps its files attached: it serves again only while
+  // each is still the file of its name (not removed, nor made anew since).
+  bool StillGood(std::chrono::steady_clock::duration) override {
+    if (!FDb) return false;
+    for (const auto& [key, id] : FFileIds) {
+      struct stat st {};
+      if (::stat((FFolder / (key + ".db")).c_str(), &st) != 0 || st.st_dev != id.first || st.st_ino != id.second)
+        return false;
+    }
+    return true;
+  }
 
   void Query(const std::string& sql, const std::vector<TKVRValue>& params,
              TKVRDBResult& out) override {
@@ -354,7 +373,19 @@ class TSQLiteDriver final : public TKVRDBDriver {
   std::string BeginSQL() const override { return "BEGIN IMMEDIATE"; }
 
  private:
-  [[noreturn]] void Fail() { throw EKVRDBError("ESQLiteError", sqlite3_errmsg(FDb)); }
+  [[noreturn]] void Fail() {
+    FailFull(sqlite3_errcode(FDb));
+    throw EKVRDBError("ESQLiteError", sqlite3_errmsg(FDb));
+  }
+  // A file that cannot be opened or read for want of a descriptor or of
+  // memory: the process is full, the statement is not at fault.
+  void FailFull(int rc) {
+    if (rc == SQLITE_NOMEM) throw EKVRUnavailable(kKVRNoMemory);
+    if (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR) {
+      const int sys = sqlite3_system_errno(FDb);
+      if (KVRResourceErrno(sys)) throw EKVRUnavailable(sys == ENOMEM ? kKVRNoMemory : kKVRNoDescriptors);
+    }
+  }
 
   // A compiled statement of the cache, reset when the caller is done with it
   // (a statement left mid-way would hold its read lock), or one compiled for
@@ -596,6 +627,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
       // Compiled statements may name it.
       ForgetStatements();
       Exec("DETACH DATABASE " + QuoteIdentifier(*victim));
+      FFileIds.erase(*victim);
       FAttached.erase(victim);
     }
     sqlite3_stmt* st = Compile("ATTACH DATABASE ? AS " + QuoteIdentifier(key));
@@ -605,6 +637,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail();
     FAttached.push_back(key);
+    if (struct stat fst {}; ::stat(path.c_str(), &fst) == 0) FFileIds[key] = {fst.st_dev, fst.st_ino};
     // Neither setting may change inside a transaction, and the first
     // statement naming a database may come inside one: they are given when
     // it ends (until then the file keeps the journal mode it had, and every
@@ -617,9 +650,10 @@ class TSQLiteDriver final : public TKVRDBDriver {
 
   void Exec(const std::string& sql) {
     char* err = nullptr;
-    if (sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
       std::string msg = err ? err : "error";
       sqlite3_free(err);
+      FailFull(rc);
       throw EKVRDBError("ESQLiteError", msg);
     }
   }
@@ -627,6 +661,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
   sqlite3* FDb = nullptr;
   fs::path FFolder;
   std::list<std::string> FAttached;
+  std::map<std::string, std::pair<dev_t, ino_t>> FFileIds;  // the file each attached name opened
   std::vector<std::string> FUnsettled;  // attached inside a transaction, settings still to give
   std::list<TCachedStatement> FCache;   // most recently used first
   std::unordered_map<std::string, std::list<TCachedStatement>::iterator> FCacheIndex;

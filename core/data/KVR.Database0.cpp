@@ -12,6 +12,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Scrambler.h"
+#include "core/foundation/KVR.Unavailable.h"
 
 namespace kvr {
 
@@ -293,18 +294,16 @@ bool TKVRDatabase0::DBConnect() {
       DBConnectionProperties.MonitorActive,
       MonitorFileName.empty() ? ExecutableDirectory() + "sqlmonitor.log" : MonitorFileName);
   DatabaseParams.GlobalDatabase = DBConnectionProperties.GlobalDatabase;
+  // Every connection of a session runs with the server's permissive mode,
+  // also after a reconnect and whichever connection of the pool serves it;
+  // strict mode would refuse the rows the forms write. A failure to set it
+  // does not fail the connect; the monitor keeps the reason.
+  if (DBConnectionProperties.ProviderName == TKVRDBProviderName::KVRMySQL)
+    FConnection->SetSetupStatements({"SET sql_mode = ''"});
+  else
+    FConnection->SetSetupStatements({});
   const bool ok = ConnectUniConnection(*FConnection, DBConnectionProperties);
-  // Every session runs with the server's permissive mode, also after a
-  // reconnect; strict mode would refuse the rows the forms write.
-  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) {
-    try {
-      FConnection->Execute("SET sql_mode = ''", {});
-    } catch (const EKVRDBError& e) {
-      // A failure here does not fail the connect; the monitor keeps the reason.
-      FConnection->Trace(std::string("SET sql_mode failed: ") + e.what());
-    }
-    WarnWhenTableNamesCompareByCase();
-  }
+  if (ok && FConnection->ProviderName() == TKVRDBProviderName::KVRMySQL) WarnWhenTableNamesCompareByCase();
   return ok;
 }
 
@@ -365,6 +364,9 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
     Dataset->Open();
     return "OK";
   }
+  // The connection first: a server without room refuses before the
+  // dataset is touched, so that it keeps the rows it had.
+  (void)FConnection->Driver();
   query->Connection = FConnection.get();
   query->Params = Values.Values();
   std::string text = Trim(SQL);
@@ -378,6 +380,8 @@ std::string TKVRDatabase0::OpenDatasetParams(TDataSet* Dataset, const std::strin
     query->Open();
   } catch (const EKVRDBError& e) {
     return StatusError(*Dataset, e.ClassName, e.what(), sent);
+  } catch (const EKVRUnavailable&) {
+    throw;  // not the statement's fault: the request is refused whole
   } catch (const std::exception& e) {
     return StatusError(*Dataset, "Exception", e.what(), sent);
   }
@@ -410,6 +414,8 @@ std::string TKVRDatabase0::ExecuteQueryParams(TDataSet* Dataset, const std::stri
     query->ExecSQL();
   } catch (const EKVRDBError& e) {
     return StatusError(*Dataset, e.ClassName, e.what(), expanded);
+  } catch (const EKVRUnavailable&) {
+    throw;
   } catch (const std::exception& e) {
     return StatusError(*Dataset, "Exception", e.what(), expanded);
   }

@@ -605,6 +605,12 @@ const std::vector<TKVRValue>& TDataSet::CurrentRow() const {
   return FRows[FVisible[FCur]];
 }
 
+const TKVRValue& TDataSet::RecordValue(int recNo, int field) const {
+  if (recNo < 1 || recNo > static_cast<int>(FVisible.size())) return kNull;
+  const Row& row = FRows[FVisible[recNo - 1]];
+  return field >= 0 && field < static_cast<int>(row.size()) ? row[field] : kNull;
+}
+
 void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;

@@ -186,6 +186,9 @@ class TDataSet {
 
   // The record the fields show (edit buffer while editing).
   const std::vector<TKVRValue>& CurrentRow() const;
+  // Field `field` of the recNo-th record in view order (1-based) as stored,
+  // without moving to it (no scroll, no event); null out of range.
+  const TKVRValue& RecordValue(int recNo, int field) const;
 
  protected:
   using Row = std::vector<TKVRValue>;

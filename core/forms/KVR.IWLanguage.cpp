@@ -108,7 +108,7 @@ void ApplyLine(web::TIWAppForm& form, const std::string& key, const std::string&
                    : prop == "Item4" ? 4
                                      : 0;
     if (depth == 0 || parts.size() != 2 + depth) return;
-    if (auto* item = MenuPath(menu.Item, parts, 2, depth)) item->Caption = value;
+    if (auto* item = MenuPath(menu.EditItems(), parts, 2, depth)) item->Caption = value;
     return;
   }
   if (cls == "TStringsValuesList") return;
@@ -200,7 +200,7 @@ void TKVRIWLanguage::CreateLanguageFile(web::TIWAppForm& AForm,
     } else if (cls == "TIWGroupBox") {
       text(n + ".HeaderCaption", c->GetText("HeaderCaption").value_or(""));
     } else if (cls == "TIWMenu") {
-      ListMenu(ini, section, n, static_cast<const web::TIWMenu&>(*c).Item, 1, "");
+      ListMenu(ini, section, n, static_cast<const web::TIWMenu&>(*c).Items(), 1, "");
     } else if (cls == "TStringsValuesList" || cls == "TFormLifeWatch") {
     } else {
       for (const char* p : {"Caption", "Hint", "Title"}) {

@@ -32,7 +32,7 @@ struct LangForm {
         grpMain(f.Add<TIWGroupBox>("grpMain")),
         upFile(f.Add<TIWFileUpload>("upFile")) {
     gridDataQuery.Columns = {{"Code", "Código"}, {"Description", "Descripción"}};
-    mnuMain.Item = {{"m0", "Archivo", {{"a", "Uno", {}}, {"b", "Dos", {}}, {"c", "Tres", {}}}}};
+    mnuMain.SetItems({{"m0", "Archivo", {{"a", "Uno", {}}, {"b", "Dos", {}}, {"c", "Tres", {}}}}});
     rgKind.Columns = {"Uno", "Dos"};
   }
 };
@@ -63,9 +63,9 @@ TEST(Language, AppliesDisplayTextsAndSkipsBadLinesAlone) {
   EXPECT_EQ(t.lblTitle.Caption, "Artículos\r\nnuevos");
   EXPECT_EQ(t.gridDataQuery.Columns[0].Caption, "Código");
   EXPECT_EQ(t.gridDataQuery.Columns[1].Caption, "Description");
-  EXPECT_EQ(t.mnuMain.Item[0].Caption, "File");
-  EXPECT_EQ(t.mnuMain.Item[0].Items[2].Caption, "Three");
-  EXPECT_EQ(t.mnuMain.Item[0].Items.size(), 3u);
+  EXPECT_EQ(t.mnuMain.Items()[0].Caption, "File");
+  EXPECT_EQ(t.mnuMain.Items()[0].Items[2].Caption, "Three");
+  EXPECT_EQ(t.mnuMain.Items()[0].Items.size(), 3u);
   EXPECT_EQ(t.rgKind.Columns[1], "Two");
   EXPECT_EQ(t.grpMain.HeaderCaption, "Data");
   EXPECT_EQ(t.grpMain.Hint, "");
@@ -117,7 +117,7 @@ TEST(Language, ListsTextsByTag) {
   t.lblTitle.Caption = "Título~";
   t.lblTitle.Hint = "dos\r\nlíneas";
   t.edtCode.Hint = "";  // an empty caption and hint yield nothing
-  t.mnuMain.Item[0].Items[1].Caption = "";
+  t.mnuMain.EditItems()[0].Items[1].Caption = "";
   t.grpMain.HeaderCaption = "Datos";
   t.grpMain.Tag = 99;
   t.upFile.Tag = 98;

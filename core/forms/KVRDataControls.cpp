@@ -166,19 +166,46 @@ web::GridValueKind KindOfType(TFieldType t) {
 void TKVRDatasetRowSource::Reload() {
   FFields.clear();
   FKinds.clear();
-  FRows.clear();
+  FKeys.clear();
+  FKeyIndex = -1;
   if (!FDataSet.Active()) return;
+  bool computed = false;
   for (int i = 0; i < FDataSet.FieldCount(); ++i) {
     FFields.push_back(FDataSet.Field(i).FieldName);
     FKinds.push_back(KindOfType(FDataSet.Field(i).DataType));
+    computed = computed || FDataSet.Field(i).FieldKind != TFieldKind::fkData;
   }
   const int keep = FDataSet.RecNo();
-  for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
-    std::vector<std::string> row;
-    for (int i = 0; i < FDataSet.FieldCount(); ++i) row.push_back(FDataSet.Field(i).AsString());
-    FRows.push_back(std::move(row));
-  }
+  // Calculated fields hold their values once each record was visited.
+  if (computed)
+    for (FDataSet.First(); !FDataSet.Eof(); FDataSet.Next()) {
+    }
   if (keep > 0) FDataSet.SetRecNo(keep);
+  FKeyIndex = FieldIndex(FKey);
+  const int n = FDataSet.RecordCount();
+  FKeys.reserve(static_cast<size_t>(n));
+  for (int r = 1; r <= n; ++r)
+    FKeys.push_back(FKeyIndex < 0 ? std::string() : FDataSet.RecordValue(r, FKeyIndex).AsString());
+}
+
+size_t TKVRDatasetRowSource::RowCount() const { return FKeys.size(); }
+
+int TKVRDatasetRowSource::RecordOf(size_t row) const {
+  if (row >= FKeys.size() || !FDataSet.Active()) return 0;
+  const int n = FDataSet.RecordCount();
+  const int at = static_cast<int>(row) + 1;
+  if (FKeyIndex < 0) return at <= n ? at : 0;
+  // Where Reload saw it, unless the dataset changed since.
+  if (at <= n && FDataSet.RecordValue(at, FKeyIndex).AsString() == FKeys[row]) return at;
+  for (int r = 1; r <= n; ++r)
+    if (FDataSet.RecordValue(r, FKeyIndex).AsString() == FKeys[row]) return r;
+  return 0;
+}
+
+int TKVRDatasetRowSource::FieldIndex(const std::string& field) const {
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i] == field) return static_cast<int>(i);
+  return -1;
 }
 
 void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
@@ -186,16 +213,13 @@ void TKVRDatasetRowSource::ApplyQuery(const web::GridQuery& query) {
 }
 
 web::GridValueKind TKVRDatasetRowSource::KindOf(const std::string& field) const {
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i] == field) return FKinds[i];
-  return web::GridValueKind::Text;
+  const int i = FieldIndex(field);
+  return i < 0 ? web::GridValueKind::Text : FKinds[static_cast<size_t>(i)];
 }
 
 bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const std::string& value) {
-  if (row >= FRows.size() || !FDataSet.Active()) return false;
-  size_t i = 0;
-  while (i < FFields.size() && FFields[i] != field) ++i;
-  if (i == FFields.size()) return false;
+  if (row >= RowCount() || !FDataSet.Active()) return false;
+  if (FieldIndex(field) < 0) return false;
   const int keep = FDataSet.RecNo();
   FDataSet.SetRecNo(static_cast<int>(row) + 1);
   FDataSet.Edit();
@@ -208,16 +232,17 @@ bool TKVRDatasetRowSource::SetValue(size_t row, const std::string& field, const 
     return false;
   }
   FDataSet.Post();
-  FRows[row][i] = FDataSet.FieldByName(field).AsString();
+  if (field == FKey) FKeys[row] = FDataSet.FieldByName(field).AsString();
   if (keep > 0) FDataSet.SetRecNo(keep);
   return true;
 }
 
 std::string TKVRDatasetRowSource::Value(size_t row, const std::string& field) const {
-  if (row >= FRows.size()) return {};
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i] == field) return FRows[row][i];
-  return {};
+  if (field == FKey && row < FKeys.size()) return FKeys[row];
+  const int i = FieldIndex(field);
+  const int record = RecordOf(row);
+  if (i < 0 || i >= FDataSet.FieldCount() || record == 0) return {};
+  return FDataSet.RecordValue(record, i).AsString();
 }
 
 TIWCGDropDownDataLink::TIWCGDropDownDataLink(web::TIWAppForm& owner, std::string name, web::Component* parent)

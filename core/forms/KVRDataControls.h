@@ -93,21 +93,29 @@ class TKVRDatasetRowSource : public web::GridRowSource {
   std::function<void(const web::GridQuery&)> OnQuery;
   void Reload();
   void ApplyQuery(const web::GridQuery& query) override;
-  size_t RowCount() const override { return FRows.size(); }
-  std::string RowKey(size_t row) const override { return Value(row, FKey); }
+  size_t RowCount() const override;
+  std::string RowKey(size_t row) const override { return row < FKeys.size() ? FKeys[row] : std::string(); }
   std::string Value(size_t row, const std::string& field) const override;
   // By the field's type: numbers, dates and date-times; the rest texts.
   web::GridValueKind KindOf(const std::string& field) const override;
-  // Writes the field of the row's record (the row-th of the dataset, as
-  // Reload read them), the dataset's current record kept.
+  // Writes the field of the row's record (the row-th of the dataset), the
+  // dataset's current record kept.
   bool SetValue(size_t row, const std::string& field, const std::string& value) override;
 
  private:
+  int FieldIndex(const std::string& field) const;
+  // The dataset's record of the row-th key Reload read, 1-based; 0 when
+  // it is gone.
+  int RecordOf(size_t row) const;
+  // The grid's rows are the records Reload read, by their keys; their
+  // values are the dataset's own, read where they are: a list keeps one
+  // copy of its records, not two.
   TDataSet& FDataSet;
   std::string FKey;
   std::vector<std::string> FFields;
   std::vector<web::GridValueKind> FKinds;
-  std::vector<std::vector<std::string>> FRows;
+  std::vector<std::string> FKeys;
+  int FKeyIndex = -1;
 };
 
 // A drop-down bound to one field of a record (DataSource, FieldName) whose

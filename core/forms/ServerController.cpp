@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "core/data/KVR.DBPool.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/forms/KVRAddonSettings.h"
 #include "core/foundation/KVR.CoreSettings.h"
@@ -153,6 +154,16 @@ void TIWServerController::IWServerControllerBaseConfig() {
   Settings.KeepAliveTimeOut = number("KeepAliveTimeOut", 60, 1, 3600);
   Settings.UploadMaxRequestBytes =
       static_cast<uint64_t>(number("UploadMaxRequestMB", 25, 1, 4096)) * 1024 * 1024;
+  // What the server has room for; past it a request is answered 503 with
+  // the time to wait.
+  Settings.MaxQueuedRequests = number("MaxQueuedRequests", 2000, 0, 1000000);
+  Settings.MaxMemoryMB = number("MaxMemoryMB", 0, 0, 16 * 1024 * 1024);
+  TKVRDBPoolSettings pool;
+  pool.MaxIdle = number("DatabasePoolIdle", pool.MaxIdle, 0, 10000);
+  pool.MaxIdleAll = std::max(pool.MaxIdle, pool.MaxIdleAll);
+  pool.MaxOpen = number("MaxDatabaseConnections", 0, 0, 1000000);
+  pool.IdleTimeOut = std::chrono::seconds(number("DatabasePoolIdleSeconds", 60, 1, 86400));
+  KVRSetDBPoolSettings(pool);
   if (Settings.WwwDirectory.empty()) Settings.WwwDirectory = ExecutableDirectory() + "www";
 }
 

@@ -59,6 +59,8 @@ TIWUserSession* TIWUserSession::Of(const web::TIWApplication& app) {
 
 TKVRSessionServices& TIWUserSession::Services() const { return *FServices; }
 
+void TIWUserSession::RequestEnded() noexcept { GKVRUserSession->RequestEnded(); }
+
 void TIWUserSession::IWUserSessionBaseCreate(const std::string& rest_host, const std::string& system_master_pin) {
   TKVRUserSession& s = *GKVRUserSession;
   TKVRServerController& server = *s.KVRServerController;

@@ -68,6 +68,8 @@ class TIWUserSession : public web::TIWUserSessionBase {
 
   // The session data of `app`; nullptr when it holds none of this kind.
   static TIWUserSession* Of(const web::TIWApplication& app);
+  // The request ended: the session's database connection goes back to its pool.
+  void RequestEnded() noexcept override;
 
   TKVRUserSession& KVRUserSession() const { return *GKVRUserSession; }
   TKVRSessionServices& Services() const;

@@ -1,5 +1,7 @@
 #include "core/forms/formMainMenu.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -529,6 +531,35 @@ std::vector<web::MenuItem> MainMenuTree() {
   return root;
 }
 
+namespace {
+void AppendTree(const std::vector<web::MenuItem>& items, std::string& key) {
+  key += '{';
+  for (const auto& i : items) {
+    key += i.Name;
+    key += '\x1f';
+    key += i.Caption;
+    key += '\x1f';
+    AppendTree(i.Items, key);
+  }
+  key += '}';
+}
+}  // namespace
+
+std::shared_ptr<const std::vector<web::MenuItem>> SharedMenuTree(const std::vector<web::MenuItem>& tree) {
+  std::string key;
+  AppendTree(tree, key);
+  static std::mutex lock;
+  static std::map<std::string, std::weak_ptr<const std::vector<web::MenuItem>>> trees;
+  std::lock_guard<std::mutex> g(lock);
+  auto& kept = trees[key];
+  if (auto shared = kept.lock()) return shared;
+  // Trees no page shows any more go when new ones come.
+  if (trees.size() > 64) std::erase_if(trees, [](const auto& e) { return e.second.expired(); });
+  auto shared = std::make_shared<const std::vector<web::MenuItem>>(tree);
+  trees[key] = shared;
+  return shared;
+}
+
 std::string& TfrmMainMenu::DulveEntityId() {
   static std::string id;
   return id;
@@ -560,8 +591,9 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
   regionBottom->Css = "kvr-menu-bottom";
   JQNotificationNoty = &Add<web::TIWNotification>("JQNotificationNoty");
   regionTitle->Caption = kMenuTitle;
-  FullTree = MainMenuTree();
-  menuMain->Item = FullTree;
+  static const auto untranslated = SharedMenuTree(MainMenuTree());
+  FullTree = untranslated;
+  menuMain->ShareItems(FullTree);
   for (const char* b : kExtendedButtons)
     static_cast<web::TIWButton*>(FindComponent(std::string("btnToolBarExtended") + b))->Caption = b;
   if (auto* shell = TKVRSessionShell::Of(app)) {
@@ -573,7 +605,7 @@ TfrmMainMenu::TfrmMainMenu(web::TIWApplication& app)
 std::string TfrmMainMenu::PageTitle() const { return regionTitle->Caption; }
 
 std::string TfrmMainMenu::EntryCaption(const std::string& AKey) const {
-  const web::MenuItem* i = FindNamed(FullTree, AKey);
+  const web::MenuItem* i = FindNamed(*FullTree, AKey);
   return i ? i->Caption : AKey;
 }
 
@@ -584,12 +616,35 @@ void TfrmMainMenu::LoadTexts() {
   regionTitle->Caption = kMenuTitle;
   for (const char* b : kExtendedButtons)
     static_cast<web::TIWButton*>(FindComponent(std::string("btnToolBarExtended") + b))->Caption = b;
-  menuMain->Item = MainMenuTree();
+  menuMain->SetItems(MainMenuTree());
+  menuMain->TopCaptions.clear();
   ApplyLanguage();
-  FullTree = menuMain->Item;  // keep the translated captions
+  FullTree = SharedMenuTree(menuMain->Items());  // keep the translated captions
   // The user's name after the texts, so that a translated caption keeps it.
-  if (FullTree.size() > 2) FullTree[2].Caption += " (" + s.UserName() + ")";
-  menuMain->Item = FullTree;
+  FUserCaption = FullTree->size() > 2 ? (*FullTree)[2].Caption + " (" + s.UserName() + ")" : std::string();
+  ShowTree();
+}
+
+void TfrmMainMenu::ShowTree() {
+  TIWUserSession* data = Session();
+  const bool super = data != nullptr && data->KVRUserSession().IsSuperUser();
+  // The super-user module is not even in the page for other users, so that
+  // none of its entries can be clicked.
+  std::shared_ptr<const std::vector<web::MenuItem>> shown = FullTree;
+  if (!super && !FullTree->empty()) {
+    const auto& modules = (*FullTree)[0].Items;
+    auto su = std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.Name == kSuperUserModule; });
+    if (su != modules.end()) {
+      std::vector<web::MenuItem> visible = *FullTree;
+      visible[0].Items.erase(visible[0].Items.begin() + (su - modules.begin()));
+      shown = SharedMenuTree(visible);
+    }
+  }
+  FShown = shown;
+  FShownSuper = super;
+  menuMain->ShareItems(std::move(shown));
+  menuMain->TopCaptions.clear();
+  if (!FUserCaption.empty()) menuMain->TopCaptions[2] = FUserCaption;
 }
 
 TfrmMainMenu::~TfrmMainMenu() = default;
@@ -618,27 +673,17 @@ void TfrmMainMenu::IWAppFormRender() {
   }
   if (RefreshAfterLanguage) {
     ApplyLanguage();
-    FullTree = menuMain->Item;
+    FullTree = SharedMenuTree(menuMain->Items());
     RefreshAfterLanguage = false;
+    ShowTree();
   }
   // The user chose another language: the menu's own texts, then the new ones.
   if (auto* shell = TKVRSessionShell::Of(App()); shell && shell->LanguageVersion != FLanguageVersion) {
     FLanguageVersion = shell->LanguageVersion;
     LoadTexts();
   }
-  // The super-user module is not even in the page for other users, so that
-  // none of its entries can be clicked.
-  std::vector<web::MenuItem> visible = FullTree;
-  if (!s.IsSuperUser() && !visible.empty()) {
-    auto& modules = visible[0].Items;
-    for (auto it = modules.begin(); it != modules.end(); ++it) {
-      if (it->Name == kSuperUserModule) {
-        modules.erase(it);
-        break;
-      }
-    }
-  }
-  menuMain->Item = std::move(visible);
+  // The menu as FullTree has it, unless it shows that already.
+  if (menuMain->SharedItems() != FShown || s.IsSuperUser() != FShownSuper) ShowTree();
 }
 
 const web::MenuItem* TfrmMainMenu::MenuItemFromEventParams(const std::string& AParam) const {
@@ -648,7 +693,7 @@ const web::MenuItem* TfrmMainMenu::MenuItemFromEventParams(const std::string& AP
   text = text.substr(eq + 1, 999);
   const size_t on = text.find(".OnClick");
   if (on != std::string::npos) text.resize(on);
-  const std::vector<web::MenuItem>* level = &menuMain->Item;
+  const std::vector<web::MenuItem>* level = &menuMain->Items();
   const web::MenuItem* item = nullptr;
   size_t pos = 0;
   bool any = false;
@@ -671,7 +716,7 @@ const web::MenuItem* TfrmMainMenu::MenuItemFromEventParams(const std::string& AP
 
 void TfrmMainMenu::menuMainItemLaunch(const std::string& AItemName) {
   // The menu control lets through only names of the entries on the page.
-  if (FindNamed(menuMain->Item, AItemName) == nullptr) return;
+  if (FindNamed(menuMain->Items(), AItemName) == nullptr) return;
   // An entry of the page whose key has no form: say so, rather than nothing.
   if (FindMenuDispatchRow(AItemName) == nullptr) {
     JQNotificationNoty->ShowInfo("Módulo no disponible");
@@ -703,7 +748,7 @@ web::TIWAppForm* TfrmMainMenu::LaunchMenuKey(const std::string& AKey) {
   if (data == nullptr) return nullptr;
   TKVRUserSession& s = data->KVRUserSession();
   // Every entry of the super-user module, not only the rows marked so.
-  const web::MenuItem* su = FindNamed(FullTree, kSuperUserModule);
+  const web::MenuItem* su = FindNamed(*FullTree, kSuperUserModule);
   const bool superOnly = row->SuperUserOnly || (su != nullptr && InTree(su->Items, AKey));
   if (superOnly && !s.IsSuperUser()) return nullptr;
 

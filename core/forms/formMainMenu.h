@@ -87,6 +87,9 @@ const TKVRMenuDispatchRow* FindMenuDispatchRow(const std::string& AKey);
 // The menu tree of the form: top-level menus, their entries and submenus.
 // Title rows have no name; hidden entries are left out.
 std::vector<web::MenuItem> MainMenuTree();
+// One copy of a menu tree for every page that shows the same entries and
+// captions: the tree kept for an equal one, or this one from now on.
+std::shared_ptr<const std::vector<web::MenuItem>> SharedMenuTree(const std::vector<web::MenuItem>& tree);
 
 // "Logout": the session's user is cleared, the browser session ends and the
 // browser goes to the close-session address of server.ini.
@@ -125,8 +128,17 @@ class TfrmMainMenu : public web::TIWAppForm {
   void ApplyLanguage();
   // The menu's own texts, then the session's language texts over them.
   void LoadTexts();
+  // The menu as the page shows it (the super-user module for super users
+  // only), from FullTree.
+  void ShowTree();
   std::unique_ptr<TKVRIWLanguage> GKVRLanguage;
-  std::vector<web::MenuItem> FullTree;
+  // The translated tree, shared with every session of the same texts; the
+  // user's name beside the session menu's caption is this page's own.
+  std::shared_ptr<const std::vector<web::MenuItem>> FullTree;
+  std::string FUserCaption;
+  // What ShowTree gave the menu last, and for whom.
+  std::shared_ptr<const std::vector<web::MenuItem>> FShown;
+  bool FShownSuper = false;
   bool Started = false;
   int FLanguageVersion = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.IdManager.h"
@@ -30,8 +31,9 @@ std::string TKVRServerController::DefaultLanguageText(std::string& AError) {
   }
   std::string text, error;
   try {
-    // A connection of its own for this one read, closed right after.
+    // A connection of the pool for this one read, given back right after.
     TKVRDatabase0 db;
+    db.DBConnection()->SetPooled(true);
     db.KVRServerController = this;
     db.DBConnectionProperties.LoadINIFileParams(DatabaseServerParams);
     db.DBConnect();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
@@ -51,7 +52,14 @@ TKVRUserSession::TKVRUserSession()
       FParametersEntity(std::make_unique<TKVRMemIni>()),
       FParametersDatabase(std::make_unique<TKVRMemIni>()),
       FParametersGlobal(std::make_unique<TKVRMemIni>()),
-      FRestClient(std::make_unique<TKVRRestClient>()) {}
+      FRestClient(std::make_unique<TKVRRestClient>()) {
+  // A connection only while a request needs one: thousands of sessions then
+  // hold no more connections, descriptors and database caches than the
+  // requests at work.
+  FKVRDatabase->DBConnection()->SetPooled(true);
+}
+
+void TKVRUserSession::RequestEnded() noexcept { FKVRDatabase->DBConnection()->Release(); }
 
 TKVRUserSession::~TKVRUserSession() = default;
 

@@ -69,6 +69,10 @@ class TKVRUserSession {
                           const TKVRSQLParams& Values = {});
   std::string ExecuteQuery(TDataSet* Dataset, const std::string& SQL, const TKVRSQLParams& Values = {});
   std::string NewId10();
+  // The session's request ended: its database connection goes back to the
+  // process's pool (unless a transaction is open on it); the next statement
+  // takes one again, with the same settings.
+  void RequestEnded() noexcept;
 
   void ParametersGlobalSet(const std::string& AIniText);
   void ParametersDatabaseSet(const std::string& AIniText);

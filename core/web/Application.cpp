@@ -271,6 +271,8 @@ CurrentScope::CurrentScope(TIWServerControllerBase* controller, TIWApplication* 
 }
 
 CurrentScope::~CurrentScope() {
+  // The outermost scope of a session is its request.
+  if (t_app && t_app != prev_app_ && t_app->Data()) t_app->Data()->RequestEnded();
   t_controller = prev_controller_;
   t_app = prev_app_;
 }

@@ -32,6 +32,9 @@ class TIWUserSessionBase {
   explicit TIWUserSessionBase(TIWApplication& app) : app_(app) {}
   virtual ~TIWUserSessionBase() = default;
   TIWApplication& Application() const { return app_; }
+  // A request of the session ended (its lock is still held): what only a
+  // request needs goes back (the database connection to its pool).
+  virtual void RequestEnded() noexcept {}
 
  private:
   TIWApplication& app_;

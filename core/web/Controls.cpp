@@ -637,7 +637,22 @@ void RenderEntry(HtmlWriter& w, const MenuItem& i, const std::string& parent_cap
   }
 }
 }  // namespace
-const MenuItem* TIWMenu::Find(const std::string& name) const { return FindItem(Item, name); }
+const MenuItem* TIWMenu::Find(const std::string& name) const { return FindItem(Items(), name); }
+std::vector<MenuItem>& TIWMenu::EditItems() {
+  if (!own_ || items_ != own_) {
+    own_ = std::make_shared<std::vector<MenuItem>>(*items_);
+    items_ = own_;
+  }
+  return *own_;
+}
+void TIWMenu::SetItems(std::vector<MenuItem> items) {
+  own_ = std::make_shared<std::vector<MenuItem>>(std::move(items));
+  items_ = own_;
+}
+void TIWMenu::ShareItems(std::shared_ptr<const std::vector<MenuItem>> items) {
+  own_.reset();
+  items_ = items ? std::move(items) : std::make_shared<const std::vector<MenuItem>>();
+}
 void TIWMenu::CheckEvent(const std::string& e, const std::string& p) const {
   Component::CheckEvent(e, p);
   const MenuItem* i = Find(p);
@@ -656,10 +671,13 @@ void TIWMenu::Render(HtmlWriter& w) const {
   };
   w.Open("nav");
   CommonAttrs(w, "kvr-menubar");
-  for (size_t t = 0; t < Item.size(); ++t) {
-    const MenuItem& top = Item[t];
+  const std::vector<MenuItem>& items = Items();
+  for (size_t t = 0; t < items.size(); ++t) {
+    const MenuItem& top = items[t];
+    const auto own = TopCaptions.find(t);
+    const std::string& caption = own != TopCaptions.end() ? own->second : top.Caption;
     w.Open("section").Attr("class", "kvr-menu-section");
-    w.Open("h2").Attr("class", "kvr-menu-section-title").Text(top.Caption).Close();
+    w.Open("h2").Attr("class", "kvr-menu-section-title").Text(caption).Close();
     w.Open("div").Attr("class", "kvr-modules");
     // The entries of the top menu itself share one card; each submenu is a
     // module card of its own.

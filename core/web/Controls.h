@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "core/web/Component.h"
 
 namespace kvr::web {
@@ -461,13 +463,27 @@ class TIWMenu : public Component {
  public:
   using Component::Component;
   std::string ClassName() const override { return "TIWMenu"; }
-  std::vector<MenuItem> Item;
+  // The entries. Pages that show the same menu share one tree, which is
+  // never changed once a menu holds it: Items reads it, EditItems gives this
+  // menu a copy of its own to change, ShareItems takes a shared one.
+  const std::vector<MenuItem>& Items() const { return *items_; }
+  std::vector<MenuItem>& EditItems();
+  void SetItems(std::vector<MenuItem> items);
+  void ShareItems(std::shared_ptr<const std::vector<MenuItem>> items);
+  const std::shared_ptr<const std::vector<MenuItem>>& SharedItems() const { return items_; }
+  // Captions of top-level menus that this page alone shows (the user's
+  // name beside a shared caption), by position.
+  std::map<size_t, std::string> TopCaptions;
   std::function<void(const std::string& item_name)> OnClick;
   const MenuItem* Find(const std::string& name) const;
   void CheckEvent(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override { return e == "click" && OnClick; }
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;
+
+ private:
+  std::shared_ptr<const std::vector<MenuItem>> items_ = std::make_shared<const std::vector<MenuItem>>();
+  std::shared_ptr<std::vector<MenuItem>> own_;  // items_ when it is this menu's own copy
 };
 
 // Shows a PDF the session keeps for its pages (an address from

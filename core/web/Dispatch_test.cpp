@@ -867,7 +867,7 @@ class TfrmLook : public TIWAppForm {
                     {"s2", "", "", "", true}, {"stop", "Alto", "stop"}, {"s3", "", "", "", true}};
     grid.OnButtonClick = [](const std::string&) {};
     grid.OnDblClickRow = [] {};
-    menu.Item = {{"", "Módulos", {{"", "Ventas", {{"", "Módulo de Clientes", {}}, {"mnuInvoice", "Facturas", {}}}}}}};
+    menu.SetItems({{"", "Módulos", {{"", "Ventas", {{"", "Módulo de Clientes", {}}, {"mnuInvoice", "Facturas", {}}}}}}});
     menu.OnClick = [](const std::string&) {};
   }
   TIWTabs& tabs;

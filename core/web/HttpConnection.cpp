@@ -24,8 +24,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <new>
 #include <sstream>
 
+#include "core/foundation/KVR.Unavailable.h"
 #include "core/web/Application.h"
 #include "core/web/HttpFrontParts.h"
 #include "core/web/ServerControllerBase.h"
@@ -117,7 +119,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     peer_ = transport_->PeerAddress();
     if (peer_.rfind("::ffff:", 0) == 0) peer_ = peer_.substr(7);
   }
-  ~Connection() { --front_.open_connections; }
+  ~Connection() {
+    --front_.open_connections;
+    if (gone_) gone_();
+  }
+  // The connection only says that the server is full: its request is read,
+  // answered `answer` and the connection closes; `gone` runs when it is.
+  void Refuse(HttpAnswer answer, std::function<void()> gone) {
+    refusal_ = std::move(answer);
+    gone_ = std::move(gone);
+  }
 
   void Start() {
     auto self = shared_from_this();
@@ -290,6 +301,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       p->get().body().open(req_->BodyFile.Path.c_str(), beast::file_mode::write_new, ec);
       if (ec) {
         req_->BodyFile.Path.clear();
+        if (KVRResourceErrno(ec.value())) return Answer(Unavailable(kKVRNoDescriptors), true);
         return Answer(HttpRequestWork::Text(500, "Error: no se pudo recibir el archivo"), true);
       }
       ::fchmod(p->get().body().file().native_handle(), S_IRUSR | S_IWUSR);
@@ -334,16 +346,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // 503 and the time to wait: the server is full, nothing is wrong with the request.
+  static HttpAnswer Unavailable(const char* reason) {
+    HttpAnswer a = HttpRequestWork::Text(503, KVRUnavailableText({reason, 5}));
+    a.Headers.push_back({"Retry-After", "5"});
+    return a;
+  }
+
   void Dispatch() {
     header_.reset();
     auto self = shared_from_this();
     auto req = req_;
+    if (refusal_) {
+      HttpAnswer a = std::move(*refusal_);
+      refusal_.reset();
+      return Answer(std::move(a), true);
+    }
     // Assets need no session and no worker.
     if (auto a = front_.requests.StaticFile(*req)) return Answer(std::move(*a), false);
-    const bool posted = front_.Post([self, req] {
+    const auto posted = front_.PostRequest([self, req] {
       auto a = std::make_shared<HttpAnswer>();
       try {
         *a = self->front_.requests.Handle(*req);
+      } catch (const EKVRUnavailable& e) {
+        *a = self->front_.requests.Unavailable({e.Reason(), e.RetryAfterSeconds()}, false);
+      } catch (const std::bad_alloc&) {
+        *a = Unavailable(kKVRNoMemory);
       } catch (const std::exception& e) {
         *a = HttpRequestWork::Text(500, "Error: " + std::string(e.what()));
       }
@@ -351,7 +379,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!req->BodyFile.Path.empty()) TIWServerControllerBase::ReleaseFreedMemory();
       self->transport_->Post([self, a] { self->OnAnswer(std::move(*a)); });
     });
-    if (!posted) Close(false);
+    if (posted == WorkPool::Posted::Full) return Answer(Unavailable(kKVRNoWorkers), false);
+    if (posted != WorkPool::Posted::Queued) Close(false);
   }
 
   void OnAnswer(HttpAnswer a) {
@@ -380,7 +409,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::unique_ptr<FileToSend> file;
     if (!a.File.empty()) {
       file = std::make_unique<FileToSend>();
-      if (!file->Open(a.File)) return Answer(HttpRequestWork::Text(404, "Not found"), must_close);
+      if (!file->Open(a.File)) {
+        // A file that is there but cannot be opened now: the process is full.
+        if (KVRResourceErrno(errno)) return Answer(Unavailable(kKVRNoDescriptors), must_close);
+        return Answer(HttpRequestWork::Text(404, "Not found"), must_close);
+      }
       size = file->size;
     }
     http::response<http::empty_body> res;
@@ -477,12 +510,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t requests_ = 0;
   std::chrono::steady_clock::time_point linger_until_{};
   size_t lingered_ = 0;
+  std::optional<HttpAnswer> refusal_;
+  std::function<void()> gone_;
 };
 
 }  // namespace
 
 void ServeConnection(HttpService& service, std::unique_ptr<HttpTransport> transport) {
   std::make_shared<Connection>(service, std::move(transport))->Start();
+}
+
+void ServeRefusal(HttpService& service, std::unique_ptr<HttpTransport> transport, HttpAnswer answer,
+                  std::function<void()> gone) {
+  auto c = std::make_shared<Connection>(service, std::move(transport));
+  c->Refuse(std::move(answer), std::move(gone));
+  c->Start();
+}
+
+WorkPool::Posted HttpService::PostRequest(std::function<void()> job) {
+  if (!pool || stopping) return WorkPool::Posted::Stopped;
+  return pool->PostWithin(std::move(job), static_cast<size_t>(std::max(c.Settings.MaxQueuedRequests, 0)));
 }
 
 }  // namespace kvr::web

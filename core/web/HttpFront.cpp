@@ -4,7 +4,9 @@
 // HTTP itself is HttpConnection.cpp's, the request work HttpRequestWork.cpp's.
 #include "core/web/HttpFront.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
@@ -25,6 +27,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "core/foundation/KVR.Unavailable.h"
 #include "core/web/HttpFrontParts.h"
 #include "core/web/ServerControllerBase.h"
 
@@ -170,11 +173,50 @@ struct HttpFront::Impl : HttpService {
   asio::io_context ioc;
 
   void Accept(tcp::acceptor& acceptor, bool tls);
+  // With no descriptor left: the reserve accepts one waiting client to tell
+  // it the server is full; false when there was none to give up or accept.
+  bool RefuseOne(tcp::acceptor& acceptor, bool tls);
   void ArmSweep();
 };
 
+bool HttpFront::Impl::RefuseOne(tcp::acceptor& acceptor, bool tls) {
+  if (reserve_fd.load() < 0) return false;
+  ReleaseReserve();
+  beast::error_code ec;
+  acceptor.non_blocking(true, ec);
+  tcp::socket sock(asio::make_strand(ioc));
+  acceptor.accept(sock, ec);
+  if (ec) {
+    TakeReserve();
+    return false;
+  }
+  HttpAnswer a;
+  a.Status = 503;
+  a.Body = c.UnavailablePage({kKVRNoDescriptors, 5});
+  a.Headers.push_back({"Retry-After", "5"});
+  a.Headers.push_back({"Cache-Control", "no-store"});
+  auto gone = [this] { TakeReserve(); };
+  if (tls)
+    ServeRefusal(*this, std::make_unique<TlsTransport>(std::move(sock), *ssl), std::move(a), gone);
+  else
+    ServeRefusal(*this, std::make_unique<PlainTransport>(std::move(sock)), std::move(a), gone);
+  return true;
+}
+
 void HttpService::Notice(const std::string& text) {
   if (!Post([this, text] { c.LogServerEvent(text); })) std::cerr << text << std::endl;
+}
+
+void HttpService::TakeReserve() {
+  if (reserve_fd.load() >= 0) return;
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int none = -1;
+  if (fd >= 0 && !reserve_fd.compare_exchange_strong(none, fd)) ::close(fd);
+}
+
+void HttpService::ReleaseReserve() {
+  const int fd = reserve_fd.exchange(-1);
+  if (fd >= 0) ::close(fd);
 }
 
 void HttpFront::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
@@ -195,6 +237,9 @@ void HttpFront::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
                      std::to_string(open_connections.load()) + " connections and " +
                      std::to_string(c.SessionCount()) + " sessions open");
             Post([this] { c.SweepExpired(); });
+            // The client first in line hears why it waits.
+            TakeReserve();
+            if (RefuseOne(acceptor, tls)) return Accept(acceptor, tls);
             auto retry =
                 std::make_shared<asio::steady_timer>(*listener, std::chrono::milliseconds(200));
             retry->async_wait([this, retry, &acceptor, tls](beast::error_code) {
@@ -229,13 +274,19 @@ HttpFront::HttpFront(TIWServerControllerBase& controller)
 HttpFront::~HttpFront() { Stop(); }
 
 namespace {
-// A server of a thousand users needs more descriptors than a shell gives.
-void RaiseDescriptorLimit() {
+// A server of thousands of users needs more descriptors than a shell gives:
+// the open-files limit goes up to the hard limit, and the log says it.
+std::string RaiseDescriptorLimit() {
   rlimit lim{};
-  if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+  if (getrlimit(RLIMIT_NOFILE, &lim) != 0) return "HttpFront: open-files limit unknown";
+  const rlim_t was = lim.rlim_cur;
+  if (lim.rlim_cur < lim.rlim_max) {
     lim.rlim_cur = lim.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &lim);
+    if (setrlimit(RLIMIT_NOFILE, &lim) != 0) lim.rlim_cur = was;
   }
+  auto text = [](rlim_t v) { return v == RLIM_INFINITY ? std::string("unlimited") : std::to_string(v); };
+  return "HttpFront: open-files limit " + text(lim.rlim_cur) + " (hard limit " + text(lim.rlim_max) +
+         (lim.rlim_cur != was ? ", raised from " + text(was) : std::string()) + ")";
 }
 
 tcp::endpoint Endpoint(const std::string& address, int port) {
@@ -247,7 +298,8 @@ tcp::endpoint Endpoint(const std::string& address, int port) {
 void HttpFront::Start() {
   auto& s = impl_->c.Settings;
   auto& m = *impl_;
-  RaiseDescriptorLimit();
+  impl_->c.LogServerEvent(RaiseDescriptorLimit());
+  m.TakeReserve();
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = s.WorkerThreads > 0 ? s.WorkerThreads : std::max(4, 2 * cores);
   const int max_threads =
@@ -335,6 +387,7 @@ void HttpFront::Stop() {
   m.ioc.poll();
   m.listener.reset();
   m.pool.reset();
+  m.ReleaseReserve();
 }
 
 int HttpFront::Port() const { return impl_->port; }

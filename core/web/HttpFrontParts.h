@@ -21,6 +21,10 @@
 
 #include "core/web/WorkPool.h"
 
+namespace kvr {
+struct TKVRUnavailability;
+}
+
 namespace kvr::web {
 
 class TIWApplication;
@@ -75,6 +79,9 @@ class HttpRequestWork {
   HttpAnswer Handle(const HttpRequest& req);
 
   static HttpAnswer Text(unsigned status, std::string text);
+  // A request refused for want of room: 503 with Retry-After; a page in
+  // words for a page request, the text alone for an event.
+  HttpAnswer Unavailable(const TKVRUnavailability& u, bool page) const;
   // The refusal of an upload whose files exceed `max_total` bytes.
   static std::string UploadTotalError(uint64_t max_total);
 
@@ -100,6 +107,8 @@ struct HttpService {
 
   // Runs `job` on the request workers; false when the front is stopped.
   bool Post(std::function<void()> job) { return pool && !stopping && pool->Post(std::move(job)); }
+  // A request's job: refused (Full) when MaxQueuedRequests wait already.
+  WorkPool::Posted PostRequest(std::function<void()> job);
   // Something the server has to say, through the controller's log.
   void Notice(const std::string& text);
 
@@ -108,7 +117,13 @@ struct HttpService {
   std::unique_ptr<WorkPool> pool;
   std::atomic<int64_t> open_connections{0};
   std::atomic<bool> stopping{false};
+  // A descriptor held back for the moment the process has none left: given
+  // up to accept a connection and answer it that the server is full.
+  std::atomic<int> reserve_fd{-1};
+  void TakeReserve();
+  void ReleaseReserve();
 };
+
 
 // How an operation on a connection's stream ended.
 enum class IoStatus {
@@ -153,5 +168,11 @@ class HttpTransport {
 
 // Serves one accepted connection, request after request, until it closes.
 void ServeConnection(HttpService& service, std::unique_ptr<HttpTransport> transport);
+
+// Serves one connection that came in while the process had no descriptor
+// left: its request is read and answered `answer`, then it closes, and
+// `gone` runs.
+void ServeRefusal(HttpService& service, std::unique_ptr<HttpTransport> transport, HttpAnswer answer,
+                  std::function<void()> gone);
 
 }  // namespace kvr::web

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "core/foundation/KVR.TextEncoding.h"
+#include "core/foundation/KVR.Unavailable.h"
 #include "core/web/AppForm.h"
 #include "core/web/Controls.h"
 #include "core/web/HttpFrontParts.h"
@@ -235,7 +236,16 @@ HttpAnswer HttpRequestWork::Redirect(const std::string& location) {
 }
 
 HttpAnswer HttpRequestWork::Busy() {
-  return Text(503, "Error: la sesión está ocupada, intente de nuevo");
+  HttpAnswer a = Text(503, "Error: la sesión está ocupada, intente de nuevo");
+  a.Headers.push_back({"Retry-After", "1"});
+  return a;
+}
+
+HttpAnswer HttpRequestWork::Unavailable(const TKVRUnavailability& u, bool page) const {
+  HttpAnswer a = page ? Html(503, c.UnavailablePage(u)) : Text(503, KVRUnavailableText(u));
+  a.Headers.push_back({"Retry-After", std::to_string(u.RetryAfterSeconds)});
+  a.Headers.push_back({"Cache-Control", "no-store"});
+  return a;
 }
 
 std::string HttpRequestWork::UploadTotalError(uint64_t max_total) {
@@ -271,7 +281,11 @@ HttpAnswer HttpRequestWork::FromEvent(const EventAnswer& a, bool secure) const {
     h.RetryAfterMs = a.RetryAfterMs;
     return h;
   }
-  if (a.Status != 200) return Text(static_cast<unsigned>(a.Status), a.Error);
+  if (a.Status != 200) {
+    HttpAnswer refused = Text(static_cast<unsigned>(a.Status), a.Error);
+    if (a.RetryAfterSeconds > 0) refused.Headers.push_back({"Retry-After", std::to_string(a.RetryAfterSeconds)});
+    return refused;
+  }
   HttpAnswer h = Html(200, a.Html + a.Oob);
   if (!a.NewSessionId.empty()) h.Headers.push_back({"Set-Cookie", Cookie(a.NewSessionId, secure)});
   if (a.SessionEnded && !a.Redirect.empty()) h.Headers.push_back({"HX-Redirect", a.Redirect});
@@ -325,6 +339,7 @@ bool HttpRequestWork::LockSession(TIWApplication& app, std::unique_lock<SessionL
 // --- requests ------------------------------------------------------------------
 
 HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
+  KVRClearUnavailable();
   const std::string& base = c.Settings.URLBase;
   const std::string& path = req.Path;
   if (path + "/" == base) return Redirect(base);
@@ -425,6 +440,12 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
   const std::string id = app->AppID();
   if (app->TakeRenewed() && extra.empty()) extra.push_back({"Set-Cookie", Cookie(id, req.Secure)});
   lk.unlock();
+  // The page could not be made for want of room: the session stays as it was.
+  if (auto u = KVRTakeUnavailable()) {
+    HttpAnswer a = Unavailable(*u, true);
+    for (auto& h : extra) a.Headers.push_back(std::move(h));
+    return a;
+  }
   if (ended) {
     c.EndSession(id);
     if (!redirect.empty()) return Redirect(redirect);

@@ -908,9 +908,10 @@ class NoticeController : public demo::DemoController {
   std::vector<std::string> notices;
 };
 
-// Out of descriptors the server says so, keeps its waiting connections and
-// answers again once descriptors are free. The clients are another
-// process's, so that only the server runs short.
+// Out of descriptors the server says so, answers the client first in line
+// that it is full (503 with Retry-After, on the descriptor it held back),
+// keeps the other waiting connections and answers again once descriptors are
+// free. The clients are another process's, so that only the server runs short.
 TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
 #if defined(__SANITIZE_ADDRESS__)
   // The undefined-behaviour checker of that build opens a pipe for some of
@@ -941,11 +942,29 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
     // Only calls that are safe after a fork: sockets, pipes, exit.
     rlimit wide = before;
     setrlimit(RLIMIT_NOFILE, &wide);
+    static const char kRequest[] = "GET /Sarvik/FrontEnd/ HTTP/1.1\r\nHost: x\r\n\r\n";
+    int fds[40];
     for (int i = 0; i < 40; ++i) {
-      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-      if (fd >= 0) ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      fds[i] = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (fds[i] >= 0 && ::connect(fds[i], reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        (void)!::write(fds[i], kRequest, sizeof kRequest - 1);
     }
-    char x = 1;
+    // 'R': a client was told the server is full, with the time to wait.
+    char x = 'N';
+    for (int round = 0; round < 200 && x == 'N'; ++round) {
+      pollfd p[40];
+      for (int i = 0; i < 40; ++i) p[i] = {fds[i], POLLIN, 0};
+      if (::poll(p, 40, 50) <= 0) continue;
+      for (int i = 0; i < 40; ++i) {
+        if (!(p[i].revents & POLLIN)) continue;
+        char answer[4096] = {};
+        const ssize_t n = ::read(fds[i], answer, sizeof answer - 1);
+        if (n > 12 && std::memcmp(answer, "HTTP/1.1 503", 12) == 0 && std::strstr(answer, "\r\nRetry-After: ") &&
+            std::strstr(answer, "descriptores"))
+          x = 'R';
+        fds[i] = -1;
+      }
+    }
     (void)!::write(ready[1], &x, 1);
     (void)!::read(go[0], &x, 1);
     ::_exit(0);
@@ -953,6 +972,7 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
   ASSERT_GT(child, 0);
   char x = 0;
   ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  EXPECT_EQ(x, 'R') << "no client was told that the server is full";
   bool said = false;
   for (int i = 0; i < 300 && !said; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

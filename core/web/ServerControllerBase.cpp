@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <new>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -82,6 +84,11 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     if (status) *status = st;
     return std::shared_ptr<TIWApplication>();
   };
+  KVRClearUnavailable();
+  if (TKVRUnavailability why; !RoomForSession(why)) {
+    if (retry_after) *retry_after = why.RetryAfterSeconds;
+    return refuse(503, KVRUnavailableText(why));
+  }
   // One address cannot fill the table: its place is held from here, and
   // given back when the session is refused, ends or a user signs in to it.
   const std::string& address = request.ClientAddress;
@@ -142,6 +149,15 @@ std::shared_ptr<TIWApplication> TIWServerControllerBase::NewSession(const Reques
     } catch (const std::exception& e) {
       HandleException(app.get(), e);
     }
+  }
+  // A session that could not get what it needs (its database, memory) is
+  // not made: the client tries again later instead of landing on a form
+  // that misreads the shortage.
+  if (auto u = KVRTakeUnavailable()) {
+    give_back();
+    app.reset();
+    if (retry_after) *retry_after = u->RetryAfterSeconds;
+    return refuse(503, KVRUnavailableText(*u));
   }
   std::lock_guard<std::mutex> g(sessions_mutex_);
   app->counted_ = true;
@@ -294,6 +310,13 @@ bool TIWServerControllerBase::RedirectAllowed(const std::string& url) const {
 }
 
 void TIWServerControllerBase::HandleException(TIWApplication* app, const std::exception& e) {
+  // A shortage refuses the request whole (the answer is a 503): no notice,
+  // no report of a fault that is none.
+  if (dynamic_cast<const EKVRUnavailable*>(&e)) return;
+  if (dynamic_cast<const std::bad_alloc*>(&e)) {
+    KVRNoteUnavailable(kKVRNoMemory);
+    return;
+  }
   // What the user can mend himself is his notice, not the server's report.
   if (dynamic_cast<const UserRefusal*>(&e)) {
     if (app) app->Notify(NotifyKind::Error, e.what());
@@ -410,6 +433,7 @@ EventAnswer TIWServerControllerBase::DispatchShellAction(TIWApplication& app, TI
 }
 
 EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const PostedValues& v) {
+  KVRClearUnavailable();
   CurrentScope scope(this, &app);
   if (auto refused = CheckRequest(app, v)) return *refused;
   TIWAppForm* active = app.ActiveForm();
@@ -493,6 +517,7 @@ class UploadFolder {
 
 EventAnswer TIWServerControllerBase::ReceiveUpload(TIWApplication& app, const std::string& component,
                                                    const UploadStore& store) {
+  KVRClearUnavailable();
   TIWAppForm* active = app.ActiveForm();
   auto* up = active ? dynamic_cast<TIWFileUpload*>(active->FindComponent(component)) : nullptr;
   if (!up || !up->ShownAndEnabled()) return Refused(403, "Error: el control no está disponible");
@@ -541,6 +566,7 @@ EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const P
 }
 
 EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* active_before) {
+  if (auto u = KVRTakeUnavailable()) return UnavailableAnswer(*u);
   EventAnswer a;
   // A form that became active runs its render handler; a few rounds at most,
   // in case that handler hands over to yet another form.
@@ -656,6 +682,7 @@ std::string TIWServerControllerBase::PageShell(TIWApplication& app, const std::s
 }
 
 std::string TIWServerControllerBase::RenderPage(TIWApplication& app, const std::string& path) {
+  KVRClearUnavailable();
   auto bound = page_addresses_.find(path);
   if (bound != page_addresses_.end()) {
     CurrentScope scope(this, &app);
@@ -697,6 +724,42 @@ std::string TIWServerControllerBase::RenderPage(TIWApplication& app) {
   }
   app.FreeReleasedForms();
   return PageShell(app, html);
+}
+
+std::string TIWServerControllerBase::UnavailablePage(const TKVRUnavailability& u) const {
+  HtmlWriter w;
+  PageHead(w, Settings, Settings.DisplayName, false);
+  w.Open("body").Attr("class", "kvr-app");
+  w.Open("main").Attr("class", "container py-4 kvr-page");
+  w.Open("div").Attr("class", "card shadow-sm kvr-message mx-auto").Open("div").Attr("class", "card-body");
+  w.Open("h1").Attr("class", "h5").Text("Servidor ocupado").Close();
+  w.Open("p").Attr("class", "kvr-unavailable").Text(KVRUnavailableText(u)).Close();
+  // Back to the session's own page: what it had stays.
+  w.Open("a").Attr("class", "btn btn-primary").Attr("href", Settings.URLBase).Text("Intentar de nuevo").Close();
+  w.Close().Close().Close();
+  w.Close().Close();
+  return w.Take();
+}
+
+EventAnswer TIWServerControllerBase::UnavailableAnswer(const TKVRUnavailability& u) {
+  EventAnswer a;
+  a.Status = 503;
+  a.Error = KVRUnavailableText(u);
+  a.RetryAfterSeconds = u.RetryAfterSeconds;
+  return a;
+}
+
+bool TIWServerControllerBase::RoomForSession(TKVRUnavailability& why) const {
+  if (Settings.MaxMemoryMB <= 0) return true;
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const long long bytes = static_cast<long long>(resident) * sysconf(_SC_PAGESIZE);
+  if (bytes <= static_cast<long long>(Settings.MaxMemoryMB) * 1024 * 1024) return true;
+  why = {kKVRNoMemory, 30};
+  return false;
 }
 
 std::string TIWServerControllerBase::MessagePage(const std::string& title, const std::string& text) const {

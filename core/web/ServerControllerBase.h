@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/KVR.Unavailable.h"
 #include "core/web/Application.h"
 
 namespace kvr::web {
@@ -56,6 +57,11 @@ struct ServerSettings {
   int RequestReadTimeOut = 30;  // s for a request's header, and for each stretch of its body
   int KeepAliveTimeOut = 60;    // s an idle kept-alive connection stays open
   uint64_t UploadMaxRequestBytes = 25ull * 1024 * 1024;  // all files of one upload request
+  // Requests that wait for a worker at most; past it a request is answered
+  // at once with 503 (the workers are all busy) instead of waiting its turn.
+  int MaxQueuedRequests = 2000;
+  // Resident memory past which no new session is made (503), in MB; 0: no cap.
+  int MaxMemoryMB = 0;
   std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
   std::string CloseSessionURL;              // where a redirect ending may go besides the URL base
 };
@@ -80,6 +86,9 @@ struct EventAnswer {
   std::string NewSessionId;
   // A handler asked to run again after this wait (ms); nothing was applied.
   int RetryAfterMs = 0;
+  // Refused for want of room (Status 503): the seconds the client waits
+  // before it tries again (the Retry-After header).
+  int RetryAfterSeconds = 0;
   // The same side effects as data, for the headless driver and tests.
   std::vector<Notification> Notifications;
   std::vector<std::string> Downloads;
@@ -209,6 +218,14 @@ class TIWServerControllerBase {
   std::string RenderPage(TIWApplication& app, const std::string& path);
   // A page of its own with a text and the way back to the start.
   std::string MessagePage(const std::string& title, const std::string& text) const;
+  // The page of a request refused for want of room: what ran out, when to
+  // try again, and a way back to the session's own page (not a new start).
+  std::string UnavailablePage(const TKVRUnavailability& u) const;
+  // The answer to an event refused for want of room.
+  static EventAnswer UnavailableAnswer(const TKVRUnavailability& u);
+  // Whether the server may take one more session (its memory cap); when
+  // not, `why` holds the shortage.
+  bool RoomForSession(TKVRUnavailability& why) const;
   // Where the browser goes when its session has ended: a page that says so.
   std::string SessionEndedAddress() const { return Settings.URLBase + kSessionEndedPath; }
   static constexpr const char* kSessionEndedPath = "$/Ended";

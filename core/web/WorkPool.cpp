@@ -26,6 +26,15 @@ bool WorkPool::Post(std::function<void()> job) {
   return true;
 }
 
+WorkPool::Posted WorkPool::PostWithin(std::function<void()> job, size_t max_queued) {
+  std::lock_guard<std::mutex> g(mu_);
+  if (stop_) return Posted::Stopped;
+  if (max_queued > 0 && queue_.size() >= max_queued) return Posted::Full;
+  queue_.push_back(std::move(job));
+  WakeOrSpawn();
+  return Posted::Queued;
+}
+
 void WorkPool::WakeOrSpawn() {
   if (stop_ || queue_.empty() || running_ >= running_target_) return;
   if (idle_ > 0) {

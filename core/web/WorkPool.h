@@ -26,6 +26,9 @@ class WorkPool {
 
   // Queues a job; false once the pool stops.
   bool Post(std::function<void()> job);
+  enum class Posted { Queued, Full, Stopped };
+  // Queues a job unless `max_queued` jobs wait already (0: no cap).
+  Posted PostWithin(std::function<void()> job, size_t max_queued);
   // Takes no more jobs, drops those not started and joins every thread.
   void Stop();
 

@@ -83,8 +83,9 @@ run_prepare_mariadb() {
       "$_run_root/scripts/provision-mariadb" --demo "$KVR_DB_INI"
     return
   fi
-  # Every signed-in session holds a connection: room for a thousand users
-  # on each of two front ends, and the stand-ins.
+  # A front end holds a connection per request at work, not per session
+  # (its pool keeps a few open between requests): ample room for two front
+  # ends and the stand-ins.
   MARIADB_MAX_CONNECTIONS=${KVR_MARIADB_MAX_CONNECTIONS:-2500} \
     mariadb_server_start "$KVR_RUN_DIR/mariadb" 1 "${KVR_MARIADB_PORT:-}"
   KVR_RUN_MARIADB=$KVR_RUN_DIR/mariadb
@@ -199,7 +200,8 @@ _run_start_one() {
 # IdStartPart 11 * n (the record ids of the front ends never collide), its
 # own temp/ and the proxy as its TrustedProxies; the proxy on the port of
 # server.ini keeps each session on the front end that made it by its cookie
-# "KVRFE" and appends the client's address (X-Forwarded-For). Exports
+# "KVRFE" and appends the client's address (X-Forwarded-For); it takes
+# KVR_PROXY_MAXCONN connections at once (4000). Exports
 # KVR_FRONTEND_URL and KVR_FRONTEND_PID (the proxy's) and KVR_FRONTEND_PIDS;
 # each start writes the front ends' files and the proxy's anew.
 run_start_frontends() {
@@ -229,7 +231,10 @@ print(s.getsockname()[1])' "$((proxy_port + 10 + n))")
   done
   {
     echo "# Made by scripts/run at each start with KVR_FRONTENDS=$KVR_FRONTENDS."
-    printf 'global\n  maxconn 4000\ndefaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n  timeout server 120s\n  option forwardfor\n'
+    # A proxy of more connections than its descriptors allow twice (the
+    # connections to the front ends are shared between the users' requests)
+    # starts all the same.
+    printf 'global\n  maxconn %s\n  no strict-limits\ndefaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n  timeout server 120s\n  option forwardfor\n' "${KVR_PROXY_MAXCONN:-4000}"
     printf 'frontend web\n  bind 127.0.0.1:%s\n  default_backend fronts\n' "$proxy_port"
     printf 'backend fronts\n  balance roundrobin\n  cookie KVRFE insert indirect nocache httponly\n%s' "$servers"
   } > "$KVR_RUN_DIR/haproxy.cfg"
