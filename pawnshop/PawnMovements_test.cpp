@@ -6,6 +6,8 @@
 // all tables as they were; then the form driven as a cashier would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -566,13 +568,27 @@ TEST_F(PawnMovementFormsTest, PrintsDownloadTheRenderedFileOrShowTheRunsText) {
     EXPECT_EQ(file->FileName, run[0].substr(0, run[0].find('|')) + ".zip");
     EXPECT_EQ(run[0].substr(run[0].find('|')), "|70|" + record);
 
+    // A failing query: its text shown, the statement left in the row.
+    kit.Exec(std::string("UPDATE *database*.[reports_config] SET [SQL_Text]='SELECT * FROM "
+                         "*database*.[no_such_table]' WHERE [Id_Report]='") + c.report + "'");
+    a = Fire(c.button, "click");
+    EXPECT_TRUE(a.Downloads.empty());
+    const std::string failedOf = std::string("SELECT [Last_Status_Info] FROM *database*.[process] WHERE "
+                                             "[Status]=9 AND [Parameters_1]='") + c.report + "'";
+    const Rows query = kit.Rows(failedOf);
+    ASSERT_EQ(query.size(), 1u);
+    ASSERT_NE(query[0].find(" SQL:"), std::string::npos) << query[0];
+    EXPECT_EQ(Alert(), query[0].substr(0, query[0].find(" SQL:")));
+
     // A broken template: nothing to download, the run's text shown.
     kit.Exec(std::string("UPDATE *database*.[reports] SET [Template]='roto' WHERE [Id]='") + c.report + "'");
     a = Fire(c.button, "click");
     EXPECT_TRUE(a.Downloads.empty());
-    const Rows failed = kit.Rows(std::string("SELECT [Last_Status_Info] FROM *database*.[process] WHERE "
-                                             "[Status]=9 AND [Parameters_1]='") + c.report + "'");
-    ASSERT_EQ(failed.size(), 1u);
+    Rows failed = kit.Rows(failedOf);
+    ASSERT_EQ(failed.size(), 2u);
+    const auto first = std::find(failed.begin(), failed.end(), query[0]);
+    ASSERT_NE(first, failed.end());
+    failed.erase(first);
     EXPECT_FALSE(failed[0].empty());
     EXPECT_EQ(Alert(), failed[0]);
   }
