@@ -138,10 +138,10 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
     const char* dest;
     Rows lines;  // account|deposit|withdrawal|reference|type|company
   } cases[] = {
-      {"tdep", "toa2", "toa1", {"toa1|250.5|0|Depósito n|tdep|c1"}},  // the origin is not read
-      {"twd", "", "toa2", {"toa2|0|250.5|Depósito n|twd|c1"}},
+      {"tdep", "toa2", "toa1", {"toa1|250.5|0|Depósito número 5|tdep|c1"}},  // the origin is not read
+      {"twd", "", "toa2", {"toa2|0|250.5|Depósito número 5|twd|c1"}},
       // The origin gives, then the destination takes.
-      {"ttr", "toa1", "toa2", {"toa1|0|250.5|Depósito n|ttr|c1", "toa2|250.5|0|Depósito n|ttr|c1"}},
+      {"ttr", "toa1", "toa2", {"toa1|0|250.5|Depósito número 5|ttr|c1", "toa2|250.5|0|Depósito número 5|ttr|c1"}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
                        "' AND [Approve_User_Id] IS NOT NULL AND [Approve_DateTime] IS NOT NULL"),
               Rows{"10"})
         << c.type;
-    // The header keeps its whole reference.
+    // The header and its lines keep the whole reference.
     EXPECT_EQ(kit.Rows("SELECT [Reference] FROM *database*.[bank_transaction_master] WHERE [Id]='" + id + "'"),
               Rows{"Depósito número 5"});
     EXPECT_EQ(f.lineRows.RowCount(), c.lines.size());
