@@ -25,6 +25,7 @@
 #include "documents/formExpensesQuery.h"
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -273,16 +274,18 @@ TEST_F(ExpensesTest, CancellationByStatus) {
   }
 }
 
-TEST_F(ExpensesTest, AFailedLineStoresNothingAndSaysWhy) {
-  auto& f = New();
-  const std::string id = f.KVRFormEdit.CurrentId;
-  Details();
-  testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), 2);
-  auto a = Fire("gridItems", "btn", "add");
-  EXPECT_NE(Notices(a).find("Error"), std::string::npos) << Notices(a);
-  EXPECT_TRUE(LineNumbers(id).empty());
-  testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
-  Fire("gridItems", "btn", "add");
+TEST_F(ExpensesTest, ANewLineIsAllOrNothingAndSaysWhy) {
+  std::string id;
+  testkit::TAllOrNothing e;
+  e.Tables = {"expenses_master", "expenses_detail", "next_numbers", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    list = nullptr;
+    id = New().KVRFormEdit.CurrentId;
+    Details();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("gridItems", "btn", "add")); };
+  testkit::AllOrNothing(kit, e);
   EXPECT_EQ(LineNumbers(id), Rows{"1"});
 }
 

@@ -552,9 +552,9 @@ void TfrmPurchasesSalesEdit::timerReloadAsyncTimer() {
 
 // ---- the routines of the document
 
-void TfrmPurchasesSalesEdit::RecalculateDocument() {
-  if (!DocumentOpen()) return;
-  WriteWhileOpen([this] {
+bool TfrmPurchasesSalesEdit::RecalculateDocument() {
+  if (!DocumentOpen()) return true;
+  return WriteWhileOpen([this] {
     UpdateExchanges();
     ReloadInEditState(dataset1);
     RecalcAndPostLine();

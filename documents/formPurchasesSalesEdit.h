@@ -131,7 +131,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   bool vVerifyDetailsAsCero = false;
 
   // ---- Routines the editor's handlers call (the current document and line).
-  void RecalculateDocument();
+  // False when its write failed (the user was told).
+  bool RecalculateDocument();
   void RecalculateAllLines();
   void SetCfdiButtons();
   // A supplier's CFDI 3.3 into the register and into the document's
@@ -156,7 +157,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   void RecalcCurrentLine();
   void CalcDocumentTotals();
   // The lines.
-  void RecalcAndPostLine();
+  // False when the line's write failed (the user was told).
+  bool RecalcAndPostLine();
   void AddLine();
   void ItemAfterSelect();
   void CheckCFDIs();

@@ -9,6 +9,7 @@
 
 #include "core/foundation/KVR.Money.h"
 #include "documents/DocumentsTestFixture.h"
+#include "tests/kit/AllOrNothing.h"
 #include "documents/formPurchasesSalesEditApportionment.h"
 
 namespace kvr {
@@ -211,6 +212,28 @@ TEST_F(ApportionmentTest, ProratingTheSubtotalOverTheInventoryRows) {
     });
     EXPECT_EQ(told, c.refused);
   }
+}
+
+TEST_F(ApportionmentTest, ProratingIsAllOrNothing) {
+  ShowLine("l1");
+  Fire("btnToolBarPost", "click");
+  for (size_t i = 0; i < 3; ++i)
+    kit.Exec("INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],"
+             "[Value_Original],[Quantity_Original],[Value]) VALUES ('v" + std::to_string(i) + "','c1','f1'," +
+             std::to_string(i + 1) + "," + std::to_string(100 * (i + 1)) + ",1,7)");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "purchases_sales_inventory", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto& f = ShowLine("l1");
+    Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "gridInventory", "btn", "proratevalue"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
+  Rows got;
+  for (const auto& v : kit.Rows("SELECT [Value] FROM *database*.[purchases_sales_inventory] ORDER BY [Line]"))
+    got.push_back(Exact(v));
+  EXPECT_EQ(got, (Rows{"50", "100", "150"}));
 }
 
 }  // namespace

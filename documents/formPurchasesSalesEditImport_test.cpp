@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "documents/DocumentsTestFixture.h"
+#include "tests/kit/AllOrNothing.h"
 #include "documents/formPurchasesSalesQuery.h"
 
 namespace kvr {
@@ -113,6 +114,22 @@ TEST_F(DocumentImportTest, AnOriginFillsTheEmptyHeaderFieldsAndAddsItsLinesAfter
   // The origin is untouched, and the editor shows the imported lines.
   EXPECT_EQ(Lines("q7", "[Line]"), (Rows{"1", "2"}));
   EXPECT_EQ(f.lineRows.RowCount(), 5u);
+}
+
+TEST_F(DocumentImportTest, AnImportIsAllOrNothing) {
+  Origin("q7", "SQ", 7, 10);
+  Origin("o1", "SO", 1, 0);
+  kit.Exec("UPDATE *database*.[purchases_sales_master] SET [Notes]=NULL WHERE [Id]='o1'");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("SO", "o1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnImportDoc", "click", "", "SQ7"); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "Importado");
+  EXPECT_EQ(Lines("o1", "[Line],[Purchases_Detail_Source_Id]"), (Rows{"1|", "2|", "3|q7l1", "4|q7l2"}));
+  EXPECT_EQ(Master("o1", "[Notes]"), "Notas del origen");
 }
 
 TEST_F(DocumentImportTest, ARefusedReferenceChangesNothingAndSaysWhy) {
@@ -267,6 +284,21 @@ TEST_F(ReceiptInventoryImportTest, EachReceiptLineBecomesACostLineAfterTheHighes
   // The receipt itself and the document's lines are untouched.
   EXPECT_EQ(Inventory("r123").size(), 2u);
   EXPECT_EQ(Lines(id, "[Line]"), Rows{});
+}
+
+TEST_F(ReceiptInventoryImportTest, AReceiptsImportIsAllOrNothing) {
+  Receipt("r123", 123, 10);
+  Origin("pi1", "PI", 1, 0);
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "purchases_sales_inventory", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto& f = Open("PI", "pi1");
+    Fire("tabsPager", "select", Index(f.tabsPager, *f.FindComponent("tabInventory")));
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "gridInventory", "btn", "importpr", "123"); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "Importado");
+  EXPECT_EQ(Inventory("pi1").size(), 2u);
 }
 
 TEST_F(ReceiptInventoryImportTest, ARefusedReceiptChangesNothingAndSaysWhy) {

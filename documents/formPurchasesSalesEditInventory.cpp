@@ -311,8 +311,8 @@ namespace kvr {
 void TfrmPurchasesSalesEdit::CalcAmountApportionment(const std::string& basis) {
   if (basis != "Value_Original" && basis != "Quantity_Original") return;
   if (!DocumentOpen()) return;
-  RecalculateDocument();
-  if (!DocumentOpen()) return;
+  // Shares of a subtotal that could not be stored are not written.
+  if (!RecalculateDocument() || !DocumentOpen()) return;
   auto money = [](const TDataSet& ds, const std::string& field) {
     TKVRMoney4 m;
     const std::string text = FieldText(ds, field);

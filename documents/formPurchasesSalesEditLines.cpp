@@ -141,11 +141,12 @@ void TfrmPurchasesSalesEdit::datasetTransactionsCalcFields(TDataSet& ds) {
   }
 }
 
-void TfrmPurchasesSalesEdit::RecalcAndPostLine() {
-  if (!DocumentOpen() || !datasetTransactions.Active()) return;
+bool TfrmPurchasesSalesEdit::RecalcAndPostLine() {
+  if (!DocumentOpen() || !datasetTransactions.Active()) return true;
   RecalcCurrentLine();
   if (!FieldText(datasetTransactions, "Id").empty() && IsEditing(datasetTransactions))
-    WriteWhileOpen([this] { datasetTransactions.Post(); });
+    return WriteWhileOpen([this] { datasetTransactions.Post(); });
+  return true;
 }
 
 void TfrmPurchasesSalesEdit::AddLine() {

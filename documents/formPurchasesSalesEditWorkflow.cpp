@@ -52,7 +52,8 @@ constexpr const char* kChangedElsewhere = "El documento ya no es editable: otra 
 
 void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
   if (!DocumentOpen()) return;
-  RecalcAndPostLine();
+  // A store that failed asks nothing: what would be approved is not stored.
+  if (!RecalcAndPostLine()) return;
   const std::string type = FieldText(dataset1, "Type_Code");
   if (type == "PR" || type == "SS") {
     // The inventory preparation stays whatever the confirmation answers.
@@ -83,7 +84,7 @@ void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
   }
   ShowGridTab();
   ShowDocumentTab();
-  RecalculateDocument();
+  if (!RecalculateDocument()) return;
   // The totals of the recalculation are what is approved.
   ReloadInEditState(dataset1);
   if (vVerifyDetailsAsCero) {

@@ -12,6 +12,7 @@
 #include "core/foundation/KVR.Money.h"
 #include "documents/DocumentsTestFixture.h"
 #include "documents/formValidatePurchasesEdit.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -607,33 +608,26 @@ TEST_F(DocumentsTest, TheRateFollowsTheCurrencyAndTheDocumentsDay) {
   (void)f;
 }
 
-TEST_F(DocumentsTest, ASaveThatFailsMidwayLeavesTheDocumentAndItsLinesAsStored) {
+TEST_F(DocumentsTest, ASaveIsAllOrNothing) {
   Document("sf", "SI", 1, 0);
   kit.Exec("INSERT INTO *database*.[purchases_sales_detail] ([Id],[Company],[Purchases_Sales_Id],[Line],[Quantity],"
            "[BaseItem_Unit_Cost_Price],[BaseItem_Currency_Id],[Document_Tax_Sales1_Id]) VALUES "
            "('l1','c1','sf',1,2,100,'cmx','iva')");
-  auto& f = Open("SI", "sf");
-  const Rows lines = Lines("sf", "[Document_Subtotal],[Document_Total_Amount]");
-  d.Set("ediDescription", "Con cambios");
-  // The change log out of reach: the header's write fails after the lines
-  // were computed in the same transaction.
-  const bool mysql = std::getenv("KVR_TEST_PROVIDER") && std::string(std::getenv("KVR_TEST_PROVIDER")) == "MYSQL";
-  kit.Exec(std::string("ALTER TABLE *database*.[log_updates] RENAME TO ") +
-           (mysql ? "*database*.[log_updates_off]" : "[log_updates_off]"));
-  auto a = Fire("btnToolBarPost", "click");
-  kit.Exec(std::string("ALTER TABLE *database*.[log_updates_off] RENAME TO ") +
-           (mysql ? "*database*.[log_updates]" : "[log_updates]"));
-  const bool failed = std::any_of(a.Notifications.begin(), a.Notifications.end(),
-                                  [](const Notification& n) { return n.Kind == NotifyKind::Error; });
-  EXPECT_TRUE(failed) << a.Oob;
-  EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), lines);
-  EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "|");
-  // Once the log is back the same save writes everything.
-  d.Set("ediDescription", "Con cambios");
-  Fire("btnToolBarPost", "click");
+  // The lines are computed, then the header and its change log written, in
+  // one transaction.
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("SI", "sf");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    d.Set("ediDescription", "Con cambios");
+    return testkit::Told(d, d.Fire("btnToolBarPost", "click"));
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
   EXPECT_EQ(Lines("sf", "[Document_Subtotal],[Document_Total_Amount]"), Rows{"200|232"});
   EXPECT_EQ(Master("sf", "[Description],[Total_Amount]"), "Con cambios|232");
-  (void)f;
 }
 
 TEST_F(DocumentsTest, TheCfdiDownloadsAreOfferedOnceTheCfdiIsProcessed) {
@@ -958,6 +952,78 @@ TEST_F(DocumentsWorkflowTest, CancellationGoesByTheStoredStatusAndTakesTheCfdiAl
   ASSERT_EQ(d.Confirm(true).Status, 200);
   EXPECT_EQ(Master("cc", "[Status]"), "9");
   EXPECT_EQ(FieldText(Editor().dataset1, "Status"), "9") << "the editor shows what is stored";
+}
+
+// "Aprobar" stores what the user sees (the typed values, the line, the
+// document's totals), each in a transaction of its own, and asks; the
+// approval is the answer's.
+TEST_F(DocumentsWorkflowTest, EachEventOfTheWorkflowIsAllOrNothing) {
+  OpenPeriod();
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Type],[Source_Id],"
+           "[Status],[Unique_Id]) VALUES ('e72','c1','ECfdi33In','SIIn1','w72',70,'UNQ-72')");
+  Ready("wa", "SI", 9);
+  // The recalculation of the totals (the third write) broken: no question.
+  Open("SI", "wa");
+  testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), 3);
+  EXPECT_NE(testkit::Told(d, d.Fire("btnToolBarApprove", "click")).find("Error"), std::string::npos);
+  EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession()));
+  EXPECT_EQ(d.App().Dialog(), nullptr) << "no question after a failed recalculation";
+  const struct {
+    const char* what;
+    const char* id;
+    int status;
+    const char* tab;  // the treasury page the button is on, if any
+    const char* button;
+    const char* answer;
+    const char* stored;  // Status|Treasury_Paid_Off afterwards
+  } cases[] = {
+      {"the approval", "wa", 0, "", "btnToolBarApprove", "", "10|"},
+      {"the pre-approval", "wp", 7, "tabApprove", "btnPreApprove", "", "1|"},
+      {"the paid mark", "wm", 11, "tabPaymentsHistory", "btnMarkPaid", "ACEPTO", "11|1"},
+      {"the cancellation with its CFDI", "w72", 72, "", "btnToolBarCancel", "", "15|"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.id) != "wa") Ready(c.id, "SI", ++n, c.status);
+    const bool approval = std::string(c.button) == "btnToolBarApprove";
+    testkit::TAllOrNothing e;
+    e.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates", "electronic_invoice"};
+    e.Arrange = [&]() -> TKVRUserSession& {
+      Open("SI", c.id);
+      if (*c.tab) Treasury(c.tab);
+      if (approval) Fire(c.button, "click");
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [&] {
+      return approval ? testkit::Told(d, d.Confirm(true)) : testkit::FireAndConfirm(d, c.button, "click", "", c.answer);
+    };
+    testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(Master(c.id, "[Status],[Treasury_Paid_Off]"), c.stored);
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='e72'"),
+            Rows{"15|UNQ-72"});
+}
+
+// A receipt's serial numbers are split before the question, in a
+// transaction of their own (its own test breaks it); the approval of the
+// split receipt is all or nothing, a crash included.
+TEST_F(DocumentsWorkflowTest, TheApprovalOfASplitReceiptIsAllOrNothing) {
+  OpenPeriod();
+  Ready("pr1", "PR", 1, 0, "A,B,C", 3);
+  testkit::TAllOrNothing approval;
+  approval.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  approval.Arrange = [&]() -> TKVRUserSession& {
+    Open("PR", "pr1");
+    Fire("btnToolBarApprove", "click");
+    EXPECT_NE(d.App().Dialog(), nullptr) << "the question";
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  approval.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
+  testkit::CrashAllOrNothing(kit, approval, [&] { EXPECT_EQ(Master("pr1", "[Status]"), "10"); });
+  EXPECT_EQ(testkit::AllOrNothing(kit, approval).Told, "Aprobado");
+  EXPECT_EQ(Master("pr1", "[Status]"), "10");
+  EXPECT_EQ(Lines("pr1", "[Line],[Quantity],[Identification]"), (Rows{"1|1|A", "2|1|B", "3|1|C"}));
 }
 
 TEST_F(DocumentsWorkflowTest, InventoryLinesAreNumberedAfterTheHighestAndRebuiltFromTheLines) {

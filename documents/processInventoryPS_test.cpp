@@ -10,6 +10,7 @@
 #include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
 #include "documents/processInventoryPS.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -148,6 +149,25 @@ TEST_F(InventoryPSTest, AReceiptSplitsBySerialNumbersAfterTheHighestLine) {
             "Error: La cantidad no coincide con los números de serie registrados Línea: 2");
   EXPECT_EQ(Lines("prx", "[Line],[Quantity],[Identification]"), (Rows{"1|2|A,B", "2|2|C"}));
   EXPECT_EQ(p.Split_Identification("none"), "Error: purchases_sales_master no encontrado con id=none");
+}
+
+// A receipt's split by serial numbers, as its approval runs it: broken at
+// any write, or ended there by a crash, the lines stay as they were.
+TEST_F(InventoryPSTest, ASplitIsAllOrNothingACrashIncluded) {
+  Document("pr1", "PR");
+  Line("pr1", "a", 1, "ser", "3", "A,B,C", "3,100,10,30");
+  Line("pr1", "b", 2, "ser", "2", "D,E", "2,100,10,20");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    const std::string result = p.Split_Identification("pr1");
+    return result == "OK" ? std::string() : result;
+  };
+  testkit::CrashAllOrNothing(kit, e, [&] { EXPECT_EQ(Lines("pr1", "[Line]").size(), 5u); });
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 5);
+  EXPECT_EQ(Lines("pr1", "[Line],[Quantity],[Identification]"),
+            (Rows{"1|1|A", "2|1|D", "3|1|B", "4|1|C", "5|1|E"}));
 }
 
 TEST_F(InventoryPSTest, ASplitSharesTheGivenAmountsByQuantity) {

@@ -17,6 +17,7 @@
 #include "einvoice/formEInvoiceLists.h"
 #include "einvoice/formSATWizardWhiteList.h"
 #include "einvoice/formSatEstimulosFiscales.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -203,19 +204,23 @@ TEST_F(FuelStimulusTest, TheWizardOffersStoredEntriesThenNewConceptsThenNewFuelN
   EXPECT_NE(d.Fire("btnToolBarPost", "click").Status, 200);
 }
 
-TEST_F(FuelStimulusTest, AWizardSaveBrokenMidwayLeavesTheListAsItWas) {
+TEST_F(FuelStimulusTest, AWizardSaveIsAllOrNothing) {
   Received("r1", "c1");
   Concept("r1", "MAGNA");
   Concept("r1", "PREMIUM");
   Concept("r1", "DIESEL");
-  Start<TfrmSATWizardWhiteListEdit>();
-  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-  cn.FailStatement({2, R"(INSERT\s.*electronic_invoice_whitelist)", "simulated failure"});
-  d.Set("WhiteListSelect.$", "1");
-  const auto a = Fire("btnToolBarPost", "click");
-  cn.ClearFailure();
-  EXPECT_FALSE(cn.InTransaction());
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice_whitelist]"), Rows{"0"}) << "all or none";
+  testkit::TAllOrNothing e;
+  e.Tables = {"electronic_invoice_whitelist"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Start<TfrmSATWizardWhiteListEdit>();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    d.Set("WhiteListSelect.$", "1");
+    return testkit::Told(d, d.Fire("btnToolBarPost", "click"));
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice_whitelist]"), Rows{"3"});
 }
 
 TEST_F(FuelStimulusTest, TheReportReadsTheYearTheMonthAndTheCfdiOfTheCompany) {

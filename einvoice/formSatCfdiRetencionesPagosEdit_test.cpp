@@ -14,6 +14,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "einvoice/KVREInvoiceForms.h"
 #include "einvoice/formSatCfdiRetencionesPagosQuery.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -150,19 +151,20 @@ TEST_F(RetencionesTest, CancellationFollowsTheStoredStatusOnTheDocumentAndItsSta
   }
 }
 
-TEST_F(RetencionesTest, ACancellationBrokenAtItsRegisterRowChangesNeither) {
+TEST_F(RetencionesTest, ACancellationWithItsRegisterRowIsAllOrNothing) {
   Doc("ret1", 72);
   kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Id],[Status],[Unique_Id]) "
            "VALUES ('s1','c1','ECfdiRet','ret1',72,'UNQ-1')");
-  Open("ret1");
-  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-  cn.FailStatement({1, R"(UPDATE\s.*electronic_invoice)", "simulated failure"});
-  Fire("btnToolBarCancel", "click");
-  const auto a = d.Confirm(true);
-  cn.ClearFailure();
-  EXPECT_NE(Notices(a).find("simulated failure"), std::string::npos) << Notices(a);
-  EXPECT_EQ(Cell("SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]='ret1'"), "72");
-  EXPECT_EQ(Cell("SELECT [Status] FROM *database*.[electronic_invoice] WHERE [Id]='s1'"), "72");
+  testkit::TAllOrNothing e;
+  e.Tables = {"sat_cfdi_retenciones_pagos_master", "electronic_invoice"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("ret1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarCancel"); };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(Cell("SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]='ret1'"), "15");
+  EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s1'"), "15|UNQ-1");
 }
 
 TEST_F(RetencionesTest, LinesAreAddedEditedAndQuitarRemovesOnlyALineOfTheDocument) {

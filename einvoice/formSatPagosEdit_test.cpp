@@ -21,6 +21,7 @@
 #include "einvoice/KVREInvoiceForms.h"
 #include "einvoice/formEInvoiceQuery.h"
 #include "einvoice/formSatPagosQuery.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -198,20 +199,21 @@ TEST_F(SatPagosTest, CancellationFollowsTheStoredStatusOnTheDocumentAndItsStampe
   }
 }
 
-TEST_F(SatPagosTest, ACancellationBrokenAtItsRegisterRowChangesNeither) {
+TEST_F(SatPagosTest, ACancellationWithItsRegisterRowIsAllOrNothing) {
   Doc("pay1", 72);
   kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[Type_Code],[Source_Id],[Status],[Unique_Id]) "
            "VALUES ('s1','c1','ECfdi33Pa','pay1',72,'UNQ-1')");
-  Open("pay1");
-  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-  cn.FailStatement({1, R"(UPDATE\s.*electronic_invoice)", "simulated failure"});
-  Fire("btnToolBarCancel", "click");
-  const auto a = d.Confirm(true);
-  cn.ClearFailure();
-  EXPECT_NE(Notices(a).find("simulated failure"), std::string::npos) << Notices(a);
-  EXPECT_FALSE(cn.InTransaction());
-  EXPECT_EQ(Cell("SELECT [Status],[Cancel_User_Id] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"), "72|");
-  EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s1'"), "72|");
+  testkit::TAllOrNothing e;
+  e.Tables = {"sat_payments_master", "electronic_invoice"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("pay1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarCancel"); };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(Cell("SELECT [Status],[Cancel_User_Id] FROM *database*.[sat_payments_master] WHERE [Id]='pay1'"),
+            "15|" + kit.Session().UserId());
+  EXPECT_EQ(Cell("SELECT [Status],[Cancel_Folio] FROM *database*.[electronic_invoice] WHERE [Id]='s1'"), "15|UNQ-1");
 }
 
 TEST_F(SatPagosTest, LinesTakeTheNumberAfterTheHighestStoredAndQuitarAsksForARow) {
