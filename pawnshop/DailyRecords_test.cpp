@@ -503,7 +503,33 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
   EXPECT_FALSE(d.Get<web::TIWEdit>("ediAJUSTE_PASE_A_VENTA").ShowsReadOnly());
   EXPECT_EQ(d.Get<web::TIWEdit>("ediTOTAL_LIQ_NOR").Value(), "1000.00");
   EXPECT_EQ(d.Get<web::TIWEdit>("ediLIQ_NOR_CAPITAL").Hint, "Formato 2.1");
+  // The reviewer's word on the vault, unticked on opening and left open by
+  // the rule that closes the amounts.
+  const auto& vault = d.Get<web::TIWCheckBox>("ChkCarteraVencidos");
+  EXPECT_EQ(vault.Caption, "Cartera de Vencidos es mayor a Boveda");
+  EXPECT_FALSE(vault.Checked);
+  EXPECT_TRUE(vault.Enabled);
   ASSERT_TRUE(closed.btnToolBarApprove.Enabled);
+  auto showTab = [&](const char* name) {
+    const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+    for (size_t k = 0; k < pages.size(); ++k)
+      if (pages[k]->Name() == name) d.Fire("tabsPager", "select", std::to_string(k));
+  };
+  // Each box names the report that fills it.
+  for (const auto& [box, hint] : std::vector<std::pair<const char*, const char*>>{
+           {"ediEGRESOS_EMPENO", "Formato 1.1"}, {"ediEGRESOS_EMPENO_UN_DIA", ""},
+           {"ediEGRESOS_PAGO_REMANENTE", "Formato 11"}, {"ediEGRESOS_DEVOLUCIONES", "Formato 13"},
+           {"ediAPARTADOS_DEVOLUCION", "Formato 73"}, {"ediAPARTADOS_LIQUIDACION", "Formato 72"},
+           {"ediVENTAS_OTROS", "Formato 72"}})
+    EXPECT_EQ(d.Get<web::TIWEdit>(box).Hint, hint) << box;
+  // The second wholesale sale of the month, told on a closed record too.
+  showTab("tabDesempeno");
+  EXPECT_EQ(closed.rdgVentaLaboratorioNumero->Columns,
+            (std::vector<std::string>{"Esta es la PRIMERA venta a mayoreo", "Esta es la SEGUNDA venta a mayoreo"}));
+  d.Set("rdgVentaLaboratorioNumero", "1");
+  EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  EXPECT_EQ(Stored("VENTA_LABORATORIO_NUMERO"), "1");
+  EXPECT_TRUE(closed.ediEstimadoVtaMayoreo->ReadOnly) << "the estimate is an amount the rule closes";
   EXPECT_EQ(d.Fire("btnToolBarApprove", "click").Status, 200);
   d.Confirm(true);
   EXPECT_EQ(alert(), "No se pudo aprobar el registro");
@@ -520,7 +546,27 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
   ASSERT_EQ(changed.Status, 200) << changed.Error;
   EXPECT_EQ(d.Get<web::TIWEdit>("ediTOTAL_LIQ_NOR").Value(), "1010.00");
   EXPECT_EQ(d.Get<web::TIWEdit>("ediTOTAL_INGRESOS").Value(), "1010.00");
+  // The branch's estimate of its next wholesale sale: kept with the save,
+  // a text that is no amount refused.
+  showTab("tabTotales");
+  d.Set("ediEstimadoVtaMayoreo", "12abc");
+  EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  EXPECT_EQ(alert(), "Error: importe no válido: 12abc");
+  const std::string estimate = "SELECT [xx_reporte_estimado_proxima_venta] FROM *database*.[gr_business_units]";
+  EXPECT_EQ(kit.Rows(estimate), std::vector<std::string>{""});
+  d.Set("ediEstimadoVtaMayoreo", "1500.50");
+  EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
+  ASSERT_EQ(kit.Rows(estimate).size(), 1u);
+  EXPECT_EQ(TKVRMoney4::Parse(kit.Rows(estimate)[0]), TKVRMoney4::Parse("1500.5"));
+  EXPECT_EQ(editing.ediEstimadoVtaMayoreo->Text, "1500.50");
+  {
+    const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+    for (size_t k = 0; k < pages.size(); ++k)
+      if (pages[k]->Name() == "tabConfirmaciones") d.Fire("tabsPager", "select", std::to_string(k));
+  }
+  d.SetChecked("ChkCarteraVencidos", true);
   EXPECT_EQ(d.Fire("btnToolBarApprove", "click").Status, 200);
+  EXPECT_TRUE(editing.ChkCarteraVencidos->Checked) << "the approval is told the box's state";
   d.Confirm(true);
   EXPECT_EQ(alert(), "Registro Aprobado");
   EXPECT_EQ(Stored("STATUS"), "10");

@@ -432,8 +432,9 @@ std::string ApprovePawnContract(TKVRUserSession& s, const std::string& contractI
     if (r == "OK") r = e.ApproveContract(contractId);
     if (r == "OK") return "OK";
     // The engine refused or failed: what it began in this transaction rolls
-    // back with it, and its text follows the fixed prefix.
-    throw EStepFailed(kPawnApprovalPrefix + r);
+    // back with it, and its text follows the fixed prefix (the stock entry's
+    // own, when that was the step that failed).
+    throw EStepFailed(r.rfind(kPawnStockEntryPrefix, 0) == 0 ? r : kPawnApprovalPrefix + r);
   });
 }
 
@@ -456,7 +457,7 @@ std::string StorePawnPledgePhoto(TKVRUserSession& s, const std::string& contract
     TKVRQuery c("PawnPhotoContract");
     if (!LockContract(s, c, contractId)) return kNoContract;
     if (IntOf(c, "Status") >= kPawnContractActive) {
-      refusal = kPawnPledgesApproved;
+      refusal = kPawnPhotosApproved;
       return "OK";
     }
     TKVRQuery p("PawnPhotoPledge");

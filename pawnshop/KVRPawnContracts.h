@@ -35,6 +35,8 @@ inline constexpr const char* kPawnNoOpenCut = "No se ha aperturado la caja.";
 inline constexpr const char* kPawnTooManyPledges = "El máximo de prendas por contrato son 9";
 inline constexpr const char* kPawnPledgesApproved =
     "Error, El contrato ya fue aprobado no se pueden modificar los datos de las prendas.";
+inline constexpr const char* kPawnPhotosApproved =
+    "Error, El contrato ya fue aprobado no se pueden agregar fotos.";
 inline constexpr const char* kPawnTermApproved =
     "Error, El contrato ya fue aprobado no se puede cambiar el plazo.";
 inline constexpr const char* kPawnNoAppraisalDivisor =

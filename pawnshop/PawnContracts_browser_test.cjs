@@ -61,7 +61,13 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await form(page, "frmContratosEmpenoQuery");
   await click(page, "[id='gridDataQuery.btn.add']");
   await form(page, "frmContratosEmpenoEdit");
-  await pick(page, "#selectPignorante", "frmContactsLegalEntityQuery");
+  await pick(page, "#selectCliente", "frmContactsLegalEntityQuery");
+  // A co-holder and a beneficiary, each shown in its own group.
+  await pick(page, "#selectCotitular", "frmContactsLegalEntityQuery");
+  await pick(page, "#selectBeneficiario", "frmContactsLegalEntityQuery");
+  for (const name of ["#txtNombre_cotitular", "#txtNombre_beneficiario"])
+    assert.ok((await page.inputValue(name)).length > 0, name);
+  await page.fill("#ediId_docto_cotitular", "INE 4711");
   await pick(page, "#selectRamo", "frmRamosQuery", "Alhajas");
   await pick(page, "#selectPlazos", "frmPlazosQuery", "plz0015001");
   await shot(page, "pawn-contract-holder");
@@ -78,6 +84,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.fill("#ediPrestamoDetail", (appraisal / 2).toFixed(2));
   await click(page, "#btnSaveTransaction");
   assert.strictEqual(Number((await page.inputValue("#ediPrestamoDetail")).replace(/,/g, "")), Number((appraisal / 2).toFixed(2)));
+  assert.strictEqual(await page.inputValue("#txtPeso_total"), "3.50");
+  assert.strictEqual(Number((await page.inputValue("#txtTotal_Detail")).replace(/,/g, "")), Number((appraisal / 2).toFixed(2)));
   const jpeg = await page.evaluate(() => {
     const c = document.createElement("canvas");
     c.width = 16;
@@ -87,12 +95,21 @@ runBrowserTest(async ({ browser, base, failed }) => {
     g.fillRect(0, 0, 16, 12);
     return c.toDataURL("image/jpeg").split(",")[1];
   });
+  await click(page, tab("tabsDetalle", "Fotos"));
   await Promise.all([page.waitForResponse((r) => r.request().method() === "POST"),
     page.setInputFiles("[id='btnUploadFoto1.$file']", { name: "anillo.jpg", mimeType: "image/jpeg", buffer: Buffer.from(jpeg, "base64") })]);
   await form(page, "frmContratosEmpenoEdit");
   // Stored (as a bitmap) and shown from the record.
   await page.waitForSelector("img#imgFoto1[src^='data:image/']", { state: "attached" });
   await shot(page, "pawn-contract-pledge");
+  // The grid by kind of pledge, the kind's loans summed.
+  await click(page, tab("tabsDetalle", "Cuadrícula"));
+  await page.waitForSelector("#gridTransactions tr.kvr-grid-group");
+  assert.strictEqual((await page.textContent("#gridTransactions tr.kvr-grid-group")).trim(), "Prenda");
+  const footer = await page.textContent("#gridTransactions tr.kvr-grid-total");
+  assert.ok(footer.includes("Total Préstamo"), footer);
+  assert.ok(footer.replace(/,/g, "").includes((appraisal / 2).toFixed(2)), footer);
+  await shot(page, "pawn-contract-pledges-grouped");
 
   // Approved into a live loan, then the contract printed.
   await click(page, tab("tabsPager", "Contrato de Empeño"));

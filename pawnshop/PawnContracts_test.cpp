@@ -8,6 +8,7 @@
 // tables as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "core/forms/KVRCatalogue.h"
+#include "core/forms/KVRFormsRegistry.h"
 #include "pawnshop/KVRPawnBranchQuery.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
@@ -148,7 +151,7 @@ class PawnContractsTest : public ::testing::Test {
   }
   // Fails the 1st, 2nd, ... write of `event` until it runs through; each
   // failure leaves every table as it was.
-  void FailEachWrite(const std::function<std::string()>& event) {
+  void FailEachWrite(const std::function<std::string()>& event, Rows* failures = nullptr) {
     const std::string before = Snapshot();
     for (int nth = 1; nth <= 60; ++nth) {
       SCOPED_TRACE("write " + std::to_string(nth) + " fails");
@@ -162,6 +165,7 @@ class PawnContractsTest : public ::testing::Test {
         return;
       }
       EXPECT_NE(r.find("simulated failure"), std::string::npos) << r;
+      if (failures) failures->push_back(r);
       ASSERT_EQ(Snapshot(), before);
     }
     ADD_FAILURE() << "the event never ran through";
@@ -311,8 +315,14 @@ TEST_F(PawnContractsTest, ATermResetsTheLoansAboveItsCapAndApprovalTakesAll) {
   EXPECT_EQ(Snapshot(), before);
   kit.Exec("UPDATE *database*.[xx_pelu_corte] SET [Status]=0 WHERE [Id]='k1'");
 
-  FailEachWrite([&] { return ApprovePawnContract(kit.Session(), c.Id, refusal, day); });
+  // Each failed write told: the stock entry's after its own prefix.
+  Rows failures;
+  FailEachWrite([&] { return ApprovePawnContract(kit.Session(), c.Id, refusal, day); }, &failures);
   EXPECT_TRUE(refusal.empty());
+  const auto stockFailures = std::count_if(failures.begin(), failures.end(), [](const std::string& f) {
+    return f.rfind("Error al dar la entrada de las prendas al inventario ", 0) == 0;
+  });
+  EXPECT_GE(stockFailures, 2) << "the stock entry writes its header and its line";
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_pelu_contrato_master]"), Rows{"10"});
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_movimientos]").size(), 1u);
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_bolsas]").size(), 1u);
@@ -452,19 +462,57 @@ TEST_F(PawnContractsTest, PhotosAreWholePicturesStoredAsBitmaps) {
   kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10");
   const std::string approved = Snapshot();
   ASSERT_EQ(StorePawnPledgePhoto(kit.Session(), c.Id, p.Id, 3, "f.bmp", bmp, refusal), "OK");
-  EXPECT_EQ(refusal, kPawnPledgesApproved);
+  EXPECT_EQ(refusal, "Error, El contrato ya fue aprobado no se pueden agregar fotos.");
   EXPECT_EQ(Snapshot(), approved);
 }
+
+// The partners' list stands in for master data's, which the program
+// registers under this name.
+const TKVRCatalogueDescriptor kTestPartners{.Table = "contacts_legal_entities",
+                                            .ListCaption = "Contactos",
+                                            .Columns = {{"Name", "Nombre"}},
+                                            .Order = "[Name]",
+                                            .FormMode = TQueryFormMode::kvrEditANDSelectForm,
+                                            .CurrentIdDataFieldDescription = "Name"};
+class TfrmTestPartnersEdit : public TfrmCatalogueEdit {
+ public:
+  explicit TfrmTestPartnersEdit(web::TIWApplication& app)
+      : TfrmCatalogueEdit(app, "frmContactsLegalEntityEdit", kTestPartners) {}
+};
+class TfrmTestPartnersQuery : public TfrmCatalogueQueryOf<TfrmTestPartnersEdit> {
+ public:
+  explicit TfrmTestPartnersQuery(web::TIWApplication& app)
+      : TfrmCatalogueQueryOf(app, "frmContactsLegalEntityQuery", kTestPartners) {}
+  std::string ClassName() const override { return "TfrmContactsLegalEntityQuery"; }
+};
 
 // The forms over those events, driven as a clerk would: the list of the
 // branch, its add, the pledges tab and the approval.
 class PawnContractFormsTest : public PawnContractsTest {
  protected:
-  static void SetUpTestSuite() { RegisterPawnshopForms(); }
+  static void SetUpTestSuite() {
+    RegisterPawnshopForms();
+    RegisterForm<TfrmTestPartnersQuery>("TfrmContactsLegalEntityQuery");
+  }
+  static void TearDownTestSuite() { UnregisterFormClass("TfrmContactsLegalEntityQuery"); }
   void SetUp() override {
     PawnContractsTest::SetUp();
     if (IsSkipped()) return;
     for (const char* f : {"frmContratosEmpenoQuery", "frmContratosEmpenoEdit"}) kit.Letters(f, "AEIDV");
+    kit.Letters("frmContactsLegalEntityQuery", "A");
+  }
+  Rows Listed() {
+    auto& g = d.Get<web::TIWGrid>("gridDataQuery");
+    Rows out;
+    for (size_t r = 0; r < g.Source->RowCount(); ++r) out.push_back(g.Source->RowKey(r));
+    return out;
+  }
+  TfrmContratosEmpenoEdit& NewContract() {
+    OpenList(10);
+    Fire("gridDataQuery", "btn", "add");
+    auto* editor = dynamic_cast<TfrmContratosEmpenoEdit*>(d.ActiveForm());
+    EXPECT_NE(editor, nullptr);
+    return *editor;
   }
   web::EventAnswer Fire(const std::string& c, const std::string& e, const std::string& p = {}) {
     auto a = d.Fire(c, e, p);
@@ -553,6 +601,103 @@ TEST_F(PawnContractFormsTest, AClerkCapturesAndApprovesAContract) {
   const std::string approved = Snapshot();
   EXPECT_NE(d.Fire("btnAddTransaction", "click").Status, 500);
   EXPECT_EQ(Snapshot(), approved);
+}
+
+// The holder, the co-holder and the beneficiary are picked among the
+// partners of the contract's branch and those of no branch, each shown with
+// its name and address in its own group; none once approved.
+TEST_F(PawnContractFormsTest, ThePeopleOfAContractArePartnersOfItsBranch) {
+  kit.Exec(
+      "INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name],[Street],[External_Number],"
+      "[Internal_Number],[xx_Business_unit_id]) VALUES ('h1','c1','Ana','Hidalgo','12','B','b1'),"
+      "('h2','c1','Beto','Juárez','3','','b2'),('h3','c1','Carla','Morelos','45','1',NULL),"
+      "('h4','c1','Dora','Allende','7','',''),('h9','c2','Eva','Reforma','1','','b1')");
+  auto& editor = NewContract();
+  const std::pair<const char*, const char*> groups[] = {{"grpContrato", "Datos del Contrato"},
+                                                        {"grpCotitular", "Datos del Cotitular"},
+                                                        {"grpBeneficiario", "Datos del Beneficiario"}};
+  for (auto [name, caption] : groups) EXPECT_EQ(d.Get<web::TIWGroupBox>(name).HeaderCaption, caption);
+  struct Person {
+    const char *button, *chosen, *name, *street;
+  } people[] = {{"selectCliente", "h1", "Nombre_Contacto", "Contacto_Street"},
+                {"selectCotitular", "h3", "Nombre_cotitular", "Cotitular_Street"},
+                {"selectBeneficiario", "h4", "Nombre_beneficiario", "Beneficiario_Street"}};
+  for (const auto& p : people) {
+    SCOPED_TRACE(p.button);
+    Fire(p.button, "click");
+    ASSERT_NE(dynamic_cast<TfrmTestPartnersQuery*>(d.ActiveForm()), nullptr) << Alert();
+    EXPECT_EQ(Listed(), (Rows{"h1", "h3", "h4"}));
+    Fire("gridDataQuery", "select", p.chosen);
+    Fire("gridDataQuery", "btn", "select");
+    ASSERT_EQ(d.ActiveForm(), &editor);
+  }
+  d.Set("ediId_docto_cotitular", "INE 123");
+  d.Set("ediId_docto_beneficiario", "PAS 9");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(kit.Rows("SELECT [Id_contacto],[Id_Cotitular],[Id_Beneficiario],[Id_docto_cotitular],"
+                     "[Id_docto_beneficiario] FROM *database*.[xx_pelu_contrato_master]"),
+            Rows{"h1|h3|h4|INE 123|PAS 9"});
+  const std::pair<const char*, const char*> shown[] = {
+      {"Nombre_Contacto", "Ana"},         {"Contacto_Street", "Hidalgo"},
+      {"Nombre_cotitular", "Carla"},      {"Cotitular_Street", "Morelos"},
+      {"Cotitular_External_Number", "45"}, {"Cotitular_Internal_Number", "1"},
+      {"Nombre_beneficiario", "Dora"},    {"Beneficiario_Street", "Allende"}};
+  for (auto [field, text] : shown) EXPECT_EQ(FieldText(editor.dataset1Labels, field), text) << field;
+
+  // Approved: the people stay as they are.
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10");
+  Fire("btnToolBarRefresh", "click");
+  for (const auto& p : people) {
+    SCOPED_TRACE(p.button);
+    d.Fire(p.button, "click");
+    EXPECT_EQ(d.ActiveForm(), &editor) << "no list opens";
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Id_contacto],[Id_Cotitular],[Id_Beneficiario] FROM "
+                     "*database*.[xx_pelu_contrato_master]"),
+            Rows{"h1|h3|h4"});
+}
+
+// The pledge tab: the grid, the pledge and its photos as inner tabs; the
+// grid by kind of pledge with each kind's loans summed; the pledge with its
+// total weight and its total.
+TEST_F(PawnContractFormsTest, ThePledgesByKindWithTheirTotals) {
+  auto& editor = NewContract();
+  const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]->Name() == "tabPrendas") Fire("tabsPager", "select", std::to_string(i));
+  auto& inner = d.Get<web::TIWTabs>("tabsDetalle");
+  Rows captions;
+  for (const auto* p : inner.Pages()) captions.push_back(dynamic_cast<const web::TIWTabPage&>(*p).Caption);
+  EXPECT_EQ(captions, (Rows{"Cuadrícula", "Prenda", "Fotos"}));
+  for (int i = 0; i < 3; ++i) Fire("btnAddTransaction", "click");
+  EXPECT_EQ(inner.ActiveCaption(), "Prenda") << "a new pledge opens for capture";
+  const Rows lines = Lines(FieldText(editor.dataset1, "Id"));
+  ASSERT_EQ(lines.size(), 3u);
+  auto id = [&lines](size_t i) { return lines[i].substr(lines[i].find('|') + 1); };
+  EXPECT_EQ(kit.Rows("SELECT DISTINCT [Tipo] FROM *database*.[xx_pelu_contrato_detail]"), Rows{"Prenda"});
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Peso]=2.5,[Peso_otros]=1.25,[Prestamo]=1000,"
+           "[Promociones]=20.5 WHERE [Id]='" + id(0) + "'");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Prestamo]=50.25 WHERE [Id]='" + id(1) + "'");
+  kit.Exec("UPDATE *database*.[xx_pelu_contrato_detail] SET [Tipo]='Remate',[Prestamo]=7 WHERE [Id]='" +
+           id(2) + "'");
+
+  Fire("tabsDetalle", "select", "0");
+  const web::GridRowSource& grid = *editor.gridTransactions->Source;
+  ASSERT_EQ(grid.RowCount(), 3u);
+  EXPECT_EQ(grid.Value(0, "Tipo") + grid.Value(1, "Tipo") + grid.Value(2, "Tipo"), "PrendaPrendaRemate");
+  const std::string page = d.Page();
+  const size_t first = page.find("Total Préstamo"), second = page.find("Total Préstamo", first + 1);
+  ASSERT_NE(second, std::string::npos) << "one footer per kind";
+  EXPECT_NE(page.substr(first, second - first).find("1,050.25"), std::string::npos);
+  EXPECT_NE(page.substr(second).find("7.00"), std::string::npos);
+
+  Fire("gridTransactions", "select", id(0));
+  Fire("btnEditTransaction", "click");
+  EXPECT_EQ(inner.ActiveCaption(), "Prenda");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtPeso_total").Text, "3.75");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtTotal_Detail").Text, "1,020.50");
+  for (const char* up : {"btnUploadFoto1", "btnUploadFoto2", "btnUploadFoto3"})
+    EXPECT_EQ(d.Get<web::TIWFileUpload>(up).UploadButtonText, std::string("Subir Foto ") + up[13]);
 }
 
 }  // namespace

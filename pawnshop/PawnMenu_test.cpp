@@ -178,9 +178,11 @@ TEST_F(PawnMenuTest, ThePickerListsTheUsersBranchesOfTheCompany) {
 TEST_F(PawnMenuTest, EachEntryOpensItsFormForTheBranch) {
   auto& menu = Menu("b1");
   EXPECT_EQ(menu.grpOpciones.HeaderCaption, "Centro");
-  // Lists of other units, before they are there: the notice.
+  // Two entries with nothing behind them: a click says and opens nothing.
   for (const char* entry : {"btnInventarios", "btnReportes"}) {
-    EXPECT_EQ(Notices(Fire(entry, "click")), "Módulo no disponible") << entry;
+    const auto a = Fire(entry, "click");
+    EXPECT_EQ(Notices(a), "") << entry;
+    EXPECT_EQ(d.App().Dialog(), nullptr) << entry;
     EXPECT_EQ(d.ActiveForm(), &menu) << entry;
   }
   RegisterForm<TfrmStandInBranchList<kContracts>>("TfrmContratosEmpenoQuery");

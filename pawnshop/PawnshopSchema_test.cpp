@@ -337,7 +337,8 @@ TEST_F(PawnshopSchemaTest, ARunFolderMadeBeforeGetsThemAtItsNextStart) {
 
   const auto applied = ApplySchema(db_, TKVRSchemaKind::Entity, entity_, DefaultSchemaDirectory());
   EXPECT_EQ(applied, (std::vector<std::string>{kSchemaFile, kContractsFile,
-                                     "15_pawnshop/0003_legacy_customers.sql"}));
+                                     "15_pawnshop/0003_legacy_customers.sql",
+                                     "15_pawnshop/0004_partner_branch.sql"}));
   EXPECT_EQ(LoadDemoData(db_, global_, entity_, DefaultSchemaDirectory()),
             (std::vector<std::string>{kDemoFile, kDemoContractsFile,
                                       "entity demo/15_pawnshop/0003_contract_editor.sql",

@@ -105,79 +105,72 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   KVRFormEdit.MasterSQL.SetText(
       "SELECT *limitmssql* *\r\nFROM *database*.[xx_pelu_contrato_master]\r\nWHERE *filter*\r\n*limit*");
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
-  AddLabel({"Nombre_Contacto", 120, "Id_contacto", "contacts_legal_entities",
-            TKVRCatalogueScope::Company, "Name"});
   AddLabel({"Descri_Plazo", 50, "Id_Plazos", "xx_pelu_plazos", TKVRCatalogueScope::Company,
             "Descripcion"});
   AddLabel({"Bolsa", 10, "Bolsa_Id", "xx_pelu_bolsas", TKVRCatalogueScope::Company, "Numero"});
-  // The holder's address, as the contract prints it.
+  // The holder's, the co-holder's and the beneficiary's name and address,
+  // as the contract prints them.
+  struct Person {
+    const char *key, *name, *prefix;
+  };
+  static const Person kPeople[] = {{"Id_contacto", "Nombre_Contacto", "Contacto_"},
+                                   {"Id_Cotitular", "Nombre_cotitular", "Cotitular_"},
+                                   {"Id_Beneficiario", "Nombre_beneficiario", "Beneficiario_"}};
   static const std::pair<const char*, int> kAddress[] = {
       {"Street", 120}, {"External_Number", 15}, {"Internal_Number", 15}, {"District", 60},
       {"Town", 60},    {"State", 25},           {"Zip_Code", 10},        {"Phone1", 20}};
-  for (auto [field, size] : kAddress)
-    AddLabel({std::string("Contacto_") + field, size, "Id_contacto", "contacts_legal_entities",
-              TKVRCatalogueScope::Company, field});
-
-  auto& general = AddGroup(tabContrato, "grpContrato", "Contrato");
-  BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
-  BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
-  BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
-  BindLabel(general, "txtBolsa", "Bolsa", "No. Bolsa");
-  // The contract and its label print at once and download from memory.
-  auto print = [this, &general](const std::string& name, const std::string& caption,
-                                const std::string& report) {
-    auto& b = Add<TIWButton>(name, &general);
-    b.Caption = caption;
-    b.Icon = "printer";
-    b.OnClick = [this, report] {
-      if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty()) return;
-      TKVRPawnPrint run;
-      const std::string status =
-          RunPawnPrint(*KVRUserSession, Name(), report, FieldText(dataset1, "Id"), run);
-      if (status != "OK") return JQNotificationNoty.ShowError(status);
-      if (!run.Failure.empty()) return IWCGJQShowMessage.ShowMessage(run.Failure);
-      App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
+  for (const auto& p : kPeople) {
+    AddLabel({p.name, 120, p.key, "contacts_legal_entities", TKVRCatalogueScope::Company, "Name"});
+    for (auto [field, size] : kAddress)
+      AddLabel({std::string(p.prefix) + field, size, p.key, "contacts_legal_entities",
+                TKVRCatalogueScope::Company, field});
+  }
+  // One lookup for the three people: partners of the contract's branch or
+  // of no branch, none once the contract is approved.
+  auto personPicker = [this](Component& parent, const std::string& name, const std::string& key) {
+    auto& b = AddPicker(parent, name, "TfrmContactsLegalEntityQuery", key, {}, "Name");
+    b.OnClick = [this, &b] {
+      if (!Capturing())
+        throw UserRefusal(
+            "Error, El contrato ya fue aprobado no se pueden modificar los datos del pignorante.");
+      TfrmTemplateQuery3* list = AssignShowQueryAndSelectForm(b, "TfrmContactsLegalEntityQuery");
+      if (!list) return;
+      // The branch is a bound value.
+      list->KVRFormQuery.QueryFilter.SetText(
+          "[Company]='*company*' AND ([xx_Business_unit_id]=? OR [xx_Business_unit_id] is null OR "
+          "[xx_Business_unit_id]='')");
+      list->KVRFormQuery.QueryFilterValues = {FieldText(dataset1, "Unidad_negocio")};
     };
+    return &b;
   };
-  print("btnPrint", "Imprimir Contrato", "ContratoEM");
-  print("btnPrintLabel", "Imprimir Etiqueta", "EtiquetaEM");
-  auto& holder = AddGroup(tabContrato, "grpPignorante", "Pignorante");
-  BindLabel(holder, "txtNombre_Contacto", "Nombre_Contacto", "Pignorante");
+
+  auto& general = AddGroup(tabContrato, "grpContrato", "Datos del Contrato");
+  BindText(general, "txtNumContrato", "NumContrato", "No. Contrato");
+  BindLabel(general, "txtNombre_Contacto", "Nombre_Contacto", "Nombre");
+  selectCliente = personPicker(general, "selectCliente", "Id_contacto");
   static const std::pair<const char*, const char*> kShownAddress[] = {
       {"Street", "Domicilio"},   {"External_Number", "No. Ext."}, {"Internal_Number", "No. Int."},
       {"District", "Colonia"},   {"Town", "Municipio/Deleg"},     {"State", "Estado"},
       {"Zip_Code", "C.P."},      {"Phone1", "Teléfono"}};
   for (auto [field, caption] : kShownAddress)
-    BindLabel(holder, std::string("txtContacto_") + field, std::string("Contacto_") + field, caption);
-  auto& person = AddPicker(holder, "selectPignorante", "TfrmContactsLegalEntityQuery", "Id_contacto", {},
-                           "Name");
-  person.OnBeforeClick = [this](TKVRIWButtonListSelect&) {
-    if (!Capturing())
-      throw UserRefusal(
-          "Error, El contrato ya fue aprobado no se pueden modificar los datos del pignorante.");
-  };
-  BindEdit(holder, "ediId_docto_contacto", "Id_docto_contacto", "No. Identificación");
-  BindCombo(holder, "cmbNombre_Identificacion", "Nombre_Identificacion", "Identificación",
+    BindLabel(general, std::string("txtContacto_") + field, std::string("Contacto_") + field, caption);
+  BindEdit(general, "ediId_docto_contacto", "Id_docto_contacto", "No. Identificación");
+  BindCombo(general, "cmbNombre_Identificacion", "Nombre_Identificacion", "Nombre Id.",
             {{"IFE / INE", "IFE / INE"},
              {"PASAPORTE", "PASAPORTE"},
              {"CEDULA PROFESIONAL", "CEDULA PROFESIONAL"},
              {"CARTILLA MILITAR", "CARTILLA MILITAR"}});
-  BindEdit(holder, "ediAutoridad_emisora", "Autoridad_emisora", "Autoridad Emisora");
-
-  auto& loan = AddGroup(tabContrato, "grpPrestamo", "Préstamo");
-  BindText(loan, "txtRamo", "Ramo", "Ramo");
-  auto& ramo = Add<TKVRIWButtonListSelect>("selectRamo", &loan);
-  ramo.SetDataSource(&ds1);
-  ramo.DataField = "Ramo";
-  ramo.FormQueryFieldKey = "Id";
-  ramo.KVRUserSession = KVRUserSession;
-  ramo.OnClick = [this, &ramo] {
-    if (!Capturing())
-      throw UserRefusal("Error, El contrato ya fue aprobado no se puede cambiar el ramo.");
-    AssignShowQueryAndSelectForm(ramo, App().CreateForm<TfrmRamosQuery>());
+  BindEdit(general, "ediAutoridad_emisora", "Autoridad_emisora", "Autoridad Emisora");
+  BindText(general, "txtFecha_inicio", "Fecha_inicio", "Inicia");
+  BindText(general, "txtFecha_Vencimiento", "Fecha_vencimiento", "Vence");
+  auto amount = [this](Component& parent, const std::string& name, const std::string& field,
+                       const std::string& caption) {
+    ShowWithDecimals(BindText(parent, name, field, caption), 2, FShown);
   };
-  BindLabel(loan, "txtDescri_Plazo", "Descri_Plazo", "Plazo");
-  auto& term = Add<TKVRIWButtonListSelect>("selectPlazos", &loan);
+  amount(general, "txtPrestamo", "Prestamo", "Préstamo");
+  amount(general, "txtAvaluo_contrato", "Avaluo", "Avalúo");
+  BindLabel(general, "txtDescri_Plazo", "Descri_Plazo", "Plazo");
+  auto& term = Add<TKVRIWButtonListSelect>("selectPlazos", &general);
   term.SetDataSource(&ds1);
   term.DataField = "Id_Plazos";
   term.FormQueryFieldKey = "Id";
@@ -199,12 +192,59 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     AssignShowQueryAndSelectForm(term, list);
   };
   term.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { TermChosen(); };
-  auto amount = [this](Component& parent, const std::string& name, const std::string& field,
-                       const std::string& caption) {
-    ShowWithDecimals(BindText(parent, name, field, caption), 2, FShown);
+  BindLabel(general, "txtBolsa", "Bolsa", "No. Bolsa");
+  BindText(general, "txtRamo", "Ramo", "Ramo");
+  auto& ramo = Add<TKVRIWButtonListSelect>("selectRamo", &general);
+  ramo.SetDataSource(&ds1);
+  ramo.DataField = "Ramo";
+  ramo.FormQueryFieldKey = "Id";
+  ramo.KVRUserSession = KVRUserSession;
+  ramo.OnClick = [this, &ramo] {
+    if (!Capturing())
+      throw UserRefusal("Error, El contrato ya fue aprobado no se puede cambiar el ramo.");
+    AssignShowQueryAndSelectForm(ramo, App().CreateForm<TfrmRamosQuery>());
   };
-  amount(loan, "txtAvaluo_contrato", "Avaluo", "Avalúo");
-  amount(loan, "txtPrestamo", "Prestamo", "Préstamo");
+  // The contract and its label print at once and download from memory.
+  auto print = [this, &general](const std::string& name, const std::string& caption,
+                                const std::string& report) {
+    auto& b = Add<TIWButton>(name, &general);
+    b.Caption = caption;
+    b.Icon = "printer";
+    b.OnClick = [this, report] {
+      if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty()) return;
+      TKVRPawnPrint run;
+      const std::string status =
+          RunPawnPrint(*KVRUserSession, Name(), report, FieldText(dataset1, "Id"), run);
+      if (status != "OK") return JQNotificationNoty.ShowError(status);
+      if (!run.Failure.empty()) return IWCGJQShowMessage.ShowMessage(run.Failure);
+      App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
+    };
+  };
+  print("btnPrint", "Imprimir Contrato", "ContratoEM");
+  print("btnPrintLabel", "Imprimir Etiqueta", "EtiquetaEM");
+
+  // The co-holder and the beneficiary: name, address and identification.
+  struct Other {
+    const char *group, *caption, *suffix, *key, *name, *prefix, *document;
+  };
+  static const Other kOthers[] = {
+      {"grpCotitular", "Datos del Cotitular", "Cotitular", "Id_Cotitular", "Nombre_cotitular", "Cotitular_",
+       "Id_docto_cotitular"},
+      {"grpBeneficiario", "Datos del Beneficiario", "Beneficiario", "Id_Beneficiario", "Nombre_beneficiario",
+       "Beneficiario_", "Id_docto_beneficiario"}};
+  for (const auto& o : kOthers) {
+    auto& g = AddGroup(tabContrato, o.group, o.caption);
+    BindLabel(g, std::string("txt") + o.name, o.name, "Nombre");
+    auto* picker = personPicker(g, std::string("select") + o.suffix, o.key);
+    if (std::string(o.suffix) == "Cotitular")
+      selectCotitular = picker;
+    else
+      selectBeneficiario = picker;
+    for (int k = 0; k < 3; ++k)
+      BindLabel(g, std::string("txt") + o.prefix + kShownAddress[k].first,
+                std::string(o.prefix) + kShownAddress[k].first, kShownAddress[k].second);
+    BindEdit(g, std::string("edi") + o.document, o.document, "Identificación");
+  }
 
   // The pledges: the grid, its buttons and the pledge being captured.
   dsPledge.SetDataSet(&datasetPledge);
@@ -223,23 +263,39 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
   btnEditTransaction->Caption = "Editar";
   btnEditTransaction->Icon = "pencil";
   for (auto* b : {btnAddTransaction, btnDeleteTransaction}) WritingButton(*b);
-  FPledgeRows = std::make_unique<TKVRDatasetRowSource>(datasetTransactionsDisplay, "Id");
-  gridTransactions = &Add<TIWGrid>("gridTransactions", &box);
+  // The grid, the pledge being captured and its photos, each a tab.
+  tabsDetalle = &Add<TIWTabs>("tabsDetalle", &tabPrendas);
+  tabCuadricula = &Add<TIWTabPage>("tabCuadricula", tabsDetalle);
+  tabCuadricula->Caption = "Cuadrícula";
+  tabPrenda = &Add<TIWTabPage>("tabPrenda", tabsDetalle);
+  tabPrenda->Caption = "Prenda";
+  tabFotos = &Add<TIWTabPage>("tabFotos", tabsDetalle);
+  tabFotos->Caption = "Fotos";
+  tabsDetalle->OnChange = [this] {
+    if (tabsDetalle->ActiveCaption() == "Cuadrícula") ReloadPledges();
+  };
+  for (const char* f : {"Id", "Linea", "Tipo", "Descripcion_item", "Cantidad", "Peso", "Prestamo"})
+    datasetPledgeGrid.AddField(f, TFieldType::ftString, 120);
+  datasetPledgeGrid.Open();
+  FPledgeRows = std::make_unique<TKVRDatasetRowSource>(datasetPledgeGrid, "Id");
+  gridTransactions = &Add<TIWGrid>("gridTransactions", tabCuadricula);
   gridTransactions->Source = FPledgeRows.get();
   gridTransactions->PageSize = 15;
   gridTransactions->ShowSearch = false;
   gridTransactions->Buttons.clear();
-  gridTransactions->Columns = {{"Linea", "Linea"},   {"Description", "Descripción"},
+  gridTransactions->Columns = {{"Linea", "Linea"},  {"Descripcion_item", "Descripción"},
                                {"Cantidad", "Cant."}, {"Peso", "Peso"},
-                               {"Avaluo", "Avalúo"},  {"Prestamo", "Prestamo"},
-                               {"Id", "Id"}};
+                               AmountColumn("Prestamo", "Prestamo"), {"Id", "Id"},
+                               {"Tipo", "Tipo"}};
   for (auto& c : gridTransactions->Columns) c.Sortable = c.Searchable = false;
+  // Each kind of pledge with the sum of its loans.
+  gridTransactions->Grouping = {"Tipo", "Peso", "Total Préstamo", "Prestamo"};
   gridTransactions->OnSelectRow = [this] { ShowPledge(gridTransactions->SelectedKey); };
 
-  auto& pledge = AddGroup(tabPrendas, "grpPrenda", "Prenda");
-  txtDescriPrenda = &AddEdit(pledge, "txtDescri_Prenda", "Prenda");
+  auto& generales = AddGroup(*tabPrenda, "grpGenerales", "Generales");
+  txtDescriPrenda = &AddEdit(generales, "txtDescri_Prenda", "Prenda");
   txtDescriPrenda->ReadOnly = true;
-  selectItems = &Add<TKVRIWButtonListSelect>("selectItems", &pledge);
+  selectItems = &Add<TKVRIWButtonListSelect>("selectItems", &generales);
   selectItems->SetDataSource(&dsPledge);
   selectItems->DataField = "Id_item_clasification";
   selectItems->FormQueryFieldKey = "Id";
@@ -273,23 +329,33 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     FTypedLoan = "0";
     SaveCurrentPledge();
   };
-  ediCantidad = &AddEdit(pledge, "ediCantidad", "Cantidad");
-  ediPeso = &AddEdit(pledge, "ediPeso", "Peso");
-  ediPesoOtros = &AddEdit(pledge, "ediPesoOtros", "Peso Otros");
-  txtAvaluo = &AddEdit(pledge, "txtAvaluo", "Avalúo");
+  auto& partida = AddGroup(*tabPrenda, "grpDatosPartida", "Datos Partida");
+  ediCantidad = &AddEdit(partida, "ediCantidad", "Cantidad");
+  ediPeso = &AddEdit(partida, "ediPeso", "Peso");
+  ediPesoOtros = &AddEdit(partida, "ediPesoOtros", "Peso Otros");
+  txtPesoTotal = &AddEdit(partida, "txtPeso_total", "Peso Total");
+  txtPesoTotal->ReadOnly = true;
+  txtAvaluo = &AddEdit(partida, "txtAvaluo", "Avalúo");
   txtAvaluo->ReadOnly = true;
-  ediPrestamoDetail = &AddEdit(pledge, "ediPrestamoDetail", "Préstamo");
-  ediPromociones = &AddEdit(pledge, "ediPromociones", "Promociones");
-  ediCaracteristicas = &AddEdit(pledge, "ediCaracteristicas", "Características");
-  btnSaveTransaction = &Add<TIWButton>("btnSaveTransaction", &pledge);
+  ediPrestamoDetail = &AddEdit(partida, "ediPrestamoDetail", "Préstamo");
+  ediPromociones = &AddEdit(partida, "ediPromociones", "Promociones");
+  txtTotalDetail = &AddEdit(partida, "txtTotal_Detail", "Total");
+  txtTotalDetail->ReadOnly = true;
+  ediCaracteristicas = &AddEdit(partida, "ediCaracteristicas", "Características");
+  btnSaveTransaction = &Add<TIWButton>("btnSaveTransaction", &partida);
   btnSaveTransaction->Caption = "Valuar";
   btnSaveTransaction->Icon = "calculator";
   WritingButton(*btnSaveTransaction);
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k + 1);
-    auto& up = Add<TIWFileUpload>("btnUploadFoto" + n, &pledge);
-    up.Caption = up.UploadButtonText = "Foto " + n;
-    up.DragText = "Coloque aquí la foto";
+    auto& photo = AddGroup(*tabFotos, "grpFoto" + n, "Foto " + n);
+    imgFoto[k] = &Add<TIWImage>("imgFoto" + n, &photo);
+    imgFoto[k]->AltText = "Foto " + n;
+    imgFoto[k]->Width = 240;
+    imgFoto[k]->Visible = false;
+    auto& up = Add<TIWFileUpload>("btnUploadFoto" + n, &photo);
+    up.Caption = up.UploadButtonText = "Subir Foto " + n;
+    up.DragText = "Coloque aquí los archivos";
     up.AllowedExtensions = {".jpg", ".jpeg", ".bmp"};
     up.MaxFiles = 1;
     up.MaxFileSize = kPictureMaxBytes;
@@ -312,10 +378,6 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     };
     WritingButton(up);
     btnUploadFoto[k] = &up;
-    imgFoto[k] = &Add<TIWImage>("imgFoto" + n, &pledge);
-    imgFoto[k]->AltText = "Foto " + n;
-    imgFoto[k]->Width = 240;
-    imgFoto[k]->Visible = false;
   }
 
   btnAddTransaction->OnClick = [this] {
@@ -327,8 +389,13 @@ TfrmContratosEmpenoEdit::TfrmContratosEmpenoEdit(TIWApplication& app)
     ReloadPledges();
     gridTransactions->SelectedKey = added.Id;
     ShowPledge(added.Id);
+    tabsDetalle->ShowPage(*tabPrenda);
   };
-  btnEditTransaction->OnClick = [this] { ShowPledge(gridTransactions->SelectedKey); };
+  btnEditTransaction->OnClick = [this] {
+    if (gridTransactions->SelectedKey.empty()) return;
+    ShowPledge(gridTransactions->SelectedKey);
+    tabsDetalle->ShowPage(*tabPrenda);
+  };
   btnDeleteTransaction->OnClick = [this] {
     const std::string id = gridTransactions->SelectedKey;
     if (id.empty() || !KVRUserSession) return;
@@ -415,21 +482,37 @@ void TfrmContratosEmpenoEdit::ReloadPledges() {
   if (!KVRUserSession || !dataset1.Active()) return;
   const std::string status = KVRUserSession->OpenDataset(
       &datasetTransactionsDisplay,
-      "SELECT [d].[Id],[d].[Linea],[d].[Cantidad],[d].[Peso],[d].[Peso_otros],[d].[Avaluo],"
+      "SELECT [d].[Id],[d].[Linea],[d].[Tipo],[d].[Cantidad],[d].[Peso],[d].[Peso_otros],[d].[Avaluo],"
       "[d].[Prestamo],[d].[Promociones],[d].[Caracteristicas],[d].[Id_item_clasification],"
       "[i].[Description] FROM *database*.[xx_pelu_contrato_detail] [d] LEFT JOIN "
       "*database*.[items_clasification] [i] ON [i].[Id]=[d].[Id_item_clasification] "
-      "WHERE [d].[Id_master]=? ORDER BY [d].[Linea]",
+      "WHERE [d].[Id_master]=? ORDER BY [d].[Tipo],[d].[Linea]",
       "", "", Name() + " Prendas", {FieldText(dataset1, "Id")});
   if (status != "OK") return JQNotificationNoty.ShowError(status);
+  // The grid's rows: each pledge with its item's path, by kind.
+  datasetPledgeGrid.EmptyTable();
+  for (datasetTransactionsDisplay.First(); !datasetTransactionsDisplay.Eof(); datasetTransactionsDisplay.Next()) {
+    auto text = [this](const char* f) { return FieldText(datasetTransactionsDisplay, f); };
+    const std::pair<const char*, std::string> row[] = {
+        {"Id", text("Id")},
+        {"Linea", text("Linea")},
+        {"Tipo", text("Tipo")},
+        {"Descripcion_item", PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"))},
+        {"Cantidad", PawnAmountOf(text("Cantidad")).ToString(2)},
+        {"Peso", PawnAmountOf(text("Peso")).ToString(2)},
+        {"Prestamo", PawnAmountOf(text("Prestamo")).ToText()}};
+    datasetPledgeGrid.Append();
+    for (const auto& [f, v] : row) datasetPledgeGrid.FieldByName(f).SetAsString(v);
+    datasetPledgeGrid.Post();
+  }
   FPledgeRows->Reload();
   ReloadSchedule();
 }
 
 void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
   FPledgeId.clear();
-  for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, txtAvaluo, ediPrestamoDetail, ediPromociones,
-                  ediCaracteristicas, txtDescriPrenda})
+  for (auto* e : {ediCantidad, ediPeso, ediPesoOtros, txtPesoTotal, txtAvaluo, ediPrestamoDetail,
+                  ediPromociones, txtTotalDetail, ediCaracteristicas, txtDescriPrenda})
     e->Text.clear();
   for (auto* image : imgFoto) image->Visible = false;
   datasetPledge.Edit();
@@ -448,6 +531,10 @@ void TfrmContratosEmpenoEdit::ShowPledge(const std::string& id) {
     ediPrestamoDetail->Text = PawnAmountOf(text("Prestamo")).ToString(2);
     FTypedLoan = ediPrestamoDetail->Text;
     ediPromociones->Text = text("Promociones");
+    // Missing values count as nothing.
+    txtPesoTotal->Text = (PawnAmountOf(text("Peso")) + PawnAmountOf(text("Peso_otros"))).Format("#0.00");
+    txtTotalDetail->Text =
+        (PawnAmountOf(text("Prestamo")) + PawnAmountOf(text("Promociones"))).Format("#,##0.00");
     ediCaracteristicas->Text = text("Caracteristicas");
     datasetPledge.Edit();
     datasetPledge.FieldByName("Id_item_clasification")

@@ -52,8 +52,15 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   web::TIWButton* btnSaveTransaction = nullptr;
   web::TIWEdit *ediCantidad = nullptr, *ediPeso = nullptr, *ediPesoOtros = nullptr,
                *ediPrestamoDetail = nullptr, *ediPromociones = nullptr, *ediCaracteristicas = nullptr,
-               *txtDescriPrenda = nullptr, *txtAvaluo = nullptr;
+               *txtDescriPrenda = nullptr, *txtAvaluo = nullptr, *txtPesoTotal = nullptr,
+               *txtTotalDetail = nullptr;
+  // The pledge tab's inner tabs: the grid, the pledge, its photos.
+  web::TIWTabs* tabsDetalle = nullptr;
+  web::TIWTabPage *tabCuadricula = nullptr, *tabPrenda = nullptr, *tabFotos = nullptr;
   buttonlistselect::TKVRIWButtonListSelect* selectItems = nullptr;
+  // The holder's, the co-holder's and the beneficiary's lookups.
+  buttonlistselect::TKVRIWButtonListSelect *selectCliente = nullptr, *selectCotitular = nullptr,
+                                           *selectBeneficiario = nullptr;
   // The pledge's three photos: uploads and what they show.
   web::TIWFileUpload* btnUploadFoto[3] = {};
   web::TIWImage* imgFoto[3] = {};
@@ -74,6 +81,7 @@ class TfrmContratosEmpenoEdit : public TfrmTemplateEdit3 {
   TKVRMemTable datasetPledge{"datasetPledge"};
   TDataSource dsPledge{"dsPledge"};
   TKVRQuery datasetTransactionsDisplay{"datasettransactionsdisplay"};
+  TKVRMemTable datasetPledgeGrid{"datasetPledgeGrid"};
   std::unique_ptr<TKVRDatasetRowSource> FPledgeRows;
   TKVRMemTable datasetSchedule{"datasetVencimientos"};
   std::unique_ptr<TKVRDatasetRowSource> FScheduleRows;

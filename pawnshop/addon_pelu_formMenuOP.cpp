@@ -72,8 +72,9 @@ TfrmMenuOP::TfrmMenuOP(TIWApplication& app)
   btnMovimientosDinero.OnClick = [this] {
     OpenBranchList("TfrmMovtosEmpenoQuery", "[xx_pelu_contrato_movimientos].[Unidad_negocio]");
   };
-  btnInventarios.OnClick = [this] { ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible"); };
-  btnReportes.OnClick = [this] { ShowNotifyInfo(JQNotificationNoty, "Módulo no disponible"); };
+  // Entries of the menu with nothing behind them: a click does nothing.
+  btnInventarios.OnClick = [] {};
+  btnReportes.OnClick = [] {};
   btnAperturaCierreCaja.OnClick = [this] {
     const std::string b = Branch(), u = KVRUserSession->UserId();
     auto& list = App().CreateForm<TfrmCorteQuery>();

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRBusinessKit.h"
+#include "core/forms/KVRDataControls.h"
 #include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
@@ -27,6 +29,8 @@ struct TBox {
   const char* Caption;
   const char* Column;
   bool Total = false;
+  // The report that fills the box, where it is not the group's ("" none).
+  const char* Hint = nullptr;
 };
 struct TGroup {
   const char* Tab;
@@ -88,22 +92,22 @@ const std::vector<TGroup>& Groups() {
        {{"Capital", "VENTAS_CAPITAL_FUNDICION_UN_DIA"}, {"Comisión", "VENTAS_COMISION_FUNDICION_UN_DIA"},
         {"Interés Acumulado", "VENTAS_INTERES_FUNDICION_UN_DIA"},
         {"Remanente", "VENTAS_REMANENTE_FUNDICION_UN_DIA"}, {"IVA", "VENTAS_IVA_FUNDICION_UN_DIA"}}},
-      {"tabAbonos", "grpVentasTotales", "Ventas TOTALES", "Formato 72",
+      {"tabAbonos", "grpVentasTotales", "Ventas TOTALES", "Ventas 5.1",
        {{"Capital", "TOTAL_CAPITAL", true}, {"Comisión", "TOTAL_COMISION", true},
         {"Interés Acumulado", "TOTAL_INTERES", true}, {"Remanente", "TOTAL_REMANENTE", true},
-        {"IVA", "TOTAL_IVA", true}, {"Apartados Liquidados (-)", "APARTADOS_LIQUIDACION"},
-        {"Ventas Otros", "VENTAS_OTROS"}, {"Cobrado en Caja", "TOTAL_VENTAS", true}}},
+        {"IVA", "TOTAL_IVA", true}, {"Apartados Liquidados (-)", "APARTADOS_LIQUIDACION", false, "Formato 72"},
+        {"Ventas Otros", "VENTAS_OTROS", false, "Formato 72"}, {"Cobrado en Caja", "TOTAL_VENTAS", true}}},
       {"tabAbonos", "grpRepContrato", "Reposición de Contrato", "Formato 14",
        {{"Monto", "REP_CONTRATO_MONTO"}, {"IVA", "REP_CONTRATO_IVA"},
         {"Total", "TOTAL_REP_CONTRATO", true}}},
       {"tabAbonos", "grpApartados", "Apartados", "Formato 74",
        {{"Importe", "APARTADOS_IMPORTE"}, {"Nuevos", "APARTADOS_NUEVOS"},
         {"Pagos a Cta.", "APARTADOS_P_CTA"}, {"Liquidados", "APARTADOS_LIQUIDACION_WEB"}}},
-      {"tabEgresos", "grpEgresos", "Egresos", "Formato 1.1",
-       {{"Empeño", "EGRESOS_EMPENO"}, {"Empeño un día", "EGRESOS_EMPENO_UN_DIA"},
-        {"Total Empeño", "TOTAL_EMPENO", true}, {"Remanente", "EGRESOS_PAGO_REMANENTE"},
-        {"Devoluciones", "EGRESOS_DEVOLUCIONES"}, {"Depósitos Ant", "APARTADOS_DEVOLUCION"},
-        {"Total", "TOTAL_EGRESOS", true}}},
+      {"tabEgresos", "grpEgresos", "Egresos", "",
+       {{"Empeño", "EGRESOS_EMPENO", false, "Formato 1.1"}, {"Empeño un día", "EGRESOS_EMPENO_UN_DIA"},
+        {"Total Empeño", "TOTAL_EMPENO", true}, {"Remanente", "EGRESOS_PAGO_REMANENTE", false, "Formato 11"},
+        {"Devoluciones", "EGRESOS_DEVOLUCIONES", false, "Formato 13"},
+        {"Depósitos Ant", "APARTADOS_DEVOLUCION", false, "Formato 73"}, {"Total", "TOTAL_EGRESOS", true}}},
       {"tabEgresos", "grpCartera", "Cartera", "Formato 31",
        {{"Préstamo Boveda", "CARTERA_BOVEDA"}, {"Vencidos en Espera", "CARTERA_VENCIDOS"},
         {"Vencidos en Venta", "CARTERA_VENCIDOS_EN_VENTA"}, {"Total", "TOTAL_CARTERA", true},
@@ -180,7 +184,7 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
       if (!named.insert(name).second) named.insert(name += "2");
       TIWEdit& e = b.Total ? BindText(box, name, b.Column, b.Caption)
                            : BindNumber(box, name, b.Column, b.Caption);
-      e.Hint = g.Tooltip;
+      e.Hint = b.Hint ? b.Hint : g.Tooltip;
       // The portfolio adjustment stays open; the others follow the rule.
       const bool entry = !b.Total && std::string(b.Column) != "AJUSTE_PASE_A_VENTA";
       e.Tag = entry ? 0 : 10;
@@ -193,6 +197,28 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
       }
       ShowWithDecimals(e, 2, FShown);
     }
+  }
+  // Which of the month's two wholesale sales this day's is: the workbook
+  // keeps them apart.
+  {
+    auto& lab = Made<TIWGroupBox>("grpVentaLaboratorio");
+    Add<TIWLabel>("lblVentaLaboratorioNumero", &lab).Caption = "Tipo de Venta Mayoreo";
+    rdgVentaLaboratorioNumero = &Add<TIWRadioGroup>("rdgVentaLaboratorioNumero", &lab);
+    rdgVentaLaboratorioNumero->Columns = {"Esta es la PRIMERA venta a mayoreo",
+                                          "Esta es la SEGUNDA venta a mayoreo"};
+    auto link = std::make_unique<TKVRDBFieldLink>(ds1, "VENTA_LABORATORIO_NUMERO");
+    rdgVentaLaboratorioNumero->DataField = link.get();
+    FShown.push_back(std::move(link));
+  }
+  // The branch's estimate of its next wholesale sale, typed over the
+  // workbook's own calculation; stored with the record's save.
+  {
+    auto& futuras = AddGroup(*tabs["tabTotales"], "grpVentasFuturas", "Ventas Futuras");
+    Add<TIWLabel>("lblCalculoVentasFuturas", &futuras).Caption = "Cálculo de Ventas Futuras";
+    ediEstimadoVtaMayoreo =
+        &AddEdit(futuras, "ediEstimadoVtaMayoreo", "Estimado Vta Mayoreo (Usuario sobre escribe cálculo automático)");
+    ediEstimadoVtaMayoreo->Tag = 0;
+    EntryBoxes.push_back(ediEstimadoVtaMayoreo);
   }
   // The interest of the day's sale lines, kept apart by sign.
   auto& intereses = AddGroup(*tabs["tabAbonos"], "grpIntereses", "Interés de las Ventas 5.1");
@@ -262,6 +288,10 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
   auto [px, bx] = action("grpXMLs", "Descargar XMLs", "ediPassXmls", "btnPassXmls", "Descargar XMLs");
   btnPassXmls = bx;
   bx->OnClick = [this, px, settings] { Guarded(*px, settings().DownloadXmlPassword, [this] { Download(false); }); };
+  auto& confirmaciones = AddGroup(confirm, "grpConfirmaciones", "Confirmaciones");
+  ChkCarteraVencidos = &Add<TIWCheckBox>("ChkCarteraVencidos", &confirmaciones);
+  ChkCarteraVencidos->Caption = "Cartera de Vencidos es mayor a Boveda";
+  ChkCarteraVencidos->Tag = 10;
   auto& ingresos = AddGroup(confirm, "grpIngresos", "Actualizar Ingresos");
   FApartados = &AddEdit(ingresos, "ediApartados", "Apartados");
   FVentas = &AddEdit(ingresos, "ediVentas", "Ventas");
@@ -360,8 +390,46 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::dataset1CalcFields(TDataSet& D
   WriteDailyRecordTotals(DataSet);
 }
 
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::ShowEstimate() {
+  FEstimateShown.clear();
+  if (KVRUserSession && dataset1.Active() && !dataset1.IsEmpty()) {
+    TKVRQuery q("DailyEstimate");
+    const std::string st = KVRUserSession->OpenDataset(
+        &q, "SELECT [xx_reporte_estimado_proxima_venta] FROM *database*.[gr_business_units] WHERE [Id]=? AND "
+            "[Company]=?",
+        "", "", Name() + " Estimado", {FieldText(dataset1, "UNIDAD_NEGOCIO"), KVRUserSession->CompanyId()});
+    if (st != "OK") throw std::runtime_error(st);
+    const std::string stored = q.IsEmpty() ? std::string() : FieldText(q, "xx_reporte_estimado_proxima_venta");
+    TKVRMoney4 amount;
+    if (!stored.empty() && TKVRMoney4::TryParse(stored, amount)) FEstimateShown = amount.ToString(2);
+  }
+  ediEstimadoVtaMayoreo->Text = FEstimateShown;
+  FEstimateRecord = dataset1.Active() ? FieldText(dataset1, "ID") : std::string();
+}
+
+void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::btnToolBarPostJQButtonOptionsClick() {
+  const std::string typed = ediEstimadoVtaMayoreo->Text;
+  const bool typedOver = typed != FEstimateShown && !ediEstimadoVtaMayoreo->ReadOnly;
+  TKVRMoney4 amount;
+  if (typedOver && !typed.empty() && !TKVRMoney4::TryParse(typed, amount)) {
+    IWCGJQShowMessage.ShowMessage("Error: importe no válido: " + typed);
+    return;
+  }
+  TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
+  // Only with the record saved, and not on an approved one.
+  if (!typedOver || !KVRUserSession || RecordReadOnly()) return;
+  TKVRQuery q("DailyEstimate");
+  const std::string st = KVRUserSession->ExecuteQuery(
+      &q, "UPDATE *database*.[gr_business_units] SET [xx_reporte_estimado_proxima_venta]=? WHERE [Id]=? AND [Company]=?",
+      {typed.empty() ? TKVRValue::Null() : TKVRValue::Text(amount.ToText()), FieldText(dataset1, "UNIDAD_NEGOCIO"),
+       KVRUserSession->CompanyId()});
+  if (st.rfind("OK", 0) != 0) return JQNotificationNoty.ShowError(st);
+  ShowEstimate();
+}
+
 void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
+  if (dataset1.Active() && FieldText(dataset1, "ID") != FEstimateRecord) ShowEstimate();
   btnToolBarDelete.Enabled = false;
   btnToolBarCloneMainRecord.Enabled = false;
   for (TIWEdit* e : FActionBoxes) e->ReadOnly = false;
@@ -432,7 +500,7 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::IWCGJQShowMessageApproveJQShow
   }
   TKVRDailyApproval out;
   const std::string status = ApproveDailyRecord(*KVRUserSession, FieldText(dataset1, "ID"), vAprobacion_OP,
-                                                false, FieldText(dataset1, "NOTAS"), out);
+                                                ChkCarteraVencidos->Checked, FieldText(dataset1, "NOTAS"), out);
   if (status != "OK") {
     JQNotificationNoty.ShowError(status);
     return;

@@ -29,6 +29,12 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   web::TIWButton* BtnEdicion = nullptr;
   web::TIWButton* btnEspecial = nullptr;
   web::TIWButton* btnAplicarIngresos = nullptr;
+  // Told to the approval: the overdue portfolio is above the vault's.
+  web::TIWCheckBox* ChkCarteraVencidos = nullptr;
+  // The day's wholesale sale, first or second of the month.
+  web::TIWRadioGroup* rdgVentaLaboratorioNumero = nullptr;
+  // The branch's estimate of its next wholesale sale.
+  web::TIWEdit* ediEstimadoVtaMayoreo = nullptr;
   web::TIWButton* btnPassZIP = nullptr;
   web::TIWButton* btnPassXmls = nullptr;
 
@@ -37,6 +43,8 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   virtual void dataset1BeforePost(TDataSet& DataSet);
   void IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() override;
   void btnToolBarDeleteJQButtonOptionsClick() override;
+  // The record's save, then the branch's estimate when it was typed over.
+  void btnToolBarPostJQButtonOptionsClick() override;
 
  private:
   // A guarded action: the typed password checked (and cleared: a masked box
@@ -53,6 +61,9 @@ class TfrmAddon_pelu_formWendropDiariosOPRamoEdit : public TfrmTemplateEdit3 {
   web::TIWEdit* FApartados = nullptr;
   web::TIWEdit* FVentas = nullptr;
   bool FRuleApplied = false;
+  // The estimate as last read from the branch.
+  std::string FEstimateShown, FEstimateRecord;
+  void ShowEstimate();
 };
 
 }  // namespace kvr

@@ -2,7 +2,6 @@
 
 #include "admin/reports/processOrchestra.h"
 #include "core/data/KVR.Dataset.h"
-#include "core/forms/KVRReportRuns.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -28,14 +27,17 @@ std::string RunPrint(TKVRUserSession& s, const std::string& formName, const std:
   TProcessOrchestra run;
   run.KVRUserSession = &s;
   run.ProcessId = id;
-  if (run.Execute() == "OK") {
-    out.Archive = ReportRunArchive(s, id);
+  const bool done = run.Execute() == "OK";
+  // The archive, or the run's own words, as it stored them on its row.
+  const std::string read = s.OpenDataset(
+      &q, "SELECT [Delivery_File],[Last_Status_Info] FROM *database*.[process] WHERE [Id]=?", "", "", "DownloadReport",
+      {id});
+  const bool found = read.rfind("OK", 0) == 0 && !q.IsEmpty();
+  if (done && found) {
+    out.Archive = q.FieldByName("Delivery_File").AsString();
     if (!out.Archive.empty()) return "OK";
   }
-  // The run's own words, as it stored them on its row.
-  const std::string read = s.OpenDataset(&q, "SELECT [Last_Status_Info] FROM *database*.[process] WHERE [Id]=?", "",
-                                         "", "PrintRun", {id});
-  std::string why = read.rfind("OK", 0) == 0 && !q.IsEmpty() ? FieldText(q, "Last_Status_Info") : std::string();
+  std::string why = found ? FieldText(q, "Last_Status_Info") : std::string();
   if (why.empty()) why = run.LastStatus().empty() ? "Error al generar el reporte" : run.LastStatus();
   out.Failure = PrintFailureText(why);
   return "OK";

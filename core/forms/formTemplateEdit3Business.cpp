@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
@@ -334,23 +336,37 @@ void TfrmTemplateEdit3::FillLabels() {
     else
       dataset1Labels.Edit();
   }
+  // Labels of one row (a person's name and address) read it once.
+  struct Read {
+    std::string Table, Key;
+    TKVRCatalogueScope Scope;
+    std::unique_ptr<TKVRQuery> Row;  // null when the read failed
+  };
+  std::vector<Read> reads;
   for (const auto& l : FLabels) {
     const std::string key = dataset1.Active() ? FieldText(dataset1, l.KeyField) : std::string();
     std::string label;
     if (!key.empty()) {
-      TKVRQuery q("Labels");
-      const std::string filter = l.Scope == TKVRCatalogueScope::Company
-                                     ? "[Id]='*currentid*' AND [Company]='*company*'"
-                                     : "[Id]='*currentid*'";
-      const std::string status = KVRUserSession->OpenDataset(
-          &q, "SELECT * FROM " + DatabaseOf(l.Scope) + ".[" + l.Table + "] WHERE *filter*", filter,
-          key, Name() + " Labels");
-      if (status.rfind("OK", 0) == 0) {
-        if (q.Active() && !q.IsEmpty()) label = FieldText(q, l.SourceField);
-      } else {
-        // The label stays empty; the reason is kept.
-        KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
+      auto read = std::find_if(reads.begin(), reads.end(), [&](const Read& r) {
+        return r.Table == l.Table && r.Key == key && r.Scope == l.Scope;
+      });
+      if (read == reads.end()) {
+        auto q = std::make_unique<TKVRQuery>("Labels");
+        const std::string filter = l.Scope == TKVRCatalogueScope::Company
+                                       ? "[Id]='*currentid*' AND [Company]='*company*'"
+                                       : "[Id]='*currentid*'";
+        const std::string status = KVRUserSession->OpenDataset(
+            q.get(), "SELECT * FROM " + DatabaseOf(l.Scope) + ".[" + l.Table + "] WHERE *filter*", filter,
+            key, Name() + " Labels");
+        if (status.rfind("OK", 0) != 0) {
+          // The label stays empty; the reason is kept.
+          KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
+          q.reset();
+        }
+        reads.push_back({l.Table, key, l.Scope, std::move(q)});
+        read = std::prev(reads.end());
       }
+      if (read->Row && read->Row->Active() && !read->Row->IsEmpty()) label = FieldText(*read->Row, l.SourceField);
     }
     dataset1Labels.FieldByName(l.LabelField).SetAsString(label);
   }

@@ -380,6 +380,14 @@ void TIWRegion::Render(HtmlWriter& w) const {
 std::optional<std::string> TIWGroupBox::GetText(std::string_view p) const { return GetFrom<TIWGroupBox>(*this, p, {{"HeaderCaption", &TIWGroupBox::HeaderCaption}}); }
 bool TIWGroupBox::SetText(std::string_view p, const std::string& v) { return SetIn<TIWGroupBox>(*this, p, v, {{"HeaderCaption", &TIWGroupBox::HeaderCaption}}); }
 void TIWGroupBox::Render(HtmlWriter& w) const {
+  if (Folding) {
+    w.Open("details").AttrIf(true, "open");
+    CommonAttrs(w, "border rounded p-2 kvr-groupbox kvr-folding");
+    w.Open("summary").Attr("class", "fs-6 px-1").Text(HeaderCaption).Close();
+    RenderChildren(w);
+    w.Close();
+    return;
+  }
   w.Open("fieldset");
   CommonAttrs(w, "border rounded p-2 kvr-groupbox");
   w.Open("legend").Attr("class", "fs-6 w-auto px-1").Text(HeaderCaption).Close();

@@ -273,6 +273,9 @@ class TIWGroupBox : public Component {
   using Component::Component;
   std::string ClassName() const override { return "TIWGroupBox"; }
   std::string HeaderCaption;
+  // A section the user folds and unfolds by its caption (in the browser
+  // alone); drawn unfolded.
+  bool Folding = false;
   std::vector<std::string> TextNames() const override { return {"HeaderCaption", "Hint"}; }
   std::optional<std::string> GetText(std::string_view prop) const override;
   bool SetText(std::string_view prop, const std::string& value) override;

@@ -416,6 +416,42 @@ TEST_F(Dispatch, GridShowsNumbersRightAlignedAndDatesAsTheBoxesTakeThem) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
+// Grouped rows: a heading where the value changes, a footer after each
+// group with its label and the group's sum, the whole group's even when a
+// page shows only part of it.
+TEST_F(Dispatch, GridGroupsRowsWithTheirTotals) {
+  MemoryRowSource rows({"Id", "Tipo", "Peso", "Prestamo"}, "Id");
+  rows.AddRow({"a", "Prenda", "2", "100.25"});
+  rows.AddRow({"b", "Prenda", "3", "50.5"});
+  rows.AddRow({"c", "Remate", "1", "1000"});
+  rows.AddRow({"d", "Remate", "1", ""});
+  auto& g = Demo().gridItems;
+  g.Source = &rows;
+  g.Columns = {{"Tipo", "Tipo"}, {"Peso", "Peso"}, AmountColumn("Prestamo", "Prestamo")};
+  g.Grouping = {"Tipo", "Peso", "Total Préstamo", "Prestamo"};
+  g.PageSize = 3;
+  g.Refresh();
+  auto count = [](const std::string& page, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = page.find(part); at != std::string::npos; at = page.find(part, at + 1)) ++n;
+    return n;
+  };
+  std::string page = d.Page();
+  EXPECT_EQ(count(page, "class=\"kvr-grid-group\""), 2u);
+  EXPECT_EQ(count(page, "Total Préstamo"), 1u) << "the second group goes on";
+  EXPECT_NE(page.find("<td class=\"text-end kvr-num\">150.75</td>"), std::string::npos);
+  EXPECT_LT(page.find(">Prenda</th>"), page.find("150.75"));
+  EXPECT_LT(page.find("150.75"), page.find(">Remate</th>"));
+  g.Page = 1;
+  page = d.Page();
+  EXPECT_EQ(count(page, "class=\"kvr-grid-group\""), 1u) << "the group named again on its next page";
+  const size_t footer = page.find("kvr-grid-total");
+  ASSERT_NE(footer, std::string::npos);
+  EXPECT_NE(page.find("1,000.00", footer), std::string::npos);
+  g.Grouping = {};
+  EXPECT_EQ(d.Page().find("kvr-grid-total"), std::string::npos);
+}
+
 // The search dialog sends all its rules in one event: the group, then
 // field,op,value per rule, each part URI-encoded. Anything the dialog could
 // not have sent is refused with nothing applied.

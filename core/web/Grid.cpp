@@ -560,7 +560,12 @@ void TIWGrid::Render(HtmlWriter& w) const {
   const bool editable = Editable();
   const size_t ps = std::max<size_t>(PageSize, 1);
   const size_t first = std::min(Page * ps, rows), last = std::min(rows, first + ps);
+  const bool grouped = !Grouping.Field.empty() && Source;
+  const std::string colspan = std::to_string(std::max<size_t>(Columns.size(), 1));
   for (size_t r = first; r < last; ++r) {
+    if (grouped && (r == first || Source->Value(r, Grouping.Field) != Source->Value(r - 1, Grouping.Field)))
+      w.Open("tr").Attr("class", "kvr-grid-group").Open("th").Attr("colspan", colspan).Attr("scope", "rowgroup")
+          .Text(Source->Value(r, Grouping.Field)).Close().Close();
     const std::string key = Source->RowKey(r);
     const bool chosen = MultiSelect ? std::find(SelectedKeys.begin(), SelectedKeys.end(), key) != SelectedKeys.end()
                                     : key == SelectedKey;
@@ -613,6 +618,18 @@ void TIWGrid::Render(HtmlWriter& w) const {
       w.Close();
     }
     w.Close();
+    if (grouped && (r + 1 == rows || Source->Value(r, Grouping.Field) != Source->Value(r + 1, Grouping.Field))) {
+      w.Open("tr").Attr("class", "kvr-grid-total");
+      for (size_t ci = 0; ci < Columns.size(); ++ci) {
+        const auto& c = Columns[ci];
+        const bool right = kinds[ci] == GridValueKind::Number || c.RightAligned;
+        w.Open("td").AttrIf(right, "class", "text-end kvr-num");
+        if (c.Field == Grouping.LabelColumn) w.Text(Grouping.Label);
+        if (c.Field == Grouping.SumColumn) w.Text(GroupSum(r, kinds[ci], c.Format));
+        w.Close();
+      }
+      w.Close();
+    }
   }
   if (rows == 0)
     w.Open("tr").Attr("class", "kvr-grid-empty").Open("td").Attr("colspan", std::to_string(std::max<size_t>(Columns.size(), 1)))
@@ -620,6 +637,18 @@ void TIWGrid::Render(HtmlWriter& w) const {
   w.Close().Close().Close();  // tbody, table, box
   if (live && SearchDialogOffered()) RenderSearchDialog(w);
   w.Close();
+}
+
+std::string TIWGrid::GroupSum(size_t row, GridValueKind kind, const std::string& format) const {
+  const std::string group = Source->Value(row, Grouping.Field);
+  size_t from = row;
+  while (from > 0 && Source->Value(from - 1, Grouping.Field) == group) --from;
+  TKVRMoney4 sum;
+  for (size_t r = from; r < Source->RowCount() && Source->Value(r, Grouping.Field) == group; ++r) {
+    TKVRMoney4 v;
+    if (TKVRMoney4::TryParse(Source->Value(r, Grouping.SumColumn), v)) sum += v;
+  }
+  return GridDisplayText(sum.ToText(), kind == GridValueKind::Text ? GridValueKind::Number : kind, format);
 }
 
 void TIWGrid::RenderRuleRow(HtmlWriter& w, const GridSearchRule& rule) const {

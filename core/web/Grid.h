@@ -176,11 +176,22 @@ struct GridButton {
   std::string Letters;
 };
 
+// Rows grouped by a field: the rows of one value, as the source orders
+// them, under a heading that names it, and after them a footer with a label
+// in one column and the sum of another (over the whole group, whichever
+// page shows it).
+struct GridGrouping {
+  std::string Field;  // empty: no groups
+  std::string LabelColumn, Label;
+  std::string SumColumn;
+};
+
 class TIWGrid : public Component {
  public:
   using Component::Component;
   std::string ClassName() const override { return "TIWGrid"; }
   std::vector<GridColumn> Columns;
+  GridGrouping Grouping;
   std::vector<GridButton> Buttons;  // navigator and custom buttons
   GridRowSource* Source = nullptr;
   size_t PageSize = 20;
@@ -235,6 +246,8 @@ class TIWGrid : public Component {
 
  private:
   bool KeyOnPage(const std::string& key) const;
+  // The footer's sum of the group that holds `row`, in the sum column's format.
+  std::string GroupSum(size_t row, GridValueKind kind, const std::string& format) const;
   bool ButtonOffered(const GridButton& b) const;
   // The dialog's parameter as a query's rules and group; throws EventRefused.
   void ParseSearchRules(std::string_view p, std::vector<GridSearchRule>& rules, GridGroupOp& op) const;

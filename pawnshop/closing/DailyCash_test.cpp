@@ -401,5 +401,55 @@ TEST(DailyCash, TheWizardStoresWhatIsTypedWhileTheDayIsOpen) {
   EXPECT_EQ(w.W->ediTotalEfectivo.Text, "1.50");
 }
 
+// The payment means of the day in three folding sections, each line under
+// its caption with its income, expense and remarks.
+TEST(DailyCash, ThePaymentMeansInTheirThreeSections) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TWizard w(kit);
+  ASSERT_NE(w.W, nullptr);
+  const struct {
+    const char* caption;
+    Rows lines;
+  } expected[] = {
+      {"Tarjeta / Cobro en Línea / LAB / Cheque / Merma / Reserva / Vtas. Terceros",
+       {"Tarjeta de Dédito", "Tarjeta de Crédito", "Cobro en Línea Débito", "Cobro en Línea Crédito",
+        "Depósito LAB MET", "Cheque (Empeños / Remanentes)", "Merma", "Reserva",
+        "Ventas de Terceros (Suc. propias)"}},
+      {"Depósitos Clientes Foráneos / Cuenta por Cobrar",
+       {"Depósito Clientes Foráneos 1", "Depósito Clientes Foráneos 2", "Depósito Clientes Foráneos 3",
+        "Cuenta por Cobrar 1", "Cuenta por Cobrar 2", "Cuenta por Cobrar 3"}},
+      {"Efectivo / Fondeo Anticipado / Sobrante", {"Efectivo", "Fondeo Anticipado", "Sobrante"}}};
+  ASSERT_EQ(w.W->OriginSections.size(), 3u);
+  size_t edits = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const web::TIWGroupBox& section = *w.W->OriginSections[i];
+    EXPECT_EQ(section.Parent(), &w.W->tabMovtosDinero);
+    EXPECT_EQ(section.HeaderCaption, expected[i].caption);
+    EXPECT_TRUE(section.Folding);
+    Rows lines;
+    for (const auto& c : w.W->Components())
+      if (c->Parent() == &section && c->Name().rfind("lblConceptoOrigen", 0) == 0)
+        lines.push_back(dynamic_cast<const web::TIWLabel&>(*c).Caption);
+    EXPECT_EQ(lines, expected[i].lines);
+    for (const auto& line : w.W->OriginEdits)
+      for (const web::TIWEdit* e : line)
+        if (e && e->Parent() == &section) ++edits;
+  }
+  EXPECT_EQ(edits, 18u * 3 - 1) << "every line's edits in a section (no remarks for the cash)";
+  // Drawn as sections the browser folds, unfolded.
+  const auto pages = w.W->tabsPager.Pages();
+  for (std::size_t at = 0; at < pages.size(); ++at)
+    if (pages[at] == &w.W->tabMovtosDinero) {
+      ASSERT_EQ(w.D.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+    }
+  const std::string page = w.D.Page();
+  size_t folding = 0;
+  for (size_t at = page.find("<details open"); at != std::string::npos; at = page.find("<details open", at + 1))
+    ++folding;
+  EXPECT_GE(folding, 3u);
+  EXPECT_EQ(page.find(" ingreso<"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kvr

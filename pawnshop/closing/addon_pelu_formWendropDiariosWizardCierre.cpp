@@ -306,11 +306,37 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
       ConceptInvoiceEdits[k]->ReadOnly = true;
     }
   }
-  for (int k = 0; k < 18; ++k) {
-    const std::string caption = kClosingOriginLines[k].Concepto;
-    OriginEdits[k][0] = &AddEdit(tabMovtosDinero, kOriginNames[k][0], caption + " ingreso");
-    OriginEdits[k][1] = &AddEdit(tabMovtosDinero, kOriginNames[k][1], caption + " egreso");
-    if (kOriginNames[k][2]) OriginEdits[k][2] = &AddEdit(tabMovtosDinero, kOriginNames[k][2], "Observaciones");
+  // The payment means in three folding sections, each line its caption and
+  // its income, expense and remarks (the lines' numbers as stored).
+  const struct {
+    const char *name, *caption;
+    std::vector<int> lines;
+  } sections[] = {
+      {"grpSeccionA", "Tarjeta / Cobro en Línea / LAB / Cheque / Merma / Reserva / Vtas. Terceros",
+       {0, 1, 2, 3, 4, 6, 12, 13, 8}},
+      {"grpSeccionB", "Depósitos Clientes Foráneos / Cuenta por Cobrar", {5, 14, 15, 7, 16, 17}},
+      {"grpSeccionC", "Efectivo / Fondeo Anticipado / Sobrante", {9, 10, 11}}};
+  auto originCaption = [](int k) -> std::string {
+    const std::string concepto = kClosingOriginLines[k].Concepto;
+    if (concepto == "Tarjeta Débito") return "Tarjeta de Dédito";
+    if (concepto == "Tarjeta Crédito") return "Tarjeta de Crédito";
+    if (concepto == "Depósito Clientes Foráneos" || concepto == "Cuenta por Cobrar") return concepto + " 1";
+    return concepto;
+  };
+  for (const auto& section : sections) {
+    TIWGroupBox& group = AddGroup(tabMovtosDinero, section.name, section.caption);
+    group.Folding = true;
+    OriginSections.push_back(&group);
+    for (int k : section.lines) {
+      const std::string caption = originCaption(k);
+      Add<TIWLabel>("lblConceptoOrigen" + std::to_string(k), &group).Caption = caption;
+      OriginEdits[k][0] = &AddEdit(group, kOriginNames[k][0], "Ingreso");
+      OriginEdits[k][1] = &AddEdit(group, kOriginNames[k][1], "Egreso");
+      if (kOriginNames[k][2]) OriginEdits[k][2] = &AddEdit(group, kOriginNames[k][2], "Observaciones");
+      // Read aloud with the line they belong to.
+      for (TIWEdit* e : OriginEdits[k])
+        if (e) e->Hint = caption;
+    }
   }
   for (int k = 0; k < 13; ++k) {
     const std::string d = kDenominationNames[k];
@@ -326,7 +352,7 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
     e->Enabled = false;
   const char* const contactNames[3] = {"ediContactoCXC", "ediContactoCXC2", "ediContactoCXC3"};
   for (int k = 0; k < 3; ++k) {
-    ContactEdits[k] = &AddEdit(tabMovtosDinero, contactNames[k], "Contacto");
+    ContactEdits[k] = &AddEdit(*OriginSections[1], contactNames[k], "Contacto");
     ContactEdits[k]->ReadOnly = true;
   }
   for (const char* f : {"Id", "Nombre", "Id2", "Nombre2", "Id3", "Nombre3"})
@@ -966,8 +992,8 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::AddDrawerAndTreasury() {
   btnCajonDinero->OnClick = [this] { btnCajonDineroClick(); };
 
   dsContacto.SetDataSet(&datasetContacto);
-  TIWGroupBox& partners =
-      AddGroup(tabMovtosDinero, "grpContactosCXC", "Depósitos Clientes Foráneos / Cuenta por Cobrar");
+  // The receivables' partners, in the section of their lines.
+  TIWGroupBox& partners = AddGroup(*OriginSections[1], "grpContactosCXC", "Contactos");
   Add<TIWLabel>("lblContactosCXC", &partners).Caption = "C O N T A C TO";
   const char* const names[3] = {"btnContacto", "btnContacto2", "btnContacto3"};
   const char* const fields[3] = {"Id", "Id2", "Id3"};

@@ -104,6 +104,8 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   std::array<std::array<web::TIWEdit*, 3>, 14> ConceptEdits{};
   std::array<web::TIWEdit*, 14> ConceptInvoiceEdits{};
   std::array<std::array<web::TIWEdit*, 3>, 18> OriginEdits{};
+  // The folding sections A, B and C of the payment means.
+  std::vector<web::TIWGroupBox*> OriginSections;
   std::array<std::array<web::TIWEdit*, 3>, 13> DenominationEdits{};
 
   // The cash drawer on "Utilerias", the receivables' partner pickers on

@@ -191,6 +191,8 @@ TEST_F(PawnEngineTest, TheScheduleOfAContractInCapture) {
   ASSERT_EQ(e.Calcula_Vencimientos("x1"), "OK");
   EXPECT_EQ(R("SELECT [Id] FROM *database*.[xx_pelu_contrato_vencimientos]").size(), 0u);
   EXPECT_EQ(e.Calcula_Intereses("x1"), "Error");
+  EXPECT_EQ(e.Total_Refrendo, M("139.2")) << "without due dates the last charges stay";
+  EXPECT_EQ(e.Total_Liquidacion, M("1139.2"));
   // A weekly term at a branch without its days per week.
   kit.Exec("UPDATE *database*.[xx_pelu_plazos] SET [Numero_periodos]=4");
   kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_dias_por_semana]=0");

@@ -758,8 +758,13 @@ std::string Taddon_pelu_MovsEmpeno::ApproveContract(const std::string& Contrato_
     Concepto = "Nuevo Contrato No. " + std::to_string(IntOf(c, "NumContrato"));
     std::string r = st.NewLoan(Contrato_Id, true);
     if (r != "OK") throw EStop(r);
-    r = st.Stock(Contrato_Id, "In", "");
-    if (r != "OK") throw EStop(r);
+    // A failed stock entry says so, whether it refused or a write failed.
+    try {
+      r = st.Stock(Contrato_Id, "In", "");
+    } catch (const EStop& e) {
+      r = e.what();
+    }
+    if (r != "OK") throw EStop(kPawnStockEntryPrefix + r);
     Exec(st.S, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=10 WHERE [Id]=?",
          {Contrato_Id});
     return "OK";

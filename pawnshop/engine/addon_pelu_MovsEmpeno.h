@@ -46,6 +46,9 @@ inline constexpr int kPawnContractImportError = 9;
 // The refusals the engine adds to the Part's texts.
 inline constexpr const char* kPawnContractNotActive = "El contrato ya no está activo";
 inline constexpr const char* kPawnContractApproved = "El contrato ya fue aprobado";
+// What a contract's approval says when its pledges could not enter stock,
+// before the reason.
+inline constexpr const char* kPawnStockEntryPrefix = "Error al dar la entrada de las prendas al inventario ";
 inline constexpr const char* kPawnMovementApplied = "El movimiento ya fue aplicado";
 
 class Taddon_pelu_MovsEmpeno {
