@@ -232,6 +232,31 @@ TEST_F(GLJournalsVariantTest, OnlyAnAdministratorsVirtualMarkStays) {
   }
 }
 
+// The treasury tab's "Total" shows six decimals; posted back as shown it
+// stays the stored value, a typed one is stored as typed.
+TEST_F(GLJournalsVariantTest, TheTreasuryTotalShowsSixDecimals) {
+  Journal("j1", 0);
+  kit.Exec("UPDATE *database*.[gl_journals_master] SET [Treasury_Amount]=1234.5 WHERE [Id]='j1'");
+  auto& f = Variant("edit", "j1");
+  auto& total = d.Get<TIWEdit>("ediTreasury_Amount");
+  EXPECT_EQ(total.Value(), "1234.500000");
+  Tab("tabTreasury");
+  d.Set("ediTreasury_Amount", "1234.500000");
+  Fire("btnToolBarPost", "click");
+  EXPECT_DOUBLE_EQ(std::stod(FieldText(f.dataset1, "Treasury_Amount")), 1234.5);
+  Tab("tabTreasury");
+  d.Set("ediTreasury_Amount", "0.1234");
+  Fire("btnToolBarPost", "click");
+  const Rows stored = kit.Rows("SELECT [Treasury_Amount] FROM *database*.[gl_journals_master] WHERE [Id]='j1'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::stod(stored[0]), 0.1234);
+  EXPECT_EQ(total.Value(), "0.123400");
+  Tab("tabTreasury");
+  d.Set("ediTreasury_Amount", "doce");
+  EXPECT_NE(Notices(Fire("btnToolBarPost", "click")).find("Total"), std::string::npos);
+  EXPECT_EQ(total.Value(), "0.123400");
+}
+
 TEST_F(GLJournalsVariantTest, TheLabelsShowTheBatchTotalsAndTheLinesNames) {
   kit.Exec("INSERT INTO *database*.[gl_batches] ([Id],[Company],[Batch],[Year],[Month],[Description],[Status]) "
            "VALUES ('bn','c1',9,'2020','11','Nomina',0)");

@@ -1,9 +1,12 @@
 #include "ledger/formGLJournalsEntryEditZRK.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <stdexcept>
 
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/EditExp.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWButtonListSelect.h"
@@ -31,6 +34,27 @@ constexpr const char* kVirtualNeedsAdministrator =
     "Se necesitan permisos de administrador para activar las pólizas virtuales";
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
+
+// A number field as a box shows it, by a picture ("0.000000"); the text
+// posted back as shown leaves the stored value as it is.
+class TPictureLink : public FieldLink {
+ public:
+  TPictureLink(FieldLink& stored, std::string picture) : FStored(stored), FPicture(std::move(picture)) {}
+  std::string GetText() const override {
+    const std::string v = FStored.GetText();
+    char* end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    return v.empty() || *end ? v : FormatFloatMask(FPicture, d);
+  }
+  void SetText(const std::string& value) override {
+    if (value != GetText()) FStored.SetText(value);
+  }
+  bool ReadOnly() const override { return FStored.ReadOnly(); }
+
+ private:
+  FieldLink& FStored;
+  std::string FPicture;
+};
 
 // The lines with their accounts; the description the grid shows reads a
 // missing part as empty text.
@@ -298,7 +322,9 @@ void TfrmGLJournalsEntryEditZRK::MakeTreasury() {
   Picker(source, "selectOurAccount", "TfrmTreasuryOurAccountsQuery", "Treasury_Source_Our_Account_Id", false);
   BindEdit(source, "ediTreasury_Source_Bank_Account", "Treasury_Source_Bank_Account", "Cuenta").MaxLength = 50;
   BindDate(source, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(source, "ediTreasury_Amount", "Treasury_Amount", "Total");
+  auto& amount = BindNumber(source, "ediTreasury_Amount", "Treasury_Amount", "Total");
+  FTreasuryAmountShown = std::make_unique<TPictureLink>(*amount.DataField, "0.000000");
+  amount.DataField = FTreasuryAmountShown.get();
   auto& beneficiary = AddGroup(tab, "grpBeneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary", "Treasury_Beneficiary", "Beneficiario").MaxLength = 120;
   BindEdit(beneficiary, "ediTreasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id", "RFC").MaxLength = 15;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/forms/formTemplateEdit3.h"
@@ -20,12 +21,17 @@
 namespace kvr {
 
 namespace web {
+class FieldLink;
 class TIWGrid;
 class TIWMessageBox;
 class TIWTabs;
 }  // namespace web
 
 class TfrmGLJournalsEntryEditZRK : public TfrmTemplateEdit3 {
+  // "Total" of the treasury tab as it shows, with six decimals; made before
+  // the page that binds it.
+  std::unique_ptr<web::FieldLink> FTreasuryAmountShown;
+
  public:
   explicit TfrmGLJournalsEntryEditZRK(web::TIWApplication& app);
   ~TfrmGLJournalsEntryEditZRK() override;

@@ -1,6 +1,7 @@
 #include "cfdi/forms/formTemplateAddendas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "cfdi/forms/KVRAddendaInfo.h"
 #include "cfdi/forms/KVRDatePicker.h"
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/EditExp.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/session/KVR.UserSession.h"
@@ -102,6 +104,31 @@ TIWEdit& TfrmTemplateAddendas::Edit(Component& parent, const std::string& name,
   Add<TIWLabel>("lbl" + name, &parent).Caption = caption;
   auto& edit = Add<TIWEdit>(name, &parent);
   edit.MaxLength = maxLength;
+  if (remembered) Remember(edit, caption);
+  return edit;
+}
+
+namespace {
+// A box of whole numbers, as the browser's spin box.
+class TWholeNumberEdit : public TIWEdit {
+ public:
+  using TIWEdit::TIWEdit;
+
+ protected:
+  std::string InputType() const override { return "number"; }
+  std::string Refusal(const std::string& text, const std::string& caption) const override {
+    for (char c : text)
+      if (c < '0' || c > '9')
+        return "Error: el campo \"" + caption + "\" admite solo un número entero";
+    return {};
+  }
+};
+}  // namespace
+
+TIWEdit& TfrmTemplateAddendas::WholeNumberEdit(Component& parent, const std::string& name,
+                                               const std::string& caption, bool remembered) {
+  Add<TIWLabel>("lbl" + name, &parent).Caption = caption;
+  auto& edit = Add<TWholeNumberEdit>(name, &parent);
   if (remembered) Remember(edit, caption);
   return edit;
 }
@@ -425,6 +452,17 @@ web::GridColumn TfrmTemplateAddendas::LineColumn(const char* field, const char* 
   web::GridColumn c(field, caption);
   c.Sortable = c.Searchable = false;
   c.Editable = editable;
+  return c;
+}
+
+web::GridColumn TfrmTemplateAddendas::LineDigitsColumn(const char* field, const char* caption, int digits) {
+  web::GridColumn c = LineColumn(field, caption, false);
+  c.RightAligned = true;
+  c.TextFor = [digits](const std::string& value) {
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    return value.empty() || *end ? value : FloatToStrGeneral(v, digits);
+  };
   return c;
 }
 

@@ -110,6 +110,9 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // lines keep the invoice's order), editable where the user types.
   static web::GridColumn LineColumn(const char* field, const char* caption, bool editable);
   static web::GridColumn LineAmountColumn(const char* field, const char* caption, bool editable);
+  // A number column drawn right-aligned with at most `digits` significant
+  // digits, not editable.
+  static web::GridColumn LineDigitsColumn(const char* field, const char* caption, int digits);
   // The save replaces the base form's: see the header of this file.
   void btnToolBarPostJQButtonOptionsClick() override;
   // Back closes the form: nothing is built, stored or remembered.
@@ -227,6 +230,10 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // A captioned text box, remembered unless said otherwise; 0: no limit.
   web::TIWEdit& Edit(web::Component& parent, const std::string& name, const std::string& caption,
                      std::size_t maxLength = 0, bool remembered = true);
+  // A captioned box that takes whole numbers only (a spin box in the
+  // browser), remembered unless said otherwise.
+  web::TIWEdit& WholeNumberEdit(web::Component& parent, const std::string& name, const std::string& caption,
+                                bool remembered = true);
   // A captioned drop-down of fixed items that starts with none chosen,
   // remembered unless said otherwise.
   web::TIWComboBox& DropDown(web::Component& parent, const std::string& name,

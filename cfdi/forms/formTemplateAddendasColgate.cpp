@@ -65,11 +65,13 @@ void TfrmTemplateAddendas::MakeTabColgate() {
   auto& various = Group(general, "grpColgateVarios", "Varios");
   const std::vector<std::string> currencies{"MXN - Pesos", "USD - Dolar", "XEU - Euro"};
   // The currency written is TipoDeMoneda's, which is not remembered; the
-  // remembered one beside it carries no key.
+  // remembered one at its place, without a caption of its own, carries no
+  // key.
   DropDown(various, "TipoDeMoneda", "Moneda", currencies, false);
-  DropDown(various, "cboTipoDeMoneda", "Moneda", currencies).Visible = false;
+  DropDown(various, "cboTipoDeMoneda", "Moneda", currencies).Hint = "Moneda";
+  FindComponent("lblcboTipoDeMoneda")->Visible = false;
   Edit(various, "TipoDeCambio", "Tipo de cambio");
-  Edit(various, "PeriodoDeCredito", "Días de crédito");  // the days, as typed
+  WholeNumberEdit(various, "PeriodoDeCredito", "Días de crédito");
 
   auto& lines = Group(items, "grpColgateItems", "Colgate");
   FillButton(lines, "btnColgateFill", [this] {

@@ -67,8 +67,9 @@ void TfrmTemplateAddendas::MakeTabNestle() {
                           {"Cantidad", TFieldType::ftFloat, 0}});
   grid.Columns = {LineColumn("Linea", "Linea", false),    LineColumn("POLn", "PO Ln Number", true),
                   LineColumn("Codigo", "Código", true),   LineColumn("Descripcion", "Descripcion", false),
-                  LineColumn("Unidad", "Unidad", false),  LineColumn("Precio", "Precio", false),
-                  LineColumn("Cantidad", "Cantidad", false)};
+                  LineColumn("Unidad", "Unidad", false),  LineDigitsColumn("Precio", "Precio", 4),
+                  LineDigitsColumn("Cantidad", "Cantidad", 2)};
+  grid.Columns[0].RightAligned = true;
 }
 
 void TfrmTemplateAddendas::btnNestleFillJQButtonOptionsClick() {

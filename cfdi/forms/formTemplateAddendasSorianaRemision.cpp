@@ -12,21 +12,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-// The number of packages: a box of whole numbers, as the browser's spin box.
-class TPackagesEdit : public TIWEdit {
- public:
-  using TIWEdit::TIWEdit;
-
- protected:
-  std::string InputType() const override { return "number"; }
-  std::string Refusal(const std::string& text, const std::string& caption) const override {
-    for (char c : text)
-      if (c < '0' || c > '9')
-        return "Error: el campo \"" + caption + "\" admite solo un número entero";
-    return {};
-  }
-};
-
 // "yyyy-mm-dd ..." as "yyyy-mm-ddT00:00:00"; empty without a date.
 std::string DeliveryDate(const std::string& dateTime) {
   return dateTime.size() < 10 ? std::string() : dateTime.substr(0, 10) + "T00:00:00";
@@ -41,8 +26,7 @@ void TfrmTemplateAddendas::MakeTabSorianaRemision() {
   Edit(note, "ediSorianaRemNumTienda", "Número Tienda (Destino Final)");
   DropDown(note, "ediSorianaRemTipoEmpaque", "Tipo Empaque", {"1 - Cajas", "2 - Bolsas"});
   Edit(note, "ediSorianaRemNumTiendaEntrega", "Número Tienda Entrega");
-  Add<TIWLabel>("lblediSorianaRemCantBultos", &note).Caption = "Cantidad de Bultos";
-  Add<TPackagesEdit>("ediSorianaRemCantBultos", &note);
+  WholeNumberEdit(note, "ediSorianaRemCantBultos", "Cantidad de Bultos", false);
   EmptyDatePicker(note, "ediSorianaRemFechaEntrega", "Fecha Entrega Mercancía", false);
   Edit(note, "ediSorianaRemFolioCita", "Folio de Cita");
   Edit(note, "ediSorianaRemFolioNotaEntrada", "Folio Nota Entrada");

@@ -886,6 +886,24 @@ TEST_F(AddendasFormTest, ComfuFillsItsBoxesAndBuildsFromTheCfdisLines) {
   EXPECT_EQ(d.Get<TIWEdit>("ediPOComfu").Text, "OC-77");
 }
 
+// Nestle's prices show four significant digits and its quantities two,
+// both against the right edge, the stored value as the cell's title.
+TEST_F(AddendasFormTest, NestlePricesAndQuantitiesShowTheirSignificantDigits) {
+  SetText("inv1", "Source_Text",
+          "[Concepto1]\r\nDescripcion=Café\r\nValorUnitario=12.34567\r\nCantidad=1.26\r\n"
+          "[Concepto2]\r\nDescripcion=Leche\r\nValorUnitario=1234.5678\r\nCantidad=3\r\n");
+  auto& f = Open();
+  Choose(f, "Nestlé");
+  ASSERT_EQ(d.Fire("btnNestleFill", "click").Status, 200);
+  const std::string page = d.Page();
+  for (const char* cell : {"<td class=\"text-end kvr-num\" title=\"12.34567\">12.35</td>",
+                           "<td class=\"text-end kvr-num\" title=\"1.26\">1.3</td>",
+                           "<td class=\"text-end kvr-num\" title=\"1234.5678\">1235</td>",
+                           "<td class=\"text-end kvr-num\">3</td>"})
+    EXPECT_NE(page.find(cell), std::string::npos) << cell;
+  EXPECT_EQ(f.nestleRows.Value(0, "Precio"), "12.34567") << "the value itself stays whole";
+}
+
 // Nestle: "Llenar Datos" puts the typed order on every line and takes each
 // line's code from the source text, or, when the concept has none, the item
 // number of the sales document's line (bound values: the invoice's
@@ -1111,6 +1129,41 @@ TEST_F(AddendasFormTest, SorianaRemisionWritesItsTenKeys) {
   d.Set("ediSorianaRemCantBultos", "3a");
   EXPECT_NE(Errors(Save()).find("Cantidad de Bultos"), std::string::npos);
   EXPECT_EQ(d.ActiveForm(), &g);
+}
+
+// Colgate's credit days take whole days only, the box a number box; the
+// remembered currency sits at the written one's place, with no caption of
+// its own.
+TEST_F(AddendasFormTest, ColgateCreditDaysAreWholeDaysAndBothCurrenciesShow) {
+  auto& f = Open();
+  Choose(f, "Colgate");
+  const std::string page = d.Page();
+  const auto box = page.find("id=\"PeriodoDeCredito\"");
+  ASSERT_NE(box, std::string::npos);
+  const auto open = page.rfind("<input", box);
+  EXPECT_NE(page.substr(open, page.find('>', box) - open).find("type=\"number\""), std::string::npos);
+  const auto written = page.find("id=\"TipoDeMoneda\""), remembered = page.find("id=\"cboTipoDeMoneda\"");
+  ASSERT_NE(remembered, std::string::npos);
+  EXPECT_LT(written, remembered);
+  EXPECT_LT(remembered, page.find("id=\"TipoDeCambio\""));
+  EXPECT_EQ(page.find("id=\"lblcboTipoDeMoneda\""), std::string::npos);
+  for (const char* days : {"30a", "7.5", "-3", "1e2"}) {
+    SCOPED_TRACE(days);
+    d.Set("NotaEntrega", "DN-77");
+    d.Set("PeriodoDeCredito", days);
+    EXPECT_EQ(Errors(Save()), "Error: el campo \"Días de crédito\" admite solo un número entero");
+    EXPECT_EQ(d.ActiveForm(), &f);
+    EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
+  }
+  d.Set("PeriodoDeCredito", "45");
+  d.Set("cboTipoDeMoneda", "1");
+  EXPECT_EQ(Errors(Save()), "");
+  const auto row = Stored();
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find("PaymentTerms_NetPayment_PaymentTimePeriod_TimePeriodDue_Value=45\r\n"), std::string::npos);
+  EXPECT_NE(row[0].find("Currency_CurrencyISOCode=\r\n"), std::string::npos) << "the remembered one writes no key";
+  EXPECT_EQ(Remembered("PeriodoDeCredito"), "45");
+  EXPECT_EQ(Remembered("cboTipoDeMoneda"), "1");
 }
 
 // The Colgate writer: the twenty header keys in their order (an unset date

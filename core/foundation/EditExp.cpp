@@ -995,12 +995,15 @@ std::string TEditExp::GetError() const { return EditExpErrorText(FError); }
 
 // ---- number formats
 
-std::string FloatToStrGeneral(double value) {
+std::string FloatToStrGeneral(double value) { return FloatToStrGeneral(value, 15); }
+
+std::string FloatToStrGeneral(double value, int precision) {
   if (value == 0 || !std::isfinite(value))
     return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
-  // The 15 significant digits and the exponent: [-]d.dddddddddddddde[+-]XX
+  precision = precision < 1 ? 1 : (precision > 15 ? 15 : precision);
+  // The significant digits and the exponent: [-]d.ddde[+-]XX
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
   const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
   const bool negative = s[0] == '-';
   const size_t first = negative ? 1 : 0;
@@ -1008,12 +1011,12 @@ std::string FloatToStrGeneral(double value) {
   std::string digits;
   digits.reserve(15);
   digits += s[first];
-  digits.append(s.substr(first + 2, e - first - 2));
+  if (e > first + 2) digits.append(s.substr(first + 2, e - first - 2));
   int exponent = 0;
   std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out;
-  if (exponent >= 15 || exponent < -5) {
+  if (exponent >= precision || exponent < -5) {
     out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     out += "E" + std::to_string(exponent);

@@ -81,6 +81,10 @@ const char* EditExpErrorText(int code);
 // significant digits, "." as the decimal point, no thousands separator;
 // scientific ("1E20", "1.5E-7") only below 0.00001 or from 1E15 on.
 std::string FloatToStrGeneral(double value);
+// The same with at most `precision` (1 to 15) significant digits, the
+// value rounded to them; scientific also from 10 to the power `precision`
+// on: of 1234.5678 with 4 digits "1235", of 150 with 2 "1.5E2".
+std::string FloatToStrGeneral(double value, int precision);
 // The value by a picture: 0 a digit always shown, # a digit shown when
 // significant, "." the decimal point, "," in the integer part thousands
 // separators, E+ / E- scientific, quoted text copied, up to three sections

@@ -341,6 +341,18 @@ TEST(EditExp, GeneralFormatHasFifteenDigits) {
   EXPECT_EQ(FloatToStrGeneral(0.0000015), "1.5E-6");
 }
 
+TEST(EditExp, GeneralFormatWithFewerDigitsRoundsAndGoesScientificPastThem) {
+  const struct {
+    double value;
+    int precision;
+    const char* shown;
+  } cases[] = {{12.3456, 4, "12.35"}, {1234.5678, 4, "1235"}, {12345.6, 4, "1.235E4"}, {0.5, 4, "0.5"},
+               {-3.14159, 4, "-3.142"}, {9.99951, 4, "10"},     {3, 2, "3"},             {2.5, 2, "2.5"},
+               {12.6, 2, "13"},         {99, 2, "99"},          {150, 2, "1.5E2"},       {0.000012345, 2, "0.000012"},
+               {7, 1, "7"},             {0, 2, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), c.shown) << c.value;
+}
+
 // The tree parser without names of its own reads the same grammar: the
 // same values on the texts the evaluator computes.
 class NoNames : public editexp::TExpNames {
