@@ -254,8 +254,16 @@ TEST_P(PawnCoveredRenewalTest, TheSuccessorKeepsTheRamoAndTheCutOnlyTheCash) {
   EXPECT_EQ(due.Required.Refrendo, M("0"));
   EXPECT_TRUE(due.RenewalCovered);
   if (atCounter) {
+    // All of it or nothing, the carried advance included, at every write.
+    TKVRPawnNewMovement made;
+    ASSERT_EQ(CreatePawnMovement(kit.Session(), "b1", kit.User().Id, Day(10), made), "OK");
+    std::string refusal;
     TKVRMoney4 change;
-    ASSERT_EQ(Pay("x1", "Refrendo", "Efectivo", "0", &change), "OK");
+    FailEachWrite([&] {
+      return PayPawnMovement(kit.Session(), {made.Id, "x1", "Refrendo", "Efectivo", "", "0"}, refusal,
+                             change, Day(10).ToOleDate());
+    });
+    EXPECT_TRUE(refusal.empty()) << refusal;
     EXPECT_EQ(change, M("0"));
     EXPECT_EQ(One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"), "70");
   } else {
