@@ -178,12 +178,12 @@ TEST_F(GLBalancesTest, SendingTheLoadedTrialBalanceAsAVersion) {
   tools();
   EXPECT_EQ(f.ediPermanentVer.Text, y + "03-A");
   EXPECT_EQ(f.ediPermanentYear.Text + "/" + f.ediPermanentMonth.Text, y + "/03");
-  // A failed insert halfway leaves nothing, so the same name goes again.
-  TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-  cn.FailStatement({3, R"(INSERT\s.*trial_balances)", "simulated failure"});
-  EXPECT_NE(send("V1").find("simulated failure"), std::string::npos);
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances]"), Rows{"0"});
-  EXPECT_EQ(send("V1"), "Se envió exitosamente");
+  // Broken at any of its inserts it leaves nothing, so the same name goes again.
+  testkit::TAllOrNothing e;
+  e.Tables = {"trial_balances"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Data(d.App()).KVRUserSession(); };
+  e.Event = [&] { return send("V1"); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "Se envió exitosamente");
   // Debtor, creditor and business-unit accounts their own totals; the
   // contacts' account split: A and B without exception, C under gX; the
   // item account without item balances sends nothing.

@@ -119,6 +119,51 @@ TEST_F(GLClearingTest, TakeReleaseApproveOnlyWhenTheLinesNetToZero) {
   EXPECT_EQ(HolderOf("j70l1"), id);
 }
 
+TEST_F(GLClearingTest, TakingALineChangingTheAccountAndApprovingAreEachAllOrNothing) {
+  auto& f = NewClearing(d, "a1");
+  const std::string id = FieldText(f.dataset1, "Id");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_clearings_master", "gl_journals_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    f.KVRFormEdit.Refresh();
+    f.Previous_Account = FieldText(f.dataset1, "Account_Id");
+    Tab("tabClearingDetail");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    Fire("gridDetail", "select", "j70l1");
+    return testkit::Told(d, d.Fire("gridDetail", "btn", "pin"));
+  };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(HolderOf("j70l1"), id);
+  Pin(d, "j74l1");
+  Pin(d, "j74l2");
+  // The new account frees the lines the old one held.
+  e.Event = [&] {
+    Tab("tabClearing");
+    d.Set("ddwGLAccount.$term", "401");
+    Fire("ddwGLAccount", "search");
+    d.Set("ddwGLAccount", "a2");
+    return testkit::Told(d, d.Fire("ddwGLAccount", "change"));
+  };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(HolderOf("j70l1") + HolderOf("j74l1") + HolderOf("j74l2"), "");
+  EXPECT_EQ(kit.Rows("SELECT [Account_Id] FROM *database*.[gl_clearings_master]"), Rows{"a2"});
+  // Back on the first account, its lines net to zero: the approval.
+  kit.Exec("UPDATE *database*.[gl_clearings_master] SET [Account_Id]='a1'");
+  kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Clearing_Id]='" + id + "',[Selected]=1 WHERE [Id] IN "
+           "('j70l1','j74l1','j74l2')");
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.OpenList<TfrmClearingQuery>(d);
+    Fire("gridDataQuery", "select", id);
+    Fire("gridDataQuery", "btn", "edit");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[gl_clearings_master]"), Rows{"70"});
+}
+
 TEST_F(GLClearingTest, ALineAnotherClearingTookMeanwhileStaysInThatOne) {
   web::HeadlessDriver other{kit};
   auto& mine = NewClearing(d, "a1");

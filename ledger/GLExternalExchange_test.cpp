@@ -11,6 +11,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "ledger/formGLExchangeRates.h"
 #include "ledger/formGLExternalJournals.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -242,42 +243,23 @@ TEST_F(GLExchangeRateTest, TheFirstFailingCheckIsTheAlertAndNothingIsApproved) {
   EXPECT_FALSE(d.Get<TIWButton>("btnToolBarApprove").Enabled);
 }
 
-TEST_F(GLExchangeRateTest, AnApprovalBrokenMidwayLeavesTheRequestAsItWas) {
+TEST_F(GLExchangeRateTest, AnApprovalIsAllOrNothing) {
   Request("gain", "loss", 0);
-  List<TfrmExchangeRateQuery>();
-  OpenRow("r1");
-  ASSERT_NE(dynamic_cast<TfrmExchangeRateEdit*>(d.ActiveForm()), nullptr);
-  auto& session = kit.Data(d.App()).KVRUserSession();
-  const std::string sql = "SELECT [Status],COALESCE([Approve_User_Id],'-') FROM "
-                          "*database*.[documents_exchanges_rates_master] WHERE [Id]='r1'";
-  // Each write of the approval in turn fails (the hold on the row, the
-  // status, what follows it): the request stays as it was every time.
-  int hit = 0;
-  for (int nth = 1; nth <= 4; ++nth) {
-    testkit::TFormsTestKit::FailNthWrite(session, nth);
-    Fire("btnToolBarApprove", "click");
-    auto a = d.Confirm(true);
-    const bool reached = !testkit::TFormsTestKit::FailurePending(session);
-    testkit::TFormsTestKit::ClearFailure(session);
-    ASSERT_TRUE(reached || nth > 3) << nth;
-    if (!reached) {
-      // The approval wrote fewer rows and went through: back to 0 for the end.
-      kit.Exec("UPDATE *database*.[documents_exchanges_rates_master] SET [Status]=0,[Approve_User_Id]=NULL,"
-               "[Approve_DateTime]=NULL");
-      Fire("btnToolBarRefresh", "click");
-      break;
-    }
-    ++hit;
-    std::string notices;
-    for (const auto& n : a.Notifications) notices += n.Text + " ";
-    EXPECT_NE(notices.find("simulated failure"), std::string::npos) << nth << ": " << notices;
-    EXPECT_EQ(kit.Rows(sql), Rows{"0|-"}) << nth;
-  }
+  testkit::TAllOrNothing e;
+  e.Tables = {"documents_exchanges_rates_master", "documents_exchanges_rates_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    List<TfrmExchangeRateQuery>();
+    OpenRow("r1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  const auto r = testkit::AllOrNothing(kit, e);
   // A write after the status's among them: the transaction, not the order, keeps it.
-  EXPECT_GE(hit, 3);
-  EXPECT_TRUE(d.Get<TIWButton>("btnToolBarApprove").Enabled) << "still to approve";
-  EXPECT_EQ(Approve(), "");
-  EXPECT_EQ(kit.Rows(sql), Rows{"10|u1"});
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_FALSE(d.Get<TIWButton>("btnToolBarApprove").Enabled);
+  EXPECT_EQ(kit.Rows("SELECT [Status],COALESCE([Approve_User_Id],'-') FROM "
+                     "*database*.[documents_exchanges_rates_master] WHERE [Id]='r1'"),
+            Rows{"10|u1"});
 }
 
 TEST_F(GLExchangeRateTest, DetalleShowsTheChosenDocumentsMovementsAndWithoutOneStaysOnDocumentos) {

@@ -201,6 +201,26 @@ TEST_F(GLJournalsApprovalTest, AJournalBalancesExactlyOrNotAtAll) {
   }
 }
 
+TEST_F(GLJournalsApprovalTest, AnApprovalIsAllOrNothing) {
+  // With its posting date: a missing one is stored before the approval, and
+  // stays whatever follows.
+  Journal("j1", 0, "b03", "2030-03-10 09:00:00");
+  Line("j1", 1, "10", "0");
+  Line("j1", 2, "0", "10");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_master", "gl_journals_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    list = nullptr;
+    Open("j1");
+    // What the user sees is stored before the question; the approval is the answer's.
+    Fire("btnToolBarApprove", "click");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(StatusOf("j1"), "10");
+}
+
 TEST_F(GLJournalsApprovalTest, ClosingTheBatchsMonthRefusesTheApprovalAndReopeningAllowsIt) {
   Journal("j1", 0, "b03");
   Line("j1", 1, "10", "10");

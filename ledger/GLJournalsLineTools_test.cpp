@@ -1,6 +1,6 @@
 // The journal's line tools on the forms test kit: a clone numbered after
 // the highest line with the columns it copies, "Borrar Todos", the reverse
-// (twice, and broken halfway by the database), the grid's workbook, the
+// (twice, and broken at each of its writes), the grid's workbook, the
 // document number of an approved journal's line, and the apportionment.
 #include "ledger/GLJournalsTestFixture.h"
 
@@ -16,25 +16,9 @@ namespace {
 
 using namespace web;
 
-bool MySQL() {
-  const char* p = std::getenv("KVR_TEST_PROVIDER");
-  return p && std::string(p) == "MYSQL";
-}
-
 class GLJournalsLineToolsTest : public GLJournalsTest {
  protected:
   void Details() { Tab("tabDetails"); }
-  // Makes every change of line `line` of the journal fail in the database.
-  void BreakLine(int line) {
-    if (MySQL())
-      kit.Exec("CREATE TRIGGER *database*.[gl_journals_detail_broken] BEFORE UPDATE ON *database*.[gl_journals_detail] "
-               "FOR EACH ROW BEGIN IF NEW.[Line]=" + std::to_string(line) +
-               " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='falla de prueba'; END IF; END");
-    else
-      kit.Exec("CREATE TRIGGER *database*.[gl_journals_detail_broken] BEFORE UPDATE ON [gl_journals_detail] WHEN "
-               "NEW.[Line]=" + std::to_string(line) + " BEGIN SELECT RAISE(ABORT,'falla de prueba'); END");
-  }
-  void Repair() { kit.Exec("DROP TRIGGER *database*.[gl_journals_detail_broken]"); }
 };
 
 TEST_F(GLJournalsLineToolsTest, ACloneTakesTheNextNumberAndOnlyItsColumns) {
@@ -107,20 +91,23 @@ TEST_F(GLJournalsLineToolsTest, ReversedTwiceTheAmountsComeBackAndTheJournalStil
   EXPECT_EQ(StatusOf("j1"), "0");
 }
 
-TEST_F(GLJournalsLineToolsTest, AReverseBrokenHalfwayChangesNoAmount) {
+TEST_F(GLJournalsLineToolsTest, AReverseAndADeleteAllAreAllOrNothing) {
   Journal("j1", 0);
   for (int n = 1; n <= 3; ++n) Line("j1", n, n == 3 ? "0" : "10", n == 3 ? "20" : "0");
-  const Rows before = Lines("j1");
-  Open("j1");
-  Details();
-  BreakLine(2);
-  auto a = Fire("gridItems", "btn", "reverse");
-  Repair();
-  EXPECT_EQ(Lines("j1"), before);
-  EXPECT_NE(Notices(a).find("falla de prueba"), std::string::npos) << Notices(a);
-  // Mended, it goes through.
-  Fire("gridItems", "btn", "reverse");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_master", "gl_journals_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    list = nullptr;
+    Open("j1");
+    Details();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "gridItems", "btn", "reverse"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
   EXPECT_EQ(Lines("j1"), (Rows{"1|-10|0", "2|-10|0", "3|0|-20"}));
+  e.Event = [&] { return testkit::FireAndConfirm(d, "gridItems", "btn", "deleteall"); };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_TRUE(Lines("j1").empty());
 }
 
 TEST_F(GLJournalsLineToolsTest, DeleteAllAnsweredNoKeepsEveryLineAndYesEmptiesTheJournal) {

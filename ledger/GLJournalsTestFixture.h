@@ -17,6 +17,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "ledger/formGLJournalsEntryEdit.h"
 #include "ledger/formGLJournalsEntryQuery.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr::ledgertest {

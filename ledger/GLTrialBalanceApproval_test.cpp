@@ -139,6 +139,29 @@ TEST_F(GLTrialBalanceApprovalTest, ConsultarThenAprobarStampsTheVersionOnce) {
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[trial_balances] WHERE [Status]=70"), Rows{"2"});
 }
 
+TEST_F(GLTrialBalanceApprovalTest, AnApprovalIsAllOrNothing) {
+  Row("V1", 3, "a1:0:1234.5:30:1204.5");
+  Row("V1", 3, "a2:100:30:1234.5:1304.5");
+  Row("V1", 4, "a1:0:0:0:0");
+  testkit::TAllOrNothing e;
+  e.Tables = {"trial_balances"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Form();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    d.Set("ediYear", "2030");
+    d.Set("ediMonth", "03");
+    d.Set("ediVersion", "V1");
+    d.Set("chkConfirma.$", "1");
+    d.Set("chkConfirma", "1");
+    return testkit::Told(d, d.Fire("btnApproveBalance", "click"));
+  };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "Balanza Aprobada");
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Status],[Approve_User_Id] FROM *database*.[trial_balances] ORDER BY [Id]"),
+            (Rows{"t1|70|u1", "t2|70|u1", "t3||"}));
+}
+
 TEST_F(GLTrialBalanceApprovalTest, TheListShowsTheCompanysRowsAndOpensOne) {
   Row("V1", 3, "a2:100:30:50:120");
   Row("V1", 3, "a1:0:0:0:0", "c2");
