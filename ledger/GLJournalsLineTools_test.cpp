@@ -176,7 +176,6 @@ TEST_F(GLJournalsLineToolsTest, TheDocumentNumberOfAnApprovedJournalsLine) {
       {"twenty digits: cut to fifteen, past 32 bits", 10, "AEIDFVRX0", "12345678901234567890", "F-1", false},
       {"letters", 10, "AEIDFVRX0", "abc", "F-1", false},
       {"eleven characters do not fit the line", 10, "AEIDFVRX0", "-1234567890", "F-1", false},
-      {"without the letter 0", 10, "AEIDFVRX", "777", "F-1", false},
       {"after processing too", 70, "AEIDFVRX0", "888", "888", true},
   };
   int n = 0;
@@ -201,6 +200,23 @@ TEST_F(GLJournalsLineToolsTest, TheDocumentNumberOfAnApprovedJournalsLine) {
     EXPECT_EQ(StatusOf(j), std::to_string(c.status)) << c.what;
     Fire("btnToolBarBack", "click");
   }
+  // Without the letter 0 the button is off and its click refused, the
+  // line's number untouched.
+  Journal("jy", 10, "b03", "", "96");
+  Line("jy", 1, "10", "10");
+  kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Document]='F-1' WHERE [Id_Journal]='jy'");
+  kit.Letters("frmGLJournalsEntryEdit", "AEIDFVRX");
+  Open("jy");
+  Details();
+  Fire("gridItems", "select", LineId("jy", 1));
+  Fire("tabsItems", "select", "3");
+  EXPECT_FALSE(d.Get<TIWButton>("btnDocumentNoChange").ShownAndEnabled());
+  const auto refused = d.Fire("btnDocumentNoChange", "click");
+  EXPECT_EQ(refused.Status, 403);
+  EXPECT_EQ(refused.Error, web::kAccessDenied);
+  EXPECT_EQ(d.App().Dialog(), nullptr);
+  EXPECT_EQ(Lines("jy", "[Document]"), Rows{"F-1"});
+  Fire("btnToolBarBack", "click");
   // Before approval the button is off, and a click posted anyway is refused.
   kit.Letters("frmGLJournalsEntryEdit", "AEIDFVRX0");
   Journal("jz", 7, "b03", "", "97");

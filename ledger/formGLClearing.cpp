@@ -142,6 +142,7 @@ TfrmGLClearingEdit::TfrmGLClearingEdit(TIWApplication& app)
                         {"Id", "Id", 80}};
   for (auto& c : gridDetail.Columns) c.Sortable = false;
   gridDetail.Buttons = {{"pin", "", "pin-angle", "Seleccionar / Deseleccionar"}};
+  gridDetail.Buttons.back().Letters = "E";
   gridDetail.OnButtonClick = [this](const std::string& b) {
     if (b == "pin") PinSelectedLine();
   };

@@ -210,7 +210,7 @@ TIWTabPage& TfrmGLJournalsEntryEdit::MakeTabs() {
   MakeUserFields();
   Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
   Add<TIWMessageBox>("IWCGJQShowMessageDeleteAll");
-  Add<TIWMessageBox>("IWCGJQShowMessageDocumentNo");
+  NeedsLetters(Add<TIWMessageBox>("IWCGJQShowMessageDocumentNo"), "0");
   return tab;
 }
 
@@ -343,7 +343,7 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
   BindEdit(doc, "ediTransDocument", "Document", "Documento", &dsTransactions).MaxLength = 10;
   BindDate(doc, "ediTransDate", "Date", "Fecha", &dsTransactions);
   BindNumber(doc, "ediTransNet_Days", "Net_Days", "Días Crédito", &dsTransactions);
-  Add<TIWButton>("btnDocumentNoChange", &doc).Caption = "Cambiar No Doc";
+  NeedsLetters(Add<TIWButton>("btnDocumentNoChange", &doc), "0").Caption = "Cambiar No Doc";
 
   // "Asientos": the taxes of the line.
   for (int n = 1; n <= 3; ++n) {

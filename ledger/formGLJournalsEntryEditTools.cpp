@@ -115,8 +115,6 @@ void TfrmGLJournalsEntryEdit::ChangeDocumentNumber(const std::string& answer) {
   if (!KVRUserSession || HeaderStatus() < 10) return;
   const std::int32_t number = GLDocumentNumberAnswer(answer);
   if (number == 0) return;
-  const std::string letters = UserSecurityPrivilages(*KVRUserSession, SecuritySelfName);
-  if (letters.find('0') == std::string::npos) return;
   const std::string line = FieldText(datasetTransactions, "Id");
   if (line.empty()) return;
   const std::string status = InJournal(

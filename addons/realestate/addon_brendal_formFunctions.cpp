@@ -982,10 +982,10 @@ TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdi
   KVRFormEdit.MasterFilter.SetText("[Id]='***'");
   auto& tab = AddTab("tabFunciones", "Funciones", true);
   auto& g = AddGroup(tab, "grpFunciones", "Funciones");
-  btnVencimientos = &Add<web::TIWButton>("btnVencimientos", &g);
+  btnVencimientos = &web::NeedsLetters(Add<web::TIWButton>("btnVencimientos", &g), "E*");
   btnVencimientos->Caption = "Procesa Vencimientos";
   btnVencimientos->OnClick = [this] { btnVencimientosClick(); };
-  btn1 = &Add<web::TIWButton>("btn1", &g);
+  btn1 = &web::NeedsLetters(Add<web::TIWButton>("btn1", &g), "E*");
   btn1->Caption = "Sincronizar Contactos";
   btn1->OnClick = [this] { btn1Click(); };
   btnClonaContrato = &Add<web::TIWButton>("btnClonaContrato", &g);
@@ -1026,7 +1026,6 @@ void TfrmFunctionsForm::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   // The record is not this form's business: only the run writes.
   for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord}) b->Enabled = false;
-  btnVencimientos->Enabled = btn1->Enabled = HasLetter('E') || HasLetter('*');
 }
 
 void TfrmFunctionsForm::btnClonaContratoClick() {
