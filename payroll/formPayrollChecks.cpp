@@ -16,6 +16,7 @@
 #include "payroll/KVRPayrollFormSteps.h"
 #include "payroll/KVRPayrollRunLoads.h"
 #include "payroll/KVRPayrollSeniority.h"
+#include "payroll/KVRPayrollTariffs.h"
 #include "payroll/KVRPayrollValues.h"
 #include "payroll/processPayroll.h"
 
@@ -808,6 +809,23 @@ void TfrmPayrollChecksEdit::IWCGJQShowMessagePayrollCalcJQShowMessageOptionsConf
 
 bool TfrmPayrollChecksEdit::CalcAllEmployees() {
   PostLine();
+  // The run's stored period is what the engine calculates with: the tax
+  // tables and the UMA go by it.
+  TKVRQuery period(Name());
+  const std::string read = OpenBound(
+      *KVRUserSession, period,
+      "SELECT [Date_From],[Date_To] FROM *database*.[payroll_paychecks_master] WHERE [Id]=? AND [Company]=?",
+      {RunId(), KVRUserSession->CompanyId()}, Name() + " Period");
+  if (!Ok(read)) {
+    IWCGJQShowMessage.ShowMessage(read);
+    return false;
+  }
+  const payroll::TDay from = payroll::DayOf(period, "Date_From"), to = payroll::DayOf(period, "Date_To");
+  if (!from.Valid || !to.Valid) {
+    IWCGJQShowMessage.ShowMessage(
+        "Error: La nómina no tiene periodo: capture y guarde la Fecha Desde y la Fecha Hasta antes de calcular");
+    return false;
+  }
   TProcessPayroll engine;
   engine.KVRUserSession = KVRUserSession;
   engine.Name = Name();
@@ -818,6 +836,9 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
     IWCGJQShowMessage.ShowMessage(status);
     return false;
   }
+  // Calculated on the tables held, which the period may lie past: said so.
+  if (const std::string notice = PayrollTariffsNotice(to.YMD()); !notice.empty())
+    App().Notify(NotifyKind::Information, notice);
   if (engine.FailedEmployees().empty()) return true;
   // Each failing employee by his number, with his error.
   std::string text = "Error: No se calculó la nómina de " + std::to_string(engine.FailedEmployees().size()) +
