@@ -326,8 +326,10 @@ void CrashAllOrNothing(TFormsTestKit& kit, const TAllOrNothing& e, const std::fu
     kit.ReleaseConnections();
     const TSnapshot now = Snapshot(kit, e.Tables);
     TSnapshot nowTexts;
-    for (const auto& [table, t] : now)
+    for (const auto& [table, t] : now) {
+      nowTexts[table];  // an empty table too
       for (const auto& r : t.Texts) nowTexts[table].Texts.push_back(Escaped(r));
+    }
     for (auto& [table, t] : nowTexts) std::sort(t.Texts.begin(), t.Texts.end());
     const TSnapshot before = ReadTexts(file);
     ASSERT_EQ(before.size(), e.Tables.size()) << "the child wrote no rows before its event";
