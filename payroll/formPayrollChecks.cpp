@@ -493,9 +493,23 @@ void TfrmPayrollChecksEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm(
   if (status != 0 && status != 1 && status != 7 && status != 9) return;
   PostLine();
   // Approved only when every receipt calculated; otherwise the failures
-  // are alerted and the run stays as it was.
-  if (!CalcAllEmployees()) return;
-  TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
+  // are alerted and the run stays as it was. The calculation of every
+  // receipt and the run's status go in one transaction: a failure anywhere
+  // leaves no receipt calculated and the run open.
+  bool approved = false;
+  {
+    TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    if (CalcAllEmployees()) {
+      TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm();
+      approved = StoredStatus(*KVRUserSession, "payroll_paychecks_master", RunId(), Name()) == 10;
+      if (approved) tx.Commit();
+    }
+  }
+  if (!approved) {
+    KVRFormEdit.Refresh();
+    OpenReceipts();
+    OpenLines();
+  }
   if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
 }
 

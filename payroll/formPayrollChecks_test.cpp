@@ -4,7 +4,8 @@
 // employee added back after the highest receipt, lines numbered after the
 // highest stored one, a preset load broken halfway that changes nothing,
 // an approval refused while one employee's formula is broken and taken
-// once it is mended, and an approved run whose writing buttons are off.
+// once it is mended (all or nothing when broken at any write or ended by a
+// crash), and an approved run whose writing buttons are off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollChecks.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -138,6 +140,25 @@ class PayrollChecksTest : public ::testing::Test {
                        "'"),
               Rows{"eventos.xlsx"});
     for (const auto& n : a.Notifications) ADD_FAILURE() << n.Text;
+  }
+  // The approval of the run `run`, opened in a new session's editor, as the
+  // user confirms it.
+  testkit::TAllOrNothing Approval(const std::string& run) {
+    testkit::TAllOrNothing e;
+    e.Tables = {"payroll_paychecks_master", "payroll_paychecks_employee", "payroll_paychecks_detail",
+                "log_updates"};
+    e.Arrange = [this, run]() -> TKVRUserSession& {
+      kit.MainForm = [run](TIWApplication& app) -> TIWAppForm& {
+        auto& f = app.CreateForm<TfrmPayrollChecksEdit>();
+        f.KVRFormEdit.CurrentId = run;
+        return f;
+      };
+      d.NewSession();
+      d.Page();
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [this] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+    return e;
   }
   std::string Alert() {
     const std::string text = d.App().Dialog() ? d.App().Dialog()->Text : std::string();
@@ -316,22 +337,25 @@ TEST_F(PayrollChecksTest, ApprovalWaitsForEveryReceiptToCalculate) {
   EXPECT_EQ(alert.find("0001"), std::string::npos) << alert;
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" + run + "'"),
             Rows{"0"});
-  // Mended: the whole run calculates and is approved.
+  // Mended: the whole run calculates and is approved, or nothing of it
+  // when any write is broken.
   kit.Exec("UPDATE *database*.[payroll_wage_types] SET [Amount_Formula]='CANT*SP/8*2' WHERE [Id]='wOVT'");
-  Fire("btnToolBarApprove", "click");
-  ASSERT_EQ(d.Confirm(true).Status, 200);
+  const auto r = testkit::AllOrNothing(kit, Approval(run));
+  EXPECT_GT(r.Writes, 3);
+  // The editor of the last run, a session of its own.
+  auto& g = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" + run + "'"),
             Rows{"10"});
   EXPECT_EQ(Receipts(run), (Rows{"1|e2|10", "2|e3|10", "3|e1|10"}));
   // Frozen: the form's writing buttons are off and a forged click changes nothing.
-  EXPECT_EQ(f.dataset1.FieldByName("Status").AsString(), "10");
-  EXPECT_FALSE(f.btnToolBarPost.Enabled);
+  EXPECT_EQ(g.dataset1.FieldByName("Status").AsString(), "10");
+  EXPECT_FALSE(g.btnToolBarPost.Enabled);
   const Rows before = Lines(run);
   for (const char* b : {"btnLoadPreset", "IWCGJQButton1"}) {
     EXPECT_FALSE(d.Get<Component>(b).Enabled) << b;
     EXPECT_NE(d.Fire(b, "click").Status, 200) << b;
   }
-  Show("tabsPager", f.tabChecksList);
+  Show("tabsPager", g.tabChecksList);
   for (const char* b : {"add", "delete", "calc"}) EXPECT_NE(d.Fire("gridEmployees", "btn", b).Status, 200) << b;
   EXPECT_EQ(Lines(run), before);
 }
@@ -424,6 +448,16 @@ TEST_F(PayrollChecksTest, EventsMergeIntoReceiptsAndLines) {
   cn.ClearFailure();
   EXPECT_EQ(Receipts("r1"), (Rows{"7|e1|0"}));
   EXPECT_EQ(kit.Rows("SELECT [Id],[Income_Exempt] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), before);
+}
+
+TEST_F(PayrollChecksTest, AnApprovalEndedByACrashIsStoredWholeOrNotAtAll) {
+  auto& f = Loaded();
+  const std::string run = f.KVRFormEdit.CurrentId;
+  testkit::CrashAllOrNothing(kit, Approval(run), [&] {
+    EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='" + run + "'"),
+              Rows{"10"});
+    EXPECT_EQ(Receipts(run), (Rows{"1|e2|10", "2|e3|10", "3|e1|10"}));
+  });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "payroll/KVRPayrollValues.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/processPayroll.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -212,22 +213,27 @@ TEST_F(PayrollOperationsTest, TheIntegratedDailyWageAndItsHistory) {
   EXPECT_EQ(Amounts("contacts_legal_entities", "e1", {"Payroll_Integrated_Daily_Wage"}), "262.325");
 }
 
-// The employee and his history row go together: either write failing
-// leaves both as they were.
+// The employee and his history row go together: broken at either write,
+// both stay as they were; whole, both are written.
 TEST_F(PayrollOperationsTest, AFailedWriteOfTheIntegratedWageChangesNothing) {
   rows.Benefits("bt", {{1, 99, 15, 12, 1.0452}});
   rows.Employee("e1", "0001", {{"Payroll_Wage", 250.0}, {"Payroll_Benefit_Type", "bt"}});
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  for (int nth = 1; nth <= 2; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth));
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    EXPECT_THROW(engine.Calc_SDI("e1", D(2021, 1, 1)), std::exception);
-    EXPECT_FALSE(cn.FailurePending());
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    EXPECT_EQ(Amounts("contacts_legal_entities", "e1", {"Payroll_Integrated_Daily_Wage"}), "314");
-    EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_history_wage]"), Rows{"0"});
-  }
+  testkit::TAllOrNothing e;
+  e.Tables = {"contacts_legal_entities", "payroll_history_wage"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    try {
+      engine.Calc_SDI("e1", D(2021, 1, 1));
+      return std::string();
+    } catch (const std::exception& ex) {
+      return std::string(ex.what());
+    }
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(r.Writes, 2);
+  EXPECT_NE(Amounts("contacts_legal_entities", "e1", {"Payroll_Integrated_Daily_Wage"}), "314");
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_history_wage]"), Rows{"1"});
 }
 
 TEST_F(PayrollOperationsTest, TheCompanysEmployeesFromAProcessRow) {

@@ -1,11 +1,13 @@
 // The functions form's tab on a database (SQLite, then the test MariaDB):
 // which schedule rows the due-date run books and with which template, each
 // once, and a journal that fails leaving its row open, unbooked and listed
-// in the closing alert; the contact synchronisation into two databases,
+// in the closing alert, a due row booked whole or not at all when broken at
+// any write; the contact synchronisation into two databases,
 // twice, in place, and its refusals before anything is written.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addons/KVRAddonsForms.h"
@@ -14,6 +16,7 @@
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -107,6 +110,33 @@ TEST_F(FunctionsTabTest, AFailedJournalLeavesItsRowOpenAndIsListed) {
   EXPECT_EQ(ProcesaVencimientos(kit.Session(), "2030-02-01", &failures), 1);
   EXPECT_TRUE(failures.empty());
   EXPECT_EQ(Journals(), (Rows{"Venciiva s3", "Vencidos s1"}));
+}
+
+TEST_F(FunctionsTabTest, ADueRowIsBookedWholeOrNotAtAll) {
+  // One row due by the 20th (the parking space's): its journal with its
+  // lines, the batch, the counter and its status go together.
+  kit.Letters("frmFunctions", "AE");
+  kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& { return app.CreateForm<TfrmFunctionsForm>(); };
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_programacion_de_cobros", "gl_journals_master", "gl_journals_detail", "gl_batches", "next_numbers"};
+  bool opened = false;
+  e.Arrange = [&]() -> TKVRUserSession& {
+    if (!std::exchange(opened, true)) {
+      d.NewSession();
+      d.Page();
+      dynamic_cast<TfrmFunctionsForm&>(*d.ActiveForm()).Today = [] { return std::string("2030-01-20"); };
+    }
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::Told(d, d.Fire("btnVencimientos", "click"));
+    return told == "Proceso de vencimientos terminado." ? std::string() : told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 5);
+  EXPECT_EQ(Journals(), Rows{"Venciiva s3"});
+  EXPECT_EQ(Statuses(), (Rows{"s0|10", "s1|0", "s2|0", "s3|10", "s4|0", "s5|0", "s9|0"}));
 }
 
 TEST_F(FunctionsTabTest, ContactsSynchroniseIntoTheConfiguredDatabasesInPlace) {

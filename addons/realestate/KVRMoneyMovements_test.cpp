@@ -2,9 +2,9 @@
 // input tests in their order, a payment spread over the open rows of both
 // schedules by due date, the balance refusal, approval with its receipt
 // number, amount in words, journal keys and the closing of paid rows,
-// cancellation at every status, approval and cancellation broken at each
-// of their writes, the sales invoice of an approved payment
-// (and a failing line that leaves nothing), and the form driven as a user
+// cancellation at every status, the sales invoice of an approved payment,
+// each event all or nothing when broken at any of its writes (and the
+// approval when the process ends there), and the form driven as a user
 // would.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -306,17 +307,21 @@ TEST_F(MoneyMovementsTest, APaymentIsSpreadOverBothSchedulesByDueDate) {
   EXPECT_EQ(refusal, "El contrato no está firmado");
 }
 
-TEST_F(MoneyMovementsTest, AFailingMovementLeavesNoCreditAndNoMovement) {
-  const std::string before = Abonos();
-  // The lock, the first credit, its movement, the second credit, then the second movement fails.
-  for (int nth : {2, 3, 5}) {
-    testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
-    std::string refusal, group;
-    EXPECT_NE(ApplyPayment(kit.Session(), Payment("k1", "120000"), refusal, group), "OK") << nth;
-    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Session())) << nth;
-    EXPECT_EQ(Abonos(), before) << nth;
-    EXPECT_TRUE(R("SELECT [Id] FROM *database*.[xx_movtos_dinero]").empty()) << nth;
-  }
+TEST_F(MoneyMovementsTest, APaymentIsAllOrNothing) {
+  // Two rows credited, two movements written, or none of it.
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_programacion_de_cobros", "xx_movtos_dinero"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  std::string group;
+  e.Event = [&] {
+    std::string refusal;
+    const std::string answer = ApplyPayment(kit.Session(), Payment("k1", "120000"), refusal, group);
+    return answer != "OK" ? answer : refusal;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 5);
+  EXPECT_EQ(Movements(group).size(), 2u);
 }
 
 TEST_F(MoneyMovementsTest, ApprovalNumbersWordsBooksAndClosesThePaidRows) {
@@ -373,52 +378,43 @@ TEST_F(MoneyMovementsTest, ApprovalNumbersWordsBooksAndClosesThePaidRows) {
 
 // Approval and cancellation of a payment over two rows, each broken at every
 // one of its writes: the payment, its schedule rows, the journals and the
-// counters stay as they were, and the user gets the error.
-TEST_F(MoneyMovementsTest, ApprovalAndCancellationStoreAllOrNothing) {
-  const auto state = [&] {
-    Rows all;
-    for (const char* sql :
-         {"SELECT [Id],[Status],[Numero_recibo],[Importe_en_letra] FROM *database*.[xx_movtos_dinero] ORDER BY [Id]",
-          "SELECT [Id],[Abonos],[Status] FROM *database*.[xx_programacion_de_cobros] ORDER BY [Id]",
-          "SELECT [Id],[Number],[Description] FROM *database*.[gl_journals_master] ORDER BY [Id]",
-          "SELECT [Id],[Id_Journal],[Debit],[Credit] FROM *database*.[gl_journals_detail] ORDER BY [Id]",
-          "SELECT * FROM *database*.[gl_batches]", "SELECT * FROM *database*.[next_numbers]"})
-      for (auto& r : R(sql)) all.push_back(r);
-    return all;
+// counters stay as they were, and the user gets the error; then ended by a
+// crash at a write: all of it or none.
+testkit::TAllOrNothing PaymentEvent(testkit::TFormsTestKit& kit, const std::string& group,
+                                    std::string (*event)(TKVRUserSession&, const std::string&, TKVRPaymentOutcome&)) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_movtos_dinero", "xx_programacion_de_cobros", "gl_journals_master", "gl_journals_detail",
+              "gl_batches", "next_numbers"};
+  e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&kit, group, event] {
+    TKVRPaymentOutcome out;
+    const std::string answer = event(kit.Session(), group, out);
+    return answer != "OK" ? answer : out.Refusal;
   };
+  return e;
+}
+
+TEST_F(MoneyMovementsTest, ApprovalAndCancellationAreAllOrNothing) {
   const std::string group = Apply(Payment("k1", "120000"));
-  struct Step {
-    const char* what;
-    std::function<std::string(TKVRPaymentOutcome&)> run;
-  } steps[] = {
-      {"approve", [&](TKVRPaymentOutcome& out) { return ApprovePayment(kit.Session(), group, out); }},
-      {"cancel", [&](TKVRPaymentOutcome& out) { return CancelPayment(kit.Session(), group, out); }},
-  };
-  for (const auto& step : steps) {
-    const Rows before = state();
-    int writes = 0;
-    for (int nth = 1;; ++nth) {
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
-      TKVRPaymentOutcome out;
-      const std::string answer = step.run(out);
-      if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
-        testkit::TFormsTestKit::ClearFailure(kit.Session());
-        ASSERT_EQ(answer, "OK") << step.what;
-        ASSERT_EQ(out.Refusal, "") << step.what;
-        writes = nth - 1;
-        break;
-      }
-      EXPECT_NE(answer, "OK") << step.what << " " << nth;
-      EXPECT_EQ(answer.rfind("Error", 0), 0u) << step.what << " " << nth << ": " << answer;
-      ASSERT_EQ(state(), before) << step.what << " " << nth;
-    }
-    // Locks, movements, two journals of two lines each and more: every one of them was broken.
-    EXPECT_GT(writes, 10) << step.what;
-    EXPECT_NE(state(), before) << step.what;
-  }
+  auto r = testkit::AllOrNothing(kit, PaymentEvent(kit, group, ApprovePayment));
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GT(r.Writes, 10);
+  EXPECT_EQ(R("SELECT DISTINCT [Status],[Numero_recibo] FROM *database*.[xx_movtos_dinero]"), Rows{"10|1"});
+  EXPECT_EQ(Journals(), (Rows{"Cobros", "Venciant", "Cobrosiva", "Venciant"}));
+  r = testkit::AllOrNothing(kit, PaymentEvent(kit, group, CancelPayment));
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GT(r.Writes, 10);
   EXPECT_EQ(R("SELECT DISTINCT [Status],[Numero_recibo] FROM *database*.[xx_movtos_dinero]"), Rows{"79|1"});
   EXPECT_EQ(Journals(), (Rows{"Cobros", "Venciant", "Cobrosiva", "Venciant", "Cancobros", "Canvencant", "Cancobiva",
                               "Canvencant"}));
+}
+
+TEST_F(MoneyMovementsTest, AnApprovalEndedByACrashIsStoredWholeOrNotAtAll) {
+  const std::string group = Apply(Payment("k1", "120000"));
+  testkit::CrashAllOrNothing(kit, PaymentEvent(kit, group, ApprovePayment), [&] {
+    EXPECT_EQ(R("SELECT DISTINCT [Status],[Numero_recibo] FROM *database*.[xx_movtos_dinero]"), Rows{"10|1"});
+    EXPECT_EQ(Journals(), (Rows{"Cobros", "Venciant", "Cobrosiva", "Venciant"}));
+  });
 }
 
 TEST_F(MoneyMovementsTest, CancellationAtEveryStatus) {
@@ -467,17 +463,19 @@ TEST_F(MoneyMovementsTest, AnApprovedPaymentBecomesOneSalesInvoice) {
   const std::string group = Apply(in);
   kit.Exec("UPDATE *database*.[xx_movtos_dinero] SET [Status]=10,[Numero_recibo]=57 WHERE [Id_group]='" + group + "'");
   TKVRPaymentOutcome out;
-  // A failing line: no header, no number taken, the payment stays approved.
-  testkit::TFormsTestKit::FailNthWrite(kit.Session(), 4);
-  EXPECT_NE(InvoicePayment(kit.Session(), group, out), "OK");
-  EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Session()));
-  EXPECT_TRUE(R("SELECT [Id] FROM *database*.[purchases_sales_master]").empty());
-  EXPECT_TRUE(R("SELECT [Id] FROM *database*.[next_numbers]").empty());
-  EXPECT_EQ(R("SELECT DISTINCT [Status] FROM *database*.[xx_movtos_dinero]"), Rows{"10"});
-
-  // A company without counters gets its row and invoice 1.
-  ASSERT_EQ(InvoicePayment(kit.Session(), group, out), "OK");
-  EXPECT_EQ(out.Refusal, "");
+  // Broken at any write: no header, no line, no number taken, the payment
+  // stays approved. Whole, a company without counters gets its row and
+  // invoice 1.
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_movtos_dinero", "purchases_sales_master", "purchases_sales_detail", "next_numbers"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    const std::string answer = InvoicePayment(kit.Session(), group, out);
+    return answer != "OK" ? answer : out.Refusal;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 4);
   EXPECT_EQ(out.Number, 1);
   EXPECT_EQ(R("SELECT [Sales_Invoice] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"1"});
   const Rows header = R(
