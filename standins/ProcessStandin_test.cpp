@@ -659,6 +659,29 @@ TEST_F(ProcessStandinStamp, AStampThatFailsMidwayLeavesNoRegisterRow) {
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), (std::vector<std::string>{"0"}));
 }
 
+// A line made by picking an item keeps a blank description: its concept
+// reads as the lines grid shows it, the item's description first.
+TEST_F(ProcessStandinStamp, AConceptReadsAsTheLinesGridShowsItsLine) {
+  Document("sd", "SI", 41, 10, 3);
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+           "('it1','c1','PROD-001','Computadora portátil'),('it2','c1','PROD-002','')");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it1',[Description]=' ' WHERE [Id]='sdl1'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it1',[Description]='color gris' "
+           "WHERE [Id]='sdl2'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it2',[Description]=' ' WHERE [Id]='sdl3'");
+  Once();
+  ASSERT_EQ(Doc("sd").substr(0, 3), "70|") << Doc("sd");
+  cfdi::TCfdi33 c;
+  ASSERT_TRUE(c.LoadFromString(Column("sd", "XML"))) << c.LastError;
+  const std::string xml = Column("sd", "XML");
+  for (const char* wanted :
+       {"NoIdentificacion=\"PROD-001\" Cantidad=\"2.00\" ClaveUnidad=\"H87\" Descripcion=\"Computadora portátil\"",
+        "Descripcion=\"Computadora portátil, color gris\"",
+        "NoIdentificacion=\"PROD-002\" Cantidad=\"2.00\" ClaveUnidad=\"H87\" Descripcion=\"PROD-002\""})
+    EXPECT_NE(xml.find(wanted), std::string::npos) << wanted << "\n" << xml;
+  EXPECT_EQ(Verify("sd").find("FAIL"), std::string::npos);
+}
+
 TEST_F(ProcessStandinStamp, TwoStandinsStampEachDocumentOnce) {
   for (int i = 0; i < 6; ++i) Document("s" + std::to_string(i), "SI", 20 + i, 10, 1);
   Once(2);
@@ -967,6 +990,10 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
       continue;
     }
     ASSERT_EQ(row[0], "70|OK: timbrado por el servidor de procesos de prueba");
+    // Listed among the issued CFDI as a payroll CFDI, with its date.
+    EXPECT_EQ(kit.Rows(std::string("SELECT [Type_Code],[DateTime] FROM *database*.[electronic_invoice] WHERE [Id]='e") +
+                       c.id + "'"),
+              (std::vector<std::string>{"ECfdi33No|2021-03-15 12:00:00"}));
     const std::string xml = Column(c.id, "XML");
     for (const char* x : c.inXml) EXPECT_NE(xml.find(x), std::string::npos) << x << "\n" << xml;
     ExpectStampedPayslip(c.id, c.text, schema);
