@@ -129,6 +129,7 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   button("btnCloneItems", "Clonar", [this] { ItemClone(); });
   auto& all = button("btnDeleteAllItems", "Quitar Todas", [this] { IWCGJQShowMessageDeleteAll->ShowConfirm(); });
   IWCGJQShowMessageDeleteAll = &Add<TIWMessageBox>("IWCGJQShowMessageDeleteAll");
+  IWCGJQShowMessageDeleteAll->Letters = all.Letters;
   IWCGJQShowMessageDeleteAll->Text = "Confirmar borrado de todas las transacciones";
   IWCGJQShowMessageDeleteAll->OkCaption = "Borrar";
   IWCGJQShowMessageDeleteAll->OnConfirm = [this, &all] {
