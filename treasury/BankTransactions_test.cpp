@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "tests/kit/AllOrNothing.h"
 #include "treasury/KVRTreasuryForms.h"
 #include "treasury/TreasuryTestFixture.h"
 #include "treasury/formBankBalanceAccountQuery.h"
@@ -159,29 +160,21 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
   }
 }
 
-TEST_F(BankTransactionsTest, AnApprovalBrokenMidwayLeavesNoLineAndTheTransactionOpen) {
-  // A transfer writes two lines and the approval: broken at the second and
-  // at the third write, nothing of it stays, and the next try approves.
-  int n = 0;
-  for (int failing : {2, 3}) {
-    const std::string id = "f" + std::to_string(++n);
-    Header(id, "ttr", "toa1", "toa2", "100");
-    Open(id);
-    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
-    Approve();
-    // The approval reached the failing write.
-    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession())) << failing;
-    testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
-    EXPECT_EQ(LinesOf(id), Rows{}) << failing;
-    EXPECT_EQ(HeaderStatus(id), "0") << failing;
-    EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[bank_transaction_master] WHERE [Id]='" + id +
-                       "' AND [Approve_User_Id] IS NOT NULL"),
-              Rows{"0"})
-        << failing;
-    EXPECT_EQ(Approve(), "") << failing;
-    EXPECT_EQ(LinesOf(id).size(), 2u) << failing;
-    EXPECT_EQ(HeaderStatus(id), "10") << failing;
-  }
+TEST_F(BankTransactionsTest, AnApprovalIsAllOrNothing) {
+  // A transfer writes two lines and the approval.
+  Header("f1", "ttr", "toa1", "toa2", "100");
+  testkit::TAllOrNothing e;
+  e.Tables = {"bank_transaction_master", "bank_transaction_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("f1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(r.Told, "Aprobado");
+  EXPECT_EQ(LinesOf("f1").size(), 2u);
+  EXPECT_EQ(HeaderStatus("f1"), "10");
 }
 
 TEST_F(BankTransactionsTest, AddThenApproveKeepsOneSetOfLines) {
@@ -470,6 +463,25 @@ TEST_F(PaymentWizardTest, TheUnpaidProcessedInvoicesAreChosenAndReleasedWithThei
   EXPECT_EQ(mark.ImageFor(id), "files/ok_green.png");
   EXPECT_EQ(mark.ImageFor("other"), "");
   EXPECT_EQ(WizardOf("pi10"), "");
+}
+
+TEST_F(PaymentWizardTest, ChoosingAndReleasingAnInvoiceAreAllOrNothing) {
+  auto& f = NewWizard();
+  const std::string id = f.KVRFormEdit.CurrentId;
+  std::string button = "btnSelect";
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_wizard_master", "purchases_sales_master"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Data(d.App()).KVRUserSession(); };
+  e.Event = [&] {
+    Fire("gridUnPaid", "select", "pi2");
+    return testkit::Told(d, d.Fire(button, "click"));
+  };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(WizardOf("pi2"), id);
+  EXPECT_EQ(f.ediTotalSelected->Text, "$ 250.25");
+  button = "btnUnSelect";
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(WizardOf("pi2"), "");
 }
 
 TEST_F(PaymentWizardTest, AnInvoiceMovesToTheLastWizardAndAnApprovedOneTakesNone) {

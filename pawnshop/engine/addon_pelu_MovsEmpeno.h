@@ -75,6 +75,12 @@ class Taddon_pelu_MovsEmpeno {
   TKVRMoney4 Cargo_intereses, Cargo_almacenaje, Cargo_comision, Cargo_Iva;
   TKVRMoney4 Intereses_a_Favor;
   TKVRMoney4 Total_Refrendo, Total_Liquidacion;
+  // What the counter takes and shows beside them: the customer's advances
+  // and part redemptions, all they have in favour that the totals do not
+  // deduct, the totals net of it (never below 0), and what it exceeds the
+  // renewal by (carried into the successor of a renewal).
+  TKVRMoney4 Anticipos, Saldo_a_favor;
+  TKVRMoney4 Liquidacion_neta, Refrendo_neto, Sobrante_refrendo;
 
   // Kept for the callers; no operation reads it.
   std::string Corte;
