@@ -27,7 +27,8 @@ class DocumentsConcurrencyTest : public ::testing::Test {
     GrantDocuments(kit);
   }
   // Creates `count` invoices through the list of its own session (the SI
-  // list, which new sessions start on); the numbers they got, or a failure.
+  // list, which new sessions start on), each with a description; the
+  // numbers they got, or a failure.
   void CreateInvoices(int count, std::latch& start, std::vector<long long>& numbers, std::string& failure) {
     HeadlessDriver d(kit);
     OpenSessionList(d);
@@ -44,6 +45,8 @@ class DocumentsConcurrencyTest : public ::testing::Test {
       for (const auto& n : a.Notifications)
         if (n.Kind == NotifyKind::Error) failure = n.Text;
       if (!number.empty()) numbers.push_back(std::stoll(number));
+      // Typed into, so that back keeps it (one left untouched leaves no row).
+      d.Set("ediDescription", "Factura " + number);
       if (d.Fire("btnToolBarBack", "click").Status != 200) failure = "back";
     }
   }

@@ -523,8 +523,9 @@ void TfrmPurchasesSalesEdit::btnToolBarRefreshJQButtonOptionsClick() {
 }
 
 void TfrmPurchasesSalesEdit::btnToolBarBackJQButtonOptionsClick() {
-  // What back saves of a document is written while it is still open.
-  if (DocumentOpen() && (IsAdministrator() || HasLetter('E')) &&
+  // What back saves of a document is written while it is still open; a new
+  // document nobody changed is not saved but deleted by the base form.
+  if (!NewRecordUntouched() && DocumentOpen() && (IsAdministrator() || HasLetter('E')) &&
       (IsEditing(dataset1) || IsEditing(datasetTransactions)))
     WriteWhileOpen([this] {
       if (IsEditing(datasetTransactions)) datasetTransactions.Post();

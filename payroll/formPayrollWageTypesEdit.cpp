@@ -117,11 +117,13 @@ void TfrmPayrollWageTypesEdit::btnToolBarPostJQButtonOptionsClick() {
 }
 
 void TfrmPayrollWageTypesEdit::btnToolBarBackJQButtonOptionsClick() {
-  // Back saves what is pending only for whom may save; then the rules first.
+  // Back saves what is pending only for whom may save, and always leaves: a
+  // change the rules refuse is dropped, saying so. A new wage type nobody
+  // touched is dropped by the base form, unchecked.
   const bool saves =
       IsEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
-  // A new wage type nobody touched is dropped by the base form, unchecked.
-  if (saves && !KVRFormEdit.NewRecordUntouched() && !RecordAccepted()) return;
+  if (saves && !NewRecordUntouched())
+    if (const std::string refusal = WageTypeRefusal(); !refusal.empty()) return LeaveUnsaved(refusal);
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
 }
 

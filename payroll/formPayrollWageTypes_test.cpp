@@ -2,7 +2,8 @@
 // MariaDB: the company's list in its order and under the three menu rows,
 // the form's groups and help, a save that refuses a formula with a typo
 // (the typed text kept) and takes it mended, the seven kinds, a deduction's
-// two texts read as one, back that would save, and the rights letters.
+// two texts read as one, back that would save (a refused change dropped,
+// saying so), and the rights letters.
 #include <gtest/gtest.h>
 
 #include "core/forms/formMainMenu.h"
@@ -192,28 +193,47 @@ TEST_F(WageTypesTest, TheKindIsOneOfSevenAndADeductionsTextsAreOneFormula) {
   EXPECT_EQ(Stored("w5"), Rows{"DG|D||SP*|0.05|||"});
 }
 
-// A new wage type from the menu row that sets IDT "I": its kind must still
-// be chosen; back, which would save, refuses the same way.
+// A new wage type from the menu row that sets IDT "I": left untouched with
+// every value the page posts, back leaves no row and no alert; its kind must
+// be chosen to save; back that would save a refused change leaves all the
+// same, saying nothing was saved; back saves a good one.
 TEST_F(WageTypesTest, ANewWageTypeAndBack) {
-  OpenFromMenu("frmPayrollWageTypesQuery");
+  auto count = [&] { return kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_wage_types]"); };
+  const Rows before = count();
+  auto& list = OpenFromMenu("frmPayrollWageTypesQuery");
+  Fire("gridDataQuery", "btn", "add");
+  d.Page();
+  d.SetAsShown();
+  const EventAnswer left = Fire("btnToolBarBack", "click");
+  EXPECT_EQ(Alert(), "");
+  EXPECT_TRUE(left.Notifications.empty());
+  EXPECT_EQ(d.ActiveForm(), &list);
+  EXPECT_EQ(count(), before);
+
   Fire("gridDataQuery", "btn", "add");
   auto& f = Edit();
-  const std::string id = f.KVRFormEdit.CurrentId;
+  std::string id = f.KVRFormEdit.CurrentId;
   d.Set("ediCode", "P099");
   d.Set("ediDescription", "Bono");
   d.Set("ediAmount_Formula", "SP*2");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert(), "Error: IDGE debe ser IG, IE, IM, IO, DG, DE o DT");
-  EXPECT_EQ(
-      kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_wage_types] WHERE [Id]='" + id + "'"),
-      Rows{"0"});
+  EXPECT_EQ(count(), before);
   d.Set("cboIDT", "IG");
   d.Set("ediAmount_Formula", "SP*2+");
-  Fire("btnToolBarBack", "click");
-  EXPECT_EQ(
-      Alert(),
-      "Error: Fórmula no válida (Amount_Formula de P099), posición 6: falta un operando al final");
-  EXPECT_EQ(d.ActiveForm(), &f) << "back stays on the form with its changes";
+  const EventAnswer dropped = Fire("btnToolBarBack", "click");
+  EXPECT_EQ(Alert(), "");
+  ASSERT_EQ(dropped.Notifications.size(), 1u);
+  EXPECT_EQ(dropped.Notifications[0].Text,
+            "No se guardaron los cambios: Fórmula no válida (Amount_Formula de P099), posición 6: falta un operando al "
+            "final");
+  EXPECT_EQ(d.ActiveForm(), &list) << "back leaves, the change dropped";
+  EXPECT_EQ(count(), before);
+
+  Fire("gridDataQuery", "btn", "add");
+  id = Edit().KVRFormEdit.CurrentId;
+  d.Set("ediCode", "P099");
+  d.Set("cboIDT", "IG");
   d.Set("ediAmount_Formula", "SP*2");
   Fire("btnToolBarBack", "click");
   EXPECT_EQ(Stored(id), Rows{"IG|P099||SP*2||||"});

@@ -524,10 +524,14 @@ TEST_F(PaymentWizardTest, TheUnpaidProcessedInvoicesAreChosenAndReleasedWithThei
     EXPECT_EQ(WizardOf("pi2"), mark(st.pi2)) << st.button << " " << st.row;
     EXPECT_EQ(f.ediTotalSelected->Text, st.selected) << st.button << " " << st.row;
   }
-  // The green mark of the chosen one.
+  // The green mark of the chosen one, drawn from the page's own images.
   const auto& mark = f.gridUnPaid->Columns[0];
-  EXPECT_EQ(mark.ImageFor(id), "files/ok_green.png");
   EXPECT_EQ(mark.ImageFor("other"), "");
+  Fire("gridUnPaid", "select", "pi1");
+  Fire("btnSelect", "click");
+  const std::string html = f.RenderHtml();
+  EXPECT_NE(html.find("<img src=\"files/ok_green.png\""), std::string::npos);
+  EXPECT_EQ(html.find("files/files/"), std::string::npos);
   EXPECT_EQ(WizardOf("pi10"), "");
 }
 

@@ -110,7 +110,7 @@ TfrmTreasuryWizardEdit::TfrmTreasuryWizardEdit(TIWApplication& app) : TfrmTempla
   GridColumn mark{"Treasury_Wizard_Id", ".", 30};
   mark.Sortable = mark.Searchable = false;
   mark.ImageFor = [this](const std::string& wizard) {
-    return !wizard.empty() && wizard == FieldText(dataset1, "Id") ? std::string("files/ok_green.png") : std::string();
+    return !wizard.empty() && wizard == FieldText(dataset1, "Id") ? std::string("ok_green.png") : std::string();
   };
   gridUnPaid->Columns = {mark,
                          {"Type_Code", "Tipo", 50},

@@ -511,14 +511,12 @@ void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
     KVRFormEdit.CancelEditRecord();
   } else if (IsEditing(dataset1)) {
     if (const std::string why = InputRefusal(); !why.empty()) {
-      App().Notify(NotifyKind::Error, why);
-      KVRFormEdit.CancelEditRecord();
+      return LeaveUnsaved(why);
     } else {
       try {
         KVRFormEdit.Post();
       } catch (const UserRefusal& refused) {
-        App().Notify(NotifyKind::Error, refused.what());
-        KVRFormEdit.CancelEditRecord();
+        return LeaveUnsaved(refused.what());
       } catch (...) {
         // Not the user's doing: the server reports it, and the form closes.
         KVRFormEdit.CancelEditRecord();
@@ -527,6 +525,14 @@ void TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick() {
       }
     }
   }
+  CloseForm();
+}
+
+void TfrmTemplateEdit3::LeaveUnsaved(const std::string& why) {
+  std::string reason = why;
+  if (reason.rfind("Error: ", 0) == 0) reason.erase(0, 7);
+  App().Notify(NotifyKind::Error, "No se guardaron los cambios: " + reason);
+  KVRFormEdit.CancelEditRecord();
   CloseForm();
 }
 

@@ -341,6 +341,10 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   virtual bool NewRecordUntouched();
   // Deletes the shown record and its attachments in one transaction.
   void DeleteShownRecord();
+  // Back that drops a change whose save was refused for `why`: the notice
+  // says nothing was saved and why ("No se guardaron los cambios: ..."),
+  // the changes go and the form closes.
+  void LeaveUnsaved(const std::string& why);
 
   // ---- Handlers a descendant may extend (calling these) or replace.
   void IWAppFormCreate() override;

@@ -42,6 +42,8 @@ class TfrmBackMovementsEdit : public TfrmTemplateEdit3 {
     BindEdit(tab, "ediDescription", "Description", "Descripción");
     BindNumber(tab, "numStatusShown", "User_Field1", "Precio B");
     BindDate(tab, "datDateTime", "DateTime", "Fecha");
+    // The fixed type is none of the choices: the page shows the empty one.
+    BindCombo(tab, "cboType", "Type_Code", "Tipo", {{"SAL", "Salida"}, {"TRA", "Traspaso"}});
     auto& other = AddTab("tabOther", "Otros");
     BindMemo(other, "memNotes", "Notes", "Notas");
     btnRecalc.Caption = "Recalcular";
@@ -160,8 +162,8 @@ TEST_F(BaseEditBackTest, BackAlwaysLeavesAndSavesOnlyWhatItMay) {
     const char* error;   // the notice back gives
   } cases[] = {
       {"a change is saved", "Nuevo", "7", "Nuevo|7", ""},
-      {"a bad number", "Nuevo", "abc", "Abierto|5", "Error: número no válido en Precio B: abc"},
-      {"the form's own rule", "X", "7", "Abierto|5", "Error: La descripción X no se admite"},
+      {"a bad number", "Nuevo", "abc", "Abierto|5", "No se guardaron los cambios: número no válido en Precio B: abc"},
+      {"the form's own rule", "X", "7", "Abierto|5", "No se guardaron los cambios: La descripción X no se admite"},
   };
   for (const auto& k : cases) {
     kit.Exec("UPDATE *database*.[inventory_transactions] SET [Description]='Abierto',[User_Field1]='5'");
@@ -192,11 +194,11 @@ TEST_F(BaseEditBackTest, ANewRecordNobodyChangedLeavesNoRow) {
     auto& f = Open("", k.kind);
     const std::string id = f.KVRFormEdit.CurrentId;
     EXPECT_EQ(Count(), before + (k.kind == TNewKind::NumberedAtInsert ? 1 : 0)) << k.name;
-    // The browser posts every box as it shows it: the defaults, unchanged.
-    d.Set("ediDescription", k.typed);
-    d.Set("numStatusShown", "");
-    d.Set("datDateTime", "");
+    // The browser posts every control as it shows it: the defaults, and a
+    // choice that is not the stored value, unchanged.
+    d.SetAsShown({{"ediDescription", k.typed}});
     ASSERT_EQ(d.Fire("tabsPager", "select", PageOf(f, "tabOther")).Status, 200) << k.name;
+    d.SetAsShown();
     const EventAnswer a = d.Fire("btnToolBarBack", "click");
     ASSERT_EQ(a.Status, 200) << k.name << ": " << a.Error;
     EXPECT_EQ(Errors(a), "") << k.name;

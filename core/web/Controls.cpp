@@ -231,7 +231,9 @@ void TIWComboBox::ApplyPosted(const PostedValues& v) {
   if (!ShownAndEnabled() || !v.Has(Name())) return;
   std::string s = v.Get(Name());
   if (DataField && !DataField->ReadOnly()) {
-    if (DataField->GetText() != s) DataField->SetText(s);
+    const std::string now = DataField->GetText();
+    const bool asDrawn = drawn_ && drawn_->first == now && drawn_->second == s;
+    if (now != s && !asDrawn) DataField->SetText(s);
   } else if (!DataField) {
     Selected = std::move(s);
   }
@@ -263,7 +265,12 @@ void TIWComboBox::Render(HtmlWriter& w) const {
   std::string v = Value();
   // One empty choice, whether the list holds its own or not.
   const bool listed_empty = std::any_of(Items.begin(), Items.end(), [](const ListItem& i) { return i.Value.empty(); });
-  if (AllowEmpty && !listed_empty) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Text(EmptyText).Close();
+  const bool empty_drawn = AllowEmpty && !listed_empty;
+  if (empty_drawn) w.Open("option").Attr("value", "").AttrIf(v.empty(), "selected").Text(EmptyText).Close();
+  // What the browser shows: the value's choice, else the first one.
+  const bool listed = (empty_drawn && v.empty()) ||
+                      std::any_of(Items.begin(), Items.end(), [&v](const ListItem& i) { return i.Value == v; });
+  drawn_.emplace(v, listed ? v : empty_drawn || Items.empty() ? std::string() : Items.front().Value);
   std::string group;
   bool in_group = false;
   for (const auto& item : Items) {

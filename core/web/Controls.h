@@ -150,6 +150,9 @@ struct ListItem {
 
 // A drop-down list. A posted value must be one of the offered items. With
 // OnSearch set it offers typed-term search: the handler refills Items.
+// A field whose value is none of the choices shows the browser's first
+// choice; that choice posted back while the field still holds the value
+// drawn is no change of the field (nobody picked it).
 class TIWComboBox : public Component {
  public:
   using Component::Component;
@@ -185,6 +188,10 @@ class TIWComboBox : public Component {
   int ItemIndex() const;
   std::string Value() const { return DataField ? DataField->GetText() : Selected; }
   bool Offers(const std::string& value) const;
+
+ private:
+  // The field's value when the page was drawn and the choice it showed.
+  mutable std::optional<std::pair<std::string, std::string>> drawn_;
 };
 
 class TIWRadioGroup : public Component {

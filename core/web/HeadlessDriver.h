@@ -3,6 +3,7 @@
 // dispatcher as over HTTP decides what is allowed.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,11 @@ class HeadlessDriver {
   void Set(const std::string& name, const std::string& value);
   void SetChecked(const std::string& name, bool checked);
   void ClearValues() { pending_ = PostedValues(); }
+  // Every value the active form's page holds, as the browser posts them
+  // with any event of the form (the choice a select shows, a checked box,
+  // the text of a box or an area; nothing of a disabled control), set for
+  // the next event in place of those set so far; `typed` replaces some.
+  void SetAsShown(const std::map<std::string, std::string>& typed = {});
   // Lets go of the session (as a browser that went away).
   void Drop() { app_.reset(); }
 

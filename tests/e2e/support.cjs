@@ -22,7 +22,9 @@ function startServer() {
   return new Promise((resolve, reject) => {
     const proc = spawn(process.env.KVR_SERVER, [process.env.KVR_WWW], { stdio: ["pipe", "pipe", "inherit"] });
     let out = "";
-    const timer = setTimeout(() => reject(new Error("server did not start")), 60000);
+    // KVR_SERVER_START_SECONDS: a longer wait on a machine loaded by others.
+    const timer = setTimeout(() => reject(new Error("server did not start")),
+      1000 * Number(process.env.KVR_SERVER_START_SECONDS || 60));
     proc.stdout.on("data", (d) => {
       out += d.toString();
       const m = out.match(/PORT (\d+)/);

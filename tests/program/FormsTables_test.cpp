@@ -84,9 +84,9 @@ TEST(RegisteredForms, EveryTableTheirStatementsNameExistsAndEachFormStarts) {
 
 
 // "Agregar Registro" then "Regresar" with nothing typed, on every list that
-// offers it: back answers without an error, the list shows again, and the
-// new record left no row (a form that stores its record at insert deletes
-// it). And every picker of the edit form stands right after a box, so
+// offers it, back posting every value the page shows as the browser does:
+// back answers without an error, the list shows again, and the new record
+// left no row (a form that stores its record at insert deletes it). And every picker of the edit form stands right after a box, so
 // that it draws beside it.
 TEST(RegisteredForms, ANewRecordLeftUntouchedLeavesNoRowAndPickersSitBesideTheirBoxes) {
   testkit::TKitUser admin;
@@ -123,6 +123,8 @@ TEST(RegisteredForms, ANewRecordLeftUntouchedLeavesNoRowAndPickersSitBesideTheir
     const auto master = Tables({edit->KVRFormEdit.MasterSQL.Text()});
     const std::string id = edit->dataset1.Active() && edit->dataset1.FindField("Id")
                                ? edit->dataset1.FieldByName("Id").AsString() : std::string();
+    d.Page();
+    d.SetAsShown();
     const auto back = d.Fire("btnToolBarBack", "click");
     ASSERT_EQ(back.Status, 200) << cls << ": " << back.Error;
     for (const auto& n : back.Notifications) ADD_FAILURE() << cls << ": " << n.Text;
