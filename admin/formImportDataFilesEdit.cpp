@@ -261,6 +261,15 @@ bool TfrmImportDataFilesEdit::OpenImportFile() {
   return false;
 }
 
+std::string TfrmImportDataFilesEdit::MissingSheetText() const {
+  // Which sheet, and the ones the workbook has: a name typed otherwise is
+  // told apart at once.
+  std::string names;
+  if (FWorkbook)
+    for (const auto& s : FWorkbook->sheets) names += (names.empty() ? "\"" : ", \"") + s.name + "\"";
+  return " \"" + FMissingSheet + "\"; el libro tiene las hojas " + names;
+}
+
 bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::string& sheetName,
                                                int rowLimit) {
   if (!FWorkbook) return false;
@@ -268,8 +277,9 @@ bool TfrmImportDataFilesEdit::LoadSheetPreview(TKVRMemTable& table, const std::s
   table.EmptyTable();
   try {
     const report::Sheet* sheet = report::FindSheet(*FWorkbook, sheetName);
+    FMissingSheet = sheet ? std::string() : sheetName;
     if (!sheet) {
-      ShowNotifyError(JQNotificationNoty, kNoSheet);
+      ShowNotifyError(JQNotificationNoty, std::string(kNoSheet) + MissingSheetText());
       return false;
     }
     const report::SheetPreview preview = report::PreviewSheet(*FWorkbook, *sheet, rowLimit, kRowKey);
@@ -347,13 +357,15 @@ void TfrmImportDataFilesEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfir
     return;
   }
   const bool first = LoadSheetPreview(*datasetTable1, dataset1.FieldByName("Sheet1").AsString(), 5);
+  const std::string missing = FMissingSheet.empty() ? std::string() : ": falta la hoja" + MissingSheetText();
   if (HasDetail()) LoadSheetPreview(*datasetTable2, dataset1.FieldByName("Sheet2").AsString(), 5);
   BindPreviews();
   if (!EnsureEditing()) return;
   if (!first) {
-    ShowNotifyError(JQNotificationNoty, "No se pudo abrir el archivo");
+    // The row says which sheet the workbook lacks, when that was why.
+    ShowNotifyError(JQNotificationNoty, "No se pudo abrir el archivo" + missing);
     dataset1.FieldByName("Status").SetAsInteger(9);
-    dataset1.FieldByName("Last_Status_Info").SetAsString(kNoFile);
+    dataset1.FieldByName("Last_Status_Info").SetAsString(kNoFile + missing);
   } else {
     dataset1.FieldByName("Status").SetAsInteger(10);
     dataset1.FieldByName("Last_Status_Info").SetAsString("");

@@ -76,6 +76,8 @@ class TfrmImportDataFilesEdit : public TfrmTemplateEdit3 {
   // Loads the sheet named exactly `sheetName` into `table`, at most
   // `rowLimit` rows counting the header row; false when it is not loaded.
   bool LoadSheetPreview(TKVRMemTable& table, const std::string& sheetName, int rowLimit);
+  // The missing sheet by name, and the sheets the workbook has.
+  std::string MissingSheetText() const;
 
  protected:
   void btnUploadFileJQFileUploadOptionsComplete();
@@ -91,6 +93,8 @@ class TfrmImportDataFilesEdit : public TfrmTemplateEdit3 {
   TDataSet* FMaster = nullptr;  // the calling form's
   TDataSet* FDetail = nullptr;
   std::unique_ptr<report::Workbook> FWorkbook;
+  // The sheet the last preview did not find in the workbook; empty when found.
+  std::string FMissingSheet;
   std::unique_ptr<TKVRDatasetRowSource> FRows1, FRows2;
   bool FPrepared = false;
 };

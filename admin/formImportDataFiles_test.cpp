@@ -261,8 +261,15 @@ TEST_F(ImportForms, UploadPreviewApprovalAndDownload) {
   ASSERT_EQ(refused.Status, 200);
   std::vector<std::string> notes;
   for (const auto& n : refused.Notifications) notes.push_back(n.Text);
-  EXPECT_NE(std::find(notes.begin(), notes.end(), "No se pudo abrir el archivo"), notes.end());
-  EXPECT_EQ(Stored(id, "[Status],[Last_Status_Info]"), "9|Error: No se pudo abrir el archivo");
+  // It says which sheet is missing and the sheets the workbook has.
+  const std::string missing = " \"hoja1\"; el libro tiene las hojas \"Hoja1\", \"Hoja2\", \"Otra\"";
+  EXPECT_EQ(notes, std::vector<std::string>{"No se pudo abrir el archivo: falta la hoja" + missing});
+  EXPECT_EQ(Stored(id, "[Status],[Last_Status_Info]"), "9|Error: No se pudo abrir el archivo: falta la hoja" + missing);
+  // So does "Ver XLS(x)".
+  const auto viewed = d.Fire("btnViewXls", "click");
+  ASSERT_EQ(viewed.Status, 200);
+  ASSERT_FALSE(viewed.Notifications.empty());
+  EXPECT_EQ(viewed.Notifications.back().Text, "No se pudo abrir la hoja" + missing);
 
   // Named as it is: queued at 10.
   d.Set("ediSheet1", "Hoja1");

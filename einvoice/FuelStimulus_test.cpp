@@ -284,6 +284,47 @@ TEST_F(FuelStimulusTest, TheReportReadsTheYearTheMonthAndTheCfdiOfTheCompany) {
   q.Rules = {{"NombreCombustible", "cn", "MAG"}};
   f.detailRows.ApplyQuery(q);
   EXPECT_EQ(f.detailRows.RowCount(), 1u);
+  q.Rules = {{"Importe", "gt", "60"}};
+  f.detailRows.ApplyQuery(q);
+  EXPECT_EQ(f.detailRows.RowCount(), 1u) << "an amount compared as a number";
+
+  // The summary's sums search and sort as its other columns.
+  for (const char* field : {"Importe", "Cantidad", "Estimulo"}) {
+    const auto& c = *std::find_if(f.gridSumarizado.Columns.begin(), f.gridSumarizado.Columns.end(),
+                                  [&](const GridColumn& g) { return g.Field == field; });
+    EXPECT_TRUE(c.Searchable && c.Sortable) << field;
+  }
+  tab(f.TabSumarizado);
+  auto uuids = [&] {
+    Rows out;
+    for (size_t r = 0; r < f.summaryRows.RowCount(); ++r) out.push_back(f.summaryRows.Value(r, "UUID"));
+    return out;
+  };
+  const struct {
+    const char* field;
+    const char* op;
+    const char* value;
+    Rows shown;
+  } searches[] = {
+      {"Importe", "gt", "100", {"UUID-r1"}},  // 150 and 30: more than 100 only as a number
+      {"Importe", "le", "30", {""}},
+      {"Cantidad", "eq", "20", {"UUID-r1", ""}},
+      {"Estimulo", "ge", "7", {"UUID-r1"}},
+      {"Estimulo", "lt", "diez", {}},  // no amount
+      {"Importe", "cn", "5", {"UUID-r1"}},
+  };
+  for (const auto& c : searches) {
+    GridQuery s;
+    s.Rules = {{c.field, c.op, c.value}};
+    s.SortField = "Importe";
+    s.SortDescending = true;
+    f.summaryRows.ApplyQuery(s);
+    EXPECT_EQ(uuids(), c.shown) << c.field << " " << c.op << " " << c.value;
+  }
+  GridQuery sorted;
+  sorted.SortField = "Estimulo";
+  f.summaryRows.ApplyQuery(sorted);
+  EXPECT_EQ(uuids(), (Rows{"", "UUID-r1"}));
 }
 
 }  // namespace

@@ -66,6 +66,18 @@ TKVRMoney4 Amount(const std::string& text) {
   return m;
 }
 
+// An amount as the form shows it: to the cent, thousands grouped.
+std::string Shown(const TKVRMoney4& amount) { return amount.Format("#,##0.00"); }
+std::string Shown(const std::string& text) { return Shown(Amount(text)); }
+
+// The exchange rate shown: a peso CFDI leaves it out, and its rate is 1.
+std::string ShownExchange(const std::string& currency, const std::string& rate) {
+  const std::string code = Upper(TrimBlanks(currency));
+  const bool pesos = code.empty() || code == "MXN" || code == "MXP" || code == "MN" || code == "PESOS";
+  if (TrimBlanks(rate).empty() && pesos) return "1";
+  return Amount(rate).ToText();
+}
+
 // "aaaa-mm-ddThh:mm:ss" by its characters, as a timestamp text.
 std::string CfdiDate(const std::string& f) {
   if (f.size() < 19) return {};
@@ -357,12 +369,12 @@ std::string TfrmCfdiValidationEdit::CargaCFDI33(const std::string& text) {
     uso += "-" + q.FieldByName("Descripcion").AsString();
   SetField("Uso_CFDI", uso);
   SetField("Currency_Id", d.Moneda());
-  SetField("Currency_Exchange", Amount(d.TipoCambio()).ToText());
-  SetField("SubTotal", Amount(d.SubTotal()).ToText());
-  SetField("Descuento", Amount(d.Descuento()).ToText());
-  SetField("Total", Amount(d.Total()).ToText());
-  SetField("Traslados", Amount(d.Impuestos()->TotalImpuestosTrasladados()).ToText());
-  SetField("Retenidos", Amount(d.Impuestos()->TotalImpuestosRetenidos()).ToText());
+  SetField("Currency_Exchange", ShownExchange(d.Moneda(), d.TipoCambio()));
+  SetField("SubTotal", Shown(d.SubTotal()));
+  SetField("Descuento", Shown(d.Descuento()));
+  SetField("Total", Shown(d.Total()));
+  SetField("Traslados", Shown(d.Impuestos()->TotalImpuestosTrasladados()));
+  SetField("Retenidos", Shown(d.Impuestos()->TotalImpuestosRetenidos()));
   datasetCFDI.Post();
   return "OK";
 }
@@ -389,10 +401,10 @@ std::string TfrmCfdiValidationEdit::CargaCFDI32(const std::string& text) {
   SetField("Receptor_TaxId", d.Receptor()->rfc());
   SetField("Receptor_Name", d.Receptor()->nombre());
   SetField("Currency_Id", d.Moneda());
-  SetField("Currency_Exchange", Amount(d.TipoCambio()).ToText());
-  SetField("SubTotal", Amount(d.subTotal()).ToText());
-  SetField("Descuento", Amount(d.descuento()).ToText());
-  SetField("Total", Amount(d.total()).ToText());
+  SetField("Currency_Exchange", ShownExchange(d.Moneda(), d.TipoCambio()));
+  SetField("SubTotal", Shown(d.subTotal()));
+  SetField("Descuento", Shown(d.descuento()));
+  SetField("Total", Shown(d.total()));
   TKVRMoney4 transferred, withheld;
   auto taxes = d.Impuestos();
   auto traslados = taxes->Traslados();
@@ -407,8 +419,8 @@ std::string TfrmCfdiValidationEdit::CargaCFDI32(const std::string& text) {
     const std::string kind = Upper(TrimBlanks(r->impuesto()));
     if (kind == "IVA" || kind == "ISR") withheld += Amount(r->importe());
   }
-  SetField("Traslados", transferred.ToText());
-  SetField("Retenidos", withheld.ToText());
+  SetField("Traslados", Shown(transferred));
+  SetField("Retenidos", Shown(withheld));
   datasetCFDI.Post();
   const std::string black = BlackList33(KVRUserSession->KVRDatabase(), c);
   if (black != "OK") {

@@ -139,8 +139,11 @@ TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAtta
   EXPECT_EQ(Field(f, "UUID"), uuid);
   EXPECT_EQ(Field(f, "Sender_TaxId"), "DEN020202CD2");
   EXPECT_EQ(Field(f, "DateTime").substr(0, 19), "2026-11-03 10:15:00");
-  EXPECT_EQ(Field(f, "Total"), "42920");
-  EXPECT_EQ(Field(f, "Traslados"), "5920");
+  // Amounts as amounts; a peso CFDI, which leaves its rate out, at 1.
+  EXPECT_EQ(Field(f, "Total"), "42,920.00");
+  EXPECT_EQ(Field(f, "Traslados"), "5,920.00");
+  EXPECT_EQ(Field(f, "Currency_Id"), "MXN");
+  EXPECT_EQ(Field(f, "Currency_Exchange"), "1");
   EXPECT_EQ(f.datasetFiles.RecordCount(), 2);
   EXPECT_EQ(f.viewerPDFVendor.URL.rfind("$/cache/", 0), 0u) << "the supplier's PDF, from memory";
   if (!kit.Server.CfdiTemplatesDirectory.empty()) {
@@ -254,8 +257,8 @@ TEST_F(ValidationTest, Version32AmountsAndTheBlackListBlockAtSave) {
   auto& f = OpenForm();
   Upload({{"v32.xml", Stamped(draft)}});
   EXPECT_EQ(f.lblStatus.Caption, "OK") << Alert();
-  EXPECT_EQ(Field(f, "Retenidos"), "116");
-  EXPECT_EQ(Field(f, "Traslados"), "5920");
+  EXPECT_EQ(Field(f, "Retenidos"), "116.00");
+  EXPECT_EQ(Field(f, "Traslados"), "5,920.00");
   EXPECT_EQ(f.lblListaNegra.Caption, "");
 
   kit.Exec(
@@ -282,8 +285,9 @@ TEST_F(ValidationTest, APaymentWithoutTaxesOrExchangeRateShowsZeros) {
   auto& f = OpenForm();
   Upload({{"pago.xml", Stamped(draft)}});
   EXPECT_EQ(f.lblStatus.Caption, "OK") << Alert();
-  EXPECT_EQ(Field(f, "Traslados"), "0");
-  EXPECT_EQ(Field(f, "Retenidos"), "0");
+  EXPECT_EQ(Field(f, "Traslados"), "0.00");
+  EXPECT_EQ(Field(f, "Retenidos"), "0.00");
+  // Its currency XXX has no rate.
   EXPECT_EQ(Field(f, "Currency_Exchange"), "0");
   EXPECT_EQ(Field(f, "TipoComprobante"), "P");
 }

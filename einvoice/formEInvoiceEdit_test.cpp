@@ -535,6 +535,13 @@ TEST_F(RegisterTest, PdfViewerPageServesTheFileFromMemoryOnceAndLeavesNothingOnD
   EXPECT_EQ(page.viewerPDF.URL, url) << "a later render registers nothing again";
   EXPECT_EQ(d.App().CachedFileCount(), 1u);
   EXPECT_TRUE(page.started);
+  // "Cambiar Tema" switches the page between its light and dark colours.
+  EXPECT_EQ(html.find("kvr-theme-dark"), std::string::npos);
+  for (const bool dark : {true, false}) {
+    ASSERT_EQ(d.Fire("btnCambiarTema", "click").Status, 200);
+    EXPECT_EQ(d.Page().find("class=\"kvr-tabs kvr-theme-dark\"") != std::string::npos, dark);
+  }
+  EXPECT_EQ(page.viewerPDF.URL, url) << "the file stays shown";
   d.Fire("btnToolBarBack", "click");
   EXPECT_EQ(d.App().CachedFileCount(), 0u) << "the copy goes with the page";
   EXPECT_EQ(d.ActiveForm(), &list);

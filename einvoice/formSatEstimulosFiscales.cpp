@@ -7,6 +7,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -27,9 +28,23 @@ const char* const kMonths[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// What a grid column of the month's views is in the statement.
+// What a grid column of the month's views is in the statement; the
+// summary's amounts are its groups' sums.
 const std::map<std::string, std::string> kSummaryColumns{
-    {"UUID", "A.[UUID]"}, {"RFC", "A.[Sender_TaxId]"}, {"Sender_Name", "A.[Sender_Name]"}, {"Fecha", "A.[DateTime]"}};
+    {"UUID", "A.[UUID]"},          {"RFC", "A.[Sender_TaxId]"},         {"Sender_Name", "A.[Sender_Name]"},
+    {"Fecha", "A.[DateTime]"},     {"Importe", "SUM(B.[Importe])"},     {"Cantidad", "SUM(B.[Cantidad])"},
+    {"Estimulo", "SUM(B.[Estimulo])"}};
+// The columns of amounts: compared as numbers, the typed one read as an amount.
+bool IsAmount(const std::string& field) {
+  return field == "Importe" || field == "Cantidad" || field == "Cuota" || field == "Estimulo";
+}
+// A search on a sum is a condition on the groups.
+bool OnSums(const GridQuery& q) {
+  for (const auto& r : q.Rules)
+    if (const auto c = kSummaryColumns.find(r.Field); c != kSummaryColumns.end() && c->second.rfind("SUM(", 0) == 0)
+      return true;
+  return false;
+}
 const std::map<std::string, std::string> kDetailColumns{
     {"UUID", "A.[UUID]"},       {"Sender_Name", "A.[Sender_Name]"},
     {"NombreCombustible", "B.[NombreCombustible]"}, {"RFC", "B.[RFC]"},
@@ -67,12 +82,20 @@ std::string BoundSearch(const GridQuery& q, const std::map<std::string, std::str
                                                           {"le", "<="}, {"gt", ">"}, {"ge", ">="}};
       const auto op = ops.find(r.Op);
       if (op == ops.end()) continue;
-      cond = col + op->second + "?";
-      params.Add(r.Value);
+      TKVRMoney4 amount;
+      if (!IsAmount(r.Field)) {
+        cond = col + op->second + "?";
+        params.Add(r.Value);
+      } else if (TKVRMoney4::TryParse(r.Value, amount)) {
+        cond = col + op->second + "?";
+        params.Add(TKVRValue::Real(amount.ToDouble()));
+      } else {
+        cond = "1=0";  // no amount is what is not one
+      }
     }
     out += (out.empty() ? "" : joint) + ("(" + cond + ")");
   }
-  return out.empty() ? out : " AND (" + out + ")";
+  return out.empty() ? out : "(" + out + ")";
 }
 
 // A grouped statement sorts by its own output columns (byAlias).
@@ -239,8 +262,11 @@ void TfrmSatEstimulosFiscales::OpenSummary(const GridQuery* search) {
   TKVRSQLParams params{KVRUserSession->CompanyId(), from, to};
   std::string sql = kvrtxtstrSQL02.TextString();
   while (!sql.empty() && (sql.back() == '\n' || sql.back() == '\r')) sql.pop_back();
-  if (search) sql += BoundSearch(*search, kSummaryColumns, params);
+  const std::string condition = search ? BoundSearch(*search, kSummaryColumns, params) : std::string();
+  const bool onSums = search && OnSums(*search);
+  if (!condition.empty() && !onSums) sql += " AND " + condition;
   sql += " GROUP BY A.[UUID]";
+  if (!condition.empty() && onSums) sql += " HAVING " + condition;
   if (search) sql += SortOf(*search, kSummaryColumns, /*byAlias=*/true);
   const std::string st = KVRUserSession->OpenDataset(&datasetSumarizado, sql, "", "", Name() + " Sumarizado", params);
   if (!Ok(st)) {
@@ -267,7 +293,10 @@ void TfrmSatEstimulosFiscales::OpenDetail(const GridQuery* search) {
   TKVRSQLParams params{KVRUserSession->CompanyId(), cfdi, from, to};
   std::string sql = kvrtxtstrSQL03.TextString();
   while (!sql.empty() && (sql.back() == '\n' || sql.back() == '\r')) sql.pop_back();
-  if (search) sql += BoundSearch(*search, kDetailColumns, params) + SortOf(*search, kDetailColumns);
+  if (search) {
+    const std::string condition = BoundSearch(*search, kDetailColumns, params);
+    sql += (condition.empty() ? "" : " AND " + condition) + SortOf(*search, kDetailColumns);
+  }
   const std::string st = KVRUserSession->OpenDataset(&datasetDetalles, sql, "", "", Name() + " Detalles", params);
   if (!Ok(st)) {
     KVRUserSession->LogErrors.push_back(st);

@@ -22,7 +22,8 @@ TfrmTemplatePDFViewer::TfrmTemplatePDFViewer(TIWApplication& app)
       tabsPDF(Add<TIWTabs>("tabsPDF")),
       tabPDF(Add<TIWTabPage>("tabPDF", &tabsPDF)),
       viewerPDF(Add<TIWPdfViewer>("viewerPDF", &tabPDF)),
-      lblConexion(Add<TIWLabel>("lblConexion")) {
+      lblConexion(Add<TIWLabel>("lblConexion")),
+      btnCambiarTema(Add<TIWButton>("btnCambiarTema")) {
   regionTitle.Caption = "Sarvik FrontEnd";
   regionTitle.HeadingLevel = 2;
   btnToolBarBack.Caption = "Regresa";
@@ -31,6 +32,9 @@ TfrmTemplatePDFViewer::TfrmTemplatePDFViewer(TIWApplication& app)
   btnToolBarBack.OnClick = [this] { btnToolBarBackJQButtonOptionsClick(); };
   tabPDF.Caption = "PDF";
   lblConexion.Caption = "Conexión actual";
+  btnCambiarTema.Caption = "Cambiar Tema";
+  btnCambiarTema.Icon = "palette";
+  btnCambiarTema.OnClick = [this] { Theme = Theme == "start" ? "dark" : "start"; };
 }
 
 TfrmTemplatePDFViewer::~TfrmTemplatePDFViewer() {
@@ -68,6 +72,7 @@ void TfrmTemplatePDFViewer::IWAppFormRender() {
       fs::remove(FPDFFileName, ec);
     }
   }
+  tabsPDF.Css = Theme == "dark" ? "kvr-theme-dark" : "";
   started = true;
 }
 

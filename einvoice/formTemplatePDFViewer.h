@@ -37,6 +37,10 @@ class TfrmTemplatePDFViewer : public web::TIWAppForm {
   web::TIWTabPage& tabPDF;
   web::TIWPdfViewer& viewerPDF;
   web::TIWLabel& lblConexion;
+  // The page's colours: the light theme "start" or the dark one; each
+  // press of "Cambiar Tema" switches them.
+  web::TIWButton& btnCambiarTema;
+  std::string Theme = "start";
 
   void IWAppFormRender() override;
   void btnToolBarBackJQButtonOptionsClick();

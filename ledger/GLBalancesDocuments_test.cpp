@@ -18,7 +18,7 @@ class GLBalancesDocumentsTest : public GLJournalsTest {
   void SetUp() override {
     GLJournalsTest::SetUp();
     if (IsSkipped()) return;
-    kit.Letters("frmBalances", "AX");
+    kit.Letters("frmBalances", "AEX");
   }
   void Select(TfrmBalances& f, const web::Component& page) {
     const auto pages = f.tabPager.Pages();

@@ -22,7 +22,7 @@ class GLBalancesTest : public GLJournalsTest {
   void SetUp() override {
     GLJournalsTest::SetUp();
     if (IsSkipped()) return;
-    kit.Letters("frmBalances", "AX");
+    kit.Letters("frmBalances", "AEX");
     kit.Exec("UPDATE *database*.[gl_accounts] SET [Creditor]=1 WHERE [Id] IN ('a2','a4')");
     kit.Exec("INSERT INTO *database*.[gl_accounts] ([Id],[Company],[Account],[Description],[Summary]) VALUES "
              "('a5','c1','21000','Impuestos',0)");

@@ -13,7 +13,7 @@ class GLTrialBalanceApprovalTest : public GLJournalsTest {
   void SetUp() override {
     GLJournalsTest::SetUp();
     if (IsSkipped()) return;
-    kit.Letters("frmApproveBalanceQuery", "A");
+    kit.Letters("frmApproveBalanceQuery", "AV");
     kit.Letters("frmTrialBalancesQuery", "AE");
     kit.Letters("frmTrialBalancesEdit", "AE");
     // Ventas and Acreedores are creditor accounts.

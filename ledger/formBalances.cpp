@@ -68,23 +68,23 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       cboDocAux(Add<TIWComboBox>("cboDocAux", &tabDocuments)),
       btnDocsView(Add<TIWButton>("btnDocsView", &tabDocuments)),
       btnExportDocs(Add<TIWButton>("btnExportDocs", &tabDocuments)),
-      btnDocOK(Add<TIWButton>("btnDocOK", &tabDocuments)),
-      btnUnMark(Add<TIWButton>("btnUnMark", &tabDocuments)),
-      btnDocNetting(Add<TIWButton>("btnDocNetting", &tabDocuments)),
-      btnChangeDocNo(Add<TIWButton>("btnChangeDocNo", &tabDocuments)),
+      btnDocOK(NeedsLetters(Add<TIWButton>("btnDocOK", &tabDocuments), "E")),
+      btnUnMark(NeedsLetters(Add<TIWButton>("btnUnMark", &tabDocuments), "E")),
+      btnDocNetting(NeedsLetters(Add<TIWButton>("btnDocNetting", &tabDocuments), "E")),
+      btnChangeDocNo(NeedsLetters(Add<TIWButton>("btnChangeDocNo", &tabDocuments), "E")),
       tabsDocs(Add<TIWTabs>("tabsDocs", &tabDocuments)),
       tabDocsGrid(Add<TIWTabPage>("tabDocsGrid", &tabsDocs)),
       gridDocs(Add<TIWGrid>("gridDocs", &tabDocsGrid)),
       tabDocsTrans(Add<TIWTabPage>("tabDocsTrans", &tabsDocs)),
       gridDocTrans(Add<TIWGrid>("gridDocTrans", &tabDocsTrans)),
-      IWCGJQShowMessageNetting(Add<TIWMessageBox>("IWCGJQShowMessageNetting")),
-      IWCGJQShowMessageDocNo(Add<TIWMessageBox>("IWCGJQShowMessageDocNo")),
+      IWCGJQShowMessageNetting(NeedsLetters(Add<TIWMessageBox>("IWCGJQShowMessageNetting"), "E")),
+      IWCGJQShowMessageDocNo(NeedsLetters(Add<TIWMessageBox>("IWCGJQShowMessageDocNo"), "E")),
       tabTools(Add<TIWTabPage>("tabTools", &tabPager)),
       grpSendTrial(Add<TIWGroupBox>("grpSendTrial", &tabTools)),
       ediPermanentVer(Add<TIWEdit>("ediPermanentVer", &grpSendTrial)),
       ediPermanentYear(Add<TIWEdit>("ediPermanentYear", &grpSendTrial)),
       ediPermanentMonth(Add<TIWEdit>("ediPermanentMonth", &grpSendTrial)),
-      btnSendTrial(Add<TIWButton>("btnSendTrial", &grpSendTrial)) {
+      btnSendTrial(NeedsLetters(Add<TIWButton>("btnSendTrial", &grpSendTrial), "E")) {
   // One row per account: its number, nature and the period sums, and at
   // the marker the applied month's columns for report templates. No row
   // limit: a version sent from it must hold every account.

@@ -153,7 +153,7 @@ TfrmApproveBalanceQuery::TfrmApproveBalanceQuery(TIWApplication& app)
       EdiDebits(Add<TIWEdit>("EdiDebits", &tabDataGrid)),
       ediCredits(Add<TIWEdit>("ediCredits", &tabDataGrid)),
       chkConfirma(Add<TIWCheckBox>("chkConfirma", &tabDataGrid)),
-      btnApproveBalance(Add<TIWButton>("btnApproveBalance", &tabDataGrid)) {
+      btnApproveBalance(NeedsLetters(Add<TIWButton>("btnApproveBalance", &tabDataGrid), "V")) {
   KVRFormQuery.QuerySQL.SetText(
       "SELECT *limitmssql* tb.[Status], tb.[Year], tb.[Month], ga.[Account] AS Account_Number, ga.[Description], "
       "tb.[Beginning_Balance], tb.[Debits], tb.[Credits], tb.[Ending_Balance], tb.[Id]\r\n"

@@ -325,9 +325,12 @@ std::string SavePawnPledge(TKVRUserSession& s, const std::string& contractId,
     TKVRPawnValuation v = ValuePawnPledge(prices, surcharges, in.Cantidad, peso, divisor);
     TKVRMoney4 loan = Amount(in.Prestamo);
     if (byWeight) {
-      if (loan > PawnLoanCap(v.Avaluo, FieldText(c, "Porcentaje_maximo_prestamo"))) {
-        loan = TKVRMoney4();
-        alert = kPawnLoanAboveCap;
+      // Refused with the most that may be lent, nothing written: the clerk
+      // keeps what was typed and corrects it.
+      const TKVRMoney4 cap = PawnLoanCap(v.Avaluo, FieldText(c, "Porcentaje_maximo_prestamo"));
+      if (loan > cap) {
+        refusal = std::string(kPawnLoanAboveCap) + kPawnLoanCapIs + cap.Format("#,##0.00");
+        return "OK";
       }
     } else if (in.LoanTyped) {
       v.Avaluo = PawnAppraisalFromLoan(loan, divisor);
@@ -492,17 +495,24 @@ TKVRPawnPaymentCheck PawnCheckPayment(const std::string& kind, const std::string
   }
   // Decimals past the fourth are rounded as typed amounts are.
   const TKVRMoney4 a = Amount(TrimBlanks(typed));
-  if (a <= TKVRMoney4()) {
+  const TKVRMoney4 r = k == kPawnLiquidacion ? required.Liquidacion
+                       : k == kPawnRefrendo  ? required.Refrendo
+                       : k == kPawnAnticipo  ? TKVRMoney4()
+                                             : required.Reimpresion;
+  // What the customer has in favour pays it all: nothing is taken.
+  const bool covered = (k == kPawnLiquidacion || k == kPawnRefrendo) && r == TKVRMoney4();
+  if (a < TKVRMoney4() || (a == TKVRMoney4() && !covered)) {
     c.Refusal = kPawnBadPayment;
     return c;
   }
   if (k == kPawnAnticipo) {
+    if (a > required.MaxAnticipo) {
+      c.Refusal = kPawnAboveBalance + required.MaxAnticipo.Format("#,##0.00");
+      return c;
+    }
     c.Apply = a;
     return c;
   }
-  const TKVRMoney4 r = k == kPawnLiquidacion ? required.Liquidacion
-                       : k == kPawnRefrendo  ? required.Refrendo
-                                             : required.Reimpresion;
   if (a < r) {
     c.Refusal = k == kPawnLiquidacion ? kPawnShortRedemption
                 : k == kPawnRefrendo  ? kPawnShortRenewal
@@ -546,9 +556,14 @@ std::string Due(TKVRUserSession& s, const std::string& contractId, double workin
   out.TotalLiquidacion = out.Prestamo + e.Interes_normal + e.Almacenaje_normal + e.Cargo_intereses +
                          e.Cargo_almacenaje + e.Cargo_comision + e.Iva_normal + e.Cargo_Iva;
   out.TotalRefrendo = out.TotalLiquidacion - out.Prestamo;
-  // Shown are the form's sums; required are the engine's.
-  out.Required.Liquidacion = e.Total_Liquidacion;
-  out.Required.Refrendo = e.Total_Refrendo;
+  out.Anticipos = e.Anticipos;
+  out.SaldoAFavor = e.Saldo_a_favor;
+  // Shown are the form's sums; required are the engine's, net of what the
+  // customer has in favour: the counter never takes that twice.
+  out.Required.Liquidacion = e.Liquidacion_neta;
+  out.Required.Refrendo = e.Refrendo_neto;
+  out.Required.MaxAnticipo = e.Liquidacion_neta;
+  out.RenewalCovered = e.Refrendo_neto == TKVRMoney4();
   return "OK";
 }
 

@@ -42,6 +42,8 @@ inline constexpr const char* kPawnTermApproved =
 inline constexpr const char* kPawnNoAppraisalDivisor =
     "Falta configurar el cálculo de avalúo de la empresa";
 inline constexpr const char* kPawnLoanAboveCap = "El préstamo excede el monto máximo permitido.";
+// Follows kPawnLoanAboveCap with the most that may be lent.
+inline constexpr const char* kPawnLoanCapIs = " Máximo: ";
 inline constexpr const char* kPawnNoLoan = "El contrato debe tener importe de préstamo";
 inline constexpr const char* kPawnNoHolder = "Indique el Pignorante del contrato";
 inline constexpr const char* kPawnNoTerm = "Indique el plazo a aplicar";
@@ -113,10 +115,10 @@ std::string DeletePawnPledge(TKVRUserSession& s, const std::string& contractId,
 
 // A pledge as the clerk captured it, valued and written: a weight-valued
 // one's appraisal from quantity, weight and price per gram, its typed loan
-// held to the cap (above it the loan is 0 and the alert says so); a
-// unit-valued one's appraisal from quantity and unit price and its loan
-// from the divisor, or, when the clerk typed the loan, the appraisal from
-// it. `alert` is what the clerk is told (the pledge is written all the same).
+// held to the cap (above it nothing is written and the refusal names the
+// cap); a unit-valued one's appraisal from quantity and unit price and its
+// loan from the divisor, or, when the clerk typed the loan, the appraisal
+// from it. `alert` is what the clerk is told (the pledge is written all the same).
 struct TKVRPawnPledgeInput {
   std::string Id;
   std::string Item;  // Id_item_clasification
@@ -154,20 +156,32 @@ inline constexpr const char* kPawnShortRenewal =
     "El importe de refrendo indicado es menor al total requerido, verifique";
 inline constexpr const char* kPawnShortReprint =
     "El importe del pago indicado es menor al total requerido, verifique";
+// A confirmation that no longer matches the payment it asked about.
+inline constexpr const char* kPawnPaymentChanged =
+    "El pago cambió después de revisarlo; apruébelo de nuevo.";
+// An advance after which the customer's favour covers the renewal.
+inline constexpr const char* kPawnAdvancesCoverRenewal =
+    "Los anticipos cubren el refrendo: el contrato se refrendará en el siguiente proceso de "
+    "Refrendos Automáticos";
 
 // The fee for reprinting a contract: 30.00 on the ramo "Autos", else 2 %
 // of the loan (a loan text that is no number counts 0).
 TKVRMoney4 PawnReprintFee(const std::string& ramo, const std::string& loanText);
 
-// What a payment of each kind must reach.
+// What a payment of each kind must reach (the redemption and the renewal
+// net of what the customer has in favour), and the most an advance may be
+// (what redeeming takes).
 struct TKVRPawnRequired {
   TKVRMoney4 Liquidacion, Refrendo, Reimpresion;
+  TKVRMoney4 MaxAnticipo;
 };
 // The cashier's payment checked: the kind and method chosen, the typed
 // amount (a text that is no number counts 0, rounded to four decimals)
-// above 0 and not short of what the kind requires. `Apply` is what the
-// engine receives (the requirement, or the advance as typed), `Change`
-// what goes back to the customer.
+// above 0 and not short of what the kind requires; a redemption or a
+// renewal the customer's favour covers takes 0 (all typed goes back), an
+// advance above the most it may be is refused with that most. `Apply` is
+// what the engine receives (the requirement, or the advance as typed),
+// `Change` what goes back to the customer.
 struct TKVRPawnPaymentCheck {
   std::string Refusal;
   TKVRMoney4 Apply, Change;
@@ -182,6 +196,12 @@ struct TKVRPawnContractDue {
   std::string Ramo;
   TKVRMoney4 Prestamo, Intereses, Almacenaje, InteresesExt, AlmacenajeExt, Comision, Iva;
   TKVRMoney4 TotalLiquidacion, TotalRefrendo, InteresesAFavor;
+  // The advances and part redemptions paid, and all in favour the totals
+  // do not deduct yet.
+  TKVRMoney4 Anticipos, SaldoAFavor;
+  // The favour covers the renewal: the next run of the automatic renewals
+  // renews the contract.
+  bool RenewalCovered = false;
   TKVRPawnRequired Required;
 };
 std::string PawnContractDue(TKVRUserSession& s, const std::string& contractId,

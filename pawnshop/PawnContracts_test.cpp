@@ -355,10 +355,13 @@ TEST_F(PawnContractsTest, APledgeValuedAndWrittenAsCaptured) {
     const char* divisor;
     const char* stored;  // Peso|Avaluo|Prestamo
     const char* alert;
+    std::string refusal = "";
   } cases[] = {
       {"n1", "2", "3.5", "0", true, "1.5", "3.5|654.5|0", ""},
       {"n1", "2", "3.5", "458.15", true, "1.5", "3.5|654.5|458.15", ""},
-      {"n1", "2", "3.5", "458.16", true, "1.5", "3.5|654.5|0", kPawnLoanAboveCap},
+      // Above the cap: refused with the cap, the stored pledge as it was.
+      {"n1", "2", "3.5", "458.16", true, "1.5", "3.5|654.5|458.15", "",
+       std::string(kPawnLoanAboveCap) + " Máximo: 458.15"},
       {"u1", "3", "7", "0", false, "1.5", "0|360|240", ""},
       {"u1", "3", "7", "200", true, "1.5", "0|300|200", ""},
       {"u1", "3", "", "0", false, "0", "0|360|0", kPawnNoAppraisalDivisor},
@@ -368,7 +371,7 @@ TEST_F(PawnContractsTest, APledgeValuedAndWrittenAsCaptured) {
     kit.Exec(std::string("UPDATE *database*.[xx_pelu_empeno_config] SET [Calculo_Avaluo]=") + k.divisor);
     TKVRPawnPledgeInput in{p.Id, k.item, k.cantidad, k.peso, "0", k.prestamo, "0", k.typed, "Oro"};
     ASSERT_EQ(SavePawnPledge(kit.Session(), c.Id, in, refusal, alert), "OK");
-    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(refusal, k.refusal);
     EXPECT_EQ(alert, k.alert);
     const Rows r = kit.Rows("SELECT [Peso],[Avaluo],[Prestamo] FROM *database*.[xx_pelu_contrato_detail]");
     ASSERT_EQ(r.size(), 1u);

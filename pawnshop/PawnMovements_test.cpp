@@ -19,6 +19,7 @@
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnBranchQuery.h"
+#include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnContracts.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
@@ -43,11 +44,14 @@ TEST(PawnMovementRules, TheReprintFee) {
 }
 
 TEST(PawnMovementRules, TheCashiersPayment) {
-  const TKVRPawnRequired due{M("1050.40"), M("450"), M("50")};
+  const TKVRPawnRequired due{M("1050.40"), M("450"), M("50"), M("1050.40")};
+  // The customer's advances cover the renewal and part of the redemption.
+  const TKVRPawnRequired paid{M("650.40"), M("0"), M("50"), M("650.40")};
   struct Case {
     const char *kind, *method, *typed;
-    const char* refusal;
+    std::string refusal;
     const char *apply, *change;
+    const TKVRPawnRequired* required = nullptr;
   } cases[] = {
       {"Liquidación", "Efectivo", "1000.00", kPawnShortRedemption, "0", "0"},
       {"Liquidación", "Efectivo", "1050.40", "", "1050.40", "0"},
@@ -65,10 +69,17 @@ TEST(PawnMovementRules, TheCashiersPayment) {
       {"", "Efectivo", "100", kPawnChooseKind, "0", "0"},
       {"Otro", "Efectivo", "100", kPawnChooseKind, "0", "0"},
       {"Anticipo", "", "100", kPawnChooseMethod, "0", "0"},
+      {"Anticipo", "Efectivo", "1050.41", std::string(kPawnAboveBalance) + "1,050.40", "0", "0"},
+      {"Refrendo", "Efectivo", "0", "", "0", "0", &paid},
+      {"Refrendo", "Efectivo", "20", "", "0", "20", &paid},
+      {"Liquidación", "Efectivo", "700", "", "650.40", "49.60", &paid},
+      {"Liquidación", "Efectivo", "0", kPawnBadPayment, "0", "0", &paid},
+      {"Anticipo", "Efectivo", "650.41", std::string(kPawnAboveBalance) + "650.40", "0", "0", &paid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.typed);
-    const TKVRPawnPaymentCheck r = PawnCheckPayment(c.kind, c.method, c.typed, due);
+    const TKVRPawnPaymentCheck r =
+        PawnCheckPayment(c.kind, c.method, c.typed, c.required ? *c.required : due);
     EXPECT_EQ(r.Refusal, c.refusal);
     EXPECT_EQ(r.Apply, M(c.apply));
     EXPECT_EQ(r.Change, M(c.change));
@@ -157,8 +168,127 @@ class PawnMovementsTest : public ::testing::Test {
     const Rows r = kit.Rows(sql);
     return r.size() == 1 ? r[0] : "rows: " + std::to_string(r.size());
   }
+  // A new movement of the 10th paid at the counter: "OK", the refusal, or
+  // the engine's text; `change` what went back.
+  std::string Pay(const std::string& contract, const std::string& kind, const std::string& method,
+                  const std::string& typed, TKVRMoney4* change = nullptr) {
+    TKVRPawnNewMovement made;
+    const std::string created = CreatePawnMovement(kit.Session(), "b1", kit.User().Id, Day(10), made);
+    if (created != "OK") return created;
+    std::string refusal;
+    TKVRMoney4 back;
+    const std::string r = PayPawnMovement(kit.Session(), {made.Id, contract, kind, method, "", typed},
+                                          refusal, back, Day(10).ToOleDate());
+    if (change) *change = back;
+    return r == "OK" && !refusal.empty() ? refusal : r;
+  }
+  // The cut's running sums and its totals, each to the cent.
+  std::string Cut() {
+    TKVRQuery q("cut");
+    EXPECT_EQ(kit.Session().OpenDataset(&q, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]='k1'",
+                                        "", "", "t"),
+              "OK");
+    auto m = [&](const char* col) { return PawnAmountOf(FieldText(q, col)); };
+    TKVRPawnCutAmounts a;
+    a.Fondo_Inicial = m("Fondo_Inicial");
+    a.Efectivo = m("Efectivo");
+    a.TarjetaD = m("TarjetaD");
+    a.Efectivo_Pagado = m("Efectivo_Pagado");
+    const TKVRPawnCutTotals t = PawnCutTotals(a);
+    std::string out;
+    for (const char* col : {"Contratos_Nuevos", "Efectivo_Pagado", "Anticipo", "Refrendo_Normal",
+                            "Liquidacion_Normal", "Efectivo", "TarjetaD"})
+      out += std::string(col) + "=" + m(col).ToString(2) + " ";
+    return out + "ingresos=" + t.Ingresos.ToString(2) + " egresos=" + t.Egresos.ToString(2) +
+           " final=" + t.FondoFinal.ToString(2);
+  }
   testkit::TFormsTestKit kit;
 };
+
+// A contract of 1 000.00 owing 1 139.20 to redeem on the 10th: two advances
+// (300.00 cash, 100.00 by card) come off what the counter asks, an advance
+// beyond what is left is refused with it, and the redemption takes the
+// rest; the customer pays 1 139.20 in all and the cut counts each peso once.
+TEST_F(PawnMovementsTest, AdvancesComeOffTheRedemption) {
+  ASSERT_EQ(Pay("x1", "Anticipo", "Efectivo", "300"), "OK");
+  ASSERT_EQ(Pay("x1", "Anticipo", "Tarjeta Débito", "100"), "OK");
+  const TKVRPawnContractDue due = Due(10);
+  EXPECT_EQ(due.TotalLiquidacion, M("1139.2"));
+  EXPECT_EQ(due.Anticipos, M("400"));
+  EXPECT_EQ(due.SaldoAFavor, M("400"));
+  EXPECT_EQ(due.Required.Liquidacion, M("739.2"));
+  EXPECT_EQ(due.Required.Refrendo, M("0"));
+  EXPECT_TRUE(due.RenewalCovered);
+  // More in advance than is left to redeem: refused, saying how much is left.
+  EXPECT_EQ(Pay("x1", "Anticipo", "Efectivo", "739.21"), std::string(kPawnAboveBalance) + "739.20");
+  TKVRMoney4 change;
+  ASSERT_EQ(Pay("x1", "Liquidación", "Efectivo", "800", &change), "OK");
+  EXPECT_EQ(change, M("60.8"));
+  EXPECT_EQ(One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"), "70");
+  Rows paid;
+  for (const auto& r : kit.Rows("SELECT [Concepto],[Abono],[Status] FROM "
+                                "*database*.[xx_pelu_contrato_movimientos] WHERE [Id_contrato]='x1' "
+                                "ORDER BY [Folio]")) {
+    const std::size_t a = r.find('|'), b = r.rfind('|');
+    paid.push_back(r.substr(0, a) + "=" + M(r.substr(a + 1, b - a - 1).c_str()).ToString(2) +
+                   r.substr(b));
+  }
+  EXPECT_EQ(paid, (Rows{"Nuevo Contrato No. 1=0.00|70", "Anticipo=300.00|70", "Anticipo=100.00|70",
+                        "Liquidación Normal=739.20|70"}));
+  EXPECT_EQ(Cut(),
+            "Contratos_Nuevos=1000.00 Efectivo_Pagado=1000.00 Anticipo=400.00 Refrendo_Normal=0.00 "
+            "Liquidacion_Normal=739.20 Efectivo=1039.20 TarjetaD=100.00 ingresos=1139.20 "
+            "egresos=1000.00 final=139.20");
+}
+
+// An advance of 150.00 covers the renewal of 139.20, whether the cashier
+// renews at the counter (nothing more taken) or the automatic renewals'
+// run does it: the successor keeps the ramo and the 10.80 over as an
+// advance, and the cut holds only the 150.00 the drawer received.
+class PawnCoveredRenewalTest : public PawnMovementsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PawnCoveredRenewalTest, TheSuccessorKeepsTheRamoAndTheCutOnlyTheCash) {
+  const bool atCounter = GetParam();
+  ASSERT_EQ(Pay("x1", "Anticipo", "Efectivo", "150"), "OK");
+  const TKVRPawnContractDue due = Due(10);
+  EXPECT_EQ(due.Required.Refrendo, M("0"));
+  EXPECT_TRUE(due.RenewalCovered);
+  if (atCounter) {
+    TKVRMoney4 change;
+    ASSERT_EQ(Pay("x1", "Refrendo", "Efectivo", "0", &change), "OK");
+    EXPECT_EQ(change, M("0"));
+    EXPECT_EQ(One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"), "70");
+  } else {
+    Taddon_pelu_MovsEmpeno e;
+    e.SetKVRUserSession(&kit.Session());
+    e.WorkingDateTime = Day(10).ToOleDate();
+    ASSERT_EQ(e.Refrendo_Automatico("x1"), "OK");
+    EXPECT_EQ(One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"), "74");
+  }
+  const Rows next = kit.Rows("SELECT [Id],[Ramo],[Status] FROM *database*.[xx_pelu_contrato_master] "
+                             "WHERE [Id_contrato_anterior]='x1'");
+  ASSERT_EQ(next.size(), 1u);
+  const std::string id = next[0].substr(0, next[0].find('|'));
+  EXPECT_EQ(next[0], id + "|Alhajas|10");
+  const Rows carried = kit.Rows("SELECT [Abono],[Id_corte],[Status] FROM "
+                                "*database*.[xx_pelu_contrato_movimientos] WHERE [Id_contrato]='" + id +
+                                "' AND [Concepto]='Anticipo'");
+  ASSERT_EQ(carried.size(), 1u);
+  EXPECT_EQ(M(carried[0].substr(0, carried[0].find('|')).c_str()), M("10.8"));
+  EXPECT_EQ(carried[0].substr(carried[0].find('|')), "||10");
+  TKVRPawnContractDue successor;
+  ASSERT_EQ(PawnContractDue(kit.Session(), id, Day(10).ToOleDate(), successor), "OK");
+  EXPECT_EQ(successor.Anticipos, M("10.8"));
+  EXPECT_EQ(Cut(),
+            "Contratos_Nuevos=1000.00 Efectivo_Pagado=1000.00 Anticipo=150.00 Refrendo_Normal=0.00 "
+            "Liquidacion_Normal=0.00 Efectivo=150.00 TarjetaD=0.00 ingresos=150.00 egresos=1000.00 "
+            "final=-850.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PawnCoveredRenewalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "AtTheCounter" : "ByTheRun";
+                         });
 
 TEST_F(PawnMovementsTest, ANewMovementTakesTheWorkingDatesCut) {
   // No cut of the cashier's that day (another cashier's has one), no branch.
@@ -286,6 +416,18 @@ class PawnMovementFormsTest : public PawnMovementsTest {
     d.Page();
     return dynamic_cast<TfrmMovtosEmpenoQuery&>(*d.ActiveForm());
   }
+  // A new movement of the 10th in its editor, its row then set as `set`
+  // says (the contract as the picker writes it) and shown again; its id.
+  std::string OpenMovement(const std::string& set) {
+    OpenList(10);
+    Fire("gridDataQuery", "btn", "add");
+    auto* editor = dynamic_cast<TfrmMovtosEmpenoEdit*>(d.ActiveForm());
+    if (!editor) return {};
+    const std::string id = FieldText(editor->dataset1, "Id");
+    kit.Exec("UPDATE *database*.[xx_pelu_contrato_movimientos] SET " + set + " WHERE [Id]='" + id + "'");
+    Fire("btnToolBarRefresh", "click");
+    return id;
+  }
   web::HeadlessDriver d{kit};
 };
 
@@ -338,15 +480,44 @@ TEST_F(PawnMovementFormsTest, ACashierRenewsAContract) {
   EXPECT_FALSE(d.Get<web::TIWGroupBox>("grpImporte").Visible);
 }
 
+// The question applies what it asked about: a kind or amount changed while
+// it was open applies nothing; the advance confirmed shows on the form
+// beside what is left to pay, and the cashier is told that the renewal it
+// covers comes with the automatic renewals' run, not here.
+TEST_F(PawnMovementFormsTest, TheConfirmationAppliesWhatWasChecked) {
+  const std::string id = OpenMovement("[Id_contrato]='x1'");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtLiquidacionPagar").Text, "1,139.20");
+  d.Set("cboMovto", "Anticipo");
+  d.Set("cboFormaPago", "Efectivo");
+  d.Set("ediImporte", "150");
+  Fire("btnToolBarApprove", "click");
+  EXPECT_EQ(Alert(), "Desea aplicar el pago");
+  const std::string open = Snapshot();
+  d.Set("cboMovto", "Refrendo");
+  d.Set("ediImporte", "139.20");
+  d.Confirm(true);
+  EXPECT_EQ(Alert(), kPawnPaymentChanged);
+  EXPECT_EQ(Snapshot(), open);
+  d.Set("cboMovto", "Anticipo");
+  d.Set("ediImporte", "150");
+  Fire("btnToolBarApprove", "click");
+  const web::EventAnswer a = d.Confirm(true);
+  EXPECT_EQ(One("SELECT [Concepto],[Status] FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]='" +
+                id + "'"),
+            "Anticipo|70");
+  std::string told;
+  for (const auto& n : a.Notifications) told += n.Text;
+  EXPECT_NE(told.find(kPawnAdvancesCoverRenewal), std::string::npos) << told;
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtAnticipos").Text, "150.00");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtLiquidacionPagar").Text, "989.20");
+  EXPECT_EQ(d.Get<web::TIWEdit>("txtRefrendoPagar").Text, "0.00");
+  EXPECT_EQ(One("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"), "10");
+}
+
 TEST_F(PawnMovementFormsTest, TheEnginesRefusalIsShownAndTheMovementStaysOpen) {
-  OpenList(10);
-  Fire("gridDataQuery", "btn", "add");
-  auto* editor = dynamic_cast<TfrmMovtosEmpenoEdit*>(d.ActiveForm());
-  ASSERT_NE(editor, nullptr);
-  const std::string id = FieldText(editor->dataset1, "Id");
-  kit.Exec("UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Id_contrato]='x1',[Id_corte]='zz' "
-           "WHERE [Id]='" + id + "'");
-  Fire("btnToolBarRefresh", "click");
+  const std::string id = OpenMovement("[Id_contrato]='x1',[Id_corte]='zz'");
+  ASSERT_FALSE(id.empty());
   const std::string before = Snapshot();
   d.Set("cboMovto", "Anticipo");
   d.Set("ediImporte", "300.00");

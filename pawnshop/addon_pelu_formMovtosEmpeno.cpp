@@ -1,5 +1,8 @@
 #include "pawnshop/addon_pelu_formMovtosEmpeno.h"
 
+#include <utility>
+
+#include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/UserSessionUnit.h"
@@ -164,7 +167,12 @@ TfrmMovtosEmpenoEdit::TfrmMovtosEmpenoEdit(TIWApplication& app)
                                {"txtTotalLiquidacion", "Total Liquidación"},
                                {"txtTotalRefrendo", "Total Refrendo"},
                                {"txtInteresesFavor", "Intereses a Favor"},
-                               {"txtTotalReimpresion", "Total Reimpresión"}})
+                               {"txtTotalReimpresion", "Total Reimpresión"},
+                               // What the customer paid in advance, and what
+                               // the counter takes once it is deducted.
+                               {"txtAnticipos", "Anticipos"},
+                               {"txtLiquidacionPagar", "Liquidación a Pagar"},
+                               {"txtRefrendoPagar", "Refrendo a Pagar"}})
     shown(owed, name, caption);
 
   grpImporte = &AddGroup(tabContrato, "grpImporte", "Importe a Aplicar");
@@ -282,7 +290,10 @@ void TfrmMovtosEmpenoEdit::FillLabels() {
       {"txtTotalLiquidacion", due.TotalLiquidacion},
       {"txtTotalRefrendo", due.TotalRefrendo},
       {"txtInteresesFavor", due.InteresesAFavor},
-      {"txtTotalReimpresion", due.Required.Reimpresion}};
+      {"txtTotalReimpresion", due.Required.Reimpresion},
+      {"txtAnticipos", due.Anticipos},
+      {"txtLiquidacionPagar", due.Required.Liquidacion},
+      {"txtRefrendoPagar", due.Required.Refrendo}};
   for (auto [name, m] : amounts) FShown[name]->Text = Shown(m);
 }
 
@@ -335,8 +346,14 @@ void TfrmMovtosEmpenoEdit::btnToolBarRefreshJQButtonOptionsClick() {
   ShowContract();
 }
 
+TfrmMovtosEmpenoEdit::TPendingPayment TfrmMovtosEmpenoEdit::Typed() const {
+  return {FieldText(dataset1, "Id"), ContractId(),        cboMovto->Selected,
+          cboFormaPago->Selected,    ediReferencia->Text, ediImporte->Text};
+}
+
 void TfrmMovtosEmpenoEdit::btnToolBarApproveJQButtonOptionsClick() {
   if (!KVRUserSession) return;
+  FPending.reset();
   TKVRPawnContractDue due;
   const std::string owed = PawnContractDue(*KVRUserSession, ContractId(), WorkingDate(), due);
   if (owed != "OK") return JQNotificationNoty.ShowError(owed);
@@ -344,19 +361,20 @@ void TfrmMovtosEmpenoEdit::btnToolBarApproveJQButtonOptionsClick() {
       PawnCheckPayment(cboMovto->Selected, cboFormaPago->Selected, ediImporte->Text, due.Required);
   if (!check.Refusal.empty()) return IWCGJQShowMessage.ShowMessage(check.Refusal);
   ediCambio->Text = check.Change.ToString(2);
+  FPending = Typed();
   IWCGJQShowMessageApprove.Text = "Desea aplicar el pago";
   IWCGJQShowMessageApprove.ShowConfirm();
 }
 
 void TfrmMovtosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
   if (!KVRUserSession) return;
-  TKVRPawnCounterPayment in;
-  in.MovementId = FieldText(dataset1, "Id");
-  in.ContractId = ContractId();
-  in.Kind = cboMovto->Selected;
-  in.Method = cboFormaPago->Selected;
-  in.Reference = ediReferencia->Text;
-  in.Typed = ediImporte->Text;
+  // The answer applies the payment that was checked and shown, once: a
+  // kind, method, amount or contract changed behind the question is not
+  // applied in its place.
+  const std::optional<TPendingPayment> pending = std::exchange(FPending, std::nullopt);
+  if (!pending || !(*pending == Typed())) return IWCGJQShowMessage.ShowMessage(kPawnPaymentChanged);
+  const TKVRPawnCounterPayment in{pending->Movement, pending->Contract,  pending->Kind,
+                                  pending->Method,   pending->Reference, pending->Typed};
   std::string refusal;
   TKVRMoney4 change;
   const std::string status = PayPawnMovement(*KVRUserSession, in, refusal, change, WorkingDate());
@@ -369,7 +387,15 @@ void TfrmMovtosEmpenoEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm()
   KVRFormEdit.Refresh();
   ButtonsSettings();
   ShowContract();
-  App().Notify(NotifyKind::Information, "Pago aplicado, cambio: " + change.ToString(2));
+  std::string told = "Pago aplicado, cambio: " + change.ToString(2);
+  // An advance that completes the renewal renews nothing here: the
+  // automatic renewals' run does, and the cashier is told so.
+  TKVRPawnContractDue due;
+  if (TrimBlanks(in.Kind) == kPawnAnticipo &&
+      PawnContractDue(*KVRUserSession, in.ContractId, WorkingDate(), due) == "OK" &&
+      due.RenewalCovered)
+    told += std::string(". ") + kPawnAdvancesCoverRenewal;
+  App().Notify(NotifyKind::Information, told);
 }
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/data/KVR.Dataset.h"
@@ -69,6 +70,14 @@ class TfrmMovtosEmpenoEdit : public TfrmTemplateEdit3 {
   std::unique_ptr<TKVRDatasetRowSource> FScheduleRows, FMovementRows;
   // The contract's data and amounts as shown, by control.
   std::map<std::string, web::TIWEdit*> FShown;
+  // The payment the cashier was asked to confirm, as it was checked: the
+  // confirmation applies this one, and none when the form changed since.
+  struct TPendingPayment {
+    std::string Movement, Contract, Kind, Method, Reference, Typed;
+    bool operator==(const TPendingPayment&) const = default;
+  };
+  std::optional<TPendingPayment> FPending;
+  TPendingPayment Typed() const;
 };
 
 }  // namespace kvr

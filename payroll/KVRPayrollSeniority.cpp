@@ -39,4 +39,11 @@ TPayrollSeniority PayrollSeniority(const TKVRDateTime& start, const TKVRDateTime
   return s;
 }
 
+int PayrollServiceYears(const TKVRDateTime& start, const TKVRDateTime& reference) {
+  if (Ms(reference) < Ms(start)) return 0;
+  int years = PayrollWholeYears(start, reference);
+  if (Ms(PayrollIncMonth(start, 12 * years + 6)) < Ms(reference)) ++years;
+  return years > 99 ? 99 : years;
+}
+
 }  // namespace kvr

@@ -32,5 +32,10 @@ TKVRDateTime PayrollIncMonth(const TKVRDateTime& d, int months);
 // Years from `start` to `reference`, and the whole days from the last
 // anniversary to `reference`.
 TPayrollSeniority PayrollSeniority(const TKVRDateTime& start, const TKVRDateTime& reference);
+// Years of service as a separation's payslip states them: the whole years
+// from `start` to `reference`, one more when more than six months have
+// passed since the last anniversary; 0 when `reference` lies before
+// `start`, at most 99.
+int PayrollServiceYears(const TKVRDateTime& start, const TKVRDateTime& reference);
 
 }  // namespace kvr

@@ -191,6 +191,19 @@ TKVRMoney4 PayrollUMA(int yyyymmdd) {
   return uma;
 }
 
+std::string PayrollTariffsNotice(int yyyymmdd) {
+  const int year = yyyymmdd / 10000;
+  const bool tariff = year > kPayrollTariffYear, uma = yyyymmdd > kPayrollUMAEnd;
+  if (!tariff && !uma) return {};
+  std::string used;
+  if (tariff) used = "el ISR con la tarifa de " + std::to_string(kPayrollTariffYear);
+  if (uma)
+    used += std::string(used.empty() ? "" : " y ") + "la cuota del IMSS con la UMA de " +
+            std::to_string(kPayrollUMAEnd / 10000 - 1) + " (" + PayrollUMA(kPayrollUMAEnd).ToString(2) + ")";
+  return "Aviso: el periodo termina en " + std::to_string(year) +
+         ", después de las tablas que tiene el sistema: se calculó " + used;
+}
+
 const TPayrollIMSSRates& PayrollIMSSRates() {
   static const TPayrollIMSSRates rates;
   return rates;

@@ -55,6 +55,15 @@ TKVRMoney4 PayrollNetTax(const TPayrollTariffBlock& block, TKVRMoney4 amount, bo
 // 2019-02-01, 86.88 from 2020-02-01, 0 before.
 TKVRMoney4 PayrollUMA(int yyyymmdd);
 
+// The tariff year the calculation uses and the last day the UMA it holds is
+// in force (the day before the next one would be published).
+inline constexpr int kPayrollTariffYear = 2018;
+inline constexpr int kPayrollUMAEnd = 20210131;
+// What a run ending on `yyyymmdd` says when its period lies past the
+// tariffs or the UMA held: the years it was calculated with; empty when
+// the tables cover it.
+std::string PayrollTariffsNotice(int yyyymmdd);
+
 // The employee's IMSS quota rates, in hundred-thousandths (400 is 0.400 %):
 // the surplus over three UMA, then those on the whole base wage in the
 // order they are added.

@@ -68,6 +68,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "[id='gridDataQuery.btn.add']");
   await form(page, "frmPayrollChecksEdit");
   assert.notStrictEqual(await page.inputValue("#txtNumber"), "", "the run has its number");
+  // Its period, stored with the preset it loads: the calculation goes by it.
+  await page.fill("#datDate_From", "2026-12-16");
+  await page.fill("#datDate_To", "2026-12-31");
   await click(page, "#selectPreSet");
   await pick(page, "frmPayrollPreSetsQuery", "pps0000001", "frmPayrollChecksEdit");
   await click(page, "#btnLoadPreset");
@@ -113,6 +116,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await click(page, "[id='gridEmployees.btn.calc']");
   await ok(page);
   await page.waitForSelector(".kvr-note:has-text('Cálculo de la nómina terminado')");
+  await page.waitForSelector(".kvr-note:has-text('Aviso: el periodo termina en 2026')");
   await click(page, "#btnToolBarApprove");
   await ok(page);
   await page.waitForSelector("#btnToolBarPost[disabled], #btnToolBarPost.disabled");

@@ -57,6 +57,27 @@ TEST(PayrollSeniority, TheEnginesYearsOfServiceAreAtLeastOne) {
                                                                           << c.finish.SQLText();
 }
 
+TEST(PayrollSeniority, YearsOfServiceRoundUpPastSixMonths) {
+  const struct {
+    TKVRDateTime start, reference;
+    int years;
+  } cases[] = {
+      {D(2020, 3, 16), D(2021, 3, 15), 1},  // eleven months and a half
+      {D(2020, 3, 16), D(2020, 9, 16), 0},  // six months exactly
+      {D(2020, 3, 16), D(2020, 9, 17), 1},
+      {D(2015, 3, 1), D(2020, 2, 29), 5},   // four years and eleven months
+      {D(2015, 3, 1), D(2020, 8, 31), 5},
+      {D(2015, 3, 1), D(2020, 9, 2), 6},
+      {D(2019, 8, 31), D(2020, 2, 29), 0},  // to the month's last day
+      {D(2019, 8, 31), D(2020, 3, 1), 1},
+      {D(2021, 5, 4), D(2015, 3, 1), 0},    // written backwards
+      {D(1900, 1, 1), D(2020, 1, 1), 99},   // the complement's most
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PayrollServiceYears(c.start, c.reference), c.years) << c.start.SQLText() << " .. "
+                                                                  << c.reference.SQLText();
+}
+
 TEST(PayrollSeniority, MonthsLaterKeepTheDayOrTakeTheMonthsLast) {
   const struct {
     TKVRDateTime from;

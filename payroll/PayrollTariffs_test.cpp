@@ -190,6 +190,22 @@ TEST(PayrollTariffs, UMAAroundItsChanges) {
   for (const auto& c : cases) EXPECT_EQ(PayrollUMA(c.day), M(c.uma)) << c.day;
 }
 
+TEST(PayrollTariffs, APeriodPastTheTablesNamesTheYearsItWasCalculatedWith) {
+  struct Case {
+    int day;
+    const char* notice;
+  } cases[] = {
+      {20180630, ""},
+      {20190215, "Aviso: el periodo termina en 2019, después de las tablas que tiene el sistema: se calculó el ISR con "
+                 "la tarifa de 2018"},
+      {20210131, "Aviso: el periodo termina en 2021, después de las tablas que tiene el sistema: se calculó el ISR con "
+                 "la tarifa de 2018"},
+      {20261231, "Aviso: el periodo termina en 2026, después de las tablas que tiene el sistema: se calculó el ISR con "
+                 "la tarifa de 2018 y la cuota del IMSS con la UMA de 2020 (86.88)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PayrollTariffsNotice(c.day), c.notice) << c.day;
+}
+
 TEST(PayrollTariffs, IMSSQuotaInExactDecimal) {
   struct Case {
     const char* baseWage;

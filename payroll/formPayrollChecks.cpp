@@ -16,6 +16,7 @@
 #include "payroll/KVRPayrollFormSteps.h"
 #include "payroll/KVRPayrollRunLoads.h"
 #include "payroll/KVRPayrollSeniority.h"
+#include "payroll/KVRPayrollTariffs.h"
 #include "payroll/KVRPayrollValues.h"
 #include "payroll/processPayroll.h"
 
@@ -450,21 +451,20 @@ void TfrmPayrollChecksEdit::IWAppFormRender() {
 void TfrmPayrollChecksEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
   const std::string company = KVRUserSession->CompanyId();
-  // The number and the stored run together: a run that is not stored gives
-  // its number back.
-  TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
-  std::int64_t number = 0;
-  const std::string status = NextNumber(*KVRUserSession, "Payroll_Paychecks", company, number);
+  // The number and the stored record together, through the shared step:
+  // two first numbers of a company at once take it again instead of
+  // failing, and a record that is not stored gives its number back.
+  const std::string status = NumberAndStore(*KVRUserSession, "Payroll_Paychecks", company, [&](std::int64_t number) {
+    dataset1.FieldByName("Number").SetAsInteger(number);
+    if (FieldText(dataset1, "DateTime").empty() || FieldText(dataset1, "DateTime") == "0")
+      dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    dataset1.FieldByName("Status").SetAsInteger(0);
+    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
+    if (FieldText(dataset1, "Id").empty()) dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
+    const std::string posted = PostOrDrop();
+    if (posted != "OK") throw std::runtime_error(posted);
+  });
   if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
-  dataset1.FieldByName("Number").SetAsInteger(number);
-  if (FieldText(dataset1, "DateTime").empty() || FieldText(dataset1, "DateTime") == "0")
-    dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-  dataset1.FieldByName("Status").SetAsInteger(0);
-  if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-  if (FieldText(dataset1, "Id").empty()) dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
-  const std::string posted = PostOrDrop();
-  if (posted != "OK") return App().Notify(NotifyKind::Error, posted);
-  tx.Commit();
   OpenEvents();
 }
 
@@ -809,6 +809,23 @@ void TfrmPayrollChecksEdit::IWCGJQShowMessagePayrollCalcJQShowMessageOptionsConf
 
 bool TfrmPayrollChecksEdit::CalcAllEmployees() {
   PostLine();
+  // The run's stored period is what the engine calculates with: the tax
+  // tables and the UMA go by it.
+  TKVRQuery period(Name());
+  const std::string read = OpenBound(
+      *KVRUserSession, period,
+      "SELECT [Date_From],[Date_To] FROM *database*.[payroll_paychecks_master] WHERE [Id]=? AND [Company]=?",
+      {RunId(), KVRUserSession->CompanyId()}, Name() + " Period");
+  if (!Ok(read)) {
+    IWCGJQShowMessage.ShowMessage(read);
+    return false;
+  }
+  const payroll::TDay from = payroll::DayOf(period, "Date_From"), to = payroll::DayOf(period, "Date_To");
+  if (!from.Valid || !to.Valid) {
+    IWCGJQShowMessage.ShowMessage(
+        "Error: La nómina no tiene periodo: capture y guarde la Fecha Desde y la Fecha Hasta antes de calcular");
+    return false;
+  }
   TProcessPayroll engine;
   engine.KVRUserSession = KVRUserSession;
   engine.Name = Name();
@@ -819,6 +836,9 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
     IWCGJQShowMessage.ShowMessage(status);
     return false;
   }
+  // Calculated on the tables held, which the period may lie past: said so.
+  if (const std::string notice = PayrollTariffsNotice(to.YMD()); !notice.empty())
+    App().Notify(NotifyKind::Information, notice);
   if (engine.FailedEmployees().empty()) return true;
   // Each failing employee by his number, with his error.
   std::string text = "Error: No se calculó la nómina de " + std::to_string(engine.FailedEmployees().size()) +

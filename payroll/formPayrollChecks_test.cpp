@@ -72,11 +72,14 @@ class PayrollChecksTest : public ::testing::Test {
     }
     return *f;
   }
-  // A new run with the preset chosen and loaded.
-  TfrmPayrollChecksEdit& Loaded() {
+  // A new run of the period with the preset chosen and loaded (both stored
+  // with it).
+  TfrmPayrollChecksEdit& Loaded(const std::string& from = "2021-03-01", const std::string& to = "2021-03-15") {
     auto& f = New();
     if (!IsEditing(f.dataset1)) f.dataset1.Edit();
     f.dataset1.FieldByName("Preset_Id").SetAsString("pq");
+    f.dataset1.FieldByName("Date_From").SetAsString(from);
+    f.dataset1.FieldByName("Date_To").SetAsString(to);
     Fire("btnLoadPreset", "click");
     EXPECT_EQ(d.Confirm(true).Status, 200);
     return f;
@@ -265,6 +268,39 @@ TEST_F(PayrollChecksTest, APresetLoadBrokenHalfwayChangesNothing) {
     EXPECT_EQ(Receipts(run), receipts);
     EXPECT_EQ(kit.Rows("SELECT [Id],[Quantity] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), lines);
   }
+}
+
+// "Calcular" of a run: refused while the run has no period; past the
+// tables held, the run calculates and says which years it used.
+TEST_F(PayrollChecksTest, CalcularNeedsThePeriodAndSaysWhichTablesItUsed) {
+  auto& f = Loaded("", "");
+  const std::string run = f.KVRFormEdit.CurrentId;
+  auto calculate = [&] {
+    Show("tabsPager", f.tabChecksList);
+    Fire("gridEmployees", "btn", "calc");
+    const auto a = d.Confirm(true);
+    EXPECT_EQ(a.Status, 200);
+    std::vector<std::string> notes;
+    for (const auto& n : a.Notifications) notes.push_back(n.Text);
+    return notes;
+  };
+  EXPECT_EQ(calculate(), std::vector<std::string>{});
+  EXPECT_EQ(Alert(), "Error: La nómina no tiene periodo: capture y guarde la Fecha Desde y la Fecha Hasta antes de "
+                     "calcular");
+  EXPECT_EQ(Receipts(run), (Rows{"1|e2|0", "2|e3|0", "3|e1|0"})) << "nothing calculated";
+  // The period typed but not stored is not the engine's: still refused.
+  if (!IsEditing(f.dataset1)) f.dataset1.Edit();
+  f.dataset1.FieldByName("Date_From").SetAsString("2026-12-01");
+  f.dataset1.FieldByName("Date_To").SetAsString("2026-12-31");
+  EXPECT_EQ(calculate(), std::vector<std::string>{});
+  EXPECT_NE(Alert(), "");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(calculate(), (std::vector<std::string>{
+                             "Aviso: el periodo termina en 2026, después de las tablas que tiene el sistema: se calculó "
+                             "el ISR con la tarifa de 2018 y la cuota del IMSS con la UMA de 2020 (86.88)",
+                             "Cálculo de la nómina terminado"}));
+  EXPECT_EQ(Alert(), "");
+  EXPECT_EQ(Receipts(run), (Rows{"1|e2|10", "2|e3|10", "3|e1|10"}));
 }
 
 TEST_F(PayrollChecksTest, ApprovalWaitsForEveryReceiptToCalculate) {

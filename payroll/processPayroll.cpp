@@ -11,6 +11,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormula.h"
+#include "payroll/KVRPayrollSeniority.h"
 #include "payroll/KVRPayrollTariffs.h"
 #include "payroll/KVRPayrollValues.h"
 
@@ -709,8 +710,12 @@ void TProcessPayroll::WriteTotals() {
   if (!TotSeparacion.IsZero()) {
     t.Section("NominaPercepcionesSeparacionIndemnizacion");
     t.Key("TotalPagado", G(TotSeparacion));
-    t.Key("NumAñosServicio", "");
-    t.Key("UltimoSueldoMensOrd", "");
+    // The complement requires both: the years of service to the run's last
+    // day and the last ordinary monthly wage, thirty days of the daily wage.
+    const TDay start = DayOf(emp, "Payroll_Date_Start"), to = DayOf(run, "Date_To");
+    t.Key("NumAñosServicio",
+          std::to_string(start.Valid && to.Valid ? PayrollServiceYears(start.At, to.At) : 0));
+    t.Key("UltimoSueldoMensOrd", G((Amount(emp, "Payroll_Wage") * 30).RoundTo(2)));
     t.Key("IngresoAcumulable", G(TotSeparacionAcumulable));
     t.Key("IngresoNoAcumulable", G(TotSeparacionNoAcumulable));
     t.Blank();

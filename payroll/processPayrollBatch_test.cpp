@@ -464,7 +464,7 @@ TEST_F(PayrollWagesTest, ChangesOfEitherKindOfWorkbook) {
   const std::string sheet =
       "[['A 001', 'x', 400, None, None, '15/03/2021'],"   // blanks inside the key; the wage
       " ['B002', 'x', 300, None, None, '15/03/2021'],"    // the same wage: no change
-      " ['C003', 'x', None, '', '500.25', ' 16/03/2021 '],"  // the base wage alone, a text
+      " ['C003', 'x', None, '', '500.2549', ' 16/03/2021 '],"  // the base wage alone, a text
       " ['ZZZ9', 'x', 1, 1, 1, 'no es fecha'],"            // nobody: skipped
       " ['D004', 'x', None, None, None, None],"            // nothing to change
       " [None, 'x', 1, 1, 1, '01/01/2021'],"               // the end
@@ -483,13 +483,13 @@ TEST_F(PayrollWagesTest, ChangesOfEitherKindOfWorkbook) {
     EXPECT_EQ(w[0].substr(0, w[0].find("|2021")), "e1|400|314|314");
     EXPECT_NE(w[0].find("2021-03-15"), std::string::npos);
     EXPECT_EQ(w[1], "e2|300|314|314|");
-    EXPECT_EQ(w[2].substr(0, 19), "e3|300|314|500.25|2");
+    EXPECT_EQ(w[2].substr(0, 21), "e3|300|314|500.2549|2");
     EXPECT_EQ(w[3], "e4|300|314|314|");
     EXPECT_EQ(w[4], "e5|300|314|314|");
     const Rows h = History();
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[0].substr(0, h[0].find("|2021")), "e1|300|314|314|400|0|0");
-    EXPECT_EQ(h[1].substr(0, h[1].find("|2021")), "e3|300|314|314|0|0|500.25");
+    EXPECT_EQ(h[1].substr(0, h[1].find("|2021")), "e3|300|314|314|0|0|500.2549");
     EXPECT_EQ(h[1].substr(h[1].size() - 3), "|c1");
   }
 }

@@ -146,7 +146,7 @@ std::string TProcessPayroll::Wage_modification_process(const std::string& proces
       for (int i = 0; i < 3; ++i)
         if (!now[i].IsZero() && now[i] != old[i]) {
           sets += std::string(sets.empty() ? "" : ", ") + "[" + columns[i] + "]=?";
-          values.Add(TKVRValue::Real(now[i].ToDouble()));
+          values.Add(TKVRValue::Text(now[i].ToText()));
         }
       if (sets.empty()) continue;
       // The date of a change; a row that changes nothing needs none.
@@ -164,8 +164,8 @@ std::string TProcessPayroll::Wage_modification_process(const std::string& proces
             "[Payroll_Integrated_Daily_Wage_Old],[Payroll_Base_Wage_Old],[Payroll_Wage_New],"
             "[Payroll_Integrated_Daily_Wage_New],[Payroll_Base_Wage_New],[Payroll_Date_Change_Wage],"
             "[Company]) VALUES (?,?,?,?,?,?,?,?,?,?)";
-      st.Exec(sql, {st.NewId(), id, old[0].ToDouble(), old[1].ToDouble(), old[2].ToDouble(),
-                    now[0].ToDouble(), now[1].ToDouble(), now[2].ToDouble(), day.SQLText(), company});
+      st.Exec(sql, {st.NewId(), id, old[0].ToText(), old[1].ToText(), old[2].ToText(), now[0].ToText(),
+                    now[1].ToText(), now[2].ToText(), day.SQLText(), company});
     }
     tx.Commit();
     return "OK";

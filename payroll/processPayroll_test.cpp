@@ -535,7 +535,8 @@ TEST_F(PayrollEngineTest, GoldenOvertimeAsThirdPerception) {
                      "pe3"));
 }
 
-// A separation of type "025": no quantity key, its own section and total.
+// A separation of type "025": no quantity key, its own section and total;
+// a year of service (eleven months and a half) and thirty days of 300.50.
 TEST_F(PayrollEngineTest, GoldenSeparation025) {
   Run("r60", 60);
   Receipt("pe4", "r60", "e1", 4);
@@ -555,8 +556,8 @@ TEST_F(PayrollEngineTest, GoldenSeparation025) {
                                                "",
                                                "[NominaPercepcionesSeparacionIndemnizacion]",
                                                "TotalPagado=9015",
-                                               "NumAñosServicio=",
-                                               "UltimoSueldoMensOrd=",
+                                               "NumAñosServicio=1",
+                                               "UltimoSueldoMensOrd=9015",
                                                "IngresoAcumulable=6010",
                                                "IngresoNoAcumulable=3005",
                                                "",

@@ -76,6 +76,24 @@ std::string FechaOf(const std::string& stored) {
   return d;
 }
 
+std::string Trimmed(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// A concept's description as the lines grid shows its line: the item's
+// description, then the line's own text after a comma (a line keeps a
+// blank there when nothing was typed); the item number only when both are
+// empty.
+std::string ConceptDescription(const std::string& itemDescription, const std::string& lineDescription,
+                               const std::string& itemNumber) {
+  const std::string item = Trimmed(itemDescription), line = Trimmed(lineDescription);
+  if (!item.empty() && !line.empty()) return item + ", " + line;
+  if (!item.empty()) return item;
+  return line.empty() ? itemNumber : line;
+}
+
 class TRows {
  public:
   TRows(TKVRDatabase0& db, std::string global, std::string entity) : FDb(db) {
@@ -328,7 +346,8 @@ std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std
       }
     }
     rows.Open(lines,
-              "SELECT D.*, I.[Item_Number] FROM *database*.[purchases_sales_detail] D LEFT JOIN *database*.[items] I "
+              "SELECT D.*, I.[Item_Number], I.[Description] AS [Full_Description] FROM "
+              "*database*.[purchases_sales_detail] D LEFT JOIN *database*.[items] I "
               "ON I.[Id]=D.[Item_Id] WHERE D.[Purchases_Sales_Id]=? ORDER BY D.[Line],D.[Id]",
               {documentId});
     if (lines.IsEmpty()) throw TRefused("Error: El documento no tiene líneas");
@@ -344,8 +363,8 @@ std::string TDocumentStamper::Stamp(const std::string& entityDatabase, const std
         throw TRefused("Error: La línea " + line + " no tiene las claves SAT de producto y unidad");
       c.NoIdentificacion = FieldText(lines, "Item_Number");
       c.Cantidad = Decimal6(Num(lines, "Quantity"));
-      c.Descripcion = FieldText(lines, "Description");
-      if (c.Descripcion.find_first_not_of(' ') == std::string::npos) c.Descripcion = c.NoIdentificacion;
+      c.Descripcion = ConceptDescription(FieldText(lines, "Full_Description"), FieldText(lines, "Description"),
+                                         c.NoIdentificacion);
       c.ValorUnitario = Decimal6(Num(lines, "Document_Unit_Cost_Price"));
       c.Importe = Money2(Num(lines, "Document_Subtotal"));
       if (Num(lines, "Document_Discount_Amount") != 0) c.Descuento = Money2(Num(lines, "Document_Discount_Amount"));
@@ -704,10 +723,15 @@ std::string TDocumentStamper::StampPayslip(const std::string& entityDatabase, co
     const std::string uuid = testcfdi::NewUUID();
     const std::string xml = testcfdi::StampCfdi(sealed, uuid, StampedAt(), FPac);
     TKVRDBTransaction tx(FDb.DBConnection());
-    if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [XML]=?, [XML_Version]='3.3', [UUID]=?, [Serie]=?, "
+    // Stamped, the request is the payroll CFDI it became: of type N, dated
+    // as the CFDI, as the lists of issued CFDI show them.
+    std::string dated = d.Fecha.substr(0, 19);
+    if (dated.size() > 10 && dated[10] == 'T') dated[10] = ' ';
+    if (rows.Exec("UPDATE *database*.[electronic_invoice] SET [Type_Code]='ECfdi33No', [DateTime]=?, [XML]=?, "
+                  "[XML_Version]='3.3', [UUID]=?, [Serie]=?, "
                   "[Folio]=?, [Sender_TaxId]=?, [Sender_Name]=?, [Receptor_TaxId]=?, [Receptor_Name]=?, "
                   "[SubTotal]=?, [Total_Amount]=?, [Status]=70, [Last_Status]=? WHERE [Id]=? AND [Status]=11",
-                  {xml, uuid, d.Serie.substr(0, 10), d.Folio, d.EmisorRfc, d.EmisorNombre.substr(0, 120),
+                  {dated, xml, uuid, d.Serie.substr(0, 10), d.Folio, d.EmisorRfc, d.EmisorNombre.substr(0, 120),
                    d.ReceptorRfc, d.ReceptorNombre.substr(0, 120), d.SubTotal, d.Total,
                    "OK: timbrado por el servidor de procesos de prueba", requestId}) != 1)
       throw TRefused("Error: la solicitud ya no estaba en proceso");

@@ -35,6 +35,8 @@
 #include "core/forms/KVRReportRuns.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "payroll/PayrollTestFixture.h"
+#include "payroll/processPayroll.h"
 #include "tests/TempDir.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -514,6 +516,75 @@ class ProcessStandinStamp : public ProcessStandin {
     return Shell("/usr/bin/python3 '" + src + "/standins/verify_stamped_cfdi.py' '" + dir.Dir() + id + ".xml' '" +
                  dir.Dir() + "pac.b64' '" + src + "/tests/fixtures/cfdi-reference' 2>&1");
   }
+  // The payroll schema with its own catalogue and data types of the
+  // reference folder; the states' catalogue of the general CFDI catalogues,
+  // not in that folder, taken as any text.
+  std::string PayrollSchema() {
+    const std::string sat = Sat();
+    const std::string schema = dir.Dir() + "nomina12.xsd";
+    std::string xsd = ReadFile(sat + "sitio_internet/cfd/nomina/nomina12.xsd");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"../catalogos/catCFDI.xsd", dir.Dir() + "catCFDI.xsd"},
+             {"../tipoDatos/tdCFDI/tdCFDI.xsd", sat + "sitio_internet/cfd/tipoDatos/tdCFDI/tdCFDI.xsd"},
+             {"../catalogos/Nomina/catNomina.xsd", sat + "sitio_internet/cfd/catalogos/Nomina/catNomina.xsd"}}) {
+      const auto at = xsd.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) xsd.replace(at, from.size(), to);
+    }
+    std::ofstream(schema, std::ios::binary) << xsd;
+    std::ofstream(dir.Dir() + "catCFDI.xsd")
+        << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+           "targetNamespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\"><xs:simpleType "
+           "name=\"c_Estado\"><xs:restriction base=\"xs:string\"/></xs:simpleType></xs:schema>";
+    return schema;
+  }
+  static std::string Sat() {
+    return Env("KVR_SOURCE_DIR") + "/tests/fixtures/cfdi-reference/sat/resources/www.sat.gob.mx/";
+  }
+  // The stamped payslip of the request of `sourceId` (made of `text`), as an
+  // outside party reads it: the CFDI model loads it, both seals verify, the
+  // payroll complement is valid by `schema`, the model's original string of
+  // it is the stylesheet's, and it prints with both RFCs and its UUID.
+  void ExpectStampedPayslip(const std::string& sourceId, const std::string& text, const std::string& schema) {
+    const std::string sat = Sat();
+    const std::string xml = Column(sourceId, "XML");
+    cfdi::TCfdi33 model;
+    ASSERT_TRUE(model.LoadFromString(xml)) << model.LastError;
+    EXPECT_EQ(model.UUID, Column(sourceId, "UUID"));
+    EXPECT_EQ(model.CFDPriv->TipoDeComprobante(), "N");
+    EXPECT_EQ(model.CFDPriv->Receptor()->Rfc(), "PELJ800101AB1");
+    EXPECT_EQ(xml.find("Ext_"), std::string::npos);
+    EXPECT_EQ(xml.find("juan@example.mx"), std::string::npos);
+    const std::string checked = Verify(sourceId);
+    EXPECT_NE(checked.find("OK Sello ||3.3|"), std::string::npos) << checked;
+    EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
+    // The payroll complement alone, against the authority's schema.
+    const auto from = xml.find("<nomina12:Nomina "), to = xml.find("</nomina12:Nomina>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string nomina = xml.substr(from, to + 18 - from);
+    nomina.insert(16, " xmlns:nomina12=\"http://www.sat.gob.mx/nomina12\"");
+    const std::string file = dir.Dir() + sourceId + "_nomina.xml";
+    std::ofstream(file, std::ios::binary) << nomina;
+    EXPECT_EQ(Shell("xmllint --noout --nonet --schema '" + schema + "' '" + file + "' 2>&1"), file + " validates");
+    // The model's original string of it is the one the stylesheet writes.
+    EXPECT_NO_THROW(cfdi::LoadNomina12FromString(nomina));
+    auto doc = xml::LoadXMLDocumentFromString(nomina);
+    const std::string fragment = cfdi::CadenaOriginalNomina12(*doc->DocumentElement());
+    const std::string chain = Shell("xsltproc --nonet '" + sat +
+                                    "sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt' '" + dir.Dir() +
+                                    sourceId + ".xml' 2>/dev/null");
+    EXPECT_NE(chain.find(fragment + "|"), std::string::npos) << fragment << "\n" << chain;
+    // It prints on the payroll default: both RFCs and the stamp's UUID.
+    const std::string base = dir.Dir() + sourceId + "_print";
+    ASSERT_EQ(CreateCFDIPDFXLS_File(kit.Session(), base, xml, text, Column(sourceId, "Id"), false, false, "", "")
+                  .substr(0, 2),
+              "OK");
+    const std::string shownText = Shell("pdftotext -layout '" + base + ".pdf' - 2>&1");
+    for (const std::string& shown : {std::string("RFC emisor: EKU9003173C9"),
+                                     std::string("RFC receptor: PELJ800101AB1"), Column(sourceId, "UUID")})
+      EXPECT_NE(shownText.find(shown), std::string::npos) << shown << "\n" << shownText;
+  }
 };
 
 TEST_F(ProcessStandinStamp, AnApprovedInvoiceAndItsCreditNoteAreStampedWithTheCompanysSealOnce) {
@@ -586,6 +657,29 @@ TEST_F(ProcessStandinStamp, AStampThatFailsMidwayLeavesNoRegisterRow) {
   EXPECT_EQ(Doc("mid").substr(0, 9), "9||Error:");
   EXPECT_TRUE(Register("mid").empty());
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), (std::vector<std::string>{"0"}));
+}
+
+// A line made by picking an item keeps a blank description: its concept
+// reads as the lines grid shows it, the item's description first.
+TEST_F(ProcessStandinStamp, AConceptReadsAsTheLinesGridShowsItsLine) {
+  Document("sd", "SI", 41, 10, 3);
+  kit.Exec("INSERT INTO *database*.[items] ([Id],[Company],[Item_Number],[Description]) VALUES "
+           "('it1','c1','PROD-001','Computadora portátil'),('it2','c1','PROD-002','')");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it1',[Description]=' ' WHERE [Id]='sdl1'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it1',[Description]='color gris' "
+           "WHERE [Id]='sdl2'");
+  kit.Exec("UPDATE *database*.[purchases_sales_detail] SET [Item_Id]='it2',[Description]=' ' WHERE [Id]='sdl3'");
+  Once();
+  ASSERT_EQ(Doc("sd").substr(0, 3), "70|") << Doc("sd");
+  cfdi::TCfdi33 c;
+  ASSERT_TRUE(c.LoadFromString(Column("sd", "XML"))) << c.LastError;
+  const std::string xml = Column("sd", "XML");
+  for (const char* wanted :
+       {"NoIdentificacion=\"PROD-001\" Cantidad=\"2.00\" ClaveUnidad=\"H87\" Descripcion=\"Computadora portátil\"",
+        "Descripcion=\"Computadora portátil, color gris\"",
+        "NoIdentificacion=\"PROD-002\" Cantidad=\"2.00\" ClaveUnidad=\"H87\" Descripcion=\"PROD-002\""})
+    EXPECT_NE(xml.find(wanted), std::string::npos) << wanted << "\n" << xml;
+  EXPECT_EQ(Verify("sd").find("FAIL"), std::string::npos);
 }
 
 TEST_F(ProcessStandinStamp, TwoStandinsStampEachDocumentOnce) {
@@ -836,8 +930,7 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
                                        "Dias=2", "HorasExtra=6", "ImportePagado=250", "", "[NominaPercepciones]",
                                        "TotalGravado=250", "TotalExento=250", "TotalSueldos=500", "",
                                        "[NominaDeducciones]", ""};
-  // A separation as the engine writes it (years of service and last wage
-  // empty), and with them.
+  // A separation without its years of service and last wage, and with them.
   std::vector<std::string> separation = kSalary, separationFull;
   for (const char* l : {"[NominaPercepcion2]", "TipoPercepcion=025", "Clave=P025", "Concepto=Indemnización",
                         "ImporteGravado=6010", "ImporteExento=3005", "", "[NominaPercepcionesSeparacionIndemnizacion]",
@@ -883,27 +976,7 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
               "OK");
   }
   Once();
-  const std::string sat = Env("KVR_SOURCE_DIR") + "/tests/fixtures/cfdi-reference/sat/resources/www.sat.gob.mx/";
-  // The payroll schema with its own catalogue and data types of the
-  // reference folder; the states' catalogue of the general CFDI catalogues,
-  // not in that folder, taken as any text.
-  const std::string schema = dir.Dir() + "nomina12.xsd";
-  {
-    std::string xsd = ReadFile(sat + "sitio_internet/cfd/nomina/nomina12.xsd");
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"../catalogos/catCFDI.xsd", dir.Dir() + "catCFDI.xsd"},
-             {"../tipoDatos/tdCFDI/tdCFDI.xsd", sat + "sitio_internet/cfd/tipoDatos/tdCFDI/tdCFDI.xsd"},
-             {"../catalogos/Nomina/catNomina.xsd", sat + "sitio_internet/cfd/catalogos/Nomina/catNomina.xsd"}}) {
-      const auto at = xsd.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      xsd.replace(at, from.size(), to);
-    }
-    std::ofstream(schema, std::ios::binary) << xsd;
-    std::ofstream(dir.Dir() + "catCFDI.xsd")
-        << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-           "targetNamespace=\"http://www.sat.gob.mx/sitio_internet/cfd/catalogos\"><xs:simpleType "
-           "name=\"c_Estado\"><xs:restriction base=\"xs:string\"/></xs:simpleType></xs:schema>";
-  }
+  const std::string schema = PayrollSchema();
   kit.Server.CfdiTemplatesDirectory = Env("KVR_BINARY_DIR") + "/program/cfdi-templates/";
   kit.Session().SetCompanyId("c1");
   for (const auto& c : cases) {
@@ -917,49 +990,57 @@ TEST_F(ProcessStandinStamp, PayslipRequestsBecomeStampedPayrollCfdi) {
       continue;
     }
     ASSERT_EQ(row[0], "70|OK: timbrado por el servidor de procesos de prueba");
+    // Listed among the issued CFDI as a payroll CFDI, with its date.
+    EXPECT_EQ(kit.Rows(std::string("SELECT [Type_Code],[DateTime] FROM *database*.[electronic_invoice] WHERE [Id]='e") +
+                       c.id + "'"),
+              (std::vector<std::string>{"ECfdi33No|2021-03-15 12:00:00"}));
     const std::string xml = Column(c.id, "XML");
-    cfdi::TCfdi33 model;
-    ASSERT_TRUE(model.LoadFromString(xml)) << model.LastError;
-    EXPECT_EQ(model.UUID, Column(c.id, "UUID"));
-    EXPECT_EQ(model.CFDPriv->TipoDeComprobante(), "N");
-    EXPECT_EQ(model.CFDPriv->Receptor()->Rfc(), "PELJ800101AB1");
     for (const char* x : c.inXml) EXPECT_NE(xml.find(x), std::string::npos) << x << "\n" << xml;
-    EXPECT_EQ(xml.find("Ext_"), std::string::npos);
-    EXPECT_EQ(xml.find("juan@example.mx"), std::string::npos);
-    const std::string checked = Verify(c.id);
-    EXPECT_NE(checked.find("OK Sello ||3.3|"), std::string::npos) << checked;
-    EXPECT_EQ(checked.find("FAIL"), std::string::npos) << checked;
-    // The payroll complement alone, against the authority's schema.
-    const auto from = xml.find("<nomina12:Nomina "), to = xml.find("</nomina12:Nomina>");
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    std::string nomina = xml.substr(from, to + 18 - from);
-    nomina.insert(16, " xmlns:nomina12=\"http://www.sat.gob.mx/nomina12\"");
-    const std::string file = dir.Dir() + c.id + "_nomina.xml";
-    std::ofstream(file, std::ios::binary) << nomina;
-    EXPECT_EQ(Shell("xmllint --noout --nonet --schema '" + schema + "' '" + file + "' 2>&1"), file + " validates");
-    // The model's original string of it is the one the stylesheet writes.
-    EXPECT_NO_THROW(cfdi::LoadNomina12FromString(nomina));
-    auto doc = xml::LoadXMLDocumentFromString(nomina);
-    const std::string fragment = cfdi::CadenaOriginalNomina12(*doc->DocumentElement());
-    const std::string chain = Shell("xsltproc --nonet '" + sat +
-                                    "sitio_internet/cfd/3/cadenaoriginal_3_3/cadenaoriginal_3_3.xslt' '" + dir.Dir() +
-                                    c.id + ".xml' 2>/dev/null");
-    EXPECT_NE(chain.find(fragment + "|"), std::string::npos) << fragment << "\n" << chain;
-    // It prints on the payroll default: both RFCs and the stamp's UUID.
-    const std::string base = dir.Dir() + c.id + "_print";
-    ASSERT_EQ(CreateCFDIPDFXLS_File(kit.Session(), base, xml, c.text, std::string("e") + c.id, false, false, "", "")
-                  .substr(0, 2),
-              "OK");
-    const std::string text = Shell("pdftotext -layout '" + base + ".pdf' - 2>&1");
-    for (const std::string& shown : {std::string("RFC emisor: EKU9003173C9"),
-                                     std::string("RFC receptor: PELJ800101AB1"), Column(c.id, "UUID")})
-      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    ExpectStampedPayslip(c.id, c.text, schema);
   }
   // Nothing is stamped twice.
   Once();
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Status]=70"),
             std::vector<std::string>{"5"});
+}
+
+// A separation calculated by the payroll engine, its run approved: the
+// request the stand-in makes of it is stamped with the years of service and
+// the last monthly wage the engine wrote.
+TEST_F(ProcessStandinStamp, AnEngineCalculatedSeparationIsStamped) {
+  payroll_testing::TPayrollRows rows(kit);
+  kit.Exec("UPDATE *database*.[legal_entities] SET [Certificate_Id]='cer1',[Payroll_Employer_Record]='Y1234567890',"
+           "[Payroll_Employer_Working_Risk]=1 WHERE [Id]='c1'");
+  rows.Insert("payroll_tax_regimes", {{"Id", "tr02"}, {"Company", "c1"}, {"Regime", "02"}, {"SAT_TipoRegimen_Id", "02"}});
+  rows.Insert("payroll_periods", {{"Id", "pp04"}, {"Company", "c1"}, {"SAT_PeriodicidadPago_Id", "04"}});
+  rows.Insert("payroll_contract_types", {{"Id", "ct01"}, {"Company", "c1"}, {"SAT_TipoContrato_Id", "01"}});
+  rows.Employee("w7", "E7",
+                {{"Tax_Id", "PELJ800101AB1"}, {"Curp", "PELJ800101HDFRPN09"}, {"Zip_Code", "03100"},
+                 {"Payroll_Social_Security", "12345678901"}, {"Payroll_Date_Start", "2020-03-16 00:00:00"},
+                 {"Payroll_Contract_Type", "ct01"}, {"Payroll_Wage", 300.5}, {"Payroll_Workplace_State_Id", "CMX"}});
+  rows.WageType("wSAL", "P001", "IG", {{"Amount_Formula", "DP*SP"}});
+  rows.WageType("wSEP", "P025", "IM",
+                {{"Type", "025"}, {"Quantity_Formula", "1"}, {"Amount_Formula", "20*SP"},
+                 {"Amount_Exempt_Formula", "10*SP"}});
+  rows.Run("r7", 7, {{"DateTime", "2026-03-16 09:30:00"}});
+  rows.Receipt("p7", "r7", "w7", 1);
+  rows.Line("l1", "r7", "w7", 1, "wSAL");
+  rows.Line("l2", "r7", "w7", 2, "wSEP");
+  TProcessPayroll engine;
+  engine.KVRUserSession = &kit.Session();
+  ASSERT_EQ(engine.Execute_Employee("w7", "r7"), "OK") << engine.Answer();
+  kit.Exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=10 WHERE [Id]='r7'");
+  Once();
+  kit.Server.CfdiTemplatesDirectory = Env("KVR_BINARY_DIR") + "/program/cfdi-templates/";
+  kit.Session().SetCompanyId("c1");
+  ASSERT_EQ(kit.Rows("SELECT [Status],[Last_Status] FROM *database*.[electronic_invoice] WHERE [Source_Id]='p7'"),
+            std::vector<std::string>{"70|OK: timbrado por el servidor de procesos de prueba"});
+  const std::string xml = Column("p7", "XML");
+  EXPECT_NE(xml.find("<nomina12:SeparacionIndemnizacion TotalPagado=\"9015\" NumAñosServicio=\"1\" "
+                     "UltimoSueldoMensOrd=\"9015\""),
+            std::string::npos)
+      << xml;
+  ExpectStampedPayslip("p7", Column("p7", "Source_Text"), PayrollSchema());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "treasury/KVRTreasuryForms.h"
+#include "tests/kit/AllOrNothing.h"
 #include "treasury/TreasuryTestFixture.h"
 #include "treasury/formTreasuryBankStatement.h"
 #include "treasury/formTreasuryBankStatementClearing.h"
@@ -235,29 +236,22 @@ TEST_F(BankStatementTest, ClearingWithoutDocumentsDropsTheLinksAndALockedLineSta
   EXPECT_EQ(LinksOf("s2"), Rows{"si1|100|0|c1"});
 }
 
-TEST_F(BankStatementTest, AClearingBrokenMidwayLeavesTheLinksAndTheLineOpen) {
+TEST_F(BankStatementTest, AClearingIsAllOrNothing) {
   Statement("s1", "toa1", "2030-03-01 10:00:00", "500", "0", "500");
   Doc("si1", "SI", "cli1", "300", 70);
   Doc("si2", "SI", "cli1", "200", 70);
   Clearing("s1");
   Link("si1");
   Link("si2");
-  // The line's lock, the links' delete, the status: broken at the second
-  // and at the third write, nothing of it stays.
-  for (int failing : {2, 3}) {
-    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
-    Fire("btnClear", "click");
-    auto a = d.Confirm(true);
-    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession()))
-        << failing;
-    testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
-    EXPECT_EQ(Notices(a).rfind("Error", 0), 0u) << failing << ": " << Notices(a);
-    EXPECT_EQ(LinksOf("s1").size(), 2u) << failing;
-    EXPECT_EQ(LineStatus("s1"), "0") << failing;
+  // The line's lock, the links' delete, the status.
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_bank_statement", "treasury_bank_statement_link"};
+  e.Arrange = [&]() -> TKVRUserSession& {
     Clearing("s1");
-  }
-  Fire("btnClear", "click");
-  d.Confirm(true);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnClear"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
   EXPECT_EQ(LinksOf("s1"), Rows{});
   EXPECT_EQ(LineStatus("s1"), "71");
 }

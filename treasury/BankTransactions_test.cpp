@@ -5,9 +5,11 @@
 // only; the account statement (processed lines only, newest first, a line
 // opening its transaction); the contacts' bank accounts.
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "tests/kit/AllOrNothing.h"
 #include "treasury/KVRTreasuryForms.h"
 #include "treasury/TreasuryTestFixture.h"
 #include "treasury/formBankBalanceAccountQuery.h"
@@ -136,10 +138,10 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
     const char* dest;
     Rows lines;  // account|deposit|withdrawal|reference|type|company
   } cases[] = {
-      {"tdep", "toa2", "toa1", {"toa1|250.5|0|Depósito n|tdep|c1"}},  // the origin is not read
-      {"twd", "", "toa2", {"toa2|0|250.5|Depósito n|twd|c1"}},
+      {"tdep", "toa2", "toa1", {"toa1|250.5|0|Depósito número 5|tdep|c1"}},  // the origin is not read
+      {"twd", "", "toa2", {"toa2|0|250.5|Depósito número 5|twd|c1"}},
       // The origin gives, then the destination takes.
-      {"ttr", "toa1", "toa2", {"toa1|0|250.5|Depósito n|ttr|c1", "toa2|250.5|0|Depósito n|ttr|c1"}},
+      {"ttr", "toa1", "toa2", {"toa1|0|250.5|Depósito número 5|ttr|c1", "toa2|250.5|0|Depósito número 5|ttr|c1"}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -152,36 +154,28 @@ TEST_F(BankTransactionsTest, ApprovalWritesTheLinesOfItsKindOnceAndApproves) {
                        "' AND [Approve_User_Id] IS NOT NULL AND [Approve_DateTime] IS NOT NULL"),
               Rows{"10"})
         << c.type;
-    // The header keeps its whole reference.
+    // The header and its lines keep the whole reference.
     EXPECT_EQ(kit.Rows("SELECT [Reference] FROM *database*.[bank_transaction_master] WHERE [Id]='" + id + "'"),
               Rows{"Depósito número 5"});
     EXPECT_EQ(f.lineRows.RowCount(), c.lines.size());
   }
 }
 
-TEST_F(BankTransactionsTest, AnApprovalBrokenMidwayLeavesNoLineAndTheTransactionOpen) {
-  // A transfer writes two lines and the approval: broken at the second and
-  // at the third write, nothing of it stays, and the next try approves.
-  int n = 0;
-  for (int failing : {2, 3}) {
-    const std::string id = "f" + std::to_string(++n);
-    Header(id, "ttr", "toa1", "toa2", "100");
-    Open(id);
-    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), failing);
-    Approve();
-    // The approval reached the failing write.
-    EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(kit.Data(d.App()).KVRUserSession())) << failing;
-    testkit::TFormsTestKit::ClearFailure(kit.Data(d.App()).KVRUserSession());
-    EXPECT_EQ(LinesOf(id), Rows{}) << failing;
-    EXPECT_EQ(HeaderStatus(id), "0") << failing;
-    EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[bank_transaction_master] WHERE [Id]='" + id +
-                       "' AND [Approve_User_Id] IS NOT NULL"),
-              Rows{"0"})
-        << failing;
-    EXPECT_EQ(Approve(), "") << failing;
-    EXPECT_EQ(LinesOf(id).size(), 2u) << failing;
-    EXPECT_EQ(HeaderStatus(id), "10") << failing;
-  }
+TEST_F(BankTransactionsTest, AnApprovalIsAllOrNothing) {
+  // A transfer writes two lines and the approval.
+  Header("f1", "ttr", "toa1", "toa2", "100");
+  testkit::TAllOrNothing e;
+  e.Tables = {"bank_transaction_master", "bank_transaction_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("f1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(r.Told, "Aprobado");
+  EXPECT_EQ(LinesOf("f1").size(), 2u);
+  EXPECT_EQ(HeaderStatus("f1"), "10");
 }
 
 TEST_F(BankTransactionsTest, AddThenApproveKeepsOneSetOfLines) {
@@ -403,6 +397,71 @@ TEST_F(AccountMovementsTest, AddingDatesTheMovementAtTheMonthsLastMomentOrRefuse
             Rows{"Depósito de ventanilla|125.75"});
 }
 
+// The box of the movements: "Quitar", "Editar Prod" and "Clonar" work on the
+// grid's selected movement of the account, "Quitar Todas" asks first and
+// removes the shown month's only.
+TEST_F(AccountMovementsTest, TheMovementsBoxRemovesEditsClonesAndEmptiesTheMonth) {
+  kit.Exec("INSERT INTO *database*.[treasury_bank_transactions] ([Id],[Company],[Bank_Id],[Bank_Date],"
+           "[Transaction_DateTime],[Transaction],[Description],[Deposit],[Withdrawal],[Type_Id],[Source_Id]) VALUES "
+           "('m1','c1','toa1','2020-02-01 00:00:00','2020-02-01 08:00:00','T1','a',600,0,'tdep','src1'),"
+           "('m2','c1','toa1','2020-02-10 00:00:00','2020-02-10 09:00:00','T2','b',0,250.50,'twd',NULL),"
+           "('m5','c1','toa1','2020-03-01 00:00:00','2020-03-01 08:00:00','T5','marzo',5,0,NULL,NULL),"
+           "('m6','c1','toa2','2020-02-15 00:00:00','2020-02-15 08:00:00','T6','otra',7,0,NULL,NULL)");
+  auto& f = OpenAccount("toa1");
+  Period("2020", "02");
+  auto ids = [&] {
+    const Rows r = kit.Rows("SELECT [Id] FROM *database*.[treasury_bank_transactions]");
+    return std::set<std::string>(r.begin(), r.end());
+  };
+  // Nothing selected: each says so and nothing changes.
+  for (const char* b : {"btnDeleteItems", "btnEditItems", "btnCloneItems"})
+    EXPECT_EQ(Notices(Fire(b, "click")), "No se seleccionó el renglon del registro") << b;
+  EXPECT_EQ(ids(), (std::set<std::string>{"m1", "m2", "m5", "m6"}));
+
+  Fire("gridItems", "select", "m1");
+  EXPECT_EQ(Notices(Fire("btnCloneItems", "click")), "");
+  const Rows copies = Exact("SELECT [Id],[Company],[Bank_Id],[Bank_Date],[Transaction],[Description],[Deposit],"
+                            "[Withdrawal],[Type_Id],[Source_Id] FROM *database*.[treasury_bank_transactions] WHERE "
+                            "[Description]='a' ORDER BY [Id]");
+  ASSERT_EQ(copies.size(), 2u);
+  // The same movement under a new id.
+  EXPECT_EQ(copies[0].substr(copies[0].find('|')), copies[1].substr(copies[1].find('|')));
+  std::string copy;
+  for (const auto& r : copies)
+    if (r.rfind("m1|", 0) != 0) copy = r.substr(0, r.find('|'));
+  EXPECT_EQ(f.gridItems->SelectedKey, copy);
+  EXPECT_EQ(Shown(f).size(), 3u);
+  EXPECT_EQ(f.ediAccountBalance->Text, "949.50");
+
+  // "Editar Prod": the selected movement on "Transacción", stored on going back.
+  Fire("gridItems", "select", "m2");
+  Fire("btnEditItems", "click");
+  EXPECT_EQ(f.tabsTransactions->ActivePage, 1);
+  EXPECT_EQ(f.datasetTransactionsLabels.FieldByName("TypeDesc").AsString(), "Retiro");
+  d.Set("ediMovementDescription", "comisión");
+  Fire("tabsTransactions", "select", "0");
+  EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[treasury_bank_transactions] WHERE [Id]='m2'"),
+            Rows{"comisión"});
+
+  Fire("gridItems", "select", "m2");
+  EXPECT_EQ(Notices(Fire("btnDeleteItems", "click")), "");
+  EXPECT_EQ(ids(), (std::set<std::string>{copy, "m1", "m5", "m6"}));
+  EXPECT_EQ(f.ediAccountBalance->Text, "1200.00");
+
+  // "Quitar Todas" asks; refused, nothing goes; confirmed, the month goes,
+  // March and the other account stay.
+  Fire("btnDeleteAllItems", "click");
+  ASSERT_NE(d.App().Dialog(), nullptr);
+  EXPECT_EQ(d.App().Dialog()->Text, "Confirmar borrado de todas las transacciones");
+  d.Confirm(false);
+  EXPECT_EQ(ids().size(), 4u);
+  Fire("btnDeleteAllItems", "click");
+  EXPECT_EQ(d.Confirm(true).Status, 200);
+  EXPECT_EQ(ids(), (std::set<std::string>{"m5", "m6"}));
+  EXPECT_EQ(Shown(f), Rows{});
+  EXPECT_EQ(f.ediAccountBalance->Text, "0.00");
+}
+
 class PaymentWizardTest : public BankTransactionsTest {
  protected:
   void SetUp() override {
@@ -470,6 +529,25 @@ TEST_F(PaymentWizardTest, TheUnpaidProcessedInvoicesAreChosenAndReleasedWithThei
   EXPECT_EQ(mark.ImageFor(id), "files/ok_green.png");
   EXPECT_EQ(mark.ImageFor("other"), "");
   EXPECT_EQ(WizardOf("pi10"), "");
+}
+
+TEST_F(PaymentWizardTest, ChoosingAndReleasingAnInvoiceAreAllOrNothing) {
+  auto& f = NewWizard();
+  const std::string id = f.KVRFormEdit.CurrentId;
+  std::string button = "btnSelect";
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_wizard_master", "purchases_sales_master"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Data(d.App()).KVRUserSession(); };
+  e.Event = [&] {
+    Fire("gridUnPaid", "select", "pi2");
+    return testkit::Told(d, d.Fire(button, "click"));
+  };
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(WizardOf("pi2"), id);
+  EXPECT_EQ(f.ediTotalSelected->Text, "$ 250.25");
+  button = "btnUnSelect";
+  testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(WizardOf("pi2"), "");
 }
 
 TEST_F(PaymentWizardTest, AnInvoiceMovesToTheLastWizardAndAnApprovedOneTakesNone) {

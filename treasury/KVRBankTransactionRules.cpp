@@ -33,7 +33,7 @@ std::string BankLineReference(const std::string& reference) {
   size_t chars = 0, i = 0;
   for (; i < reference.size(); ++i) {
     if ((static_cast<unsigned char>(reference[i]) & 0xC0) == 0x80) continue;
-    if (chars == 10) break;
+    if (chars == kBankReferenceLength) break;
     ++chars;
   }
   return reference.substr(0, i);

@@ -4,6 +4,7 @@
 // movement is dated at.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ struct TBankLinesPlan {
 };
 TBankLinesPlan PlanBankTransactionLines(const TBankTransactionFacts& facts);
 
-// The header's reference as a line keeps it: its first 10 characters.
+// The reference of a transaction and of its account lines: as many
+// characters as both columns hold.
+inline constexpr std::size_t kBankReferenceLength = 80;
+// The header's reference as a line keeps it: whole, up to the columns' width.
 std::string BankLineReference(const std::string& reference);
 
 // "Depósito", "Retiro" or "Transferencia" for the three codes; empty for

@@ -48,17 +48,21 @@ TEST(BankTransactionRules, TheChecksInTheirOrderAndTheLinesOfEachKind) {
   }
 }
 
-TEST(BankTransactionRules, ALineKeepsTheFirstTenCharactersOfTheReference) {
+TEST(BankTransactionRules, ALineKeepsTheWholeReferenceUpToTheColumnsWidth) {
+  const std::string eighty(80, 'R'), accented = [] {
+    std::string s;
+    for (int i = 0; i < 85; ++i) s += "ñ";
+    return s;
+  }();
   const struct {
-    const char* reference;
-    const char* kept;
+    std::string reference, kept;
   } cases[] = {{"", ""},
-               {"DEP-1", "DEP-1"},
-               {"0123456789", "0123456789"},
-               {"0123456789ABC", "0123456789"},
+               {"TRASPASO-DIC", "TRASPASO-DIC"},
+               {"Depósito número 5", "Depósito número 5"},
+               {eighty, eighty},
+               {eighty + "XYZ", eighty},
                // Characters, not bytes: the accented letters stay whole.
-               {"Depósito número 5", "Depósito n"},
-               {"ññññññññññññ", "ññññññññññ"}};
+               {accented, accented.substr(0, 160)}};
   for (const auto& c : cases) EXPECT_EQ(BankLineReference(c.reference), c.kept) << c.reference;
 }
 

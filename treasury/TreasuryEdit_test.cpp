@@ -5,6 +5,7 @@
 // without documents (in one transaction, broken halfway by the database),
 // the totals by payment type and decimals, a document frozen by approval,
 // the lists of each kind and an editor opened by record id.
+#include "tests/kit/AllOrNothing.h"
 #include "treasury/TreasuryTestFixture.h"
 
 #include "core/forms/KVRFormsRegistry.h"
@@ -203,28 +204,21 @@ TEST_F(TreasuryEditTest, AnAdvanceWithoutDocumentsDropsTheLinesInOneTransaction)
   Treasury("t1", "TrPa", 0, "pro1");
   Line("t1", 1, "pi1", "300");
   Line("t1", 2, "pi1", "200", 1);
-  auto& f = Open("TrPa", "t1");
-  // The database refuses the header's write: the lines stay, all of them.
-  if (MySQL())
-    kit.Exec("CREATE TRIGGER *database*.[treasury_master_broken] BEFORE UPDATE ON *database*.[treasury_master] FOR "
-             "EACH ROW BEGIN IF NEW.[Treasury_InAdvance]=1 THEN SIGNAL SQLSTATE '45000' SET "
-             "MESSAGE_TEXT='falla de prueba'; END IF; END");
-  else
-    kit.Exec("CREATE TRIGGER *database*.[treasury_master_broken] BEFORE UPDATE ON [treasury_master] WHEN "
-             "NEW.[Treasury_InAdvance]=1 BEGIN SELECT RAISE(ABORT,'falla de prueba'); END");
-  d.Set("ediInAdvanceAmount", "1234.5");
-  d.SetChecked("chkPaymentInAdvance", true);
-  auto a = Fire("chkPaymentInAdvance", "click");
-  EXPECT_NE(Notices(a).find("falla de prueba"), std::string::npos) << Notices(a);
-  EXPECT_EQ(Lines("t1"), (Rows{"1|300", "2|200"}));
-  EXPECT_EQ(Exact("SELECT [Treasury_InAdvance],[Treasury_GL_Account_Receivable_Payable_Id] FROM "
-                  "*database*.[treasury_master] WHERE [Id]='t1'"),
-            Rows{"0|"});
-  kit.Exec("DROP TRIGGER *database*.[treasury_master_broken]");
-  // Mended: the lines go, the payments' advances account comes, the bank
-  // total is the advance, the others 0.
-  d.SetChecked("chkPaymentInAdvance", true);
-  Fire("chkPaymentInAdvance", "click");
+  // The lines go with the header's change, or stay, all of them.
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_master", "treasury_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("TrPa", "t1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    d.SetChecked("chkPaymentInAdvance", true);
+    return testkit::Told(d, d.Fire("chkPaymentInAdvance", "click"));
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 2);
+  auto& f = *dynamic_cast<TfrmTreasuryEdit*>(d.ActiveForm());
+  // The lines go, the payments' advances account comes, the bank total is
+  // the advance, the others 0.
   EXPECT_EQ(Lines("t1"), Rows{});
   EXPECT_EQ(Exact("SELECT [Treasury_InAdvance],[Treasury_GL_Account_Receivable_Payable_Id],[Treasury_Amount],"
                   "[Treasury_Amount_Credit_Notes],[Treasury_Amount_InAdvance] FROM *database*.[treasury_master] "

@@ -7,6 +7,7 @@
 // their order, the approval road with a closed month, and cancellation.
 #include <algorithm>
 
+#include "tests/kit/AllOrNothing.h"
 #include "treasury/TreasuryTestFixture.h"
 
 namespace kvr::treasurytest {
@@ -291,6 +292,64 @@ TEST_F(TreasuryApprovalTest, ApprovingAsksChecksAndApprovesOrSaysWhy) {
                      "[Approve_User_Id] IS NOT NULL AND [Approve_DateTime] IS NOT NULL"),
             Rows{"1"});
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
+}
+
+// "Aprobar" stores what the user sees (the lines' factors, then the
+// header), each in a transaction of its own, and asks; the approval is the
+// answer's. A store that fails asks nothing.
+TEST_F(TreasuryApprovalTest, ApprovalAndCancellationAreAllOrNothing) {
+  Doc("pi1", "PI", "pro1", "1000");
+  Treasury("t1", "TrPa", 0, "pro1");
+  Line("t1", 1, "pi1", "300");
+  for (int k : {1, 3}) {
+    Open("TrPa", "t1");
+    testkit::TFormsTestKit::FailNthWrite(kit.Data(d.App()).KVRUserSession(), k);
+    EXPECT_NE(testkit::Told(d, d.Fire("btnToolBarApprove", "click")).find("Error"), std::string::npos) << k;
+    EXPECT_EQ(d.App().Dialog(), nullptr) << k << ": no question after a failed store";
+  }
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_master", "treasury_detail", "purchases_sales_master", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("TrPa", "t1");
+    Fire("btnToolBarApprove", "click");
+    EXPECT_NE(d.App().Dialog(), nullptr) << "the question";
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
+  auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(StatusOf("t1"), "10");
+  EXPECT_EQ(Exact("SELECT [Treasury_Amount] FROM *database*.[treasury_master] WHERE [Id]='t1' AND "
+                  "[Approve_User_Id] IS NOT NULL"),
+            Rows{"300"});
+  // Processed, it is cancelled with its user and time.
+  kit.Exec("UPDATE *database*.[treasury_master] SET [Status]=70 WHERE [Id]='t1'");
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("TrPa", "t1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarCancel"); };
+  r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[treasury_master] WHERE [Id]='t1' AND "
+                     "[Cancel_User_Id] IS NOT NULL AND [Cancel_DateTime] IS NOT NULL"),
+            Rows{"15"});
+}
+
+TEST_F(TreasuryApprovalTest, AnApprovalEndedByACrashIsAllOrNothing) {
+  Doc("pi1", "PI", "pro1", "1000");
+  Treasury("t1", "TrPa", 0, "pro1");
+  Line("t1", 1, "pi1", "300");
+  Line("t1", 2, "pi1", "200");
+  testkit::TAllOrNothing e;
+  e.Tables = {"treasury_master", "treasury_detail", "purchases_sales_master", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("TrPa", "t1");
+    Fire("btnToolBarApprove", "click");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
+  testkit::CrashAllOrNothing(kit, e, [&] { EXPECT_EQ(StatusOf("t1"), "10"); });
 }
 
 TEST_F(TreasuryApprovalTest, CancellationByStatus) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
@@ -114,12 +116,25 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   calc.OnClick = [this] { AccountBalance(); };
 
   auto& box = AddGroup(tab, "grpItemsMenu", "Trns. Cuenta");
-  auto& add = Add<TIWButton>("btnInsertItems", &box);
-  add.Caption = "Agregar";
-  add.OnClick = [this] {
-    ItemAdd();
+  auto button = [this, &box](const char* name, const char* caption, std::function<void()> click) -> TIWButton& {
+    auto& b = Add<TIWButton>(name, &box);
+    b.Caption = caption;
+    b.OnClick = std::move(click);
+    WritingButton(b);
+    return b;
   };
-  WritingButton(add);
+  button("btnInsertItems", "Agregar", [this] { ItemAdd(); });
+  button("btnDeleteItems", "Quitar", [this] { ItemDelete(); });
+  button("btnEditItems", "Editar Prod", [this] { ItemEdit(); });
+  button("btnCloneItems", "Clonar", [this] { ItemClone(); });
+  auto& all = button("btnDeleteAllItems", "Quitar Todas", [this] { IWCGJQShowMessageDeleteAll->ShowConfirm(); });
+  IWCGJQShowMessageDeleteAll = &Add<TIWMessageBox>("IWCGJQShowMessageDeleteAll");
+  IWCGJQShowMessageDeleteAll->Text = "Confirmar borrado de todas las transacciones";
+  IWCGJQShowMessageDeleteAll->OkCaption = "Borrar";
+  IWCGJQShowMessageDeleteAll->OnConfirm = [this, &all] {
+    if (!all.Enabled) throw EventRefused("Error: acción no disponible");
+    ItemDeleteAll();
+  };
 
   tabsTransactions = &Add<TIWTabs>("tabsTransactions", &tab);
   auto& grid = Add<TIWTabPage>("tabGrid", tabsTransactions);
@@ -233,16 +248,89 @@ void TfrmTreasuryBankTransactionsEdit::ItemAdd() {
   ShowTab(1);
 }
 
+bool TfrmTreasuryBankTransactionsEdit::PostMovement() {
+  if (!IsEditing(datasetTransactions)) return true;
+  try {
+    datasetTransactions.Post();
+    return true;
+  } catch (const std::exception& e) {
+    datasetTransactions.Cancel();
+    App().Notify(NotifyKind::Error, std::string("Error: ") + e.what());
+    return false;
+  }
+}
+
+std::string TfrmTreasuryBankTransactionsEdit::SelectedMovement() {
+  const std::string& key = gridItems->SelectedKey;
+  if (key.empty() || !datasetTransactions.Active() ||
+      !datasetTransactions.Locate("Id", {key}, TLocateOptions{true, false})) {
+    App().Notify(NotifyKind::Error, "No se seleccionó el renglon del registro");
+    return {};
+  }
+  return key;
+}
+
+void TfrmTreasuryBankTransactionsEdit::AfterMovementsChanged(const std::string& status, const std::string& selected) {
+  if (!Ok(status)) App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  LoadMovements();
+  gridItems->SelectedKey = selected;
+  AccountBalance();
+}
+
+void TfrmTreasuryBankTransactionsEdit::ItemDelete() {
+  if (!KVRUserSession || !PostMovement()) return;
+  const std::string id = SelectedMovement();
+  if (id.empty()) return;
+  TKVRQuery q(Name());
+  AfterMovementsChanged(KVRUserSession->ExecuteQuery(
+                            &q, "DELETE FROM *database*.[treasury_bank_transactions] WHERE [Id]=? AND [Bank_Id]=?",
+                            {id, FieldText(dataset1, "Id")}),
+                        "");
+}
+
+void TfrmTreasuryBankTransactionsEdit::ItemEdit() {
+  if (!PostMovement() || SelectedMovement().empty()) return;
+  if (!RecordReadOnly()) datasetTransactions.Edit();
+  FillLabelsTransactions();
+  ShowTab(1);
+}
+
+void TfrmTreasuryBankTransactionsEdit::ItemClone() {
+  if (!KVRUserSession || !PostMovement()) return;
+  const std::string source = SelectedMovement();
+  if (source.empty()) return;
+  const char* const copied =
+      "[Company],[Bank_Id],[Bank_Date],[Transaction_DateTime],[Transaction],[Description],[Deposit],[Withdrawal],"
+      "[Balance],[Type_Id],[Source_Id]";
+  const std::string id = KVRUserSession->NewId10();
+  TKVRQuery q(Name());
+  AfterMovementsChanged(
+      KVRUserSession->ExecuteQuery(&q,
+                                   std::string("INSERT INTO *database*.[treasury_bank_transactions] ([Id],") + copied +
+                                       ") SELECT ?," + copied +
+                                       " FROM *database*.[treasury_bank_transactions] WHERE [Id]=? AND [Bank_Id]=?",
+                                   {id, source, FieldText(dataset1, "Id")}),
+      id);
+}
+
+void TfrmTreasuryBankTransactionsEdit::ItemDeleteAll() {
+  if (!KVRUserSession) return;
+  if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
+  std::string from, to;
+  if (!MonthBounds(Year(), Month(), from, to))
+    return App().Notify(NotifyKind::Error, "Error: Seleccione un mes de 01 a 12");
+  // The movements the grid shows: the account's of the chosen month.
+  TKVRQuery q(Name());
+  AfterMovementsChanged(KVRUserSession->ExecuteQuery(&q,
+                                                     "DELETE FROM *database*.[treasury_bank_transactions] WHERE "
+                                                     "[Bank_Id]=? AND [Bank_Date]>=? AND [Bank_Date]<?",
+                                                     {FieldText(dataset1, "Id"), from, to}),
+                        "");
+}
+
 void TfrmTreasuryBankTransactionsEdit::tabsTransactionsJQTabOptionsSelect() {
   if (tabsTransactions->ActivePage == 0) {
-    if (IsEditing(datasetTransactions)) {
-      try {
-        datasetTransactions.Post();
-      } catch (const std::exception& e) {
-        datasetTransactions.Cancel();
-        App().Notify(NotifyKind::Error, std::string("Error: ") + e.what());
-      }
-    }
+    PostMovement();
     LoadMovements();
     return;
   }

@@ -17,6 +17,7 @@ namespace web {
 class TIWGrid;
 class TIWTabs;
 class TIWComboBox;
+class TIWMessageBox;
 }  // namespace web
 
 class TKVRIWButtonListSelect;
@@ -47,6 +48,13 @@ class TfrmTreasuryBankTransactionsEdit : public TfrmTemplateEdit3 {
   // The month's deposits less its withdrawals (0 without movements).
   void AccountBalance();
   void ItemAdd();
+  // The grid's selected movement removed, put in edit on "Transacción", or
+  // copied as a new movement; every movement of the chosen month removed.
+  void ItemDelete();
+  void ItemEdit();
+  void ItemClone();
+  void ItemDeleteAll();
+  web::TIWMessageBox* IWCGJQShowMessageDeleteAll = nullptr;
   void FillLabelsTransactions();
 
  protected:
@@ -58,6 +66,12 @@ class TfrmTreasuryBankTransactionsEdit : public TfrmTemplateEdit3 {
   int Year() const;
   int Month() const;
   void LoadMovements();
+  // Posts a movement in edit; false (and the error shown) when it fails.
+  bool PostMovement();
+  // The grid's selected movement made current; empty, with the alert, when
+  // none is selected.
+  std::string SelectedMovement();
+  void AfterMovementsChanged(const std::string& status, const std::string& selected);
   void ShowTab(int page);
   bool FFirstRender = true;
 };

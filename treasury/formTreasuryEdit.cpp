@@ -829,22 +829,24 @@ void TfrmTreasuryEdit::RecalculateCurrentLine() {
   CalcLinePaymentFactor();
 }
 
-void TfrmTreasuryEdit::RecalculateAllLines() {
-  if (!Open() || !KVRUserSession) return;
+bool TfrmTreasuryEdit::RecalculateAllLines() {
+  if (!Open() || !KVRUserSession) return true;
   if (IsEditing(datasetTransactions)) PostLine();
   const std::string status = InOpenDocument([this] { return StoreLineFactors(); });
   if (!Ok(status)) ShowError(status);
   ReloadLines();
   if (datasetTransactions.Active() && !datasetTransactions.IsEmpty()) datasetTransactions.First();
+  return Ok(status);
 }
 
-void TfrmTreasuryEdit::RecalculateDocument() {
-  if (!Open()) return;
+bool TfrmTreasuryEdit::RecalculateDocument() {
+  if (!Open()) return true;
   // The line being edited is stored first; every line's factor follows
   // (the current one's among them), then the totals of what is stored.
   if (IsEditing(datasetTransactions)) PostLine();
-  RecalculateAllLines();
+  const bool stored = RecalculateAllLines();
   CalcTreasuryTotals();
+  return stored;
 }
 
 // ---- toolbar

@@ -100,9 +100,11 @@ class TfrmTreasuryEdit : public TfrmTemplateEdit3 {
   std::string HeaderId() const;
 
   // ---- The routines (they act on the open header and the current line).
-  void RecalculateDocument();
+  // RecalculateDocument and RecalculateAllLines answer false when the
+  // lines' factors could not be stored (the user was told).
+  bool RecalculateDocument();
   void RecalculateCurrentLine();
-  void RecalculateAllLines();
+  bool RecalculateAllLines();
   void CalcLinePaymentFactor();
   void CalcTreasuryTotals();
   void ReadExchangeRate();

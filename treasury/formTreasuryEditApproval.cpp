@@ -122,7 +122,8 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
 
 void TfrmTreasuryEdit::btnToolBarApproveJQButtonOptionsClick() {
   if (HeaderStatus() >= 10) return;
-  RecalculateDocument();
+  // Factors that could not be stored are not approved: no question.
+  if (!RecalculateDocument()) return;
   ShowItemsTab(kGrid);
   vLastTabItem = kGrid;
   ShowPaymentTab();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addons/realestate/KVRContractReports.h"
+#include "admin/reports/KVRDemoReports.h"
 #include "admin/reports/processOrchestra.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRReportRuns.h"
@@ -55,23 +56,7 @@ class ContractReportsTest : public ::testing::Test {
   // The cells of the first sheet of the report's workbook, row by row, "|"
   // between cells.
   std::string Run(const std::string& report) {
-    TKVRUserSession& s = kit.Session();
-    const std::string id = s.NewId10();
-    TKVRQuery q("ContractReportsTest");
-    EXPECT_EQ(s.ExecuteQuery(&q,
-                             "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[User_Id],"
-                             "[Parameters_0],[Parameters_1],[Parameters_2],[Request_DateTime],[Status]) VALUES "
-                             "(?,?,'Report',?,?,?,?,?,10)",
-                             {id, s.CompanyId(), s.UserId(), "frmContratosEdit", report, "k1",
-                              TKVRDateTime::Now().SQLText()}),
-              "OK");
-    TProcessOrchestra run;
-    run.KVRUserSession = &s;
-    run.ProcessId = id;
-    EXPECT_EQ(run.Execute(), "OK") << report;
-    TKVRMemoryStream archive(ReportRunArchive(s, id)), book;
-    if (!UnzipFirstEntryRewind(archive, book)) return "(no archive)";
-    const report::Workbook wb = report::ReadWorkbookBytes(book.Data(), kit.TempDir());
+    const report::Workbook wb = Book(report, "frmContratosEdit", "k1");
     std::string out;
     for (const auto& [r, row] : wb.sheets.at(0).rows) {
       for (const auto& [c, cell] : row.cells) {
@@ -87,6 +72,25 @@ class ContractReportsTest : public ::testing::Test {
       out += "\n";
     }
     return out;
+  }
+  // The workbook the report gives for the record, empty when it gave none.
+  report::Workbook Book(const std::string& report, const std::string& form, const std::string& record) {
+    TKVRUserSession& s = kit.Session();
+    const std::string id = s.NewId10();
+    TKVRQuery q("ContractReportsTest");
+    EXPECT_EQ(s.ExecuteQuery(&q,
+                             "INSERT INTO *database*.[process] ([Id],[Company],[Process_Type],[User_Id],"
+                             "[Parameters_0],[Parameters_1],[Parameters_2],[Request_DateTime],[Status]) VALUES "
+                             "(?,?,'Report',?,?,?,?,?,10)",
+                             {id, s.CompanyId(), s.UserId(), form, report, record, TKVRDateTime::Now().SQLText()}),
+              "OK");
+    TProcessOrchestra run;
+    run.KVRUserSession = &s;
+    run.ProcessId = id;
+    EXPECT_EQ(run.Execute(), "OK") << report;
+    TKVRMemoryStream archive(ReportRunArchive(s, id)), book;
+    if (!UnzipFirstEntryRewind(archive, book)) return {};
+    return report::ReadWorkbookBytes(book.Data(), kit.TempDir());
   }
   testkit::TFormsTestKit kit;
 };
@@ -112,6 +116,48 @@ TEST_F(ContractReportsTest, EachPrintRunsForTheContractAndHoldsWhatItPromises) {
     const std::string book = Run(c.report);
     for (const auto& text : c.holds) EXPECT_NE(book.find(text), std::string::npos) << c.report << ": " << text << "\n" << book;
     for (const auto& text : c.lacks) EXPECT_EQ(book.find(text), std::string::npos) << c.report << ": " << text << "\n" << book;
+  }
+}
+
+// Every demo print with a date in it, run for a record of the fixture: no
+// date reaches the customer as the spreadsheet's serial number (the fixture's
+// dates lie in 2026 and 2027, serials 46000 to 46500, no amount among them).
+TEST_F(ContractReportsTest, EveryDateOfTheDemoPrintsPrintsAsADate) {
+  TKVRDatabase0& db = kit.Session().KVRDatabase();
+  SeedContractReports(db, kit.GlobalDatabase(), kit.EntityDatabase(), "c1");
+  SeedDemoReports(db, kit.GlobalDatabase(), kit.EntityDatabase(), "c1");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Company],[NumContrato],[Fecha_inicio],"
+           "[Fecha_vencimiento],[Id_contacto],[Prestamo],[Avaluo]) VALUES "
+           "('pk1','c1',501,'2026-12-28 20:35:30','2027-01-27 00:00:00','e1',1000,1500)");
+  kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],[Fecha],[Folio],"
+           "[Concepto],[Abono]) VALUES ('pm1','c1','pk1','2026-12-29 09:15:00',12,'Anticipo',300)");
+  struct Case {
+    const char *report, *form, *record;
+    std::vector<std::string> dates;
+  } cases[] = {
+      {"edocuenta", "frmContratosEdit", "k1", {"01/06/2026", "01/07/2026", "02/07/2026"}},
+      {"cobros", "frmContratosEdit", "k1", {"01/08/2026"}},
+      {"contrato", "frmContratosEdit", "k1", {"firman el presente contrato el 01/06/2026"}},
+      {"Recibos", "frmMovtosdeDineroEdit", "31", {"02/07/2026"}},
+      {"ContratoEM", "frmContratosEmpenoEdit", "pk1", {"28/12/2026 20:35", "27/01/2027"}},
+      {"EtiquetaEM", "frmContratosEmpenoEdit", "pk1", {"27/01/2027"}},
+      {"TicketEMPE", "frmMovtosEmpenoEdit", "pm1", {"29/12/2026 09:15"}},
+  };
+  for (const auto& c : cases) {
+    const report::Workbook wb = Book(c.report, c.form, c.record);
+    ASSERT_FALSE(wb.sheets.empty()) << c.report;
+    std::string shown;
+    for (const auto& sheet : wb.sheets)
+      for (const auto& [r, row] : sheet.rows)
+        for (const auto& [col, cell] : row.cells) {
+          const std::string text = wb.DisplayText(sheet, r, col);
+          shown += text + "|";
+          const bool serial = cell.type == report::CellType::Number && cell.number >= 46000 && cell.number < 46500;
+          EXPECT_FALSE(serial && text.find('/') == std::string::npos)
+              << c.report << " " << sheet.name << "!" << r << "," << col << " shows " << text;
+          EXPECT_EQ(text.find("4638"), std::string::npos) << c.report << ": " << text;
+        }
+    for (const auto& date : c.dates) EXPECT_NE(shown.find(date), std::string::npos) << c.report << ": " << date << "\n" << shown;
   }
 }
 

@@ -1,9 +1,7 @@
 #include "addons/realestate/KVRMoneyMovements.h"
 
-#include <chrono>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 #include "addons/realestate/addon_brendal_formFunctions.h"
 #include "cfdi/print/numwords/NumWords.h"
@@ -103,6 +101,29 @@ std::string Book(TfrmFunctions& f, TKVRUserSession& s, const std::string& key, c
 }
 
 std::string Param(TKVRMoney4 m) { return m.ToString(4); }
+
+// The schedule rows a group pays are locked before its movements, the order
+// in which a payment being applied takes them: an approval or cancellation
+// and a payment at once never wait on each other. The rows are read before
+// the transaction (a movement never changes its row), so that its first
+// statement writes: on SQLite a transaction that reads first may not write
+// after another one.
+std::vector<std::string> ScheduleRowsOf(TKVRUserSession& s, const std::string& group, const std::string& tag) {
+  TKVRQuery q(tag);
+  Check(s.OpenDataset(&q,
+                      "SELECT DISTINCT [Id_master] FROM *database*.[xx_movtos_dinero] WHERE [Id_group]=? AND "
+                      "[Company]=? ORDER BY [Id_master]",
+                      "", "", tag, {group, s.CompanyId()}));
+  std::vector<std::string> rows;
+  for (q.First(); !q.Eof(); q.Next()) rows.push_back(FieldText(q, "Id_master"));
+  return rows;
+}
+void LockScheduleRows(TKVRUserSession& s, const std::vector<std::string>& rows, const std::string& tag) {
+  TKVRQuery w(tag);
+  for (const auto& id : rows)
+    Check(s.ExecuteQuery(&w, "UPDATE *database*.[xx_programacion_de_cobros] SET [Abonos]=[Abonos] WHERE [Id]=?",
+                         {id}));
+}
 
 }  // namespace
 
@@ -276,14 +297,18 @@ std::string ApplyPayment(TKVRUserSession& s, const TKVRPaymentInput& in, std::st
 
 std::string ApprovePayment(TKVRUserSession& s, const std::string& group, TKVRPaymentOutcome& out) {
   out = {};
-  std::vector<TMovement> moves;
   try {
+    // The receipt number, the words, the status, the schedule rows closed
+    // and every journal go together: a journal that fails leaves the
+    // payment registered, without number, for the next try.
+    const std::vector<std::string> rows = ScheduleRowsOf(s, group, "MoneyMovementApprove");
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    LockScheduleRows(s, rows, "MoneyMovementApprove");
     TKVRQuery q("MoneyMovementApprove");
     // The whole table is locked before its largest receipt is read, so that
     // the receipt numbers of approvals at once follow each other.
     Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_movtos_dinero] SET [Numero_recibo]=[Numero_recibo]"));
-    moves = ReadGroup(s, group, "MoneyMovementApprove");
+    const std::vector<TMovement> moves = ReadGroup(s, group, "MoneyMovementApprove");
     if (moves.empty()) {
       out.Refusal = "El pago no existe";
       return "OK";
@@ -295,48 +320,55 @@ std::string ApprovePayment(TKVRUserSession& s, const std::string& group, TKVRPay
       }
     Check(s.OpenDataset(&q, "SELECT MAX([Numero_recibo]) AS [Ultimo] FROM *database*.[xx_movtos_dinero]", "", "",
                         "MoneyMovementApprove"));
-    out.Number = static_cast<std::int64_t>(PaymentAmount(FieldText(q, "Ultimo")).ToDouble()) + 1;
+    const std::int64_t number = static_cast<std::int64_t>(PaymentAmount(FieldText(q, "Ultimo")).ToDouble()) + 1;
     for (const auto& m : moves) {
       const std::string words = AmountToWords(m.Total.Raw(), m.Moneda);
       Check(s.ExecuteQuery(&q,
                            "UPDATE *database*.[xx_movtos_dinero] SET [Importe_en_letra]=?,[Numero_recibo]=?,"
                            "[Status]=10 WHERE [Id]=?",
-                           {words, out.Number, m.Id}));
+                           {words, number, m.Id}));
+    }
+    TfrmFunctions f(s);
+    const auto book = [&](const std::string& key, const std::string& movement) {
+      const std::string answer = Book(f, s, key, movement);
+      if (answer != "OK") throw std::runtime_error("Error al generar la pòliza. " + answer);
+    };
+    for (const auto& m : moves) {
+      book(MovementJournalKey(m.Forma, m.IdAdicionales.empty(), ContractType(s, m), false), m.Id);
+      TScheduleRow row;
+      if (!ReadScheduleRow(s, m.IdMaster, row) || m.Fecha > row.Due || row.Status >= 10) continue;
+      TKVRQuery sum("MoneyMovementApprove");
+      if (Ok(s.OpenDataset(&sum,
+                           "SELECT SUM([Importe]) AS [Aprobado] FROM *database*.[xx_movtos_dinero] WHERE "
+                           "[Id_master]=? AND [Status]=10",
+                           "", "", "MoneyMovementApprove", {m.IdMaster})) &&
+          (row.Cargos - Money(sum, "Aprobado")).IsZero())
+        Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=?",
+                             {m.IdMaster}));
+      book("Venciant", m.Id);
     }
     tx.Commit();
+    out.Number = number;
   } catch (const std::exception& e) {
     return e.what();
   }
-  // The journals of the stored approval.
-  TfrmFunctions f(s);
-  std::string last = "OK";
-  for (const auto& m : moves) {
-    last = Book(f, s, MovementJournalKey(m.Forma, m.IdAdicionales.empty(), ContractType(s, m), false), m.Id);
-    TScheduleRow row;
-    if (!ReadScheduleRow(s, m.IdMaster, row) || m.Fecha > row.Due || row.Status >= 10) continue;
-    TKVRQuery q("MoneyMovementApprove");
-    if (Ok(s.OpenDataset(&q,
-                         "SELECT SUM([Importe]) AS [Aprobado] FROM *database*.[xx_movtos_dinero] WHERE "
-                         "[Id_master]=? AND [Status]=10",
-                         "", "", "MoneyMovementApprove", {m.IdMaster})) &&
-        (row.Cargos - Money(q, "Aprobado")).IsZero())
-      s.ExecuteQuery(&q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=?", {m.IdMaster});
-    last = Book(f, s, "Venciant", m.Id);
-  }
-  out.Message = Ok(last) && last == "OK" ? "Póliza de cobranza generada" : "Error al generar la pòliza. " + last;
+  out.Message = "Póliza de cobranza generada";
   return "OK";
 }
 
 std::string CancelPayment(TKVRUserSession& s, const std::string& group, TKVRPaymentOutcome& out) {
   out = {};
-  std::vector<TMovement> moves;
   bool booked = false;
   try {
+    // The statuses, the credits taken back and the reversal journals go
+    // together: a journal that fails leaves the payment as it was.
+    const std::vector<std::string> rows = ScheduleRowsOf(s, group, "MoneyMovementCancel");
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    LockScheduleRows(s, rows, "MoneyMovementCancel");
     TKVRQuery q("MoneyMovementCancel");
     Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_movtos_dinero] SET [Status]=[Status] WHERE [Id_group]=? AND [Company]=?",
                          {group, s.CompanyId()}));
-    moves = ReadGroup(s, group, "MoneyMovementCancel");
+    const std::vector<TMovement> moves = ReadGroup(s, group, "MoneyMovementCancel");
     if (moves.empty()) {
       out.Refusal = "El pago no existe";
       return "OK";
@@ -355,19 +387,22 @@ std::string CancelPayment(TKVRUserSession& s, const std::string& group, TKVRPaym
                            "[Abonos]=COALESCE([Abonos],0)-? WHERE [Id]=?",
                            {Param(m.Importe), m.IdMaster}));
     }
+    if (booked) {
+      TfrmFunctions f(s);
+      const auto book = [&](const std::string& key, const std::string& movement) {
+        if (Book(f, s, key, movement) != "OK") throw std::runtime_error("Error al generar la pòliza de cancelación");
+      };
+      for (const auto& m : moves) {
+        book(MovementJournalKey(m.Forma, !m.IdContrato.empty(), ContractType(s, m), true), m.Id);
+        TScheduleRow row;
+        if (ReadScheduleRow(s, m.IdMaster, row) && m.Fecha <= row.Due) book("Canvencant", m.Id);
+      }
+    }
     tx.Commit();
   } catch (const std::exception& e) {
     return e.what();
   }
-  if (!booked) return "OK";
-  TfrmFunctions f(s);
-  std::string last = "OK";
-  for (const auto& m : moves) {
-    last = Book(f, s, MovementJournalKey(m.Forma, !m.IdContrato.empty(), ContractType(s, m), true), m.Id);
-    TScheduleRow row;
-    if (ReadScheduleRow(s, m.IdMaster, row) && m.Fecha <= row.Due) last = Book(f, s, "Canvencant", m.Id);
-  }
-  out.Message = last == "OK" ? "Póliza de cancelación generada" : "Error al generar la pòliza de cancelación";
+  if (booked) out.Message = "Póliza de cancelación generada";
   return "OK";
 }
 
@@ -482,11 +517,6 @@ std::string InvoicePayment(TKVRUserSession& s, const std::string& group, TKVRPay
     return e.what();
   }
   return "OK";
-}
-
-void PaymentEventPause() {
-  const int ms = RealEstatePaymentPauseMs();
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace kvr

@@ -13,9 +13,12 @@
 // - Receipt numbers are the table's largest plus one over every company of
 //   the database, taken while the table is locked for the approving
 //   transaction: two approvals at once never share a number.
-// - Journals are booked after their event is stored, through the journal
-//   engine (its own transactions); a failing journal leaves the event
-//   stored and is the answer shown.
+// - Approval and cancellation book their journals through the journal
+//   engine inside the event's transaction: the receipt number, the
+//   statuses, the schedule changes and the journals are stored together or
+//   not at all, and a failing journal is the answer shown.
+// - The schedule rows of a group are locked before its movements, in the
+//   order a payment being applied takes them.
 #pragma once
 
 #include <cstdint>
@@ -82,9 +85,13 @@ struct TKVRPaymentOutcome {
   std::string InvoiceId;
 };
 
-// Approves the registered (0) group: "OK" or the error of a failed write.
+// Approves the registered (0) group: "OK", or the error of a failed write or
+// journal ("Error al generar la pòliza. " and the engine's answer), with
+// nothing written.
 std::string ApprovePayment(TKVRUserSession& s, const std::string& group, TKVRPaymentOutcome& out);
-// Cancels the group (0, 10 or 11): the reversal journals of a booked one.
+// Cancels the group (0, 10 or 11): the reversal journals of a booked one;
+// "OK", or the error of a failed write or journal ("Error al generar la
+// pòliza de cancelación"), with nothing written.
 std::string CancelPayment(TKVRUserSession& s, const std::string& group, TKVRPaymentOutcome& out);
 
 // The invoice's payment method by the payment's form and references ("" for
@@ -99,8 +106,5 @@ std::string InvoiceLineText(int month, int year, const std::string& edificio, co
 // Writes the approved (10) group's sales invoice: its number, header, line
 // and the group's status 11 in one transaction.
 std::string InvoicePayment(TKVRUserSession& s, const std::string& group, TKVRPaymentOutcome& out);
-
-// The pause at the start of approval, cancellation and invoicing (server.ini).
-void PaymentEventPause();
 
 }  // namespace kvr

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addons/realestate/KVRMoneyMovements.h"
+#include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/HeadlessDriver.h"
@@ -24,6 +25,18 @@ TEST(MoneyMovementsConcurrency, ApprovalsAtOnceNeverShareAReceiptNumber) {
   JournalTemplateWaitMs() = 0;
   RealEstatePaymentPauseMs() = 0;
   constexpr int kSessions = 6;
+  // The journal each approval books with its receipt.
+  kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[GL_Ledger_Id]) VALUES "
+           "('c1','c1','Empresa','L1')");
+  for (const char* key : {"Cobros", "Venciant"}) {
+    TKVRQuery q("t");
+    ASSERT_EQ(kit.Session().ExecuteQuery(
+                  &q, "INSERT INTO *database*.[journals_config] ([Id],[Company],[Config]) VALUES (?,'c1',?)",
+                  {std::string(key), "[Asiento1]\r\nAsiento.Query1=SELECT [Fecha] FROM *database*.[xx_movtos_dinero] "
+                                     "WHERE [Id]='*currentid*'\r\nAsiento.Company=c1\r\n"
+                                     "Asiento.1.Master.Description=" + std::string(key) + "\r\n"}),
+              "OK");
+  }
   kit.Exec("INSERT INTO *database*.[xx_inmuebles] ([Id],[Company],[Tipo]) VALUES ('p1','c1','Casa')");
   kit.Exec("INSERT INTO *database*.[xx_contratos] ([Id],[Company],[Numero_Contrato],[Status],[Status_contrato],"
            "[id_inmueble]) VALUES ('k1','c1',1,10,'Firmado','p1')");

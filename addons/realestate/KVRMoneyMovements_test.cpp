@@ -2,12 +2,15 @@
 // input tests in their order, a payment spread over the open rows of both
 // schedules by due date, the balance refusal, approval with its receipt
 // number, amount in words, journal keys and the closing of paid rows,
-// cancellation at every status, the sales invoice of an approved payment
+// cancellation at every status, approval and cancellation broken at each
+// of their writes, the sales invoice of an approved payment
 // (and a failing line that leaves nothing), and the form driven as a user
 // would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "addons/KVRAddonsForms.h"
@@ -355,13 +358,67 @@ TEST_F(MoneyMovementsTest, ApprovalNumbersWordsBooksAndClosesThePaidRows) {
   EXPECT_EQ(out.Number, 3);
   EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]='a1'"), Rows{"0"});
 
-  // A missing template: the approval stands, the engine's answer is shown.
+  // A missing template: nothing is approved, the engine's answer is shown.
   kit.Exec("DELETE FROM *database*.[journals_config] WHERE [Id]='Cobrosiva'");
   const std::string third = Apply(Payment("k2", "10"));
-  ASSERT_EQ(ApprovePayment(kit.Session(), third, out), "OK");
-  EXPECT_EQ(out.Message.rfind("Error al generar la pòliza. ", 0), 0u) << out.Message;
-  EXPECT_EQ(R("SELECT DISTINCT [Status] FROM *database*.[xx_movtos_dinero] WHERE [Id_group]='" + third + "'"),
-            Rows{"10"});
+  const std::size_t booked = Journals().size();
+  const std::string answer = ApprovePayment(kit.Session(), third, out);
+  EXPECT_EQ(answer.rfind("Error al generar la pòliza. ", 0), 0u) << answer;
+  EXPECT_EQ(out.Number, 0);
+  EXPECT_EQ(R("SELECT DISTINCT [Status],[Numero_recibo] FROM *database*.[xx_movtos_dinero] WHERE [Id_group]='" +
+              third + "'"),
+            Rows{"0|0"});
+  EXPECT_EQ(Journals().size(), booked);
+}
+
+// Approval and cancellation of a payment over two rows, each broken at every
+// one of its writes: the payment, its schedule rows, the journals and the
+// counters stay as they were, and the user gets the error.
+TEST_F(MoneyMovementsTest, ApprovalAndCancellationStoreAllOrNothing) {
+  const auto state = [&] {
+    Rows all;
+    for (const char* sql :
+         {"SELECT [Id],[Status],[Numero_recibo],[Importe_en_letra] FROM *database*.[xx_movtos_dinero] ORDER BY [Id]",
+          "SELECT [Id],[Abonos],[Status] FROM *database*.[xx_programacion_de_cobros] ORDER BY [Id]",
+          "SELECT [Id],[Number],[Description] FROM *database*.[gl_journals_master] ORDER BY [Id]",
+          "SELECT [Id],[Id_Journal],[Debit],[Credit] FROM *database*.[gl_journals_detail] ORDER BY [Id]",
+          "SELECT * FROM *database*.[gl_batches]", "SELECT * FROM *database*.[next_numbers]"})
+      for (auto& r : R(sql)) all.push_back(r);
+    return all;
+  };
+  const std::string group = Apply(Payment("k1", "120000"));
+  struct Step {
+    const char* what;
+    std::function<std::string(TKVRPaymentOutcome&)> run;
+  } steps[] = {
+      {"approve", [&](TKVRPaymentOutcome& out) { return ApprovePayment(kit.Session(), group, out); }},
+      {"cancel", [&](TKVRPaymentOutcome& out) { return CancelPayment(kit.Session(), group, out); }},
+  };
+  for (const auto& step : steps) {
+    const Rows before = state();
+    int writes = 0;
+    for (int nth = 1;; ++nth) {
+      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+      TKVRPaymentOutcome out;
+      const std::string answer = step.run(out);
+      if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
+        testkit::TFormsTestKit::ClearFailure(kit.Session());
+        ASSERT_EQ(answer, "OK") << step.what;
+        ASSERT_EQ(out.Refusal, "") << step.what;
+        writes = nth - 1;
+        break;
+      }
+      EXPECT_NE(answer, "OK") << step.what << " " << nth;
+      EXPECT_EQ(answer.rfind("Error", 0), 0u) << step.what << " " << nth << ": " << answer;
+      ASSERT_EQ(state(), before) << step.what << " " << nth;
+    }
+    // Locks, movements, two journals of two lines each and more: every one of them was broken.
+    EXPECT_GT(writes, 10) << step.what;
+    EXPECT_NE(state(), before) << step.what;
+  }
+  EXPECT_EQ(R("SELECT DISTINCT [Status],[Numero_recibo] FROM *database*.[xx_movtos_dinero]"), Rows{"79|1"});
+  EXPECT_EQ(Journals(), (Rows{"Cobros", "Venciant", "Cobrosiva", "Venciant", "Cancobros", "Canvencant", "Cancobiva",
+                              "Canvencant"}));
 }
 
 TEST_F(MoneyMovementsTest, CancellationAtEveryStatus) {
@@ -568,7 +625,14 @@ TEST_F(MoneyMovementsTest, TheChosenPaymentIsTheOneApprovedAfterARender) {
   ASSERT_FALSE(row.empty());
   Fire("gridMovimientos", "select", row);
   d.Page();
-  Fire("btnAprobar", "click");
+  // The pause first: the event is to run again once it is over, nothing
+  // written meanwhile.
+  RealEstatePaymentPauseMs() = 200;
+  const web::EventAnswer paused = Fire("btnAprobar", "click");
+  EXPECT_GE(paused.RetryAfterMs, 150);
+  EXPECT_EQ(R("SELECT DISTINCT [Status] FROM *database*.[xx_movtos_dinero]"), Rows{"0"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(paused.RetryAfterMs));
+  EXPECT_EQ(Fire("btnAprobar", "click").RetryAfterMs, 0);
   EXPECT_EQ(R("SELECT [Total_Pago],[Status] FROM *database*.[xx_movtos_dinero] ORDER BY [Total_Pago]"),
             (Rows{"10|0", "20|10"}));
 }

@@ -6,6 +6,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/forms/KVRReportRuns.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
@@ -372,7 +373,7 @@ void TfrmMovtosdeDineroEdit::AfterAction() {
 void TfrmMovtosdeDineroEdit::btnAprobarJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
   if (!KVRUserSession || !Allowed('V') || group.empty()) throw EventRefused("Error: acción no disponible");
-  PaymentEventPause();
+  App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = ApprovePayment(*KVRUserSession, group, out);
   AfterAction();
@@ -383,7 +384,7 @@ void TfrmMovtosdeDineroEdit::btnAprobarJQButtonOptionsClick() {
 void TfrmMovtosdeDineroEdit::btnCancelarJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
   if (!KVRUserSession || !Allowed('C') || group.empty()) throw EventRefused("Error: acción no disponible");
-  PaymentEventPause();
+  App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = CancelPayment(*KVRUserSession, group, out);
   AfterAction();
@@ -396,7 +397,7 @@ void TfrmMovtosdeDineroEdit::btnCancelarJQButtonOptionsClick() {
 void TfrmMovtosdeDineroEdit::btnFacturaJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
   if (!KVRUserSession || !Allowed('I') || group.empty()) throw EventRefused("Error: acción no disponible");
-  PaymentEventPause();
+  App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = InvoicePayment(*KVRUserSession, group, out);
   AfterAction();

@@ -112,6 +112,8 @@ struct TKVRDBConnection::TFailure {
   bool Unavailable;
   std::regex Pattern;
   std::string Message;
+  std::function<void()> Instead;
+  std::vector<std::string>* Seen;
 };
 
 void TKVRDBConnection::FailStatement(const TKVRFailurePlan& plan) {
@@ -122,6 +124,8 @@ void TKVRDBConnection::FailStatement(const TKVRFailurePlan& plan) {
   f->Unavailable = plan.Unavailable;
   if (!f->Any) f->Pattern = std::regex(plan.Pattern, std::regex::ECMAScript | std::regex::icase);
   f->Message = plan.Message;
+  f->Instead = plan.Instead;
+  f->Seen = plan.Seen;
   FFailure = std::move(f);
 }
 
@@ -129,10 +133,16 @@ void TKVRDBConnection::ClearFailure() { FFailure.reset(); }
 
 void TKVRDBConnection::FailIfPlanned(const std::string& sql) {
   if (!FFailure->Any && !std::regex_search(sql, FFailure->Pattern)) return;
+  if (FFailure->Seen) FFailure->Seen->push_back(sql);
   if (--FFailure->Remaining > 0) return;
   const std::string message = FFailure->Message;
   const bool unavailable = FFailure->Unavailable;
+  const std::function<void()> instead = std::move(FFailure->Instead);
   FFailure.reset();
+  if (instead) {
+    instead();
+    return;
+  }
   Trace("Failed on purpose: " + message);
   if (unavailable) throw EKVRUnavailable(kKVRNoDatabaseConnection);
   throw EKVRDBError(FDriver->ClassName(), MaskSecrets(message));

@@ -128,6 +128,12 @@ struct TKVRFailurePlan {
   // Fails as a server that has no room for the session (no connection,
   // descriptor or memory to spare) instead of with the driver's error.
   bool Unavailable = false;
+  // Called at the Nth statement instead of failing it (a test's child
+  // process ends there, as in a crash); the statement runs if it returns.
+  std::function<void()> Instead;
+  // Receives every statement the pattern matches, the Nth included, as the
+  // driver gets it: a plan whose Nth never comes counts an event's writes.
+  std::vector<std::string>* Seen = nullptr;
 };
 
 // A pattern for the statements that write rows.

@@ -710,6 +710,23 @@ TEST_F(DataLayerTest, APlannedFailureStopsTheEventAndItsTransactionLeavesNothing
   EXPECT_EQ(q.State(), TDataSetState::dsEdit);
   q.Post();  // the plan is spent: the next post goes through
   EXPECT_EQ(Count("[Qty]=9"), 1);
+  // A plan that counts: every matching statement seen, none failed. One
+  // that calls instead of failing lets the statement run.
+  std::vector<std::string> seen;
+  cn.FailStatement({1000, kKVRWriteStatements, "", false, {}, &seen});
+  Exec("UPDATE *database*.[items] SET [Qty]=3 WHERE [Id]='i1'");
+  ASSERT_EQ(Count("[Qty]=3"), 1);
+  Exec("UPDATE *database*.[items] SET [Qty]=4 WHERE [Id]='i1'");
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].find("=4 WHERE"), std::string::npos) << seen[1];
+  int called = 0;
+  cn.FailStatement({2, kKVRWriteStatements, "", false, [&] { ++called; }, &seen});
+  Exec("UPDATE *database*.[items] SET [Qty]=5 WHERE [Id]='i1'");
+  Exec("UPDATE *database*.[items] SET [Qty]=6 WHERE [Id]='i1'");
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(Count("[Qty]=6"), 1);
+  EXPECT_FALSE(cn.FailurePending());
   // Plans that cannot be met are refused when they are set.
   EXPECT_THROW(cn.FailStatement({0, "", "x"}), std::invalid_argument);
   EXPECT_THROW(cn.FailStatement({1, "(unclosed", "x"}), std::regex_error);

@@ -116,11 +116,13 @@ void TfrmTemplateBase::IWAppFormCreate() {
 
 void TfrmTemplateBase::IWAppFormRender() {
   if (!KVRLanguage) IWAppFormCreate();
+  ReleaseLetters();
   try {
     RenderSteps();
   } catch (const std::exception& e) {
     FatalFromException(e);
   }
+  ApplyLetters();
   if (regionTitle.Caption.empty()) regionTitle.Caption = DefaultTitle();
 }
 
@@ -130,6 +132,12 @@ std::string TfrmTemplateBase::PageTitle() const {
 
 bool TfrmTemplateBase::IsAdministrator() const {
   return KVRUserSession && KVRUserSession->IsAdministrator();
+}
+
+bool TfrmTemplateBase::HoldsAnyLetter(const std::string& letters) const {
+  if (letters.empty() || IsAdministrator()) return true;
+  if (!KVRUserSession || KVRUserSession->EntityDatabase().empty()) return true;
+  return Permisions.find_first_of(letters) != std::string::npos;
 }
 
 void TfrmTemplateBase::PostDebugLog() {

@@ -124,6 +124,10 @@ class TfrmTemplateBase : public web::TIWAppForm {
   // while the form has no list (ReportListFor).
   void LoadReportsList();
   bool HasLetter(char letter) const { return Permisions.find(letter) != std::string::npos; }
+  // The rule of every control that declares letters: administrators hold
+  // them all; so does everyone while no company is open (no rights are
+  // read then); else one of them must be among the user's letters.
+  bool HoldsAnyLetter(const std::string& letters) const override;
 
   // The rows of `dataset` as `grid` shows them, to an xlsx sent as
   // `caption` + ".xlsx": the company's name and `caption` on its first rows

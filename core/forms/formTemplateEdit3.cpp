@@ -181,39 +181,48 @@ TfrmTemplateEdit3::TfrmTemplateEdit3(TIWApplication& app, std::string name)
   confirm(IWCGJQShowMessageClone, "Desea Clonar el documento!", nullptr, nullptr);
   IWCGJQShowMessageClone.FocusOnConfirm = true;
   using Handler = void (TfrmTemplateEdit3::*)();
+  // Each action with the letters it needs (its confirmation's answer needs
+  // the same): save E, delete D, clone I, finish F, approve and reject V,
+  // cancel C; refresh only reads.
   const struct {
     TIWButton& button;
     Handler click;
     TIWMessageBox* confirmation;
     Handler confirm;
+    const char* letters;
   } actions[] = {
-      {btnToolBarPost, &TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick, nullptr, nullptr},
-      {btnToolBarRefresh, &TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick, nullptr, nullptr},
+      {btnToolBarPost, &TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick, nullptr, nullptr, "E"},
+      {btnToolBarRefresh, &TfrmTemplateEdit3::btnToolBarRefreshJQButtonOptionsClick, nullptr, nullptr, ""},
       {btnToolBarDelete, &TfrmTemplateEdit3::btnToolBarDeleteJQButtonOptionsClick, &IWCGJQShowMessageDelete,
-       &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm},
+       &TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm, "D"},
       {btnToolBarCloneMainRecord, &TfrmTemplateEdit3::btnToolBarCloneMainRecordJQButtonOptionsClick,
-       &IWCGJQShowMessageClone, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm},
+       &IWCGJQShowMessageClone, &TfrmTemplateEdit3::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm, "I"},
       {btnToolBarFinish, &TfrmTemplateEdit3::btnToolBarFinishJQButtonOptionsClick, &IWCGJQShowMessageFinish,
-       &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm},
+       &TfrmTemplateEdit3::IWCGJQShowMessageFinishJQShowMessageOptionsConfirm, "F"},
       {btnToolBarApprove, &TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick, &IWCGJQShowMessageApprove,
-       &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm},
+       &TfrmTemplateEdit3::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm, "V"},
       {btnToolBarReject, &TfrmTemplateEdit3::btnToolBarRejectJQButtonOptionsClick, &IWCGJQShowMessageReject,
-       &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm},
+       &TfrmTemplateEdit3::IWCGJQShowMessageRejectJQShowMessageOptionsConfirm, "V"},
       {btnToolBarCancel, &TfrmTemplateEdit3::btnToolBarCancelJQButtonOptionsClick, &IWCGJQShowMessageCancel,
-       &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm},
+       &TfrmTemplateEdit3::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm, "C"},
   };
   for (const auto& a : actions) {
     a.button.OnClick = [this, h = a.click] { (this->*h)(); };
+    a.button.Letters = a.letters;
     // Every action but refresh applies what was typed.
     a.button.ValidatesInput = &a.button != &btnToolBarRefresh && &a.button != &btnToolBarDelete;
     // The answer of a confirmation counts only while its button is still
     // offered (the record's status or the rights may have changed since).
-    if (a.confirmation)
+    if (a.confirmation) {
+      a.confirmation->Letters = a.letters;
       a.confirmation->OnConfirm = [this, &b = a.button, h = a.confirm] {
         if (!b.Enabled || !b.Visible) throw EventRefused("Error: acción no disponible");
         (this->*h)();
       };
+    }
   }
+  // The approval by comment: either approval level.
+  btnTemplateApprove.Letters = btnTemplateReject.Letters = "56";
   IWCGJQShowMessageApprove.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageReject.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
   IWCGJQShowMessageFinish.OnCancel = [this] { IWCGJQShowMessageApproveJQShowMessageOptionsCancel(); };
@@ -310,20 +319,9 @@ void TfrmTemplateEdit3::RenderRecord() {
     btnAttachmentsUpload.Enabled = false;
   }
   AlwaysEditMode();
-  if (!admin) {
-    if (!HasLetter('E')) btnToolBarPost.Enabled = false;
-    if (!HasLetter('D')) btnToolBarDelete.Enabled = false;
-    if (!HasLetter('F')) btnToolBarFinish.Enabled = false;
-    if (!HasLetter('V')) {
-      btnToolBarApprove.Enabled = false;
-      btnToolBarReject.Enabled = false;
-    }
-    if (!HasLetter('C')) btnToolBarCancel.Enabled = false;
-    if (!HasLetter('5') && !HasLetter('6')) {
-      btnTemplateApprove.Enabled = false;
-      btnTemplateReject.Enabled = false;
-    }
-  }
+  // The tool bar as the letters leave it, before the business rules and
+  // the descendants read it.
+  ApplyLetters();
 }
 
 void TfrmTemplateEdit3::FirstStart() {

@@ -184,7 +184,10 @@ bool TfrmTemplateEdit3::WritesAllowed() const {
   return !FSuperUsersWrite || (KVRUserSession && KVRUserSession->IsSuperUser());
 }
 
-void TfrmTemplateEdit3::WritingButton(Component& button) { FWritingButtons.push_back(&button); }
+void TfrmTemplateEdit3::WritingButton(Component& button) {
+  button.Letters = btnToolBarPost.Letters;
+  FWritingButtons.push_back(&button);
+}
 
 void TfrmTemplateEdit3::WritingButton(TIWGrid& grid, const std::string& button) {
   FWritingGridButtons.emplace_back(&grid, button);
@@ -198,7 +201,10 @@ void TfrmTemplateEdit3::FollowSaveButton() {
   for (auto* b : FWritingButtons) b->Enabled = btnToolBarPost.Enabled;
   for (auto& [grid, name] : FWritingGridButtons)
     for (auto& b : grid->Buttons)
-      if (b.Name == name) b.Enabled = btnToolBarPost.Enabled;
+      if (b.Name == name) {
+        b.Enabled = btnToolBarPost.Enabled;
+        b.Letters = btnToolBarPost.Letters;
+      }
 }
 
 void TfrmTemplateEdit3::ApplyBusinessKit() {

@@ -63,6 +63,7 @@ TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
   } cases[] = {
       {"letters AEDC", "AEDC", false, false, plain},
       {"letters with V", "AEDCV", false, false, approver},
+      {"letters with V and I", "AEIDCV", false, false, approver},
       {"company administrator (*)", "AEDC", true, false, star},
       {"company administrator (*) with V", "AEDCV", true, false, approver},
       {"letters with F", "AEDCF", false, false, finisher},
@@ -76,7 +77,10 @@ TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
       const std::string id = "r" + std::to_string(i);
       Record(id, statuses[i]);
       auto& f = Open(id);
-      EXPECT_EQ(Toolbar(f), k.want[i]) << k.name << ", status " << statuses[i];
+      // A clone inserts: without I it is off whatever the status offers.
+      std::string want = k.want[i];
+      if (!k.userAdmin && k.letters.find('I') == std::string::npos) want[6] = '0';
+      EXPECT_EQ(Toolbar(f), want) << k.name << ", status " << statuses[i];
       const bool readOnly = statuses[i] != "NULL" && std::stoi(statuses[i]) >= 10 && statuses[i] != "60" &&
                             statuses[i] != "99";
       EXPECT_EQ(f.RecordReadOnly(), readOnly) << k.name << ", status " << statuses[i];
@@ -92,7 +96,7 @@ TEST_F(BaseEditTest, ToolbarByStatusAndRightsLetters) {
     }
   }
   Administrator(false);
-  Letters("AEDCFV");
+  Letters("AEIDCFV");
   Record("p1", "0");
   db.Exec("INSERT INTO *database*.[plain_test] ([Id],[Code],[Company]) VALUES ('p1','x','c1')");
   auto& f = Open("p1", "plain_test");
@@ -170,7 +174,7 @@ TEST_F(BaseEditTest, FailedStartKeepsTheFatalTextUnlessTurnedOff) {
 // Through the dispatcher: the toolbar opens the confirmation, the answer
 // runs the workflow, and an answer for a button no longer offered is refused.
 TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
-  Letters("AEF");
+  Letters("AEIF");
   Record("w1", "0");
   Serve("w1");
   HeadlessDriver d(db);
@@ -205,7 +209,7 @@ TEST_F(BaseEditTest, WorkflowThroughConfirmationsAndForgedAnswersRefused) {
   EXPECT_EQ(Toolbar(f), "0000000") << "status 7 without V offers nothing";
 
   // An approver approves; the record becomes read-only and save does nothing.
-  Letters("AEV");
+  Letters("AEIV");
   d.Page();
   EXPECT_EQ(Toolbar(f), "1001101") << "status 7 with V, without D and C";
   ASSERT_EQ(d.Fire("btnToolBarApprove", "click").Status, 200);
@@ -659,7 +663,7 @@ class CloneTest : public BaseEditTest {
 };
 
 TEST_F(CloneTest, CopyStartsAsANewRecordWithNewIdsAndNoWorkflowStamps) {
-  Letters("AEDCV");
+  Letters("AEIDCV");
   Serve("src1", [](TIWApplication& app) -> TfrmTemplateEdit3& { return app.CreateForm<TfrmTestLinesEdit>(); });
   HeadlessDriver d(db);
   d.NewSession();
@@ -704,7 +708,7 @@ TEST_F(CloneTest, CopyStartsAsANewRecordWithNewIdsAndNoWorkflowStamps) {
 }
 
 TEST_F(CloneTest, RefusedWhenNotOfferedAndNoHalfCopyOnFailure) {
-  Letters("AEDCV");
+  Letters("AEIDCV");
   Record("s60", "60");  // a status that offers nothing
   Serve("s60");
   HeadlessDriver d(db);

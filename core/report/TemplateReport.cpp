@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 
 #include "core/report/FormulaEval.h"
@@ -312,6 +313,17 @@ class Filler {
     return "";
   }
 
+  // The cell's style, with a date format when its own format would show a
+  // date as its bare serial number (a General or numeric cell): the day, and
+  // the time when the value carries one.
+  int DateStyle(int style, double serial) {
+    CellStyle xf = wb_.styles.Xf(style);
+    if (IsDateFormat(wb_.styles.FormatCode(xf.numFmtId))) return style;
+    const bool timed = std::abs(serial - std::floor(serial)) * 86400.0 >= 0.5;
+    xf.numFmtId = wb_.styles.AddNumFmt(timed ? "dd/mm/yyyy hh:mm" : "dd/mm/yyyy");
+    return wb_.styles.AddXf(xf);
+  }
+
   void FillCell(Cell& cell, int r, int c, const Context& ctx) {
     const std::string text = cell.text;
     const TagPlace where{r, c, false};
@@ -325,7 +337,10 @@ class Filler {
       switch (v->kind) {
         case FieldValue::Kind::Text: cell.type = CellType::String; cell.text = v->text; return;
         case FieldValue::Kind::Boolean: cell.type = CellType::Boolean; cell.number = v->number; cell.text.clear(); return;
-        default: cell.type = CellType::Number; cell.number = v->number; cell.text.clear(); return;
+        default:
+          cell.type = CellType::Number; cell.number = v->number; cell.text.clear();
+          if (v->kind == FieldValue::Kind::DateTime) cell.style = DateStyle(cell.style, v->number);
+          return;
       }
     }
     std::string fmt = wb_.styles.FormatCode(wb_.styles.Xf(cell.style).numFmtId);

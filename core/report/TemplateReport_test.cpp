@@ -208,6 +208,39 @@ TEST(Template, CompanionTableRunsInStepAndAccentedFieldsBind) {
   }
 }
 
+TEST(Template, DatesPrintAsDatesWhateverTheCellsFormat) {
+  // a date alone in a General cell, in a band, in a numeric cell, in a cell
+  // of its own date format and inside a text; a number beside it stays one
+  Workbook wb;
+  Sheet& s = wb.AddSheet("H");
+  const int money = wb.styles.AddXf({.numFmtId = 4});
+  const int iso = wb.styles.AddXf({.numFmtId = wb.styles.AddNumFmt("yyyy-mm-dd")});
+  s.SetString(0, 0, "<#T.Dia>");
+  s.SetString(0, 1, "<#T.Momento>");
+  s.SetString(0, 2, "<#T.Dia>", money);
+  s.SetString(0, 3, "<#T.Dia>", iso);
+  s.SetString(0, 4, "Inicia <#T.Momento>");
+  s.SetString(0, 5, "<#T.Numero>");
+  s.SetString(2, 0, "<#L.Vence>");
+  wb.names.push_back({"__L__", -1, "H!$A$3:$A$3"});
+  ReportData d;
+  d.AddTable("T", {{"Dia", FieldType::DateTime}, {"Momento", FieldType::DateTime}, {"Numero", FieldType::Number}})
+      .AddRow({FieldValue::Date(46384), FieldValue::Date(46384.857986111114), FieldValue::Num(46384)});
+  auto& l = d.AddTable("L", {{"Vence", FieldType::DateTime}});
+  l.AddRow({FieldValue::Date(46385)});
+  l.AddRow({FieldValue::Date(46386.5)});
+  const Workbook out = ReadXlsx(FillTemplateXlsx(WriteXlsx(wb), d));
+  const Sheet& h = out.sheets[0];
+  struct Want {
+    int row, col;
+    const char* text;
+  } cells[] = {{0, 0, "28/12/2026"}, {0, 1, "28/12/2026 20:35"}, {0, 2, "28/12/2026"}, {0, 3, "2026-12-28"},
+               {0, 4, "Inicia 28/12/2026"}, {0, 5, "46384"}, {2, 0, "29/12/2026"}, {3, 0, "30/12/2026 12:00"}};
+  for (const auto& w : cells) EXPECT_EQ(out.DisplayText(h, w.row, w.col), w.text) << w.row << "," << w.col;
+  // the date stays a number for whoever opens the workbook
+  EXPECT_EQ(h.Find(0, 0)->type, CellType::Number);
+}
+
 TEST(Template, BadTemplatesAndData) {
   struct Case { const char* cell; const char* band; const char* message; } cases[] = {
       {"<#Nada.x>", nullptr, "names the table \"Nada\""},

@@ -38,6 +38,22 @@ void TIWAppForm::Show() { app_.ShowForm(*this); }
 
 void TIWAppForm::Release() { released_ = true; }
 
+void TIWAppForm::ApplyLetters() {
+  for (const auto& c : components_)
+    if (!c->Letters.empty() && c->Enabled && !HoldsAnyLetter(c->Letters)) {
+      c->Enabled = false;
+      c->OffForLetters = true;
+    }
+}
+
+void TIWAppForm::ReleaseLetters() {
+  for (const auto& c : components_)
+    if (c->OffForLetters) {
+      c->Enabled = true;
+      c->OffForLetters = false;
+    }
+}
+
 std::string TIWAppForm::RenderHtml() const {
   HtmlWriter w;
   w.Open("form").Attr("id", "kvr-form").Attr("data-form", name_).Attr("autocomplete", "off");

@@ -56,6 +56,18 @@ class TIWAppForm {
   void Release();
   bool Released() const { return released_; }
 
+  // Whether the user of the form holds one of `letters` (true for none):
+  // what every control that declares letters is drawn and dispatched by.
+  // Forms without rights hold them all.
+  virtual bool HoldsAnyLetter(const std::string& letters) const { return true; }
+  // Turns Enabled off on every control whose letters the user lacks, so
+  // that the form's own code sees in Enabled what the page shows; the base
+  // forms run it at the end of every render, and ReleaseLetters at its
+  // start (the form's render steps then find the controls as they left
+  // them, and the letters read again decide anew).
+  void ApplyLetters();
+  void ReleaseLetters();
+
   // Runs on a full request and whenever this form becomes the active one.
   virtual void IWAppFormRender() {}
 

@@ -53,6 +53,32 @@ void SessionLock::unlock() {
   cv_.notify_one();
 }
 
+void TIWApplication::PauseEvent(std::chrono::milliseconds pause) {
+  if (pause.count() <= 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (pause_ticket_ != 0) {
+    // The paused event's own run: once the pause is over it goes on.
+    if (now >= pause_end_) {
+      pause_ticket_ = 0;
+      return;
+    }
+    throw RetryLater(std::chrono::ceil<std::chrono::milliseconds>(pause_end_ - now));
+  }
+  pause_ticket_ = ++pauses_;
+  pause_end_ = now + pause;
+  throw RetryLater(pause);
+}
+
+std::chrono::milliseconds TIWApplication::HoldFor(uint64_t ticket) {
+  using std::chrono::milliseconds;
+  if (pause_ticket_ == 0 || ticket == pause_ticket_) return milliseconds(0);
+  const auto now = std::chrono::steady_clock::now();
+  if (now < pause_end_) return std::max(milliseconds(1), std::chrono::ceil<milliseconds>(pause_end_ - now));
+  if (now < pause_end_ + kPauseGrace) return milliseconds(10);
+  pause_ticket_ = 0;
+  return milliseconds(0);
+}
+
 TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id,
                                std::string client_address)
     : controller_(controller),

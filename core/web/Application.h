@@ -221,6 +221,23 @@ class TIWApplication {
   std::string TakeCopy();
   const std::vector<Notification>& PendingNotifications() const { return notifications_; }
 
+  // A pause at the start of an event that holds the session and no worker.
+  // The first call starts it and raises RetryLater: the request is parked
+  // for the pause and its event runs again, when this call returns. Every
+  // other request of the session waits meanwhile (HoldFor). Call from a
+  // handler before it changes anything; no pause for zero.
+  void PauseEvent(std::chrono::milliseconds pause);
+  // The pause the current event started, or the one it is the run of after
+  // the pause (0: none); the request that started it carries it.
+  uint64_t PauseTicket() const { return pause_ticket_; }
+  // How long a request of the session waits before it may run: nothing for
+  // the paused event's own request (`ticket`) or without a pause; the rest
+  // of the pause for the others, then a few ms at a time until the paused
+  // event has run (or its browser is gone, kPauseGrace past its end).
+  // Under the session's lock.
+  std::chrono::milliseconds HoldFor(uint64_t ticket);
+  static constexpr std::chrono::milliseconds kPauseGrace{3000};
+
   // The lock every request, event and timer tick takes.
   SessionLock& Lock() { return lock_; }
   // Read by the session table's sweeper while a request may touch it.
@@ -255,6 +272,9 @@ class TIWApplication {
   std::string terminate_message_;
   std::string redirect_url_;
   SessionLock lock_;
+  uint64_t pause_ticket_ = 0;  // the pause under way (0: none)
+  uint64_t pauses_ = 0;
+  std::chrono::steady_clock::time_point pause_end_{};
   std::atomic<std::chrono::steady_clock::rep> last_access_{0};
   // Held against its address's cap (guarded by the session table's lock).
   bool counted_ = false;

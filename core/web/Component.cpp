@@ -25,7 +25,18 @@ TIWApplication& Component::App() const { return owner_.App(); }
 
 bool Component::ShownAndEnabled() const {
   for (const Component* c = this; c; c = c->parent_)
-    if (!c->Visible || !c->Enabled || (c->parent_ && !c->parent_->ShowsChild(*c))) return false;
+    if (!c->Visible || !c->Enabled || (c->parent_ && !c->parent_->ShowsChild(*c)) ||
+        (!c->Letters.empty() && !owner_.HoldsAnyLetter(c->Letters)))
+      return false;
+  return true;
+}
+
+const std::string& Component::LettersFor(const std::string&, const std::string&) const { return Letters; }
+
+bool Component::EventLettersHeld(const std::string& event, const std::string& param) const {
+  if (const std::string& own = LettersFor(event, param); !own.empty() && !owner_.HoldsAnyLetter(own)) return false;
+  for (const Component* c = parent_; c; c = c->parent_)
+    if (!c->Letters.empty() && !owner_.HoldsAnyLetter(c->Letters)) return false;
   return true;
 }
 

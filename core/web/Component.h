@@ -87,10 +87,26 @@ class Component {
   // picker's magnifier, a button that fills the box): label, box and
   // button read as one control.
   bool BesideBox = false;
+  // The rights letters a control that writes needs, any one of them; empty
+  // for a control that only reads. Declared once where the control is made:
+  // a user who holds none of them sees the control disabled, and the
+  // dispatcher refuses its events ("Acceso Denegado"). The letters of a
+  // container hold for everything placed on it.
+  std::string Letters;
+  // Set by the form while it keeps the control off for want of its letters
+  // (TIWAppForm::ApplyLetters).
+  bool OffForLetters = false;
 
   // Visible and enabled, together with every container above it, and shown
-  // by each of them (a tab control shows only its active page).
+  // by each of them (a tab control shows only its active page); none of
+  // them asks for letters the form's user lacks.
   bool ShownAndEnabled() const;
+  // The letters an event of this name needs: the control's own, unless a
+  // part of it (a grid's button) declares its own.
+  virtual const std::string& LettersFor(const std::string& event, const std::string& param) const;
+  // Whether the form's user may run the event: he holds the letters of the
+  // control's event and those of every container above it.
+  bool EventLettersHeld(const std::string& event, const std::string& param) const;
   virtual bool ShowsChild(const Component& child) const { return true; }
 
   // Display texts by property word ("Caption", "Hint", "Title", "Text", ...).
@@ -148,5 +164,13 @@ class Component {
   Component* parent_;
   int creation_index_;
 };
+
+// Declares where a control is made the rights letters its events need (any
+// one of them, see Component::Letters); answers the control.
+template <class T>
+T& NeedsLetters(T& control, std::string letters) {
+  control.Letters = std::move(letters);
+  return control;
+}
 
 }  // namespace kvr::web

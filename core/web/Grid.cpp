@@ -7,6 +7,7 @@
 
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
+#include "core/web/AppForm.h"
 #include "core/web/HtmlWriter.h"
 
 namespace kvr::web {
@@ -252,6 +253,7 @@ bool TIWGrid::KeyOnPage(const std::string& key) const {
 
 bool TIWGrid::ButtonOffered(const GridButton& b) const {
   if (b.Separator || b.OpensSearch || !b.Enabled) return false;
+  if (!b.Letters.empty() && !Owner().HoldsAnyLetter(b.Letters)) return false;
   if (b.NeedsChoice && SelectedKey.empty()) return false;
   return !b.NeedsSelection || (!SelectedKey.empty() && KeyOnPage(SelectedKey));
 }
@@ -359,6 +361,13 @@ void TIWGrid::CheckEvent(const std::string& e, const std::string& p) const {
     GridGroupOp op;
     ParseSearchRules(p, rules, op);
   }
+}
+
+const std::string& TIWGrid::LettersFor(const std::string& e, const std::string& p) const {
+  if (e == "btn")
+    for (const auto& b : Buttons)
+      if (b.Name == p && !b.Letters.empty()) return b.Letters;
+  return Letters;
 }
 
 void TIWGrid::FireEvent(const std::string& e, const std::string& p) {

@@ -170,6 +170,10 @@ struct GridButton {
   // Offered once a row was chosen, on whichever page: the form looks the
   // chosen key up itself (and says so when the row is gone).
   bool NeedsChoice = false;
+  // The rights letters a button that writes needs, any one of them (see
+  // Component::Letters): without them it is drawn disabled and its click
+  // refused.
+  std::string Letters;
 };
 
 // Rows grouped by a field: the rows of one value, as the source orders
@@ -231,6 +235,7 @@ class TIWGrid : public Component {
   void ValidatePosted(const PostedValues& v) const override;
   void ApplyPosted(const PostedValues& v) override;
   void CheckEvent(const std::string& e, const std::string& p) const override;
+  const std::string& LettersFor(const std::string& e, const std::string& p) const override;
   bool HasHandler(const std::string& e) const override;
   void FireEvent(const std::string& e, const std::string& p) override;
   void Render(HtmlWriter& w) const override;

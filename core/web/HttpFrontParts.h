@@ -53,6 +53,9 @@ struct HttpRequest {
   std::string Peer;
   std::string Body;   // events and the rest
   TempFile BodyFile;  // uploads: the body on disk
+  // The session's pause this request's event started: its run after the
+  // pause is the one request of the session that does not wait.
+  mutable uint64_t PauseTicket = 0;
   bool Secure = false;
 };
 
@@ -93,7 +96,8 @@ class HttpRequestWork {
   std::string ClientAddress(const HttpRequest& req) const;
   HttpAnswer FromEvent(const EventAnswer& a, bool secure) const;
   HttpAnswer SessionEnded() const;
-  bool LockSession(TIWApplication& app, std::unique_lock<SessionLock>& lk);
+  std::optional<HttpAnswer> LockSession(TIWApplication& app, std::unique_lock<SessionLock>& lk,
+                                        const HttpRequest& req);
   HttpAnswer HandleEvent(const HttpRequest& req, TIWApplication& app);
   HttpAnswer HandleKeepAlive(const HttpRequest& req, TIWApplication& app);
   HttpAnswer HandleUpload(const HttpRequest& req, TIWApplication& app, const std::string& comp);

@@ -323,17 +323,26 @@ std::optional<HttpAnswer> HttpRequestWork::StaticFile(const HttpRequest& req) co
 }
 
 // Waits for the session's lock; waiting for the session's own request to
-// end lets another worker run meanwhile.
-bool HttpRequestWork::LockSession(TIWApplication& app, std::unique_lock<SessionLock>& lk) {
+// end lets another worker run meanwhile. A session held by the pause of one
+// of its events parks the request for the pause instead (no worker waits):
+// the answer that says how long, or Busy, or nothing with the lock taken.
+std::optional<HttpAnswer> HttpRequestWork::LockSession(TIWApplication& app, std::unique_lock<SessionLock>& lk,
+                                                        const HttpRequest& req) {
   lk = std::unique_lock<SessionLock>(app.Lock(), std::try_to_lock);
   if (!lk.owns_lock()) {
     OutsideWait wait;
     lk = std::unique_lock<SessionLock>(app.Lock(),
                                        std::chrono::milliseconds(c.Settings.SessionLockTimeOut));
   }
-  if (!lk.owns_lock()) return false;
+  if (!lk.owns_lock()) return Busy();
+  if (const auto held = app.HoldFor(req.PauseTicket); held.count() > 0) {
+    lk.unlock();
+    HttpAnswer later;
+    later.RetryAfterMs = static_cast<int>(held.count());
+    return later;
+  }
   app.Touch(c.Now());
-  return true;
+  return std::nullopt;
 }
 
 // --- requests ------------------------------------------------------------------
@@ -378,7 +387,7 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
   if (get && rel.rfind("$/file/", 0) == 0) {
     if (!app) return Text(404, "Not found");
     std::unique_lock<SessionLock> lk;
-    if (!LockSession(*app, lk)) return Busy();
+    if (auto no = LockSession(*app, lk, req)) return std::move(*no);
     auto d = app->TakeDownload(rel.substr(std::string("$/file/").size()));
     lk.unlock();
     if (!d) return Text(404, "Not found");
@@ -399,7 +408,7 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
   if (get && rel.rfind("$/cache/", 0) == 0) {
     if (!app) return Text(404, "Not found");
     std::unique_lock<SessionLock> lk;
-    if (!LockSession(*app, lk)) return Busy();
+    if (auto no = LockSession(*app, lk, req)) return std::move(*no);
     auto d = app->CachedFile(rel.substr(std::string("$/cache/").size()));
     lk.unlock();
     if (!d) return Text(404, "Not found");
@@ -428,7 +437,7 @@ HttpAnswer HttpRequestWork::Handle(const HttpRequest& req) {
     extra.push_back({"Set-Cookie", Cookie(app->AppID(), req.Secure)});
   }
   std::unique_lock<SessionLock> lk;
-  if (!LockSession(*app, lk)) return Busy();
+  if (auto no = LockSession(*app, lk, req)) return std::move(*no);
   std::string page;
   if (app->Terminated()) {
     page = c.MessagePage(c.Settings.DisplayName, app->TerminateMessage());
@@ -468,7 +477,7 @@ HttpAnswer HttpRequestWork::HandleKeepAlive(const HttpRequest& req, TIWApplicati
   }
   const auto before = app.LastAccess();
   std::unique_lock<SessionLock> lk;
-  if (!LockSession(app, lk)) return Busy();
+  if (auto no = LockSession(app, lk, req)) return std::move(*no);
   // Only the session's own page keeps it: the token its pages carry.
   if (form.get("token", "") != app.SecurityToken() || app.Terminated()) {
     app.Touch(before);
@@ -479,7 +488,7 @@ HttpAnswer HttpRequestWork::HandleKeepAlive(const HttpRequest& req, TIWApplicati
 
 HttpAnswer HttpRequestWork::HandleEvent(const HttpRequest& req, TIWApplication& app) {
   std::unique_lock<SessionLock> lk;
-  if (!LockSession(app, lk)) return Busy();
+  if (auto no = LockSession(app, lk, req)) return std::move(*no);
   std::istringstream body(req.Body);
   Poco::Net::HTTPRequest preq(Poco::Net::HTTPRequest::HTTP_POST, req.Target,
                               Poco::Net::HTTPMessage::HTTP_1_1);
@@ -494,6 +503,8 @@ HttpAnswer HttpRequestWork::HandleEvent(const HttpRequest& req, TIWApplication& 
   PostedValues values;
   for (const auto& [k, v] : form) values.Add(k, v);
   EventAnswer a = c.DispatchEvent(app, values);
+  // The event paused the session: its own run after the pause passes.
+  if (a.RetryAfterMs > 0) req.PauseTicket = app.PauseTicket();
   lk.unlock();
   return FromEvent(a, req.Secure);
 }
@@ -501,7 +512,7 @@ HttpAnswer HttpRequestWork::HandleEvent(const HttpRequest& req, TIWApplication& 
 HttpAnswer HttpRequestWork::HandleUpload(const HttpRequest& req, TIWApplication& app,
                                          const std::string& comp) {
   std::unique_lock<SessionLock> lk;
-  if (!LockSession(app, lk)) return Busy();
+  if (auto no = LockSession(app, lk, req)) return std::move(*no);
   // The dispatcher owns the upload's folder and removes it afterwards; the
   // body was read onto disk before any worker took the request.
   const uint64_t max_total = c.Settings.UploadMaxRequestBytes;

@@ -872,6 +872,71 @@ TEST(HttpLater, AHeldBackRequestHoldsNoWorker) {
   c.Stop();
 }
 
+// A paused event holds its session and no worker: the session's other
+// requests are answered only once the pause is over and its event ran; with
+// 36 sessions pausing at once, another session's event answers in its usual
+// time, measured before in the same run (with pausing workers it would wait
+// for whole pauses).
+TEST(HttpLater, APauseHoldsItsSessionAndNoWorker) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  using Clock = std::chrono::steady_clock;
+  constexpr int kPausing = 36, kPauseMs = 2000;
+  demo::DemoController c;
+  c.Settings.WorkerThreads = 4;
+  c.Settings.MaxWorkerThreads = 8;
+  c.Start();
+  const int port = c.BoundPort();
+  Browser other(port);
+  ASSERT_EQ(other.Open().Status, 200);
+  const auto slowestGreeting = [&] {
+    double slowest = 0;
+    for (int i = 0; i < 5; ++i) {
+      const auto t0 = Clock::now();
+      EXPECT_EQ(other.Event("btnGreet", "click", {}, {{"edtName", "ya"}}).Status, 200);
+      slowest = std::max(slowest, Ms(Clock::now() - t0).count());
+    }
+    return slowest;
+  };
+  const double usual = slowestGreeting();
+
+  std::vector<Browser> pausing(kPausing, Browser(port));
+  for (auto& b : pausing) {
+    ASSERT_EQ(b.Open().Status, 200);
+    auto app = c.FindSession(b.Cookie);
+    std::lock_guard<SessionLock> lk(app->Lock());
+    dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm()).PauseMs = kPauseMs;
+  }
+  const auto sent = Clock::now();
+  std::vector<Reply> replies(kPausing);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kPausing; ++k) threads.emplace_back([&, k] { replies[k] = pausing[k].Event("btnPause", "click"); });
+  const auto started = [&] {
+    for (auto& b : pausing) {
+      auto app = c.FindSession(b.Cookie);
+      std::lock_guard<SessionLock> lk(app->Lock());
+      if (dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm()).PauseCalls == 0) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 200 && !started(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(started()) << "every pause began at once: none waits for a worker";
+  EXPECT_LT(Ms(Clock::now() - sent).count(), kPauseMs / 2) << "the pauses began together";
+  const double during = slowestGreeting();
+  // The first pausing session's own request waits for its pause.
+  Reply own = pausing[0].Event("btnGreet", "click", {}, {{"edtName", "yo"}});
+  const double ownAt = Ms(Clock::now() - sent).count();
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(own.Status, 200);
+  EXPECT_GE(ownAt, kPauseMs);
+  for (int k = 0; k < kPausing; ++k) {
+    EXPECT_EQ(replies[k].Status, 200) << k;
+    EXPECT_NE(replies[k].Body.find("Pausada 2"), std::string::npos) << k;
+  }
+  EXPECT_GE(Ms(Clock::now() - sent).count(), kPauseMs);
+  EXPECT_LT(during, usual + 700) << "usual " << usual << " ms";
+  c.Stop();
+}
+
 // Upload folders are private, and a start sweeps away what a stopped server
 // left of uploads, nothing else of the temporary folder.
 TEST(HttpUploads, UploadFoldersArePrivateAndLeftoversGoAtStart) {

@@ -453,6 +453,9 @@ EventAnswer TIWServerControllerBase::DispatchEvent(TIWApplication& app, const Po
   }
   Component* c = active->FindComponent(v.Get("c"));
   if (!c) return Refused(404, "Error: control desconocido");
+  // The one check of the rights letters: an event of a control that
+  // declares letters its user lacks runs nothing and applies nothing.
+  if (!c->EventLettersHeld(e, p)) return Refused(403, kAccessDenied);
   try {
     for (const auto& comp : active->Components()) comp->ValidatePosted(v);
     c->CheckEvent(e, p);  // last: a confirmation spends its token here
@@ -520,6 +523,7 @@ EventAnswer TIWServerControllerBase::ReceiveUpload(TIWApplication& app, const st
   KVRClearUnavailable();
   TIWAppForm* active = app.ActiveForm();
   auto* up = active ? dynamic_cast<TIWFileUpload*>(active->FindComponent(component)) : nullptr;
+  if (up && !up->EventLettersHeld("upload", {})) return Refused(403, kAccessDenied);
   if (!up || !up->ShownAndEnabled()) return Refused(403, "Error: el control no está disponible");
   UploadFolder folder(up->TargetFolder.empty() ? Settings.TempDirectory : up->TargetFolder);
   if (folder.Path().empty()) return Refused(500, "Error: no se pudo guardar el archivo");

@@ -73,6 +73,10 @@ struct RequestInfo {
   std::string UserAgent;
 };
 
+// The refusal of an event whose control asks for rights letters the user
+// lacks (403); the page shows it as an error notice.
+inline constexpr const char* kAccessDenied = "Acceso Denegado";
+
 // The answer to an event, upload or full request, independent of HTTP.
 struct EventAnswer {
   int Status = 200;

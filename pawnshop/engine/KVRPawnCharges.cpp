@@ -68,6 +68,25 @@ std::string PawnSchedule(const TKVRPawnScheduleInput& in, std::vector<TKVRPawnDu
   return "OK";
 }
 
+namespace {
+
+// The counter's amounts: the favour the totals have not deducted (the
+// credits of a current contract, the advances always) taken off them.
+void Net(const TKVRPawnChargesInput& in, TKVRPawnCharges& c) {
+  const TKVRMoney4 zero;
+  c.Anticipos = in.Anticipos;
+  c.Saldo_a_favor = in.Anticipos + (c.Overdue ? zero : c.Intereses_a_Favor);
+  auto less = [&](TKVRMoney4 total) {
+    return total > c.Saldo_a_favor ? total - c.Saldo_a_favor : zero;
+  };
+  c.Liquidacion_neta = less(c.Total_Liquidacion);
+  c.Refrendo_neto = less(c.Total_Refrendo);
+  c.Sobrante_refrendo =
+      c.Saldo_a_favor > c.Total_Refrendo ? c.Saldo_a_favor - c.Total_Refrendo : zero;
+}
+
+}  // namespace
+
 std::string PawnChargesAt(const TKVRPawnChargesInput& in, TKVRPawnCharges& out) {
   out = {};
   if (in.Rows.empty()) return "Error";
@@ -87,6 +106,7 @@ std::string PawnChargesAt(const TKVRPawnChargesInput& in, TKVRPawnCharges& out) 
     c.Iva_normal = r->Iva;
     c.Total_Refrendo = c.Interes_normal + c.Almacenaje_normal + c.Iva_normal;
     c.Total_Liquidacion = in.Prestamo + c.Total_Refrendo;
+    Net(in, c);
     out = c;
     return "OK";
   }
@@ -117,6 +137,7 @@ std::string PawnChargesAt(const TKVRPawnChargesInput& in, TKVRPawnCharges& out) 
   c.Total_Refrendo = c.Interes_normal + c.Almacenaje_normal + c.Iva_normal + c.Cargo_intereses +
                      c.Cargo_almacenaje + c.Cargo_comision + c.Cargo_Iva - c.Intereses_a_Favor;
   c.Total_Liquidacion = in.Prestamo + c.Total_Refrendo;
+  Net(in, c);
   out = c;
   return "OK";
 }
@@ -175,18 +196,26 @@ TKVRPawnPayment PawnClassifyPayment(const std::string& kindText, const std::stri
     p.Refusal = kPawnChooseMethod;
     return p;
   }
-  if (amount <= TKVRMoney4()) {
+  // Money owed in full from what the customer has in favour is taken with
+  // nothing more paid.
+  const bool covered = (kind == kPawnLiquidacion && charges.Liquidacion_neta == TKVRMoney4()) ||
+                       (kind == kPawnRefrendo && charges.Refrendo_neto == TKVRMoney4());
+  if (amount < TKVRMoney4() || (amount == TKVRMoney4() && !covered)) {
     p.Refusal = kPawnBadPayment;
+    return p;
+  }
+  if ((kind == kPawnLiquidacion || kind == kPawnAnticipo) && amount > charges.Liquidacion_neta) {
+    p.Refusal = kPawnAboveBalance + charges.Liquidacion_neta.Format("#,##0.00");
     return p;
   }
   const bool late = charges.Cargo_intereses > TKVRMoney4();
   if (kind == kPawnLiquidacion) {
     p.Concepto = late ? "Liquidación Extemporánea" : "Liquidación Normal";
-    p.Full = amount == charges.Total_Liquidacion;
+    p.Full = amount == charges.Liquidacion_neta;
   } else if (kind == kPawnRefrendo) {
     // A renewal that is not the amount to renew would leave the old contract
     // active beside its successor.
-    if (amount != charges.Total_Refrendo) {
+    if (amount != charges.Refrendo_neto) {
       p.Refusal = kPawnRenewalMismatch;
       return p;
     }

@@ -64,7 +64,10 @@ struct TKVRPawnChargesInput {
   int DiasPorSemana = 0;
   double ComisionExtemporaneo = 0;  // percent of the loan
   TKVRMoney4 InteresesAFavor;       // the credits written so far
-  TKVRDateTime Working;             // the working date-time
+  // What the customer has paid towards the contract and still has in
+  // favour: its advances and its part redemptions.
+  TKVRMoney4 Anticipos;
+  TKVRDateTime Working;  // the working date-time
 };
 
 struct TKVRPawnCharges {
@@ -73,6 +76,12 @@ struct TKVRPawnCharges {
   TKVRMoney4 Intereses_a_Favor;
   TKVRMoney4 Total_Refrendo, Total_Liquidacion;
   bool Overdue = false;  // past the last due date
+  // What the counter takes: the totals less what the customer has in
+  // favour (the advances, and the credits the totals do not deduct yet),
+  // never below 0; and what that favour exceeds the renewal by, carried
+  // into the successor of a renewal.
+  TKVRMoney4 Anticipos, Saldo_a_favor;
+  TKVRMoney4 Liquidacion_neta, Refrendo_neto, Sobrante_refrendo;
 };
 
 // What a contract owes on the working date. A contract with a due date on
@@ -97,6 +106,9 @@ inline constexpr const char* kPawnBadPayment =
     "El importe de pago indicado no es correcto, verifique.";
 inline constexpr const char* kPawnRenewalMismatch =
     "El importe de refrendo no coincide con el total requerido";
+// A payment above what redeeming the contract takes; the maximum follows.
+inline constexpr const char* kPawnAboveBalance =
+    "El importe excede el saldo para liquidar el contrato, el máximo es ";
 
 // A payment as it is booked: its movement's concept, whether it settles the
 // contract, whether it renews it, its reprint fee; or the refusal.
@@ -109,9 +121,10 @@ struct TKVRPawnPayment {
 };
 
 // Timely when there is no late interest. A "Liquidación" of exactly the
-// amount to redeem settles the contract, a shorter one stays a part
-// payment; a "Refrendo" must be exactly the amount to renew. The method must
-// be one a cut counts.
+// amount to redeem (net of what the customer has in favour) settles the
+// contract, a shorter one stays a part payment; a "Refrendo" must be exactly
+// the net amount to renew (0 when the favour covers it); neither an
+// "Anticipo" nor a "Liquidación" may pass the net amount to redeem. The method must be one a cut counts.
 TKVRPawnPayment PawnClassifyPayment(const std::string& kind, const std::string& method,
                                     TKVRMoney4 amount, const TKVRPawnCharges& charges);
 

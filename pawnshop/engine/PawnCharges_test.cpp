@@ -141,21 +141,57 @@ TEST(PawnChargesAt, CurrentDueAndOverdue) {
   EXPECT_EQ(PawnChargesAt(none, out), "Error");
 }
 
+// What the customer has in favour comes off what the counter takes: the
+// advances always, the credits where the totals do not deduct them yet
+// (a current contract), never below 0; what exceeds the renewal is carried.
+TEST(PawnChargesAt, TheFavourTheCounterDeducts) {
+  struct Case {
+    const char* name;
+    int daysLate;
+    const char *credits, *advances;
+    const char *favour, *liquidacion, *refrendo, *carried;
+  } cases[] = {
+      {"nothing paid", -5, "0", "0", "0", "1278.4", "278.4", "0"},
+      {"two advances", -5, "0", "400", "400", "878.4", "0", "121.6"},
+      {"short of the renewal", -5, "10", "200", "210", "1068.4", "68.4", "0"},
+      {"overdue, credits once", 10, "50", "100", "100", "1251.01", "251.01", "0"},
+      {"more than the debt", -5, "0", "2000", "2000", "0", "0", "1721.6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKVRPawnChargesInput in = Overdue(c.daysLate);
+    in.InteresesAFavor = M(c.credits);
+    in.Anticipos = M(c.advances);
+    TKVRPawnCharges out;
+    ASSERT_EQ(PawnChargesAt(in, out), "OK");
+    EXPECT_EQ(out.Anticipos, M(c.advances));
+    EXPECT_EQ(out.Saldo_a_favor, M(c.favour));
+    EXPECT_EQ(out.Liquidacion_neta, M(c.liquidacion));
+    EXPECT_EQ(out.Refrendo_neto, M(c.refrendo));
+    EXPECT_EQ(out.Sobrante_refrendo, M(c.carried));
+  }
+}
+
 TEST(PawnClassifyPayment, KindsTimelinessAndRefusals) {
   TKVRPawnCharges onTime;
-  onTime.Total_Refrendo = M("300");
-  onTime.Total_Liquidacion = M("1300");
+  onTime.Total_Refrendo = onTime.Refrendo_neto = M("300");
+  onTime.Total_Liquidacion = onTime.Liquidacion_neta = M("1300");
   TKVRPawnCharges late = onTime;
   late.Cargo_intereses = M("1");
+  // 400 paid in advance.
+  TKVRPawnCharges paid = onTime;
+  paid.Refrendo_neto = M("0");
+  paid.Liquidacion_neta = M("900");
   struct Case {
     const char* kind;
     const char* method;
     const char* amount;
     bool late;
-    const char* refusal;
+    std::string refusal;
     const char* concepto;
     bool full, renewal;
     const char* reprint;
+    const TKVRPawnCharges* charges = nullptr;
   } cases[] = {
       {"Refrendo", "Efectivo", "300", false, "", "Refrendo Normal", true, true, "0"},
       {"Refrendo", "Efectivo", "300", true, "", "Refrendo Extemporáneo", true, true, "0"},
@@ -170,10 +206,22 @@ TEST(PawnClassifyPayment, KindsTimelinessAndRefusals) {
       {"Otro", "Efectivo", "200", false, kPawnChooseKind, "", false, false, "0"},
       {"Anticipo", "Trueque", "200", false, kPawnChooseMethod, "", false, false, "0"},
       {"Anticipo", "Efectivo", "0", false, kPawnBadPayment, "", false, false, "0"},
+      {"Anticipo", "Efectivo", "1300.01", false, std::string(kPawnAboveBalance) + "1,300.00", "",
+       false, false, "0"},
+      // With advances: the renewal they cover takes nothing, the
+      // redemption what is left, and no more than that.
+      {"Refrendo", "Efectivo", "0", false, "", "Refrendo Normal", true, true, "0", &paid},
+      {"Refrendo", "Efectivo", "300", false, kPawnRenewalMismatch, "", false, false, "0", &paid},
+      {"Liquidación", "Efectivo", "900", false, "", "Liquidación Normal", true, false, "0", &paid},
+      {"Liquidación", "Efectivo", "1300", false, std::string(kPawnAboveBalance) + "900.00", "",
+       false, false, "0", &paid},
+      {"Liquidación", "Efectivo", "0", false, kPawnBadPayment, "", false, false, "0", &paid},
+      {"Anticipo", "Efectivo", "900", false, "", "Anticipo", false, false, "0", &paid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.amount);
-    const TKVRPawnPayment p = PawnClassifyPayment(c.kind, c.method, M(c.amount), c.late ? late : onTime);
+    const TKVRPawnCharges& charges = c.charges ? *c.charges : c.late ? late : onTime;
+    const TKVRPawnPayment p = PawnClassifyPayment(c.kind, c.method, M(c.amount), charges);
     EXPECT_EQ(p.Refusal, c.refusal);
     EXPECT_EQ(p.Concepto, c.concepto);
     EXPECT_EQ(p.Full, c.full);

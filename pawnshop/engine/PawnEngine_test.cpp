@@ -257,14 +257,21 @@ TEST_F(PawnEngineTest, PaymentsOfEveryKindAndTheirPostings) {
   EXPECT_EQ(CutSums(), "1000|1000|0|0|500|200|550|0|200|1");
   // Applied once: the same movement again is refused.
   EXPECT_EQ(Pay("m3", "Liquidación", "Efectivo", "500"), kPawnMovementApplied);
+  // 1139.20 owed, 700.00 of it paid already (the advance and the part
+  // payment): the whole debt again is refused with what is left, and what
+  // is left settles it.
   Payment("m4", "x1");
-  EXPECT_EQ(Pay("m4", "Liquidación", "Cheque", "1139.2"), "OK");
+  std::string open = Snapshot();
+  EXPECT_EQ(Pay("m4", "Liquidación", "Cheque", "1139.2"), std::string(kPawnAboveBalance) + "439.20");
+  EXPECT_EQ(Pay("m4", "Anticipo", "Cheque", "439.21"), std::string(kPawnAboveBalance) + "439.20");
+  EXPECT_EQ(Snapshot(), open);
+  EXPECT_EQ(Pay("m4", "Liquidación", "Cheque", "439.2"), "OK");
   EXPECT_EQ(R("SELECT [Concepto],[Abono],[Capital],[Rendimiento],[Status] FROM "
                      "*database*.[xx_pelu_contrato_movimientos] WHERE [Id]='m4'"),
-            (Rows{"Liquidación Normal|1139.2|-1000|-100|70"}));
+            (Rows{"Liquidación Normal|439.2|-1000|-100|70"}));
   EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"70"});
-  EXPECT_EQ(CutSums(), "1000|1000|0|0|1639.2|200|550|1139.2|200|1");
+  EXPECT_EQ(CutSums(), "1000|1000|0|0|939.2|200|550|439.2|200|1");
   // A closed contract takes no more money.
   Payment("m5", "x1");
   const std::string before = Snapshot();
@@ -494,15 +501,16 @@ TEST_F(PawnEngineTest, ACutAddsUpOverRandomDays) {
       ASSERT_EQ(e.Calcula_Intereses(contract), "OK");
       const std::string kind = kinds[rnd() % 4];
       TKVRMoney4 amount = M("25.5");
-      if (kind == "Liquidación") amount = rnd() % 2 ? e.Total_Liquidacion : M("100");
-      if (kind == "Refrendo") amount = rnd() % 4 ? e.Total_Refrendo : e.Total_Refrendo + M("0.01");
+      if (kind == "Liquidación") amount = rnd() % 2 ? e.Liquidacion_neta : M("100");
+      if (kind == "Refrendo") amount = rnd() % 4 ? e.Refrendo_neto : e.Refrendo_neto + M("0.01");
       const std::string mov = "p" + std::to_string(++paid);
       Payment(mov, contract);
       e.Concepto = kind;
       e.Metodo_pago = methods[rnd() % 8];
       e.Importe_pago = amount;
       const std::string r = e.ApplyPaymentAndPost(mov);
-      ASSERT_TRUE(r == "OK" || r == kPawnRenewalMismatch) << r;
+      ASSERT_TRUE(r == "OK" || r == kPawnRenewalMismatch || r.rfind(kPawnAboveBalance, 0) == 0)
+          << r;
       // Whatever closed leaves the live list; a renewal's successor joins it.
       live.clear();
       for (const auto& id : kit.Rows("SELECT [Id] FROM *database*.[xx_pelu_contrato_master] WHERE "

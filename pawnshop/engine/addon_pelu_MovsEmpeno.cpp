@@ -159,11 +159,16 @@ class TPawnEngineSteps {
     in.ComisionExtemporaneo = b.Comision;
     in.Working = When;
     TKVRQuery q("PawnEngineCredits");
+    // The credits, and what the customer paid towards the contract without
+    // settling it: advances and part redemptions (a full one closes it).
     Read(S, q,
-         "SELECT [Abono] FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id_contrato]=? AND "
-         "[Concepto]='Intereses a Favor'",
+         "SELECT [Concepto],[Abono] FROM *database*.[xx_pelu_contrato_movimientos] WHERE "
+         "[Id_contrato]=? AND [Concepto] IN ('Intereses a Favor','Anticipo','Liquidación Normal',"
+         "'Liquidación Extemporánea')",
          {contractId}, "Contrato_movimientos");
-    for (q.First(); !q.Eof(); q.Next()) in.InteresesAFavor += MoneyOf(q, "Abono");
+    for (q.First(); !q.Eof(); q.Next())
+      (FieldText(q, "Concepto") == "Intereses a Favor" ? in.InteresesAFavor : in.Anticipos) +=
+          MoneyOf(q, "Abono");
     Read(S, q,
          "SELECT [Fecha_vencimiento],[Intereses],[Almacenaje],[Iva] FROM "
          "*database*.[xx_pelu_contrato_vencimientos] WHERE [Id_master]=?",
@@ -189,6 +194,11 @@ class TPawnEngineSteps {
     E.Intereses_a_Favor = out.Intereses_a_Favor;
     E.Total_Refrendo = out.Total_Refrendo;
     E.Total_Liquidacion = out.Total_Liquidacion;
+    E.Anticipos = out.Anticipos;
+    E.Saldo_a_favor = out.Saldo_a_favor;
+    E.Liquidacion_neta = out.Liquidacion_neta;
+    E.Refrendo_neto = out.Refrendo_neto;
+    E.Sobrante_refrendo = out.Sobrante_refrendo;
     return "OK";
   }
 
@@ -196,6 +206,8 @@ class TPawnEngineSteps {
     E.Interes_normal = E.Almacenaje_normal = E.Iva_normal = TKVRMoney4();
     E.Cargo_intereses = E.Cargo_almacenaje = E.Cargo_comision = E.Cargo_Iva = TKVRMoney4();
     E.Intereses_a_Favor = E.Total_Refrendo = E.Total_Liquidacion = TKVRMoney4();
+    E.Anticipos = E.Saldo_a_favor = TKVRMoney4();
+    E.Liquidacion_neta = E.Refrendo_neto = E.Sobrante_refrendo = TKVRMoney4();
   }
 
   // Charges that must be known for money to move: a contract the engine
@@ -293,7 +305,10 @@ class TPawnEngineSteps {
         "Dias_espera_liquidacion", "Dias_gracia_liquidacion", "Dias_espera_refrendo",
         "Dias_gracia_refrendo", "Periodo_comercializacion", "Costo_anual_total",
         "Porcentaje_importe", "Interes", "Almacenaje", "Seguro", "Iva", "Notas", "Bolsa_Id",
-        "Company"};
+        "Company",
+        // The same pledges in the same line of business: the branch's daily
+        // records and the reprint fee go by it.
+        "Ramo"};
     std::string sql = "UPDATE *database*.[xx_pelu_contrato_master] SET ";
     TKVRSQLParams v;
     for (const char* col : kCopied) {
@@ -468,6 +483,9 @@ class TPawnEngineSteps {
     charges.Cargo_intereses = E.Cargo_intereses;
     charges.Total_Refrendo = E.Total_Refrendo;
     charges.Total_Liquidacion = E.Total_Liquidacion;
+    charges.Liquidacion_neta = E.Liquidacion_neta;
+    charges.Refrendo_neto = E.Refrendo_neto;
+    const TKVRMoney4 carried = E.Sobrante_refrendo;
     const TKVRPawnPayment p = PawnClassifyPayment(E.Concepto, E.Metodo_pago, E.Importe_pago, charges);
     if (!p.Refusal.empty()) return p.Refusal;
     const std::string userId = FieldText(m, "Id_usuario");
@@ -509,7 +527,23 @@ class TPawnEngineSteps {
     E.Concepto = "Refrendo del Contrato número: " + std::to_string(number);
     const std::string loan = NewLoan(newId, true);
     if (loan != "OK") throw EStop(loan);
+    // What the customer had in favour beyond the renewal stays theirs, on
+    // the successor, as the automatic renewal carries it; it was counted
+    // into a cut when it was paid, so this one is not.
+    CarryAdvance(newId, carried, FieldText(c, "Unidad_negocio"));
     return "OK";
+  }
+
+  // A renewal's surplus in favour, as an advance of its successor (status
+  // 10, no cut or folio: never counted again).
+  void CarryAdvance(const std::string& successorId, TKVRMoney4 amount, const std::string& branch) {
+    if (amount <= TKVRMoney4()) return;
+    Exec(S,
+         "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],"
+         "[Fecha],[Hora],[Concepto],[Abono],[Unidad_negocio],[Status]) "
+         "VALUES (?,?,?,?,?,'Anticipo',?,?,10)",
+         {S.NewId10(), S.CompanyId(), successorId, When.SQLText(), When.SQLText(), amount.ToText(),
+          branch});
   }
 
   std::string Credits(const std::string& contractId) {
@@ -579,13 +613,7 @@ class TPawnEngineSteps {
     // No cashier takes part: the loan movement has no cut or folio.
     const std::string loan = NewLoan(newId, false);
     if (loan != "OK") throw EStop(loan);
-    if (surplus > TKVRMoney4())
-      Exec(S,
-           "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],"
-           "[Fecha],[Hora],[Concepto],[Abono],[Unidad_negocio],[Status]) "
-           "VALUES (?,?,?,?,?,'Anticipo',?,?,10)",
-           {S.NewId10(), S.CompanyId(), newId, When.SQLText(), When.SQLText(), surplus.ToText(),
-            branch});
+    CarryAdvance(newId, surplus, branch);
     return "OK";
   }
 

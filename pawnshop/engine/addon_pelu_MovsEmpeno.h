@@ -78,6 +78,12 @@ class Taddon_pelu_MovsEmpeno {
   TKVRMoney4 Cargo_intereses, Cargo_almacenaje, Cargo_comision, Cargo_Iva;
   TKVRMoney4 Intereses_a_Favor;
   TKVRMoney4 Total_Refrendo, Total_Liquidacion;
+  // What the counter takes and shows beside them: the customer's advances
+  // and part redemptions, all they have in favour that the totals do not
+  // deduct, the totals net of it (never below 0), and what it exceeds the
+  // renewal by (carried into the successor of a renewal).
+  TKVRMoney4 Anticipos, Saldo_a_favor;
+  TKVRMoney4 Liquidacion_neta, Refrendo_neto, Sobrante_refrendo;
 
   // Kept for the callers; no operation reads it.
   std::string Corte;
@@ -88,14 +94,17 @@ class Taddon_pelu_MovsEmpeno {
   std::string Graba_Nuevo_Empeno(const std::string& Contrato_Id);
   // The due-date schedule of a contract being captured, rebuilt as a whole.
   std::string Calcula_Vencimientos(const std::string& Contrato_Id);
-  // A contract copied into a renewal with its pledges and its schedule.
+  // A contract copied into a renewal with its pledges, its ramo and its
+  // schedule.
   std::string Clona_contrato(const std::string& Contrato_Id_Anterior,
                              const std::string& Contrato_Id_Nuevo);
   // What the contract owes on the working date (reads only).
   std::string Calcula_Intereses(const std::string& Contrato_Id);
   // Completes the payment movement the money form wrote: named by kind and
-  // timeliness, booked; a full one closes the contract; a renewal cancels it
-  // and opens its successor with its loan movement.
+  // timeliness, booked; a full one (the net amount, what the customer has
+  // in favour deducted) closes the contract; a renewal cancels it and opens
+  // its successor with its loan movement and the favour left over. An
+  // advance or a redemption above the net redemption is refused.
   std::string Aplica_Pagos(const std::string& Movto_Id);
   // One period's interest credited on each advance, once per working date.
   std::string Calcula_Intereses_a_Favor(const std::string& Contrato_Id);

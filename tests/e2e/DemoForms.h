@@ -52,6 +52,7 @@ class TfrmDemo : public TIWAppForm {
         btnTimer(Add<TIWButton>("btnTimer", &tlbMain)),
         btnRenew(Add<TIWButton>("btnRenew", &tlbMain)),
         btnLater(Add<TIWButton>("btnLater", &tlbMain)),
+        btnPause(Add<TIWButton>("btnPause", &tlbMain)),
         grpData(Add<TIWGroupBox>("grpData")),
         edtName(Add<TIWEdit>("edtName", &grpData)),
         memNotes(Add<TIWMemo>("memNotes", &grpData)),
@@ -107,6 +108,13 @@ class TfrmDemo : public TIWAppForm {
       if (LaterCalls++ == 0) throw RetryLater(std::chrono::milliseconds(LaterWaitMs));
       lblStatus.Caption = "Después " + std::to_string(LaterCalls);
     };
+    // Pauses the session before it answers, as a payment's approval does.
+    btnPause.Caption = "Pausa";
+    btnPause.OnClick = [this] {
+      ++PauseCalls;
+      App().PauseEvent(std::chrono::milliseconds(PauseMs));
+      lblStatus.Caption = "Pausada " + std::to_string(PauseCalls);
+    };
     tmrOnce.Interval = 1;
     tmrOnce.Enabled = false;
     tmrOnce.OnTimer = [this] {
@@ -157,6 +165,8 @@ class TfrmDemo : public TIWAppForm {
   int Forbidden = 0;
   int LaterCalls = 0;
   int LaterWaitMs = 1500;
+  int PauseCalls = 0;
+  int PauseMs = 1500;
   std::string LastUploadName, LastUploadBytes;
   // Where the last upload's files were while its handler ran.
   std::vector<std::string> StoredPaths;
@@ -172,6 +182,7 @@ class TfrmDemo : public TIWAppForm {
   TIWButton& btnTimer;
   TIWButton& btnRenew;
   TIWButton& btnLater;
+  TIWButton& btnPause;
   TIWGroupBox& grpData;
   TIWEdit& edtName;
   TIWMemo& memNotes;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/data/KVR.DBPool.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.JWT.h"
 #include "core/data/KVR.Schema.h"
@@ -270,6 +271,15 @@ bool TFormsTestKit::FailurePending(TKVRUserSession& session) {
 
 void TFormsTestKit::ClearFailure(TKVRUserSession& session) {
   session.KVRDatabase().DBConnection()->ClearFailure();
+}
+
+void TFormsTestKit::ReleaseConnections() {
+  if (FSession) FSession->RequestEnded();
+  {
+    std::lock_guard<std::mutex> g(FLive->Lock);
+    for (auto* s : FLive->Sessions) s->RequestEnded();
+  }
+  TKVRDBPool::CloseIdleAll();
 }
 
 std::vector<std::string> TFormsTestKit::Rows(const std::string& sql) {

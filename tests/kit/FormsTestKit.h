@@ -85,6 +85,10 @@ class TFormsTestKit : public web::TIWServerControllerBase, public TKVRSessionSer
                            const std::string& message = "simulated failure");
   static bool FailurePending(TKVRUserSession& session);
   static void ClearFailure(TKVRUserSession& session);
+  // Gives back the connection of every session (none is in a request) and
+  // closes the pools' idle ones: the next statement opens a new connection,
+  // and a child process of the test inherits none in use.
+  void ReleaseConnections();
 
   // The form a new session starts with, pushed on its open-forms stack.
   std::function<web::TIWAppForm&(web::TIWApplication&)> MainForm;

@@ -123,5 +123,10 @@ std::string AmountToWords(std::int64_t Amount, const std::string& CurrencyCode) 
     gNumWords.SelectLocale(country, 10);
     text = gNumWords.CMoney(magnitude, false);
   }
-  return text + suffix;
+  // The group words leave their trailing blank before the next word ("mil
+  // pesos" would read with two): one blank between words on the printout.
+  std::string words;
+  for (char c : text)
+    if (c != ' ' || words.empty() || words.back() != ' ') words += c;
+  return words + suffix;
 }
