@@ -26,6 +26,7 @@
 #include "pawnshop/addon_pelu_formWendropDiariosQuery.h"
 #include "core/web/Controls.h"
 #include "pawnshop/addon_pelu_functions.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -422,17 +423,20 @@ TEST_F(ApproveOPTest, AnApprovalBrokenMidwayLeavesTheRecordAsItWas) {
   Previous();
   Insert("r1", "2024-03-01", Day({{"VENTAS_CAPITAL_NORMAL", 5}, {"TOTAL_VENTAS_F23", 5}, {"TOTAL_INGRESOS_F23", 5},
                                   {"COLOCACION_TOTAL", -5}, {"CARTERA_BOVEDA", 995}}));
-  // The lock, the sales sums, then the approval itself fails.
-  testkit::TFormsTestKit::FailNthWrite(kit.Session(), 3, "Error: escritura interrumpida");
+  // Broken at any write (the lock, the sales sums, the approval itself):
+  // the record as it was, the user told why. Whole: the sums, the notes and
+  // the approval.
   TKVRDailyApproval out;
-  const std::string status = ApproveDailyRecord(kit.Session(), "r1", false, false, "nota", out);
-  testkit::TFormsTestKit::ClearFailure(kit.Session());
-  EXPECT_EQ(status.rfind("Error", 0), 0u) << status;
-  EXPECT_EQ(Stored("VENTAS_CAPITAL"), "");
-  EXPECT_EQ(Stored("NOTAS"), "");
-  EXPECT_EQ(Stored("STATUS"), "");
-  // Taken again, it goes through: the sums, the notes and the approval.
-  ASSERT_EQ(ApproveDailyRecord(kit.Session(), "r1", false, false, "nota", out), "OK");
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_operacion_diaria"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    const std::string status = ApproveDailyRecord(kit.Session(), "r1", false, false, "nota", out);
+    return status == "OK" ? std::string() : status;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 3);
   EXPECT_EQ(out.Result, "OK");
   EXPECT_EQ(out.Message, "Registro Aprobado");
   EXPECT_DOUBLE_EQ(std::stod(Stored("VENTAS_CAPITAL")), 5.0);

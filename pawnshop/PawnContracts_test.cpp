@@ -29,6 +29,7 @@
 #include "pawnshop/addon_pelu_formContratosEmpeno.h"
 #include "pawnshop/KVRPawnContracts.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -149,26 +150,21 @@ class PawnContractsTest : public ::testing::Test {
         out += std::string(t) + ":" + r + "\n";
     return out;
   }
-  // Fails the 1st, 2nd, ... write of `event` until it runs through; each
-  // failure leaves every table as it was.
+  // `event` broken at each of its writes in turn: every table as it was, the
+  // user told why (each refusal kept in `failures` when given); then run whole.
   void FailEachWrite(const std::function<std::string()>& event, Rows* failures = nullptr) {
-    const std::string before = Snapshot();
-    for (int nth = 1; nth <= 60; ++nth) {
-      SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+                "inventory_transactions", "inventory_transactions_detail", "items"};
+    e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = [&event, failures] {
       const std::string r = event();
-      const bool failed = !testkit::TFormsTestKit::FailurePending(kit.Session());
-      testkit::TFormsTestKit::ClearFailure(kit.Session());
-      EXPECT_FALSE(kit.Session().KVRDatabase().DBConnection()->InTransaction());
-      if (!failed) {
-        EXPECT_EQ(r, "OK");
-        return;
-      }
-      EXPECT_NE(r.find("simulated failure"), std::string::npos) << r;
+      if (r == "OK") return std::string();
       if (failures) failures->push_back(r);
-      ASSERT_EQ(Snapshot(), before);
-    }
-    ADD_FAILURE() << "the event never ran through";
+      return r;
+    };
+    EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "");
   }
   Rows Lines(const std::string& contract) {
     return kit.Rows("SELECT [Linea],[Id] FROM *database*.[xx_pelu_contrato_detail] WHERE [Id_master]='" +

@@ -26,6 +26,7 @@
 #include "pawnshop/addon_pelu_formMovtosEmpeno.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -142,22 +143,16 @@ class PawnMovementsTest : public ::testing::Test {
     return out;
   }
   void FailEachWrite(const std::function<std::string()>& event) {
-    const std::string before = Snapshot();
-    for (int nth = 1; nth <= 80; ++nth) {
-      SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+                "inventory_transactions"};
+    e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = [&event] {
       const std::string r = event();
-      const bool failed = !testkit::TFormsTestKit::FailurePending(kit.Session());
-      testkit::TFormsTestKit::ClearFailure(kit.Session());
-      EXPECT_FALSE(kit.Session().KVRDatabase().DBConnection()->InTransaction());
-      if (!failed) {
-        EXPECT_EQ(r, "OK");
-        return;
-      }
-      EXPECT_NE(r.find("simulated failure"), std::string::npos) << r;
-      ASSERT_EQ(Snapshot(), before);
-    }
-    ADD_FAILURE() << "the event never ran through";
+      return r == "OK" ? std::string() : r;
+    };
+    EXPECT_EQ(testkit::AllOrNothing(kit, e).Told, "");
   }
   TKVRPawnContractDue Due(int day) {
     TKVRPawnContractDue due;

@@ -30,6 +30,7 @@
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/KVRDailyTreasury.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -436,10 +437,20 @@ TEST(DailyConfirm, ClosingAndReopeningKeepTheTreasuryInStepWithTheDay) {
   }
 }
 
-// The data layer failing the n-th write of the confirmation, then of the
-// drawer, for every n: the day as it was, nothing posted, no number used;
-// then the event runs once.
-TEST(DailyConfirm, AFailureAnywhereLeavesTheDayAsItWas) {
+// The confirmation, then the drawer, broken at each of their writes: the
+// day as it was, nothing posted, no number used; then each runs whole. And
+// the confirmation ended by a crash at a write: all of it or none.
+testkit::TAllOrNothing DailyEvent(testkit::TFormsTestKit& kit, std::function<std::string()> event) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_pelu_cierre_caja",     "xx_pelu_cierre_caja_origen", "xx_pelu_cierre_caja_desglose",
+              "xx_operacion_diaria_master", "next_numbers",            "bank_transaction_master",
+              "bank_transaction_detail",  "treasury_transaction_types", "xx_pelu_cierre_caja_ventas"};
+  e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = std::move(event);
+  return e;
+}
+
+TEST(DailyConfirm, ClosingAndReopeningAreAllOrNothing) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
   Branch(kit);
@@ -447,52 +458,49 @@ TEST(DailyConfirm, AFailureAnywhereLeavesTheDayAsItWas) {
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Bank_Transactions]) VALUES ('n1','c1',7)");
   TDay d(kit, "20260501");
   const auto pieces = d.Count(d.Type({{1, "1500"}}, {{0, "300"}}));
-  auto snapshot = [&] {
-    Rows all;
-    for (const char* t : {"xx_pelu_cierre_caja", "xx_pelu_cierre_caja_origen", "xx_pelu_cierre_caja_desglose"})
-      for (const auto& r : kit.Rows(std::string("SELECT [Linea],COALESCE([Status],0),") +
-                                    (std::string(t) == "xx_pelu_cierre_caja_desglose" ? "[Importe]" : "[Diferencia]") +
-                                    " FROM *database*.[" + t + "] ORDER BY [Linea]"))
-        all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT [Status],[Deposito_retiro] FROM *database*.[xx_operacion_diaria_master]"))
-      all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT [Bank_Transactions] FROM *database*.[next_numbers]")) all.push_back(r);
-    for (const char* t : {"bank_transaction_master", "bank_transaction_detail", "treasury_transaction_types"})
-      all.push_back(kit.Rows(std::string("SELECT COUNT(*) FROM *database*.[") + t + "]")[0]);
-    return all;
+  const auto close = [&] {
+    const std::string st = ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status;
+    return st == "OK" ? std::string() : st;
   };
-  const std::function<bool()> events[] = {
-      [&] { return ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status == "OK"; },
-      [&] {
-        bool closed = false;
-        try {
-          return ReopenDailyClosing(kit.Session(), d.Day, closed) == "OK";
-        } catch (const std::exception&) {
-          return false;
-        }
-      },
-  };
-  for (const auto& event : events) {
-    const Rows before = snapshot();
-    int failures = 0;
-    for (int nth = 1;; ++nth) {
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
-      const bool done = event();
-      if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
-        testkit::TFormsTestKit::ClearFailure(kit.Session());
-        EXPECT_TRUE(done);  // every write failed once: this run was whole
-        break;
-      }
-      ++failures;
-      EXPECT_FALSE(done) << nth;
-      EXPECT_EQ(snapshot(), before) << nth;
+  const auto reopen = [&] {
+    bool closed = false;
+    try {
+      const std::string st = ReopenDailyClosing(kit.Session(), d.Day, closed);
+      return st == "OK" ? std::string() : st;
+    } catch (const std::exception& e) {
+      return std::string(e.what());
     }
-    EXPECT_GT(failures, 5);
+  };
+  for (const auto& event : {std::function<std::string()>(close), std::function<std::string()>(reopen)}) {
+    const auto r = testkit::AllOrNothing(kit, DailyEvent(kit, event));
+    EXPECT_EQ(r.Told, "");
+    EXPECT_GT(r.Writes, 5);
   }
   // Closed (number 8), then reopened (number 9): posted and taken back.
   EXPECT_EQ(d.State(), "0/0/0/10 1200.00");
   EXPECT_EQ(d.Posted(), "2 0.00");
   EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[bank_transaction_master] ORDER BY [Number]"), (Rows{"8", "9"}));
+}
+
+TEST(DailyConfirm, AClosingEndedByACrashIsStoredWholeOrNotAtAll) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  Branch(kit);
+  kit.Session().ParametersEntitySet(kSettings);
+  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Bank_Transactions]) VALUES ('n1','c1',7)");
+  TDay d(kit, "20260501");
+  const auto pieces = d.Count(d.Type({{1, "1500"}}, {{0, "300"}}));
+  testkit::CrashAllOrNothing(
+      kit,
+      DailyEvent(kit,
+                 [&] {
+                   const std::string st = ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status;
+                   return st == "OK" ? std::string() : st;
+                 }),
+      [&] {
+        EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[bank_transaction_master]"), Rows{"8"});
+        EXPECT_EQ(d.State().substr(0, 2), "10");
+      });
 }
 
 // The demo's day before, loaded from its archives, counted and closed with

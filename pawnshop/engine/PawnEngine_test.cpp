@@ -22,6 +22,7 @@
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/engine/KVRPawnCharges.h"
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -123,27 +124,21 @@ class PawnEngineTest : public ::testing::Test {
         out += std::string(t) + ":" + r + "\n";
     return out;
   }
-  // Fails the 1st, 2nd, ... write of `event` until it runs through; each
-  // failure leaves every table as it was. Returns the writes counted.
+  // `event` broken at each of its writes in turn: every table as it was, the
+  // user told why; then run whole. Returns the writes counted.
   int FailEachWrite(const std::function<std::string()>& event) {
-    TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-    const std::string before = Snapshot();
-    for (int nth = 1; nth <= 60; ++nth) {
-      SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+                "inventory_transactions", "inventory_transactions_detail", "items"};
+    e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = [&event] {
       const std::string r = event();
-      const bool failed = !testkit::TFormsTestKit::FailurePending(kit.Session());
-      testkit::TFormsTestKit::ClearFailure(kit.Session());
-      EXPECT_FALSE(cn.InTransaction());
-      if (!failed) {
-        EXPECT_EQ(r, "OK");
-        return nth - 1;
-      }
-      EXPECT_NE(r.find("simulated failure"), std::string::npos) << r;
-      EXPECT_EQ(Snapshot(), before);
-      if (Snapshot() != before) return -1;
-    }
-    return -1;
+      return r == "OK" ? std::string() : r;
+    };
+    const auto r = testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(r.Told, "");
+    return r.Writes;
   }
 
   // Rows with their amounts as the SQLite run writes them: the server
