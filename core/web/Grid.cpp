@@ -540,11 +540,10 @@ void TIWGrid::Render(HtmlWriter& w) const {
             if (r.Field == c.Field) current = r.Value;
         // Enter filters through an event of the browser script; the
         // browser's own "search" comes with the box's clear button.
-        // Its label is read by screen readers, not drawn.
+        // Named for screen readers (and as its tooltip) by its column.
         const std::string id = Name() + ".$s." + c.Field;
-        w.Open("label").Attr("class", "visually-hidden").Attr("for", id).Text("Filtrar " + c.Caption).Close();
         w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm").Attr("id", id)
-            .Attr("name", id).Attr("value", current)
+            .Attr("name", id).Attr("value", current).Attr("title", "Filtrar " + c.Caption)
             .Attr("aria-label", "Filtrar " + c.Caption).Attr("placeholder", "Filtrar").Attr("data-kvr-enter", "");
         EventAttrs(w, "search", {}, "kvr-enter, search");
       }
