@@ -220,6 +220,8 @@ TIWButton& TfrmPurchasesSalesEdit::CatalogButton(Component& parent, const std::s
   // The catalogue on the open-forms stack, to look at or maintain; the value
   // itself is chosen in the drop-down beside the button.
   b.OnClick = [this, className] { OpenRegisteredForm(className); };
+  // Drawn joined to its drop-down, as one control.
+  b.BesideBox = true;
   return b;
 }
 
@@ -320,7 +322,9 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   AmountBox(totals, "ediTotal_Tax_Sales", "Total_Tax_Sales", "Impuestos Trasladados");
   AmountBox(totals, "ediTotal_Tax_Retentions", "Total_Tax_Retentions", "Impuestos Retenidos");
   AmountBox(totals, "ediTotal_Amount", "Total_Amount", "Total");
-  AddEdit(totals, "ediSUMSMLs", "Suma XMLs").ReadOnly = true;
+  auto& sums = AddEdit(totals, "ediSUMSMLs", "Suma XMLs");
+  sums.ReadOnly = true;
+  sums.Css = "text-end";
 
   auto& refs = AddGroup(tab, "grpReferences", "Referencias");
   BindEdit(refs, "ediDescription", "Description", "Descripción");

@@ -529,7 +529,8 @@ void TfrmPurchasesSalesEdit::CheckSumXmls() {
     const std::string text = FieldText(q, "Total");
     if (!text.empty() && !TKVRMoney4::TryParse(text, sum)) sum = TKVRMoney4::FromDouble(Num(q, "Total"));
   }
-  ediSUMSMLs.Text = sum.ToText();
+  // Shown as the totals beside it are.
+  ediSUMSMLs.Text = DocumentAmountText(sum.ToText());
 }
 
 }  // namespace kvr

@@ -484,13 +484,13 @@ TEST_F(DocumentsTest, ALinesCfdiIsFoundInTheCompanysRegisterOnlyAndSupportsOneDo
   Open("PI", "pa");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Lines("pa", "[SAT_Cfdi_UUID],[SAT_Cfdi_Id],[SAT_Cfdi_TaxId]"), (Rows{"U-OWN|ei1|DEN020202CD2", "||"}));
-  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "116");
+  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "116.00");
   Fire("btnToolBarBack", "click");
   Open("PI", "pb");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Lines("pb", "[SAT_Cfdi_UUID],[SAT_Cfdi_Id]"), Rows{"|"});
   EXPECT_EQ(Lines("pa", "[SAT_Cfdi_Id]").front(), "ei1");
-  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "0");
+  EXPECT_EQ(d.Get<TIWEdit>("ediSUMSMLs").Text, "0.00");
 }
 
 TEST_F(DocumentsTest, DeletingAnActivityLineReleasesTheActivity) {

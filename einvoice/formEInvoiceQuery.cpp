@@ -25,10 +25,10 @@ TfrmEInvoiceQuery::TfrmEInvoiceQuery(TIWApplication& app)
   KVRFormQuery.QueryFastOrderByValue = "[DateTime] DESC";
   tabDataGrid.Caption = "CFDIs";
   gridDataQuery.Columns = {{"Status", "ST", 4},
-                           {"Type_Code", "Type_Code", 10},
+                           {"Type_Code", "Tipo", 10},
                            {"DateTime", "FechaHora", 16},
                            {"Serie", "Serie", 6},
-                           {"Number", "Number", 8},
+                           {"Number", "Número", 8},
                            {"Folio", "Folio", 8},
                            {"Unique_Id", "Ident. Unico", 12},
                            {"UUID", "UUID", 30},

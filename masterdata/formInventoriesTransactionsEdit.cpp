@@ -71,7 +71,7 @@ const TKVRMasterDataPair kInventoriesTransactionsPair{
                               0,
                               {},
                               {{"In", "In"}, {"Out", "Out"}, {"Transfer", "Transfer"}}},
-                             {"Number", "Number", TKVRCatalogueFieldKind::Text},
+                             {"Number", "Número", TKVRCatalogueFieldKind::Text},
                              {"DateTime", "Date Time", TKVRCatalogueFieldKind::Date},
                              {"Source_Document", "Doc. Origen", TKVRCatalogueFieldKind::Edit, 15},
                              {"Description", "Descripción", TKVRCatalogueFieldKind::Edit, 80},

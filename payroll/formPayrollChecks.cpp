@@ -334,6 +334,7 @@ TIWEdit& TfrmPayrollChecksEdit::MakePayrollTab() {
   AddLabel({"Preset_Description", 120, "Preset_Id", "payroll_presets"});
   BindLabel(preset, "txtPreset", "Preset_Description", "Carga Movs desde Pre-Configurada");
   auto& pick = Picker(preset, "selectPreSet", ds1, "Preset_Id");
+  pick.BesideBox = true;  // one control with the box it fills
   pick.OnClick = [this] { selectPreSetClick(); };
   pick.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectPreSetAfterSelect(); };
   auto& load = Add<TIWButton>("btnLoadPreset", &preset);
@@ -391,6 +392,7 @@ void TfrmPayrollChecksEdit::MakeLineTab() {
   BindTextOf(dsWageLabels, box, "txtWageDesc", "WageDesc", "Concepto");
   selectWageType = &Picker(box, "selectWageType", dsTransactions, "Wage_Type_Id");
   selectWageType->FormQueryFieldDescription = "Description";
+  selectWageType->BesideBox = true;
   selectWageType->OnClick = [this] { selectWageTypeClick(); };
   selectWageType->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectWageTypeAfterSelect(); };
   BindTextOf(dsTransactions, box, "txtLine", "Line", "LN");

@@ -30,9 +30,9 @@ TfrmBankBalanceAccountQuery::TfrmBankBalanceAccountQuery(TIWApplication& app)
   gridDataQuery.Columns = {status,
                            {"DateTime", "Fecha", 130},
                            {"Line", "Línea", 60},
-                           {"Deposit", "Depósito", 110},
-                           {"Withdrawal", "Retiro", 110},
-                           {"Ending_Balance", "Saldo", 120},
+                           AmountColumn("Deposit", "Depósito", 110),
+                           AmountColumn("Withdrawal", "Retiro", 110),
+                           AmountColumn("Ending_Balance", "Saldo", 120),
                            {"Reference", "Referencia", 100},
                            {"Id", "Id", 80}};
 }

@@ -88,7 +88,7 @@ TfrmBankTransactionsEdit::TfrmBankTransactionsEdit(TIWApplication& app)
   gridItems = &Add<TIWGrid>("gridItems", TabDetail);
   gridItems->Source = &lineRows;
   gridItems->ShowSearch = false;
-  gridItems->Columns = {{"Description", "Cuenta", 200}, {"Deposit", "Depósito"}, {"Withdrawal", "Retiro"}, {"Id", "Id", 80}};
+  gridItems->Columns = {{"Description", "Cuenta", 200}, AmountColumn("Deposit", "Depósito"), AmountColumn("Withdrawal", "Retiro"), {"Id", "Id", 80}};
   for (auto& c : gridItems->Columns) c.Sortable = c.Searchable = false;
 }
 

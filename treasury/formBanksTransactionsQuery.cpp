@@ -32,7 +32,7 @@ TfrmBanksTransactionsQuery::TfrmBanksTransactionsQuery(TIWApplication& app)
                            {"DateTime", "Fecha", 130},
                            {"Origin_Description", "Cuenta Origen", 160},
                            {"Destination_Description", "Cuenta Destino", 160},
-                           {"Total_Amount", "Monto", 100},
+                           AmountColumn("Total_Amount", "Monto", 100),
                            {"Type_Description", "Tipo Transacción", 140},
                            {"Id", "Id", 80}};
   for (const char* c : {"Status", "Number", "DateTime", "Total_Amount", "Id"})

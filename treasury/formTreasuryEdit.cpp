@@ -506,7 +506,7 @@ void TfrmTreasuryEdit::ShowTotals() {
                                                        {"Total_InAdvance", "Treasury_Amount_InAdvance"}};
   for (const auto& [label, field] : shown) {
     const TField* f = dataset1.Active() ? dataset1.FindField(field) : nullptr;
-    l.FieldByName(label).SetAsString(TreasuryMoneyOf(f).ToString(4) + "00");
+    l.FieldByName(label).SetAsString(TreasuryAmountShown(TreasuryMoneyOf(f), 4) + "00");
   }
   l.Post();
 }

@@ -55,7 +55,7 @@ void TfrmTreasuryEdit::MakeLines() {
   items.ShowSearch = false;
   items.Columns = {{"Line", "Ln", 40},
                    {"Item_Description", "Documento", 220},
-                   {"Amount", "Importe"},
+                   AmountColumn("Amount", "Importe"),
                    {"Percent_Partial_Payment", "Factor Pago"},
                    {"Description", "Descripción", 200},
                    {"Item_Description_CreditNote", "Nota Crédito", 200},

@@ -336,7 +336,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     description.TextFor = nullptr;
     gridAdicionales->Columns = {{"Fecha_aplicacion", "Fecha Aplicacion", 130},
                                 {"Descripcion", "Descripción"},
-                                {"Precio_pactado", "Precio Pactado", 120},
+                                AmountColumn("Precio_pactado", "Precio Pactado", 120),
                                 check,
                                 {"Id", "Id", 80}};
   }
@@ -433,7 +433,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   gridCobrosAdicionales->ShowSearch = false;
   gridCobrosAdicionales->Columns = {{"No_Pago", "No_Pago", 70},
                                     {"Fecha_Vencimiento", "Fecha_Vencimiento", 120},
-                                    {"Importe_Total", "Importe_Total", 120},
+                                    AmountColumn("Importe_Total", "Importe Total", 120),
                                     {"Id", "Id", 80}};
   gridCobrosAdicionales->OnSelectRow = [this] {
     if (datasetProgramacionDetailAdicionales.Active() &&
@@ -573,7 +573,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   gridCobros->PageSize = 14;
   gridCobros->Columns = {{"No_Pago", "No Pago", 70},
                          {"Fecha_Vencimiento", "Vencimiento", 120},
-                         {"Importe_Total", "Importe_Total", 120},
+                         AmountColumn("Importe_Total", "Importe Total", 120),
                          {"Id", "Id", 80}};
   gridCobros->OnSelectRow = [this] {
     if (datasetProgramacionDetail.Active() && datasetProgramacionDetail.Locate("Id", {gridCobros->SelectedKey}) &&
@@ -617,7 +617,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   gridReestructura->ShowSearch = false;
   gridReestructura->Columns = {{"No_Pago", "No Pago", 70},
                                {"Fecha_Vencimiento", "Vencimiento", 120},
-                               {"Importe_Total", "Total", 120},
+                               AmountColumn("Importe_Total", "Total", 120),
                                {"Id", "Id", 80}};
   gridReestructura->OnSelectRow = [this] {
     if (datasetReestructura.Active() && datasetReestructura.Locate("Id", {gridReestructura->SelectedKey}) &&
@@ -648,7 +648,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   gridMov.Columns = {{"Numero_recibo", "Recibo", 80},
                      {"Fecha", "Fecha", 110},
                      {"Forma_de_pago", "Forma de Pago", 140},
-                     {"Importe", "Importe", 120},
+                     AmountColumn("Importe", "Importe", 120),
                      {"Id", "Id", 80}};
 }
 

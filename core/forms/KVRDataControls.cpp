@@ -72,6 +72,28 @@ bool NumberText(const std::string& s) {
 
 bool TrueText(const std::string& s) { return s == "1" || s == "-1" || s == "True" || s == "true"; }
 
+// A number text with its thousands grouped ("-1234.5" as "-1,234.5");
+// another text as it is.
+std::string Grouped(const std::string& s) {
+  if (s.empty() || !NumberText(s)) return s;
+  const size_t start = s[0] == '-' || s[0] == '+' ? 1 : 0;
+  std::string out = s;
+  size_t point = out.find('.');
+  if (point == std::string::npos) point = out.size();
+  for (size_t i = point; i > start + 3; i -= 3) out.insert(i - 3, ",");
+  return out;
+}
+
+// A number typed with its thousands grouped, without the commas; another
+// text as it is (a comma elsewhere stays, and is refused).
+std::string Ungrouped(const std::string& s) {
+  if (s.find(',') == std::string::npos) return s;
+  std::string plain;
+  for (char c : s)
+    if (c != ',') plain += c;
+  return NumberText(plain) && Grouped(plain) == s ? plain : s;
+}
+
 }  // namespace
 
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
@@ -109,6 +131,8 @@ std::string TIWDBEdit::InputType() const {
 }
 
 std::string TIWDBEdit::InputValue() const {
+  // A stored number shows its thousands grouped.
+  if (Kind == TKVRDBEditKind::Number && HeldRefusal().empty() && Shown() == Value()) return Grouped(Value());
   if (!Picker()) return web::TIWEdit::InputValue();
   std::string v = KVRCanonicalDateText(Value());
   if (!DateText(v)) return {};  // the picker shows no text it cannot read
@@ -122,6 +146,14 @@ void TIWDBEdit::ExtraInputAttrs(web::HtmlWriter& w) const {
 }
 
 void TIWDBEdit::ApplyPosted(const web::PostedValues& v) {
+  if (Kind == TKVRDBEditKind::Number && v.Has(Name())) {
+    // The number as the box showed it, grouped, is the field's own text.
+    std::string posted = v.Get(Name());
+    posted = posted == Grouped(Value()) ? Value() : Ungrouped(posted);
+    web::PostedValues copy = v;
+    copy.Set(Name(), posted);
+    return web::TIWEdit::ApplyPosted(copy);
+  }
   if (Kind != TKVRDBEditKind::Date || !v.Has(Name())) return web::TIWEdit::ApplyPosted(v);
   std::string posted = v.Get(Name());
   if (posted.size() > 10 && posted[10] == 'T') posted[10] = ' ';

@@ -47,7 +47,9 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
 // A date box draws the browser's date picker (a date and time one for a
 // value with a time of day), which posts "aaaa-mm-dd" ("aaaa-mm-ddThh:mm");
 // a date posted as the box showed it is no change of the field, whatever
-// time of midnight or seconds the stored text spells.
+// time of midnight or seconds the stored text spells. A number box shows
+// its number with the thousands grouped ("18,500.00") and takes a number
+// typed grouped or not; posted back as shown, the field keeps its text.
 class TIWDBEdit : public web::TIWEdit {
  public:
   using web::TIWEdit::TIWEdit;

@@ -34,6 +34,7 @@ namespace kvr {
 namespace {
 constexpr const char* kSection = "SarvikFrontEnd";
 constexpr const char* kTokenFatal = "API Server - Service.TokenCreate error";
+constexpr const char* kBackEndSilent = "Error: API Server - el servidor no respondió; intente de nuevo más tarde";
 std::atomic<TIWServerController*> g_controller{nullptr};
 
 // The page a session starts on until the main form takes over.
@@ -404,6 +405,12 @@ void TIWServerController::IWServerControllerBaseException(web::TIWApplication* s
   WriteExceptionReport(report);
   PostLog(sid, "IWServerControllerBaseException", ExceptionClassName(e), e.what());
   IWServerControllerBaseLogException(report);
+  // A back end that did not answer is reported whole above; the user is
+  // told so without its address, which is the servers' own business.
+  if (dynamic_cast<const EKVRRestTransportError*>(&e)) {
+    if (session) session->Notify(web::NotifyKind::Error, kBackEndSilent);
+    handled = true;
+  }
 }
 
 void TIWServerController::WriteExceptionReport(const std::vector<std::string>& lines) {

@@ -361,6 +361,26 @@ TEST_F(ServerStart, SessionCreationTakesTokenClaimsConnectsAndLogs) {
                 std::to_string(app->SessionNumber()) +
                 "\",\"ProcesId\":\"IWServerControllerBaseNewSession\",\"LogType\":\"Message\","
                 "\"Notes\":\"IP:127.0.0.1\"}");
+  // A back end that did not answer a session's call: reported whole, told
+  // to the user without its address.
+  {
+    std::lock_guard<web::SessionLock> lk(app->Lock());
+    app->TakeNotifications();
+    bool handled = false;
+    c->IWServerControllerBaseException(
+        app.get(), EKVRRestTransportError("API Server - no answer from http://10.9.8.7:8080/Services/X: refused"),
+        handled);
+    EXPECT_TRUE(handled);
+    const auto notes = app->TakeNotifications();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Text, "Error: API Server - el servidor no respondió; intente de nuevo más tarde");
+  }
+  size_t reported = 0;
+  for (const auto& e : fs::directory_iterator(dir / "ExceptionLogs")) {
+    std::ifstream in(e.path());
+    reported += std::string((std::istreambuf_iterator<char>(in)), {}).find("http://10.9.8.7:8080") != std::string::npos;
+  }
+  EXPECT_EQ(reported, 1u);
   c->Stop();
 }
 

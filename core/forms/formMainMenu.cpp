@@ -775,6 +775,11 @@ web::TIWAppForm* TfrmMainMenu::LaunchMenuKey(const std::string& AKey) {
     return nullptr;
   }
   web::TIWAppForm& form = factory(App(), *this, row->Settings);
+  // A form without a title of its own is titled (and crumbed) as the entry
+  // that opened it: "Cobranza" opens "Cobranza", not its tab's "Pagos".
+  if (auto* base = dynamic_cast<TfrmTemplateBase*>(&form); base && base->regionTitle.Caption.empty())
+    if (const web::MenuItem* entry = FindNamed(menuMain->Items(), AKey); entry && !entry->Caption.empty())
+      base->regionTitle.Caption = entry->Caption;
   if (row->Special == TKVRMenuDispatchRow::MainMenuTranslate) {
     // The language list edits the menu's own texts: shown, not stacked.
     GKVRLanguage->ParentMode = 0;

@@ -178,6 +178,32 @@ TEST_F(BaseEditBackTest, BackAlwaysLeavesAndSavesOnlyWhatItMay) {
   }
 }
 
+// A number box shows its thousands grouped, right-aligned; posted back as
+// shown it changes nothing, and a number typed grouped is taken.
+TEST_F(BaseEditBackTest, ANumberBoxShowsItsThousandsGrouped) {
+  kit.Exec("UPDATE *database*.[inventory_transactions] SET [User_Field1]='18500.5'");
+  auto& f = Open("t1");
+  const std::string html = f.RenderHtml();
+  const size_t at = html.find("id=\"numStatusShown\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string box = html.substr(html.rfind('<', at), html.find('>', at) - html.rfind('<', at));
+  EXPECT_NE(box.find("value=\"18,500.5\""), std::string::npos) << box;
+  EXPECT_NE(box.find("text-end"), std::string::npos) << box;
+  d.SetAsShown();
+  EXPECT_EQ(Errors(d.Fire("btnToolBarPost", "click")), "");
+  EXPECT_EQ(Stored(), Rows{"18500.5"});
+  EXPECT_TRUE(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name]='User_Field1'").empty());
+  for (const auto& [typed, stored] : std::vector<std::pair<std::string, std::string>>{
+           {"1,234,567.25", "1234567.25"}, {"-2,000", "-2000"}, {"75", "75"}}) {
+    d.Set("numStatusShown", typed);
+    EXPECT_EQ(Errors(d.Fire("btnToolBarPost", "click")), "") << typed;
+    EXPECT_EQ(Stored(), Rows{stored}) << typed;
+  }
+  // A comma out of place is no number.
+  d.Set("numStatusShown", "12,34");
+  EXPECT_EQ(Errors(d.Fire("btnToolBarPost", "click")), "Error: número no válido en Precio B: 12,34");
+}
+
 TEST_F(BaseEditBackTest, ANewRecordNobodyChangedLeavesNoRow) {
   const struct {
     const char* name;

@@ -103,6 +103,7 @@ TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& nam
                                        TDataSource* source) {
   auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
   e.Kind = TKVRDBEditKind::Number;
+  e.Css += e.Css.empty() ? "text-end" : " text-end";
   return e;
 }
 

@@ -530,6 +530,9 @@ void TIWGrid::Render(HtmlWriter& w) const {
       }
       w.Close();
     } else {
+      // A header without its sort button is still reached by the keyboard,
+      // as the others are, and read out whole.
+      if (live) w.Attr("tabindex", "0").Attr("title", c.Caption);
       w.Text(c.Caption);
     }
     w.Close();
@@ -546,8 +549,10 @@ void TIWGrid::Render(HtmlWriter& w) const {
             if (r.Field == c.Field) current = r.Value;
         // Enter filters through an event of the browser script; the
         // browser's own "search" comes with the box's clear button.
-        w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm")
-            .Attr("name", Name() + ".$s." + c.Field).Attr("value", current)
+        // Named for screen readers (and as its tooltip) by its column.
+        const std::string id = Name() + ".$s." + c.Field;
+        w.Void("input").Attr("type", "search").Attr("class", "form-control form-control-sm").Attr("id", id)
+            .Attr("name", id).Attr("value", current).Attr("title", "Filtrar " + c.Caption)
             .Attr("aria-label", "Filtrar " + c.Caption).Attr("placeholder", "Filtrar").Attr("data-kvr-enter", "");
         EventAttrs(w, "search", {}, "kvr-enter, search");
       }

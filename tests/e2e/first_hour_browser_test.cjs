@@ -314,8 +314,11 @@ async function firstHour(browser, base, size, failed, external) {
   await page.$eval("#menuMain a.kvr-menu-link:text-is('Herramientas')", (a) => a.click());
   await form("frmTools");
   await settled();
-  assert.deepStrictEqual(await page.evaluate(() => [window.scrollY, document.body.scrollHeight > window.innerHeight]),
-    [0, true], `${s}: the tools form, taller than the screen, at its top`);
+  // At its top; on the phone it is taller than the screen (a laptop's
+  // width lays its groups side by side).
+  const [top, taller] = await page.evaluate(() => [window.scrollY, document.body.scrollHeight > window.innerHeight]);
+  assert.strictEqual(top, 0, `${s}: the tools form at its top`);
+  if (size.isMobile) assert.ok(taller, `${s}: the tools form taller than the screen`);
   await page.click("#btnToolBarBack");
   await form("frmMainMenu");
 

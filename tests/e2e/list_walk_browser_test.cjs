@@ -2,7 +2,8 @@
 // administrator clicks them: the list opens, "Agregar Registro" then
 // "Regresar" leaves it as long as it was, and its first row opens, is saved
 // with "Guardar" and left with "Regresar". Fails on a console error or a
-// failed request, a red note on opening a list or a record, a modal that
+// failed request, a red note on opening a list or a record (or on leaving
+// a new record untouched), a modal that
 // Back brings (or that comes back after "Aceptar"), a form Back does not
 // leave, and a list one row longer. KVR_WALK_SHARD "k/n" walks the k-th of
 // n shares of the menu's entries (each share on a server of its own), so
@@ -47,7 +48,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
     await clearNotes();
   };
   // "Regresar" leaves `form` for `to` at once: no modal, no form kept.
-  const back = async (form, to) => {
+  const back = async (form, to, keepNotes = false) => {
     await click("#btnToolBarBack");
     const modal = await dialog();
     if (modal) {
@@ -65,7 +66,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
       fail(`"Regresar" left ${form} for ${now}, not ${to}`);
       return false;
     }
-    await clearNotes();
+    if (!keepNotes) await clearNotes();
     return true;
   };
   // Back to the main menu from wherever the walk stands: "Regresar" down
@@ -138,7 +139,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
         trace.push(`  new record: ${edit}`);
         if (edit !== list && await dialog() === "" && await page.$("#btnToolBarBack")) {
           ++added;
-          if (await back(edit, list)) {
+          if (await back(edit, list, true)) {
+            // Nothing typed, nothing refused.
+            await redNotes("leaving a new record untouched");
             const after = await rowsShown();
             if (after !== before) fail(`the list was "${before}", it is "${after}" after a new record left untouched`);
           }
