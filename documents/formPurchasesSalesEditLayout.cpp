@@ -407,7 +407,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   BindTextOf(*ListSource(15), item, "ediItemUnit", "UMedidaDesc", "Unidad");
   BindEdit(item, "ediItemDescription", "Description", "Descripción", &dsTransactions);
   BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions);
-  BindNumber(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions);
+  BindMoney(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions);
   ListDropDown(item, "ddwDetailCurrency", "BaseItem_Currency_Id", "Moneda", 22, "CurrencyDesc", &dsTransactions)
       .OnChange = [this] { ddwDetailCurrencyJQDropDownOptionsChange(); };
   BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions);

@@ -326,6 +326,32 @@ TEST_F(DocumentsTest, ChoosingAnItemGivesTheLineItsDefaults) {
   }
 }
 
+TEST_F(DocumentsTest, ALinesPriceTakesOnlyAnAmount) {
+  auto& f = New("PI");
+  AddLine(f, "it3", "Serv");
+  d.Set("ediItemQty", "1");
+  d.Set("ediItemAmount", "120");
+  Fire("btnItemCalc", "click");
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  const Rows before = Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]");
+  ASSERT_EQ(before.size(), 1u);
+  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
+           {"0x1A", "\"0x1A\" no es un número"},
+           {"1e3", "\"1e3\" no es un número"},
+           {"99999999999999999999.99",
+            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+    d.Set("ediItemAmount", typed);
+    const EventAnswer a = d.Fire("btnToolBarPost", "click");
+    ASSERT_EQ(a.Status, 200) << a.Error;
+    EXPECT_TRUE(Noted(a, "Error: importe no válido en Costo: " + why)) << typed;
+    EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]"), before) << typed;
+    d.App().CloseDialog();
+  }
+  d.Set("ediItemAmount", "1,200.50");
+  Fire("btnItemCalc", "click");
+  EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price]"), Rows{"1200.5"});
+}
+
 TEST_F(DocumentsTest, TaxBoxesAreTypedIntoOnPurchasesOnlyAndAPurchaseLineMayBeNegative) {
   const struct {
     const char* type;

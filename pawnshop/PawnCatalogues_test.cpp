@@ -689,5 +689,39 @@ TEST_F(PawnBranchesTest, TheBranchSettingsShowTheWarehousesByName) {
   UnregisterFormClass("TfrmWarehousesQuery");
 }
 
+TEST_F(PawnBranchesTest, TheBranchsMoneyBoxesTakeOnlyAmounts) {
+  OpenForm([](TIWApplication& app) -> TIWAppForm& {
+    auto& form = app.CreateForm<TfrmUnidadNegocioConfigEdit>();
+    form.KVRFormEdit.CurrentId = "b1";
+    return form;
+  });
+  const auto stored = [&] {
+    return kit.Rows("SELECT [xx_fondo_operativo],[xx_monto_prestamo_efectivo] FROM *database*.[gr_business_units] "
+                    "WHERE [Id]='b1'");
+  };
+  const Rows before = stored();
+  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
+           {"0x1A", "\"0x1A\" no es un número"},
+           {"1e3", "\"1e3\" no es un número"},
+           {"99999999999999999999.99",
+            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+    d.Set("numFondo_operativo", typed);
+    EXPECT_EQ(Notices(Fire("btnToolBarPost", "click")), "Error: importe no válido en Fondo Operativo: " + why);
+    EXPECT_EQ(stored(), before) << typed;
+    d.App().CloseDialog();
+    Fire("btnToolBarRefresh", "click");
+  }
+  // In the format amounts are shown in.
+  d.Set("numFondo_operativo", " 1,500.50 ");
+  d.Set("numMonto_prestamo_efectivo", "-2,000");
+  EXPECT_EQ(Notices(Fire("btnToolBarPost", "click")), "Guardado");
+  const Rows after = stored();
+  ASSERT_EQ(after.size(), 1u);
+  const size_t bar = after[0].find('|');
+  EXPECT_EQ(TKVRMoney4::Parse(after[0].substr(0, bar)).ToText(), "1500.5");
+  EXPECT_EQ(TKVRMoney4::Parse(after[0].substr(bar + 1)).ToText(), "-2000");
+  EXPECT_EQ(d.Get<TIWEdit>("numFondo_operativo").Value(), "1500.50");
+}
+
 }  // namespace
 }  // namespace kvr

@@ -27,11 +27,11 @@ TfrmUnidadNegocioConfigEdit::TfrmUnidadNegocioConfigEdit(TIWApplication& app)
   // The counter of the branch's cuts moves with the openings alone: a
   // number typed here would hand out a number that was given already.
   BindText(grpSucursal, "txtNumcorte", "xx_numcorte", "Folio Corte");
-  ShowWithDecimals(BindNumber(grpSucursal, "numMonto_prestamo_efectivo",
+  ShowWithDecimals(BindMoney(grpSucursal, "numMonto_prestamo_efectivo",
                               "xx_monto_prestamo_efectivo", "Monto máximo de préstamo en efectivo"),
                    2, FShown);
   ShowWithDecimals(
-      BindNumber(grpSucursal, "numFondo_operativo", "xx_fondo_operativo", "Fondo Operativo"), 2,
+      BindMoney(grpSucursal, "numFondo_operativo", "xx_fondo_operativo", "Fondo Operativo"), 2,
       FShown);
   AddLabel({"Nombre_Almacen", 30, "xx_almacen_Id", "warehouses", TKVRCatalogueScope::Company,
             "Description"});

@@ -53,6 +53,29 @@ TEST_F(TreasuryLinesTest, NewLinesFollowTheHighestStoredLine) {
   EXPECT_EQ(Alert(), "No se seleccionó el renglon del registro");
 }
 
+TEST_F(TreasuryLinesTest, ALinesAmountTakesOnlyAnAmount) {
+  Treasury("t1", "TrPa", 0, "pro1");
+  Line("t1", 1, "", "5");
+  AtLine("TrPa", "t1", 1);
+  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
+           {"0x1A", "\"0x1A\" no es un número"},
+           {"1e3", "\"1e3\" no es un número"},
+           {"99999999999999999999.99",
+            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+    d.Set("ediAmount", typed);
+    const EventAnswer a = d.Fire("btnToolBarPost", "click");
+    ASSERT_EQ(a.Status, 200) << a.Error;
+    std::string errors;
+    for (const auto& n : a.Notifications) errors += n.Text;
+    EXPECT_EQ(errors, "Error: importe no válido en Importe: " + why);
+    EXPECT_EQ(Lines("t1", "[Line],[Amount]"), Rows{"1|5"}) << typed;
+    d.App().CloseDialog();
+  }
+  d.Set("ediAmount", " 1,250.75 ");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Lines("t1", "[Line],[Amount]"), Rows{"1|1250.75"});
+}
+
 TEST_F(TreasuryLinesTest, TheDocumentsAndCreditNotesALineMayTake) {
   Doc("pi1", "PI", "pro1", "1000");
   Doc("pis1", "PI", "pro1", "1000", 1);  // sent to payment without approval

@@ -76,7 +76,7 @@ void TfrmTreasuryEdit::MakeLines() {
   auto& drop = LineDropDown(document, "ddwDocument", "Purchases_Sales_Id", "Documento", 9);
   BindEdit(document, "ediLineDescription", "Description", "Descripción", &dsTransactions).MaxLength = 400;
   auto& application = AddGroup(form, "grpApplication", "Importe de la aplicación");
-  BindNumber(application, "ediAmount", "Amount", "Importe", &dsTransactions);
+  BindMoney(application, "ediAmount", "Amount", "Importe", &dsTransactions);
   BindText(application, "txtPercent_Partial_Payment", "Percent_Partial_Payment", "% Pago", &dsTransactions);
   auto& calc = Add<TIWButton>("btnItemCalc", &application);
   calc.Icon = "calculator";

@@ -9,6 +9,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
@@ -176,9 +177,25 @@ TKVRMoney4 PaymentAmount(const std::string& text) {
   return {};
 }
 
+namespace {
+
+// A payment is typed in cents, never negative.
+constexpr TKVRMoneyBox kPaymentBox{.Decimals = 2, .Negative = false};
+
+// The typed amount, or what is wrong with it ("está vacío" for no text).
+std::string TypedAmount(const TKVRPaymentInput& in, TKVRMoney4& amount) {
+  return ParseMoneyInput(in.Importe, amount, kPaymentBox);
+}
+
+}  // namespace
+
 std::string PaymentInputRefusal(const TKVRPaymentInput& in) {
   if (in.Fecha.empty()) return "Falta indicar la fecha de pago.";
-  if (PaymentAmount(in.Importe) <= TKVRMoney4()) return "Debe indicar el importe";
+  TKVRMoney4 amount;
+  const std::string wrong = TypedAmount(in, amount);
+  if (!wrong.empty() && in.Importe.find_first_not_of(" \t") != std::string::npos)
+    return "Debe indicar el importe: " + wrong;
+  if (amount <= TKVRMoney4()) return "Debe indicar el importe";
   if (in.Banco.empty()) return "Debe indicar el banco (La cuenta contable)";
   if (in.FormaPago < 0 || in.FormaPago >= static_cast<int>(RealEstatePaymentForms().size()))
     return "Debe indicar la forma de pago";
@@ -232,7 +249,8 @@ std::string ApplyPayment(TKVRUserSession& s, const TKVRPaymentInput& in, std::st
   refusal = PaymentInputRefusal(in);
   group.clear();
   if (!refusal.empty()) return "OK";
-  const TKVRMoney4 amount = PaymentAmount(in.Importe);
+  TKVRMoney4 amount;
+  TypedAmount(in, amount);
   const TKVRPaymentForm& form = RealEstatePaymentForms()[static_cast<size_t>(in.FormaPago)];
   TContractKeys k;
   if (const std::string st = ReadContract(s, in.ContractId, k); !Ok(st)) return st;

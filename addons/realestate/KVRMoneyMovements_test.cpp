@@ -49,9 +49,14 @@ TEST(MoneyMovementRules, TheInputTestsInTheirOrder) {
   } cases[] = {
       {"everything missing", [](TKVRPaymentInput& i) { i = {}; }, "Falta indicar la fecha de pago."},
       {"no date", [](TKVRPaymentInput& i) { i.Fecha.clear(); }, "Falta indicar la fecha de pago."},
-      {"not a number", [](TKVRPaymentInput& i) { i.Importe = "abc"; i.Banco.clear(); }, "Debe indicar el importe"},
+      {"not a number", [](TKVRPaymentInput& i) { i.Importe = "abc"; i.Banco.clear(); },
+       "Debe indicar el importe: \"abc\" no es un número"},
+      {"blank", [](TKVRPaymentInput& i) { i.Importe = "  "; }, "Debe indicar el importe"},
       {"zero", [](TKVRPaymentInput& i) { i.Importe = "0"; }, "Debe indicar el importe"},
-      {"negative", [](TKVRPaymentInput& i) { i.Importe = "-5"; }, "Debe indicar el importe"},
+      {"negative", [](TKVRPaymentInput& i) { i.Importe = "-5"; }, "Debe indicar el importe: \"-5\" no puede ser negativo"},
+      {"hexadecimal", [](TKVRPaymentInput& i) { i.Importe = "0x1A"; }, "Debe indicar el importe: \"0x1A\" no es un número"},
+      {"exponent", [](TKVRPaymentInput& i) { i.Importe = "1e3"; }, "Debe indicar el importe: \"1e3\" no es un número"},
+      {"mills", [](TKVRPaymentInput& i) { i.Importe = "10.005"; }, "Debe indicar el importe: \"10.005\" tiene más de 2 decimales"},
       {"no bank", [](TKVRPaymentInput& i) { i.Banco.clear(); i.FormaPago = -1; },
        "Debe indicar el banco (La cuenta contable)"},
       {"no form", [](TKVRPaymentInput& i) { i.FormaPago = -1; i.Cliente.clear(); }, "Debe indicar la forma de pago"},
@@ -553,7 +558,20 @@ TEST_F(MoneyMovementsTest, TheFormAppliesApprovesInvoicesAndCancelsAsOffered) {
   EXPECT_EQ(Alert(), "El importe excede el saldo pendiente (250,000.00)");
   EXPECT_TRUE(R("SELECT [Id] FROM *database*.[xx_movtos_dinero]").empty());
   d.App().CloseDialog();
-  d.Set("ediImporte", "150000");
+  // An amount that is no amount in the user's format: refused saying why.
+  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
+           {"0x1A", "\"0x1A\" no es un número"},
+           {"1e3", "\"1e3\" no es un número"},
+           {"99999999999999999999.99",
+            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+    d.Set("ediImporte", typed);
+    Fire("btnAplicaPago", "click");
+    EXPECT_EQ(Alert(), "Debe indicar el importe: " + why);
+    d.App().CloseDialog();
+  }
+  EXPECT_TRUE(R("SELECT [Id] FROM *database*.[xx_movtos_dinero]").empty());
+  EXPECT_EQ(Abonos(), "a1|0|0;s0|50000|10;s1|0|0;s2|0|0;t1|0|0;");
+  d.Set("ediImporte", "150,000.00");
   Fire("btnAplicaPago", "click");
   EXPECT_EQ(Alert(), "Pago registrado");
   d.App().CloseDialog();

@@ -1,5 +1,6 @@
 #include "core/forms/KVRDataControls.h"
 
+#include "core/forms/KVRMoneyInput.h"
 #include "core/web/HtmlWriter.h"
 
 namespace kvr {
@@ -101,6 +102,10 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
   switch (kind) {
     case TKVRDBEditKind::Date: return DateText(text);
     case TKVRDBEditKind::Number: return NumberText(text);
+    case TKVRDBEditKind::Money: {
+      TKVRMoney4 m;
+      return ParseMoneyInput(text, m, KVRBoundMoneyBox()).empty();
+    }
     case TKVRDBEditKind::Text: break;
   }
   return true;
@@ -111,6 +116,10 @@ std::string TIWDBEdit::Refusal(const std::string& text, const std::string& capti
   // Only what the browser may send here is told back: the box's own text.
   if (Kind == TKVRDBEditKind::Date)
     return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
+  if (Kind == TKVRDBEditKind::Money) {
+    TKVRMoney4 m;
+    return "Error: importe no válido en " + caption + ": " + ParseMoneyInput(text, m, KVRBoundMoneyBox());
+  }
   return "Error: número no válido en " + caption + ": " + text.substr(0, 40);
 }
 
@@ -145,11 +154,29 @@ void TIWDBEdit::ExtraInputAttrs(web::HtmlWriter& w) const {
   if (Picker() && InputType() == "datetime-local") w.Attr("step", "1");
 }
 
+const TKVRMoneyBox& KVRBoundMoneyBox() {
+  static const TKVRMoneyBox box{.Decimals = 4, .Negative = true};
+  return box;
+}
+
 void TIWDBEdit::ApplyPosted(const web::PostedValues& v) {
   if (Kind == TKVRDBEditKind::Number && v.Has(Name())) {
     // The number as the box showed it, grouped, is the field's own text.
     std::string posted = v.Get(Name());
     posted = posted == Grouped(Value()) ? Value() : Ungrouped(posted);
+    web::PostedValues copy = v;
+    copy.Set(Name(), posted);
+    return web::TIWEdit::ApplyPosted(copy);
+  }
+  if (Kind == TKVRDBEditKind::Money && v.Has(Name())) {
+    // The amount written as the field stores it; the same amount as the
+    // field holds is no change.
+    std::string posted = v.Get(Name());
+    TKVRMoney4 typed, held;
+    if (!posted.empty() && ParseMoneyInput(posted, typed, KVRBoundMoneyBox()).empty())
+      posted = DataField && ParseMoneyInput(DataField->GetText(), held, KVRBoundMoneyBox()).empty() && held == typed
+                   ? DataField->GetText()
+                   : typed.ToText();
     web::PostedValues copy = v;
     copy.Set(Name(), posted);
     return web::TIWEdit::ApplyPosted(copy);

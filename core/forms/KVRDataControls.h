@@ -35,9 +35,15 @@ class TKVRDBFieldLink : public web::FieldLink {
 
 // What a bound edit accepts from the browser: any text, a date
 // "aaaa-mm-dd" (a time "hh:mm" or "hh:mm:ss" may follow), or a number with
-// "." as the decimal point. Empty is always accepted (a null).
-enum class TKVRDBEditKind { Text, Date, Number };
+// "." as the decimal point, or an amount as the money boxes read it
+// (ParseMoneyInput: "1,500.50" is written "1500.5"). Empty is always
+// accepted (a null).
+enum class TKVRDBEditKind { Text, Date, Number, Money };
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
+struct TKVRMoneyBox;
+// What a money box bound to a DECIMAL(18,4) field takes: four decimals, a
+// sign, the column's range.
+const TKVRMoneyBox& KVRBoundMoneyBox();
 
 // An edit bound to a field that never writes a text its kind does not
 // accept: the box keeps the text, marked, and the events that apply the

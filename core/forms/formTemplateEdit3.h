@@ -236,6 +236,11 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   web::TIWEdit& BindNumber(web::Component& parent, const std::string& name,
                            const std::string& field, const std::string& caption,
                            TDataSource* source = nullptr);
+  // An amount as the money boxes read it ("1,500.50", "-3.25"); another
+  // text is refused saying what is wrong with it.
+  web::TIWEdit& BindMoney(web::Component& parent, const std::string& name,
+                          const std::string& field, const std::string& caption,
+                          TDataSource* source = nullptr);
   // Shown, never typed into.
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
                          const std::string& caption, TDataSource* source = nullptr);

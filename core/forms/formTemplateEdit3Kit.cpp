@@ -107,6 +107,14 @@ TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& nam
   return e;
 }
 
+TIWEdit& TfrmTemplateEdit3::BindMoney(Component& parent, const std::string& name,
+                                      const std::string& field, const std::string& caption,
+                                      TDataSource* source) {
+  auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
+  e.Kind = TKVRDBEditKind::Money;
+  return e;
+}
+
 TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name,
                                      const std::string& field, const std::string& caption,
                                      TDataSource* source) {
