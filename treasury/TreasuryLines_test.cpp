@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/QueryPlans.h"
 #include "treasury/TreasuryTestFixture.h"
 
 namespace kvr::treasurytest {
@@ -165,8 +166,14 @@ TEST_F(TreasuryLinesTest, EveryLinesOpenBalanceStoredWithOneReadingOfTheLines) {
     ++readings;
     if (before) before(ds);
   };
-  f.ApplyDocumentOpenBalances();
+  TKVRUserSession& session = kit.Data(d.App()).KVRUserSession();
+  const Rows reads = testkit::ReadsWhile(session, "treasury_detail|purchases_sales_master",
+                                         [&] { f.ApplyDocumentOpenBalances(); });
   EXPECT_EQ(readings, 1);
+  // Each of them by an index.
+  EXPECT_FALSE(reads.empty());
+  for (const char* table : {"treasury_detail", "purchases_sales_master", "treasury_master"})
+    EXPECT_EQ(testkit::FullScans(session, reads, table), Rows{}) << table;
   EXPECT_EQ(Lines("t1", "[Line],[Purchases_Sales_Id],[Amount]"),
             (Rows{"1|pi1|1000", "2||7", "3|pi2|300", "4|pi3|250"}));
   EXPECT_EQ(Exact("SELECT [Line],[Percent_Partial_Payment] FROM *database*.[treasury_detail] WHERE "

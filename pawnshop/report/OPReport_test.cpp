@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -16,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data/KVR.DBDriver.h"
-#include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/foundation/KVR.Zip.h"
@@ -31,6 +28,7 @@
 #include "pawnshop/report/KVROPReport.h"
 #include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/QueryPlans.h"
 
 namespace kvr {
 namespace {
@@ -328,68 +326,6 @@ TEST(OPReportWorkbook, TheGoldenWorkbookReadByTwoReaders) {
   EXPECT_EQ(ReadText(theirs), ReadText(golden));
 }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-// The full scans of `table` in the plans of `statements` (as the driver got
-// them): SQLite's EXPLAIN QUERY PLAN "SCAN" lines, MariaDB's EXPLAIN rows of
-// type ALL. The table is known by its name or its alias.
-Rows FullScans(testkit::TFormsTestKit& kit, const Rows& statements, const std::string& table) {
-  TKVRDBConnection& c = *kit.Session().KVRDatabase().DBConnection();
-  const bool mysql = c.ProviderName() == TKVRDBProviderName::KVRMySQL;
-  Rows out;
-  for (const auto& sql : statements) {
-    Rows names{table};
-    // The word after the table's name, unless a keyword: its alias.
-    if (size_t at = sql.find(table); at != std::string::npos) {
-      at += table.size();
-      while (at < sql.size() && std::strchr("`\"] \t\r\n", sql[at])) ++at;
-      std::istringstream rest(sql.substr(at));
-      std::string a, upper;
-      rest >> a;
-      upper = Upper(a);
-      if (upper == "AS") rest >> a;
-      a = a.substr(0, a.find_first_of(",)"));
-      upper = Upper(a);
-      if (!a.empty() && upper != "WHERE" && upper != "INNER" && upper != "LEFT" && upper != "JOIN" &&
-          upper != "GROUP" && upper != "ORDER")
-        names.push_back(a);
-    }
-    auto named = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
-    // Every value a text: a NULL would let MariaDB answer "Impossible WHERE".
-    const std::vector<TKVRValue> params(static_cast<size_t>(std::count(sql.begin(), sql.end(), '?')),
-                                        TKVRValue::Text("0"));
-    TKVRDBResult plan;
-    c.Query((mysql ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params, plan);
-    auto column = [&](const char* n) {
-      for (size_t k = 0; k < plan.Columns.size(); ++k)
-        if (plan.Columns[k].Name == n) return k;
-      ADD_FAILURE() << "no column " << n << " in the plan of " << sql;
-      return plan.Columns.size();
-    };
-    if (mysql) {
-      const size_t t = column("table"), type = column("type");
-      if (t >= plan.Columns.size() || type >= plan.Columns.size()) continue;
-      for (const auto& r : plan.Rows)
-        if (named(r[t].AsString()) && r[type].AsString() == "ALL") out.push_back(r[t].AsString() + " ALL: " + sql);
-    } else {
-      const size_t d = column("detail");
-      if (d >= plan.Columns.size()) continue;
-      for (const auto& r : plan.Rows) {
-        std::istringstream words(r[d].AsString());
-        std::string verb, name;
-        words >> verb >> name;
-        if (name == "TABLE") words >> name;
-        name = name.substr(name.rfind('.') + 1);  // "schema.table"
-        if (verb == "SCAN" && named(name)) out.push_back(r[d].AsString() + ": " + sql);
-      }
-    }
-  }
-  return out;
-}
-
 // Every statement of the workbook over the daily records finds its rows by
 // the company's index: a scan per branch grows with the square of them.
 TEST(OPReportWorkbook, TheDailyRecordsAreReadByTheirIndex) {
@@ -397,38 +333,24 @@ TEST(OPReportWorkbook, TheDailyRecordsAreReadByTheirIndex) {
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
   TOPCompany company(kit);
   company.Process("p1");
-  Rows seen;
-  TKVRFailurePlan watch;
-  watch.Nth = 1 << 30;
-  watch.Pattern = "xx_operacion_diaria";
-  watch.Seen = &seen;
-  kit.Session().KVRDatabase().DBConnection()->FailStatement(watch);
   TOPReport run(kit.Session(), KVR_OP_TEMPLATE);
-  const TOPRunResult r = run.OPReport(TOPCompany::Params(), "p1");
-  kit.Session().KVRDatabase().DBConnection()->ClearFailure();
+  TOPRunResult r;
+  const Rows reads =
+      testkit::ReadsWhile(kit.Session(), "xx_operacion_diaria", [&] { r = run.OPReport(TOPCompany::Params(), "p1"); });
   ASSERT_TRUE(r.Ok) << r.Message;
-  Rows reads;
-  for (const auto& sql : seen) {
-    // The caller's tag in front, then the statement.
-    const size_t tag = sql.find("*/");
-    std::istringstream words(sql.substr(tag == std::string::npos ? 0 : tag + 2));
-    std::string first;
-    words >> first;
-    if (Upper(first) == "SELECT") reads.push_back(sql);
-  }
   // The wholesale sums of each branch are among them.
   const auto wholesale = std::find_if(reads.begin(), reads.end(), [](const std::string& sql) {
     return sql.find("VENTA_LABORATORIO_NUMERO") != std::string::npos;
   });
   ASSERT_NE(wholesale, reads.end());
-  EXPECT_EQ(FullScans(kit, reads, "xx_operacion_diaria"), Rows{});
+  EXPECT_EQ(testkit::FullScans(kit.Session(), reads, "xx_operacion_diaria"), Rows{});
   // The same sum without the company scans the table, and is caught.
   std::string planted = *wholesale;
   const size_t at = planted.find("COMPANY"), next = planted.find(" AND ", at);
   ASSERT_NE(next, std::string::npos) << planted;
   const size_t from = at - (std::strchr("`\"[", planted[at - 1]) ? 1 : 0);
   planted.erase(from, next + 5 - from);
-  EXPECT_EQ(FullScans(kit, {planted}, "xx_operacion_diaria").size(), 1u) << planted;
+  EXPECT_EQ(testkit::FullScans(kit.Session(), {planted}, "xx_operacion_diaria").size(), 1u) << planted;
 }
 
 // The cells the issue names, on the same fixture: the tables of cases.
