@@ -93,8 +93,7 @@ void BM_SaveAndOpenBalancesOfAPaymentOf500Lines(benchmark::State& state) {
   // balance proposed and stored).
   auto program = [&] {
     if (d.Fire("btnToolBarPost", "click").Status != 200) return false;
-    TDataSet& lines = f->datasetTransactions;
-    for (lines.First(); !lines.Eof(); lines.Next()) f->ApplyDocumentOpenBalance();
+    f->ApplyDocumentOpenBalances();
     return true;
   };
   sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/QueryPlans.h"
 #include "treasury/TreasuryTestFixture.h"
 
 namespace kvr::treasurytest {
@@ -166,6 +167,44 @@ TEST_F(TreasuryLinesTest, AChosenDocumentProposesItsOpenBalance) {
               Rows{std::string("1|pi1|") + c.proposed + "|1"})
         << c.what;
   }
+}
+
+TEST_F(TreasuryLinesTest, EveryLinesOpenBalanceStoredWithOneReadingOfTheLines) {
+  Doc("pi1", "PI", "pro1", "1000");
+  Doc("pi2", "PI", "pro1", "500");
+  Doc("pi3", "PI", "pro1", "250");
+  Treasury("e1", "TrPa", 70, "pro1", "mxn", "1", "2030-03-01 09:00:00", "50");
+  Line("e1", 1, "pi2", "200");
+  Treasury("t1", "TrPa", 0, "pro1");
+  Line("t1", 1, "pi1", "1");
+  Line("t1", 2, "", "7");
+  Line("t1", 3, "pi2", "1");
+  Line("t1", 4, "pi3", "1");
+  auto& f = AtLine("TrPa", "t1", 2);
+  // Each reading of the lines reopens their dataset (joins and computed
+  // fields of every line): one per line would grow with the square.
+  int readings = 0;
+  const TDataSet::Event before = f.datasetTransactions.AfterOpen;
+  f.datasetTransactions.AfterOpen = [&readings, before](TDataSet& ds) {
+    ++readings;
+    if (before) before(ds);
+  };
+  TKVRUserSession& session = kit.Data(d.App()).KVRUserSession();
+  const Rows reads = testkit::ReadsWhile(session, "treasury_detail|purchases_sales_master",
+                                         [&] { f.ApplyDocumentOpenBalances(); });
+  EXPECT_EQ(readings, 1);
+  // Each of them by an index.
+  EXPECT_FALSE(reads.empty());
+  for (const char* table : {"treasury_detail", "purchases_sales_master", "treasury_master"})
+    EXPECT_EQ(testkit::FullScans(session, reads, table), Rows{}) << table;
+  EXPECT_EQ(Lines("t1", "[Line],[Purchases_Sales_Id],[Amount]"),
+            (Rows{"1|pi1|1000", "2||7", "3|pi2|300", "4|pi3|250"}));
+  EXPECT_EQ(Exact("SELECT [Line],[Percent_Partial_Payment] FROM *database*.[treasury_detail] WHERE "
+                  "[Treasury_Id]='t1' AND [Purchases_Sales_Id] IS NOT NULL ORDER BY [Line]"),
+            (Rows{"1|1", "3|1", "4|1"}));
+  // The line shown stays the one shown, in edit.
+  EXPECT_EQ(FieldText(f.datasetTransactions, "Id"), LineId("t1", 2));
+  EXPECT_TRUE(IsEditing(f.datasetTransactions));
 }
 
 TEST_F(TreasuryLinesTest, ACreditNoteAppliesTheSmallerOpenBalance) {

@@ -112,6 +112,9 @@ class TfrmTreasuryEdit : public TfrmTemplateEdit3 {
   void ApplyStatusToControls();
   void AddTreasuryLine();
   void ApplyDocumentOpenBalance();
+  // Every line that has a document takes its open balance; the lines are
+  // read again once.
+  void ApplyDocumentOpenBalances();
   void ApplyCreditNoteAmount();
   void PaymentTypeChanged();
   void ShowPaymentTypeTab();
@@ -199,8 +202,11 @@ class TfrmTreasuryEdit : public TfrmTemplateEdit3 {
   bool LocateLine(const std::string& id);
   void EditLine();
   // The line being edited stored in the document's transaction and put
-  // back in edit; a failure drops the change and says why.
-  void PostLine();
+  // back in edit; a failure drops the change, says why and answers false.
+  bool PostLine();
+  // The current line's document's open balance proposed and stored, the
+  // lines not read again; false when it could not be stored.
+  bool StoreOpenBalance();
   void SelectLine(const std::string& id);
   void ShowItemsTab(const std::string& caption);
   std::string ItemsTabCaption() const;

@@ -224,8 +224,8 @@ void TfrmTreasuryEdit::EditLine() {
   if (LinesOpen() && !datasetTransactions.IsEmpty() && !IsEditing(datasetTransactions)) datasetTransactions.Edit();
 }
 
-void TfrmTreasuryEdit::PostLine() {
-  if (!IsEditing(datasetTransactions)) return;
+bool TfrmTreasuryEdit::PostLine() {
+  if (!IsEditing(datasetTransactions)) return true;
   const std::string status = InOpenDocument([this] {
     datasetTransactions.Post();
     return std::string("OK");
@@ -234,9 +234,10 @@ void TfrmTreasuryEdit::PostLine() {
     if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
     ReloadLines();
     ShowError(status);
-    return;
+    return false;
   }
   EditLine();
+  return true;
 }
 
 void TfrmTreasuryEdit::SelectLine(const std::string& id) {
@@ -411,9 +412,33 @@ void TfrmTreasuryEdit::selectPurchasesSalesCreditAfterSelect() {
 
 void TfrmTreasuryEdit::ApplyDocumentOpenBalance() {
   if (!LinesOpen() || datasetTransactions.IsEmpty()) return;
+  if (!StoreOpenBalance()) return;
+  // The document's total and payments shown beside it.
+  ReloadLines();
+  EditLine();
+}
+
+void TfrmTreasuryEdit::ApplyDocumentOpenBalances() {
+  if (!LinesOpen() || datasetTransactions.IsEmpty()) return;
+  if (IsEditing(datasetTransactions) && !PostLine()) return;
+  const std::string keep = FieldText(datasetTransactions, "Id");
+  if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
+  // Each line stored on its own; the lines are read again once at the end
+  // (a read per line would cost the whole dataset each time).
+  for (datasetTransactions.First(); !datasetTransactions.Eof(); datasetTransactions.Next()) {
+    if (FieldText(datasetTransactions, "Purchases_Sales_Id").empty()) continue;
+    if (!StoreOpenBalance()) return;  // read again and told by PostLine
+    if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
+  }
+  LocateLine(keep);
+  ReloadLines();
+  EditLine();
+}
+
+bool TfrmTreasuryEdit::StoreOpenBalance() {
   TKVRUserSession& s = *KVRUserSession;
   EditLine();
-  if (!IsEditing(datasetTransactions)) return;
+  if (!IsEditing(datasetTransactions)) return false;
   const std::string document = FieldText(datasetTransactions, "Purchases_Sales_Id");
   TKVRMoney4 total;
   std::vector<TTreasuryEarlierLine> earlier;
@@ -441,10 +466,7 @@ void TfrmTreasuryEdit::ApplyDocumentOpenBalance() {
   }
   datasetTransactions.FieldByName("Amount").SetAsString(TreasuryOpenBalance(total, earlier).ToText());
   datasetTransactions.FieldByName("Percent_Partial_Payment").SetAsInteger(1);
-  PostLine();
-  // The document's total and payments shown beside it.
-  ReloadLines();
-  EditLine();
+  return PostLine();
 }
 
 void TfrmTreasuryEdit::ApplyCreditNoteAmount() {

@@ -552,9 +552,10 @@ struct TOPReport::Impl {
       Open(q,
            std::string("SELECT COALESCE(SUM([VENTA_LABORATORIO_CAPITAL]),0) AS [A], "
                        "COALESCE(SUM([VENTA_LABORATORIO_CAPITAL_UN_DIA]),0) AS [B] FROM *database*.[xx_operacion_diaria] "
-                       "WHERE [UNIDAD_NEGOCIO]=? AND [RAMO_PRENDARIO]='Alhajas' AND [FECHA]>=? AND [FECHA]<=?") +
+                       "WHERE [COMPANY]=? AND [UNIDAD_NEGOCIO]=? AND [RAMO_PRENDARIO]='Alhajas' AND [FECHA]>=? AND "
+                       "[FECHA]<=?") +
                numero,
-           {vSucursal, DayValue(y, m, 1), DayValue(y, m, OPDaysInMonth(y, m))});
+           {R.vCompany, vSucursal, DayValue(y, m, 1), DayValue(y, m, OPDaysInMonth(y, m))});
       q.First();
       return Amount(q, "A") + Amount(q, "B");
     };

@@ -5,7 +5,9 @@
 // SQLite and on the test MariaDB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "pawnshop/report/KVROPReport.h"
 #include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/QueryPlans.h"
 
 namespace kvr {
 namespace {
@@ -321,6 +324,33 @@ TEST(OPReportWorkbook, TheGoldenWorkbookReadByTwoReaders) {
                           theirs + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadText(theirs);
   EXPECT_EQ(ReadText(theirs), ReadText(golden));
+}
+
+// Every statement of the workbook over the daily records finds its rows by
+// the company's index: a scan per branch grows with the square of them.
+TEST(OPReportWorkbook, TheDailyRecordsAreReadByTheirIndex) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TOPCompany company(kit);
+  company.Process("p1");
+  TOPReport run(kit.Session(), KVR_OP_TEMPLATE);
+  TOPRunResult r;
+  const Rows reads =
+      testkit::ReadsWhile(kit.Session(), "xx_operacion_diaria", [&] { r = run.OPReport(TOPCompany::Params(), "p1"); });
+  ASSERT_TRUE(r.Ok) << r.Message;
+  // The wholesale sums of each branch are among them.
+  const auto wholesale = std::find_if(reads.begin(), reads.end(), [](const std::string& sql) {
+    return sql.find("VENTA_LABORATORIO_NUMERO") != std::string::npos;
+  });
+  ASSERT_NE(wholesale, reads.end());
+  EXPECT_EQ(testkit::FullScans(kit.Session(), reads, "xx_operacion_diaria"), Rows{});
+  // The same sum without the company scans the table, and is caught.
+  std::string planted = *wholesale;
+  const size_t at = planted.find("COMPANY"), next = planted.find(" AND ", at);
+  ASSERT_NE(next, std::string::npos) << planted;
+  const size_t from = at - (std::strchr("`\"[", planted[at - 1]) ? 1 : 0);
+  planted.erase(from, next + 5 - from);
+  EXPECT_EQ(testkit::FullScans(kit.Session(), {planted}, "xx_operacion_diaria").size(), 1u) << planted;
 }
 
 // The cells the issue names, on the same fixture: the tables of cases.
