@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "tests/kit/QueryPlans.h"
+
 namespace kvr::ledgertest {
 namespace {
 
@@ -219,6 +221,23 @@ TEST_F(GLJournalsApprovalTest, AnApprovalIsAllOrNothing) {
   e.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
   testkit::AllOrNothing(kit, e);
   EXPECT_EQ(StatusOf("j1"), "10");
+}
+
+// A journal of thousands of lines among millions: the approval finds its
+// rows by their indexes, never by reading a table whole.
+TEST_F(GLJournalsApprovalTest, TheApprovalFindsItsRowsByTheirIndexes) {
+  Journal("j1", 0, "b03", "2030-03-10 09:00:00");
+  Line("j1", 1, "10", "0");
+  Line("j1", 2, "0", "10");
+  Open("j1");
+  Fire("btnToolBarApprove", "click");
+  TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+  const std::vector<std::string> reads =
+      testkit::ReadsWhile(s, "gl_journals_master|gl_journals_detail", [&] { last = d.Confirm(true); });
+  EXPECT_EQ(StatusOf("j1"), "10");
+  EXPECT_FALSE(reads.empty());
+  for (const char* table : {"gl_journals_master", "gl_journals_detail"})
+    EXPECT_EQ(testkit::FullScans(s, reads, table), std::vector<std::string>{}) << table;
 }
 
 TEST_F(GLJournalsApprovalTest, ClosingTheBatchsMonthRefusesTheApprovalAndReopeningAllowsIt) {

@@ -28,6 +28,7 @@
 #include "pawnshop/addon_pelu_functions.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/QueryPlans.h"
 
 namespace kvr {
 namespace {
@@ -261,6 +262,19 @@ TEST_F(ApproveOPTest, ABalancedDayAfterALeapDayIsApproved) {
   EXPECT_EQ(a.Status, "Abierto");
   EXPECT_TRUE(a.Diferencia.IsZero());
   EXPECT_TRUE(a.Total.IsZero());
+}
+
+// Thousands of branches' days: the approval of one finds its rows by the
+// day's index, never by reading the table whole.
+TEST_F(ApproveOPTest, TheApprovalFindsTheDaysByTheirIndex) {
+  Previous();
+  Insert("r1", "2024-03-01", Day({{"STATUS", 0}}));
+  Answer a;
+  const std::vector<std::string> reads =
+      testkit::ReadsWhile(kit.Session(), "xx_operacion_diaria", [&] { a = Approve(); });
+  EXPECT_EQ(a.Result, "OK") << a.Log;
+  EXPECT_FALSE(reads.empty());
+  EXPECT_EQ(testkit::FullScans(kit.Session(), reads, "xx_operacion_diaria"), std::vector<std::string>{});
 }
 
 TEST_F(ApproveOPTest, ThePreviousDayMustBeApprovedAlsoUnderSpecialApproval) {

@@ -24,6 +24,7 @@
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/QueryPlans.h"
 
 namespace kvr {
 namespace {
@@ -409,7 +410,14 @@ TEST_F(PawnEngineTest, CreditsOncePerWorkingDateAndTheAutomaticRenewal) {
   // 100 + 30 + 2 × (5 + 1.5) = 143 against 139.2: renewed, 3.8 carried; the
   // successor starts on the working date and owes its first week on its loan.
   const std::string cut = CutSums();
-  ASSERT_EQ(e.Refrendo_Automatico("x1"), "OK");
+  // A run over every contract of a company: each one's rows found by an index.
+  std::string renewed;
+  const std::vector<std::string> reads =
+      testkit::ReadsWhile(kit.Session(), "xx_pelu_contrato", [&] { renewed = e.Refrendo_Automatico("x1"); });
+  ASSERT_EQ(renewed, "OK");
+  EXPECT_FALSE(reads.empty());
+  for (const char* table : {"xx_pelu_contrato_master", "xx_pelu_contrato_movimientos"})
+    EXPECT_EQ(testkit::FullScans(kit.Session(), reads, table), std::vector<std::string>{}) << table;
   EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_pelu_contrato_master] WHERE [Id]='x1'"),
             Rows{"74"});
   const Rows next = R(
