@@ -13,6 +13,7 @@
 #include "documents/DocumentsTestFixture.h"
 #include "documents/formValidatePurchasesEdit.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -335,11 +336,7 @@ TEST_F(DocumentsTest, ALinesPriceTakesOnlyAnAmount) {
   const std::string doc = f.KVRFormEdit.CurrentId;
   const Rows before = Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]");
   ASSERT_EQ(before.size(), 1u);
-  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
-           {"0x1A", "\"0x1A\" no es un número"},
-           {"1e3", "\"1e3\" no es un número"},
-           {"99999999999999999999.99",
-            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
     d.Set("ediItemAmount", typed);
     const EventAnswer a = d.Fire("btnToolBarPost", "click");
     ASSERT_EQ(a.Status, 200) << a.Error;

@@ -22,6 +22,7 @@
 #include "pawnshop/addon_pelu_formUnidadNegocioConfigEdit.h"
 #include "pawnshop/formItemsClasification.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -700,11 +701,7 @@ TEST_F(PawnBranchesTest, TheBranchsMoneyBoxesTakeOnlyAmounts) {
                     "WHERE [Id]='b1'");
   };
   const Rows before = stored();
-  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
-           {"0x1A", "\"0x1A\" no es un número"},
-           {"1e3", "\"1e3\" no es un número"},
-           {"99999999999999999999.99",
-            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
     d.Set("numFondo_operativo", typed);
     EXPECT_EQ(Notices(Fire("btnToolBarPost", "click")), "Error: importe no válido en Fondo Operativo: " + why);
     EXPECT_EQ(stored(), before) << typed;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/MoneyInputCases.h"
 #include "tests/kit/QueryPlans.h"
 #include "treasury/TreasuryTestFixture.h"
 
@@ -58,11 +59,7 @@ TEST_F(TreasuryLinesTest, ALinesAmountTakesOnlyAnAmount) {
   Treasury("t1", "TrPa", 0, "pro1");
   Line("t1", 1, "", "5");
   AtLine("TrPa", "t1", 1);
-  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
-           {"0x1A", "\"0x1A\" no es un número"},
-           {"1e3", "\"1e3\" no es un número"},
-           {"99999999999999999999.99",
-            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
     d.Set("ediAmount", typed);
     const EventAnswer a = d.Fire("btnToolBarPost", "click");
     ASSERT_EQ(a.Status, 200) << a.Error;

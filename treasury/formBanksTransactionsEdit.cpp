@@ -70,7 +70,7 @@ TfrmBankTransactionsEdit::TfrmBankTransactionsEdit(TIWApplication& app)
   BindLabel(group, "txtDestination_Account", "Destination_Account", "Cuenta Destino");
   AddPicker(group, "SelectDestinationAccount", "TfrmTreasuryOurAccountsQuery", "Destination_Account")
       .OnAfterSelect = relabel;
-  BindNumber(group, "ediTotalAmount", "Total_Amount", "Monto");
+  BindMoney(group, "ediTotalAmount", "Total_Amount", "Monto");
   BindEdit(group, "ediReference", "Reference", "Referencia").MaxLength = 80;
   BindMemo(group, "memo2", "Notes", "Notas");
 

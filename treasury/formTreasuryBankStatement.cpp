@@ -125,10 +125,10 @@ TfrmTreasuryBankStatementEdit::TfrmTreasuryBankStatementEdit(TIWApplication& app
   BindNumber(group, "ediLn", "Ln", "Ln");
   BindEdit(group, "ediDescription", "Description", "Descripción").MaxLength = 500;
   BindEdit(group, "ediDocument", "Document", "Doc./Ref").MaxLength = 40;
-  BindNumber(group, "ediDeposit", "Deposit", "Depósito");
-  BindNumber(group, "ediWithdrawal", "Withdrawal", "Retiro");
+  BindMoney(group, "ediDeposit", "Deposit", "Depósito");
+  BindMoney(group, "ediWithdrawal", "Withdrawal", "Retiro");
   BindEdit(group, "ediUnique_Id", "Unique_Id", "Id único").MaxLength = 60;
-  BindNumber(group, "ediBalance", "Balance", "Saldo");
+  BindMoney(group, "ediBalance", "Balance", "Saldo");
 }
 
 }  // namespace kvr

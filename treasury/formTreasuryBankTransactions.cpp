@@ -155,8 +155,8 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   BindEdit(bank, "ediMovementDescription", "Description", "Descripción", &dsTransactions).MaxLength = 500;
   BindEdit(bank, "ediTransaction", "Transaction", "Transacción", &dsTransactions).MaxLength = 40;
   BindDate(bank, "ediBank_Date", "Bank_Date", "Fecha Banco", &dsTransactions);
-  BindNumber(bank, "ediDeposit", "Deposit", "Deposito", &dsTransactions);
-  BindNumber(bank, "ediWithdrawal", "Withdrawal", "Retiro", &dsTransactions);
+  BindMoney(bank, "ediDeposit", "Deposit", "Deposito", &dsTransactions);
+  BindMoney(bank, "ediWithdrawal", "Withdrawal", "Retiro", &dsTransactions);
   auto& detail = AddGroup(form, "grpTransactionDetail", "Detalle Transacción");
   auto picker = [this, &detail](const char* name, const char* field, const char* className, const char* shown) {
     auto& b = Add<TKVRIWButtonListSelect>(name, &detail);

@@ -301,7 +301,7 @@ void TfrmTreasuryEdit::MakePayment() {
                "ListText");
   auto& advance = AddGroup(tab, "grpInAdvance", "Pago como Anticipo");
   BindCheckBox(advance, "chkPaymentInAdvance", "Treasury_InAdvance", "Anticipo sin comprobantes");
-  BindNumber(advance, "ediInAdvanceAmount", "Treasury_InAdvance_Amount_Payment", "Total Anticipo");
+  BindMoney(advance, "ediInAdvanceAmount", "Treasury_InAdvance_Amount_Payment", "Total Anticipo");
   BindDropDown(advance, "ddwGLAccount", "Treasury_GL_Account_Receivable_Payable_Id", "Cta.Contab.", List(4), "Id",
                "ListText");
   BindDropDown(advance, "ddwProject", "Project_Id", "Proyecto", List(5), "Id", "ListText");

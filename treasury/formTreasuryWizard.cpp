@@ -136,7 +136,7 @@ TfrmTreasuryWizardEdit::TfrmTreasuryWizardEdit(TIWApplication& app) : TfrmTempla
   BindCombo(source, "cboTreasury_Type", "Treasury_Type", "Tipo", {{"Ch", "Ch"}, {"Tr", "Tr"}});
   BindEdit(source, "ediTreasury_Check_Number", "Treasury_Check_Number", "No. Cheque").MaxLength = 20;
   BindDate(source, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(source, "ediTreasury_Amount", "Treasury_Amount", "Total");
+  BindMoney(source, "ediTreasury_Amount", "Treasury_Amount", "Total");
   auto& beneficiary = AddGroup(payTab, "grpBeneficiary", "Beneficiario");
   BindLabel(beneficiary, "txtBeneficiaryBank", "Beneficiary_Bank", "Banco");
   AddPicker(beneficiary, "selectBeneficiaryBank", "TfrmBanksQuery", "Trasury_Beneficiary_Bank_Id");

@@ -24,6 +24,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -559,11 +560,7 @@ TEST_F(MoneyMovementsTest, TheFormAppliesApprovesInvoicesAndCancelsAsOffered) {
   EXPECT_TRUE(R("SELECT [Id] FROM *database*.[xx_movtos_dinero]").empty());
   d.App().CloseDialog();
   // An amount that is no amount in the user's format: refused saying why.
-  for (const auto& [typed, why] : std::vector<std::pair<std::string, std::string>>{
-           {"0x1A", "\"0x1A\" no es un número"},
-           {"1e3", "\"1e3\" no es un número"},
-           {"99999999999999999999.99",
-            "\"99999999999999999999.99\" está fuera de rango (a lo más 99,999,999,999,999.9999)"}}) {
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
     d.Set("ediImporte", typed);
     Fire("btnAplicaPago", "click");
     EXPECT_EQ(Alert(), "Debe indicar el importe: " + why);
