@@ -58,7 +58,7 @@ class RegisterTest : public ::testing::Test {
     if (const char* t = std::getenv("KVR_CFDI_TEMPLATES")) kit.Server.CfdiTemplatesDirectory = t;
     for (const char* form : {"frmEInvoiceQueryIssued", "frmEInvoiceQueryReceived",
                              "frmEInvoiceQuery", "frmEInvoiceEdit"})
-      kit.Letters(form, "AER");
+      kit.Letters(form, "AERC");  // C: the cancellation request
     kit.Exec(
         "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
         "('c1','c1','Empresa Demo','EKU9003173C9')");

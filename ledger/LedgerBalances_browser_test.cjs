@@ -1,5 +1,6 @@
-// The trial balances in chromium, as the plain demo user finds them once
-// the process server posted the demo's journals: this year's March applied
+// The trial balances in chromium, as the demo's administrator works them
+// once the process server posted the demo's journals (the plain demo user
+// reads the workbench, but marking, sending and approving need E and V): this year's March applied
 // on the workbench, the supplier's account drilled to its contacts, lines
 // and documents (one marked as reviewed), sent as a version from
 // "Herramientas", the version
@@ -38,7 +39,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   watchAssets(page, failed);
-  await signIn(page, base, "usuario", "usuario-demo-pass");
+  await signIn(page, base, "admin", "admin-demo-pass");
   const year = String(new Date().getFullYear());
 
   // March on the workbench: the balances the stand-in posted, carried over.

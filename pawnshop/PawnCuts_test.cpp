@@ -536,7 +536,7 @@ TEST_F(PawnMasterBoxTest, TransfersNeedTheEditRightAndAForgedClickIsRefused) {
   Fire("btnToolBarApprove", "click");
   Letters("A");
   d.Page();
-  EXPECT_EQ(Notices(d.Confirm(true)), "Error: acción no disponible");
+  EXPECT_EQ(d.Confirm(true).Status, 403) << "the question asks E as its button";
   EXPECT_EQ(Transfers(), Rows{});
 }
 

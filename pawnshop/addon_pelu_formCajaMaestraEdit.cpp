@@ -42,6 +42,10 @@ TfrmCajaMaestraEdit::TfrmCajaMaestraEdit(TIWApplication& app)
   dataset1Labels.Open();
   dataset1Labels.Append();
   dataset1Labels.Post();
+  // A transfer is the box's edit: the approve button and its question ask E,
+  // not the approval's V.
+  web::NeedsLetters(btnToolBarApprove, "E");
+  web::NeedsLetters(IWCGJQShowMessageApprove, "E");
 
   auto picker = [this](Component& parent, const std::string& name, const std::string& field) {
     auto& b = Add<TKVRIWButtonListSelect>(name, &parent);
