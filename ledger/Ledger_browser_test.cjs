@@ -129,8 +129,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
     await type(page, "#ediSourceCurrencyExchange", "1");
     await type(page, `#${amount}`, value);
     // The local amount follows the one in pesos.
-    assert.strictEqual(Number(await page.inputValue(amount === "ediSourceDebit" ? "#ediDebit" : "#ediCredit")),
-                       Number(value));
+    // Number boxes show their amounts grouped ("1,000.00").
+    const shown = await page.inputValue(amount === "ediSourceDebit" ? "#ediDebit" : "#ediCredit");
+    assert.strictEqual(Number(shown.replace(/,/g, "")), Number(value));
   }
   await shot(page, "ledger-journal-line");
   await show(page, "tabsItems", "Cuadrícula");
