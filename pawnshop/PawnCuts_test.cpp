@@ -473,13 +473,15 @@ TEST_F(PawnMasterBoxTest, EachTransferWithAndWithoutOpeningFund) {
 TEST_F(PawnMasterBoxTest, EachRefusalWritesNothing) {
   auto& box = OpenBox();
   struct Case {
-    const char *tab, *suffix, *from, *to, *amount, *alert;
+    const char *tab, *suffix, *from, *to, *amount;
+    std::string alert;
   } cases[] = {
       {"tabFondeoCajas", "FondeoCajas", "", "ka", "", kPawnBadAmount},
-      {"tabFondeoCajas", "FondeoCajas", "", "ka", "mil", kPawnBadAmount},
+      {"tabFondeoCajas", "FondeoCajas", "", "ka", "mil", kPawnBadAmount + std::string(": \"mil\" no es un número")},
       {"tabFondeoCajas", "FondeoCajas", "", "ka", "0", kPawnBadAmount},
-      {"tabFondeoCajas", "FondeoCajas", "", "ka", "-50", kPawnBadAmount},
-      {"tabFondeoCajaMaestra", "CajaMaestra", "", "", "1,000", kPawnBadAmount},
+      {"tabFondeoCajas", "FondeoCajas", "", "ka", "-50",
+       kPawnBadAmount + std::string(": \"-50\" no puede ser negativo")},
+      {"tabFondeoCajaMaestra", "CajaMaestra", "", "", "1e3", kPawnBadAmount + std::string(": \"1e3\" no es un número")},
       {"tabFondeoCajas", "FondeoCajas", "", "", "100", kPawnNoCut},
       {"tabCajaCaja", "CajaCaja", "ka", "", "100", kPawnNoCut},
       {"tabCajaCaja", "CajaCaja", "", "kb", "100", kPawnNoCut},
