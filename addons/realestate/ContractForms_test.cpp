@@ -25,6 +25,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -510,6 +511,50 @@ TEST_F(ContractFormsTest, ASignatureEndedByACrashIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(Property("pB"), "Vendido");
     EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"Firmaiva k2"});
   });
+}
+
+// The contract's amounts read as every money box reads money: a text that
+// is no amount in the user's format is refused saying why, and nothing is
+// stored; a grouped amount is taken. Rates stay plain numbers with their
+// decimals.
+TEST_F(ContractFormsTest, TheContractsMoneyBoxesTakeOnlyAmounts) {
+  Open("k2");
+  const std::string before = Contract("k2", "[Importe_descuento],[Pago_a_la_firma],[Deposito_garantia]");
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    d.Set("ediImporteDescto", typed);
+    auto a = d.Fire("ediImporteDescto", "change");
+    ASSERT_FALSE(a.Notifications.empty()) << typed;
+    EXPECT_EQ(a.Notifications[0].Text, "Error: importe no válido en Importe Descuento: " + why);
+    ShowTab("tabDatosProgramacion");
+    for (const auto& [box, caption] : {std::pair{"ediPagoFirma", "Pago a la Firma"},
+                                        std::pair{"ediDepositoGarantia", "Depósito en garantía"},
+                                        std::pair{"ediImporteLiquidacion", "Importe Liquidación"}}) {
+      Open("k2");
+      ShowTab("tabDatosProgramacion");
+      d.Set(box, typed);
+      a = d.Fire("btnToolBarPost", "click");
+      ASSERT_FALSE(a.Notifications.empty()) << box << " " << typed;
+      EXPECT_EQ(a.Notifications[0].Text, std::string("Error: importe no válido en ") + caption + ": " + why);
+    }
+    Open("k2");
+  }
+  EXPECT_EQ(Contract("k2", "[Importe_descuento],[Pago_a_la_firma],[Deposito_garantia]"), before);
+  ShowTab("tabDatosProgramacion");
+  d.Set("ediPagoFirma", "1,500.50");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Money(Contract("k2", "[Pago_a_la_firma]")), "1500.5");
+  // A rate keeps the decimals an amount box would refuse; it takes no
+  // exponent or hexadecimal either.
+  Open("k2");
+  d.Set("ediTipoCambio", "17.123456");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
+  for (const char* typed : {"1e3", "0x1A"}) {
+    Open("k2");
+    d.Set("ediTipoCambio", typed);
+    EXPECT_EQ(d.Fire("btnToolBarPost", "click").Notifications.at(0).Kind, web::NotifyKind::Error) << typed;
+  }
+  EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
 }
 
 TEST_F(ContractFormsTest, ThePropertyChosenAndTheContractCancelled) {

@@ -14,6 +14,7 @@
 #include "core/forms/KVRCatalogue.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRIWFormQuery.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -72,6 +73,8 @@ bool ParseDate(const std::string& text, TKVRDateTime& d) {
 std::string DateText(const TKVRDateTime& d) { return d.SQLText().substr(0, 10); }
 
 const char* const kDifferenceRed = "text-danger";
+// The discount: an amount of the contract's currency, never negative.
+const TKVRMoneyBox kDiscountBox{.Decimals = 4, .Negative = false};
 const char* const kCuadricula = "Cuadrícula";
 const char* const kInmueblePage = "Inmueble";
 const char* const kDatosAdicionales = "Datos para Programación Adicionales";
@@ -272,14 +275,14 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento");
   BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos");
   BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado");
-  BindNumber(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma");
-  BindNumber(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía");
+  BindMoney(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma");
+  BindMoney(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía");
   BindNumber(gp, "ediPorcentajeEnganche", "Porcentaje_enganche", "% Enganche").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
   BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche");
-  BindNumber(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación");
+  BindMoney(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación");
   txtSaldo = &AddEdit(gp, "txtSaldo", "Saldo");
   txtSaldo->ReadOnly = true;
   BindDate(gp, "ediFechaPrimerPago", "Fecha_PrimerPago", "Fecha Primer Pago");
@@ -380,15 +383,15 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindTextOf(dsLabelsAdicional, gai, "txtPrecioPlazosAd", "Precio_Plazos", "Precio Plazos");
   BindTextOf(dsLabelsAdicional, gai, "txtMonedaAd", "Moneda", "Moneda");
   auto& gap = AddGroup(pageInmueble, "grpPrecioAdicional", "Precio");
-  BindNumber(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional);
+  BindMoney(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional);
   BindCheckBox(gap, "chkAplicarCosto", "Aplicar_Costo", "Aplicar Costo", &dsLabelsAdicional);
 
   auto& pageDatosAd = Add<TIWTabPage>("pageDatosAdicionales", TabGridAdicionales);
   pageDatosAd.Caption = kDatosAdicionales;
   auto& gpa = AddGroup(pageDatosAd, "grpProgramacionAd", kDatosAdicionales);
   BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado");
-  BindNumber(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma");
-  BindNumber(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación");
+  BindMoney(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma");
+  BindMoney(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación");
   BindDate(gpa, "ediFechaPrimerPagoAd", "Fecha_PrimerPago_Adicionales", "Fecha Primer Pago");
   BindDate(gpa, "ediFechaFirmaAd", "Fecha_Firma_Adicionales", "Fecha Firma");
   BindCombo(gpa, "cboFrecuenciaAd", "Frecuencia_Adicionales", "Frecuencia",
@@ -457,7 +460,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     Shown();
     if (l.Locate("Id", {id})) l.Edit();
   };
-  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales).OnChange =
+  BindMoney(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales).OnChange =
       storeAdditionalRow;
   BindDate(pageCobrosAd, "ediFechaVencimientoAd", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetailAdicionales)
       .OnChange = storeAdditionalRow;
@@ -585,7 +588,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() < 10)
       datasetProgramacionDetail.Edit();
   };
-  BindNumber(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail).OnChange = [this] {
+  BindMoney(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail).OnChange = [this] {
     const std::string id = FieldText(datasetProgramacionDetail, "Id");
     ediPagoAsyncExit();
     Shown();
@@ -629,7 +632,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() == 5)
       datasetReestructura.Edit();
   };
-  BindNumber(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura).OnChange =
+  BindMoney(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura).OnChange =
       [this] {
     ediImporteTotalReestructuraAsyncExit();
     Shown();
@@ -726,8 +729,14 @@ void TfrmContratosEdit::ApplyPrice() {
 }
 
 void TfrmContratosEdit::ediImporteDesctoAsyncChange() {
-  if (!dataset1.Active() || !EnsureEditing()) return;
-  SetAmount(dataset1, "Importe_descuento", TypedAmount(ediImporteDescto->Text));
+  if (!dataset1.Active()) return;
+  // Read as every money box reads an amount; a blank box is no discount.
+  TKVRMoney4 discount;
+  if (ediImporteDescto->Text.find_first_not_of(' ') != std::string::npos)
+    if (const std::string why = ParseMoneyInput(ediImporteDescto->Text, discount, kDiscountBox); !why.empty())
+      return App().Notify(NotifyKind::Error, "Error: importe no válido en Importe Descuento: " + why);
+  if (!EnsureEditing()) return;
+  SetAmount(dataset1, "Importe_descuento", discount);
   ApplyPrice();
 }
 
