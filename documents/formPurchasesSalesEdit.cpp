@@ -480,6 +480,14 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
     KVRFormEdit.Refresh();
     lineRows.Reload();
   }
+  if (PleaseShowSplit) {
+    PleaseShowSplit = false;
+    KVRFormEdit.RefreshExtraDataset(2);
+    lineRows.Reload();
+    ShowStoredTotals();
+    ShowGridTab();
+    ShowDocumentTab();
+  }
   if (PleaseSave) {
     PleaseSave = false;
     KVRFormEdit.RefreshExtraDataset(2);
