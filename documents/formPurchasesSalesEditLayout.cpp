@@ -435,7 +435,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   for (const auto& s : slots) {
     auto& d = ListDropDown(taxes, s.drop, std::string(s.field) + "_Id", s.caption, 21, "Description", &dsTransactions);
     if (std::string(s.drop) == "ddwDetailTax1") d.OnChange = [this] { KVRFormEdit.RefreshExtraDataset(21); };
-    BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions);
+    BindMoney(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions);
   }
 
   auto& sums = AddGroup(product, "grpItemTotals", "Totales");
@@ -450,8 +450,8 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   calc.OnClick = [this] { btnItemCalcJQButtonOptionsClick(); };
   WritingButton(calc);
   auto& deductible = AddGroup(product, "grpDeductible", "Deducibles");
-  BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions);
-  BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions);
+  BindMoney(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions);
+  BindMoney(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions);
 
   // "Contabilidad": the line's accounting dimensions.
   auto& gl = Add<TIWTabPage>("tabGL", &tabs);
@@ -608,7 +608,7 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   BindCombo(instrument, "cmbTreasury_Type", "Treasury_Type", "Tipo", {{"Ch", "Cheque"}, {"Tr", "Transferencia"}});
   BindEdit(instrument, "ediTreasury_Check_Number", "Treasury_Check_Number", "Número");
   BindDate(instrument, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe");
+  BindMoney(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe");
   auto& beneficiary = AddGroup(pay, "grpBeneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary", "Treasury_Beneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id", "RFC");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
@@ -327,26 +328,55 @@ TEST_F(DocumentsTest, ChoosingAnItemGivesTheLineItsDefaults) {
   }
 }
 
-TEST_F(DocumentsTest, ALinesPriceTakesOnlyAnAmount) {
+// The line's price, its typed tax, its deductible tax and the document's
+// payment amount: each money box refuses what is no amount, saying why, and
+// nothing of the line or the header changes.
+TEST_F(DocumentsTest, TheMoneyBoxesTakeOnlyAmounts) {
   auto& f = New("PI");
   AddLine(f, "it3", "Serv");
   d.Set("ediItemQty", "1");
   d.Set("ediItemAmount", "120");
   Fire("btnItemCalc", "click");
   const std::string doc = f.KVRFormEdit.CurrentId;
-  const Rows before = Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]");
-  ASSERT_EQ(before.size(), 1u);
-  for (const auto& [typed, why] : testkit::NoAmounts()) {
-    d.Set("ediItemAmount", typed);
-    const EventAnswer a = d.Fire("btnToolBarPost", "click");
-    ASSERT_EQ(a.Status, 200) << a.Error;
-    EXPECT_TRUE(Noted(a, "Error: importe no válido en Costo: " + why)) << typed;
-    EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]"), before) << typed;
-    d.App().CloseDialog();
+  auto stored = [&] {
+    return Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Tax_Sales1_Amount],[GL_Tax1_Amount]").at(0) + "/" +
+           Master(doc, "[Treasury_Amount]");
+  };
+  const std::string lineId = Lines(doc, "[Id]").at(0);
+  auto line = [&] {
+    Page(f, f.tabDetails);
+    LineTab(f, f.tabItemsGrid);
+    Fire("gridItems", "select", lineId);
+    Fire("gridItems", "btn", "edit");
+  };
+  auto payment = [&] {
+    Page(f, *f.FindComponent("tabTreasury"));
+    Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabPayNow")));
+  };
+  const struct {
+    const char* box;
+    const char* caption;
+    const char* valid;
+    std::function<void()> show;
+  } boxes[] = {{"ediItemAmount", "Costo", "1,200.50", line},
+               {"ediTaxSales1", "Importe", "0", line},
+               {"ediGLTax1", "GL Imp.1", "1,000.25", line},
+               {"ediTreasury_Amount", "Importe", "2,000", payment}};
+  for (const auto& b : boxes) {
+    b.show();
+    const std::string before = stored();
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.box, typed);
+      const EventAnswer a = d.Fire("btnToolBarPost", "click");
+      ASSERT_EQ(a.Status, 200) << a.Error;
+      EXPECT_TRUE(Noted(a, std::string("Error: importe no válido en ") + b.caption + ": " + why)) << b.box << " " << typed;
+      EXPECT_EQ(stored(), before) << b.box << " " << typed;
+      d.App().CloseDialog();
+    }
+    d.Set(b.box, b.valid);
+    Fire("btnToolBarPost", "click");
   }
-  d.Set("ediItemAmount", "1,200.50");
-  Fire("btnItemCalc", "click");
-  EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price]"), Rows{"1200.5"});
+  EXPECT_EQ(stored(), "1200.5|0|1000.25/2000");
 }
 
 TEST_F(DocumentsTest, TaxBoxesAreTypedIntoOnPurchasesOnlyAndAPurchaseLineMayBeNegative) {
