@@ -224,7 +224,8 @@ TIWTabPage& TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MakePage() {
 }
 
 bool TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MayEdit() const {
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && (IsAdministrator() || HasLetter('E'));
+  // The add-on's rows are edited under the letters its save declares.
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && btnToolBarPost.EventLettersHeld("click", {});
 }
 
 void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::OpenRows() {

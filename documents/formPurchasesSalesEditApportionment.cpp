@@ -84,6 +84,8 @@ TfrmPurchasesSalesEditApportionment::TfrmPurchasesSalesEditApportionment(TIWAppl
                          {"prorate", "Prorretao", "distribute-horizontal", "Prorratear"},
                          {"all", "Todos", "check-all", "Todos"},
                          {"none", "Ninguno", "x-square", "Ninguno"}};
+  // The parts are prepared for the save, which writes them.
+  for (auto& b : gridDetails.Buttons) b.Letters = "E";
   gridDetails.OnButtonClick = [this](const std::string& b) {
     if (!MaySplit()) throw EventRefused("Error: acción no disponible");
     if (b == "pin") gridDetailsJQGridCustomButtons1ClickButton();
@@ -105,8 +107,7 @@ TIWTabPage& TfrmPurchasesSalesEditApportionment::MakePage() {
 }
 
 bool TfrmPurchasesSalesEditApportionment::MaySplit() const {
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && !RecordReadOnly() &&
-         (IsAdministrator() || HasLetter('E'));
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && !RecordReadOnly();
 }
 
 TKVRMoney4 TfrmPurchasesSalesEditApportionment::AmountToSplit(bool& credit) const {

@@ -74,7 +74,7 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       btnPreApprove(Made<TIWButton>("btnPreApprove")),
       btnMarkPaid(Made<TIWButton>("btnMarkPaid")),
       IWCGJQShowMessagePreApprove(Made<TIWMessageBox>("IWCGJQShowMessagePreApprove")),
-      IWCGJQShowMessagePaid(Made<TIWMessageBox>("IWCGJQShowMessagePaid")),
+      IWCGJQShowMessagePaid(NeedsLetters(Made<TIWMessageBox>("IWCGJQShowMessagePaid"), "E")),
       tabsInventory(Made<TIWTabs>("tabsInventory")),
       tabInventoryGrid(Made<TIWTabPage>("tabInventoryGrid")),
       tabInventoryForm(Made<TIWTabPage>("tabInventoryForm")),
@@ -621,7 +621,7 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   auto& state = AddGroup(history, "grpPaidOff", "Pagos");
   auto& paidOff = BindCheckBox(state, "chkPaidOff", "Treasury_Paid_Off", "Este documento está pagado");
   paidOff.Enabled = false;
-  auto& markPaid = Add<TIWButton>("btnMarkPaid", &state);
+  auto& markPaid = NeedsLetters(Add<TIWButton>("btnMarkPaid", &state), "E");
   markPaid.Caption = "Marcar como pagado";
   markPaid.Icon = "check2-square";
   AmountBox(state, "ediHistoryTotal_Amount", "Total_Amount", "Total");

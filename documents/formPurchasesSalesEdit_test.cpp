@@ -1264,5 +1264,64 @@ TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndRe
   EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
 }
 
+// The documents' writing controls under a user without their letter: each
+// is drawn off, and its event, posted all the same, is refused with "Acceso
+// Denegado" before any statement that writes runs.
+TEST_F(DocumentsWorkflowTest, WritingControlsWithoutTheirLetterAreRefusedAndWriteNothing) {
+  Ready("rm", "SI", 1, 11);
+  Ready("rs", "SI", 2, 0);
+  auto line = [&](const std::string& id) {
+    auto& f = Open("SI", id);
+    Page(f, f.tabDetails);
+    Fire("gridItems", "select", "l" + id);
+    Fire("gridItems", "btn", "edit");
+    LineTab(f, f.tabGL);
+  };
+  const struct {
+    const char* what;
+    const char* form;     // its security name, granted all letters but E
+    std::function<void()> show;
+    const char* control;
+    const char* event;
+    const char* param;
+  } cases[] = {
+      {"paid mark", "frmPurchasesSalesEditSI", [&] { Open("SI", "rm"); Treasury("tabPaymentsHistory"); },
+       "btnMarkPaid", "click", ""},
+      {"split: mark all", "frmPurchasesSalesEditApportionment", [&] { line("rs"); Fire("btnBUapportionment", "click"); },
+       "gridDetails", "btn", "all"},
+      {"split: save", "frmPurchasesSalesEditApportionment", [&] { line("rs"); Fire("btnBUapportionment", "click"); },
+       "btnToolBarPost", "click", ""},
+      {"link a document", "frmDocumentsLinksSelectionEdit", [&] { Open("SI", "rs"); Fire("btdocumentsLinks", "click"); },
+       "gridDataQuery", "btn", "select"},
+      {"unlink a document", "frmDocumentsLinksSelectionEdit",
+       [&] { Open("SI", "rs"); Fire("btdocumentsLinks", "click"); }, "gridDocumentsLinked", "btn", "unselect"},
+      {"reopen the checked invoices", "frmValidatePurchasesEdit",
+       [&] {
+         kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmValidatePurchasesEdit>(); };
+         d.NewSession();
+         d.Page();
+         auto& v = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+         v.datasetIds = {"rm"};
+         Fire("tabsPager", "select", Index(v.tabsPager, v.tabResult));
+       },
+       "btnAbrirPolizas", "click", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit.Letters(c.form, "AIDFVCRX");
+    c.show();
+    ASSERT_EQ(d.ActiveForm()->Name(), std::string(c.form) == "frmPurchasesSalesEditSI" ? "frmPurchasesSalesEdit" : c.form);
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+    kit.Letters(c.form, "AEIDFVCRX");
+  }
+  EXPECT_EQ(Master("rm", "[Treasury_Paid_Off],[Status]"), "|11");
+}
+
 }  // namespace
 }  // namespace kvr
