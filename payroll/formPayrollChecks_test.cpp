@@ -450,6 +450,41 @@ TEST_F(PayrollChecksTest, EventsMergeIntoReceiptsAndLines) {
   EXPECT_EQ(Lines("r1", "e2"), (Rows{"e2|6|wSAL", "e2|7|wIMS"}));
 }
 
+// The run's writing controls under a user without E: each event, posted
+// all the same, is refused with "Acceso Denegado" before any statement that
+// writes runs, and the run stays as it was.
+TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteNothing) {
+  const std::string run = Loaded().KVRFormEdit.CurrentId;
+  const Rows receipts = Receipts(run), lines = Lines(run);
+  kit.Letters("frmPayrollChecksEdit", "AIDVRX");
+  const struct {
+    const char* control;
+    const char* event;
+    const char* param;
+    const char* tab;  // the page of the run that shows it
+  } cases[] = {{"btnLoadPreset", "click", "", "tabPayroll"},
+               {"IWCGJQButton1", "click", "", "tabPayroll"},
+               {"gridEmployees", "btn", "add", "tabChecksList"},
+               {"gridEmployees", "btn", "delete", "tabChecksList"},
+               {"gridEmployees", "btn", "calc", "tabChecksList"},
+               {"gridEvents", "btn", "delete", "tabEvents"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.param);
+    Approval(run).Arrange();
+    auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
+    Show("tabsPager", *f.FindComponent(c.tab));
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+  }
+  EXPECT_EQ(Receipts(run), receipts);
+  EXPECT_EQ(Lines(run), lines);
+}
+
 TEST_F(PayrollChecksTest, AnApprovalEndedByACrashIsStoredWholeOrNotAtAll) {
   auto& f = Loaded();
   const std::string run = f.KVRFormEdit.CurrentId;
