@@ -178,6 +178,38 @@ TEST_F(PayrollSettlementsTest, TheLinesMoneyBoxesTakeOnlyAmounts) {
   EXPECT_EQ(stored(), "1234.5|1234.5|1234.5|1234.5");
 }
 
+// The settlement's writing controls under a user without E: refused with
+// "Acceso Denegado" before any statement that writes runs.
+TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteNothing) {
+  auto& f = New();
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
+           doc + "'");
+  Fire("btnToolBarRefresh", "click");
+  Add("e1");
+  const Rows before = Lines(doc);
+  kit.Letters("frmPayrollSettlementsEdit", "AIDVRX");
+  const struct {
+    const char* control;
+    const char* event;
+    const char* param;
+  } cases[] = {{"gridEmployees", "btn", "add"}, {"gridEmployees", "btn", "delete"}, {"btnCalcEmployee", "click", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.param);
+    d.Page();
+    Show("tabsPager", f.tabEmployeeList);
+    Show("pagerEmployeeList", std::string(c.control) == "btnCalcEmployee" ? f.tabEmployeeCalc : f.tabEmployeesGrid);
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+  }
+  EXPECT_EQ(Lines(doc), before);
+}
+
 TEST_F(PayrollSettlementsTest, ADocumentPastItsEditionNeitherAddsNorCalculates) {
   auto& f = New();
   const std::string doc = f.KVRFormEdit.CurrentId;
