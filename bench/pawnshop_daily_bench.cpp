@@ -114,7 +114,7 @@ void BM_ApproveOPMonthOf200Branches(benchmark::State& state) {
   u.KVRUserSession = &kit.Session();
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   std::string status, log;
   TKVRMoney4 diferencia, total;
   if (u.ApproveOP(Id(0, 0, 2), false, false, status, log, diferencia, total) != "OK") {
@@ -148,4 +148,4 @@ BENCHMARK(BM_ApproveOPMonthOf200Branches)->Iterations(1)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

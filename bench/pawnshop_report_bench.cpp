@@ -84,7 +84,7 @@ void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
   Generate(kit);
   const std::string file =
       kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   std::string sums;
   for (const std::string& c : OPSummedColumns()) sums += (sums.empty() ? "" : ",") + std::string("SUM(") + c + ")";
   const std::string p = "\"" + kit.EntityDatabase() + "\".";
@@ -136,4 +136,4 @@ BENCHMARK(BM_OperationsWorkbookOf1000Branches)->Iterations(1)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()
