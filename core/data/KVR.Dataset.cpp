@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace kvr {
 
@@ -577,14 +578,62 @@ TField& TDataSet::AddField(const std::string& name, TFieldType type, int size, T
   return *FFields.back();
 }
 
+namespace {
+
+// FNV-1a over the name with ASCII letters folded to lower case.
+std::size_t NameHash(std::string_view name) {
+  std::size_t h = 1469598103934665603ull;
+  for (unsigned char c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Room for `n` names at most half full.
+void ResetSlots(std::vector<int>& slots, std::size_t n) {
+  std::size_t cap = 8;
+  while (cap < 2 * n) cap <<= 1;
+  slots.assign(cap, -1);
+}
+
+// The position of `name` among `fields` through `slots` (the first one
+// stored under it), -1 when absent; a position whose field was taken away
+// (null) is passed over.
+int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields,
+             const std::string& name) {
+  if (slots.empty()) return -1;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t h = NameHash(name) & mask;; h = (h + 1) & mask) {
+    const int i = slots[h];
+    if (i < 0) return -1;
+    if (fields[static_cast<std::size_t>(i)] && IEquals(fields[static_cast<std::size_t>(i)]->FieldName, name))
+      return i;
+  }
+}
+
+// Stores position `pos` of `fields` under its field's name; the slots keep
+// at least half of their room free.
+void InsertSlot(std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields, int pos) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t h = NameHash(fields[static_cast<std::size_t>(pos)]->FieldName) & mask;
+  while (slots[h] >= 0) h = (h + 1) & mask;
+  slots[h] = pos;
+}
+
+}  // namespace
+
 void TDataSet::Renumber() {
-  for (std::size_t i = 0; i < FFields.size(); ++i) FFields[i]->FIndex = static_cast<int>(i);
+  ResetSlots(FNameSlots, FFields.size());
+  for (std::size_t i = 0; i < FFields.size(); ++i) {
+    FFields[i]->FIndex = static_cast<int>(i);
+    InsertSlot(FNameSlots, FFields, static_cast<int>(i));
+  }
 }
 
 TField* TDataSet::FindField(const std::string& name) const {
-  for (auto& f : FFields)
-    if (IEquals(f->FieldName, name)) return f.get();
-  return nullptr;
+  const int i = FindSlot(FNameSlots, FFields, name);
+  return i < 0 ? nullptr : FFields[static_cast<std::size_t>(i)].get();
 }
 
 std::string FieldText(const TDataSet& ds, const std::string& name) {
@@ -612,30 +661,44 @@ const TKVRValue& TDataSet::RecordValue(int recNo, int field) const {
 }
 
 void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
+  auto describe = [](TField& f, const TKVRDBColumn& c) {
+    f.DataType = c.Type;
+    f.Size = c.Size;
+    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = c.BaseSchema;
+    if (f.OriginTable != c.BaseTable) f.OriginTable = c.BaseTable;
+    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = c.BaseColumn;
+  };
+  // Opened again on the same columns: the data fields lead, one per column
+  // under its own name, and stay as they are.
+  if (columns.size() <= FFields.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < FFields.size(); ++i)
+      same = i < columns.size() ? FFields[i]->FieldKind == TFieldKind::fkData &&
+                                      IEquals(FFields[i]->FieldName, columns[i].Name)
+                                : FFields[i]->FieldKind != TFieldKind::fkData;
+    if (same) {
+      for (std::size_t i = 0; i < columns.size(); ++i) describe(*FFields[i], columns[i]);
+      return;
+    }
+  }
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;
   for (auto& f : FFields)
     (f->FieldKind == TFieldKind::fkData ? data : extra).push_back(std::move(f));
   FFields.clear();
+  std::vector<int> oldSlots;
+  ResetSlots(oldSlots, data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) InsertSlot(oldSlots, data, static_cast<int>(i));
+  ResetSlots(FNameSlots, columns.size());
   for (const auto& c : columns) {
     std::string name = c.Name;
-    for (int n = 1; std::any_of(FFields.begin(), FFields.end(),
-                                [&](auto& f) { return IEquals(f->FieldName, name); });
-         ++n)
-      name = c.Name + "_" + std::to_string(n);
+    for (int n = 1; FindSlot(FNameSlots, FFields, name) >= 0; ++n) name = c.Name + "_" + std::to_string(n);
     std::unique_ptr<TField> f;
-    for (auto& old : data)
-      if (old && IEquals(old->FieldName, name)) {
-        f = std::move(old);
-        break;
-      }
+    if (const int old = FindSlot(oldSlots, data, name); old >= 0) f = std::move(data[static_cast<std::size_t>(old)]);
     if (!f) f = std::make_unique<TField>(*this, name, c.Type, c.Size, TFieldKind::fkData);
-    f->DataType = c.Type;
-    f->Size = c.Size;
-    f->OriginSchema = c.BaseSchema;
-    f->OriginTable = c.BaseTable;
-    f->OriginColumn = c.BaseColumn;
+    describe(*f, c);
     FFields.push_back(std::move(f));
+    InsertSlot(FNameSlots, FFields, static_cast<int>(FFields.size() - 1));
   }
   for (auto& f : extra) FFields.push_back(std::move(f));
   Renumber();

@@ -220,6 +220,10 @@ class TDataSet {
   Row BlankRow() const;
 
   std::vector<std::unique_ptr<TField>> FFields;
+  // The fields by name, blind to ASCII case: open addressing over positions
+  // in FFields (-1 free), rebuilt whenever the fields change. A field's name
+  // is fixed once it is in the dataset.
+  std::vector<int> FNameSlots;
   std::vector<Row> FRows;
   std::vector<int> FVisible;  // indexes into FRows in view order
   int FCur = -1;              // position in FVisible
