@@ -42,8 +42,23 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const TKVRValue TDataSet::kNull{};
 
+namespace {
+
+// FNV-1a over the name with ASCII letters folded to lower case.
+std::size_t NameHash(std::string_view name) {
+  std::size_t h = 1469598103934665603ull;
+  for (unsigned char c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
 TField::TField(TDataSet& owner, std::string name, TFieldType type, int size, TFieldKind kind)
-    : FieldName(std::move(name)), DataType(type), Size(size), FieldKind(kind), FOwner(owner) {}
+    : FieldName(std::move(name)), DataType(type), Size(size), FieldKind(kind), FOwner(owner),
+      FNameHash(NameHash(FieldName)) {}
 
 const TKVRValue& TField::Value() const {
   const auto& row = FOwner.CurrentRow();
@@ -580,16 +595,6 @@ TField& TDataSet::AddField(const std::string& name, TFieldType type, int size, T
 
 namespace {
 
-// FNV-1a over the name with ASCII letters folded to lower case.
-std::size_t NameHash(std::string_view name) {
-  std::size_t h = 1469598103934665603ull;
-  for (unsigned char c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-    h = (h ^ c) * 1099511628211ull;
-  }
-  return h;
-}
-
 // Room for `n` names at most half full.
 void ResetSlots(std::vector<int>& slots, std::size_t n) {
   std::size_t cap = 8;
@@ -601,14 +606,14 @@ void ResetSlots(std::vector<int>& slots, std::size_t n) {
 // stored under it), -1 when absent; a position whose field was taken away
 // (null) is passed over.
 int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields,
-             const std::string& name) {
+             const std::string& name, std::size_t hash) {
   if (slots.empty()) return -1;
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t h = NameHash(name) & mask;; h = (h + 1) & mask) {
+  for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
     const int i = slots[h];
     if (i < 0) return -1;
-    if (fields[static_cast<std::size_t>(i)] && IEquals(fields[static_cast<std::size_t>(i)]->FieldName, name))
-      return i;
+    const TField* f = fields[static_cast<std::size_t>(i)].get();
+    if (f && f->CaseBlindHash() == hash && IEquals(f->FieldName, name)) return i;
   }
 }
 
@@ -616,7 +621,7 @@ int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TF
 // at least half of their room free.
 void InsertSlot(std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields, int pos) {
   const std::size_t mask = slots.size() - 1;
-  std::size_t h = NameHash(fields[static_cast<std::size_t>(pos)]->FieldName) & mask;
+  std::size_t h = fields[static_cast<std::size_t>(pos)]->CaseBlindHash() & mask;
   while (slots[h] >= 0) h = (h + 1) & mask;
   slots[h] = pos;
 }
@@ -632,7 +637,7 @@ void TDataSet::Renumber() {
 }
 
 TField* TDataSet::FindField(const std::string& name) const {
-  const int i = FindSlot(FNameSlots, FFields, name);
+  const int i = FindSlot(FNameSlots, FFields, name, NameHash(name));
   return i < 0 ? nullptr : FFields[static_cast<std::size_t>(i)].get();
 }
 
@@ -687,21 +692,33 @@ void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
     (f->FieldKind == TFieldKind::fkData ? data : extra).push_back(std::move(f));
   FFields.clear();
   std::vector<int> oldSlots;
-  ResetSlots(oldSlots, data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) InsertSlot(oldSlots, data, static_cast<int>(i));
-  ResetSlots(FNameSlots, columns.size());
+  if (!data.empty()) {
+    ResetSlots(oldSlots, data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) InsertSlot(oldSlots, data, static_cast<int>(i));
+  }
+  ResetSlots(FNameSlots, columns.size() + extra.size());
+  FFields.reserve(columns.size() + extra.size());
   for (const auto& c : columns) {
     std::string name = c.Name;
-    for (int n = 1; FindSlot(FNameSlots, FFields, name) >= 0; ++n) name = c.Name + "_" + std::to_string(n);
+    std::size_t hash = NameHash(name);
+    for (int n = 1; FindSlot(FNameSlots, FFields, name, hash) >= 0; ++n) {
+      name = c.Name + "_" + std::to_string(n);
+      hash = NameHash(name);
+    }
     std::unique_ptr<TField> f;
-    if (const int old = FindSlot(oldSlots, data, name); old >= 0) f = std::move(data[static_cast<std::size_t>(old)]);
-    if (!f) f = std::make_unique<TField>(*this, name, c.Type, c.Size, TFieldKind::fkData);
+    if (const int old = FindSlot(oldSlots, data, name, hash); old >= 0)
+      f = std::move(data[static_cast<std::size_t>(old)]);
+    if (!f) f = std::make_unique<TField>(*this, std::move(name), c.Type, c.Size, TFieldKind::fkData);
     describe(*f, c);
+    f->FIndex = static_cast<int>(FFields.size());
     FFields.push_back(std::move(f));
-    InsertSlot(FNameSlots, FFields, static_cast<int>(FFields.size() - 1));
+    InsertSlot(FNameSlots, FFields, FFields.back()->FIndex);
   }
-  for (auto& f : extra) FFields.push_back(std::move(f));
-  Renumber();
+  for (auto& f : extra) {
+    f->FIndex = static_cast<int>(FFields.size());
+    FFields.push_back(std::move(f));
+    InsertSlot(FNameSlots, FFields, FFields.back()->FIndex);
+  }
 }
 
 TDataSet::Row TDataSet::BlankRow() const { return Row(FFields.size()); }

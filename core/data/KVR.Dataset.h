@@ -41,6 +41,9 @@ class TField {
 
   TDataSet& DataSet() const { return FOwner; }
   int Index() const { return FIndex; }
+  // The hash of FieldName blind to ASCII case, which the dataset's name
+  // index files the field under.
+  std::size_t CaseBlindHash() const { return FNameHash; }
   const TKVRValue& Value() const;
   TKVRValue OldValue() const;
   bool IsNull() const { return Value().IsNull(); }
@@ -63,6 +66,7 @@ class TField {
   friend class TDataSet;
   TDataSet& FOwner;
   int FIndex = 0;
+  std::size_t FNameHash;
 };
 
 struct TLocateOptions {
