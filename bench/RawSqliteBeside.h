@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SideBySide.h"
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.SQLiteExactSum.h"
 
@@ -146,7 +147,8 @@ inline size_t RawRows(sqlite3* raw, const std::string& sql) {
   return rows.size();
 }
 
-// Runs `list` and `raw` once per iteration, interleaved (the program first
+// Runs `list` and `raw` once per iteration, through Ours and Reference (so
+// that bench/instructions.py counts each side), interleaved (the program first
 // on odd iterations, the raw side first on even ones, so that a cache warmed
 // or a load met by one falls on both), and sets the counters.
 template <class List, class Raw>
@@ -154,18 +156,23 @@ void TimeSideBySide(benchmark::State& state, List list, Raw raw) {
   using Clock = std::chrono::steady_clock;
   double listTime = 0, rawTime = 0;
   long long i = 0;
-  auto timed = [](auto& side, double& total) {
+  auto ours = [&] {
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(side());
-    total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(Ours(list));
+    listTime += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  };
+  auto reference = [&] {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(Reference(raw));
+    rawTime += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
   };
   for (auto _ : state) {
     if (i++ % 2 == 0) {
-      timed(list, listTime);
-      timed(raw, rawTime);
+      ours();
+      reference();
     } else {
-      timed(raw, rawTime);
-      timed(list, listTime);
+      reference();
+      ours();
     }
   }
   const double n = static_cast<double>(state.iterations());

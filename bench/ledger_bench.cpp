@@ -204,9 +204,9 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
                           "[Reporting_Currency_Exchange]=0 WHERE [Id_Journal]='j1'");
       auto t0 = Clock::now();
       if (ours)
-        approved = program() && approved;
+        approved = bench::Ours(program) && approved;
       else
-        benchmark::DoNotOptimize(rawApproval());
+        benchmark::DoNotOptimize(bench::Reference(rawApproval));
       spent[ours ? 0 : 1] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
     programTime += spent[0];
