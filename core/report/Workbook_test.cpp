@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/report/FormulaRefs.h"
 
 namespace kvr::report {
@@ -59,6 +60,23 @@ TEST(NumberFormat, DateDetection) {
   EXPECT_FALSE(IsDateFormat("#,##0.00"));
   EXPECT_FALSE(IsDateFormat("\"day\" 0"));
   EXPECT_FALSE(IsDateFormat("0.00E+00"));
+}
+
+// The quick check of a text's UTF-8 agrees with the replacing pass on what
+// it keeps: well-formed sequences of every length, and each way a sequence
+// can be malformed (bad lead, missing or bad continuation, overlong forms,
+// surrogates, U+FFFE/U+FFFF, past U+10FFFF), alone and after ASCII runs.
+TEST(ValidUtf8Check, KeepsWhatTheReplacingPassKeeps) {
+  const std::string cases[] = {
+      "", "plain ASCII, long enough to be read eight bytes at a time", "Art\xC3\xAD" "culo", "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xED\xA0\x80", "\xC0\xAF",
+      "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xBF",
+      "\xC3", "\xE2\x82", "\xC3\x28", "\xF8\x88\x80\x80\x80", "\xFF", "\x7F\x01\x1F",
+      "twelve bytes\xC3\xA9", "twelve bytes\xC3", "eight by\xE2\x82\xAC" "tes"};
+  for (const std::string& s : cases) {
+    EXPECT_EQ(kvr::report::IsValidUtf8(s), kvr::report::ValidUtf8(s) == s) << s;
+    EXPECT_EQ(kvr::report::IsValidUtf8(s), kvr::Utf8ForXml(s) == s) << s;
+  }
 }
 
 TEST(CellNames, RoundTripAndBounds) {
