@@ -55,27 +55,12 @@ struct FieldSpec {
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A value as the element's XML text writes it (escaped), which the
-// clean-up decodes; most values have nothing to escape and go in whole.
-void AppendValue(std::string& chain, const char* value) {
-  const char* p = value;
-  for (;; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == 0) {
-      chain.append(value, static_cast<std::size_t>(p - value));
-      return;
-    }
-    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') break;
-  }
-  kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
-}
-
 // The fields of one element's rule, made ready once: each attribute name
 // of the element is looked up by its length and folded first and last
 // letters, so the element's attributes are walked once and each compared
 // with only the fields it may be. A field takes the first attribute whose
 // name matches in any ASCII case, as a search of the start tag for
-// ` name="` finds it; its value goes in escaped (see AppendValue). A
+// ` name="` finds it; its value goes in escaped (see AppendAttributeValue). A
 // required attribute that is absent is an empty field and an optional one
 // adds nothing, as the stylesheets write them.
 class TFieldPlan {
@@ -124,7 +109,7 @@ class TFieldPlan {
         const std::string_view v = value;
         if (v == kNotFound) continue;
         chain += '|';
-        if (v != "@pipe@") AppendValue(chain, value);
+        if (v != "@pipe@") AppendAttributeValue(chain, value);
       } else if (FSpecs[k].required && requiredCounts) {
         chain += '|';
       }
