@@ -150,6 +150,16 @@ void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
       f(c);
 }
 
+// Every element below the parent, in document order.
+template <class F>
+void ForEachElementBelow(pugi::xml_node parent, const F& f) {
+  for (auto c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) {
+      f(c);
+      ForEachElementBelow(c, f);
+    }
+}
+
 template <class F>
 void ForEachDescendant(pugi::xml_node parent, std::string_view qualifiedOrLocal, bool byLocal,
                        F f) {
@@ -207,10 +217,22 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   static const TFieldPlan plan{{"version", true}, {"rfc", true}, {"nombre", false}};
   Fields(chain, c, plan);
 }
-    ForEachDescendant(c, "terceros:InformacionFiscalTercero", false,
-                      [&](pugi::xml_node a) { FiscalAddress(chain, a); });
-    ForEachDescendant(c, "terceros:InformacionAduanera", false,
-                      [&](pugi::xml_node a) { Customs(chain, a); });
+    // The fiscal data, customs entries, withholdings and transfers at any
+    // depth, each kind in document order, found in one walk of the element.
+    std::vector<pugi::xml_node> fiscal, customs, withheld, transferred;
+    ForEachElementBelow(c, [&](pugi::xml_node a) {
+      const std::string_view n = a.name();
+      if (n == "terceros:InformacionFiscalTercero")
+        fiscal.push_back(a);
+      else if (n == "terceros:InformacionAduanera")
+        customs.push_back(a);
+      else if (n == "terceros:Retenciones")
+        withheld.push_back(a);
+      else if (n == "terceros:Traslados")
+        transferred.push_back(a);
+    });
+    for (auto a : fiscal) FiscalAddress(chain, a);
+    for (auto a : customs) Customs(chain, a);
     ForEachChild(c, "", [&](pugi::xml_node a) {
       if (std::string_view(a.name()) == "terceros:CuentaPredial")
         {
@@ -218,7 +240,7 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, a, plan);
 }
     });
-    ForEachDescendant(c, "terceros:Retenciones", false, [&](pugi::xml_node r) {
+    for (auto r : withheld)
       ForEachChild(r, "", [&](pugi::xml_node x) {
         if (std::string_view(x.name()) == "terceros:Retencion")
           {
@@ -226,8 +248,7 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, x, plan);
 }
       });
-    });
-    ForEachDescendant(c, "terceros:Traslados", false, [&](pugi::xml_node t) {
+    for (auto t : transferred)
       ForEachChild(t, "", [&](pugi::xml_node x) {
         if (std::string_view(x.name()) == "terceros:Traslado")
           {
@@ -235,7 +256,6 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, x, plan);
 }
       });
-    });
   } else if (name == "aieps:acreditamientoIEPS") {
     if (version >= 30000) {
       {
