@@ -45,19 +45,6 @@ std::string_view LocalOf(const char* qualified) {
 
 }  // namespace
 
-void AppendAttributeValue(std::string& chain, const char* value) {
-  const char* p = value;
-  for (;; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == 0) {
-      chain.append(value, static_cast<std::size_t>(p - value));
-      return;
-    }
-    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') break;
-  }
-  kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
-}
-
 TAttributeTable::TAttributeTable(const pugi::xml_node& element) {
   for (auto a = element.first_attribute(); a; a = a.next_attribute(), ++FCount) {
     const TEntry e{a.name(), a.value()};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cfdi/model/cfdi.XMLBinding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace pugi {
 class xml_node;
@@ -52,7 +53,18 @@ class TAttributeTable {
 // A value as the element's XML text writes it (escaped), which the
 // whole-chain clean-up decodes; most values have nothing to escape and go in
 // whole.
-void AppendAttributeValue(std::string& chain, const char* value);
+inline void AppendAttributeValue(std::string& chain, const char* value) {
+  const char* p = value;
+  for (;; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0) {
+      chain.append(value, static_cast<std::size_t>(p - value));
+      return;
+    }
+    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') break;
+  }
+  kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
+}
 
 // Attribute names are matched exactly, as the stylesheets' @name does.
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
