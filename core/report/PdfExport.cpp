@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
@@ -772,6 +773,10 @@ class Painter : PangoSink {
     int pdf = -1;
     double ascent = 0, descent = 0;
     std::unordered_map<std::uint32_t, std::pair<unsigned, double>> glyphs;
+    // The glyphs of ASCII characters once found (a copy of theirs above, or
+    // a glyph 0 where none), the bulk of a printout's text.
+    std::array<std::pair<unsigned, double>, 128> ascii{};
+    std::array<bool, 128> asciiKnown{};
   };
 
   Scaled& ScaledOf(const Font& f) {
@@ -818,6 +823,15 @@ class Painter : PangoSink {
       if (i + n > text.size()) return false;
       std::uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
       for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      if (n == 1 && sf.asciiKnown[c]) {
+        const auto& known = sf.ascii[c];
+        if (known.first == 0) return false;
+        glyphs.push_back({known.first, x, y, std::uint32_t(i), 1});
+        last = known.second;
+        x += last;
+        ++i;
+        continue;
+      }
       auto it = sf.glyphs.find(cp);
       if (it == sf.glyphs.end()) {
         cairo_glyph_t* g = nullptr;
@@ -832,6 +846,10 @@ class Painter : PangoSink {
         }
         cairo_glyph_free(g);
         it = sf.glyphs.emplace(cp, found).first;
+      }
+      if (n == 1) {
+        sf.ascii[c] = it->second;
+        sf.asciiKnown[c] = true;
       }
       if (it->second.first == 0) return false;
       glyphs.push_back({it->second.first, x, y, std::uint32_t(i), std::uint32_t(n)});

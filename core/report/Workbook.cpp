@@ -548,7 +548,18 @@ std::string ColumnName(int col) {
   for (int c = col + 1; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
   return s;
 }
-std::string CellName(int row, int col) { return ColumnName(col) + std::to_string(row + 1); }
+std::string CellName(int row, int col) {
+  // ColumnName(col) and the row's number written in one buffer: a workbook
+  // names every cell it writes.
+  char letters[8];
+  int k = 0;
+  for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[k++] = char('A' + (c - 1) % 26);
+  char buf[32];
+  int n = 0;
+  while (k) buf[n++] = letters[--k];
+  const auto end = std::to_chars(buf + n, buf + sizeof buf, row + 1).ptr;
+  return std::string(buf, end);
+}
 
 bool ParseCellName(const std::string& a1, int& row, int& col) {
   size_t i = 0;

@@ -88,6 +88,9 @@ TEST(CellNames, RoundTripAndBounds) {
   }
   int r, c;
   EXPECT_EQ(CellName(0, 27), "AB1");
+  EXPECT_EQ(CellName(kMaxRows - 1, kMaxCols - 1), "XFD1048576");
+  for (auto [r, c] : {std::pair{0, 701}, {0, 702}, {41, 18277}, {-1, 0}, {0, -1}})
+    EXPECT_EQ(CellName(r, c), ColumnName(c) + std::to_string(r + 1)) << r << " " << c;
   for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "A1B", "$$A1"}) EXPECT_FALSE(ParseCellName(bad, r, c)) << bad;
   std::string sh;
   Range rg;
