@@ -520,7 +520,7 @@ TEST_F(PawnMasterBoxTest, TransfersNeedTheEditRightAndAForgedClickIsRefused) {
   auto& shown = OpenBox();
   EXPECT_FALSE(shown.btnToolBarApprove.Enabled);
   EXPECT_FALSE(shown.selectCorte->Enabled);
-  EXPECT_TRUE(shown.ediImporteFondeoCajas->ReadOnly);
+  EXPECT_FALSE(shown.ediImporteFondeoCajas->Enabled);
   Choose(shown, "", "ka");
   EXPECT_EQ(d.Fire("btnToolBarApprove", "click").Status, 403);
   EXPECT_EQ(d.Fire("selectCorte", "click").Status, 403);
@@ -530,6 +530,7 @@ TEST_F(PawnMasterBoxTest, TransfersNeedTheEditRightAndAForgedClickIsRefused) {
   EXPECT_TRUE(box.btnToolBarApprove.Enabled) << "while the box stays at 8";
   EXPECT_TRUE(box.selectCorte->Enabled);
   EXPECT_FALSE(box.ediImporteFondeoCajas->ReadOnly);
+  EXPECT_TRUE(box.ediImporteFondeoCajas->Enabled);
   EXPECT_FALSE(box.btnToolBarPost.Enabled);
   EXPECT_FALSE(box.btnToolBarDelete.Enabled);
   // A confirmation that arrives once the right is gone is refused.
