@@ -5,12 +5,10 @@
 // goes through.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/data/KVR.DBDriver.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -22,6 +20,7 @@
 #include "pawnshop/addon_pelu_formMovtosEmpeno.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -123,19 +122,13 @@ TEST(PawnRights, AWritingControlIsRefusedWithoutItsLetterAndWritesNothing) {
       const Component* control = d.ActiveForm()->FindComponent(c.Control);
       ASSERT_NE(control, nullptr);
       ShowTabsOf(d, *control);
-      std::vector<std::string> writes;
-      TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-      cn.FailStatement({INT_MAX, kKVRWriteStatements, "", false, {}, &writes});
-      const EventAnswer a = d.Fire(c.Control, c.Event);
-      cn.ClearFailure();
       if (holds) {
+        const EventAnswer a = d.Fire(c.Control, c.Event);
         EXPECT_NE(a.Status, 403) << a.Error;
         continue;
       }
-      EXPECT_FALSE(control->Enabled) << "drawn disabled";
-      EXPECT_EQ(a.Status, 403);
-      EXPECT_EQ(a.Error, "Acceso Denegado");
-      EXPECT_TRUE(writes.empty()) << writes.front();
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.Control));
+      EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.Control, c.Event), "");
     }
   }
 }
