@@ -140,6 +140,9 @@ TEST(MonthlyUpload, TheSampleArchiveReplacesThePeriodsRowAndListsWhatIsMissing) 
   kit.Exec("UPDATE *database*.[xx_operacion_mensual] SET [Nombre_Archivo]='/etc/passwd'");
   ASSERT_EQ(d.Fire("btn1", "click").Status, 200);
   EXPECT_EQ(alert(), "No se encontró el archivo Mensual (passwd).");
+  // An upload ended by a crash at either write: the period's row as it was,
+  // or the new one.
+  testkit::CrashAllOrNothing(kit, e, [&] { EXPECT_EQ(rows().size(), 1u); }, 2);
   fs::remove_all(files);
 }
 
