@@ -133,5 +133,37 @@ TEST(PawnRights, AWritingControlIsRefusedWithoutItsLetterAndWritesNothing) {
   }
 }
 
+// The closing wizard's two loads rewrite the day's records: without E the
+// upload is refused before any file is read or any row written.
+TEST(PawnRights, TheWizardsLoadsNeedTheEditLetter) {
+  RegisterPawnshopForms();
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  kit.Exec("INSERT INTO *database*.[business_units] ([Id],[Company],[Code],[Name]) VALUES ('b1','c1','B1','Centro')");
+  kit.Exec("INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name],[xx_ramo_alhajas]) VALUES "
+           "('b1','c1','Centro',1)");
+  const char* form = "frmAddon_pelu_formWendropDiariosWizardCierre";
+  HeadlessDriver d{kit};
+  for (const char* upload : {"btnUploadOpPrendaria", "btnUploadFile"}) {
+    SCOPED_TRACE(upload);
+    kit.Letters(form, Without('E'));
+    kit.MainForm = Editor<TfrmAddon_pelu_formWendropDiariosWizardCierre>("b1");
+    d.NewSession();
+    d.Page();
+    ASSERT_NE(d.ActiveForm(), nullptr);
+    const Component* control = d.ActiveForm()->FindComponent(upload);
+    ASSERT_NE(control, nullptr);
+    ShowTabsOf(d, *control);
+    EXPECT_FALSE(control->Enabled) << "drawn disabled";
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const auto a = d.Upload(upload, {{"dia.zip", std::string(KVR_PAWNSHOP_FIXTURES) + "/monthly_archive.zip", 0}});
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "nothing written";
+    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, "Acceso Denegado");
+  }
+}
+
 }  // namespace
 }  // namespace kvr

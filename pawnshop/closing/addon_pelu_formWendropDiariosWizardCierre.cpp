@@ -285,6 +285,9 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   btnUploadFile.MaxFileSize = kMaxArchiveBytes;
   btnUploadFile.FullPageCompletion = true;
   btnUploadFile.OnComplete = [this] { btnUploadFileJQFileUploadOptionsComplete(); };
+  // Both loads rewrite the day's records: the wizard's edit.
+  NeedsLetters(btnUploadOpPrendaria, "E");
+  NeedsLetters(btnUploadFile, "E");
   ediFechaXml.ReadOnly = true;
   btnPassXmls.Caption = "Descargar XMLs";
   btnPassXmls.OnClick = [this] { btnPassXmlsClick(); };
