@@ -429,7 +429,9 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   WritingButton(delRow);
   // Books the journals of a signed contract's additional properties: it
   // acts on a read-only record, so it keeps its own status rules.
-  btnGeneraPoliza = &Add<TIWButton>("btnGeneraPoliza", &pageCobrosAd);
+  // Books the signed contract's items: the editing letter, whatever the
+  // save button (off once signed) says.
+  btnGeneraPoliza = &NeedsLetters(Add<TIWButton>("btnGeneraPoliza", &pageCobrosAd), "E");
   btnGeneraPoliza->Icon = "check";
   btnGeneraPoliza->Hint = "Generar póliza de los adicionales";
   btnGeneraPoliza->OnClick = [this] {
@@ -608,13 +610,13 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   // ---- "Reestructuración"
   tabReestructura = &AddTab("tabReestructura", "Reestructuración");
-  auto& insR = Add<TIWButton>("btnInsertReestructura", tabReestructura);
+  auto& insR = NeedsLetters(Add<TIWButton>("btnInsertReestructura", tabReestructura), "E");
   insR.Icon = "plus";
   insR.OnClick = [this] {
     btnInsertReestructuraClick();
     Shown();
   };
-  auto& delR = Add<TIWButton>("btnDeleteReestructura", tabReestructura);
+  auto& delR = NeedsLetters(Add<TIWButton>("btnDeleteReestructura", tabReestructura), "E");
   delR.Icon = "trash";
   delR.OnClick = [this] {
     btnDeleteReestructuraClick();
@@ -917,8 +919,8 @@ void TfrmContratosEdit::grabar() {
 // ---- cancellation
 
 void TfrmContratosEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
-  // The base rule stands: cancelling needs the letter C.
-  if (!KVRUserSession || !HasLetter('C') || !dataset1.Active()) return;
+  // Cancelling needs the letter C, declared on the button and its question.
+  if (!KVRUserSession || !dataset1.Active()) return;
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = ContractId();
   if (IsEditing(dataset1)) dataset1.Cancel();
@@ -1628,12 +1630,12 @@ void TfrmContratosEdit::Shown() {
   ApplyBusinessKit();
   const int status = StatusOf();
   pageEditar->Visible = datasetClientesFirma.Active() && !datasetClientesFirma.IsEmpty();
-  btnToolBarCancel.Enabled = status != 79 && HasLetter('C') && !dataset1.IsEmpty() && !ContractId().empty();
+  btnToolBarCancel.Enabled = status != 79 && !dataset1.IsEmpty() && !ContractId().empty();
   tabDatosProgramacion->Visible = tabProgramacion->Visible = status != 5;
   tabReestructura->Visible = status == 5;
   btnToolBarApprove.Enabled = false;
   // In restructuring the save signs the contract again once its schedule matches.
-  if (status == 5 && HasLetter('E')) btnToolBarPost.Enabled = true;
+  if (status == 5) btnToolBarPost.Enabled = true;
   // The schedule's buttons follow the save button; with status 10 they are off.
   btnInsertCobros->Enabled = btnInsertCobros->Enabled && status != 10;
   btnDeleteCobros->Enabled = btnDeleteCobros->Enabled && status != 10;
@@ -1655,6 +1657,8 @@ void TfrmContratosEdit::Shown() {
     vErrorContrato = false;
     IWCGJQShowMessage.ShowMessage(vErrorMensaje);
   }
+  // The states above turn controls on; the declared letters have the last word.
+  ApplyLetters();
 }
 
 // ---------------------------------------------------------------- the list

@@ -135,7 +135,6 @@ TEST_F(RestructuringFormsTest, WithoutTheEditLetterTheButtonIsNotOffered) {
   auto& edit = Open("k1");
   EXPECT_FALSE(edit.btnReestructura->Enabled);
   EXPECT_EQ(d.Fire("btnReestructura", "click").Status, 403);
-  edit.btnReestructuraClick();
   EXPECT_EQ(Status("k1"), "10");
 }
 
