@@ -825,24 +825,25 @@ void TfrmContratosEdit::dataset1BeforePost() {
     KVRFormEdit.Refresh();
     return;
   }
+  ApplyPrice();
+  calcula_suma_pagos();
+  if (!EnsureEditing()) return;
+  const std::string status = FieldText(dataset1, "Status_contrato");
   std::string alert, booked;
+  bool checked = false;
+  if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
+    dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
+    alert = "La programación de cobros tiene diferencias. Verifique";
+  } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
+    alert = "Debe indicar la fecha de firma del contrato";
+  } else {
+    checked = true;
+  }
   // The number, the status, the property, the contract row, its journal and
   // what grabar stores commit together: a journal that fails leaves the
-  // contract as it was, unsigned, and says why.
+  // contract as it was, unsigned, and says why. The numbering writes first
+  // in it (SQLite takes its write lock before anything is read).
   const bool stored = InOneTransaction([&] {
-    ApplyPrice();
-    calcula_suma_pagos();
-    if (!EnsureEditing()) return;
-    const std::string status = FieldText(dataset1, "Status_contrato");
-    bool checked = false;
-    if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
-      dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
-      alert = "La programación de cobros tiene diferencias. Verifique";
-    } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
-      alert = "Debe indicar la fecha de firma del contrato";
-    } else {
-      checked = true;
-    }
     const std::string id = ContractId();
     bool sign = false;
     std::string journalKey;
