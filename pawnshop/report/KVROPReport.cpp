@@ -1295,7 +1295,7 @@ void TOPReport::CapturaNoCapturados() {
         const std::string day = DayValue(y, m, j);
         // One day in one transaction: the empty record's removal and its
         // carried successor, or neither.
-        std::string refused;
+        std::string refused, removed;
         {
           TKVRDBTransaction tx(FSession.KVRDatabase().DBConnection());
           TKVRQuery rec("OPReportCaptureDay");
@@ -1305,7 +1305,8 @@ void TOPReport::CapturaNoCapturados() {
             rec.First();
             // Only a record with no figure at all stands for an uncaptured day.
             if (Amount(rec, "STATUS") == TKVRMoney4() && allZero(rec)) {
-              I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {FieldText(rec, "Id")});
+              removed = FieldText(rec, "Id");
+              I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {removed});
               present = false;
             }
           }
@@ -1335,10 +1336,13 @@ void TOPReport::CapturaNoCapturados() {
         }
         if (!refused.empty()) {
           // The day's unique key: another run wrote the day meanwhile, seen
-          // now that this day's transaction is over.
+          // now that this day's transaction is over. The empty record this
+          // run removed, back after the rollback, is not another run's.
           TKVRQuery again("OPReportCaptureAgain");
           dayRecord(again, day);
-          if (again.IsEmpty()) throw std::runtime_error(refused);
+          again.First();
+          if (again.IsEmpty() || (!removed.empty() && FieldText(again, "Id") == removed))
+            throw std::runtime_error(refused);
         }
       }
     }
