@@ -21,6 +21,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "core/web/ServerControllerBase.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -180,16 +181,10 @@ TEST_F(RealEstateWriteRightsTest, AUserWithoutTheLetterIsRefusedAndNothingIsWrit
     // Without the letter: drawn disabled, refused, nothing written.
     kit.Letters(c.form, Without(c.letter));
     c.open();
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
     const web::Component* control = d.ActiveForm() ? d.ActiveForm()->FindComponent(c.control) : nullptr;
     ASSERT_NE(control, nullptr) << c.control;
     EXPECT_FALSE(control->ShownAndEnabled());
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const auto refused = d.Fire(c.control, c.event);
-    EXPECT_EQ(refused.Status, 403);
-    EXPECT_EQ(refused.Error, web::kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "written without the letter";
-    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event), "");
     d.App().CloseDialog();
 
     // With every letter the same steps pass the rights; a write is tried
