@@ -56,11 +56,12 @@ class RealEstateWriteRightsTest : public ::testing::Test {
     kit.Exec("INSERT INTO *database*.[xx_inmuebles] ([Id],[Company],[id_Centro_Costos],[Tipo],[Edificio_Casa],"
              "[Departamento],[Status_Inmueble]) VALUES ('pS','c1','cc1','Casa','C-2','','Vendido'),"
              "('pB','c1','cc1','Bodega','A','B-1','Vendido'),('pE','c1','cc1','Estacionamiento','A','E-1','Disponible')");
-    // k1 signed, with a charged additional item and a charge; k5 in restructuring.
+    // k1 signed, with a charged additional item and a charge; k5 in
+  // restructuring; k6 a draft.
     kit.Exec("INSERT INTO *database*.[xx_contratos] ([Id],[Company],[Numero_Contrato],[Status],[Status_contrato],"
              "[id_inmueble],[Id_Adicionales],[Fecha_Firma_Adicionales],[Precio_Pactado_Adicionales],"
              "[Pago_a_la_firma_Adicionales]) VALUES ('k1','c1',12,10,'Firmado','pS','ad1','2025-01-10',0,0),"
-             "('k5','c1',13,5,'Firmado','pB','',NULL,0,0)");
+             "('k5','c1',13,5,'Firmado','pB','',NULL,0,0),('k6','c1',0,0,'Borrador','','',NULL,0,0)");
     kit.Exec("INSERT INTO *database*.[xx_contratos_adicionales] ([Id],[Company],[Id_Master],[Id_Inmueble],"
              "[Precio_pactado],[Aplicar_Costo],[Fecha_aplicacion],[Status]) VALUES "
              "('i1','c1','k1','pE',20000,1,'2025-01-01',0)");
@@ -141,6 +142,12 @@ TEST_F(RealEstateWriteRightsTest, AUserWithoutTheLetterIsRefusedAndNothingIsWrit
          Go("btnToolBarCancel", "click");
        },
        "IWCGJQShowMessageCancel", "ok", true},
+      {"contract: a buyer picked (linked at once)", "frmContratosEdit", 'E',
+       [&] {
+         Open<TfrmContratosQuery>("k6");
+         Tab("tabFirmas");
+       },
+       "linkClientes", "click", false},
       {"contract: the additional items' journal", "frmContratosEdit", 'E',
        [&] {
          Open<TfrmContratosQuery>("k1");

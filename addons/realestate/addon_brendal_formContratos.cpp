@@ -205,7 +205,9 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   auto& gi = AddGroup(tab, "grpInmueble", "Inmueble / Precio");
   BindText(gi, "txtTipo", "Inmueble_tipo", "Tipo");
-  auto& pick = AddPicker(gi, "selectinmueble", "TfrmInmueblesQuery", "id_inmueble", "", "Tipo");
+  // The pickers whose choice is stored at once ask the save's letters.
+  auto& pick = NeedsLetters(AddPicker(gi, "selectinmueble", "TfrmInmueblesQuery", "id_inmueble", "", "Tipo"),
+                            btnToolBarPost.Letters);
   pick.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
     selectinmuebleAfterSelect();
     Shown();
@@ -366,6 +368,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindTextOf(dsLabelsAdicional, gai, "txtTipoAd", "Tipo", "Tipo");
   auto& pickAd = AddPicker(gai, "btnSelectAdicionalInmueble", "TfrmInmueblesQuery", "Id_Inmueble", "", "Tipo");
   pickAd.SetDataSource(&dsLabelsAdicional);
+  NeedsLetters(pickAd, btnToolBarPost.Letters);
   pickAd.OnClick = [this, &pickAd] {
     if (auto* list = AssignShowQueryAndSelectForm(pickAd, "TfrmInmueblesQuery"))
       list->KVRFormQuery.QueryFilter.SetText(
@@ -478,6 +481,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& ge = AddGroup(*tabFirmas, "grpEmpleados", "Empleados");
   auto& linkE = AddPicker(ge, "linkEmpleados", "TfrmContactsPeopleQuery", "Link_Id", "Link_Description", "Full_Name");
   linkE.SetDataSource(&dsLinkId);
+  NeedsLetters(linkE, btnToolBarPost.Letters);
   linkE.BesideBox = false;
   linkE.Hint = "Agregar Empleado";
   linkE.OnClick = [this, &linkE] {
@@ -510,6 +514,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& linkC = AddPicker(pageProp, "linkClientes", "TfrmContactsLegalEntityQuery", "Link_Id", "Link_Description",
                           "Full_Name");
   linkC.SetDataSource(&dsLinkId);
+  NeedsLetters(linkC, btnToolBarPost.Letters);
   linkC.BesideBox = false;
   linkC.Hint = "Agregar Cliente";
   linkC.OnClick = [this, &linkC] {
