@@ -473,13 +473,7 @@ TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteN
     Approval(run).Arrange();
     auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
     Show("tabsPager", *f.FindComponent(c.tab));
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const EventAnswer a = d.Fire(c.control, c.event, c.param);
-    EXPECT_EQ(a.Status, 403);
-    EXPECT_EQ(a.Error, kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
-    testkit::TFormsTestKit::ClearFailure(s);
+    ExpectRefusedWritingNothing(kit, d, c.control, c.event, c.param);
   }
   EXPECT_EQ(Receipts(run), receipts);
   EXPECT_EQ(Lines(run), lines);
