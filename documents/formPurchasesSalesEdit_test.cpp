@@ -1264,6 +1264,33 @@ TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndRe
   EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
 }
 
+// "Abrir PIs" over three checked invoices, broken at each write: all three
+// reopened, or none and the user told.
+TEST_F(DocumentsWorkflowTest, ReopeningTheCheckedInvoicesIsAllOrNothing) {
+  kit.Letters("frmValidatePurchasesEdit", "AEI");
+  for (int n = 1; n <= 3; ++n)
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime]) VALUES ('o" + std::to_string(n) + "','c1','PI'," + std::to_string(n) +
+             ",10,'2020-12-15 09:00:00')");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmValidatePurchasesEdit>(); };
+    d.NewSession();
+    d.Page();
+    auto& v = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+    v.datasetIds = {"o1", "o2", "o3"};
+    Fire("tabsPager", "select", Index(v.tabsPager, v.tabResult));
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnAbrirPolizas"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Writes, 3);
+  EXPECT_EQ(r.Told, "PIs abiertas");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[purchases_sales_master] WHERE [Id] LIKE 'o%' ORDER BY [Id]"),
+            (Rows{"0", "0", "0"}));
+}
+
 // The documents' writing controls under a user without their letter: each
 // is drawn off, and its event, posted all the same, is refused with "Acceso
 // Denegado" before any statement that writes runs.
