@@ -14,6 +14,7 @@
 #include "documents/DocumentsTestFixture.h"
 #include "documents/formValidatePurchasesEdit.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
@@ -1338,13 +1339,7 @@ TEST_F(DocumentsWorkflowTest, WritingControlsWithoutTheirLetterAreRefusedAndWrit
     kit.Letters(c.form, "AIDFVCRX");
     c.show();
     ASSERT_EQ(d.ActiveForm()->Name(), std::string(c.form) == "frmPurchasesSalesEditSI" ? "frmPurchasesSalesEdit" : c.form);
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const EventAnswer a = d.Fire(c.control, c.event, c.param);
-    EXPECT_EQ(a.Status, 403);
-    EXPECT_EQ(a.Error, kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
-    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
     kit.Letters(c.form, "AEIDFVCRX");
   }
   EXPECT_EQ(Master("rm", "[Treasury_Paid_Off],[Status]"), "|11");

@@ -12,8 +12,6 @@
 
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
-#include "core/web/HeadlessDriver.h"
-#include "core/web/ServerControllerBase.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr::payroll_testing {
@@ -178,18 +176,5 @@ class TPayrollRows {
 
   testkit::TFormsTestKit& kit;
 };
-
-// The event of a writing control the user lacks the letter of: refused
-// with "Acceso Denegado", and no statement that writes ran meanwhile.
-inline void ExpectRefusedWritingNothing(testkit::TFormsTestKit& kit, web::HeadlessDriver& d, const std::string& control,
-                                        const std::string& event, const std::string& param = {}) {
-  TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-  testkit::TFormsTestKit::FailNthWrite(s, 1);
-  const web::EventAnswer a = d.Fire(control, event, param);
-  EXPECT_EQ(a.Status, 403) << control << " " << event << " " << param;
-  EXPECT_EQ(a.Error, web::kAccessDenied) << control << " " << event << " " << param;
-  EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << control << " " << event << " " << param << " wrote";
-  testkit::TFormsTestKit::ClearFailure(s);
-}
 
 }  // namespace kvr::payroll_testing

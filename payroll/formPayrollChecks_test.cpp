@@ -26,6 +26,7 @@
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollChecks.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -473,7 +474,7 @@ TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteN
     Approval(run).Arrange();
     auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
     Show("tabsPager", *f.FindComponent(c.tab));
-    ExpectRefusedWritingNothing(kit, d, c.control, c.event, c.param);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
   }
   EXPECT_EQ(Receipts(run), receipts);
   EXPECT_EQ(Lines(run), lines);

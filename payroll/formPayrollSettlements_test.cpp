@@ -12,6 +12,7 @@
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollSettlements.h"
+#include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
@@ -200,7 +201,7 @@ TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndW
     d.Page();
     Show("tabsPager", f.tabEmployeeList);
     Show("pagerEmployeeList", std::string(c.control) == "btnCalcEmployee" ? f.tabEmployeeCalc : f.tabEmployeesGrid);
-    ExpectRefusedWritingNothing(kit, d, c.control, c.event, c.param);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
   }
   EXPECT_EQ(Lines(doc), before);
 }
