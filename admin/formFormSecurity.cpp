@@ -218,6 +218,7 @@ void TfrmFormSecurity::IWAppFormRender() {
   for (const auto& l : kLetters) FindComponent(l.Check)->Enabled = rows;
   btnAll.Enabled = rows;
   btnNone.Enabled = rows;
+  ApplyLetters();
 }
 
 void TfrmFormSecurity::KVRFormEditAfterStart() {

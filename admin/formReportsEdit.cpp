@@ -258,6 +258,7 @@ void TfrmReportsEdit::IWAppFormRender() {
     tabsVariables.ActivePage = FVariablesPage = TabPageIndex(tabsVariables, tabVars);
   }
   btnUploadTemplate.Enabled = dataset1.Active();
+  ApplyLetters();
   ShowMasterDetail();
   configRows.Reload();
   varRows.Reload();

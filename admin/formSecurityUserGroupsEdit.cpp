@@ -205,6 +205,7 @@ void TfrmSecurityUserGroupsEdit::IWAppFormRender() {
   for (auto* b : {&btnCreateNewPin, &btnAddUsereMail, &btnAddUserAccount, &btnDeleteUser,
                   &btnAddEntity, &btnDeleteEntity, &btnAddBU, &btnDeleteBU})
     b->Enabled = write;
+  ApplyLetters();
   if (!KVRFormEdit.Started()) return;
   userRows.Reload();
   companyRows.Reload();
