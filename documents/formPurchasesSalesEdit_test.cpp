@@ -1340,6 +1340,10 @@ TEST_F(DocumentsWorkflowTest, WritingControlsWithoutTheirLetterAreRefusedAndWrit
     c.show();
     ASSERT_EQ(d.ActiveForm()->Name(), std::string(c.form) == "frmPurchasesSalesEditSI" ? "frmPurchasesSalesEdit" : c.form);
     EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
     kit.Letters(c.form, "AEIDFVCRX");
   }
   EXPECT_EQ(Master("rm", "[Treasury_Paid_Off],[Status]"), "|11");

@@ -475,6 +475,10 @@ TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteN
     auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
     Show("tabsPager", *f.FindComponent(c.tab));
     EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
   }
   EXPECT_EQ(Receipts(run), receipts);
   EXPECT_EQ(Lines(run), lines);

@@ -202,6 +202,10 @@ TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndW
     Show("tabsPager", f.tabEmployeeList);
     Show("pagerEmployeeList", std::string(c.control) == "btnCalcEmployee" ? f.tabEmployeeCalc : f.tabEmployeesGrid);
     EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
   }
   EXPECT_EQ(Lines(doc), before);
 }
