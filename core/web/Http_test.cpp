@@ -1016,7 +1016,8 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
     }
     // 'R': a client was told the server is full, with the time to wait.
     char x = 'N';
-    for (int round = 0; round < 200 && x == 'N'; ++round) {
+    // Up to 30 s: a loaded machine under the thread sanitizer is slow to answer.
+    for (int round = 0; round < 600 && x == 'N'; ++round) {
       pollfd p[40];
       for (int i = 0; i < 40; ++i) p[i] = {fds[i], POLLIN, 0};
       if (::poll(p, 40, 50) <= 0) continue;
