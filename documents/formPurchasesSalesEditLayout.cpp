@@ -336,7 +336,7 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
     ddwCurrencyJQDropDownOptionsChange();
   };
   CatalogButton(money, "btnCatalogCurrencies", "TfrmCurrenciesQuery");
-  BindNumber(money, "ediCurrency_Exchange", "Currency_Exchange", "Tipo de Cambio");
+  BindNumber(money, "ediCurrency_Exchange", "Currency_Exchange", "Tipo de Cambio", nullptr, "#,##0.0000##");
 
   auto& terms = AddGroup(tab, "grpConditions", "Condiciones ");
   BindNumber(terms, "ediDiscount_Percentage", "Discount_Percentage", "Desc. %");
@@ -406,11 +406,11 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   CatalogButton(item, "btnCatalogItems", "TfrmItemsQuery");
   BindTextOf(*ListSource(15), item, "ediItemUnit", "UMedidaDesc", "Unidad");
   BindEdit(item, "ediItemDescription", "Description", "Descripción", &dsTransactions);
-  BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions);
-  BindMoney(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions);
+  BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions, "#,##0.####");
+  BindMoney(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions, "#,##0.00##");
   ListDropDown(item, "ddwDetailCurrency", "BaseItem_Currency_Id", "Moneda", 22, "CurrencyDesc", &dsTransactions)
       .OnChange = [this] { ddwDetailCurrencyJQDropDownOptionsChange(); };
-  BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions);
+  BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions, "#,##0.0000##");
   BindText(item, "ediItemLine", "Line", "Línea", &dsTransactions);
   BindText(item, "ediItemQuantity2", "Quantity2", "Cantidad 2", &dsTransactions);
   ListDropDown(item, "ddwSATClaveProd", "SAT_ClaveProdServ", "Clave Prod", 16, "ClaveProdDesc", &dsTransactions)
@@ -435,7 +435,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   for (const auto& s : slots) {
     auto& d = ListDropDown(taxes, s.drop, std::string(s.field) + "_Id", s.caption, 21, "Description", &dsTransactions);
     if (std::string(s.drop) == "ddwDetailTax1") d.OnChange = [this] { KVRFormEdit.RefreshExtraDataset(21); };
-    BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions);
+    BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions, "#,##0.00");
   }
 
   auto& sums = AddGroup(product, "grpItemTotals", "Totales");
@@ -450,8 +450,8 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   calc.OnClick = [this] { btnItemCalcJQButtonOptionsClick(); };
   WritingButton(calc);
   auto& deductible = AddGroup(product, "grpDeductible", "Deducibles");
-  BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions);
-  BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions);
+  BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions, "#,##0.00");
+  BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions, "#,##0.00");
 
   // "Contabilidad": the line's accounting dimensions.
   auto& gl = Add<TIWTabPage>("tabGL", &tabs);
@@ -608,7 +608,7 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   BindCombo(instrument, "cmbTreasury_Type", "Treasury_Type", "Tipo", {{"Ch", "Cheque"}, {"Tr", "Transferencia"}});
   BindEdit(instrument, "ediTreasury_Check_Number", "Treasury_Check_Number", "Número");
   BindDate(instrument, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe");
+  BindNumber(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe", nullptr, "#,##0.00");
   auto& beneficiary = AddGroup(pay, "grpBeneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary", "Treasury_Beneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id", "RFC");

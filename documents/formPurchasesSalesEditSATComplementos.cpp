@@ -117,8 +117,8 @@ TIWTabPage& TfrmPurchasesSalesEditSATComplementos::MakePage() {
             &dsHeader);
   BindEdit(trade, "edicce_Subdivision", "cce_Subdivision", "Subdivisión", &dsHeader);
   BindEdit(trade, "edicce_Observaciones", "cce_Observaciones", "Observaciones", &dsHeader);
-  BindNumber(trade, "edicce_TipoCambioUSD", "cce_TipoCambioUSD", "Tipo Cambio USD", &dsHeader);
-  BindNumber(trade, "edicce_TotalUSD", "cce_TotalUSD", "Total USD", &dsHeader);
+  BindNumber(trade, "edicce_TipoCambioUSD", "cce_TipoCambioUSD", "Tipo Cambio USD", &dsHeader, "#,##0.0000##");
+  BindNumber(trade, "edicce_TotalUSD", "cce_TotalUSD", "Total USD", &dsHeader, "#,##0.00");
   BindEdit(AddGroup(cce, "grpCCEEmisor", "CCE - Emisor"), "edicceEmisor_Curp", "cceEmisor_Curp", "CURP", &dsHeader);
   BindEdit(AddGroup(cce, "grpCCEReceptor", "CCE - Receptor"), "edicceReceptor_NumRegIdTrib",
            "cceReceptor_NumRegIdTrib", "NumRegIdTrib", &dsHeader);

@@ -205,8 +205,8 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindText(gi, "txtEdificio", "Edificio_casa", "Edificio / Casa");
   BindText(gi, "txtDepartamento", "Departamento", "Departamento");
   BindText(gi, "txtStatusInmueble", "Status_inmueble", "Status");
-  BindText(gi, "txtPrecioContado", "Precio_contado", "Precio Contado");
-  BindText(gi, "txtPrecioPlazos", "Precio_plazos", "Precio Plazos");
+  BindText(gi, "txtPrecioContado", "Precio_contado", "Precio Contado", nullptr, "#,##0.00");
+  BindText(gi, "txtPrecioPlazos", "Precio_plazos", "Precio Plazos", nullptr, "#,##0.00");
   BindText(gi, "txtMoneda", "Moneda", "Moneda");
 
   auto& gd = AddGroup(tab, "grpDescuentos", "Descuentos");
@@ -224,13 +224,13 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     ApplyPrice();
     Shown();
   };
-  BindNumber(gc, "ediCargoFinanciamiento", "Cargo_por_financiamiento", "% Financiamiento").OnChange = [this] {
+  BindNumber(gc, "ediCargoFinanciamiento", "Cargo_por_financiamiento", "% Financiamiento", nullptr, "#,##0.0000").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
-  BindText(gc, "txtImporteCargo", "Importe_cargo_por_financiamiento", "Importe Financiamiento");
-  BindText(gc, "txtOtrosCargos", "Otros_cargos", "Otros");
-  BindText(gc, "txtPrecioPactado", "Precio_pactado", "Precio Pactado");
+  BindText(gc, "txtImporteCargo", "Importe_cargo_por_financiamiento", "Importe Financiamiento", nullptr, "#,##0.00");
+  BindText(gc, "txtOtrosCargos", "Otros_cargos", "Otros", nullptr, "#,##0.00");
+  BindText(gc, "txtPrecioPactado", "Precio_pactado", "Precio Pactado", nullptr, "#,##0.00");
 
   auto& gm = AddGroup(tab, "grpMoneda", "Moneda");
   BindCombo(gm, "cboMonedaContrato", "Moneda_contrato", "Moneda Contrato", Items({"MXP", "DLS", "EUR"}));
@@ -262,19 +262,19 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& gp = AddGroup(*tabDatosProgramacion, "grpProgramacion", "Datos para Programación");
   txtPrecioLista = &AddEdit(gp, "txtPrecioLista", "Precio de Lista");
   txtPrecioLista->ReadOnly = true;
-  BindText(gp, "txtDescuentoProg", "Importe_descuento", "Descuento");
+  BindText(gp, "txtDescuentoProg", "Importe_descuento", "Descuento", nullptr, "#,##0.00");
   lblDescuentoProg = &Add<TIWLabel>("lblDescuentoPorcentaje", &gp);
-  BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento");
-  BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos");
-  BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado");
-  BindNumber(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma");
-  BindNumber(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía");
+  BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento", nullptr, "#,##0.00");
+  BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos", nullptr, "#,##0.00");
+  BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado", nullptr, "#,##0.00");
+  BindNumber(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma", nullptr, "#,##0.00");
+  BindNumber(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía", nullptr, "#,##0.00");
   BindNumber(gp, "ediPorcentajeEnganche", "Porcentaje_enganche", "% Enganche").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
-  BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche");
-  BindNumber(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación");
+  BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche", nullptr, "#,##0.00");
+  BindNumber(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación", nullptr, "#,##0.00");
   txtSaldo = &AddEdit(gp, "txtSaldo", "Saldo");
   txtSaldo->ReadOnly = true;
   BindDate(gp, "ediFechaPrimerPago", "Fecha_PrimerPago", "Fecha Primer Pago");
@@ -375,15 +375,15 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindTextOf(dsLabelsAdicional, gai, "txtPrecioPlazosAd", "Precio_Plazos", "Precio Plazos");
   BindTextOf(dsLabelsAdicional, gai, "txtMonedaAd", "Moneda", "Moneda");
   auto& gap = AddGroup(pageInmueble, "grpPrecioAdicional", "Precio");
-  BindNumber(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional);
+  BindNumber(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional, "#,##0.00");
   BindCheckBox(gap, "chkAplicarCosto", "Aplicar_Costo", "Aplicar Costo", &dsLabelsAdicional);
 
   auto& pageDatosAd = Add<TIWTabPage>("pageDatosAdicionales", TabGridAdicionales);
   pageDatosAd.Caption = kDatosAdicionales;
   auto& gpa = AddGroup(pageDatosAd, "grpProgramacionAd", kDatosAdicionales);
-  BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado");
-  BindNumber(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma");
-  BindNumber(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación");
+  BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado", nullptr, "#,##0.00");
+  BindNumber(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma", nullptr, "#,##0.00");
+  BindNumber(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación", nullptr, "#,##0.00");
   BindDate(gpa, "ediFechaPrimerPagoAd", "Fecha_PrimerPago_Adicionales", "Fecha Primer Pago");
   BindDate(gpa, "ediFechaFirmaAd", "Fecha_Firma_Adicionales", "Fecha Firma");
   BindCombo(gpa, "cboFrecuenciaAd", "Frecuencia_Adicionales", "Frecuencia",
@@ -452,7 +452,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     Shown();
     if (l.Locate("Id", {id})) l.Edit();
   };
-  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales).OnChange =
+  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales, "#,##0.00").OnChange =
       storeAdditionalRow;
   BindDate(pageCobrosAd, "ediFechaVencimientoAd", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetailAdicionales)
       .OnChange = storeAdditionalRow;
@@ -580,7 +580,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() < 10)
       datasetProgramacionDetail.Edit();
   };
-  BindNumber(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail).OnChange = [this] {
+  BindNumber(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail, "#,##0.00").OnChange = [this] {
     const std::string id = FieldText(datasetProgramacionDetail, "Id");
     ediPagoAsyncExit();
     Shown();
@@ -624,7 +624,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() == 5)
       datasetReestructura.Edit();
   };
-  BindNumber(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura).OnChange =
+  BindNumber(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura, "#,##0.00").OnChange =
       [this] {
     ediImporteTotalReestructuraAsyncExit();
     Shown();

@@ -245,9 +245,11 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   web::TIWEdit& BindMoney(web::Component& parent, const std::string& name,
                           const std::string& field, const std::string& caption,
                           TDataSource* source = nullptr, const std::string& mask = "#,##0.00");
-  // Shown, never typed into.
+  // Shown, never typed into; with a display mask, a number as the mask
+  // writes it, right-aligned.
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption, TDataSource* source = nullptr);
+                         const std::string& caption, TDataSource* source = nullptr,
+                         const std::string& mask = {});
   // A labelled edit bound to no field, for what a form computes or asks.
   web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
   // A labelled read-only text of a field of another of the form's data

@@ -120,8 +120,9 @@ TIWEdit& TfrmTemplateEdit3::BindMoney(Component& parent, const std::string& name
 
 TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name,
                                      const std::string& field, const std::string& caption,
-                                     TDataSource* source) {
-  auto& e = BindEdit(parent, name, field, caption, source);
+                                     TDataSource* source, const std::string& mask) {
+  auto& e = mask.empty() ? BindEdit(parent, name, field, caption, source)
+                         : BindNumber(parent, name, field, caption, source, mask);
   e.ReadOnly = true;
   return e;
 }
