@@ -27,6 +27,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -400,7 +401,48 @@ TEST_F(Languages, MainMenuTranslateListsTheMenu) {
   EXPECT_NE(Current(list, "menuMain.Item.0"), "<not listed>");
 }
 
+TEST_F(Languages, AReaderOpensNoTextToChange) {
+  kit.SignIn(testkit::TKitUser{});
+  kit.Letters("frmLanguageQuery", "A");
+  auto& list = ListOf(d.App().CreateForm<TfrmTools>());
+  ASSERT_NE(Current(list, "tabCFDI.Caption"), "<not listed>");
+  d.Set("gridDataQuery.$s.Id", "tabCFDI.Caption");
+  ASSERT_EQ(d.Fire("gridDataQuery", "search").Status, 200);
+  d.ClearValues();
+  ASSERT_EQ(d.Fire("gridDataQuery", "select", "tabCFDI.Caption").Status, 200);
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "gridDataQuery.btn.edit"));
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "gridDataQuery", "btn", "edit"), "");
+  EXPECT_NE(d.Fire("gridDataQuery", "dblclick", "tabCFDI.Caption").Status, 200);
+  EXPECT_EQ(d.ActiveForm(), &list);
+  // With E the same row opens.
+  kit.Letters("frmLanguageQuery", "AE");
+  d.Page();
+  ASSERT_EQ(d.Fire("gridDataQuery", "select", "tabCFDI.Caption").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
+  EXPECT_NE(dynamic_cast<TfrmLanguageEdit*>(d.ActiveForm()), nullptr);
+}
+
 class ConfigEdit : public Languages {};
+
+TEST_F(ConfigEdit, AReaderWritesNeitherText) {
+  Insert(kit, "legal_entities", {{"Id", "c1"}, {"Company", "c1"}, {"Name", "c1"}, {"Config_File", "[V]\r\n"}});
+  kit.SignIn(testkit::TKitUser{});
+  kit.Letters("frmConfigEdit", "A");
+  kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmConfigEdit>(); };
+  d.NewSession();
+  d.Page();
+  auto& f = dynamic_cast<TfrmConfigEdit&>(*d.ActiveForm());
+  const auto pages = f.tabsPager.Pages();
+  const auto at = std::find(pages.begin(), pages.end(), &f.tabConfigDatabase) - pages.begin();
+  ASSERT_EQ(d.Fire("tabsPager", "select", std::to_string(at)).Status, 200);
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "memConfigDatabase"));
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnToolBarPost"));
+  d.Set("memConfigDatabase", "[General]\r\nModo=Prueba\r\n");
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "btnToolBarPost", "click"), "");
+  // Leaving keeps nothing either: the new tenant row is not written.
+  ASSERT_EQ(d.Fire("btnToolBarBack", "click").Status, 200);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[database_config]"), std::vector<std::string>{"0"});
+}
 
 TEST_F(ConfigEdit, CompanyTextReachesTheSessionTenantsRowIsEdited) {
   for (const auto& [id, text] :

@@ -26,6 +26,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -434,6 +435,38 @@ TEST_F(ReportForms, DefinitionsOfTheFormWithTheirRowsTemplateAndVariables) {
   d.Fire("btnVarEdit", "click");
   ASSERT_NE(d.App().Dialog(), nullptr);
   EXPECT_EQ(d.App().Dialog()->Text, "No se seleccionó el renglon del registro");
+}
+
+TEST_F(ReportForms, AReaderOfADefinitionChangesNoneOfItsRows) {
+  Vars("rep1", 1);
+  kit.Letters("frmReportsEdit", "A");
+  Request();
+  d.Fire("btnEditReports", "click");
+  ASSERT_EQ(d.Fire("gridDataQuery", "select", "rep1").Status, 200);
+  ASSERT_EQ(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
+  auto& e = dynamic_cast<TfrmReportsEdit&>(*d.ActiveForm());
+  ASSERT_EQ(d.Fire("gridVars", "select", "v01rep1").Status, 200);
+  const struct {
+    const char* control;
+    const char* event;
+  } refused[] = {{"btnConfigEdit", "click"}, {"btnVarAdd", "click"},  {"btnVarEdit", "click"},
+                 {"btnVarDelete", "click"},  {"IWCGJQShowMessageDeleteVar", "ok"}};
+  for (const auto& r : refused) {
+    if (r.event == std::string("click")) {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), r.control)) << r.control;
+    }
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, r.control, r.event), "");
+  }
+  const std::string path = kit.TempDir() + "plantilla.xlsx";
+  report::Workbook wb;
+  wb.AddSheet("Hoja");
+  report::WriteFileBytes(path, report::WriteXlsx(wb));
+  EXPECT_EQ(d.Upload("btnUploadTemplate", {UploadedFile{"plantilla.xlsx", path, 0}}).Status, 403);
+  EXPECT_EQ(e.varRows.RowCount(), 1u);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[reports] WHERE [Template] IS NULL AND [Id]='rep1'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[reports_vars] WHERE [Report_Id]='rep1'"),
+            std::vector<std::string>{"1"});
 }
 
 // The first save writes the twenty rows, then the definition, in one

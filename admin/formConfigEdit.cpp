@@ -27,6 +27,8 @@ TfrmConfigEdit::TfrmConfigEdit(TIWApplication& app)
   memConfigEntity.DataField = &lnkEntity;
   memConfigDatabase.Rows = 20;
   memConfigDatabase.DataField = &lnkDatabase;
+  // The tenant's text is written with the record's save, under its letter.
+  NeedsLetters(memConfigDatabase, btnToolBarPost.Letters);
 }
 
 TfrmConfigEdit::~TfrmConfigEdit() = default;
@@ -39,7 +41,7 @@ void TfrmConfigEdit::IWAppFormRender() {
     datasetGlobalConfig.Insert();
     datasetGlobalConfig.FieldByName("Id").SetAsString(entity);
   }
-  memConfigDatabase.ReadOnly = RecordReadOnly() || !(IsAdministrator() || HasLetter('E'));
+  memConfigDatabase.ReadOnly = RecordReadOnly();
 }
 
 void TfrmConfigEdit::PostGlobalConfig() {
@@ -61,8 +63,9 @@ void TfrmConfigEdit::btnToolBarPostJQButtonOptionsClick() {
 }
 
 void TfrmConfigEdit::btnToolBarBackJQButtonOptionsClick() {
-  // Like the company's text, what was typed for the database is kept.
-  if (!RecordReadOnly() && (IsAdministrator() || HasLetter('E'))) PostGlobalConfig();
+  // Like the company's text, what was typed for the database is kept, for
+  // whom its box takes it.
+  if (!RecordReadOnly() && HoldsAnyLetter(memConfigDatabase.Letters)) PostGlobalConfig();
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
   TakeEntityParameters();
 }

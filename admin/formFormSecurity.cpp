@@ -162,6 +162,8 @@ TfrmFormSecurity::TfrmFormSecurity(TIWApplication& app)
   gridItems.OnDblClickRow = [this] { gridItemsJQGridNavEditFunc(); };
   tabsItems.OnChange = [this] { tabsItemsJQTabOptionsSelect(); };
 
+  // The letters of a group change with the editor's own E (and save with it).
+  NeedsLetters(*FindComponent("grpPermisos"), btnToolBarPost.Letters);
   btnAll.Caption = "Todos";
   btnAll.OnClick = [this] { btnAllJQButtonOptionsClick(); };
   btnNone.Caption = "Ninguno";
@@ -195,7 +197,7 @@ void TfrmFormSecurity::setFormName(const std::string& formName) {
   virtualForm.Post();
 }
 
-bool TfrmFormSecurity::MayWrite() const { return IsAdministrator() || HasLetter('E'); }
+bool TfrmFormSecurity::MayWrite() const { return HoldsAnyLetter(btnToolBarPost.Letters); }
 
 int TfrmFormSecurity::PageIndex(const Component& page) const {
   const auto pages = tabsItems.Pages();
@@ -210,12 +212,13 @@ void TfrmFormSecurity::IWAppFormRender() {
                   &btnToolBarReject, &btnToolBarApprove, &btnToolBarCancel})
     b->Enabled = false;
   cboReports.Enabled = false;
-  // Without the right to write, the letters only show.
-  const bool write = MayWrite() && virtualGroups.Active() && !virtualGroups.IsEmpty();
-  for (const auto& l : kLetters) FindComponent(l.Check)->Enabled = write;
-  btnAll.Enabled = write;
-  btnNone.Enabled = write;
-  btnToolBarPost.Enabled = btnToolBarPost.Enabled && MayWrite();
+  // Without a group row the letters only show (without E they are drawn
+  // off by their box's declaration).
+  const bool rows = virtualGroups.Active() && !virtualGroups.IsEmpty();
+  for (const auto& l : kLetters) FindComponent(l.Check)->Enabled = rows;
+  btnAll.Enabled = rows;
+  btnNone.Enabled = rows;
+  ApplyLetters();
 }
 
 void TfrmFormSecurity::KVRFormEditAfterStart() {
@@ -273,7 +276,7 @@ std::string TfrmFormSecurity::RowLetters() const {
 }
 
 void TfrmFormSecurity::checkEditClick() {
-  if (!MayWrite() || !virtualGroups.Active() || virtualGroups.IsEmpty()) return;
+  if (!virtualGroups.Active() || virtualGroups.IsEmpty()) return;
   if (virtualGroups.State() == TDataSetState::dsBrowse) virtualGroups.Edit();
   virtualGroups.FieldByName("Privilages").SetAsString(RowLetters());
   virtualGroups.FieldByName("Modified").SetAsInteger(1);
@@ -281,7 +284,7 @@ void TfrmFormSecurity::checkEditClick() {
 }
 
 void TfrmFormSecurity::SetAllFlags(int value) {
-  if (!MayWrite() || !virtualGroups.Active() || virtualGroups.IsEmpty()) return;
+  if (!virtualGroups.Active() || virtualGroups.IsEmpty()) return;
   if (virtualGroups.State() == TDataSetState::dsBrowse) virtualGroups.Edit();
   for (const auto& l : kLetters) virtualGroups.FieldByName(l.Field).SetAsInteger(value);
   virtualGroups.FieldByName("Modified").SetAsInteger(1);
@@ -324,7 +327,6 @@ void TfrmFormSecurity::SaveGroupsPrivilages() {
 }
 
 void TfrmFormSecurity::btnToolBarPostJQEventsClick() {
-  if (!MayWrite()) return;
   SaveGroupsPrivilages();
   FillGroupsDetails();
   App().Notify(NotifyKind::Success, "Guardado");

@@ -72,8 +72,8 @@ class TfrmFormSecurity : public TfrmTemplateEdit3 {
   web::TIWEdit& ediUserLetters;
   web::TIWGrid& gridUserGroups;
 
-  // Whether this session may change rights: an administrator, or the
-  // letter E on this editor's own security name.
+  // Whether this session may change rights: it holds the save button's
+  // letters (E on this editor's own security name; administrators all).
   bool MayWrite() const;
 
  protected:

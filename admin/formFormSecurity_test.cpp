@@ -14,6 +14,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -151,8 +152,11 @@ TEST_F(FormSecurityTest, WithoutTheEditLetterNothingChanges) {
   EXPECT_FALSE(editor.MayWrite());
   EXPECT_EQ(FormRows(), std::vector<std::string>{"kgu1|A"}) << "no rows made for reading";
   Choose("kgu1");
-  for (const char* control : {"chkEdit", "chkActive", "btnAll", "btnNone", "btnToolBarPost"})
-    EXPECT_EQ(Click(control), 403) << control;
+  // Drawn disabled, and refused for want of E before anything runs.
+  for (const char* control : {"chkEdit", "chkActive", "btnAll", "btnNone", "btnToolBarPost"}) {
+    EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), control)) << control;
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, control, "click"), "");
+  }
   EXPECT_EQ(Shown("kgu1"), "A");
   // A forged check value with another event changes nothing either.
   d.SetChecked("chkEdit", true);

@@ -113,6 +113,8 @@ TfrmImportDataFilesEdit::TfrmImportDataFilesEdit(TIWApplication& app)
   btnUploadFile.MaxFiles = 10;
   btnUploadFile.MaxFileSize = report::ReadLimits{}.maxFileBytes;
   btnUploadFile.OnComplete = [this] { btnUploadFileJQFileUploadOptionsComplete(); };
+  // The upload stores the file in the record: the save's letter.
+  NeedsLetters(btnUploadFile, btnToolBarPost.Letters);
   btnDownloadFile.Caption = "Descarga archivo";
   btnDownloadFile.Icon = "download";
   btnDownloadFile.OnClick = [this] { btnDownloadFileJQButtonOptionsClick(); };

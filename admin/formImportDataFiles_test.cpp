@@ -22,6 +22,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "core/web/TreeView.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -342,6 +343,21 @@ TEST_F(ImportForms, TwoUsersOfOneTenantUploadAtOnceEachKeepsHisOwn) {
   EXPECT_EQ(Stored(e2.dataset1.FieldByName("Id").AsString(), "[File_Name]"), "segundo.xlsx");
   ASSERT_EQ(d1.Fire("btnViewXls", "click").Status, 200);
   EXPECT_EQ(e1.datasetTable1->RecordCount(), 38);
+}
+
+TEST_F(ImportForms, WithoutTheEditLetterNoFileIsTaken) {
+  HeadlessDriver d{kit};
+  auto& e = Import(d);
+  const std::string id = e.dataset1.FieldByName("Id").AsString();
+  const std::string before = Stored(id, "COALESCE([File_Name],''),COALESCE([Last_Status_Info],'')");
+  kit.Letters("frmImportDataFilesEdit", "AIV");
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnUploadFile.$file"));
+  TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+  testkit::TFormsTestKit::FailNthWrite(s, 1);
+  EXPECT_EQ(d.Upload("btnUploadFile", {UploadedFile{"grupos.xlsx", workbook, 0}}).Status, 403);
+  EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "nothing written";
+  testkit::TFormsTestKit::ClearFailure(s);
+  EXPECT_EQ(Stored(id, "COALESCE([File_Name],''),COALESCE([Last_Status_Info],'')"), before);
 }
 
 TEST_F(ImportForms, AHostileWorkbookLeavesTheRowAsItWas) {

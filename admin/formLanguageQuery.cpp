@@ -102,10 +102,16 @@ void TfrmLanguageQuery::IWAppFormRender() {
   TfrmTemplateQuery3::IWAppFormRender();
   btnToolBarExtended.Enabled = false;
   // The texts come from the form: nothing to add, a listed text to open.
-  const bool rights = IsAdministrator() || HasLetter('E');
   FAdd = false;
-  FEdit = rights && !datasetLanguages.IsEmpty() && KVRFormQuery.Started();
+  FEdit = !datasetLanguages.IsEmpty() && KVRFormQuery.Started();
   SetGridButtons();
+  // A text is opened to change it: the button asks E, and the double click
+  // opens it only for whom the button is offered.
+  for (auto& b : gridDataQuery.Buttons)
+    if (b.Name == "edit") {
+      b.Letters = "E";
+      if (!HoldsAnyLetter(b.Letters)) gridDataQuery.OnDblClickRow = {};
+    }
 }
 
 void TfrmLanguageQuery::LoadLanguageItems() {

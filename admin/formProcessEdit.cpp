@@ -19,6 +19,9 @@ std::vector<ListItem> KindItems() {
 }
 
 const char* const kPayRequest = "TrPayReq";
+// The approval levels of a payment request, by their rights letters.
+const char* const kFirstLevel = "5";
+const char* const kSecondLevel = "6";
 
 }  // namespace
 
@@ -141,14 +144,14 @@ void TfrmProcessEdit::btnTemplateApproveJQButtonOptionsClick() {
   if (ProcessType() != kPayRequest) return;
   if (Status() < 20) {
     int number = 0;
-    if (HasLetter('5') && SetStoredStatus(20)) number = 1;
-    if (HasLetter('6') && SetStoredStatus(21)) number = 2;
+    if (HoldsAnyLetter(kFirstLevel) && SetStoredStatus(20)) number = 1;
+    if (HoldsAnyLetter(kSecondLevel) && SetStoredStatus(21)) number = 2;
     AddApprovalComment(number);
     RefreshAfterApproval();
   }
   if (Status() == 20) {
     int number = 0;
-    if (HasLetter('6') && SetStoredStatus(21)) number = 2;
+    if (HoldsAnyLetter(kSecondLevel) && SetStoredStatus(21)) number = 2;
     AddApprovalComment(number);
     RefreshAfterApproval();
   }

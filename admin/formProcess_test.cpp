@@ -11,6 +11,7 @@
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -186,6 +187,28 @@ TEST_F(ProcessForms, PaymentRequestApprovalsAndRejectionsWithTheirComments) {
   Open(o, "other", "AE56").btnTemplateRejectJQButtonOptionsClick();
   EXPECT_EQ(Stored("other", "[Status]"), "10");
   EXPECT_TRUE(Comments("other").empty());
+}
+
+TEST_F(ProcessForms, APaymentRequestIsApprovedOrRejectedOnlyWithALevelLetter) {
+  Job("pay1", "TrPayReq", "10");
+  HeadlessDriver d{kit};
+  auto& e = Open(d, "pay1", "AEV");
+  Show(d, e, e.tabComments);
+  d.Set("memComment", "sin nivel");
+  for (const char* button : {"btnTemplateApprove", "btnTemplateReject"}) {
+    EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), button)) << button;
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, button, "click"), "");
+  }
+  EXPECT_EQ(Stored("pay1", "[Status]"), "10");
+  EXPECT_TRUE(Comments("pay1").empty());
+  // An administrator holds both levels.
+  testkit::TKitUser admin;
+  admin.Administrator = true;
+  kit.SignIn(admin);
+  d.Page();
+  d.Set("memComment", "visto");
+  ASSERT_EQ(d.Fire("btnTemplateApprove", "click").Status, 200);
+  EXPECT_EQ(Stored("pay1", "[Status]"), "21");
 }
 
 TEST_F(ProcessForms, AReportRowCannotBeEditedNorSent) {

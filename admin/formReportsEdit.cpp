@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "admin/reports/processReportExecute.h"
 #include "core/data/KVR.DBDriver.h"
@@ -194,9 +195,14 @@ TfrmReportsEdit::TfrmReportsEdit(TIWApplication& app)
   IWCGJQShowMessageDeleteVar.OnConfirm = [this] {
     IWCGJQShowMessageDeleteVarJQShowMessageOptionsConfirm();
   };
+  // The datasets, the variables and the template are the definition: they
+  // change with the definition's own letter.
+  for (Component* c : std::initializer_list<Component*>{&btnConfigEdit, &btnVarAdd, &btnVarEdit, &btnVarDelete,
+                                                        &IWCGJQShowMessageDeleteVar, &btnUploadTemplate})
+    NeedsLetters(*c, btnToolBarPost.Letters);
 }
 
-bool TfrmReportsEdit::MayWrite() const { return IsAdministrator() || HasLetter('E'); }
+bool TfrmReportsEdit::MayWrite() const { return HoldsAnyLetter(btnToolBarPost.Letters); }
 
 std::string TfrmReportsEdit::ReportId() const {
   const TField* f = dataset1.Active() ? dataset1.FindField("Id") : nullptr;
@@ -251,9 +257,8 @@ void TfrmReportsEdit::IWAppFormRender() {
     tabVars.Visible = true;
     tabsVariables.ActivePage = FVariablesPage = TabPageIndex(tabsVariables, tabVars);
   }
-  const bool write = MayWrite();
-  for (auto* b : {&btnConfigEdit, &btnVarAdd, &btnVarEdit, &btnVarDelete}) b->Enabled = write;
-  btnUploadTemplate.Enabled = write && dataset1.Active();
+  btnUploadTemplate.Enabled = dataset1.Active();
+  ApplyLetters();
   ShowMasterDetail();
   configRows.Reload();
   varRows.Reload();
@@ -268,7 +273,7 @@ void TfrmReportsEdit::ShowMasterDetail() {
 
 void TfrmReportsEdit::btnUploadTemplateJQFileUploadOptionsComplete() {
   // A file that did not arrive changes nothing.
-  if (btnUploadTemplate.UploadedFiles.empty() || !MayWrite()) return;
+  if (btnUploadTemplate.UploadedFiles.empty()) return;
   const UploadedFile& up = btnUploadTemplate.UploadedFiles.front();
   // The browser's name is kept as data only: a name that names a folder, or
   // a kind the reports do not take, is refused.
@@ -356,7 +361,7 @@ void TfrmReportsEdit::tabsDatasetsChange() {
 }
 
 void TfrmReportsEdit::btnVarAddJQButtonOptionsClick() {
-  if (!MayWrite() || !datasetVars.Active()) return;
+  if (!datasetVars.Active()) return;
   if (Editing(datasetVars)) datasetVars.Post();
   const std::string id = KVRUserSession->NewId10();
   datasetVars.Append();
@@ -383,7 +388,7 @@ void TfrmReportsEdit::btnVarDeleteJQButtonOptionsClick() {
 }
 
 void TfrmReportsEdit::IWCGJQShowMessageDeleteVarJQShowMessageOptionsConfirm() {
-  if (!MayWrite() || gridVars.SelectedKey.empty() || !datasetVars.Active()) return;
+  if (gridVars.SelectedKey.empty() || !datasetVars.Active()) return;
   if (Editing(datasetVars)) datasetVars.Cancel();
   if (datasetVars.Locate("Id", {gridVars.SelectedKey})) datasetVars.Delete();
   BackToGrid(kVars, datasetVars, varRows, tabsVariables);

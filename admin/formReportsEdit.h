@@ -79,6 +79,8 @@ class TfrmReportsEdit : public TfrmTemplateEdit3 {
   void btnToolBarPostJQButtonOptionsClick() override;
 
  private:
+  // Whether the user may save the definition (the save button's letters):
+  // a row opened from a grid is then edited, and kept on the way back.
   bool MayWrite() const;
   std::string ReportId() const;
   // The grid's selected row of `rows`' dataset in edit state, and its

@@ -1,5 +1,6 @@
 #include "admin/formSecurityUserGroupsEdit.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include "admin/KVRSecurityForms.h"
@@ -158,6 +159,12 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
     b.button.Icon = b.icon;
     b.button.OnClick = [this, h = b.click] { (this->*h)(); };
   }
+  // Links and a new PIN take effect at once: they change the group.
+  for (Component* c : std::initializer_list<Component*>{
+           &btnCreateNewPin, &btnAddUsereMail, &btnAddUserAccount, &btnDeleteUser, &btnAddEntity,
+           &btnDeleteEntity, &btnAddBU, &btnDeleteBU, &linkEntities, &btnLinkBU, &IWCGJQShowMessageeMail,
+           &IWCGJQShowMessageAccount})
+    NeedsLetters(*c, "E");
   IWCGJQShowMessageeMail.OnPrompt = [this](const std::string& str) { AddUser(true, str); };
   IWCGJQShowMessageAccount.OnPrompt = [this](const std::string& str) { AddUser(false, str); };
 
@@ -186,8 +193,6 @@ TfrmSecurityUserGroupsEdit::TfrmSecurityUserGroupsEdit(TIWApplication& app)
   }
 }
 
-bool TfrmSecurityUserGroupsEdit::MayWrite() const { return IsAdministrator() || HasLetter('E'); }
-
 std::string TfrmSecurityUserGroupsEdit::GroupId() const {
   TField* f = dataset1.FindField("Id");
   return f && !f->IsNull() && !f->AsString().empty() ? f->AsString() : KVRFormEdit.CurrentId;
@@ -195,11 +200,12 @@ std::string TfrmSecurityUserGroupsEdit::GroupId() const {
 
 void TfrmSecurityUserGroupsEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
-  // Links and a new PIN take effect at once: they need the right to change the group.
-  const bool write = MayWrite() && dataset1.Active();
+  // Links and a new PIN need the group read (their letter is declared).
+  const bool write = dataset1.Active();
   for (auto* b : {&btnCreateNewPin, &btnAddUsereMail, &btnAddUserAccount, &btnDeleteUser,
                   &btnAddEntity, &btnDeleteEntity, &btnAddBU, &btnDeleteBU})
     b->Enabled = write;
+  ApplyLetters();
   if (!KVRFormEdit.Started()) return;
   userRows.Reload();
   companyRows.Reload();
@@ -229,7 +235,7 @@ std::string TfrmSecurityUserGroupsEdit::CreateGroupShareToken(const std::string&
 }
 
 void TfrmSecurityUserGroupsEdit::btnCreateNewPinJQButtonOptionsClick() {
-  if (!MayWrite() || !dataset1.Active()) return;
+  if (!dataset1.Active()) return;
   // No key, no token: and then the old PIN stays, so no token is revoked for nothing.
   const std::string key = ShareTokenSigningKey(*KVRUserSession);
   if (key.empty()) {
@@ -249,17 +255,15 @@ void TfrmSecurityUserGroupsEdit::btnCreateNewPinJQButtonOptionsClick() {
 void TfrmSecurityUserGroupsEdit::btnCopyPINJQButtonOptionsClick() { CopyShareToken(memTokenAcces); }
 
 void TfrmSecurityUserGroupsEdit::btnAddUsereMailJQButtonOptionsClick() {
-  if (!MayWrite()) return;
   IWCGJQShowMessageeMail.ShowPrompt("eMail?", "usuario@empresa.com");
 }
 
 void TfrmSecurityUserGroupsEdit::btnAddUserAccountJQButtonOptionsClick() {
-  if (!MayWrite()) return;
   IWCGJQShowMessageAccount.ShowPrompt("Cuenta de Usuario?");
 }
 
 void TfrmSecurityUserGroupsEdit::AddUser(bool byEmail, const std::string& typed) {
-  if (!MayWrite() || !dataset1.Active() || !SaveGroup()) return;
+  if (!dataset1.Active() || !SaveGroup()) return;
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery user("frmSecurityUserGroupEditAddUserEmail");
   Check(s.OpenDataset(&user,
@@ -296,7 +300,6 @@ void TfrmSecurityUserGroupsEdit::ReloadGrid(int extraIndex) {
 
 void TfrmSecurityUserGroupsEdit::RemoveLink(TIWGrid& grid, TKVRQuery& list, const char* keyField,
                                             const char* table, int extraIndex) {
-  if (!MayWrite()) return;
   // A link whose company is gone has no key to choose it by.
   if (grid.SelectedKey.empty() || !list.Active() ||
       !list.Locate(keyField, {grid.SelectedKey}, TLocateOptions{true, false})) {
@@ -320,11 +323,11 @@ void TfrmSecurityUserGroupsEdit::btnDeleteBUJQButtonOptionsClick() {
 }
 
 void TfrmSecurityUserGroupsEdit::btnAddEntityJQButtonOptionsClick() {
-  if (!MayWrite() || !dataset1.Active() || !SaveGroup()) return;
+  if (!dataset1.Active() || !SaveGroup()) return;
   linkEntities.Click();
 }
 void TfrmSecurityUserGroupsEdit::btnAddBUJQButtonOptionsClick() {
-  if (!MayWrite() || !dataset1.Active() || !SaveGroup()) return;
+  if (!dataset1.Active() || !SaveGroup()) return;
   btnLinkBU.Click();
 }
 
@@ -349,7 +352,7 @@ void TfrmSecurityUserGroupsEdit::btnLinkBUClick() {
 
 void TfrmSecurityUserGroupsEdit::AddLink(const char* table, const char* keyColumn, const char* tag,
                                          int extraIndex) {
-  if (!MayWrite() || !datasetLinkId.Active() || datasetLinkId.IsEmpty()) return;
+  if (!datasetLinkId.Active() || datasetLinkId.IsEmpty()) return;
   if (datasetLinkId.State() != TDataSetState::dsBrowse) datasetLinkId.Post();
   const std::string key = datasetLinkId.FieldByName("Link_Id").AsString();
   if (key.empty()) return;

@@ -19,10 +19,6 @@ class TfrmSecurityUserGroupsEdit : public TfrmTemplateEdit3 {
   explicit TfrmSecurityUserGroupsEdit(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmSecurityUserGroupsEdit"; }
 
-  // Whether this session may change the group and its links: an
-  // administrator, or the letter E on this form.
-  bool MayWrite() const;
-
   web::TIWTabPage& tabGroup;
   web::TIWMemo& memTokenAcces;
   web::TIWButton& btnCreateNewPin;

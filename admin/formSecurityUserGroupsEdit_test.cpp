@@ -22,6 +22,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -106,6 +107,10 @@ class SecurityGroupsTest : public ::testing::Test {
   // Shows the tab that holds `control` before it is used.
   EventAnswer On(const std::string& control, const std::string& event = "click",
                  const std::string& param = {}) {
+    ShowTabOf(control);
+    return d.Fire(control, event, param);
+  }
+  void ShowTabOf(const std::string& control) {
     auto& g = Group();
     const Component* c = g.FindComponent(control);
     while (c && c->Parent() != &g.tabsPager) c = c->Parent();
@@ -113,7 +118,6 @@ class SecurityGroupsTest : public ::testing::Test {
     for (size_t i = 0; i < pages.size(); ++i)
       if (pages[i] == c && g.tabsPager.ActivePage != static_cast<int>(i))
         d.Fire("tabsPager", "select", std::to_string(i));
-    return d.Fire(control, event, param);
   }
   std::string NewPin() {
     auto a = On("btnCreateNewPin");
@@ -297,10 +301,19 @@ TEST_F(SecurityGroupsTest, CompaniesAndUnitsArePickedFromTheirListsAndLinkedOnce
 TEST_F(SecurityGroupsTest, AccessAloneLinksNothing) {
   kit.Letters("frmSecurityUserGroupsEdit", "A");
   OpenGroup("g1");
+  // Each button drawn disabled on its tab and its click refused for want of
+  // E before anything is written; the prompts' answers alike.
   for (const char* button :
        {"btnCreateNewPin", "btnAddUsereMail", "btnAddUserAccount", "btnDeleteUser", "btnAddEntity",
-        "btnDeleteEntity", "btnAddBU", "btnDeleteBU"})
-    EXPECT_EQ(On(button).Status, 403) << button;
+        "btnDeleteEntity", "btnAddBU", "btnDeleteBU"}) {
+    ShowTabOf(button);
+    EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), button)) << button;
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, button, "click"), "");
+  }
+  for (const char* prompt : {"IWCGJQShowMessageeMail", "IWCGJQShowMessageAccount"}) {
+    d.Set("str", "luis@x.mx");
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, prompt, "ok"), "");
+  }
   EXPECT_EQ(Links("security_user_groups", "User_Id"), std::vector<std::string>{});
   EXPECT_EQ(kit.Rows("SELECT [Group_Pin] FROM *database*.[security_groups] WHERE [Id]='g1'"),
             std::vector<std::string>{"p1"});

@@ -89,7 +89,7 @@ void BM_RecalculateAllLines500(benchmark::State& state) {
 
   TKVRUserSession& s = kit.Session();
   const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, "e");
+  sqlite3* raw = bench::OpenRawBeside(file, "e", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   const std::string lines =
       "SELECT D.*, I.Item_Number, I.Description AS Full_Description, C.Name AS Auxiliary_Contact, B.Name AS "
@@ -180,4 +180,4 @@ BENCHMARK(BM_RecalculateAllLines500)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

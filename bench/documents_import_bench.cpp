@@ -97,7 +97,7 @@ void BM_ImportOrigin500Lines(benchmark::State& state) {
 
   TKVRUserSession& s = kit.Session();
   const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, "e");
+  sqlite3* raw = bench::OpenRawBeside(file, "e", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   std::vector<std::string> columns;
   {
@@ -192,4 +192,4 @@ BENCHMARK(BM_ImportOrigin500Lines)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

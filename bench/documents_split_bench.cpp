@@ -104,7 +104,7 @@ void BM_SplitShipment200Over2000Entries(benchmark::State& state) {
   };
 
   const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, "e");
+  sqlite3* raw = bench::OpenRawBeside(file, "e", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   // The clone: every column of the line under a new id.
   std::string columns;
@@ -232,4 +232,4 @@ BENCHMARK(BM_SplitShipment200Over2000Entries)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -72,7 +72,7 @@ void BM_RegisterList(benchmark::State& state) {
 
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   auto rawOpen = [&] { return bench::RawRows(raw, sql); };
   if (shown == 0 || rawOpen() != shown) {
     state.SkipWithError("the raw statement finds other rows");
@@ -87,4 +87,4 @@ BENCHMARK(BM_RegisterList)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

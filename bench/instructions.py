@@ -59,6 +59,10 @@ COMPARISONS = [
      "cfdi/model/cfdi_model_bench", "^(Load|Parse)/0$", "<=1.5"),
     ("depreciation schedule of 1200 lines against raw sqlite3",
      "masterdata/inventory_bench", "^BM_DepreciationSchedule1200", "<=1.5"),
+    ("ledger: approval of a 200-line journal against its raw reads and writes",
+     "ledger/ledger_bench", "^BM_ApproveMultiCurrencyJournal/200/", "<=1.5"),
+    ("pawnshop: ApproveOP over 3 000 daily records against its raw reads",
+     "pawnshop/pawnshop_daily_bench", "^BM_ApproveOPMonthOfBranches/20/", "<=1.5"),
 ]
 
 PRINT_BENCH = "cfdi/print/cfdi_print_bench"

@@ -102,7 +102,7 @@ void BM_PostingBesideInsertSelect(benchmark::State& state) {
   if (p.kit.Skip()) return state.SkipWithError(p.kit.Why().c_str());
   const std::string cmd = std::string("'") + KVR_PROCESS_STANDIN_PATH + "' --db-ini '" + p.dir.Dir() +
                           "db.ini' --server-id b1 --once > '" + p.dir.Dir() + "out' 2>&1";
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent", *p.kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 60000);
   sqlite3_exec(raw, "CREATE TEMP TABLE raw_balances (Company, Year, Type, Account, Auxiliary, Ledger, Business_Unit, "
                     "Debits03, Credits03)", nullptr, nullptr, nullptr);
@@ -153,7 +153,7 @@ void BM_TrialBalanceView(benchmark::State& state) {
   d.Set("cboYear", kYear);
   d.Set("cboMonth", "03");
   d.Fire("btnTrialBalanceView", "click");
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent", *p.kit.Session().KVRDatabase().DBConnection());
   // The first page comes from the rows the list reads, its limit too.
   const std::string sql = Raw(f.Report_SQL01) + " LIMIT " + std::to_string(f.dataset0.RecordCount());
   bench::TimeSideBySide(
@@ -184,7 +184,7 @@ void BM_DocumentsView(benchmark::State& state) {
   d.Set("cboAllDocs", "1");
   d.Set("cboDocAux", "1");
   d.Fire("btnDocsView", "click");
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(p.kit), "ent", *p.kit.Session().KVRDatabase().DBConnection());
   const std::string sql = Raw(f.DocumentsStatement);
   bench::TimeSideBySide(
       state, [&] { return d.Fire("btnDocsView", "click").Status; }, [&] { return bench::RawRows(raw, sql); });
@@ -196,4 +196,4 @@ BENCHMARK(BM_DocumentsView)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

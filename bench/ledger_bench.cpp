@@ -1,9 +1,10 @@
 // The journal editor on the program's session (SQLite), each beside the
 // bare sqlite3 work it comes down to, in the same run:
-//   - approving a multi-currency journal of 2 000 lines (the approve button
-//     computes every line's reporting amounts, the confirmation runs the
-//     rules and approves) against the same 2 000 line updates through one
-//     prepared statement in a transaction;
+//   - approving a multi-currency journal of 200 and 2 000 lines (the approve
+//     button computes every line's reporting amounts, the confirmation runs
+//     the rules and approves) against reading the lines, computing the same
+//     amounts, writing them and the header's status through prepared
+//     statements in a transaction;
 //   - the totals of a journal of 10 000 lines (FillLabels) against the raw
 //     SUM statement;
 //   - the customer editor's workbook import of 1 000 headers and 10 000
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,12 @@ std::string EntityFile(testkit::TFormsTestKit& kit) {
   return kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
 }
 
-void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
-  constexpr int kLines = 2000;
+// The raw side reads the journal's lines, computes their reporting amounts
+// with the program's own rule, writes the lines that changed and the
+// header's status, in one transaction; what it leaves out is the
+// approval's checks (periods, accounts, the balance) and the form's reload.
+void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
+  const int kLines = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
   Seed(kit, kLines);
@@ -88,10 +94,6 @@ void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
   TfrmGLJournalsEntryEdit* f = OpenJournal(kit, d);
   if (!f) return state.SkipWithError("the journal did not open");
   kit.Data(d.App()).KVRUserSession().ParametersEntitySet("[formGLJournalsEntryEdit]\nMultiCurrency=true\n");
-  // The reporting amounts the approval writes, for the raw side.
-  std::vector<TGLJournalLine> lines;
-  if (f->ReadLines("j1", lines) != "OK") return state.SkipWithError("the lines were not read");
-  GLCalculateReportingValues(lines, "rep", TKVRMoney4::Parse("19.4321"));
   // The journal back to a draft without reporting amounts, opened again.
   auto reset = [&] {
     kit.Exec("UPDATE *database*.[gl_journals_master] SET [Status]=0 WHERE [Id]='j1'");
@@ -105,46 +107,112 @@ void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
     if (d.Fire("btnToolBarApprove", "click").Status != 200) return false;
     return d.Confirm(true).Status == 200;
   };
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
-  sqlite3_stmt* st = nullptr;
+  sqlite3_stmt *read = nullptr, *rate = nullptr, *update = nullptr, *header = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "SELECT Id,Line,User_Field1,Source_Currency_Id,Debit,Credit,Reporting_Debit,Reporting_Credit,"
+                     "Source_Debit,Source_Credit,Source_Currency_Exchange,Reporting_Currency_Exchange "
+                     "FROM ent.gl_journals_detail WHERE Id_Journal=? ORDER BY Line,Id",
+                     -1, &read, nullptr);
+  sqlite3_prepare_v2(raw,
+                     "SELECT Exchange FROM ent.currencies_exchanges WHERE Currency=? AND Date=? AND Company=?",
+                     -1, &rate, nullptr);
   sqlite3_prepare_v2(raw,
                      "UPDATE ent.gl_journals_detail SET Debit=?,Credit=?,Source_Debit=?,Source_Credit=?,"
                      "Reporting_Debit=?,Reporting_Credit=?,Reporting_Currency_Exchange=? WHERE Id=?",
-                     -1, &st, nullptr);
-  if (!st) {
-    const std::string why = sqlite3_errmsg(raw);
+                     -1, &update, nullptr);
+  sqlite3_prepare_v2(raw, "UPDATE ent.gl_journals_master SET Status=10 WHERE Id=?", -1, &header, nullptr);
+  auto finalize = [&] {
+    for (sqlite3_stmt* st : {read, rate, update, header}) sqlite3_finalize(st);
     sqlite3_close(raw);
+  };
+  if (!read || !rate || !update || !header) {
+    const std::string why = sqlite3_errmsg(raw);
+    finalize();
     return state.SkipWithError(why.c_str());
   }
-  auto rawUpdates = [&] {
+  auto text = [](sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "");
+  };
+  auto money = [&](sqlite3_stmt* st, int c) {
+    TKVRMoney4 m;
+    TKVRMoney4::TryParse(text(st, c), m);
+    return m;
+  };
+  auto rawApproval = [&] {
     int done = 0;
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& l : lines) {
+    std::vector<TGLJournalLine> lines;
+    sqlite3_bind_text(read, 1, "j1", -1, SQLITE_STATIC);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      TGLJournalLine l;
+      l.Id = text(read, 0);
+      l.Line = sqlite3_column_int64(read, 1);
+      l.Type = GLLineTypeOf(text(read, 2));
+      l.SourceCurrencyId = text(read, 3);
+      l.Debit = money(read, 4);
+      l.Credit = money(read, 5);
+      l.ReportingDebit = money(read, 6);
+      l.ReportingCredit = money(read, 7);
+      l.SourceDebit = money(read, 8);
+      l.SourceCredit = money(read, 9);
+      l.SourceRateMicros = static_cast<std::int64_t>(std::llround(sqlite3_column_double(read, 10) * 1e6));
+      l.ReportingRate = money(read, 11);
+      lines.push_back(std::move(l));
+    }
+    sqlite3_reset(read);
+    sqlite3_bind_text(rate, 1, "rep", -1, SQLITE_STATIC);
+    sqlite3_bind_text(rate, 2, "2030-03-10", -1, SQLITE_STATIC);
+    sqlite3_bind_text(rate, 3, "c1", -1, SQLITE_STATIC);
+    TKVRMoney4 reporting;
+    if (sqlite3_step(rate) == SQLITE_ROW) reporting = money(rate, 0);
+    sqlite3_reset(rate);
+    const std::vector<TGLJournalLine> before = lines;
+    GLCalculateReportingValues(lines, "rep", reporting);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == before[i]) continue;
+      const auto& l = lines[i];
       const std::string v[] = {l.Debit.ToText(),          l.Credit.ToText(),          l.SourceDebit.ToText(),
                                l.SourceCredit.ToText(),   l.ReportingDebit.ToText(),  l.ReportingCredit.ToText(),
                                l.ReportingRate.ToText(),  l.Id};
-      for (int i = 0; i < 8; ++i) sqlite3_bind_text(st, i + 1, v[i].c_str(), -1, SQLITE_TRANSIENT);
-      done += sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_reset(st);
+      for (int c = 0; c < 8; ++c) sqlite3_bind_text(update, c + 1, v[c].c_str(), -1, SQLITE_TRANSIENT);
+      done += sqlite3_step(update) == SQLITE_DONE;
+      sqlite3_reset(update);
     }
+    sqlite3_bind_text(header, 1, "j1", -1, SQLITE_STATIC);
+    sqlite3_step(header);
+    sqlite3_reset(header);
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     return done;
   };
   double programTime = 0, rawTime = 0;
   bool approved = true;
+  long long i = 0;
   for (auto _ : state) {
-    if (!reset()) return state.SkipWithError("the journal did not open again");
-    auto t0 = Clock::now();
-    approved = program() && approved;
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawUpdates());
-    auto t2 = Clock::now();
-    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    // The two sides take turns at going first.
+    const bool programFirst = i++ % 2 == 0;
+    double spent[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      const bool ours = (side == 0) == programFirst;
+      if (ours && !reset()) {
+        finalize();
+        return state.SkipWithError("the journal did not open again");
+      }
+      if (!ours) kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Reporting_Debit]=0,[Reporting_Credit]=0,"
+                          "[Reporting_Currency_Exchange]=0 WHERE [Id_Journal]='j1'");
+      auto t0 = Clock::now();
+      if (ours)
+        approved = bench::Ours(program) && approved;
+      else
+        benchmark::DoNotOptimize(bench::Reference(rawApproval));
+      spent[ours ? 0 : 1] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    programTime += spent[0];
+    rawTime += spent[1];
   }
-  sqlite3_finalize(st);
-  sqlite3_close(raw);
+  finalize();
   if (!approved || kit.Rows("SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]='j1'") !=
                        std::vector<std::string>{"10"})
     return state.SkipWithError("the journal was not approved");
@@ -154,7 +222,7 @@ void BM_ApproveMultiCurrencyJournal2000(benchmark::State& state) {
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
-BENCHMARK(BM_ApproveMultiCurrencyJournal2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApproveMultiCurrencyJournal)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_FillLabels10000(benchmark::State& state) {
   testkit::TFormsTestKit kit;
@@ -163,7 +231,7 @@ void BM_FillLabels10000(benchmark::State& state) {
   web::HeadlessDriver d(kit);
   TfrmGLJournalsEntryEdit* f = OpenJournal(kit, d);
   if (!f) return state.SkipWithError("the journal did not open");
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   const std::string sql =
       "SELECT SUM(Debit), SUM(Credit), SUM(Reporting_Debit), SUM(Reporting_Credit) FROM ent.gl_journals_detail "
       "WHERE Id_Journal='j1'";
@@ -230,7 +298,7 @@ void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
     kit.Exec("DELETE FROM *database*.[gl_journals_detail]");
     kit.Exec("DELETE FROM *database*.[gl_journals_master] WHERE [Id]<>'j1'");
   };
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   sqlite3_stmt* hs = nullptr;
   sqlite3_stmt* ls = nullptr;
@@ -302,4 +370,4 @@ void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportWorkbook1000Headers10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -62,7 +62,7 @@ void BM_SATProductSearch(benchmark::State& state) {
   // The same statement on a bare connection to the same file.
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.GlobalDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.GlobalDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.GlobalDatabase(), *kit.Session().KVRDatabase().DBConnection());
   auto rawSearch = [&] { return bench::RawRows(raw, sql); };
   if (rawSearch() != shown) {
     state.SkipWithError("the raw statement finds other rows");
@@ -78,4 +78,4 @@ BENCHMARK(BM_SATProductSearch)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -117,7 +117,7 @@ void BM_LoadDayOfFiveRamosAnd2000Sales(benchmark::State& state) {
   const std::string archive = DailySampleArchive(DailySampleReports(day));
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   TKVRDailyLoadOutcome first;
   if (const std::string st = LoadDailyArchive(kit.Session(), "b1", kDay, archive, first); st != "OK") {
     state.SkipWithError(("the sample day does not load: " + st).c_str());
@@ -183,4 +183,4 @@ void BM_CheckDayOf2000Cfdi(benchmark::State& state) {
 BENCHMARK(BM_CheckDayOf2000Cfdi)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -66,7 +66,7 @@ void BM_PawnContractList100k(benchmark::State& state) {
   const size_t shown = static_cast<size_t>(list.dataset0.RecordCount());
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   auto rawList = [&] { return bench::RawRows(raw, sql); };
   if (rawList() != shown) {
     state.SkipWithError("the raw statement finds other rows");
@@ -114,7 +114,7 @@ void BM_PawnNinePledgeGrid(benchmark::State& state) {
   };
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   const std::string p = "\"" + kit.EntityDatabase() + "\".";
   sqlite3_stmt *grid = nullptr, *up = nullptr;
   sqlite3_prepare_v2(raw,
@@ -169,4 +169,4 @@ BENCHMARK(BM_PawnNinePledgeGrid)->Unit(benchmark::kMicrosecond)->Iterations(200)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -183,7 +183,7 @@ void BM_PawnCharges100k(benchmark::State& state) {
   e.WorkingDateTime = Jan10();
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   {
     TRaw raw(db, kit.EntityDatabase());
     if (e.Calcula_Intereses(Id('x', 0)) != "OK" || raw.Total(Id('x', 0)) != e.Total_Refrendo) {
@@ -222,7 +222,7 @@ void BM_PawnAutomaticRenewalRun100k(benchmark::State& state) {
   e.WorkingDateTime = Jan10();
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* db = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   {
     TRaw raw(db, kit.EntityDatabase());
     Run(
@@ -244,4 +244,4 @@ BENCHMARK(BM_PawnAutomaticRenewalRun100k)->Iterations(1)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -1,5 +1,5 @@
-// The daily operations workbook of 1 000 branches of one sector (ramo
-// Varios: its sheet and the sector's total sheet, 5 000 section rows each),
+// The daily operations workbook of 100, 1 000 and 3 000 branches of one sector (ramo
+// Varios: its sheet and the sector's total sheet, five section rows a branch each),
 // a week of records each, made by the driver on SQLite; beside it, in the
 // same run, the same sum statements (the day and the month to date of every
 // branch) on the raw sqlite3 C API, and the same cells written directly
@@ -26,7 +26,6 @@ namespace {
 
 using namespace kvr;
 
-constexpr int kBranches = 1000;
 constexpr int kDays = 7;
 
 std::string Branch(int b) {
@@ -35,14 +34,14 @@ std::string Branch(int b) {
   return buf;
 }
 
-void Generate(testkit::TFormsTestKit& kit) {
+void Generate(testkit::TFormsTestKit& kit, int branches) {
   auto& conn = *kit.Session().KVRDatabase().DBConnection();
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   conn.Execute("BEGIN", {});
   conn.Execute("INSERT INTO " + db + "\"gr_sectors\" (Id,Company,Description) VALUES ('s1','c1','Sector')", {});
   conn.Execute("INSERT INTO " + db + "\"process\" (Id,Company,User_Id,Process_Type,Status) VALUES "
                "('bench','c1','u1','Reporte OP',0)", {});
-  for (int b = 0; b < kBranches; ++b) {
+  for (int b = 0; b < branches; ++b) {
     conn.Execute("INSERT INTO " + db + "\"gr_business_units\" (Id,Company,Name,Sector,xx_activo,xx_ramo_varios) "
                  "VALUES (?,'c1',?,'s1',1,1)",
                  {TKVRValue::Text(Branch(b)), TKVRValue::Text("Sucursal " + Branch(b))});
@@ -75,16 +74,17 @@ std::string Params() {
   return OPParamsText(p);
 }
 
-void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
+void BM_OperationsWorkbookOfBranches(benchmark::State& state) {
+  const int branches = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
     return;
   }
-  Generate(kit);
+  Generate(kit, branches);
   const std::string file =
       kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   std::string sums;
   for (const std::string& c : OPSummedColumns()) sums += (sums.empty() ? "" : ",") + std::string("SUM(") + c + ")";
   const std::string p = "\"" + kit.EntityDatabase() + "\".";
@@ -105,7 +105,7 @@ void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
         long long cells = 0;
         // Both sheets: every branch's day and month to date.
         for (int sheet = 0; sheet < 2; ++sheet)
-          for (int b = 0; b < kBranches; ++b)
+          for (int b = 0; b < branches; ++b)
             for (const char* from : {"2024-04-07", "2024-04-01"}) {
               const std::string id = Branch(b);
               sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
@@ -119,7 +119,7 @@ void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
         report::Workbook wb;
         for (const char* name : {"s1 (Varios)", "s1 (Total Sector)"}) {
           report::Sheet& s = wb.AddSheet(name);
-          for (int r = 0; r < kBranches * 5; ++r)
+          for (int r = 0; r < branches * 5; ++r)
             for (int c = 1; c < 33; ++c) s.SetNumber(9 + r, c, r * 0.5 + c);
         }
         cells += static_cast<long long>(report::WriteXlsx(wb).size());
@@ -132,8 +132,8 @@ void BM_OperationsWorkbookOf1000Branches(benchmark::State& state) {
   state.counters["direct_xlsx_us"] = directUs / n;
   state.counters["ratio_xlsx"] = directUs > 0 ? state.counters["list_us"] / (directUs / n) : 0;
 }
-BENCHMARK(BM_OperationsWorkbookOf1000Branches)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperationsWorkbookOfBranches)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

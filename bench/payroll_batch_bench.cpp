@@ -62,10 +62,8 @@ void BM_ExecuteBulk1000(benchmark::State& state) {
   }
   const std::string a = "\"" + kit.EntityDatabase() + "\".";
   sqlite3* raw = bench::OpenRawBeside(
-      s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db", kit.EntityDatabase());
+      s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db", kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
-  // The durability the data layer gives its SQLite databases.
-  RawExec(raw, "PRAGMA \"" + kit.EntityDatabase() + "\".synchronous=NORMAL");
   auto reset = [&] {
     return RawExec(raw, "UPDATE " + a + "payroll_paychecks_master SET Status=10") &&
            RawExec(raw, "UPDATE " + a + "payroll_paychecks_employee SET Status=10") &&
@@ -194,4 +192,4 @@ BENCHMARK(BM_HiresFile10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -235,7 +235,7 @@ void BM_CalcPayrollEmployee1000x12(benchmark::State& state) {
   }
   const std::string file =
       s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   RawRun rawRun(raw, kit.EntityDatabase());
   if (!rawRun.Ok()) {
@@ -375,7 +375,7 @@ void BM_PresetLoadAndCalc1000x12(benchmark::State& state) {
     return;
   }
   const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   RawPresetLoad rawLoad(raw, kit.EntityDatabase());
   RawRun rawRun(raw, kit.EntityDatabase());
@@ -471,4 +471,4 @@ BENCHMARK(BM_Formulas100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -51,12 +51,11 @@ void BM_GeneraPoliza50Lines(benchmark::State& state) {
   const std::string text = Template();
   TfrmFunctions f(kit.Session());
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   sqlite3_busy_timeout(raw, 5000);
   // The journal mode and syncing the data layer gives its databases.
   sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".journal_mode=WAL").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".synchronous=NORMAL").c_str(), nullptr, nullptr, nullptr);
   int serial = 0;
   const auto exec = [&](const std::string& sql) { sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr); };
   bench::TimeSideBySide(
@@ -91,4 +90,4 @@ BENCHMARK(BM_GeneraPoliza50Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -50,11 +50,10 @@ void BM_ApplyPaymentOver120Rows(benchmark::State& state) {
   in.ClaveRastreo = "R";
   TKVRUserSession& s = kit.Session();
   const std::string file = s.KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   sqlite3_busy_timeout(raw, 5000);
   sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".journal_mode=WAL").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".synchronous=NORMAL").c_str(), nullptr, nullptr, nullptr);
   const auto exec = [&](const std::string& sql) { sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr); };
   int serial = 0;
   bench::TimeSideBySide(
@@ -92,4 +91,4 @@ BENCHMARK(BM_ApplyPaymentOver120Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

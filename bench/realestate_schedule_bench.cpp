@@ -47,11 +47,10 @@ void BM_BtnCorrida360(benchmark::State& state) {
     return;
   }
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   sqlite3_busy_timeout(raw, 5000);
   sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".journal_mode=WAL").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(raw, ("PRAGMA \"" + kit.EntityDatabase() + "\".synchronous=NORMAL").c_str(), nullptr, nullptr, nullptr);
   const auto exec = [&](const std::string& sql) { sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr); };
   int serial = 0;
   bench::TimeSideBySide(
@@ -78,4 +77,4 @@ BENCHMARK(BM_BtnCorrida360)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -96,7 +96,7 @@ void BM_SaveAndOpenBalancesOfAPaymentOf500Lines(benchmark::State& state) {
     f->ApplyDocumentOpenBalances();
     return true;
   };
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   sqlite3_stmt *readLines = nullptr, *readTotal = nullptr, *writeFactor = nullptr, *writeTotals = nullptr,
                *readEarlier = nullptr, *writeAmount = nullptr;
@@ -219,4 +219,4 @@ BENCHMARK(BM_SaveAndOpenBalancesOfAPaymentOf500Lines)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -85,7 +85,7 @@ void BM_AccountStatementFirstPage(benchmark::State& state) {
   if (open().Status != 200) return state.SkipWithError("the statement did not open");
   const std::string sql = list.dataset0.SQLSent();
   const size_t shown = static_cast<size_t>(list.dataset0.RecordCount());
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   auto rawOpen = [&] { return bench::RawRows(raw, sql); };
   if (shown == 0 || rawOpen() != shown) {
     sqlite3_close(raw);
@@ -121,7 +121,7 @@ void BM_MonthsNetMovement(benchmark::State& state) {
     d.Set("cboMonth", "03");
     return d.Fire("IWCGJQButton1", "click").Status;
   };
-  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent");
+  sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(
       raw,
@@ -165,4 +165,4 @@ BENCHMARK(BM_MonthsNetMovement)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

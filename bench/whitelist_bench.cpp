@@ -74,7 +74,7 @@ void BM_FillWhiteList(benchmark::State& state) {
 
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
                            kit.EntityDatabase() + ".db";
-  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase());
+  sqlite3* raw = bench::OpenRawBeside(file, kit.EntityDatabase(), *kit.Session().KVRDatabase().DBConnection());
   const std::string received = "SELECT id FROM " + db +
                                "\"electronic_invoice\" WHERE company='c1' AND type_code IN "
                                "('ECfdi32InR','ECfdi32EgR','ECfdi33InR','ECfdi33EgR')";
@@ -119,4 +119,4 @@ BENCHMARK(BM_FillWhiteList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KVR_BESIDE_MAIN()

@@ -81,6 +81,14 @@ set(KVR_PCH_HEADERS <algorithm> <array> <cctype> <charconv> <chrono> <cmath> <cs
 
 if(KVR_BUILD_TESTS)
   enable_testing()
+  # The tests' times of a whole run (tests/ctest-costs.txt, CTest's own
+  # format), for CTest to start the longest first in a tree that has no
+  # times of its own yet (a fresh clone), so that a run does not end on one
+  # long test left alone. CTest keeps the times of each run after that.
+  if(NOT EXISTS ${PROJECT_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt
+                   ${PROJECT_BINARY_DIR}/Testing/Temporary/CTestCostData.txt COPYONLY)
+  endif()
   find_package(GTest REQUIRED)
   # The main of the programs that hold the tests of several sources.
   add_library(kvr_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/TestGroupMain.cpp)

@@ -146,8 +146,10 @@ TIWTabPage& TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MakePage() {
     pick.FormQueryFieldDescription = "Item";
     pick.FormQueryFilterField = "Code";
     pick.KVRUserSession = KVRUserSession;
+    // Choosing a code changes the add-on's data: the save's letter.
+    NeedsLetters(pick, btnToolBarPost.Letters);
     pick.OnClick = [this, &pick, kind] {
-      if (!MayEdit()) return;
+      if (!RecordShown()) return;
       pick.FormQueryFilterValue = kind();
       AssignShowQueryAndSelectForm(pick, "TfrmGroupCodesQuery");
     };
@@ -198,6 +200,7 @@ TIWTabPage& TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MakePage() {
       pick.FormQueryFilterField = "Role_Salesperson";
       pick.FormQueryFilterValue = "1";
     }
+    NeedsLetters(pick, btnToolBarPost.Letters);
     pick.OnClick = [this, &pick] { AssignShowQueryAndSelectForm(pick, "TfrmContactsLegalEntityQuery"); };
     pick.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillLabels(); };
     Add<TIWLabel>(std::string("lblName") + (std::string(l.field) == "Split_Ejecutivo" ? "Ejecutivo_Split" : l.field),
@@ -223,8 +226,12 @@ TIWTabPage& TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MakePage() {
   return doc;
 }
 
+bool TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::RecordShown() const {
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty();
+}
+
 bool TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::MayEdit() const {
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && (IsAdministrator() || HasLetter('E'));
+  return RecordShown() && HoldsAnyLetter(btnToolBarPost.Letters);
 }
 
 void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::OpenRows() {
@@ -491,13 +498,14 @@ void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::IWAppFormRender() {
       KVRUserSession->LogErrors.push_back(Name() + " " + e.what());
     }
   }
-  // The save is offered whatever the document's status: what it writes is
-  // the add-on's own data.
-  btnToolBarPost.Enabled = MayEdit();
+  // The save is offered whatever the document's status (to holders of its
+  // letter): what it writes is the add-on's own data.
+  btnToolBarPost.Enabled = RecordShown();
+  ApplyLetters();
 }
 
 void TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones::btnToolBarPostJQButtonOptionsClick() {
-  if (!MayEdit()) throw EventRefused("Error: acción no disponible");
+  if (!RecordShown()) throw EventRefused("Error: acción no disponible");
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = FieldText(dataset1, "Id"), company = s.CompanyId();
   const bool sales = TypeCode == "SI" || TypeCode == "SC";

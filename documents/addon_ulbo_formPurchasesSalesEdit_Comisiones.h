@@ -64,6 +64,9 @@ class TfrmAddon_ulbo_formPurchasesSalesEdit_Comisiones : public TfrmTemplateEdit
 
  private:
   web::TIWTabPage& MakePage();
+  // A document is shown; and its add-on data may change (the save's letters
+  // held): rows are then opened for edit and kept as the user leaves them.
+  bool RecordShown() const;
   bool MayEdit() const;
   void Start();
   void OpenRows();

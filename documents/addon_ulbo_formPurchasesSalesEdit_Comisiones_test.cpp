@@ -8,6 +8,7 @@
 #include "documents/DocumentsTestFixture.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -82,6 +83,19 @@ TEST_F(CommissionAddOnTest, OnlyWhereSwitchedOnAndOnlyBeyondApproval) {
   // Once only.
   ASSERT_NE(PopUp("SI", "i11"), nullptr);
   EXPECT_EQ(Commission().size(), 1u);
+}
+
+TEST_F(CommissionAddOnTest, WithoutTheEditLetterNothingOfTheAddOnChanges) {
+  ASSERT_NE(PopUp("SI", "i11"), nullptr);
+  const Rows before = Commission();
+  // The rights taken away under the open form: its next page follows them.
+  kit.SignIn(testkit::TKitUser{});
+  kit.Letters("frmAddon_ulbo_formPurchasesSalesEdit_Comisiones", "AR");
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnToolBarPost"));
+  d.Set("ediFactura", "99");
+  for (const char* control : {"btnToolBarPost", "selectEjecutivo", "selectAgente"})
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, control, "click"), "");
+  EXPECT_EQ(Commission(), before);
 }
 
 TEST_F(CommissionAddOnTest, ACreditNoteMarksTheInvoiceItsReferenceNames) {

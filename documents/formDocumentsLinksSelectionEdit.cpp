@@ -79,6 +79,7 @@ TfrmDocumentsLinksSelectionEdit::TfrmDocumentsLinksSelectionEdit(TIWApplication&
                            {"Treasury_Description", "Centro de Costos", 120},
                            {"Id", "Id", 80}};
   gridDataQuery.Buttons = {{"select", "Select", "pin", "Vincular el documento"}};
+  gridDataQuery.Buttons.back().Letters = "E";
   gridDataQuery.OnButtonClick = [this](const std::string& b) {
     if (b == "select") gridDataQueryJQGridCustomButtons1ClickButton();
   };
@@ -89,6 +90,7 @@ TfrmDocumentsLinksSelectionEdit::TfrmDocumentsLinksSelectionEdit(TIWApplication&
                                  {"DateTime_Linked", "Fecha Vinc", 110},
                                  {"Id", "Id", 80}};
   gridDocumentsLinked.Buttons = {{"unselect", "UnSelect", "pin-angle", "Quitar el vínculo"}};
+  gridDocumentsLinked.Buttons.back().Letters = "E";
   gridDocumentsLinked.OnButtonClick = [this](const std::string& b) {
     if (b == "unselect") gridDocumentsLinkedJQGridCustomButtons1ClickButton();
   };
@@ -155,8 +157,10 @@ void TfrmDocumentsLinksSelectionEdit::IWAppFormRender() {
 }
 
 bool TfrmDocumentsLinksSelectionEdit::MayLink() const {
+  // A link's kind and date are edited under the letters the link's own
+  // buttons declare.
   return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && !RecordReadOnly() &&
-         (IsAdministrator() || HasLetter('E'));
+         gridDocumentsLinked.EventLettersHeld("btn", "unselect");
 }
 
 std::string TfrmDocumentsLinksSelectionEdit::DocumentId() const {

@@ -172,7 +172,7 @@ TIWTabPage& TfrmExpensesEdit::MakePage() {
   item.KeyField = "Id";
   item.ListField = "ListText";
   BindEdit(product, "ediItemDescription", "Description", "Descripción", &dsItems).MaxLength = 120;
-  BindNumber(product, "ediAmount", "Amount", "Importe", &dsItems, "#,##0.00");
+  BindMoney(product, "ediAmount", "Amount", "Importe", &dsItems);
   Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
   return tab;
 }

@@ -26,6 +26,7 @@
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/MoneyInputCases.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -223,6 +224,35 @@ TEST_F(ExpensesTest, LinesFollowTheHighestNumberAndTheTotalIsTheExactSum) {
   EXPECT_EQ(Alert(), "No se seleccionó el renglon del registro");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Total(id), "10.75");
+}
+
+// A line's amount takes only an amount: the refusal says what is wrong with
+// the typed text, and neither the line nor the total changes.
+TEST_F(ExpensesTest, ALinesAmountTakesOnlyAnAmount) {
+  auto& f = New();
+  const std::string id = f.KVRFormEdit.CurrentId;
+  Details();
+  Fire("gridItems", "btn", "add");
+  d.Set("ediAmount", "10.5");
+  d.Set("ddwItem", "i1");
+  LineTab(0);
+  ASSERT_EQ(Total(id), "10.5");
+  auto& grid = d.Get<TIWGrid>("gridItems");
+  Fire("gridItems", "select", grid.Source->RowKey(0));
+  Fire("gridItems", "btn", "edit");
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    d.Set("ediAmount", typed);
+    const EventAnswer a = d.Fire("btnToolBarPost", "click");
+    EXPECT_EQ(Notices(a), "Error: importe no válido en Importe: " + why) << typed;
+    EXPECT_EQ(Exact(kit.Rows("SELECT [Amount] FROM *database*.[expenses_detail] WHERE [Expenses_Id]='" + id + "'")[0]),
+              "10.5")
+        << typed;
+    EXPECT_EQ(Total(id), "10.5") << typed;
+    d.App().CloseDialog();
+  }
+  d.Set("ediAmount", "1,500.25");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Total(id), "1500.25");
 }
 
 TEST_F(ExpensesTest, FromStatusTenNothingOfTheLinesOrTheTotalChanges) {

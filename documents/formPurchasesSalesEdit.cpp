@@ -480,6 +480,14 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
     KVRFormEdit.Refresh();
     lineRows.Reload();
   }
+  if (PleaseShowSplit) {
+    PleaseShowSplit = false;
+    KVRFormEdit.RefreshExtraDataset(2);
+    lineRows.Reload();
+    ShowStoredTotals();
+    ShowGridTab();
+    ShowDocumentTab();
+  }
   if (PleaseSave) {
     PleaseSave = false;
     KVRFormEdit.RefreshExtraDataset(2);
@@ -493,6 +501,8 @@ void TfrmPurchasesSalesEdit::IWAppFormRender() {
   SetWorkflowButtons();
   // Documents are not deleted from the editor.
   btnToolBarDelete.Enabled = false;
+  // The buttons set by state above stay off without their letters.
+  ApplyLetters();
 }
 
 void TfrmPurchasesSalesEdit::btnToolBarPostJQButtonOptionsClick() {
@@ -525,7 +535,7 @@ void TfrmPurchasesSalesEdit::btnToolBarRefreshJQButtonOptionsClick() {
 void TfrmPurchasesSalesEdit::btnToolBarBackJQButtonOptionsClick() {
   // What back saves of a document is written while it is still open; a new
   // document nobody changed is not saved but deleted by the base form.
-  if (!NewRecordUntouched() && DocumentOpen() && (IsAdministrator() || HasLetter('E')) &&
+  if (!NewRecordUntouched() && DocumentOpen() && btnToolBarPost.EventLettersHeld("click", {}) &&
       (IsEditing(dataset1) || IsEditing(datasetTransactions)))
     WriteWhileOpen([this] {
       if (IsEditing(datasetTransactions)) datasetTransactions.Post();
@@ -620,6 +630,13 @@ void TfrmPurchasesSalesEdit::ApplyEditCostSecurity() {
     e.ReadOnly = !open;
     e.Enabled = open;
   };
+  // With the company's cost lock on, an invoice's price is typed only under
+  // the letter 0: the box declares it, and is off without it.
+  price->Letters = FieldText(dataset1, "Type_Code") == "SI" &&
+                           KVRUserSession->ParametersEntityRead("frmPurchasesSalesEditSI",
+                                                                "Edit_Cost_Security_Extra0", "false") == "true"
+                       ? "0"
+                       : "";
   if (!IsSales()) {
     set(*qty, true);
     set(*price, true);
@@ -627,12 +644,7 @@ void TfrmPurchasesSalesEdit::ApplyEditCostSecurity() {
   }
   const bool item = !FieldText(datasetTransactions, "Item_Id").empty();
   set(*qty, item);
-  set(*price, item);
-  if (item && FieldText(dataset1, "Type_Code") == "SI" &&
-      KVRUserSession->ParametersEntityRead("frmPurchasesSalesEditSI", "Edit_Cost_Security_Extra0", "false") ==
-          "true" &&
-      !KVRUserSession->IsAdministrator() && !HasLetter('0'))
-    set(*price, false);
+  set(*price, item && price->EventLettersHeld("change", {}));
 }
 
 void TfrmPurchasesSalesEdit::PostInventoryLine() {

@@ -127,6 +127,9 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   web::TIWTabPage* vLastTabItem = nullptr;
   std::string vTmpDeleteRecord;
   bool PleaseSave = false;
+  // Back from a split: its lines were computed and stored with it; they and
+  // the totals are only read again.
+  bool PleaseShowSplit = false;
   bool PleaseRefreshAfterApprove = false;
   bool vVerifyDetailsAsCero = false;
 
@@ -156,6 +159,8 @@ class TfrmPurchasesSalesEdit : public TfrmTemplateEdit3 {
   // The line maths and the document's totals.
   void RecalcCurrentLine();
   void CalcDocumentTotals();
+  // The totals of the stored lines into the header being edited (no write).
+  void ShowStoredTotals();
   // The lines.
   // False when the line's write failed (the user was told).
   bool RecalcAndPostLine();

@@ -14,6 +14,7 @@
 #include "documents/KVRDocumentMath.h"
 #include "documents/KVRDocumentRules.h"
 #include "documents/PurchasesSalesEditHelpers.h"
+#include "documents/processPurchasesSalesFunctions.h"
 
 namespace kvr {
 
@@ -83,6 +84,8 @@ TfrmPurchasesSalesEditApportionment::TfrmPurchasesSalesEditApportionment(TIWAppl
                          {"prorate", "Prorretao", "distribute-horizontal", "Prorratear"},
                          {"all", "Todos", "check-all", "Todos"},
                          {"none", "Ninguno", "x-square", "Ninguno"}};
+  // The parts are prepared for the save, which writes them.
+  for (auto& b : gridDetails.Buttons) b.Letters = "E";
   gridDetails.OnButtonClick = [this](const std::string& b) {
     if (!MaySplit()) throw EventRefused("Error: acción no disponible");
     if (b == "pin") gridDetailsJQGridCustomButtons1ClickButton();
@@ -104,8 +107,7 @@ TIWTabPage& TfrmPurchasesSalesEditApportionment::MakePage() {
 }
 
 bool TfrmPurchasesSalesEditApportionment::MaySplit() const {
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && !RecordReadOnly() &&
-         (IsAdministrator() || HasLetter('E'));
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && !RecordReadOnly();
 }
 
 TKVRMoney4 TfrmPurchasesSalesEditApportionment::AmountToSplit(bool& credit) const {
@@ -286,6 +288,16 @@ std::string TfrmPurchasesSalesEditApportionment::ApportionDocumentLine() {
                              "],[BaseItem_Unit_Cost_Price]" + copied + ") SELECT ?,?,?,?" + copied +
                              " FROM *database*.[purchases_sales_detail] WHERE [Id]=?",
                          {s.NewId10(), next++, parts[i].Id, parts[i].Amount.ToDouble(), lineId}));
+  // Every line of the document computed again with the split, in its
+  // transaction: the document never stores the new parts with stale
+  // subtotals, and the editor only reads them back.
+  Check(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]=? ORDER BY [Line]",
+                      "", "", Name() + ":recalc", {document}));
+  std::vector<std::string> lines;
+  for (q.First(); !q.Eof(); q.Next()) lines.push_back(FieldText(q, "Id"));
+  TprocessPurchasesSalesFunctions calc;
+  calc.SetKVRUserSession(&s);
+  for (const auto& id : lines) Check(calc.ItemCalc(id));
   tx.Commit();
   return {};
 }

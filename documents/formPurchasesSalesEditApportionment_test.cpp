@@ -115,6 +115,32 @@ TEST_F(ApportionmentTest, AnEvenSplitOverThreeUnitsAddsUpAndCarriesEveryTax) {
             "300");
 }
 
+// The split with the computation of the document's lines, broken at each
+// write: the lines as they were, or split with their subtotals computed;
+// the editor, shown again, only reads them.
+TEST_F(ApportionmentTest, ASplitIsAllOrNothingWithItsLinesComputed) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    ShowLine("l1");
+    Split("btnBUapportionment");
+    Fire("gridDetails", "btn", "all");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("btnToolBarPost", "click")); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 4);
+  EXPECT_EQ(r.Told, "");
+  Rows subtotals;
+  for (const auto& v : kit.Rows("SELECT [Document_Subtotal] FROM *database*.[purchases_sales_detail] WHERE "
+                                "[Purchases_Sales_Id]='f1' ORDER BY [Line]"))
+    subtotals.push_back(Exact(v));
+  EXPECT_EQ(subtotals, (Rows{"33.33", "200", "33.33", "33.34"}));
+  auto* editor = dynamic_cast<TfrmPurchasesSalesEdit*>(d.ActiveForm());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Exact(FieldText(editor->dataset1, "Total_Subtotal")), "300");
+}
+
 TEST_F(ApportionmentTest, TheMarksAndAClosedDocumentWriteNothingAmiss) {
   const Rows before = Lines("[Auxiliary_Business_Unit_Id],[Auxiliary_Project_Id]");
   {

@@ -67,12 +67,13 @@ void TfrmPurchasesSalesEdit::btnPJapportionmentJQButtonOptionsClick() { OpenAppo
 
 void TfrmPurchasesSalesEdit::OpenApportionment(const std::string& mode) {
   if (!DocumentOpen() || !datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
-  // The line as it stands, saved and recalculated; the lines and totals are
-  // read and summed again when the editor shows after the split.
-  RecalcAndPostLine();
+  // The line as it stands, saved and recalculated; the split computes the
+  // lines with its own writes, and the editor reads them and sums the totals
+  // again when it shows after it.
+  if (!RecalcAndPostLine()) return;
   const std::string line = FieldText(datasetTransactions, "Id");
   if (line.empty()) return;
-  PleaseSave = true;
+  PleaseShowSplit = true;
   auto& form = App().CreateForm<TfrmPurchasesSalesEditApportionment>();
   OpenNewForm(form, false);
   form.AuxiliaryType = mode;

@@ -74,7 +74,7 @@ TfrmPurchasesSalesEdit::TfrmPurchasesSalesEdit(TIWApplication& app)
       btnPreApprove(Made<TIWButton>("btnPreApprove")),
       btnMarkPaid(Made<TIWButton>("btnMarkPaid")),
       IWCGJQShowMessagePreApprove(Made<TIWMessageBox>("IWCGJQShowMessagePreApprove")),
-      IWCGJQShowMessagePaid(Made<TIWMessageBox>("IWCGJQShowMessagePaid")),
+      IWCGJQShowMessagePaid(NeedsLetters(Made<TIWMessageBox>("IWCGJQShowMessagePaid"), "E")),
       tabsInventory(Made<TIWTabs>("tabsInventory")),
       tabInventoryGrid(Made<TIWTabPage>("tabInventoryGrid")),
       tabInventoryForm(Made<TIWTabPage>("tabInventoryForm")),
@@ -435,7 +435,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   for (const auto& s : slots) {
     auto& d = ListDropDown(taxes, s.drop, std::string(s.field) + "_Id", s.caption, 21, "Description", &dsTransactions);
     if (std::string(s.drop) == "ddwDetailTax1") d.OnChange = [this] { KVRFormEdit.RefreshExtraDataset(21); };
-    BindNumber(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions, "#,##0.00");
+    BindMoney(taxes, s.box, std::string(s.field) + "_Amount", "Importe", &dsTransactions);
   }
 
   auto& sums = AddGroup(product, "grpItemTotals", "Totales");
@@ -450,8 +450,8 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   calc.OnClick = [this] { btnItemCalcJQButtonOptionsClick(); };
   WritingButton(calc);
   auto& deductible = AddGroup(product, "grpDeductible", "Deducibles");
-  BindNumber(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions, "#,##0.00");
-  BindNumber(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions, "#,##0.00");
+  BindMoney(deductible, "ediGLTax1", "GL_Tax1_Amount", "GL Imp.1", &dsTransactions);
+  BindMoney(deductible, "ediGLTax2", "GL_Tax2_Amount", "GL Imp.2", &dsTransactions);
 
   // "Contabilidad": the line's accounting dimensions.
   auto& gl = Add<TIWTabPage>("tabGL", &tabs);
@@ -608,7 +608,7 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   BindCombo(instrument, "cmbTreasury_Type", "Treasury_Type", "Tipo", {{"Ch", "Cheque"}, {"Tr", "Transferencia"}});
   BindEdit(instrument, "ediTreasury_Check_Number", "Treasury_Check_Number", "Número");
   BindDate(instrument, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe", nullptr, "#,##0.00");
+  BindMoney(instrument, "ediTreasury_Amount", "Treasury_Amount", "Importe");
   auto& beneficiary = AddGroup(pay, "grpBeneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary", "Treasury_Beneficiary", "Beneficiario");
   BindEdit(beneficiary, "ediTreasury_Beneficiary_Tax_Id", "Treasury_Beneficiary_Tax_Id", "RFC");
@@ -621,7 +621,7 @@ void TfrmPurchasesSalesEdit::BuildTreasuryTab() {
   auto& state = AddGroup(history, "grpPaidOff", "Pagos");
   auto& paidOff = BindCheckBox(state, "chkPaidOff", "Treasury_Paid_Off", "Este documento está pagado");
   paidOff.Enabled = false;
-  auto& markPaid = Add<TIWButton>("btnMarkPaid", &state);
+  auto& markPaid = NeedsLetters(Add<TIWButton>("btnMarkPaid", &state), "E");
   markPaid.Caption = "Marcar como pagado";
   markPaid.Icon = "check2-square";
   AmountBox(state, "ediHistoryTotal_Amount", "Total_Amount", "Total");

@@ -60,7 +60,11 @@ void TfrmPurchasesSalesEdit::btnItemCalcJQButtonOptionsClick() {
 void TfrmPurchasesSalesEdit::CalcDocumentTotals() {
   if (!DocumentOpen()) return;
   ReloadInEditState(dataset1);
-  if (!IsEditing(dataset1)) return;
+  ShowStoredTotals();
+}
+
+void TfrmPurchasesSalesEdit::ShowStoredTotals() {
+  if (!DocumentOpen() || !IsEditing(dataset1)) return;
   const TKVRDocumentTotals t = StoredDocumentTotals(*KVRUserSession, HeaderId(), Name());
   dataset1.FieldByName("Total_Subtotal").SetAsFloat(t.Total_Subtotal.ToDouble());
   dataset1.FieldByName("Total_Discount").SetAsFloat(t.Total_Discount.ToDouble());

@@ -185,8 +185,7 @@ void TfrmPurchasesSalesEdit::PreApprove() {
 // ---- the paid mark
 
 bool TfrmPurchasesSalesEdit::MayMarkPaid() {
-  return dataset1.Active() && !dataset1.IsEmpty() && StatusOf(dataset1) > 10 &&
-         (IsAdministrator() || HasLetter('E'));
+  return dataset1.Active() && !dataset1.IsEmpty() && StatusOf(dataset1) > 10;
 }
 
 void TfrmPurchasesSalesEdit::btnMarkPaidJQButtonOptionsClick() {

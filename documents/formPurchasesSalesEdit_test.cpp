@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/formTemplateQuery3.h"
@@ -327,26 +328,55 @@ TEST_F(DocumentsTest, ChoosingAnItemGivesTheLineItsDefaults) {
   }
 }
 
-TEST_F(DocumentsTest, ALinesPriceTakesOnlyAnAmount) {
+// The line's price, its typed tax, its deductible tax and the document's
+// payment amount: each money box refuses what is no amount, saying why, and
+// nothing of the line or the header changes.
+TEST_F(DocumentsTest, TheMoneyBoxesTakeOnlyAmounts) {
   auto& f = New("PI");
   AddLine(f, "it3", "Serv");
   d.Set("ediItemQty", "1");
   d.Set("ediItemAmount", "120");
   Fire("btnItemCalc", "click");
   const std::string doc = f.KVRFormEdit.CurrentId;
-  const Rows before = Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]");
-  ASSERT_EQ(before.size(), 1u);
-  for (const auto& [typed, why] : testkit::NoAmounts()) {
-    d.Set("ediItemAmount", typed);
-    const EventAnswer a = d.Fire("btnToolBarPost", "click");
-    ASSERT_EQ(a.Status, 200) << a.Error;
-    EXPECT_TRUE(Noted(a, "Error: importe no válido en Costo: " + why)) << typed;
-    EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Total_Amount]"), before) << typed;
-    d.App().CloseDialog();
+  auto stored = [&] {
+    return Lines(doc, "[BaseItem_Unit_Cost_Price],[Document_Tax_Sales1_Amount],[GL_Tax1_Amount]").at(0) + "/" +
+           Master(doc, "[Treasury_Amount]");
+  };
+  const std::string lineId = Lines(doc, "[Id]").at(0);
+  auto line = [&] {
+    Page(f, f.tabDetails);
+    LineTab(f, f.tabItemsGrid);
+    Fire("gridItems", "select", lineId);
+    Fire("gridItems", "btn", "edit");
+  };
+  auto payment = [&] {
+    Page(f, *f.FindComponent("tabTreasury"));
+    Fire("tabsTreasury", "select", Index(f.tabsTreasury, *f.FindComponent("tabPayNow")));
+  };
+  const struct {
+    const char* box;
+    const char* caption;
+    const char* valid;
+    std::function<void()> show;
+  } boxes[] = {{"ediItemAmount", "Costo", "1,200.50", line},
+               {"ediTaxSales1", "Importe", "0", line},
+               {"ediGLTax1", "GL Imp.1", "1,000.25", line},
+               {"ediTreasury_Amount", "Importe", "2,000", payment}};
+  for (const auto& b : boxes) {
+    b.show();
+    const std::string before = stored();
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.box, typed);
+      const EventAnswer a = d.Fire("btnToolBarPost", "click");
+      ASSERT_EQ(a.Status, 200) << a.Error;
+      EXPECT_TRUE(Noted(a, std::string("Error: importe no válido en ") + b.caption + ": " + why)) << b.box << " " << typed;
+      EXPECT_EQ(stored(), before) << b.box << " " << typed;
+      d.App().CloseDialog();
+    }
+    d.Set(b.box, b.valid);
+    Fire("btnToolBarPost", "click");
   }
-  d.Set("ediItemAmount", "1,200.50");
-  Fire("btnItemCalc", "click");
-  EXPECT_EQ(Lines(doc, "[BaseItem_Unit_Cost_Price]"), Rows{"1200.5"});
+  EXPECT_EQ(stored(), "1200.5|0|1000.25/2000");
 }
 
 TEST_F(DocumentsTest, TaxBoxesAreTypedIntoOnPurchasesOnlyAndAPurchaseLineMayBeNegative) {
@@ -1232,6 +1262,65 @@ TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndRe
   EXPECT_EQ(unread.rfind("Error: ", 0), 0u) << unread;
   EXPECT_EQ(unread.find(" SQL:"), std::string::npos) << unread;
   EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
+}
+
+// The documents' writing controls under a user without their letter: each
+// is drawn off, and its event, posted all the same, is refused with "Acceso
+// Denegado" before any statement that writes runs.
+TEST_F(DocumentsWorkflowTest, WritingControlsWithoutTheirLetterAreRefusedAndWriteNothing) {
+  Ready("rm", "SI", 1, 11);
+  Ready("rs", "SI", 2, 0);
+  auto line = [&](const std::string& id) {
+    auto& f = Open("SI", id);
+    Page(f, f.tabDetails);
+    Fire("gridItems", "select", "l" + id);
+    Fire("gridItems", "btn", "edit");
+    LineTab(f, f.tabGL);
+  };
+  const struct {
+    const char* what;
+    const char* form;     // its security name, granted all letters but E
+    std::function<void()> show;
+    const char* control;
+    const char* event;
+    const char* param;
+  } cases[] = {
+      {"paid mark", "frmPurchasesSalesEditSI", [&] { Open("SI", "rm"); Treasury("tabPaymentsHistory"); },
+       "btnMarkPaid", "click", ""},
+      {"split: mark all", "frmPurchasesSalesEditApportionment", [&] { line("rs"); Fire("btnBUapportionment", "click"); },
+       "gridDetails", "btn", "all"},
+      {"split: save", "frmPurchasesSalesEditApportionment", [&] { line("rs"); Fire("btnBUapportionment", "click"); },
+       "btnToolBarPost", "click", ""},
+      {"link a document", "frmDocumentsLinksSelectionEdit", [&] { Open("SI", "rs"); Fire("btdocumentsLinks", "click"); },
+       "gridDataQuery", "btn", "select"},
+      {"unlink a document", "frmDocumentsLinksSelectionEdit",
+       [&] { Open("SI", "rs"); Fire("btdocumentsLinks", "click"); }, "gridDocumentsLinked", "btn", "unselect"},
+      {"reopen the checked invoices", "frmValidatePurchasesEdit",
+       [&] {
+         kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmValidatePurchasesEdit>(); };
+         d.NewSession();
+         d.Page();
+         auto& v = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+         v.datasetIds = {"rm"};
+         Fire("tabsPager", "select", Index(v.tabsPager, v.tabResult));
+       },
+       "btnAbrirPolizas", "click", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit.Letters(c.form, "AIDFVCRX");
+    c.show();
+    ASSERT_EQ(d.ActiveForm()->Name(), std::string(c.form) == "frmPurchasesSalesEditSI" ? "frmPurchasesSalesEdit" : c.form);
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+    kit.Letters(c.form, "AEIDFVCRX");
+  }
+  EXPECT_EQ(Master("rm", "[Treasury_Paid_Off],[Status]"), "|11");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TfrmValidatePurchasesEdit::TfrmValidatePurchasesEdit(TIWApplication& app)
       tabResult(AddTab("tabResult", "Resultado")),
       grpResult(AddGroup(tabResult, "grpResult", "Resultado Validación")),
       Memo(Add<TIWMemo>("Memo", &grpResult)),
-      btnAbrirPolizas(Add<TIWButton>("btnAbrirPolizas", &grpResult)) {
+      btnAbrirPolizas(NeedsLetters(Add<TIWButton>("btnAbrirPolizas", &grpResult), "E")) {
   // No record of its own.
   KVRFormEdit.MasterSQL.SetText("SELECT * FROM *database*.[purchases_sales_master] WHERE [Id]='xxx'");
   for (TIWEdit* e : {&ediFechaIni, &ediFechaFin}) e->Placeholder = "dd/mm/aaaa";
@@ -99,14 +99,11 @@ TfrmValidatePurchasesEdit::TfrmValidatePurchasesEdit(TIWApplication& app)
 
 TfrmValidatePurchasesEdit::~TfrmValidatePurchasesEdit() = default;
 
-bool TfrmValidatePurchasesEdit::MayReopen() const { return IsAdministrator() || HasLetter('E'); }
-
 void TfrmValidatePurchasesEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarApprove, &btnToolBarCancel, &btnToolBarFinish,
                   &btnToolBarReject, &btnToolBarCloneMainRecord})
     b->Enabled = false;
-  btnAbrirPolizas.Enabled = MayReopen();
 }
 
 std::string TfrmValidatePurchasesEdit::ValidatePurchases(const std::string& vId_Master, const std::string&) {
@@ -187,7 +184,6 @@ void TfrmValidatePurchasesEdit::btnValidateClick() {
 }
 
 void TfrmValidatePurchasesEdit::btnAbrirPolizasClick() {
-  if (!MayReopen()) throw EventRefused("Error: acción no disponible");
   TKVRUserSession& s = *KVRUserSession;
   {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());

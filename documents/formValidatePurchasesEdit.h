@@ -46,9 +46,6 @@ class TfrmValidatePurchasesEdit : public TfrmTemplateEdit3 {
   void IWAppFormRender() override;
   virtual void btnValidateClick();
   virtual void btnAbrirPolizasClick();
-
- private:
-  bool MayReopen() const;
 };
 
 }  // namespace kvr

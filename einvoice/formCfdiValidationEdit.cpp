@@ -164,6 +164,7 @@ TfrmCfdiValidationEdit::TfrmCfdiValidationEdit(TIWApplication& app)
   btnUploadCFDI.MaxFiles = 10;
   btnUploadCFDI.FullPageCompletion = true;
   btnUploadCFDI.OnComplete = [this] { btnUploadCFDIJQFileUploadOptionsComplete(); };
+  NeedsLetters(btnUploadCFDI, btnToolBarPost.Letters);
 
   TabPDFTercero.Caption = "PDF Tercero";
   TabPDFSarvik.Caption = "PDF Propio";
@@ -194,10 +195,11 @@ void TfrmCfdiValidationEdit::IWAppFormRender() {
         static_cast<Component*>(&btnToolBarCloneMainRecord),
         static_cast<Component*>(&btnToolBarFinish), static_cast<Component*>(&btnToolBarReject)})
     b->Enabled = false;
-  // Saving inserts into the register: the edit right, as the base's save.
-  const bool writes = KVRUserSession && (IsAdministrator() || HasLetter('E'));
-  btnToolBarPost.Enabled = writes;
-  btnUploadCFDI.Enabled = writes;
+  // Saving inserts into the register, whatever the empty record says; the
+  // upload and the save ask the save's letter.
+  btnToolBarPost.Enabled = KVRUserSession != nullptr;
+  btnUploadCFDI.Enabled = KVRUserSession != nullptr;
+  ApplyLetters();
 }
 
 void TfrmCfdiValidationEdit::ActivateTab(TIWTabs& tabs, Component& page) {

@@ -21,6 +21,7 @@
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -206,6 +207,18 @@ TEST_F(ValidationTest, TheDuplicateTestCountsTheSessionsCompanyOnly) {
       uuid + "'),('m2','c1','" + uuid + "')");
   Upload({{"f.xml", Stamped(Draft("1002"), uuid)}});
   EXPECT_EQ(f.lblStatus.Caption, "CFDI cargado previamente") << "two rows of the company block too";
+}
+
+TEST_F(ValidationTest, AReaderNeitherUploadsNorSaves) {
+  kit.Letters("frmCfdiValidationEdit", "A");
+  auto& f = OpenForm();
+  const std::string page = d.Page();
+  for (const char* control : {"btnUploadCFDI.$file", "btnToolBarPost"})
+    EXPECT_TRUE(testkit::DrawnDisabled(page, control)) << control;
+  EXPECT_EQ(Upload({{"f.xml", Stamped(Draft("12"))}}).Status, 403);
+  EXPECT_EQ(f.datasetFiles.RecordCount(), 0);
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "btnToolBarPost", "click"), "");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), std::vector<std::string>{"0"});
 }
 
 TEST_F(ValidationTest, RefusedCfdiStayFilesAndCannotBeSaved) {

@@ -43,8 +43,10 @@ void TfrmSATWizardWhiteListEdit::WizardButtons() {
   for (auto* b : {&btnToolBarDelete, &btnToolBarApprove, &btnToolBarCancel, &btnToolBarCloneMainRecord})
     b->Enabled = false;
   if (auto* attachments = FindComponent("tabAttachments")) attachments->Visible = false;
-  // Saving writes the white list, whatever the empty record says.
-  btnToolBarPost.Enabled = Permisions.find('E') != std::string::npos || (KVRUserSession && KVRUserSession->IsAdministrator());
+  // Saving writes the white list, whatever the empty record says (under
+  // the save's own letter).
+  btnToolBarPost.Enabled = true;
+  ApplyLetters();
 }
 
 void TfrmSATWizardWhiteListEdit::IWAppFormRender() {

@@ -174,6 +174,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeLines(TIWTabPage& tab) {
             {{"Pago definitivo", "Pago definitivo"}, {"Pago provisional", "Pago provisional"}}, &dsTransactions);
 
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OkCaption = "Borrar";
   confirm.OnConfirm = [this] {
@@ -241,6 +242,8 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
   chk.OnClick = [this] { ChkBoxRetirosAsyncChange(); };
   WritingButton(chk);
   auto& rg = AddGroup(retiros, "grpRetiros", "Retiros");
+  // Its boxes write the retirement row as they change.
+  NeedsLetters(rg, btnToolBarPost.Letters);
   auto saveRetiro = [this] { cmbRetirosSistemaFinancAsyncChange(); };
   for (const auto& [name, f, caption] :
        {std::tuple{"cmbRetirosSistemaFinanc", "SistemaFinanc", "Sistema Financiero"},
@@ -278,6 +281,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
   };
   WritingGridButtons(contribs, {"add", "delete"});
   auto& dg = AddGroup(detailTab, "grpRetirosDetail", "Detalle Aportación / Retiro");
+  NeedsLetters(dg, btnToolBarPost.Letters);
   auto saveContribution = [this] { cmbRetirosTipoAportacionAsyncChange(); };
   BindCombo(dg, "cmbRetirosTipoAportacion", "TipoAportacionODeposito", "Tipo Aportación / Depósito",
             {{"a", "a"}, {"b", "b"}, {"c", "c"}}, &dsRetirosDetail)
@@ -288,6 +292,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
   rfc.OnChange = saveContribution;
 
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteRetiro");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OkCaption = "Borrar";
   confirm.OnConfirm = [this] {

@@ -16,6 +16,7 @@
 #include "einvoice/formSatCfdiRetencionesPagosQuery.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -235,6 +236,33 @@ TEST_F(RetencionesTest, OneRetirementRowAndAtMostThreeContributions) {
   Tab(f.tabComplementoPlanesRetiro, "Cuadrícula");
   Fire("gridRetiros", "btn", "add");
   EXPECT_EQ(count(), "3") << "one more after a deletion";
+}
+
+TEST_F(RetencionesTest, AReaderChangesNoLineRetirementOrContribution) {
+  Doc("ret1", 0);
+  kit.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [RetirosActivos]='1' WHERE [Id]='ret1'");
+  kit.Letters("frmSatCfdiRetencionesPagosEdit", "AR");
+  auto& f = Open("ret1");
+  const std::string page = d.Page();
+  EXPECT_TRUE(testkit::DrawnDisabled(page, "btnInsertItems"));
+  EXPECT_TRUE(testkit::DrawnDisabled(page, "btnDeleteItems"));
+  const struct {
+    const char* control;
+    const char* event;
+    const char* param;
+  } refused[] = {{"btnInsertItems", "click", ""},
+                 {"btnDeleteItems", "click", ""},
+                 {"IWCGJQShowMessageDeleteLine", "ok", ""},
+                 {"ChkBoxRetiros", "click", ""},
+                 {"cmbRetirosSistemaFinanc", "change", ""},
+                 {"ediNumReferencia", "change", ""},
+                 {"gridRetiros", "btn", "add"},
+                 {"gridRetiros", "btn", "delete"},
+                 {"cmbRetirosTipoAportacion", "change", ""},
+                 {"IWCGJQShowMessageDeleteRetiro", "ok", ""}};
+  for (const auto& r : refused) EXPECT_EQ(testkit::RefusedForLetters(kit, d, r.control, r.event, r.param), "");
+  EXPECT_EQ(Cell("SELECT COUNT(*) FROM *database*.[sat_cfdi_retenciones_pagos_retiros]"), "0");
+  EXPECT_EQ(f.dataset1.FieldByName("Status").AsString(), "0");
 }
 
 TEST_F(RetencionesTest, AnApprovedDocumentTakesNoLineAndNoContribution) {

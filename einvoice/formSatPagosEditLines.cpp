@@ -99,6 +99,7 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
   paid.OnChange = [this] { ediImpPagadoJQEventsChange(); };
 
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OkCaption = "Borrar";
   confirm.OnConfirm = [this] {
@@ -118,6 +119,7 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
   };
   // Turning "Documentos de un tercero" off asks before the lines go.
   auto& third = Add<TIWMessageBox>("IWCGJQShowMessageTercero");
+  NeedsLetters(third, btnToolBarPost.Letters);
   third.Text = "¿Quitar todas las partidas del documento?";
   third.OkCaption = "Sí";
   third.CancelCaption = "No";

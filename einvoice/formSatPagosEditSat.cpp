@@ -115,6 +115,7 @@ void TfrmSatPagosEdit::MakeRelacionados(TIWTabPage& tab) {
   };
   WritingGridButtons(g, {"add", "delete"});
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteRelated");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OkCaption = "Borrar";
   confirm.OnConfirm = [this] {

@@ -96,6 +96,16 @@ TEST_F(GLBalancesDocumentsTest, ReviewNettingAndRenumberingOnAContactAndOnAnItem
     // Documents up to March (last year's too), with a balance; then all.
     Select(f, f.tabDocuments);
     EXPECT_EQ(Documents(f), (Rows{"200|300.00", "300|-100.00", "500|7.00"}));
+    // The choice of documents has its caption as its one label; the
+    // auxiliary's description beside it labels nothing.
+    {
+      const std::string page = d.Page();
+      const std::string label = "for=\"cboAllDocs\"";
+      const auto at = page.find(label);
+      ASSERT_NE(at, std::string::npos) << "the choice has no label";
+      EXPECT_EQ(page.find(label, at + 1), std::string::npos) << "the choice has two labels";
+      EXPECT_EQ(page.substr(at + label.size(), 17), ">Activos / Todos<");
+    }
     d.Set("cboAllDocs", "1");
     Fire("btnDocsView", "click");
     EXPECT_EQ(Documents(f), (Rows{"100|0.00", "200|300.00", "300|-100.00", "500|7.00"}));

@@ -64,6 +64,7 @@ TfrmBalances::TfrmBalances(TIWApplication& app)
       gridTrans(Add<TIWGrid>("gridTrans", &tabTransactions)),
       tabDocuments(Add<TIWTabPage>("tabDocuments", &tabPager)),
       lblDocAux(Add<TIWLabel>("lblDocAux", &tabDocuments)),
+      lblAllDocs(Add<TIWLabel>("lblAllDocs", &tabDocuments)),
       cboAllDocs(Add<TIWComboBox>("cboAllDocs", &tabDocuments)),
       cboDocAux(Add<TIWComboBox>("cboDocAux", &tabDocuments)),
       btnDocsView(Add<TIWButton>("btnDocsView", &tabDocuments)),

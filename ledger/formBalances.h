@@ -81,6 +81,7 @@ class TfrmBalances : public TfrmTemplateQuery3 {
   // current kind up to the month, their review marks, netting and numbers.
   web::TIWTabPage& tabDocuments;
   web::TIWLabel& lblDocAux;
+  web::TIWLabel& lblAllDocs;  // the caption of the choice below
   web::TIWComboBox& cboAllDocs;
   web::TIWComboBox& cboDocAux;
   web::TIWButton& btnDocsView;

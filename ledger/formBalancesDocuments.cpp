@@ -138,6 +138,8 @@ void TfrmBalances::SetUpDocumentTabs() {
   gridTrans.Columns[0].Sortable = gridTrans.Columns[1].Sortable = false;
 
   tabDocuments.Caption = "Documents";
+  // The auxiliary's description stands alone; the choice has its own caption.
+  lblAllDocs.Caption = "Activos / Todos";
   cboAllDocs.Items = {ListItem{"0", "Activos con saldo"}, ListItem{"1", "Todos"}};
   cboAllDocs.AllowEmpty = false;
   cboAllDocs.Selected = "0";

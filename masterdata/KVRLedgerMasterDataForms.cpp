@@ -115,7 +115,7 @@ void TfrmLedgerEdit::btnToolBarBackJQButtonOptionsClick() {
   // Back saves what is pending only for whom may save; then the check first.
   // A key taken already is told, and back leaves without saving.
   const bool saves = IsEditing(dataset1) && !RecordReadOnly() &&
-                     (IsAdministrator() || HasLetter('E')) && !NewRecordUntouched();
+                     HoldsAnyLetter(btnToolBarPost.Letters) && !NewRecordUntouched();
   if (saves && !KeyIsFree()) {
     KVRFormEdit.CancelEditRecord();
     CloseForm();

@@ -20,6 +20,7 @@
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formSATCatalogues.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -217,6 +218,17 @@ TEST_F(MasterDataCataloguesTest, TheTypesListOpensTheGroupCodesOfAKind) {
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(kit.Rows("SELECT [Code],[Company] FROM *database*.[group_codes] WHERE [Item]='Media'"),
             std::vector<std::string>{"Proj03|c1"});
+}
+
+TEST_F(MasterDataCataloguesTest, AReaderOfTheTypesListOpensNoKindToMaintain) {
+  kit.Letters("frmGroupCodesQueryTypes", "A");
+  auto* types = Open("frmGroupCodesQueryTypes");
+  ASSERT_NE(types, nullptr);
+  Fire("gridDataQuery", "select", "AcHi01");
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "gridDataQuery.btn.edit"));
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "gridDataQuery", "btn", "edit"), "");
+  EXPECT_NE(d.Fire("gridDataQuery", "dblclick", "AcHi01").Status, 200);
+  EXPECT_EQ(d.ActiveForm(), types);
 }
 
 // The single-key SAT catalogues: the list's class, the table, the key.

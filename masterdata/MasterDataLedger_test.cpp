@@ -23,6 +23,7 @@
 #include "masterdata/formGroupCodes.h"
 #include "masterdata/formTreasuryOurAccounts.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -372,6 +373,10 @@ TEST_F(LedgerTest, TheWritingButtonsFollowTheSaveButton) {
     Open<TfrmGLAccountsQuery>("a3");
     ShowTab("tabGrouper");
     for (const char* b : {"btnGrouperNo", "btnAddExept", "btnDeleteExept"}) check(b);
+    // The exception's delete question asks the same letter as its button.
+    if (!k.writes) {
+      EXPECT_EQ(testkit::RefusedForLetters(kit, d, "IWCGJQShowMessageDeleteException", "ok"), "");
+    }
     Open<TfrmBusinessUnitsQuery>("u1");
     ShowTab("tabSectors");
     check("selectPeople");

@@ -25,6 +25,7 @@
 #include "masterdata/formItems.h"
 #include "masterdata/formLegalEntities.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -347,11 +348,11 @@ TEST_F(PartnersTest, AWageChangeNeedsTheExtraRightAndBothAmountsAndDate) {
   Letters("AE");
   auto& f = Partner("p1");
   ShowTab("tabCatalogue2");
-  auto a = Fire("btnPayrollWageView", "click");
-  ASSERT_EQ(a.Notifications.size(), 1u);
-  EXPECT_EQ(a.Notifications[0].Text, "No hay permisos activos");
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnPayrollWageView"));
+  for (const auto& [control, event] : {std::pair{"btnPayrollWageView", "click"}, {"btnChangeWage", "click"},
+                                       {"btnChageWage", "click"}, {"IWCGJQShowMessageChangeWage", "ok"}})
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, control, event), "");
   EXPECT_FALSE(f.boxPayrollWage.Visible);
-  EXPECT_EQ(d.Fire("btnChageWage", "click").Status, 403) << "a forged click";
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_history_wage]"), Rows{"1"});
 }
 

@@ -28,6 +28,7 @@
 #include "masterdata/formProjectsTasksQuery.h"
 #include "masterdata/formSalesOpportunities.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -541,7 +542,8 @@ TEST_F(SendToSSTest, UnapprovingNeedsAnApprovedActivityAndTheApproveLetter) {
   auto& g = Activities();
   EXPECT_FALSE(g.btnActivitiesUnApprove.Enabled);
   Fire("gridActivities", "select", "a2");
-  EXPECT_NE(d.Fire("btnActivitiesUnApprove", "click").Status, 200);
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnActivitiesUnApprove"));
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "btnActivitiesUnApprove", "click"), "");
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[activities_history] WHERE [Id]='a2'"),
             Rows{"10"});
 }

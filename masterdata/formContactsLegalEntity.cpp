@@ -360,7 +360,14 @@ TfrmContactsLegalEntityEdit::TfrmContactsLegalEntityEdit(TIWApplication& app)
   btnCancelCredit.OnClick = [this] { btnCancelCreditJQButtonOptionsClick(); };
   btnChangeWage.OnClick = [this] { btnChangeWageJQButtonOptionsClick(); };
   btnChageWage.OnClick = [this] { btnChageWageJQButtonOptionsClick(); };
+  // The wages are for holders of the extra letter 0: seeing them, the box
+  // that holds them and the question of their change. The answer counts
+  // only while its button is offered.
+  for (Component* c : std::initializer_list<Component*>{&btnPayrollWageView, &boxPayrollWage,
+                                                        &IWCGJQShowMessageChangeWage})
+    NeedsLetters(*c, "0");
   IWCGJQShowMessageChangeWage.OnConfirm = [this] {
+    if (!btnChageWage.ShownAndEnabled()) throw EventRefused("Error: acción no disponible");
     IWCGJQShowMessageChangeWageJQShowMessageOptionsConfirm();
   };
   IWCGJQShowMessageChangeWage.OnCancel = [this] {
@@ -393,8 +400,6 @@ TIWButton& TfrmContactsLegalEntityEdit::NewButton(const std::string& name, Compo
   return b;
 }
 
-bool TfrmContactsLegalEntityEdit::WageRight() const { return IsAdministrator() || HasLetter('0'); }
-
 void TfrmContactsLegalEntityEdit::IWAppFormRender() {
   TfrmMasterDataEdit::IWAppFormRender();
   if (!KVRFormEdit.Started()) return;
@@ -402,8 +407,8 @@ void TfrmContactsLegalEntityEdit::IWAppFormRender() {
   if (auto* limit = dynamic_cast<TIWEdit*>(FieldControl("Credit_Limit")); limit && review)
     limit->ReadOnly = true;
   btnCreditChange.Visible = review;
-  // Wages are for holders of the extra right only.
-  if (!WageRight()) boxPayrollWage.Visible = false;
+  // Wages are shown to holders of the box's letter only.
+  if (!HoldsAnyLetter(boxPayrollWage.Letters)) boxPayrollWage.Visible = false;
 }
 
 void TfrmContactsLegalEntityEdit::FirstRender() {
@@ -515,18 +520,10 @@ std::string TfrmContactsLegalEntityEdit::ApplyCreditChange() {
 // ---- wages
 
 void TfrmContactsLegalEntityEdit::btnPayrollWageViewJQButtonOptionsClick() {
-  if (!WageRight()) {
-    JQNotificationNoty.ShowInfo("No hay permisos activos");
-    return;
-  }
   boxPayrollWage.Visible = true;
 }
 
 void TfrmContactsLegalEntityEdit::btnChangeWageJQButtonOptionsClick() {
-  if (!WageRight()) {
-    JQNotificationNoty.ShowInfo("No hay permisos activos");
-    return;
-  }
   for (TIWEdit* e : {&ediChange_Payroll_Wage, &ediChange_Payroll_Integrated_Daily_Wage,
                      &ediChange_Payroll_Base_Wage, &ediChange_Payroll_Date_Change_Wage})
     e->Text.clear();
@@ -534,10 +531,6 @@ void TfrmContactsLegalEntityEdit::btnChangeWageJQButtonOptionsClick() {
 }
 
 void TfrmContactsLegalEntityEdit::btnChageWageJQButtonOptionsClick() {
-  if (!WageRight()) {
-    JQNotificationNoty.ShowInfo("No hay permisos activos");
-    return;
-  }
   IWCGJQShowMessageChangeWage.ShowConfirm();
 }
 
@@ -552,7 +545,6 @@ void TfrmContactsLegalEntityEdit::IWCGJQShowMessageChangeWageJQShowMessageOption
 }
 
 std::string TfrmContactsLegalEntityEdit::ApplyWageChange() {
-  if (!WageRight()) return "No hay permisos activos";
   double wage = 0, daily = 0, base = 0;
   std::string date;
   if (!ParseAmount(ediChange_Payroll_Wage.Text, wage) ||

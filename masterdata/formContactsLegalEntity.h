@@ -77,7 +77,6 @@ class TfrmContactsLegalEntityEdit : public TfrmMasterDataEdit {
   std::string ReadyForDirectPost();
   std::string ApplyCreditChange();
   std::string ApplyWageChange();
-  bool WageRight() const;
   web::TIWButton& NewButton(const std::string& name, web::Component& parent,
                             const std::string& caption);
 };

@@ -405,6 +405,7 @@ TfrmFixedAssetsItemsEdit::TfrmFixedAssetsItemsEdit(TIWApplication& app)
     v.ConfirmDelete = &Add<TIWMessageBox>(accounting ? "IWCGJQShowMessageDeleteAccounting"
                                                      : "IWCGJQShowMessageDeleteTax");
     v.ConfirmDelete->Text = "¿Desea borrar el renglón seleccionado?";
+    NeedsLetters(*v.ConfirmDelete, btnToolBarPost.Letters);
   };
   schedule(*FAccounting, true, datasetDepreciationAccounting, datasetAccountingEdit,
            dsAccountingEdit, "tabDepreciationAccounting", "Tabla de Depreciación Contable",

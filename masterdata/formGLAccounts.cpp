@@ -162,6 +162,7 @@ TfrmGLAccountsEdit::TfrmGLAccountsEdit(TIWApplication& app)
   btnDeleteExept.Icon = "minus";
   btnDeleteExept.OnClick = [this] { btnDeleteExeptJQButtonOptionsClick(); };
   IWCGJQShowMessageDeleteException.Text = "¿Borrar la excepción?";
+  NeedsLetters(IWCGJQShowMessageDeleteException, btnToolBarPost.Letters);
   IWCGJQShowMessageDeleteException.OnConfirm = [this] {
     if (!btnDeleteExept.Enabled) throw EventRefused("Error: acción no disponible");
     if (!FDeleteExceptionId.empty())

@@ -43,8 +43,15 @@ void TfrmGroupCodesQueryTypes::IWAppFormRender() {
   // The base counts the rows of a statement; these are the form's.
   FAdd = false;
   FSelect = false;
-  FEdit = datasetTypes.RowCount() > 0 && (IsAdministrator() || HasLetter('E'));
+  FEdit = datasetTypes.RowCount() > 0;
   SetGridButtons();
+  // A kind's codes are opened to maintain them: the button asks E, and the
+  // double click opens them only for whom the button is offered.
+  for (auto& b : gridDataQuery.Buttons)
+    if (b.Name == "edit") {
+      b.Letters = "E";
+      if (!HoldsAnyLetter(b.Letters)) gridDataQuery.OnDblClickRow = {};
+    }
 }
 
 void TfrmGroupCodesQueryTypes::IWCGJQGrid1JQGridNavEditFunc() { gridDataQueryJQGridNavEditFunc(); }

@@ -251,6 +251,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
     FLineButtons.push_back(&button(b));
   }
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OnConfirm = [this] {
     const std::string id = gridItems.SelectedKey;

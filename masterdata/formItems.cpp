@@ -267,6 +267,7 @@ TfrmItemsEdit::TfrmItemsEdit(TIWApplication& app)
                        {"Id", "Id", 10}};
   IWCGJQShowMessageDeleteAlias.Text = "¿Desea borrar el alias?";
   IWCGJQShowMessageDeleteAlias.OkCaption = "Borrar";
+  NeedsLetters(IWCGJQShowMessageDeleteAlias, btnToolBarPost.Letters);
   IWCGJQShowMessageDeleteAlias.OnConfirm = [this] {
     const std::string id = gridAlias.SelectedKey;
     TKVRQuery q("DeleteAlias");

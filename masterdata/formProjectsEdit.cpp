@@ -230,6 +230,8 @@ TfrmProjectsEdit::TfrmProjectsEdit(TIWApplication& app)
   btnInvoiceIt.Caption = "Enviar a SS";
   btnEditActivity.OnClick = [this] { btnEditActivityJQButtonOptionsClick(); };
   btnActivitiesUnApprove.OnClick = [this] { btnActivitiesUnApproveJQButtonOptionsClick(); };
+  // The approve letter, or a company administrator, as the tool bar's approval.
+  NeedsLetters(btnActivitiesUnApprove, "V*");
   btnInvoiceIt.OnClick = [this] { btnInvoiceItJQButtonOptionsClick(); };
   WritingButton(btnInvoiceIt);
   gridActivities.Source = &activityRows;
@@ -280,22 +282,19 @@ void TfrmProjectsEdit::IWAppFormRender() {
   }
   ApplyDescriptionLock();
   ApplyTaskEditing();
-  btnActivitiesUnApprove.Enabled = ApproveLetter() && btnToolBarPost.Enabled;
-}
-
-bool TfrmProjectsEdit::ApproveLetter() const {
-  // The approve letter, or an administrator, as for the toolbar's approve.
-  return Permisions.find_first_of("V*") != std::string::npos || IsAdministrator();
+  // Un-approving changes the record: offered with its save, to holders of
+  // its own letters.
+  btnActivitiesUnApprove.Enabled = btnToolBarPost.Enabled;
+  ApplyLetters();
 }
 
 void TfrmProjectsEdit::ApplyDescriptionLock() {
   if (!KVRUserSession || !KVRUserSession->KVRServerController) return;
-  if (!EntityListed(KVRUserSession->KVRServerController->ProjectsDescriptionLockEntities,
-                    KVRUserSession->EntityId()))
-    return;
-  const bool locked =
-      !KVRUserSession->IsAdministrator() && Permisions.find('0') == std::string::npos;
-  if (auto* e = FieldControl("Description")) e->Enabled = !locked;
+  // The companies the server names keep the description for holders of the
+  // extra letter 0.
+  const bool locks = EntityListed(KVRUserSession->KVRServerController->ProjectsDescriptionLockEntities,
+                                  KVRUserSession->EntityId());
+  if (auto* e = FieldControl("Description")) NeedsLetters(*e, locks ? "0" : "");
 }
 
 void TfrmProjectsEdit::ApplyTaskEditing() {
@@ -562,10 +561,6 @@ void TfrmProjectsEdit::btnEditActivityJQButtonOptionsClick() {
 }
 
 void TfrmProjectsEdit::btnActivitiesUnApproveJQButtonOptionsClick() {
-  if (!ApproveLetter()) {
-    JQNotificationNoty.ShowError("Error: Acceso denegado");
-    return;
-  }
   const std::string id = gridActivities.SelectedKey;
   if (!LocateActivity(id)) {
     IWCGJQShowMessage.ShowMessage(kNoRow);

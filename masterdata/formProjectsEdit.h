@@ -83,7 +83,6 @@ class TfrmProjectsEdit : public TfrmMasterDataEdit {
   void ReloadTasks(const std::string& select = {});
   void ReloadActivities();
   bool LocateActivity(const std::string& id);
-  bool ApproveLetter() const;
   void ApplyDescriptionLock();
   void ApplyTaskEditing();
   std::vector<web::TIWEdit*> FTaskEdits;

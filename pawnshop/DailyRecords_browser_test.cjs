@@ -3,14 +3,18 @@
 // Diarios", the branch "Sucursal Centro" (the test server shows the demo's
 // open day where the daily closing wizard will be), its approval refused
 // with its log, editing enabled with its password, the day opened again, the
-// sales commission corrected (the totals follow) and the day approved; then
+// sales commission corrected (the totals follow), a wholesale sale told as
+// the month's second and an estimate typed, and the day approved; then
 // "Integración Wendrop Mensuales", the same branch, November's missing
 // formats, the sample archive uploaded for the current month, its missing
-// formats listed, and the archive downloaded again. Screenshots of each step go to KVR_ARTIFACTS.
+// formats listed, and the archive downloaded again; then the day's operations
+// workbook, where the corrected day's second wholesale sale and the typed
+// estimate stand. Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const fs = require("fs");
 const assert = require("assert");
+const { execFileSync } = require("child_process");
 
 const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "..", "masterdata", "MasterDataBrowserSteps.cjs"));
@@ -74,6 +78,22 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.press("#ediVENTAS_COMISION_NORMAL", "Tab");
   await page.waitForFunction(() => document.querySelector("#ediTOTAL_VENTAS").value === "1558.00");
   await shot(page, "daily-corrected");
+  // The day's wholesale sale to the laboratory, the month's second, and the
+  // branch's own estimate of its next one, saved with the record.
+  await click(page, tab("tabsPager", "Desemp, Prest, Dif, Vta.Lab"));
+  await page.fill("#ediVENTA_LABORATORIO_CAPITAL", "5000");
+  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")),
+    page.press("#ediVENTA_LABORATORIO_CAPITAL", "Tab")]);
+  await page.waitForFunction(() => document.querySelector("#ediTOTAL_VENTA_LABORATORIO_CAPITAL").value === "5000.00");
+  assert.strictEqual(await page.textContent("label[for='rdgVentaLaboratorioNumero.1']"), "Esta es la SEGUNDA venta a mayoreo");
+  await page.check("[id='rdgVentaLaboratorioNumero.1']");
+  await click(page, tab("tabsPager", "Totales, Vtas. Futuras"));
+  await page.fill("#ediEstimadoVtaMayoreo", "7500");
+  await click(page, "#btnToolBarPost");
+  assert.strictEqual(await page.inputValue("#ediEstimadoVtaMayoreo"), "7500.00");
+  await click(page, tab("tabsPager", "Desemp, Prest, Dif, Vta.Lab"));
+  assert.ok(await page.isChecked("[id='rdgVentaLaboratorioNumero.1']"), "the second sale stored");
+  await shot(page, "daily-wholesale");
   await click(page, "#btnToolBarApprove");
   await answer(page, "Desea Aprobar el documento!");
   await answer(page, "Registro Aprobado");
@@ -109,4 +129,32 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const saved = path.join(process.env.KVR_ARTIFACTS || "/tmp", "mensual.zip");
   await download.saveAs(saved);
   assert.ok(fs.readFileSync(saved).equals(sample), "the stored archive comes back as it was sent");
+
+  // The day's workbook: the branch's second wholesale sale and its typed
+  // estimate in the jewellery sheet of its sector.
+  await click(page, "#btnToolBarBack");
+  await form(page, "frmAddon_pelu_formWendropMensualesQuery");
+  await click(page, "#btnToolBarBack");
+  await click(page, keyed("frmReporteOPEdit"));
+  await form(page, "frmAddon_pelu_formReporteOPEdit");
+  await page.fill("#ediFecha", "2026-12-27");
+  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.press("#ediFecha", "Tab")]);
+  await page.waitForFunction(() => document.querySelector("#ediDiasMes").value !== "");
+  await click(page, "#btnReport");
+  await page.waitForSelector("#gridDataQuery tr[data-key]");
+  const run = await page.getAttribute("#gridDataQuery tr[data-key]", "data-key");
+  await click(page, `#gridDataQuery tr[data-key='${run}']`);
+  const [workbook] = await Promise.all([page.waitForEvent("download", { timeout: 60000 }),
+    page.click("#IWCGJQButton2")]);
+  const book = path.join(process.env.KVR_ARTIFACTS || "/tmp", "Reporte_OP_mayoreo.zip");
+  await workbook.saveAs(book);
+  const cells = execFileSync("/usr/bin/python3", ["-c",
+    "import io, sys, zipfile, openpyxl\n" +
+    "wb = openpyxl.load_workbook(io.BytesIO(zipfile.ZipFile(sys.argv[1]).read('Reporte_OP.xlsx')))\n" +
+    "ws = wb['Centro (Alhajas)']\n" +
+    "r = next(c.row for c in ws['B'] if c.value == 'Sucursal Centro')\n" +
+    "print(' '.join(str(ws[a].value) for a in ('AC%d' % r, 'AF%d' % (r + 1), 'AG%d' % r, 'AG%d' % (r + 1))))",
+  book]).toString().trim();
+  // Estimate (AC), both sales (AF), the first sale (AG) and the second (AG, the row below).
+  assert.strictEqual(cells, "7500 5000 0 5000");
 });

@@ -28,6 +28,7 @@
 #include "pawnshop/addon_pelu_functions.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 #include "tests/kit/QueryPlans.h"
 
 namespace kvr {
@@ -559,6 +560,17 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
   kit.Exec("UPDATE *database*.[xx_operacion_diaria] SET [EDICION]=1 WHERE [ID]='r1'");
   auto& editing = open();
   ASSERT_FALSE(d.Get<web::TIWEdit>("ediLIQ_NOR_CAPITAL").ShowsReadOnly());
+  // A figure is money: a text that is no amount is refused on the save,
+  // the record as it was.
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    d.Set("ediLIQ_NOR_CAPITAL", typed);
+    const auto refused = d.Fire("btnToolBarPost", "click");
+    std::string notices;
+    for (const auto& n : refused.Notifications) notices += n.Text;
+    EXPECT_EQ(notices, "Error: importe no válido en Capital: " + why);
+    EXPECT_EQ(Stored("LIQ_NOR_CAPITAL").substr(0, 4), "1000") << typed;
+    d.App().CloseDialog();
+  }
   d.Set("ediLIQ_NOR_CAPITAL", "1010");
   const auto changed = d.Fire("ediLIQ_NOR_CAPITAL", "change");
   ASSERT_EQ(changed.Status, 200) << changed.Error;
@@ -569,7 +581,7 @@ TEST_F(ApproveOPTest, TheReviewFormRefusesCorrectsAndApproves) {
   showTab("tabTotales");
   d.Set("ediEstimadoVtaMayoreo", "12abc");
   EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200);
-  EXPECT_EQ(alert(), "Error: importe no válido: 12abc");
+  EXPECT_EQ(alert(), "Error: importe no válido: \"12abc\" no es un número");
   const std::string estimate = "SELECT [xx_reporte_estimado_proxima_venta] FROM *database*.[gr_business_units]";
   EXPECT_EQ(kit.Rows(estimate), std::vector<std::string>{""});
   d.Set("ediEstimadoVtaMayoreo", "1500.50");
@@ -614,14 +626,16 @@ TEST(DailyOperationReview, PasswordsMatchExactlyAndAnEmptySettingRefusesAll) {
                                          {"", "clave", false}})
     EXPECT_EQ(DailyOperationPasswordMatches(c.typed, c.setting), c.match) << c.typed << "/" << c.setting;
   TKVRMoney4 a;
-  EXPECT_TRUE(ParseDailyAdjustment(" 1,000.50 ", a));
+  EXPECT_EQ(ParseDailyAdjustment(" 1,000.50 ", a), "");
   EXPECT_EQ(a.ToText(), "1000.5");
-  EXPECT_TRUE(ParseDailyAdjustment("", a));
+  EXPECT_EQ(ParseDailyAdjustment("", a), "");
   EXPECT_TRUE(a.IsZero());
-  EXPECT_TRUE(ParseDailyAdjustment("-2.00005", a));
+  EXPECT_EQ(ParseDailyAdjustment("-2", a), "");
   EXPECT_EQ(a.ToText(), "-2");
-  EXPECT_FALSE(ParseDailyAdjustment("diez", a));
-  EXPECT_FALSE(ParseDailyAdjustment("1.2.3", a));
+  EXPECT_EQ(ParseDailyAdjustment("-2.00005", a), "\"-2.00005\" tiene más de 4 decimales");
+  EXPECT_EQ(ParseDailyAdjustment("diez", a), "\"diez\" no es un número");
+  EXPECT_EQ(ParseDailyAdjustment("1.2.3", a), "\"1.2.3\" no es un número");
+  for (const auto& [typed, why] : testkit::NoAmounts()) EXPECT_EQ(ParseDailyAdjustment(typed, a), why);
 }
 
 // The guarded actions on the review form: a wrong password and an empty
@@ -691,7 +705,7 @@ TEST_F(ApproveOPTest, TheGuardedActionsKeepTheirPasswordsAndStatuses) {
             std::string::npos)
       << Stored("LOG");
   d.Set("ediApartados", "diez");
-  EXPECT_EQ(press("ediPassIngresos", "ingresos", "btnAplicarIngresos"), "Error: importe no válido");
+  EXPECT_EQ(press("ediPassIngresos", "ingresos", "btnAplicarIngresos"), "Error: importe no válido: \"diez\" no es un número");
   EXPECT_DOUBLE_EQ(std::stod(Stored("TOTAL_APARTADOS_F23")), 1000.5);
   // Enabling editing opens the boxes at the next opening.
   EXPECT_EQ(press("ediPassEdicion", "edita", "BtnEdicion"), "Registro abierto y habilitado para edición...");

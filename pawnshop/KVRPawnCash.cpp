@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/forms/KVRMoneyInput.h"
+
 namespace kvr {
 
 TKVRPawnCutTotals PawnCutTotals(const TKVRPawnCutAmounts& c) {
@@ -27,17 +29,21 @@ void PawnTransferIn(TKVRPawnCutAmounts& cut, TKVRMoney4 amount) {
   cut.Fondeo += amount;
 }
 
-bool ParsePawnTransferAmount(const std::string& text, TKVRMoney4& amount) {
+std::string ParsePawnTransferAmount(const std::string& text, TKVRMoney4& amount) {
+  TKVRMoneyBox cash;
+  cash.Decimals = 2;
   TKVRMoney4 m;
-  if (!TKVRMoney4::TryParse(text, m) || m <= TKVRMoney4()) return false;
+  if (text.find_first_not_of(" \t") == std::string::npos) return kPawnBadAmount;
+  if (std::string wrong = MoneyInputRefusal(kPawnBadAmount, text, m, cash); !wrong.empty()) return wrong;
+  if (m <= TKVRMoney4()) return kPawnBadAmount;
   amount = m;
-  return true;
+  return {};
 }
 
 std::string PawnTransferRefusal(TKVRPawnTransferKind kind, const std::string& amountText,
                                 const std::string& fromCutId, const std::string& toCutId) {
   TKVRMoney4 amount;
-  if (!ParsePawnTransferAmount(amountText, amount)) return kPawnBadAmount;
+  if (std::string wrong = ParsePawnTransferAmount(amountText, amount); !wrong.empty()) return wrong;
   switch (kind) {
     case TKVRPawnTransferKind::FondeoCajas:
       if (toCutId.empty()) return kPawnNoCut;

@@ -49,8 +49,11 @@ inline constexpr const char* kPawnCutNotOpen =
     "El corte seleccionado no está abierto en la sucursal.";
 inline constexpr const char* kPawnNoMasterCut = "La sucursal no tiene caja maestra.";
 
-// A typed amount of a transfer: a number above 0 (blanks around allowed).
-bool ParsePawnTransferAmount(const std::string& text, TKVRMoney4& amount);
+// A typed amount of a transfer: an amount in cents above 0, as money boxes
+// read it ("1,000.50"; blanks around). Empty when it was read; otherwise the
+// refusal, with what is wrong with the text after it ("... verifique.:
+// \"1e3\" no es un número").
+std::string ParsePawnTransferAmount(const std::string& text, TKVRMoney4& amount);
 
 // The refusal of a transfer before anything is read (amount, the cuts
 // chosen, origin and destination apart), or empty.

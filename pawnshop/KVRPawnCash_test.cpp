@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/MoneyInputCases.h"
+
 namespace kvr {
 namespace {
 
@@ -196,23 +198,27 @@ TEST(PawnCash, ATransferIsRefusedBeforeAnythingIsRead) {
     const char *amount, *from, *to, *refusal;
   } cases[] = {
       {K::FondeoCajas, "", "", "c1", kPawnBadAmount},
-      {K::FondeoCajas, "abc", "", "c1", kPawnBadAmount},
       {K::FondeoCajas, "0", "", "c1", kPawnBadAmount},
-      {K::FondeoCajas, "-5", "", "c1", kPawnBadAmount},
-      {K::FondeoCajas, "1e3", "", "c1", kPawnBadAmount},
-      {K::FondeoCajas, "1,000", "", "c1", kPawnBadAmount},
       {K::FondeoCajaMaestra, "0.00", "", "", kPawnBadAmount},
       {K::FondeoCajas, "5000", "", "", kPawnNoCut},
       {K::CajaCaja, "700", "", "c2", kPawnNoCut},
       {K::CajaCaja, "700", "c1", "", kPawnNoCut},
       {K::CajaCaja, "700", "c1", "c1", kPawnSameCut},
       {K::FondeoCajas, " 5000.50 ", "", "c1", ""},
+      {K::FondeoCajas, "1,000", "", "c1", ""},
       {K::CajaCaja, "0.01", "c1", "c2", ""},
       {K::FondeoCajaMaestra, "10000", "", "", ""},
   };
   for (const auto& k : cases)
     EXPECT_EQ(PawnTransferRefusal(k.kind, k.amount, k.from, k.to), k.refusal)
         << static_cast<int>(k.kind) << " '" << k.amount << "' " << k.from << ">" << k.to;
+  // A text that is no amount in cents says what is wrong with it.
+  auto refused = testkit::NoAmounts();
+  refused.insert(refused.end(), {{"abc", "\"abc\" no es un número"},
+                                 {"-5", "\"-5\" no puede ser negativo"},
+                                 {"10.005", "\"10.005\" tiene más de 2 decimales"}});
+  for (const auto& [typed, why] : refused)
+    EXPECT_EQ(PawnTransferRefusal(K::FondeoCajas, typed, "", "c1"), std::string(kPawnBadAmount) + ": " + why);
 }
 
 TEST(PawnCash, TheWorkingDateAndItsDay) {

@@ -6,6 +6,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRBusinessKit.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
@@ -493,8 +494,14 @@ TKVRPawnPaymentCheck PawnCheckPayment(const std::string& kind, const std::string
     c.Refusal = kPawnChooseMethod;
     return c;
   }
-  // Decimals past the fourth are rounded as typed amounts are.
-  const TKVRMoney4 a = Amount(TrimBlanks(typed));
+  // Typed as money boxes read it ("1,050.40"), blank as 0; a text that is no
+  // amount is refused saying what is wrong with it.
+  TKVRMoney4 a;
+  if (const std::string t = TrimBlanks(typed); !t.empty())
+    if (std::string wrong = MoneyInputRefusal(kPawnBadPayment, t, a); !wrong.empty()) {
+      c.Refusal = wrong;
+      return c;
+    }
   const TKVRMoney4 r = k == kPawnLiquidacion ? required.Liquidacion
                        : k == kPawnRefrendo  ? required.Refrendo
                        : k == kPawnAnticipo  ? TKVRMoney4()

@@ -1,8 +1,8 @@
 // The monthly upload on the test database: a branch opened from the user's
 // list, the period refused or accepted, the sample archive stored in the
 // company's period folder and its values and missing formats written in one
-// go, a second upload replacing the row, a hostile archive and an insert
-// broken midway leaving the earlier row as it was, and the download found
+// go, a second upload replacing the row, a hostile archive and an upload
+// broken at any write leaving the earlier row as it was, and the download found
 // only inside the files folder.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formWendropMensuales.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -101,21 +102,24 @@ TEST(MonthlyUpload, TheSampleArchiveReplacesThePeriodsRowAndListsWhatIsMissing) 
   std::ofstream(bad) << "esto no es un zip";
   EXPECT_EQ(upload("2020", "11", bad.string()), "Archivo ZIP Inválido...");
   EXPECT_EQ(rows(), first);
-  // The new row's insert fails after the earlier one was deleted: both go
-  // back, the earlier row stays.
-  auto& session = kit.Data(d.App()).KVRUserSession();
-  testkit::TFormsTestKit::FailNthWrite(session, 2, "Error: escritura interrumpida");
-  EXPECT_EQ(upload("2020", "11", Sample()).rfind("Error: ", 0), 0u);
-  EXPECT_FALSE(testkit::TFormsTestKit::FailurePending(session));
-  testkit::TFormsTestKit::ClearFailure(session);
-  EXPECT_EQ(rows(), first);
-  // Again: one row, a new id, every upload's archive kept (the failed one's
-  // too: stored archives are never removed).
-  EXPECT_EQ(upload("2020", "11", Sample()), "Carga de archivos finalizada.");
+  // The upload broken at each of its writes (the earlier row's removal, the
+  // new row): the earlier row stays as it was; then whole: one row, a new
+  // id, every upload's archive kept (the failed ones' too: stored archives
+  // are never removed).
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_operacion_mensual"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Data(d.App()).KVRUserSession(); };
+  e.Event = [&] {
+    const std::string told = upload("2020", "11", Sample());
+    return told == "Carga de archivos finalizada." ? std::string() : told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(r.Writes, 2);
   const auto second = rows();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_NE(second, first);
-  EXPECT_EQ(std::distance(fs::directory_iterator(entityFiles + "c1/202011"), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(entityFiles + "c1/202011"), fs::directory_iterator()), 3 + r.Writes);
 
   // The status follows the drop-downs; the download finds the archive.
   d.Set("cboMes", "");

@@ -542,6 +542,54 @@ TEST_F(PawnTreeTest, TheNodeEditorsValuation) {
             Rows{"0|Unidad|k14"});
 }
 
+// The prices of a weight grade and a node's suggested price are money: a
+// text that is no amount is refused saying what is wrong, nothing stored;
+// an amount in the shown format is stored.
+TEST_F(PawnTreeTest, ThePriceBoxesTakeOnlyAmounts) {
+  kit.Letters("frmKilatajeEdit", "AE");
+  kit.Exec(
+      "INSERT INTO *database*.[items_clasification] "
+      "([Id],[Company],[Parent],[Level],[Last_level],[Description],"
+      "[Ramo_Id],[xx_Valuation_method],[Price_1]) VALUES "
+      "('v1','c1','n4',5,1,'Anillo de oro','Alhajas','Unidad',3500)");
+  const struct {
+    std::function<TIWAppForm&(TIWApplication&)> List;
+    const char *Row, *Box, *Caption, *Stored;
+  } boxes[] = {
+      {Make<TfrmKilatajeQuery>(), "k14", "numPrecio_PF", "Fundición",
+       "SELECT [Precio_PF] FROM *database*.[xx_pelu_peso] WHERE [Id]='k14'"},
+      {Make<TfrmItemsClasificationQuery>(), "v1", "numPrice_1", "Precio Sugerido",
+       "SELECT [Price_1] FROM *database*.[items_clasification] WHERE [Id]='v1'"},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.Box);
+    OpenForm(b.List);
+    Fire("gridDataQuery", "select", b.Row);
+    Fire("gridDataQuery", "btn", "edit");
+    const Rows before = kit.Rows(b.Stored);
+    const size_t longest = d.Get<TIWEdit>(b.Box).MaxLength;
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.Box, typed);
+      if (longest && typed.size() > longest) {
+        // Longer than the box lets one type: the page refuses it itself.
+        EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 403) << typed;
+      } else {
+        EXPECT_EQ(Notices(Fire("btnToolBarPost", "click")),
+                  std::string("Error: importe no válido en ") + b.Caption + ": " + why);
+      }
+      EXPECT_EQ(kit.Rows(b.Stored), before) << typed;
+      d.App().CloseDialog();
+      Fire("btnToolBarRefresh", "click");
+    }
+    d.Set(b.Box, " 1,250.50 ");
+    EXPECT_EQ(Notices(Fire("btnToolBarPost", "click")), "Guardado");
+    const Rows after = kit.Rows(b.Stored);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(TKVRMoney4::Parse(after[0]).ToText(), "1250.5");
+    EXPECT_EQ(d.Get<TIWEdit>(b.Box).Value(), "1250.50");
+  }
+}
+
 class PawnBranchesTest : public PawnCataloguesTest {
  protected:
   void SetUp() override {

@@ -31,6 +31,7 @@
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -694,6 +695,37 @@ TEST_F(PawnContractFormsTest, ThePledgesByKindWithTheirTotals) {
   EXPECT_EQ(d.Get<web::TIWEdit>("txtTotal_Detail").Text, "1,020.50");
   for (const char* up : {"btnUploadFoto1", "btnUploadFoto2", "btnUploadFoto3"})
     EXPECT_EQ(d.Get<web::TIWFileUpload>(up).UploadButtonText, std::string("Subir Foto ") + up[13]);
+}
+
+// A pledge's loan and promotions are money: a text that is no amount is
+// refused naming the box and what is wrong, the pledge as it was; an
+// amount in the shown format is stored.
+TEST_F(PawnContractFormsTest, APledgesMoneyBoxesTakeOnlyAmounts) {
+  auto& editor = NewContract();
+  const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]->Name() == "tabPrendas") Fire("tabsPager", "select", std::to_string(i));
+  Fire("btnAddTransaction", "click");
+  const Rows lines = Lines(FieldText(editor.dataset1, "Id"));
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string pledge = "SELECT [Prestamo],[Promociones] FROM *database*.[xx_pelu_contrato_detail]";
+  const Rows before = kit.Rows(pledge);
+  for (const auto& [box, caption] : {std::pair{"ediPromociones", "Promociones"}, std::pair{"ediPrestamoDetail", "Préstamo"}})
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      SCOPED_TRACE(std::string(box) + " " + typed);
+      d.Set(box, typed);
+      const auto a = d.Fire("btnSaveTransaction", "click");
+      std::string notices;
+      for (const auto& n : a.Notifications) notices += n.Text;
+      EXPECT_EQ(notices, std::string("Error: importe no válido en ") + caption + ": " + why);
+      EXPECT_EQ(kit.Rows(pledge), before);
+    }
+  d.Set("ediPrestamoDetail", "0");
+  d.Set("ediPromociones", " 1,250.50 ");
+  Fire("btnSaveTransaction", "click");
+  const Rows after = kit.Rows(pledge);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(M(after[0].substr(after[0].find('|') + 1).c_str()), M("1250.5"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "pawnshop/addon_pelu_formCajaMaestraEdit.h"
 #include "pawnshop/addon_pelu_formCorteEdit.h"
 #include "pawnshop/addon_pelu_formCorteQuery.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -472,13 +473,15 @@ TEST_F(PawnMasterBoxTest, EachTransferWithAndWithoutOpeningFund) {
 TEST_F(PawnMasterBoxTest, EachRefusalWritesNothing) {
   auto& box = OpenBox();
   struct Case {
-    const char *tab, *suffix, *from, *to, *amount, *alert;
+    const char *tab, *suffix, *from, *to, *amount;
+    std::string alert;
   } cases[] = {
       {"tabFondeoCajas", "FondeoCajas", "", "ka", "", kPawnBadAmount},
-      {"tabFondeoCajas", "FondeoCajas", "", "ka", "mil", kPawnBadAmount},
+      {"tabFondeoCajas", "FondeoCajas", "", "ka", "mil", kPawnBadAmount + std::string(": \"mil\" no es un número")},
       {"tabFondeoCajas", "FondeoCajas", "", "ka", "0", kPawnBadAmount},
-      {"tabFondeoCajas", "FondeoCajas", "", "ka", "-50", kPawnBadAmount},
-      {"tabFondeoCajaMaestra", "CajaMaestra", "", "", "1,000", kPawnBadAmount},
+      {"tabFondeoCajas", "FondeoCajas", "", "ka", "-50",
+       kPawnBadAmount + std::string(": \"-50\" no puede ser negativo")},
+      {"tabFondeoCajaMaestra", "CajaMaestra", "", "", "1e3", kPawnBadAmount + std::string(": \"1e3\" no es un número")},
       {"tabFondeoCajas", "FondeoCajas", "", "", "100", kPawnNoCut},
       {"tabCajaCaja", "CajaCaja", "ka", "", "100", kPawnNoCut},
       {"tabCajaCaja", "CajaCaja", "", "kb", "100", kPawnNoCut},
@@ -585,66 +588,52 @@ TEST_F(PawnMasterBoxTest, ABranchWithoutMasterBoxGetsOneWhenTheFormOpens) {
   EXPECT_FALSE(odd.btnToolBarApprove.Enabled);
 }
 
-TEST_F(PawnMasterBoxTest, ATransferBrokenAtAnyOfItsWritesLeavesNothing) {
-  int writes = 0;
-  for (int nth = 1; nth <= 20 && !writes; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    kit.Exec(
-        "UPDATE *database*.[xx_pelu_corte] SET "
-        "[Fondo_Inicial]=NULL,[Efectivo]=NULL,[Fondeo]=NULL,[Retiro]=NULL,"
-        "[Fondo_Final]=NULL");
-    kit.Exec("DELETE FROM *database*.[xx_pelu_caja_maestra]");
+// Broken at each of its writes, a transfer leaves both cuts and the master
+// box's rows as they were and says why; then it runs whole.
+TEST_F(PawnMasterBoxTest, ATransferIsAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_pelu_corte", "xx_pelu_caja_maestra", "gr_business_units"};
+  e.Arrange = [&]() -> TKVRUserSession& {
     auto& box = OpenBox();
     Choose(box, "", "ka");
     ShowTab("tabFondeoCajas");
     d.Set("ediImporteFondeoCajas", "5000");
     Fire("btnToolBarApprove", "click");
-    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    auto a = d.Confirm(true);
-    const bool failed = !cn.FailurePending();
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    if (!failed) {
-      writes = nth - 1;
-      EXPECT_EQ(Amounts("m1"), "0|-5000|0|5000");
-      EXPECT_EQ(Amounts("ka"), "5000|0|0|0");
-      EXPECT_EQ(Transfers().size(), 1u);
-      break;
-    }
-    EXPECT_NE(Notices(a).find("simulated failure"), std::string::npos) << Notices(a);
-    EXPECT_EQ(Amounts("m1"), "0|0|0|0");
-    EXPECT_EQ(Amounts("ka"), "0|0|0|0");
-    EXPECT_EQ(Transfers(), Rows{});
-  }
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::Told(d, d.Confirm(true));
+    return told == "Operación aprobada." ? std::string() : told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
   // Two locks, the row of the box and the two cuts.
-  EXPECT_GE(writes, 5);
+  EXPECT_GE(r.Writes, 5);
+  EXPECT_EQ(Amounts("m1"), "0|-5000|0|5000");
+  EXPECT_EQ(Amounts("ka"), "5000|0|0|0");
+  EXPECT_EQ(Transfers().size(), 1u);
 }
 
-TEST_F(PawnCutsTest, AnOpeningBrokenAtAnyOfItsWritesLeavesNothing) {
-  int writes = 0;
-  for (int nth = 1; nth <= 20 && !writes; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    kit.Exec("DELETE FROM *database*.[xx_pelu_corte]");
-    kit.Exec("UPDATE *database*.[gr_business_units] SET [xx_numcorte]=NULL");
+// Broken at each of its writes, an opening leaves no cut, no master box and
+// the branch's counter as it was; then it runs whole.
+TEST_F(PawnCutsTest, AnOpeningIsAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_pelu_corte", "gr_business_units", "xx_pelu_caja_maestra"};
+  e.Arrange = [&]() -> TKVRUserSession& {
     OpenCuts(Day(2026, 12, 20).ToOleDate());
-    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    auto a = Fire("gridDataQuery", "btn", "add");
-    const bool failed = !cn.FailurePending();
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    if (!failed) {
-      writes = nth - 1;
-      EXPECT_EQ(Cuts(), (Rows{"0|2026-12-20|8|0|", "1|2026-12-20|0|0|u1"}));
-      break;
-    }
-    EXPECT_NE(Notices(a).find("simulated failure"), std::string::npos) << Notices(a);
-    EXPECT_EQ(Cuts(), Rows{});
-    EXPECT_EQ(Counter(), Rows{""});
-  }
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    // Opened, the cut's editor follows with nothing to tell.
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    if (!Cuts().empty()) return std::string();
+    return told.empty() ? std::string("sin corte") : told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
   // The lock, the master box, the counter and the cut.
-  EXPECT_GE(writes, 4);
+  EXPECT_GE(r.Writes, 4);
+  EXPECT_EQ(Cuts(), (Rows{"0|2026-12-20|8|0|", "1|2026-12-20|0|0|u1"}));
 }
 
 TEST_F(PawnCutsTest, AMovementFolioIsTheCutsNextNumber) {

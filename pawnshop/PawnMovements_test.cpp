@@ -28,6 +28,7 @@
 #include "pawnshop/engine/addon_pelu_MovsEmpeno.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -63,10 +64,12 @@ TEST(PawnMovementRules, TheCashiersPayment) {
       {"Reimpresión contrato", "Efectivo", "49.99", kPawnShortReprint, "0", "0"},
       {"Reimpresión contrato", "Depósito Bancario", "60", "", "50", "10"},
       {"Anticipo", "Efectivo", "", kPawnBadPayment, "0", "0"},
-      {"Anticipo", "Efectivo", "abc", kPawnBadPayment, "0", "0"},
-      {"Anticipo", "Efectivo", "-5", kPawnBadPayment, "0", "0"},
-      {"Anticipo", "Efectivo", "0.00004", kPawnBadPayment, "0", "0"},
-      {"Anticipo", "Efectivo", "100.00005", "", "100", "0"},
+      {"Anticipo", "Efectivo", "abc", kPawnBadPayment + std::string(": \"abc\" no es un número"), "0", "0"},
+      {"Anticipo", "Efectivo", "-5", kPawnBadPayment + std::string(": \"-5\" no puede ser negativo"), "0", "0"},
+      {"Anticipo", "Efectivo", "0.00004", kPawnBadPayment + std::string(": \"0.00004\" tiene más de 4 decimales"), "0", "0"},
+      {"Anticipo", "Efectivo", "100.00005", kPawnBadPayment + std::string(": \"100.00005\" tiene más de 4 decimales"),
+       "0", "0"},
+      {"Anticipo", "Efectivo", " 1,000.50 ", "", "1000.50", "0"},
       {"", "Efectivo", "100", kPawnChooseKind, "0", "0"},
       {"Otro", "Efectivo", "100", kPawnChooseKind, "0", "0"},
       {"Anticipo", "", "100", kPawnChooseMethod, "0", "0"},
@@ -85,6 +88,8 @@ TEST(PawnMovementRules, TheCashiersPayment) {
     EXPECT_EQ(r.Apply, M(c.apply));
     EXPECT_EQ(r.Change, M(c.change));
   }
+  for (const auto& [typed, why] : testkit::NoAmounts())
+    EXPECT_EQ(PawnCheckPayment("Anticipo", "Efectivo", typed, due).Refusal, std::string(kPawnBadPayment) + ": " + why);
 }
 
 class PawnMovementsTest : public ::testing::Test {

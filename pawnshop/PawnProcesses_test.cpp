@@ -4,7 +4,8 @@
 // refuses named in the memo with its rows kept, the showcase's cut-off
 // (due date + waiting + grace days against the working date) and lowest
 // contract number, the stock entry of imported contracts, the workbook
-// button not yet available, and the runs refused without the edit right.
+// button not yet available, the runs refused without the edit right, and
+// each contract of a run stored whole or not at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/web/HeadlessDriver.h"
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formFunctionOP.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -191,6 +193,49 @@ TEST_F(PawnProcessesTest, StockEntryOfImportedContracts) {
   // Not taken again.
   Press("btnInventario");
   EXPECT_EQ(MemoText(), "OK");
+}
+
+// The runs over the due contracts, each broken at each write of its
+// contract's transaction: the contract, its rows, the stock and the
+// counters as they were and the refusal in the memo; then each whole.
+TEST_F(PawnProcessesTest, EachContractOfARunIsAllOrNothing) {
+  const struct {
+    const char* Button;
+    TKVRDateTime Working;
+    int Number;    // the one contract the run finds
+    int Writes;    // at least
+    Rows After;    // number|status
+    std::size_t Credits;
+  } runs[] = {
+      {"btnInteresFavor", Day(2020, 1, 10), 100, 2, {"100|10"}, 1},
+      {"btnRefrendoAutomatico", Day(2020, 1, 10), 100, 6, {"1|10", "100|74"}, 0},
+      {"btnVitrina", Day(2020, 1, 19), 15000, 3, {"15000|75"}, 0},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.Button);
+    for (const char* t : {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                          "xx_pelu_contrato_movimientos"})
+      kit.Exec(std::string("DELETE FROM *database*.[") + t + "]");
+    Contract("x1", run.Number);
+    Advance("a1", "x1", "1000");
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+                "inventory_transactions", "inventory_transactions_detail", "items", "gr_business_units"};
+    e.Arrange = [&]() -> TKVRUserSession& {
+      Open(run.Working);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [&] {
+      Press(run.Button);
+      return MemoText() == "OK" ? std::string() : MemoText();
+    };
+    const auto r = testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(r.Told, "");
+    EXPECT_GE(r.Writes, run.Writes);
+    EXPECT_EQ(Statuses(), run.After);
+    EXPECT_EQ(Credits(), run.Credits);
+  }
 }
 
 TEST_F(PawnProcessesTest, TheWorkbookWaitsAndTheRunsNeedTheEditRight) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/forms/KVRDataControls.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -269,8 +270,12 @@ TfrmTiposVentaQuery::TfrmTiposVentaQuery(TIWApplication& app)
 
 TfrmKilatajeEdit::TfrmKilatajeEdit(TIWApplication& app)
     : TfrmCatalogueEdit(app, "frmKilatajeEdit", kKilatajeCatalogue) {
+  // The grade's prices are money: typed as amounts are.
   for (const char* field : {"Precio_PF", "Precio_HN", "Precio_HE", "Precio_Compra"})
-    if (auto* e = dynamic_cast<TIWEdit*>(FieldControl(field))) ShowWithDecimals(*e, 2, FShown);
+    if (auto* e = dynamic_cast<TIWDBEdit*>(FieldControl(field))) {
+      e->Kind = TKVRDBEditKind::Money;
+      ShowWithDecimals(*e, 2, FShown);
+    }
 }
 
 // ---- sale sub-types

@@ -5,6 +5,7 @@
 #include "core/forms/KVRDataControls.h"
 #include "core/foundation/KVR.AnsiText.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/session/KVR.UserSession.h"
@@ -577,10 +578,18 @@ void TfrmContratosEmpenoEdit::SaveCurrentPledge() {
   in.LoanTyped = ediPrestamoDetail->Text != FTypedLoan;
   in.Promociones = ediPromociones->Text;
   in.Caracteristicas = ediCaracteristicas->Text;
-  for (const std::string* t : {&in.Cantidad, &in.Peso, &in.Peso_otros, &in.Prestamo, &in.Promociones}) {
+  for (const std::string* t : {&in.Cantidad, &in.Peso, &in.Peso_otros}) {
     TKVRMoney4 m;
     if (!t->empty() && !TKVRMoney4::TryParse(*t, m))
       throw UserRefusal("Error: número no válido: " + *t);
+  }
+  // The loan and the promotions are money, typed as amounts are ("1,500.00").
+  for (auto [t, caption] : {std::pair{&in.Prestamo, "Préstamo"}, std::pair{&in.Promociones, "Promociones"}}) {
+    TKVRMoney4 m;
+    if (t->find_first_not_of(" ") == std::string::npos) continue;
+    if (const std::string wrong = ParseMoneyInput(*t, m); !wrong.empty())
+      throw UserRefusal(std::string("Error: importe no válido en ") + caption + ": " + wrong);
+    *t = m.ToText();
   }
   std::string refusal, alert;
   const std::string status = SavePawnPledge(*KVRUserSession, FieldText(dataset1, "Id"), in, refusal,

@@ -8,6 +8,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRDataControls.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/session/KVR.DailyOperationReview.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
@@ -183,7 +184,7 @@ TfrmAddon_pelu_formWendropDiariosOPRamoEdit::TfrmAddon_pelu_formWendropDiariosOP
       std::string name = std::string("edi") + b.Column;
       if (!named.insert(name).second) named.insert(name += "2");
       TIWEdit& e = b.Total ? BindText(box, name, b.Column, b.Caption)
-                           : BindNumber(box, name, b.Column, b.Caption);
+                           : BindMoney(box, name, b.Column, b.Caption);
       e.Hint = b.Hint ? b.Hint : g.Tooltip;
       // The portfolio adjustment stays open; the others follow the rule.
       const bool entry = !b.Total && std::string(b.Column) != "AJUSTE_PASE_A_VENTA";
@@ -368,11 +369,12 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::Download(bool zip) {
 
 void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::AplicarIngresos() {
   TKVRMoney4 apartados, ventas;
-  const bool read = ParseDailyAdjustment(FApartados->Text, apartados) && ParseDailyAdjustment(FVentas->Text, ventas);
+  std::string wrong = ParseDailyAdjustment(FApartados->Text, apartados);
+  if (wrong.empty()) wrong = ParseDailyAdjustment(FVentas->Text, ventas);
   FApartados->Text.clear();
   FVentas->Text.clear();
-  if (!read) {
-    IWCGJQShowMessage.ShowMessage("Error: importe no válido");
+  if (!wrong.empty()) {
+    IWCGJQShowMessage.ShowMessage("Error: importe no válido: " + wrong);
     return;
   }
   std::string message;
@@ -411,10 +413,11 @@ void TfrmAddon_pelu_formWendropDiariosOPRamoEdit::btnToolBarPostJQButtonOptionsC
   const std::string typed = ediEstimadoVtaMayoreo->Text;
   const bool typedOver = typed != FEstimateShown && !ediEstimadoVtaMayoreo->ReadOnly;
   TKVRMoney4 amount;
-  if (typedOver && !typed.empty() && !TKVRMoney4::TryParse(typed, amount)) {
-    IWCGJQShowMessage.ShowMessage("Error: importe no válido: " + typed);
-    return;
-  }
+  if (typedOver && !typed.empty())
+    if (const std::string wrong = ParseMoneyInput(typed, amount); !wrong.empty()) {
+      IWCGJQShowMessage.ShowMessage("Error: importe no válido: " + wrong);
+      return;
+    }
   TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
   // Only with the record saved, and not on an approved one.
   if (!typedOver || !KVRUserSession || RecordReadOnly()) return;

@@ -8,6 +8,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -727,17 +728,14 @@ std::string DailyGuardedAction(TKVRUserSession& s, const std::string& id, TKVRDa
   }
 }
 
-bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount) {
-  std::string t;
-  for (char c : typed)
-    if (c != ',') t += c;
-  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  if (t.empty()) {
+std::string ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount) {
+  if (typed.find_first_not_of(" ") == std::string::npos) {
     amount = M();
-    return true;
+    return {};
   }
-  return M::TryParse(t, amount);
+  TKVRMoneyBox box;
+  box.Negative = true;
+  return ParseMoneyInput(typed, amount, box);
 }
 
 std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,

@@ -107,9 +107,9 @@ std::string ApproveDailyRecord(TKVRUserSession& s, const std::string& id, bool s
 enum class TKVRDailyAction { ReopenApproved, ReopenPosted, EnableEditing, SpecialApproval };
 std::string DailyGuardedAction(TKVRUserSession& s, const std::string& id, TKVRDailyAction action,
                                std::string& message);
-// An adjustment amount as typed: thousands commas dropped, "." the decimal
-// point, empty as 0; false for what is no number.
-bool ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount);
+// An adjustment amount as money boxes read it ("1,000.50", "-2"), empty as
+// 0. Empty when it was read; otherwise what is wrong with the text.
+std::string ParseDailyAdjustment(const std::string& typed, TKVRMoney4& amount);
 // Adds the amounts to the format-23 layaway, sales and income totals of an
 // open record and logs who did it; an approved record is refused.
 std::string AdjustDailyIncome(TKVRUserSession& s, const std::string& id, TKVRMoney4 apartados,

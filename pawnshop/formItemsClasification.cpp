@@ -103,7 +103,7 @@ TfrmItemsClasificationEdit::TfrmItemsClasificationEdit(TIWApplication& app)
   cboTipoHechura->Selected = kTiposHechura[0];
   lblTipo.FocusControl = cboTipoHechura;
   FWeightControls.push_back(cboTipoHechura);
-  numPrice_1 = &BindNumber(grpValuacion, "numPrice_1", "Price_1", "Precio Sugerido");
+  numPrice_1 = &BindMoney(grpValuacion, "numPrice_1", "Price_1", "Precio Sugerido");
   ShowWithDecimals(*numPrice_1, 2, FShown);
   FUnitControls.push_back(numPrice_1);
   // Each control goes with its caption.

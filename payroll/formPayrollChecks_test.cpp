@@ -271,24 +271,19 @@ TEST_F(PayrollChecksTest, LinesAreNumberedAfterTheHighestStored) {
   EXPECT_EQ(Lines(run, "e1"), (Rows{"e1|1|wSAL", "e1|3|wISR", "e1|4|", "e1|5|"}));
 }
 
-TEST_F(PayrollChecksTest, APresetLoadBrokenHalfwayChangesNothing) {
-  auto& f = Loaded();
-  const std::string run = f.KVRFormEdit.CurrentId;
+// The preset loaded again into a run that holds it, as the user confirms
+// it in the run's editor, broken at each write: the receipts and lines as
+// they were, or all of them made anew.
+TEST_F(PayrollChecksTest, APresetLoadIsAllOrNothing) {
+  const std::string run = Loaded().KVRFormEdit.CurrentId;
   kit.Exec("UPDATE *database*.[payroll_paychecks_detail] SET [Quantity]=7");
-  const Rows receipts = Receipts(run), lines = kit.Rows(
-      "SELECT [Id],[Quantity] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]");
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  // The fifth write: the deletions done, some receipts and lines made.
-  for (int nth : {1, 5, 12}) {
-    SCOPED_TRACE(nth);
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    TPayrollLoadResult r;
-    EXPECT_NE(PayrollPresetToPaychecks(kit.Session(), "t", "pq", run, "", r), "OK");
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    EXPECT_EQ(Receipts(run), receipts);
-    EXPECT_EQ(kit.Rows("SELECT [Id],[Quantity] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), lines);
-  }
+  testkit::TAllOrNothing e = Approval(run);  // the same editor and tables, another button
+  e.Event = [this] { return testkit::FireAndConfirm(d, "btnLoadPreset"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 5);
+  EXPECT_EQ(Receipts(run), (Rows{"1|e2|0", "2|e3|0", "3|e1|0"}));
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_paychecks_detail] WHERE [Quantity]=7"), Rows{"0"});
+  EXPECT_EQ(Lines(run).size(), 9u);
 }
 
 // "Calcular" of a run: refused while the run has no period; past the
@@ -437,17 +432,57 @@ TEST_F(PayrollChecksTest, EventsMergeIntoReceiptsAndLines) {
                      "[Income_Exempt]=0.12) OR ([Wage_Type_Id]='wSAL' AND [Income]=0.38) OR ([Wage_Type_Id]='wIMS' "
                      "AND [Deduction]=12.5)"),
             Rows{"3"});
-  // A failure halfway: nothing of a second merge stays.
+  // A second merge broken at each write: nothing of it stays, or every
+  // receipt and line of it.
   kit.Exec("DELETE FROM *database*.[payroll_paychecks_employee] WHERE [Employee_Id]='e2'");
   kit.Exec("DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]='e2'");
-  const Rows before = kit.Rows("SELECT [Id],[Income_Exempt] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]");
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  cn.FailStatement({3, kKVRWriteStatements, "simulated failure"});
-  TPayrollLoadResult broken;
-  EXPECT_NE(PayrollEventsToPaychecks(kit.Session(), "t", "r1", broken), "OK");
-  cn.ClearFailure();
-  EXPECT_EQ(Receipts("r1"), (Rows{"7|e1|0"}));
-  EXPECT_EQ(kit.Rows("SELECT [Id],[Income_Exempt] FROM *database*.[payroll_paychecks_detail] ORDER BY [Id]"), before);
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_paychecks_master", "payroll_paychecks_employee", "payroll_paychecks_detail",
+              "payroll_paychecks_events"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [this] {
+    TPayrollLoadResult merged;
+    const std::string status = PayrollEventsToPaychecks(kit.Session(), "t", "r1", merged);
+    return status == "OK" ? std::string() : status;
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
+  EXPECT_EQ(Receipts("r1"), (Rows{"7|e1|0", "8|e2|0"}));
+  EXPECT_EQ(Lines("r1", "e2"), (Rows{"e2|6|wSAL", "e2|7|wIMS"}));
+}
+
+// The run's writing controls under a user without E: each event, posted
+// all the same, is refused with "Acceso Denegado" before any statement that
+// writes runs, and the run stays as it was.
+TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteNothing) {
+  const std::string run = Loaded().KVRFormEdit.CurrentId;
+  const Rows receipts = Receipts(run), lines = Lines(run);
+  kit.Letters("frmPayrollChecksEdit", "AIDVRX");
+  const struct {
+    const char* control;
+    const char* event;
+    const char* param;
+    const char* tab;  // the page of the run that shows it
+  } cases[] = {{"btnLoadPreset", "click", "", "tabPayroll"},
+               {"IWCGJQButton1", "click", "", "tabPayroll"},
+               {"gridEmployees", "btn", "add", "tabChecksList"},
+               {"gridEmployees", "btn", "delete", "tabChecksList"},
+               {"gridEmployees", "btn", "calc", "tabChecksList"},
+               {"gridEvents", "btn", "delete", "tabEvents"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.param);
+    Approval(run).Arrange();
+    auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
+    Show("tabsPager", *f.FindComponent(c.tab));
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+  }
+  EXPECT_EQ(Receipts(run), receipts);
+  EXPECT_EQ(Lines(run), lines);
 }
 
 TEST_F(PayrollChecksTest, AnApprovalEndedByACrashIsStoredWholeOrNotAtAll) {

@@ -213,7 +213,7 @@ TIWButton& TfrmPayrollSettlementsEdit::MakeCalculationTab() {
   BindTextOf(dsEmployee, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo");
   BindTextOf(dsEmployee, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot.");
   BindTextOf(dsEmployee, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI");
-  BindNumber(wage, "numPayroll_Minimum_Wage", "Payroll_Minimum_Wage", "Salario Mínimo", &dsTransactions, "#,##0.00");
+  BindMoney(wage, "numPayroll_Minimum_Wage", "Payroll_Minimum_Wage", "Salario Mínimo", &dsTransactions);
   auto& seniority = AddGroup(tabEmployeeCalc, "grpSeniority", "Antigüedad");
   for (const auto& [name, caption] : {std::pair{"ediYears_Old", "Años"}, std::pair{"ediDays_Old", "Días"}}) {
     auto& e = AddEdit(seniority, name, caption);
@@ -233,9 +233,9 @@ TIWButton& TfrmPayrollSettlementsEdit::MakeCalculationTab() {
   BindTextOf(dsTransactions, amounts, "txtVacations_Pending_Amount", "Vacations_Pending_Amount", "Importe");
   BindTextOf(dsTransactions, amounts, "txtVacations_Proportional_Days", "Vacations_Proportional_Days",
              "Vacaciones proporcionales");
-  BindNumber(amounts, "numPantry_vouchers", "Pantry_vouchers", "Vales", &dsTransactions, "#,##0.00");
-  BindNumber(amounts, "numSaving_Fund", "Saving_Fund", "Fondo de ahorro", &dsTransactions, "#,##0.00");
-  BindNumber(amounts, "numOthers", "Others", "Otros", &dsTransactions, "#,##0.00");
+  BindMoney(amounts, "numPantry_vouchers", "Pantry_vouchers", "Vales", &dsTransactions);
+  BindMoney(amounts, "numSaving_Fund", "Saving_Fund", "Fondo de ahorro", &dsTransactions);
+  BindMoney(amounts, "numOthers", "Others", "Otros", &dsTransactions);
   auto& total = AddEdit(amounts, "ediTotal", "TOTAL");
   total.ReadOnly = true;
   total.Tag = 44;

@@ -5,12 +5,14 @@
 // document past its edition that neither adds nor calculates.
 #include <gtest/gtest.h>
 
+#include "core/foundation/KVR.Money.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollSettlements.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -121,6 +123,91 @@ TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
             Rows{"5|10"});
   // 27,000 + 30,164.384 + 14,786.40 + 81.021 + 115.068 + 92.055.
   EXPECT_EQ(f.ediTotal.Text, "72,238.93");
+}
+
+// The line's money boxes take only amounts: what is no amount is refused
+// saying why, and nothing of the line changes; an amount typed grouped is
+// stored as the amount.
+TEST_F(PayrollSettlementsTest, TheLinesMoneyBoxesTakeOnlyAmounts) {
+  auto& f = New();
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
+           doc + "'");
+  Fire("btnToolBarRefresh", "click");
+  Add("e1");
+  const Rows line = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Payroll_Settlement_Id]='" +
+                             doc + "'");
+  ASSERT_EQ(line.size(), 1u);
+  // The four amounts as exact texts ("1234.5000" and "1234.5" alike).
+  auto stored = [&] {
+    std::string out;
+    for (const char* c : {"Payroll_Minimum_Wage", "Pantry_vouchers", "Saving_Fund", "Others"}) {
+      const std::string v = kit.Rows(std::string("SELECT [") + c + "] FROM *database*.[payroll_settlements_detail] "
+                                     "WHERE [Id]='" + line[0] + "'").at(0);
+      TKVRMoney4 m;
+      out += (out.empty() ? "" : "|") + (TKVRMoney4::TryParse(v, m) ? m.ToText() : v);
+    }
+    return out;
+  };
+  const struct {
+    const char* box;
+    const char* caption;
+  } boxes[] = {{"numPayroll_Minimum_Wage", "Salario Mínimo"},
+               {"numPantry_vouchers", "Vales"},
+               {"numSaving_Fund", "Fondo de ahorro"},
+               {"numOthers", "Otros"}};
+  for (const auto& b : boxes) {
+    Show("tabsPager", f.tabEmployeeList);
+    Show("pagerEmployeeList", f.tabEmployeesGrid);
+    Fire("gridEmployees", "select", line[0]);
+    Fire("gridEmployees", "btn", "edit");
+    const std::string before = stored();
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.box, typed);
+      const EventAnswer a = d.Fire("btnToolBarPost", "click");
+      std::string told = a.Error;
+      for (const auto& n : a.Notifications) told += " | " + n.Text;
+      EXPECT_NE(told.find(std::string("Error: importe no válido en ") + b.caption + ": " + why), std::string::npos)
+          << b.box << " " << typed << ": " << told;
+      EXPECT_EQ(stored(), before) << b.box << " " << typed;
+      d.App().CloseDialog();
+    }
+    d.Set(b.box, "1,234.5");
+    Fire("btnToolBarPost", "click");
+  }
+  EXPECT_EQ(stored(), "1234.5|1234.5|1234.5|1234.5");
+}
+
+// The settlement's writing controls under a user without E: refused with
+// "Acceso Denegado" before any statement that writes runs.
+TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteNothing) {
+  auto& f = New();
+  const std::string doc = f.KVRFormEdit.CurrentId;
+  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
+           doc + "'");
+  Fire("btnToolBarRefresh", "click");
+  Add("e1");
+  const Rows before = Lines(doc);
+  kit.Letters("frmPayrollSettlementsEdit", "AIDVRX");
+  const struct {
+    const char* control;
+    const char* event;
+    const char* param;
+  } cases[] = {{"gridEmployees", "btn", "add"}, {"gridEmployees", "btn", "delete"}, {"btnCalcEmployee", "click", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.param);
+    d.Page();
+    Show("tabsPager", f.tabEmployeeList);
+    Show("pagerEmployeeList", std::string(c.control) == "btnCalcEmployee" ? f.tabEmployeeCalc : f.tabEmployeesGrid);
+    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
+    testkit::TFormsTestKit::FailNthWrite(s, 1);
+    const EventAnswer a = d.Fire(c.control, c.event, c.param);
+    EXPECT_EQ(a.Status, 403);
+    EXPECT_EQ(a.Error, kAccessDenied);
+    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
+    testkit::TFormsTestKit::ClearFailure(s);
+  }
+  EXPECT_EQ(Lines(doc), before);
 }
 
 TEST_F(PayrollSettlementsTest, ADocumentPastItsEditionNeitherAddsNorCalculates) {

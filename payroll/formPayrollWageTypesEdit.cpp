@@ -120,8 +120,7 @@ void TfrmPayrollWageTypesEdit::btnToolBarBackJQButtonOptionsClick() {
   // Back saves what is pending only for whom may save, and always leaves: a
   // change the rules refuse is dropped, saying so. A new wage type nobody
   // touched is dropped by the base form, unchecked.
-  const bool saves =
-      IsEditing(dataset1) && !RecordReadOnly() && (IsAdministrator() || HasLetter('E'));
+  const bool saves = IsEditing(dataset1) && !RecordReadOnly() && btnToolBarPost.EventLettersHeld("click", {});
   if (saves && !NewRecordUntouched())
     if (const std::string refusal = WageTypeRefusal(); !refusal.empty()) return LeaveUnsaved(refusal);
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();

@@ -206,11 +206,17 @@ std::string TProcessPayroll::Execute_Bulk() {
         FAnswerBulk += (FAnswerBulk.empty() ? "" : "\n") + unique + ": " + status;
       }
     }
-    // A run with a payslip left behind stays approved for the next call.
-    if (allSent)
-      st.Exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=70 WHERE [Id]=? AND "
-              "[Status]=10",
-              {run.Id});
+    // A run with a payslip left behind stays approved for the next call; so
+    // does one whose own 70 fails (its payslips are sent: the next call
+    // finds none of them at 10 and writes the run's 70).
+    if (allSent) try {
+        st.Exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=70 WHERE [Id]=? AND "
+                "[Status]=10",
+                {run.Id});
+      } catch (const std::exception& e) {
+        FAnswerBulk += (FAnswerBulk.empty() ? "" : "\n") + std::string("PY") + run.Number + ": Error: " +
+                       ClassNameOf(e) + " " + e.what();
+      }
   }
   AnswerVoucherRequests();
   return FAnswerBulk.empty() ? "OK" : FAnswerBulk;

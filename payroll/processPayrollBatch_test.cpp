@@ -22,6 +22,7 @@
 #include "payroll/KVRPayrollValues.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/processPayroll.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -262,6 +263,22 @@ TEST_F(PayrollBatchTest, MovementFileEdges) {
   EXPECT_EQ(engine.AltaIMSS_File("nada"), "Error: No se encontro el proceso con Id=nada");
 }
 
+// A movement file and its attachment row, broken at its write: no
+// attachment and the failure said, or the file attached.
+TEST_F(PayrollBatchTest, AMovementFileIsAttachedWholeOrNotAtAll) {
+  Movements();
+  Process("pa", "PayIMSSAlt", {{"Parameters_1", "2021-03-01"}, {"Parameters_2", "2021-03-15"}});
+  testkit::TAllOrNothing e;
+  e.Tables = {"attachments", "process"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [this] {
+    const std::string answer = engine.AltaIMSS_File("pa");
+    return answer == "OK" ? std::string() : answer;
+  };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 1);
+  EXPECT_EQ(Attachment("pa").second.size() % 170, 0u);
+}
+
 // ---- payroll CFDI requests
 
 class PayrollBulkTest : public PayrollBatchTest {
@@ -340,6 +357,20 @@ TEST_F(PayrollBulkTest, AFailedRequestKeepsItsPayslipAndRunForTheNextCall) {
   cn.ClearFailure();
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Source_Id]='t1'"), Rows{"0"});
   EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r3'"), Rows{"10"});
+  // The run's own 70 failing: said in the answer, the run left for the
+  // next call, which writes it (its payslips are sent already).
+  ASSERT_EQ(engine.Execute_Bulk(), "OK");
+  rows.Run("r4", 4, {{"Status", 10}});
+  rows.Receipt("u1", "r4", "e1", 1, {{"Status", 10}});
+  cn.FailStatement({1, R"(UPDATE\s+\S*payroll_paychecks_master)", "simulated failure"});
+  const std::string failed = engine.Execute_Bulk();
+  cn.ClearFailure();
+  EXPECT_EQ(failed.rfind("PY4: Error: ", 0), 0u) << failed;
+  EXPECT_EQ(Status("payroll_paychecks_employee").back(), "u1|70");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r4'"), Rows{"10"});
+  ASSERT_EQ(engine.Execute_Bulk(), "OK");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r4'"), Rows{"70"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Source_Id]='u1'"), Rows{"1"});
 }
 
 // A payslip CFDI as the outside services store it, enough to print.

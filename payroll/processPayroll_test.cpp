@@ -17,6 +17,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -1008,26 +1009,19 @@ TEST_F(PayrollEngineTest, AFailedWriteChangesNothing) {
   Line("f2", "rf", "e1", 2, "wISR", {{"Deduction", 2}});
   Line("f3", "rf", "e1", 3, "wIMS", {{"Deduction", 3}});
   Line("f4", "rf", "e1", 4, "wVAC", {{"Income_Exempt", 4}});
-  const Rows before = Snapshot();
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  int writes = 0;
-  for (int nth = 1; nth <= 10; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_paychecks_master", "payroll_paychecks_employee", "payroll_paychecks_detail"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  // A failed employee answers nothing and says why in the engine's answer.
+  e.Event = [this] {
     const std::string result = engine.Execute_Employee("e1", "rf");
-    const bool failed = !cn.FailurePending();
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    if (!failed) {
-      writes = nth - 1;
-      EXPECT_EQ(result, "OK");
-      break;
-    }
-    EXPECT_EQ(result, "");
-    EXPECT_NE(engine.Answer().find("simulated failure"), std::string::npos) << engine.Answer();
-    EXPECT_EQ(Snapshot(), before);
-  }
-  EXPECT_EQ(writes, 5) << "four lines and the receipt";
+    if (result == "OK") return std::string();
+    return result.empty() ? engine.Answer() : "unexpected answer: " + result;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Writes, 5) << "four lines and the receipt";
+  EXPECT_EQ(r.Told, "");
+  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
   // The fourth line's write, named: the three before it are undone too.
   kit.Exec("UPDATE *database*.[payroll_paychecks_employee] SET [Status]=0, [Source_Text]='antes'");
   kit.Exec(

@@ -7,6 +7,7 @@
 
 #include "treasury/KVRTreasuryForms.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/LetterRefusal.h"
 #include "treasury/TreasuryTestFixture.h"
 #include "treasury/formTreasuryBankStatement.h"
 #include "treasury/formTreasuryBankStatementClearing.h"
@@ -234,6 +235,30 @@ TEST_F(BankStatementTest, ClearingWithoutDocumentsDropsTheLinksAndALockedLineSta
   EXPECT_EQ(d.Confirm(true).Status, 200);
   EXPECT_EQ(LineStatus("s2"), "10");
   EXPECT_EQ(LinksOf("s2"), Rows{"si1|100|0|c1"});
+}
+
+TEST_F(BankStatementTest, AReaderOfTheClearingChangesNoLineNorLink) {
+  Statement("s1", "toa1", "2030-03-01 10:00:00", "500", "0", "500");
+  Doc("si1", "SI", "cli1", "300", 70);
+  Doc("si2", "SI", "cli1", "200", 70);
+  kit.Exec("INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],[Treasury_Bank_Statement_Id],"
+           "[purchases_sales_id],[Clearing_Amount],[Status]) VALUES ('k1','c1','s1','si1',300,0)");
+  kit.Letters("frmTreasuryBankStatementClearingEdit", "ARX");
+  auto& f = Clearing("s1");
+  Fire("gridDocuments", "select", "si2");
+  Fire("gridStatementLink", "select", f.linkRows.RowKey(0));
+  const std::string page = d.Page();
+  for (const char* b : {"btnLink", "btnUnLink", "btnApprove", "btnAdjust", "btnClear"})
+    EXPECT_TRUE(testkit::DrawnDisabled(page, b)) << b;
+  d.Set("ediClearing_Amount", "1");
+  for (const auto& [control, event] :
+       {std::pair{"btnLink", "click"}, {"btnUnLink", "click"}, {"btnApprove", "click"}, {"btnAdjust", "click"},
+        {"btnClear", "click"}, {"IWCGJQShowMessageAdjust", "ok"}, {"IWCGJQShowMessageClear", "ok"},
+        {"IWCGJQShowMessageApproveLine", "ok"}, {"IWCGJQDropDown1", "change"}, {"ddwContacts", "change"},
+        {"ediClearing_Amount", "change"}})
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, control, event), "");
+  EXPECT_EQ(LinksOf("s1"), Rows{"si1|300|0|c1"});
+  EXPECT_EQ(LineStatus("s1"), "0");
 }
 
 TEST_F(BankStatementTest, AClearingIsAllOrNothing) {

@@ -1,5 +1,6 @@
 #include "treasury/formTreasuryBankStatementClearing.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
@@ -195,6 +196,12 @@ TfrmTreasuryBankStatementClearingEdit::TfrmTreasuryBankStatementClearingEdit(TIW
                                   [this] { IWCGJQShowMessageClearJQShowMessageOptionsConfirm(); });
   IWCGJQShowMessageApproveLine = dialog("IWCGJQShowMessageApproveLine", "Aprobar",
                                         [this] { IWCGJQShowMessageApproveLineConfirm(); });
+  // Everything that changes a line, its links or its status asks the edit
+  // letter: the line's boxes, its buttons and their questions.
+  for (Component* c : std::initializer_list<Component*>{
+           cboType_Doc, ddwContacts, &clear, ediClearing_Amount, &actions, IWCGJQShowMessageAdjust,
+           IWCGJQShowMessageClear, IWCGJQShowMessageApproveLine})
+    NeedsLetters(*c, "E");
 }
 
 void TfrmTreasuryBankStatementClearingEdit::IWAppFormRender() {
@@ -212,16 +219,16 @@ void TfrmTreasuryBankStatementClearingEdit::IWAppFormRender() {
 }
 
 void TfrmTreasuryBankStatementClearingEdit::ActionsFollowLine() {
-  // What writes is offered with the edit right, on an open line only; the
-  // question of "Clarear sin vincular" is asked for any shown line.
+  // What writes is offered on an open line only (and to holders of its
+  // letter); the question of "Clarear sin vincular" is asked for any shown
+  // line.
   TLine shown;
   const bool open = !FLineId.empty() && ReadLine(shown) && StatementLineOpen(shown.Status);
-  const bool writes = HasLetter('E');
   for (const char* name : {"btnLink", "btnUnLink", "btnApprove", "btnAdjust"})
-    if (auto* b = dynamic_cast<TIWButton*>(FindComponent(name))) b->Enabled = writes && open;
-  if (auto* b = dynamic_cast<TIWButton*>(FindComponent("btnClear")))
-    b->Enabled = writes && !FLineId.empty();
-  cboType_Doc->Enabled = ddwContacts->Enabled = ediClearing_Amount->Enabled = writes && open;
+    if (auto* b = dynamic_cast<TIWButton*>(FindComponent(name))) b->Enabled = open;
+  if (auto* b = dynamic_cast<TIWButton*>(FindComponent("btnClear"))) b->Enabled = !FLineId.empty();
+  cboType_Doc->Enabled = ddwContacts->Enabled = ediClearing_Amount->Enabled = open;
+  ApplyLetters();
 }
 
 bool TfrmTreasuryBankStatementClearingEdit::ReadLine(TLine& line) {

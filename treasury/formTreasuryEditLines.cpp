@@ -64,6 +64,9 @@ void TfrmTreasuryEdit::MakeLines() {
   items.Buttons = {{"add", "", "plus", "Agregar Registro"},
                    {"edit", "", "pencil", "Editar Registro"},
                    {"delete", "", "trash", "Borrar Registro"}};
+  // Adding and deleting lines change the document: the save's letter.
+  for (auto& b : items.Buttons)
+    if (b.Name != "edit") b.Letters = btnToolBarPost.Letters;
   items.OnButtonClick = [this](const std::string& b) {
     if (b == "add") gridItemsJQGridNavAddFunc();
     if (b == "edit") gridItemsJQGridNavEditFunc();
@@ -131,6 +134,7 @@ void TfrmTreasuryEdit::MakeLines() {
   for (Component* b : std::initializer_list<Component*>{&pick, &pickNote, &calc, &third}) WritingButton(*b);
 
   auto& confirm = Add<TIWMessageBox>("IWCGJQShowMessageDeleteLine");
+  NeedsLetters(confirm, btnToolBarPost.Letters);
   confirm.Text = "¿Desea borrar el renglón seleccionado?";
   confirm.OkCaption = "Borrar";
   confirm.OnConfirm = [this] {

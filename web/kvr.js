@@ -115,7 +115,8 @@
   }
 
   // ---- module cards of the menu: open on a wide screen, closed on a phone;
-  // the morph keeps what the user opened or closed.
+  // the morph keeps what the user opened or closed (a form's folding
+  // sections and a long value's whole text too).
   function initModules() {
     var wide = window.matchMedia("(min-width: 768px)").matches;
     document.querySelectorAll("details.kvr-module:not([data-kvr-seen])").forEach(function (d) {
@@ -124,7 +125,8 @@
     });
   }
   function keepsOpenState(node) {
-    return node.tagName === "DETAILS" && (node.classList.contains("kvr-module") || node.classList.contains("kvr-long"));
+    return node.tagName === "DETAILS" && (node.classList.contains("kvr-module") || node.classList.contains("kvr-long") ||
+      node.classList.contains("kvr-folding"));
   }
   if (window.Idiomorph && Idiomorph.defaults) {
     Idiomorph.defaults.callbacks.beforeAttributeUpdated = function (name, node) {

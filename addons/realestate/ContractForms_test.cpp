@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -273,49 +276,285 @@ TEST_F(ContractFormsTest, WhatKeepsAContractFromSigningAndWhatNumbersIt) {
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Contract(fresh, "[Status_contrato],[Numero_Contrato]"), "En Firma|59");
 
-  // A journal that fails leaves the contract signed and says why.
+  // A journal that fails leaves the contract unsigned, its property
+  // available, and says why: the signature and its journal go together.
   kit.Exec("DELETE FROM *database*.[journals_config] WHERE [Id]='Firmado'");
   Open("k3");
   kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
            "[Importe_Total],[Cargos],[Abonos],[Status]) VALUES ('t1','c1','k3',1,330000,330000,0,0)");
   d.Set("cboStatusContrato", "Firmado");
   d.Set("ediFechaFirma", "2025-02-01");
-  Fire("btnToolBarPost", "click");
+  auto a = d.Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert().rfind("Error al generar la póliza. ", 0), 0u) << Alert();
-  EXPECT_EQ(Contract("k3", "[Status],[Numero_Contrato]"), "10|41");
-  EXPECT_EQ(Property("pC"), "Vendido");
+  for (const auto& n : a.Notifications) EXPECT_NE(n.Text, "Guardado");
+  EXPECT_EQ(Contract("k3", "[Status],[Status_contrato],[Numero_Contrato]"), "0|En Firma|41");
+  EXPECT_EQ(Property("pC"), "Disponible");
+  EXPECT_EQ(Journals(), 1u);
 }
 
-// Signing broken at any write: the contract is either as it was (a draft,
-// unnumbered, its property available) or signed whole (numbered, the
-// property sold); no number is spent on a failed try.
-TEST_F(ContractFormsTest, ASigningBrokenAtAnyWriteIsTakenWholeOrNotAtAll) {
+// Every event of the contract editor that writes more than one row, broken
+// at each of its writes in turn: the contract, its schedule, its property,
+// its additional items and its journals stay as they were and the user is
+// told; the last run, unbroken, leaves the whole result.
+struct TContractEvent {
+  const char* what;
+  std::vector<std::string> tables;
+  std::function<void()> arrange;      // with the form open
+  std::function<std::string()> fire;  // what the user was told
+  std::string told;                   // ... in the unbroken run
+  std::function<void()> full;
+};
+
+class ContractEventTest : public ContractFormsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<TContractEvent> Events() {
+    kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
+             "[Fecha_Vencimiento],[Importe_Total],[Cargos],[Abonos],[Status]) VALUES "
+             "('s0','c1','k2',0,'2025-01-01',100,100,0,0),('s1','c1','k2',1,'2025-02-01',500,500,0,0),"
+             "('s2','c1','k2',2,'2025-03-01',400,400,0,0)");
+    // k4, a draft holding the parking place; k1 signed with one charged item.
+    kit.Exec("INSERT INTO *database*.[xx_contratos] ([Id],[Company],[Numero_Contrato],[Status],[Status_contrato],"
+             "[id_inmueble]) VALUES ('k4','c1',0,0,'Borrador','pE')");
+    kit.Exec("UPDATE *database*.[xx_contratos] SET [Id_Adicionales]='ad1',[Fecha_Firma_Adicionales]='2025-01-10',"
+             "[Precio_Pactado_Adicionales]=0,[Pago_a_la_firma_Adicionales]=0 WHERE [Id]='k1'");
+    kit.Exec("INSERT INTO *database*.[xx_contratos_adicionales] ([Id],[Company],[Id_Master],[Id_Inmueble],"
+             "[Precio_pactado],[Aplicar_Costo],[Fecha_aplicacion],[Status]) VALUES "
+             "('i1','c1','k1','pE',20000,1,'2025-01-01',0),('i2','c1','k2','pB',50,1,'2025-01-01',0)");
+    kit.Exec("UPDATE *database*.[xx_contratos] SET [Otros_cargos]=50,[Precio_Pactado_Adicionales]=50,"
+             "[Id_Adicionales]='ad2' WHERE [Id]='k2'");
+    const std::vector<std::string> journals = {"gl_journals_master", "gl_journals_detail", "gl_batches",
+                                               "next_numbers"};
+    auto with = [&](std::vector<std::string> t) {
+      t.insert(t.end(), journals.begin(), journals.end());
+      return t;
+    };
+    auto fire = [this](const char* component, const char* event = "click", const char* param = "") {
+      return [this, component, event, param] { return testkit::FireAndConfirm(d, component, event, param); };
+    };
+    auto numbers = [this](const std::string& master) {
+      return kit.Rows("SELECT [Id],[No_Pago] FROM *database*.[xx_programacion_de_cobros] WHERE [Id_master]='" + master +
+                      "' ORDER BY [No_Pago]");
+    };
+    return {
+        {"the schedule calculated with the terms",
+         {"xx_contratos", "xx_programacion_de_cobros"},
+         [this] {
+           ShowTab("tabDatosProgramacion");
+           d.Set("ediFechaPrimerPago", "2025-01-31");
+           d.Set("cboFrecuencia", "Mensual");
+           d.Set("ediNumeroPagos", "3");
+         },
+         fire("BtnCorrida"), "",
+         [this] {
+           // The day lost at the month's end stays lost.
+           EXPECT_EQ(Plain(Schedule("k2")), (Rows{"0|-|100", "1|2025-01-31|300", "2|2025-02-28|300",
+                                                  "3|2025-03-28|300"}));
+           EXPECT_EQ(Contract("k2", "[Numero_de_pagos],[Valor_Frecuencia]"), "3|1");
+         }},
+        {"a signature with its number, its property and its journal",
+         with({"xx_contratos", "xx_inmuebles", "xx_programacion_de_cobros"}),
+         [this] {
+             d.Set("cboStatusContrato", "Firmado");
+           d.Set("ediFechaFirma", "2025-02-01");
+         },
+         fire("btnToolBarPost"), "Guardado | Se generó la póliza correspondiente.",
+         [this] {
+           EXPECT_EQ(Contract("k2", "[Status],[Status_contrato],[Numero_Contrato]"), "10|Firmado|58");
+           EXPECT_EQ(Property("pB"), "Vendido");
+           EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"Firmaiva k2"});
+         }},
+        {"a schedule row deleted, the others renumbered",
+         {"xx_programacion_de_cobros"},
+         [this] {
+           ShowTab("tabProgramacion");
+           Fire("gridCobros", "select", "s1");
+         },
+         fire("btnDeleteCobros"), "", [this, numbers] { EXPECT_EQ(numbers("k2"), (Rows{"s0|0", "s2|1"})); }},
+        {"the property taken from a draft",
+         {"xx_contratos"},
+         [this] {
+           Fire("selectinmueble", "click");
+           Fire("gridDataQuery", "select", "pE");
+         },
+         fire("gridDataQuery", "btn", "select"), "",
+         [this] {
+           EXPECT_EQ(Contract("k4", "COALESCE([id_inmueble],'')"), "");
+           EXPECT_EQ(Contract("k2", "[id_inmueble]"), "pE");
+         }},
+        {"a charged item deleted with the contract's totals",
+         {"xx_contratos", "xx_contratos_adicionales"},
+         [this] {
+           ShowTab("tabAdicionales");
+           Fire("gridAdicionales", "select", "i2");
+         },
+         fire("btnDeleteAdicionales"), "",
+         [this] {
+           EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_contratos_adicionales] WHERE [Id]='i2'").size(), 0u);
+           EXPECT_EQ(Money(Contract("k2", "[Otros_cargos]")), "0");
+         }},
+        {"an item added with the contract's pending terms",
+         {"xx_contratos", "xx_contratos_adicionales"},
+         [this] {
+           d.Set("ediReferenciaBancaria", "REF-1");
+           ShowTab("tabAdicionales");
+         },
+         fire("btnAddAdicionales"), "",
+         [this] {
+           EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[xx_contratos_adicionales] WHERE [Id_Master]='k2'").size(),
+                     2u);
+           EXPECT_EQ(Contract("k2", "[Referencia_bancaria]"), "REF-1");
+         }},
+        {"the journal of a charged item with its property sold",
+         with({"xx_inmuebles", "xx_contratos_adicionales"}),
+         [this] {
+           Open("k1");
+           ShowTab("tabAdicionales");
+           ShowTab("pageCobrosAdicionales", "TabGridAdicionales");
+         },
+         fire("btnGeneraPoliza"), "Se generó la póliza correspondiente.",
+         [this] {
+           EXPECT_EQ(Property("pE"), "Vendido");
+           EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[xx_contratos_adicionales] WHERE [Id]='i1'"),
+                     Rows{"10"});
+           EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"FirmaivaAd i1"});
+         }},
+        {"a signed contract cancelled with its property freed",
+         {"xx_contratos", "xx_inmuebles"},
+         [this] { Open("k1"); },
+         fire("btnToolBarCancel"), "Contrato Cancelado",
+         [this] {
+           EXPECT_EQ(Contract("k1", "[Status],[Status_contrato],COALESCE([id_inmueble],'')"), "79|Cancelado|");
+           EXPECT_EQ(Property("pS"), "Disponible");
+         }},
+      };
+  }
+};
+
+TEST_P(ContractEventTest, IsStoredWholeOrNotAtAll) {
+  const std::vector<TContractEvent> events = Events();
+  const TContractEvent& c = events.at(static_cast<size_t>(GetParam()));
+  SCOPED_TRACE(c.what);
+  testkit::TAllOrNothing e;
+  // The change log goes with the rows it tells of.
+  e.Tables = c.tables;
+  e.Tables.push_back("log_updates");
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("k2");
+    c.arrange();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = c.fire;
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, c.told);
+  EXPECT_GT(r.Writes, 1);
+  c.full();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEvent, ContractEventTest, ::testing::Range(0, 8));
+
+// In restructuring: a row added and renumbered by due date, a row deleted
+// and the rest renumbered, and the save that signs the contract again.
+TEST_F(ContractFormsTest, EachRestructuringEventIsStoredWholeOrNotAtAll) {
+  kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
+           "[Fecha_Vencimiento],[Importe_Total],[Cargos],[Abonos],[Status]) VALUES "
+           "('s0','c1','k2',0,'2025-01-01',100,100,100,10),('s1','c1','k2',1,'2025-02-01',500,500,0,0),"
+           "('s2','c1','k2',2,'2025-03-01',400,400,0,0)");
+  kit.Exec("UPDATE *database*.[xx_contratos] SET [Status]=5,[Status_contrato]='Firmado',[Numero_Contrato]=7 "
+           "WHERE [Id]='k2'");
+  struct Case {
+    const char *what, *component;
+    std::string select;
+    Rows numbers;
+  } cases[] = {
+      {"a row deleted", "btnDeleteReestructura", "s1", {"s0|0", "s2|1"}},
+      // Due today, after the others.
+      {"a row added", "btnInsertReestructura", "", {"s0|0", "s2|1", "new|2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_programacion_de_cobros", "log_updates"};
+    e.Arrange = [&]() -> TKVRUserSession& {
+      Open("k2");
+      ShowTab("tabReestructura");
+      if (!c.select.empty()) Fire("gridReestructura", "select", c.select);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [&] { return testkit::FireAndConfirm(d, c.component); };
+    const auto r = testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(r.Told, "");
+    EXPECT_GT(r.Writes, 1);
+    const Rows stored = kit.Rows("SELECT CASE WHEN [Id] IN ('s0','s1','s2') THEN [Id] ELSE 'new' END,[No_Pago] FROM "
+                                 "*database*.[xx_programacion_de_cobros] WHERE [Id_master]='k2' ORDER BY [No_Pago]");
+    EXPECT_EQ(stored, c.numbers);
+  }
+}
+
+// The signature ended by a crash at one of its writes: the database holds
+// the draft as it was or the signed contract with its journal.
+TEST_F(ContractFormsTest, ASignatureEndedByACrashIsStoredWholeOrNotAtAll) {
   kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
            "[Importe_Total],[Cargos],[Abonos],[Status]) VALUES ('s0','c1','k2',0,100,100,0,0),"
            "('s1','c1','k2',1,900,900,0,0)");
-  bool signedWhole = false;
-  for (int nth = 1; nth <= 60 && !signedWhole; ++nth) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_contratos",       "xx_inmuebles", "xx_programacion_de_cobros", "gl_journals_master",
+              "gl_journals_detail", "gl_batches",   "next_numbers",              "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
     Open("k2");
     d.Set("cboStatusContrato", "Firmado");
     d.Set("ediFechaFirma", "2025-02-01");
-    TKVRFailurePlan plan;
-    plan.Nth = nth;
-    plan.Pattern = kKVRWriteStatements;
-    TKVRDBConnection* cn = kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-    cn->FailStatement(plan);
-    EXPECT_EQ(d.Fire("btnToolBarPost", "click").Status, 200) << nth;
-    const bool broke = !cn->FailurePending();
-    cn->ClearFailure();
-    d.App().CloseDialog();
-    const std::string stored = Contract("k2", "[Status],[Numero_Contrato]") + "|" + Property("pB");
-    if (stored == "10|58|Vendido") {
-      signedWhole = true;
-    } else {
-      EXPECT_EQ(stored, "0|0|Disponible") << "write " << nth;
-      EXPECT_TRUE(broke) << "write " << nth << ": nothing failed, yet the contract is not signed";
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarPost"); };
+  testkit::CrashAllOrNothing(kit, e, [&] {
+    EXPECT_EQ(Contract("k2", "[Status],[Numero_Contrato]"), "10|58");
+    EXPECT_EQ(Property("pB"), "Vendido");
+    EXPECT_EQ(kit.Rows("SELECT [Description] FROM *database*.[gl_journals_master]"), Rows{"Firmaiva k2"});
+  });
+}
+
+// The contract's amounts read as every money box reads money: a text that
+// is no amount in the user's format is refused saying why, and nothing is
+// stored; a grouped amount is taken. Rates stay plain numbers with their
+// decimals.
+TEST_F(ContractFormsTest, TheContractsMoneyBoxesTakeOnlyAmounts) {
+  Open("k2");
+  const std::string before = Contract("k2", "[Importe_descuento],[Pago_a_la_firma],[Deposito_garantia]");
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    d.Set("ediImporteDescto", typed);
+    auto a = d.Fire("ediImporteDescto", "change");
+    ASSERT_FALSE(a.Notifications.empty()) << typed;
+    EXPECT_EQ(a.Notifications[0].Text, "Error: importe no válido en Importe Descuento: " + why);
+    ShowTab("tabDatosProgramacion");
+    for (const auto& [box, caption] : {std::pair{"ediPagoFirma", "Pago a la Firma"},
+                                        std::pair{"ediDepositoGarantia", "Depósito en garantía"},
+                                        std::pair{"ediImporteLiquidacion", "Importe Liquidación"}}) {
+      Open("k2");
+      ShowTab("tabDatosProgramacion");
+      d.Set(box, typed);
+      a = d.Fire("btnToolBarPost", "click");
+      ASSERT_FALSE(a.Notifications.empty()) << box << " " << typed;
+      EXPECT_EQ(a.Notifications[0].Text, std::string("Error: importe no válido en ") + caption + ": " + why);
     }
+    Open("k2");
   }
-  EXPECT_TRUE(signedWhole);
+  EXPECT_EQ(Contract("k2", "[Importe_descuento],[Pago_a_la_firma],[Deposito_garantia]"), before);
+  ShowTab("tabDatosProgramacion");
+  d.Set("ediPagoFirma", "1,500.50");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Money(Contract("k2", "[Pago_a_la_firma]")), "1500.5");
+  // A rate keeps the decimals an amount box would refuse; it takes no
+  // exponent or hexadecimal either.
+  Open("k2");
+  d.Set("ediTipoCambio", "17.123456");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
+  for (const char* typed : {"1e3", "0x1A"}) {
+    Open("k2");
+    d.Set("ediTipoCambio", typed);
+    EXPECT_EQ(d.Fire("btnToolBarPost", "click").Notifications.at(0).Kind, web::NotifyKind::Error) << typed;
+  }
+  EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
 }
 
 TEST_F(ContractFormsTest, ThePropertyChosenAndTheContractCancelled) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addons/realestate/KVRContractSchedule.h"
+#include "core/forms/KVRMoneyInput.h"
 
 namespace kvr {
 namespace {
@@ -112,7 +113,7 @@ TEST(ContractSchedule, ThePriceFromThePropertysPricesAndTheTypedTerms) {
     double percent;
   } cases[] = {
       {"Contado", "1,500.50", 0, 0, "100000", "1500.5", "0", "98499.5", "0", 1.5005},
-      {"Contado Diferido", "abc", 0, 0, "100000", "0", "0", "100000", "0", 0},
+      {"Contado Diferido", "", 0, 0, "100000", "0", "0", "100000", "0", 0},
       {"", "", 10, 0, "120000", "0", "12000", "132000", "0", 0},
       {"Plazos", "20,000", 2.5, 10, "120000", "20000", "2500", "102500", "5000.5", 16.666666666666664},
   };
@@ -121,7 +122,10 @@ TEST(ContractSchedule, ThePriceFromThePropertysPricesAndTheTypedTerms) {
     in.FormaDePago = c.forma;
     in.PrecioContado = M("100000");
     in.PrecioPlazos = M("120000");
-    in.Descuento = TypedAmount(c.typed);
+    // The discount as its box reads it; a blank box is none.
+    if (*c.typed) {
+      EXPECT_EQ(ParseMoneyInput(c.typed, in.Descuento), "") << c.typed;
+    }
     in.PrecioPactadoBefore = M("50005");
     in.CargoPorFinanciamiento = c.cargo;
     in.PorcentajeEnganche = c.enganche;

@@ -54,14 +54,6 @@ std::vector<TScheduleRow> BuildSchedule(const TScheduleTerms& t) {
 
 std::string AmountText(const TKVRMoney4& m) { return m.Format("#,##0.00"); }
 
-TKVRMoney4 TypedAmount(const std::string& text) {
-  std::string plain;
-  for (char c : text)
-    if (c != ',') plain += c;
-  TKVRMoney4 m;
-  return TKVRMoney4::TryParse(plain, m) ? m : TKVRMoney4();
-}
-
 TKVRMoney4 StoredAmount(const std::string& text) {
   TKVRMoney4 m;
   if (TKVRMoney4::TryParse(text, m)) return m;

@@ -43,8 +43,6 @@ std::vector<TScheduleRow> BuildSchedule(const TScheduleTerms& t);
 // An amount as the form shows it: two decimals, "," between thousands
 // ("0.00", "-1,234.50").
 std::string AmountText(const TKVRMoney4& m);
-// A typed amount: thousands separators "," dropped, 0 when unreadable.
-TKVRMoney4 TypedAmount(const std::string& text);
 // A stored amount or number (empty as 0).
 TKVRMoney4 StoredAmount(const std::string& text);
 

@@ -13,9 +13,11 @@
 #include "addons/realestate/addon_brendal_formInmuebles.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
+#include "core/foundation/KVR.Money.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -160,6 +162,25 @@ TEST_F(RealEstateFormsTest, TheCompanysPropertiesWithOrWithoutDevelopmentAndThei
       EXPECT_EQ(a.Notifications[0].Text, kRefusal + c.refusal);
     }
   }
+}
+
+// A property's prices, which the contracts price from, read as money.
+TEST_F(RealEstateFormsTest, APropertysPricesTakeOnlyAmounts) {
+  const Rows before = kit.Rows("SELECT [Precio_Contado] FROM *database*.[xx_inmuebles] WHERE [Id]='p2'");
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    Open<TfrmInmueblesQuery>("p2");
+    d.Set("ediPrecioContado", typed);
+    auto a = d.Fire("btnToolBarPost", "click");
+    ASSERT_FALSE(a.Notifications.empty()) << typed;
+    EXPECT_EQ(a.Notifications[0].Text, "Error: importe no válido en Precio Contado: " + why);
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Precio_Contado] FROM *database*.[xx_inmuebles] WHERE [Id]='p2'"), before);
+  Open<TfrmInmueblesQuery>("p2");
+  d.Set("ediPrecioContado", "1,250,000.50");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(TKVRMoney4::Parse(kit.Rows("SELECT [Precio_Contado] FROM *database*.[xx_inmuebles] WHERE [Id]='p2'").at(0))
+                .ToText(),
+            "1250000.5");
 }
 
 TEST_F(RealEstateFormsTest, TheDeedRule) {

@@ -93,10 +93,10 @@ TfrmCentrodeCostosEdit::TfrmCentrodeCostosEdit(TIWApplication& app)
   BindNumber(gc, "ediM2AreaVerdeUnidad", "M2_Area_Verde_por_Unidad", "M2 Área Verde por Unidad");
   BindNumber(gc, "ediM2TerrenoCasa", "M2_Terreno_Priv_por_Casa", "M2 Terreno Privado por Casa");
   BindCombo(gc, "cboFormaVenta", "Forma_de_Venta", "Forma de Venta", Items({"Terminado", "ON / AC", "Obra Negra"}));
-  BindNumber(gc, "ediPrecioApartamento", "Precio_Promedio_Apartamento", "Precio Promedio Apartamento", nullptr, "#,##0.00");
-  BindNumber(gc, "ediPrecioCasa", "Precio_Promedio_Casa", "Precio Promedio Casa", nullptr, "#,##0.00");
-  BindNumber(gc, "ediPrecioM2Apartamento", "Precio_por_M2_Apartamento", "Precio por M2 Apartamento", nullptr, "#,##0.00");
-  BindNumber(gc, "ediPrecioM2Casa", "Precio_por_M2_Casa", "Precio por M2 Casa", nullptr, "#,##0.00");
+  BindMoney(gc, "ediPrecioApartamento", "Precio_Promedio_Apartamento", "Precio Promedio Apartamento");
+  BindMoney(gc, "ediPrecioCasa", "Precio_Promedio_Casa", "Precio Promedio Casa");
+  BindMoney(gc, "ediPrecioM2Apartamento", "Precio_por_M2_Apartamento", "Precio por M2 Apartamento");
+  BindMoney(gc, "ediPrecioM2Casa", "Precio_por_M2_Casa", "Precio por M2 Casa");
   BindCombo(gc, "cboMoneda", "Moneda", "Moneda", Items({"MXP", "DLS", "EUR"}));
   BindNumber(gc, "ediElevadores", "Numero_Elevadores", "Elevadores");
   BindNumber(gc, "ediApartamentosElevador", "Apartamentos_por_Elevador", "Apartamentos por Elevador");
@@ -105,7 +105,7 @@ TfrmCentrodeCostosEdit::TfrmCentrodeCostosEdit(TIWApplication& app)
   BindCombo(gc, "cboContratoDeposito", "Contrato_Deposito", "Contrato Depósito", Items({"Si", "No"}));
   BindCombo(gc, "cboAcabados", "Acabados", "Acabados",
             Items({"Obra Negra", "Obra Gris", "Obra Blanca", "Terminado", "De lujo"}));
-  BindNumber(gc, "ediCuota", "Cuota_Mantenimiento_Promedio_Mensual", "Cuota Mantenimiento Mensual", nullptr, "#,##0.00");
+  BindMoney(gc, "ediCuota", "Cuota_Mantenimiento_Promedio_Mensual", "Cuota Mantenimiento Mensual");
   BindCombo(gc, "cboMonedaCuota", "Moneda_Cuota_Mantenimiento", "Moneda Cuota", Items({"MXP", "DLS", "EUR"}));
   BindCombo(gc, "cboTasaBase", "Tasa_Base", "Tasa Base", Items({"Prime Rate", "Libor", "Cetes", "TIIE", "Otro"}));
   BindNumber(gc, "ediInteresesOrdinarios", "Intereses_Ordinarios", "Intereses Ordinarios");

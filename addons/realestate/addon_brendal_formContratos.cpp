@@ -14,6 +14,7 @@
 #include "core/forms/KVRCatalogue.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRIWFormQuery.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -35,6 +36,11 @@ std::vector<ListItem> Items(std::initializer_list<const char*> values) {
 }
 
 struct TStop : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Raised inside an event to undo it; the text is the alert the user reads.
+struct TUndone : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -67,6 +73,8 @@ bool ParseDate(const std::string& text, TKVRDateTime& d) {
 std::string DateText(const TKVRDateTime& d) { return d.SQLText().substr(0, 10); }
 
 const char* const kDifferenceRed = "text-danger";
+// The discount: an amount of the contract's currency, never negative.
+const TKVRMoneyBox kDiscountBox{.Decimals = 4, .Negative = false};
 const char* const kCuadricula = "Cuadrícula";
 const char* const kInmueblePage = "Inmueble";
 const char* const kDatosAdicionales = "Datos para Programación Adicionales";
@@ -267,14 +275,14 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento", nullptr, "#,##0.00");
   BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos", nullptr, "#,##0.00");
   BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado", nullptr, "#,##0.00");
-  BindNumber(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma", nullptr, "#,##0.00");
-  BindNumber(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía", nullptr, "#,##0.00");
+  BindMoney(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma");
+  BindMoney(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía");
   BindNumber(gp, "ediPorcentajeEnganche", "Porcentaje_enganche", "% Enganche").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
   BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche", nullptr, "#,##0.00");
-  BindNumber(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación", nullptr, "#,##0.00");
+  BindMoney(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación");
   txtSaldo = &AddEdit(gp, "txtSaldo", "Saldo");
   txtSaldo->ReadOnly = true;
   BindDate(gp, "ediFechaPrimerPago", "Fecha_PrimerPago", "Fecha Primer Pago");
@@ -375,15 +383,15 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindTextOf(dsLabelsAdicional, gai, "txtPrecioPlazosAd", "Precio_Plazos", "Precio Plazos");
   BindTextOf(dsLabelsAdicional, gai, "txtMonedaAd", "Moneda", "Moneda");
   auto& gap = AddGroup(pageInmueble, "grpPrecioAdicional", "Precio");
-  BindNumber(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional, "#,##0.00");
+  BindMoney(gap, "ediPrecioPactadoAd", "Precio_Pactado", "Precio Pactado", &dsLabelsAdicional);
   BindCheckBox(gap, "chkAplicarCosto", "Aplicar_Costo", "Aplicar Costo", &dsLabelsAdicional);
 
   auto& pageDatosAd = Add<TIWTabPage>("pageDatosAdicionales", TabGridAdicionales);
   pageDatosAd.Caption = kDatosAdicionales;
   auto& gpa = AddGroup(pageDatosAd, "grpProgramacionAd", kDatosAdicionales);
   BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado", nullptr, "#,##0.00");
-  BindNumber(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma", nullptr, "#,##0.00");
-  BindNumber(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación", nullptr, "#,##0.00");
+  BindMoney(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma");
+  BindMoney(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación");
   BindDate(gpa, "ediFechaPrimerPagoAd", "Fecha_PrimerPago_Adicionales", "Fecha Primer Pago");
   BindDate(gpa, "ediFechaFirmaAd", "Fecha_Firma_Adicionales", "Fecha Firma");
   BindCombo(gpa, "cboFrecuenciaAd", "Frecuencia_Adicionales", "Frecuencia",
@@ -452,7 +460,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     Shown();
     if (l.Locate("Id", {id})) l.Edit();
   };
-  BindNumber(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales, "#,##0.00").OnChange =
+  BindMoney(pageCobrosAd, "ediPagoAd", "Importe_Total", "Pago", &dsProgramacionDetailAdicionales).OnChange =
       storeAdditionalRow;
   BindDate(pageCobrosAd, "ediFechaVencimientoAd", "Fecha_Vencimiento", "Fecha", &dsProgramacionDetailAdicionales)
       .OnChange = storeAdditionalRow;
@@ -580,7 +588,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() < 10)
       datasetProgramacionDetail.Edit();
   };
-  BindNumber(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail, "#,##0.00").OnChange = [this] {
+  BindMoney(*tabProgramacion, "ediPago", "Importe_Total", "Pago", &dsProgramacionDetail).OnChange = [this] {
     const std::string id = FieldText(datasetProgramacionDetail, "Id");
     ediPagoAsyncExit();
     Shown();
@@ -624,7 +632,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
         StatusOf() == 5)
       datasetReestructura.Edit();
   };
-  BindNumber(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura, "#,##0.00").OnChange =
+  BindMoney(*tabReestructura, "ediImporteTotalReestructura", "Importe_Total", "Pago", &dsReestructura).OnChange =
       [this] {
     ediImporteTotalReestructuraAsyncExit();
     Shown();
@@ -659,7 +667,39 @@ int TfrmContratosEdit::StatusOf() const { return dataset1.Active() ? IntOf(datas
 std::string TfrmContratosEdit::ContractId() const { return FieldText(dataset1, "Id"); }
 
 void TfrmContratosEdit::Fail(const std::string& status) {
+  ++FFailures;
   App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+}
+
+bool TfrmContratosEdit::InOneTransaction(const std::function<void()>& body) {
+  if (!KVRUserSession) return false;
+  const int failures = FFailures;
+  std::string undone;
+  {
+    // An event inside another joins its transaction: the outer one decides.
+    TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    try {
+      body();
+    } catch (const TUndone& e) {
+      ++FFailures;
+      undone = e.what();
+    } catch (const std::exception& e) {
+      Fail(e.what());
+    }
+    if (FFailures == failures) {
+      try {
+        tx.Commit();
+        return true;
+      } catch (const std::exception& e) {
+        Fail(e.what());
+      }
+    }
+  }
+  // Nothing of the event stays: the form shows what is stored.
+  KVRFormEdit.Refresh();
+  AlwaysEditMode();
+  if (!undone.empty()) IWCGJQShowMessage.ShowMessage(undone);
+  return false;
 }
 
 // ---- the price
@@ -689,8 +729,14 @@ void TfrmContratosEdit::ApplyPrice() {
 }
 
 void TfrmContratosEdit::ediImporteDesctoAsyncChange() {
-  if (!dataset1.Active() || !EnsureEditing()) return;
-  SetAmount(dataset1, "Importe_descuento", TypedAmount(ediImporteDescto->Text));
+  if (!dataset1.Active()) return;
+  // Read as every money box reads an amount; a blank box is no discount.
+  TKVRMoney4 discount;
+  if (ediImporteDescto->Text.find_first_not_of(' ') != std::string::npos)
+    if (const std::string why = ParseMoneyInput(ediImporteDescto->Text, discount, kDiscountBox); !why.empty())
+      return App().Notify(NotifyKind::Error, "Error: importe no válido en Importe Descuento: " + why);
+  if (!EnsureEditing()) return;
+  SetAmount(dataset1, "Importe_descuento", discount);
   ApplyPrice();
 }
 
@@ -760,9 +806,10 @@ void TfrmContratosEdit::btnToolBarPostJQButtonOptionsClick() {
   if (!KVRUserSession || !dataset1.Active()) return;
   if (RecordReadOnly() || Signed()) {
     // A signed or cancelled contract does not change: pending changes are
-    // dropped and the form reads what is stored.
+    // dropped and the form reads what is stored (a restructured one may be
+    // signed again).
     KVRFormEdit.Refresh();
-    grabar();
+    InOneTransaction([this] { grabar(); });
     return Shown();
   }
   if (const std::string why = InputRefusal(); !why.empty()) return App().Notify(NotifyKind::Error, why);
@@ -776,26 +823,27 @@ void TfrmContratosEdit::dataset1BeforePost() {
     KVRFormEdit.Refresh();
     return;
   }
-  ApplyPrice();
-  calcula_suma_pagos();
-  if (!EnsureEditing()) return;
-  const std::string status = FieldText(dataset1, "Status_contrato");
-  std::string alert;
-  bool checked = false;
-  if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
-    dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
-    alert = "La programación de cobros tiene diferencias. Verifique";
-  } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
-    alert = "Debe indicar la fecha de firma del contrato";
-  } else {
-    checked = true;
-  }
-  const std::string id = ContractId();
-  bool sign = false;
-  std::string journalKey;
-  try {
-    // Number, status, property and the contract row: one transaction.
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+  std::string alert, booked;
+  // The number, the status, the property, the contract row, its journal and
+  // what grabar stores commit together: a journal that fails leaves the
+  // contract as it was, unsigned, and says why.
+  const bool stored = InOneTransaction([&] {
+    ApplyPrice();
+    calcula_suma_pagos();
+    if (!EnsureEditing()) return;
+    const std::string status = FieldText(dataset1, "Status_contrato");
+    bool checked = false;
+    if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
+      dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
+      alert = "La programación de cobros tiene diferencias. Verifique";
+    } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
+      alert = "Debe indicar la fecha de firma del contrato";
+    } else {
+      checked = true;
+    }
+    const std::string id = ContractId();
+    bool sign = false;
+    std::string journalKey;
     TKVRQuery q(Name());
     if (checked && IntOf(dataset1, "Numero_Contrato") <= 0 && (status == "En Firma" || status == "Firmado")) {
       std::int64_t number = 0;
@@ -812,22 +860,17 @@ void TfrmContratosEdit::dataset1BeforePost() {
       journalKey = SigningTemplateKey(FieldText(dataset1, "Inmueble_tipo"));
     }
     Check(PostOrDrop());
-    tx.Commit();
-  } catch (const std::exception& e) {
-    KVRFormEdit.Refresh();
-    AlwaysEditMode();
-    return Fail(e.what());
-  }
+    if (sign) {
+      const std::string answer = Journal(journalKey, id);
+      if (!Ok(answer)) throw TUndone("Error al generar la póliza. " + answer);
+      booked = "Se generó la póliza correspondiente.";
+    }
+    grabar();
+  });
+  if (!stored) return;
   App().Notify(NotifyKind::Success, "Guardado");
   if (!alert.empty()) IWCGJQShowMessage.ShowMessage(alert);
-  // The journal after the signature is stored: its own transactions; a
-  // failing template leaves the contract signed and the property sold.
-  if (sign) {
-    const std::string answer = Journal(journalKey, id);
-    IWCGJQShowMessage.ShowMessage(Ok(answer) ? "Se generó la póliza correspondiente."
-                                             : "Error al generar la póliza. " + answer);
-  }
-  grabar();
+  if (!booked.empty()) IWCGJQShowMessage.ShowMessage(booked);
 }
 
 void TfrmContratosEdit::grabar() {
@@ -850,7 +893,7 @@ void TfrmContratosEdit::grabar() {
          value("Porcentaje_Cob_Aca"), value("Cliente"), value("Usuario"), value("Beneficiario"), value("Pagador"),
          FieldText(datasetClientesFirma, "Id"), ContractId()});
     datasetClientesFirma.Cancel();
-    if (!Ok(st)) Fail(st);
+    Check(st);
     tabsClientes->ActivePage = 0;
     KVRFormEdit.RefreshExtraDataset(kClientes);
   }
@@ -863,7 +906,7 @@ void TfrmContratosEdit::grabar() {
       const std::string st = s.ExecuteQuery(
           &q, "UPDATE *database*.[xx_contratos] SET [Status_contrato]='Firmado',[Status]=10 WHERE [Id]=? AND [Status]=5",
           {ContractId()});
-      if (!Ok(st)) Fail(st);
+      Check(st);
     }
   }
   KVRFormEdit.Refresh();
@@ -878,8 +921,10 @@ void TfrmContratosEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
   if (!KVRUserSession || !HasLetter('C') || !dataset1.Active()) return;
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = ContractId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+  if (IsEditing(dataset1)) dataset1.Cancel();
+  // The contract and its property in one transaction; a failed write leaves
+  // both as they were and is not reported as a cancellation.
+  const bool stored = InOneTransaction([&] {
     TKVRQuery q(Name());
     Check(s.OpenDataset(&q, "SELECT [Id],[id_inmueble] FROM *database*.[xx_contratos] WHERE [Id]=?", "", "",
                         Name() + " :cancel", {id}));
@@ -893,14 +938,10 @@ void TfrmContratosEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
         Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_inmuebles] SET [Status_Inmueble]='Disponible' WHERE [Id]=?",
                              {property}));
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    Fail(e.what());
-  }
-  if (IsEditing(dataset1)) dataset1.Cancel();
+  });
   KVRFormEdit.Refresh();
   Shown();
-  App().Notify(NotifyKind::Information, "Contrato Cancelado");
+  if (stored) App().Notify(NotifyKind::Information, "Contrato Cancelado");
 }
 
 // ---- signatories
@@ -1153,18 +1194,18 @@ void TfrmContratosEdit::BtnCorridaClick() {
   if (Signed()) return IWCGJQShowMessage.ShowMessage("El contrato no puede ser modificado");
   if (!EnsureEditing()) return;
   ApplyPrice();
-  std::string balance;
-  try {
-    // The contract's terms are stored with the rows built from them.
+  std::string balance, alert;
+  // The contract's terms are stored with the rows built from them, in one
+  // transaction.
+  const bool stored = InOneTransaction([&] {
     Check(PostOrDrop());
     if (!EnsureEditing()) return;
-    const std::string alert = BuildAndStore(*KVRUserSession, dataset1, kMainTerms, ContractId(), false, balance);
-    if (!balance.empty()) txtSumaParcialidades->Text = balance;
-    if (!alert.empty()) return IWCGJQShowMessage.ShowMessage(alert);
-    Check(PostOrDrop());
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+    alert = BuildAndStore(*KVRUserSession, dataset1, kMainTerms, ContractId(), false, balance);
+    if (alert.empty()) Check(PostOrDrop());
+  });
+  if (!stored) return;
+  if (!balance.empty()) txtSumaParcialidades->Text = balance;
+  if (!alert.empty()) return IWCGJQShowMessage.ShowMessage(alert);
   KVRFormEdit.RefreshExtraDataset(kProgramacion);
   KVRFormEdit.RefreshExtraDataset(kReestructura);
   AlwaysEditMode();
@@ -1176,17 +1217,16 @@ void TfrmContratosEdit::btnCalculaProgAdicionalesClick() {
   const std::string key = FieldText(dataset1, "Id_Adicionales");
   if (key.empty()) return IWCGJQShowMessage.ShowMessage("Agregue primero un inmueble adicional");
   if (!EnsureEditing()) return;
-  std::string balance;
-  try {
+  std::string balance, alert;
+  const bool stored = InOneTransaction([&] {
     Check(PostOrDrop());
     if (!EnsureEditing()) return;
-    const std::string alert = BuildAndStore(*KVRUserSession, dataset1, kAdditionalTerms, key, true, balance);
-    if (!balance.empty()) txtSumaParcialidadesAd->Text = balance;
-    if (!alert.empty()) return IWCGJQShowMessage.ShowMessage(alert);
-    Check(PostOrDrop());
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+    alert = BuildAndStore(*KVRUserSession, dataset1, kAdditionalTerms, key, true, balance);
+    if (alert.empty()) Check(PostOrDrop());
+  });
+  if (!stored) return;
+  if (!balance.empty()) txtSumaParcialidadesAd->Text = balance;
+  if (!alert.empty()) return IWCGJQShowMessage.ShowMessage(alert);
   AlwaysEditMode();
   FillProgramacionAdicionales();
   ShowAdditionalsPage(kCobrosAdicionales);
@@ -1196,13 +1236,16 @@ void TfrmContratosEdit::ediPagoAsyncExit() {
   if (Signed() || !IsEditing(datasetProgramacionDetail)) return;
   const bool signingRow = IntOf(datasetProgramacionDetail, "No_Pago") == 0;
   const TKVRMoney4 amount = Amount(datasetProgramacionDetail, "Importe_Total");
-  StoreRow(datasetProgramacionDetail);
-  if (signingRow && EnsureEditing()) {
-    SetAmount(dataset1, "Pago_a_la_firma", amount);
-    if (const std::string st = PostOrDrop(); !Ok(st)) Fail(st);
-    AlwaysEditMode();
-  }
-  calcula_suma_pagos();
+  // The row, the contract's signing payment and the renumbering together.
+  InOneTransaction([&] {
+    StoreRow(datasetProgramacionDetail);
+    if (signingRow && EnsureEditing()) {
+      SetAmount(dataset1, "Pago_a_la_firma", amount);
+      Check(PostOrDrop());
+      AlwaysEditMode();
+    }
+    calcula_suma_pagos();
+  });
 }
 
 void TfrmContratosEdit::AppendHandRow(const std::string& master) {
@@ -1240,43 +1283,51 @@ void TfrmContratosEdit::btnDeleteCobrosClick() {
   const TKVRMoney4 charge = Amount(list, "Cargos");
   if (charge > TKVRMoney4() && charge == Amount(list, "Abonos"))
     return IWCGJQShowMessage.ShowMessage("El registro no puede ser eliminado ya que esta saldado");
-  DeleteScheduleRow(list, FieldText(list, "Id"));
-  KVRFormEdit.RefreshExtraDataset(kProgramacion);
-  Renumber(list);
-  KVRFormEdit.RefreshExtraDataset(kProgramacion);
-  KVRFormEdit.RefreshExtraDataset(kReestructura);
-  calcula_suma_pagos();
+  const std::string id = FieldText(list, "Id");
+  // The row goes and the others are renumbered together.
+  InOneTransaction([&] {
+    DeleteScheduleRow(list, id);
+    KVRFormEdit.RefreshExtraDataset(kProgramacion);
+    Renumber(list);
+    KVRFormEdit.RefreshExtraDataset(kProgramacion);
+    KVRFormEdit.RefreshExtraDataset(kReestructura);
+    calcula_suma_pagos();
+  });
 }
 
 void TfrmContratosEdit::ediImporteTotalReestructuraAsyncExit() {
   if (StatusOf() != 5 || !IsEditing(datasetReestructura)) return;
   const bool signingRow = IntOf(datasetReestructura, "No_Pago") == 0;
   const TKVRMoney4 amount = Amount(datasetReestructura, "Importe_Total");
-  StoreRow(datasetReestructura);
-  if (signingRow && KVRUserSession) {
-    // The contract is kept read-only by its status: its signing payment is
-    // written by its key.
-    TKVRQuery q(Name());
-    const std::string st = KVRUserSession->ExecuteQuery(
-        &q, "UPDATE *database*.[xx_contratos] SET [Pago_a_la_firma]=? WHERE [Id]=? AND [Status]=5",
-        {TKVRValue::Text(amount.ToText()), ContractId()});
-    if (!Ok(st)) Fail(st);
-    KVRFormEdit.Refresh();
-  }
-  calcula_suma_pagos();
-  KVRFormEdit.RefreshExtraDataset(kReestructura);
+  InOneTransaction([&] {
+    StoreRow(datasetReestructura);
+    if (signingRow && KVRUserSession) {
+      // The contract is kept read-only by its status: its signing payment is
+      // written by its key.
+      TKVRQuery q(Name());
+      Check(KVRUserSession->ExecuteQuery(
+          &q, "UPDATE *database*.[xx_contratos] SET [Pago_a_la_firma]=? WHERE [Id]=? AND [Status]=5",
+          {TKVRValue::Text(amount.ToText()), ContractId()}));
+      KVRFormEdit.Refresh();
+    }
+    calcula_suma_pagos();
+    KVRFormEdit.RefreshExtraDataset(kReestructura);
+  });
 }
 
 void TfrmContratosEdit::btnInsertReestructuraClick() {
   if (!KVRUserSession || StatusOf() != 5) return;
-  AppendHandRow(ContractId());
-  // Renumbered by due date at once.
-  TKVRQuery q(Name());
-  if (Ok(KVRUserSession->OpenDataset(&q,
-                                     "SELECT [Id] FROM *database*.[xx_programacion_de_cobros] WHERE [Id_master]=? "
-                                     "ORDER BY [Fecha_Vencimiento],[No_Pago],[Id]",
-                                     "", "", Name() + " :byDue", {ContractId()})))
-    Renumber(q);
+  // The row and the renumbering by due date, at once and together.
+  if (!InOneTransaction([this] {
+        AppendHandRow(ContractId());
+        TKVRQuery q(Name());
+        Check(KVRUserSession->OpenDataset(&q,
+                                          "SELECT [Id] FROM *database*.[xx_programacion_de_cobros] WHERE [Id_master]=? "
+                                          "ORDER BY [Fecha_Vencimiento],[No_Pago],[Id]",
+                                          "", "", Name() + " :byDue", {ContractId()}));
+        Renumber(q);
+      }))
+    return;
   KVRFormEdit.RefreshExtraDataset(kReestructura);
   KVRFormEdit.RefreshExtraDataset(kProgramacion);
 }
@@ -1286,12 +1337,15 @@ void TfrmContratosEdit::btnDeleteReestructuraClick() {
   if (!KVRUserSession || StatusOf() != 5 || !list.Active() || list.IsEmpty()) return;
   if (!gridReestructura->SelectedKey.empty() && !list.Locate("Id", {gridReestructura->SelectedKey})) return;
   if (IsEditing(list)) list.Cancel();
-  DeleteScheduleRow(list, FieldText(list, "Id"));
-  KVRFormEdit.RefreshExtraDataset(kProgramacion);
-  Renumber(datasetProgramacionDetail);
-  KVRFormEdit.RefreshExtraDataset(kProgramacion);
-  KVRFormEdit.RefreshExtraDataset(kReestructura);
-  calcula_suma_pagos();
+  const std::string id = FieldText(list, "Id");
+  InOneTransaction([&] {
+    DeleteScheduleRow(list, id);
+    KVRFormEdit.RefreshExtraDataset(kProgramacion);
+    Renumber(datasetProgramacionDetail);
+    KVRFormEdit.RefreshExtraDataset(kProgramacion);
+    KVRFormEdit.RefreshExtraDataset(kReestructura);
+    calcula_suma_pagos();
+  });
 }
 
 void TfrmContratosEdit::btnAddProgramacionJQButtonOptionsClick() {
@@ -1337,10 +1391,9 @@ void TfrmContratosEdit::Inmueble_Adicional_Add() {
   if (!datasetLabels.Active()) datasetLabels.Open();
   datasetLabels.EmptyTable();
   const std::string id = ContractId(), item = s.NewId10();
-  try {
-    if (IsEditing(dataset1)) Check(PostOrDrop());
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
+  if (!InOneTransaction([&] {
+        if (IsEditing(dataset1)) Check(PostOrDrop());
+        TKVRQuery q(Name());
     Check(s.OpenDataset(&q, "SELECT [Id_Adicionales] FROM *database*.[xx_contratos] WHERE [Id]=?", "", "",
                         Name() + " :key", {id}));
     if (!q.IsEmpty() && FieldText(q, "Id_Adicionales").empty())
@@ -1350,10 +1403,8 @@ void TfrmContratosEdit::Inmueble_Adicional_Add() {
                          "INSERT INTO *database*.[xx_contratos_adicionales] ([Id],[Company],[Id_Master],[Id_Inmueble],"
                          "[Precio_pactado],[Aplicar_Costo],[Fecha_aplicacion],[Status]) VALUES (?,?,?,NULL,0,0,?,0)",
                          {item, FieldText(dataset1, "Company"), id, TKVRDateTime::Now().SQLText()}));
-    tx.Commit();
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+      }))
+    return;
   KVRFormEdit.Refresh();
   AlwaysEditMode();
   KVRFormEdit.RefreshExtraDataset(kAdicionales);
@@ -1401,8 +1452,7 @@ void TfrmContratosEdit::PostAdicionales() {
   const std::string property = datasetLabels.Active() ? FieldText(datasetLabels, "Id_Inmueble") : std::string();
   const TKVRMoney4 price = datasetLabels.Active() ? Amount(datasetLabels, "Precio_Pactado") : TKVRMoney4();
   const int charged = datasetLabels.Active() && FieldText(datasetLabels, "Aplicar_Costo") == "1" ? 1 : 0;
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+  const bool stored = InOneTransaction([&] {
     TKVRQuery q(Name());
     Check(s.ExecuteQuery(&q,
                          "UPDATE *database*.[xx_contratos_adicionales] SET [Id_Inmueble]=?,[Precio_pactado]=?,"
@@ -1417,15 +1467,11 @@ void TfrmContratosEdit::PostAdicionales() {
                            "(SELECT COALESCE(SUM([Precio_pactado]),0) FROM *database*.[xx_contratos_adicionales] WHERE "
                            "[Id_Master]=?) WHERE [Id]=?",
                            {ContractId(), ContractId(), ContractId()}));
+      if (IsEditing(dataset1)) Check(PostOrDrop());
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
+  });
+  if (!stored) return;
   if (charged == 1) {
-    if (IsEditing(dataset1)) {
-      if (const std::string st = PostOrDrop(); !Ok(st)) Fail(st);
-    }
     KVRFormEdit.Refresh();
     AlwaysEditMode();
   }
@@ -1457,9 +1503,8 @@ void TfrmContratosEdit::btnDeleteAdicionalesJQButtonOptionsClick() {
     if (Signed() || !KVRUserSession || !datasetAdicionales.Locate("Id", {chosen})) return;
     TKVRUserSession& s = *KVRUserSession;
     if (datasetLabels.Active()) datasetLabels.EmptyTable();
-    try {
-      TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-      TKVRQuery q(Name());
+    if (!InOneTransaction([&] {
+          TKVRQuery q(Name());
       // The item is read as stored: a charged one lowers the contract's total.
       Check(s.OpenDataset(&q,
                           "SELECT [Precio_pactado],[Aplicar_Costo] FROM *database*.[xx_contratos_adicionales] WHERE "
@@ -1474,10 +1519,8 @@ void TfrmContratosEdit::btnDeleteAdicionalesJQButtonOptionsClick() {
       }
       Check(s.ExecuteQuery(&q, "DELETE FROM *database*.[xx_contratos_adicionales] WHERE [Id]=? AND [Id_Master]=?",
                            {chosen, ContractId()}));
-      tx.Commit();
-    } catch (const std::exception& e) {
-      return Fail(e.what());
-    }
+        }))
+      return;
     if (IsEditing(dataset1)) dataset1.Cancel();
     KVRFormEdit.Refresh();
     AlwaysEditMode();
@@ -1542,14 +1585,27 @@ void TfrmContratosEdit::btnGeneraPolizaJQButtonOptionsClick() {
   std::string shown;
   for (items.First(); !items.Eof(); items.Next()) {
     const std::string item = FieldText(items, "Id"), property = FieldText(items, "Id_Inmueble");
-    TKVRQuery q(Name());
-    if (!property.empty())
-      s.ExecuteQuery(&q, "UPDATE *database*.[xx_inmuebles] SET [Status_Inmueble]='Vendido' WHERE [Id]=?", {property});
-    // An item booked before (Status 10) is not booked again.
-    if (IntOf(items, "Aplicar_Costo") != 1 || IntOf(items, "Status") >= 10) continue;
-    const std::string answer = Journal(SigningTemplateKey(FieldText(items, "Tipo"), true), item);
-    if (Ok(answer))
-      s.ExecuteQuery(&q, "UPDATE *database*.[xx_contratos_adicionales] SET [Status]=10 WHERE [Id]=?", {item});
+    // Each item whole: its property sold, its journal and its booked mark
+    // commit together; a failed one leaves that item as it was and the next
+    // items are still booked.
+    std::string answer;
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    try {
+      TKVRQuery q(Name());
+      if (!property.empty())
+        Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_inmuebles] SET [Status_Inmueble]='Vendido' WHERE [Id]=?",
+                             {property}));
+      // An item booked before (Status 10) is not booked again.
+      if (IntOf(items, "Aplicar_Costo") == 1 && IntOf(items, "Status") < 10) {
+        answer = Journal(SigningTemplateKey(FieldText(items, "Tipo"), true), item);
+        if (Ok(answer))
+          Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_contratos_adicionales] SET [Status]=10 WHERE [Id]=?", {item}));
+      }
+      if (answer.empty() || Ok(answer)) tx.Commit();
+    } catch (const std::exception& e) {
+      answer = e.what();
+    }
+    if (answer.empty()) continue;
     if (!shown.empty()) shown += "\n";
     shown += Ok(answer) ? "Se generó la póliza correspondiente." : "Error al generar la póliza. " + answer;
   }

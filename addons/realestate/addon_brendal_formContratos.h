@@ -8,6 +8,7 @@
 // sold and the signing journal is booked.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/data/KVR.Dataset.h"
@@ -128,6 +129,11 @@ class TfrmContratosEdit : public TfrmTemplateEdit3 {
   // The journal of `key` over `recordId`: the engine's answer.
   std::string Journal(const std::string& key, const std::string& recordId);
   void Fail(const std::string& status);
+  // Runs `body` as one event: its writes commit together, or, when one of
+  // them failed (raised, or shown through Fail), none of them stays and the
+  // form reads what is stored. True when the event was stored.
+  bool InOneTransaction(const std::function<void()>& body);
+  int FFailures = 0;
   // Sums one schedule list; renumbers it when both statuses allow.
   TKVRMoney4 SumAndRenumber(int index, bool renumber);
   void Renumber(TKVRQuery& list);

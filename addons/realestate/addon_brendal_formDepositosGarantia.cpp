@@ -119,7 +119,7 @@ Tfrmaddon_brendal_formDepositosGarantiaEdit::Tfrmaddon_brendal_formDepositosGara
   BindEdit(d, "ediNumCheque", "NumCheque", "No. de Cheque", &dsDepositos).MaxLength = 25;
   BindEdit(d, "ediNumCuenta", "NumCuenta", "No. de Cuenta", &dsDepositos).MaxLength = 25;
   BindEdit(d, "ediReferencia", "Referencia", "Referencia", &dsDepositos).MaxLength = 50;
-  BindNumber(d, "ediImporte", "Importe", "Importe", &dsDepositos, "#,##0.00");
+  BindMoney(d, "ediImporte", "Importe", "Importe", &dsDepositos);
 }
 
 void Tfrmaddon_brendal_formDepositosGarantiaEdit::IWAppFormRender() {

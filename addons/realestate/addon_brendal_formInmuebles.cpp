@@ -87,9 +87,9 @@ TfrmInmueblesEdit::TfrmInmueblesEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   auto& gp = AddGroup(tab, "grpPrecios", "Precios / Fechas");
   BindCombo(gp, "cboMoneda", "Moneda", "Moneda", Items({"MXP", "DLS", "EUR"}));
-  BindNumber(gp, "ediPrecioContado", "Precio_Contado", "Precio Contado", nullptr, "#,##0.00");
-  BindNumber(gp, "ediPrecioPlazos", "Precio_Plazos", "Precio Plazos", nullptr, "#,##0.00");
-  BindNumber(gp, "ediPrecioTerreno", "Precio_Terreno", "Precio Terreno", nullptr, "#,##0.00");
+  BindMoney(gp, "ediPrecioContado", "Precio_Contado", "Precio Contado");
+  BindMoney(gp, "ediPrecioPlazos", "Precio_Plazos", "Precio Plazos");
+  BindMoney(gp, "ediPrecioTerreno", "Precio_Terreno", "Precio Terreno");
   BindDate(gp, "ediFechaEstimadaVenta", "Fecha_Estimada_de_Venta", "Fecha Estimada de Venta");
   BindDate(gp, "ediFechaEntrega", "Fecha_Entrega", "Fecha Entrega");
   BindDate(gp, "ediFechaAltaCambio", "Fecha_Alta_Cambio", "Fecha Alta / Cambio");

@@ -32,8 +32,8 @@ Tfrmaddon_brendal_formMantenimientoTransactionsEdit::Tfrmaddon_brendal_formMante
   BindMemo(gd, "memObservaciones", "Observaciones", "Observaciones");
 
   auto& gi = AddGroup(page, "grpImportes", "Importes");
-  BindNumber(gi, "ediImporteAutorizado", "Importe_Autorizado", "Importe Autorizado", nullptr, "#,##0.00");
-  BindNumber(gi, "ediImportePeriodo", "Importe_por_Periodo", "Importe aplicar por periodo", nullptr, "#,##0.00");
+  BindMoney(gi, "ediImporteAutorizado", "Importe_Autorizado", "Importe Autorizado");
+  BindMoney(gi, "ediImportePeriodo", "Importe_por_Periodo", "Importe aplicar por periodo");
   BindNumber(gi, "ediNumeroPeriodos", "Numero_Periodos", "No. Periodos (meses)");
 
   auto& ga = AddGroup(page, "grpImportes2", "Importes");
@@ -44,7 +44,7 @@ Tfrmaddon_brendal_formMantenimientoTransactionsEdit::Tfrmaddon_brendal_formMante
   BindLabel(ga, "txtNombreProveedor", "Nombre_Proveedor", "Proveedor");
   AddPicker(ga, "btnCustomerSupplier", "TfrmContactsLegalEntityQuery", "Proveedor_Id", "", "Full_Name");
   BindEdit(ga, "ediFactura", "Factura", "No. Factura").MaxLength = 30;
-  BindNumber(ga, "ediTotal", "Total", "Total", nullptr, "#,##0.00");
+  BindMoney(ga, "ediTotal", "Total", "Total");
 }
 
 }  // namespace kvr

@@ -18,6 +18,7 @@
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -166,6 +167,17 @@ TEST_F(MaintenanceFormsTest, AddEditAndRemoveCharges) {
   EXPECT_EQ(kit.Rows("SELECT [Company],[Contrato_Id],[Tipo],[Numero_Periodos] FROM "
                      "*database*.[xx_mantenimientos_master] WHERE [Id] NOT IN ('m2','q''1')"),
             Rows{"c1|k1|Predial|12"});
+  // An amount that is no amount in the user's format stores nothing and says why.
+  for (const auto& [typed, why] : testkit::NoAmounts()) {
+    d.Set("ediImporteAutorizado", typed);
+    auto refused = d.Fire("btnToolBarPost", "click");
+    ASSERT_FALSE(refused.Notifications.empty()) << typed;
+    EXPECT_EQ(refused.Notifications[0].Text, "Error: importe no válido en Importe Autorizado: " + why);
+  }
+  EXPECT_EQ(kit.Rows("SELECT [Importe_Autorizado] FROM *database*.[xx_mantenimientos_master] WHERE [Tipo]='Predial' "
+                     "AND [Contrato_Id]='k1'").at(0).substr(0, 6),
+            "1200.5");
+  d.Set("ediImporteAutorizado", "1,200.50");
   // A date not typed aaaa-mm-dd stores nothing.
   d.Set("ediFechaAprobacion", "05/06/2026");
   auto a = d.Fire("btnToolBarPost", "click");

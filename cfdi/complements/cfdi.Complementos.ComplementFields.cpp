@@ -22,7 +22,7 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 void AppendField(std::string& chain, const char* value) {
   chain += '|';
-  if (value) kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
+  if (value) AppendAttributeValue(chain, value);
 }
 
 // Whether the NUL-ended name is `name`.
@@ -108,13 +108,13 @@ int EnclosingReceiptVersion(const kvr::xml::TXMLNode& complement) {
 
 void Requerido(std::string& chain, const pugi::xml_node& node, std::string_view name) {
   chain += '|';
-  if (auto a = FindAttribute(node, name)) kvr::AppendXmlEscaped(chain, a.value(), kvr::TXmlMode::Attribute);
+  if (auto a = FindAttribute(node, name)) AppendAttributeValue(chain, a.value());
 }
 
 void Opcional(std::string& chain, const pugi::xml_node& node, std::string_view name) {
   if (auto a = FindAttribute(node, name)) {
     chain += '|';
-    kvr::AppendXmlEscaped(chain, a.value(), kvr::TXmlMode::Attribute);
+    AppendAttributeValue(chain, a.value());
   }
 }
 
@@ -136,7 +136,7 @@ void Opcional(std::string& chain, const kvr::xml::TXMLNode& node, std::string_vi
 
 TStylesheetRules::TStylesheetRules(const std::vector<TStylesheetRule>& rules) {
   for (const auto& r : rules) {
-    TRule rule{r.Element, {}, {}};
+    TRule rule{r.Element, {}, {}, {}, {}};
     for (auto a : r.Attributes) {
       const bool optional = !a.empty() && a[0] == '?';
       rule.Attributes.push_back({optional ? a.substr(1) : a, optional});
@@ -144,6 +144,15 @@ TStylesheetRules::TStylesheetRules(const std::vector<TStylesheetRule>& rules) {
     for (auto c : r.Children) {
       const bool descendants = c.substr(0, 3) == ".//";
       rule.Children.push_back({descendants ? c.substr(3) : c, descendants, -1});
+    }
+    rule.ByFirst.fill(-1);
+    rule.NextByFirst.assign(rule.Attributes.size(), -1);
+    for (std::size_t i = rule.Attributes.size(); i-- > 0;) {
+      const std::string_view name = rule.Attributes[i].Name;
+      if (name.empty()) continue;  // names no attribute has
+      int& head = rule.ByFirst[static_cast<unsigned char>(name[0]) & 63u];
+      rule.NextByFirst[i] = head;
+      head = static_cast<int>(i);
     }
     FRules.push_back(std::move(rule));
   }
@@ -163,10 +172,23 @@ void TStylesheetRules::Apply(std::string& chain, const pugi::xml_node& node) con
   if (rule >= 0) ApplyRule(chain, node, FRules[static_cast<std::size_t>(rule)]);
 }
 
+namespace {
+
+// Whether the element's local name (what follows its first colon) is `local`.
+bool LocalNameIs(const char* qualified, std::string_view local) {
+  const char* p = qualified;
+  while (*p && *p != ':') ++p;
+  const char* start = *p ? p + 1 : qualified;
+  return NameIs(start, local);
+}
+
+}  // namespace
+
 void TStylesheetRules::ApplyRule(std::string& chain, const pugi::xml_node& node,
                                  const TRule& rule) const {
-  // The element's attributes walked once: each value to the fields that
-  // name it (the first attribute of the name, as @name finds it).
+  // The element's attributes walked once: each value to the field that
+  // names it (the first attribute of the name, as @name finds it), the
+  // fields looked at only where their first letters agree.
   constexpr std::size_t kInline = 32;
   const char* inlineValues[kInline];
   std::vector<const char*> moreValues;
@@ -181,35 +203,14 @@ void TStylesheetRules::ApplyRule(std::string& chain, const pugi::xml_node& node,
   if (fields)
     for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
       const char* an = a.name();
-      for (std::size_t i = 0; i < fields; ++i) {
-        const std::string_view name = rule.Attributes[i].Name;
-        if (!values[i] && !name.empty() && an[0] == name[0] && NameIs(an, name)) values[i] = a.value();
+      for (int i = rule.ByFirst[static_cast<unsigned char>(an[0]) & 63u]; i >= 0;
+           i = rule.NextByFirst[static_cast<std::size_t>(i)]) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!values[k] && NameIs(an, rule.Attributes[k].Name)) values[k] = a.value();
       }
     }
   for (std::size_t i = 0; i < fields; ++i)
     if (values[i] || !rule.Attributes[i].Optional) AppendField(chain, values[i]);
-  if (rule.Children.empty()) return;
-  // The element children with their local names, read once for all the
-  // rule's child names.
-  struct TElement {
-    std::string_view Local;
-    pugi::xml_node Node;
-  };
-  TElement inlineChildren[kInline];
-  std::vector<TElement> moreChildren;
-  std::size_t count = 0;
-  for (auto c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const TElement e{LocalOf(c.name()), c};
-    if (count < kInline) {
-      inlineChildren[count] = e;
-    } else {
-      if (count == kInline) moreChildren.assign(inlineChildren, inlineChildren + kInline);
-      moreChildren.push_back(e);
-    }
-    ++count;
-  }
-  const TElement* children = count > kInline ? moreChildren.data() : inlineChildren;
   for (const TChild& child : rule.Children) {
     if (child.Rule < 0) continue;  // a name without a rule adds nothing
     const TRule& of = FRules[static_cast<std::size_t>(child.Rule)];
@@ -228,14 +229,19 @@ void TStylesheetRules::ApplyRule(std::string& chain, const pugi::xml_node& node,
       for (const auto& c : found) ApplyRule(chain, c, of);
       continue;
     }
-    for (std::size_t i = 0; i < count; ++i)
-      if (children[i].Local == child.Local) ApplyRule(chain, children[i].Node, of);
+    for (auto c = node.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element && LocalNameIs(c.name(), child.Local)) ApplyRule(chain, c, of);
   }
 }
 
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
                           const TStylesheetRules& rules) {
   rules.Apply(chain, pugi::xml_node(node.DOMNode()));
+}
+
+void ApplyStylesheetRules(std::string& chain, const pugi::xml_node& node,
+                          const TStylesheetRules& rules) {
+  rules.Apply(chain, node);
 }
 
 }  // namespace kvr::cfdi

@@ -4,12 +4,14 @@
 // clean-up decodes them). Reading never changes the document.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cfdi/model/cfdi.XMLBinding.h"
+#include "core/foundation/KVR.TextEncoding.h"
 
 namespace pugi {
 class xml_node;
@@ -47,6 +49,22 @@ class TAttributeTable {
   std::size_t FCount = 0;
   const TEntry& At(std::size_t i) const { return i < kInline ? FInline[i] : FMore[i - kInline]; }
 };
+
+// A value as the element's XML text writes it (escaped), which the
+// whole-chain clean-up decodes; most values have nothing to escape and go in
+// whole.
+inline void AppendAttributeValue(std::string& chain, const char* value) {
+  const char* p = value;
+  for (;; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0) {
+      chain.append(value, static_cast<std::size_t>(p - value));
+      return;
+    }
+    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') break;
+  }
+  kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
+}
 
 // Attribute names are matched exactly, as the stylesheets' @name does.
 void Requerido(std::string& chain, const kvr::xml::TXMLNode& node, std::string_view name);
@@ -90,6 +108,10 @@ class TStylesheetRules {
     std::string_view Element;
     std::vector<TAttribute> Attributes;
     std::vector<TChild> Children;
+    // The fields by the first letter of their names: the first field of a
+    // letter (modulo 64) and the next of each, -1 ending the chain.
+    std::array<int, 64> ByFirst;
+    std::vector<int> NextByFirst;
   };
   std::vector<TRule> FRules;
   int RuleOf(std::string_view local) const;
@@ -97,6 +119,8 @@ class TStylesheetRules {
 };
 
 void ApplyStylesheetRules(std::string& chain, const kvr::xml::TXMLNode& node,
+                          const TStylesheetRules& rules);
+void ApplyStylesheetRules(std::string& chain, const pugi::xml_node& node,
                           const TStylesheetRules& rules);
 
 }  // namespace kvr::cfdi

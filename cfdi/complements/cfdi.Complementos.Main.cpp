@@ -22,27 +22,51 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// Whether the element's XML text holds `Version="<version>"`, told from the
+// Which of two versions, the first before the second, the element's XML
+// text holds as `Version="<version>"` (1 or 2; 0 for neither), told from the
 // DOM without writing the text: values are escaped there and hold no double
 // quote, so only an attribute whose name ends with "Version" and whose value
-// is the version, or a text or CDATA node holding the words, can show it.
-// A declaration the text would copy from above is looked at in the text.
-bool XmlTextHoldsVersion(const kvr::xml::TXMLNode& element, std::string_view version) {
-  const std::string words = "Version=\"" + std::string(version) + "\"";
+// is the version, or a text or CDATA node holding the words, can show it. A
+// declaration the text would copy from above is looked at in the text. One
+// walk of the element answers for both versions.
+int XmlTextHoldsVersion(const kvr::xml::TXMLNode& element, std::string_view first,
+                        std::string_view second) {
+  const std::string_view versions[2] = {first, second};
+  const std::string words[2] = {"Version=\"" + std::string(first) + "\"",
+                                "Version=\"" + std::string(second) + "\""};
   pugi::xml_node top(element.DOMNode());
-  for (auto up = top.parent(); up && up.type() == pugi::node_element; up = up.parent())
-    for (auto a = up.first_attribute(); a; a = a.next_attribute())
-      if (EndsWith(a.name(), "Version") && version == a.value()) return Has(element.XML(), words);
-  auto holds = [&](auto& self, const pugi::xml_node& n) -> bool {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return Has(n.value(), words);
-    if (n.type() != pugi::node_element) return false;
-    for (auto a = n.first_attribute(); a; a = a.next_attribute())
-      if (EndsWith(a.name(), "Version") && version == a.value()) return true;
-    for (auto c = n.first_child(); c; c = c.next_sibling())
-      if (self(self, c)) return true;
-    return false;
-  };
-  return holds(holds, top);
+  // -1: not known yet; 0 or 1 once an ancestor's attribute sends the
+  // version to the written text.
+  int known[2] = {-1, -1};
+  std::optional<std::string> text;
+  for (int v = 0; v < 2; ++v)
+    for (auto up = top.parent(); known[v] < 0 && up && up.type() == pugi::node_element; up = up.parent())
+      for (auto a = up.first_attribute(); a; a = a.next_attribute())
+        if (EndsWith(a.name(), "Version") && versions[v] == a.value()) {
+          if (!text) text = element.XML();
+          known[v] = Has(*text, words[v]) ? 1 : 0;
+          break;
+        }
+  if (known[0] < 0 || known[1] < 0) {
+    bool held[2] = {false, false};
+    auto walk = [&](auto& self, const pugi::xml_node& n) -> void {
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+        for (int v = 0; v < 2; ++v)
+          if (!held[v] && Has(n.value(), words[v])) held[v] = true;
+        return;
+      }
+      if (n.type() != pugi::node_element) return;
+      for (auto a = n.first_attribute(); a; a = a.next_attribute())
+        if (EndsWith(a.name(), "Version"))
+          for (int v = 0; v < 2; ++v)
+            if (versions[v] == a.value()) held[v] = true;
+      for (auto c = n.first_child(); c && !(held[0] && held[1]); c = c.next_sibling()) self(self, c);
+    };
+    walk(walk, top);
+    for (int v = 0; v < 2; ++v)
+      if (known[v] < 0) known[v] = held[v] ? 1 : 0;
+  }
+  return known[0] == 1 ? 1 : known[1] == 1 ? 2 : 0;
 }
 
 // The statement's version as written on its start tag under the prefix
@@ -84,9 +108,10 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
     if (Has(name, "detallista")) result += CadenaOriginalDetallista(child);
     if (Has(name, "INE")) result += CadenaOriginalINE11(child);
     if (Has(name, "Nomina")) {
-      if (XmlTextHoldsVersion(child, "1.2"))
+      const int held = XmlTextHoldsVersion(child, "1.2", "1.1");
+      if (held == 1)
         result += CadenaOriginalNomina12(child);
-      else if (XmlTextHoldsVersion(child, "1.1"))
+      else if (held == 2)
         result += CadenaOriginalNomina11(child);
     }
     if (Has(name, "ImpuestosLocales")) result += CadenaOriginalImpuestosLocales(child);
@@ -94,9 +119,10 @@ std::string CadenaOriginalComplementos(const kvr::xml::TXMLNode& Complemento) {
     if (Has(name, "LeyendasFiscales")) result += CadenaOriginalLeyendasFiscales(child);
     if (Has(name, "Aerolineas")) result += CadenaOriginalAerolineas(child);
     if (Has(name, "ComercioExterior")) {
-      if (XmlTextHoldsVersion(child, "1.0"))
+      const int held = XmlTextHoldsVersion(child, "1.0", "1.1");
+      if (held == 1)
         result += CadenaOriginalCCE10(child);
-      else if (XmlTextHoldsVersion(child, "1.1"))
+      else if (held == 2)
         result += CadenaOriginalCCE11(child);
     }
     if (Has(name, "CFDIRegistroFiscal")) result += CadenaOriginalCFDIRegistroFiscal(child);

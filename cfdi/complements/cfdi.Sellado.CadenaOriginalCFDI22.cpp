@@ -55,27 +55,12 @@ struct FieldSpec {
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A value as the element's XML text writes it (escaped), which the
-// clean-up decodes; most values have nothing to escape and go in whole.
-void AppendValue(std::string& chain, const char* value) {
-  const char* p = value;
-  for (;; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == 0) {
-      chain.append(value, static_cast<std::size_t>(p - value));
-      return;
-    }
-    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"') break;
-  }
-  kvr::AppendXmlEscaped(chain, value, kvr::TXmlMode::Attribute);
-}
-
 // The fields of one element's rule, made ready once: each attribute name
 // of the element is looked up by its length and folded first and last
 // letters, so the element's attributes are walked once and each compared
 // with only the fields it may be. A field takes the first attribute whose
 // name matches in any ASCII case, as a search of the start tag for
-// ` name="` finds it; its value goes in escaped (see AppendValue). A
+// ` name="` finds it; its value goes in escaped (see AppendAttributeValue). A
 // required attribute that is absent is an empty field and an optional one
 // adds nothing, as the stylesheets write them.
 class TFieldPlan {
@@ -124,7 +109,7 @@ class TFieldPlan {
         const std::string_view v = value;
         if (v == kNotFound) continue;
         chain += '|';
-        if (v != "@pipe@") AppendValue(chain, value);
+        if (v != "@pipe@") AppendAttributeValue(chain, value);
       } else if (FSpecs[k].required && requiredCounts) {
         chain += '|';
       }
@@ -163,6 +148,16 @@ void ForEachChild(pugi::xml_node parent, std::string_view localName, F f) {
   for (auto c : parent.children())
     if (c.type() == pugi::node_element && (localName.empty() || kvr::xml::LocalNameOf(c.name()) == localName))
       f(c);
+}
+
+// Every element below the parent, in document order.
+template <class F>
+void ForEachElementBelow(pugi::xml_node parent, const F& f) {
+  for (auto c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) {
+      f(c);
+      ForEachElementBelow(c, f);
+    }
 }
 
 template <class F>
@@ -222,10 +217,22 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   static const TFieldPlan plan{{"version", true}, {"rfc", true}, {"nombre", false}};
   Fields(chain, c, plan);
 }
-    ForEachDescendant(c, "terceros:InformacionFiscalTercero", false,
-                      [&](pugi::xml_node a) { FiscalAddress(chain, a); });
-    ForEachDescendant(c, "terceros:InformacionAduanera", false,
-                      [&](pugi::xml_node a) { Customs(chain, a); });
+    // The fiscal data, customs entries, withholdings and transfers at any
+    // depth, each kind in document order, found in one walk of the element.
+    std::vector<pugi::xml_node> fiscal, customs, withheld, transferred;
+    ForEachElementBelow(c, [&](pugi::xml_node a) {
+      const std::string_view n = a.name();
+      if (n == "terceros:InformacionFiscalTercero")
+        fiscal.push_back(a);
+      else if (n == "terceros:InformacionAduanera")
+        customs.push_back(a);
+      else if (n == "terceros:Retenciones")
+        withheld.push_back(a);
+      else if (n == "terceros:Traslados")
+        transferred.push_back(a);
+    });
+    for (auto a : fiscal) FiscalAddress(chain, a);
+    for (auto a : customs) Customs(chain, a);
     ForEachChild(c, "", [&](pugi::xml_node a) {
       if (std::string_view(a.name()) == "terceros:CuentaPredial")
         {
@@ -233,7 +240,7 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, a, plan);
 }
     });
-    ForEachDescendant(c, "terceros:Retenciones", false, [&](pugi::xml_node r) {
+    for (auto r : withheld)
       ForEachChild(r, "", [&](pugi::xml_node x) {
         if (std::string_view(x.name()) == "terceros:Retencion")
           {
@@ -241,8 +248,7 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, x, plan);
 }
       });
-    });
-    ForEachDescendant(c, "terceros:Traslados", false, [&](pugi::xml_node t) {
+    for (auto t : transferred)
       ForEachChild(t, "", [&](pugi::xml_node x) {
         if (std::string_view(x.name()) == "terceros:Traslado")
           {
@@ -250,7 +256,6 @@ void ConceptComplement(std::string& chain, pugi::xml_node c, int version) {
   Fields(chain, x, plan);
 }
       });
-    });
   } else if (name == "aieps:acreditamientoIEPS") {
     if (version >= 30000) {
       {

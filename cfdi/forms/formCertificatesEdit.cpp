@@ -79,6 +79,8 @@ TfrmCertificatesEdit::TfrmCertificatesEdit(TIWApplication& app)
     up->MaxFiles = 10;
     up->Enabled = false;            // until the first render decides
     up->FullPageCompletion = true;  // the page shows the new numbers
+    // An upload stores the certificate: the save's letter.
+    web::NeedsLetters(*up, btnToolBarPost.Letters);
   }
   btnUploadPublic.OnComplete = [this] { btnUploadPublicJQFileUploadOptionsComplete(); };
   btnUploadPrivate.OnComplete = [this] { btnUploadPrivateJQFileUploadOptionsComplete(); };
@@ -95,12 +97,12 @@ void TfrmCertificatesEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   WipeSecret(ediPassword.Text);
   ShowNumbers();
-  // The uploads are this form's save: they follow the rights and the
-  // record's state as the save button would.
-  const bool mayChange = RecordOpen() && (IsAdministrator() || HasLetter('E'));
-  btnUploadPublic.Enabled = mayChange;
-  btnUploadPrivate.Enabled = mayChange;
+  // The uploads are this form's save: they follow the record's state, and
+  // ask the save's letter (declared with them).
+  btnUploadPublic.Enabled = RecordOpen();
+  btnUploadPrivate.Enabled = RecordOpen();
   btnToolBarPost.Enabled = false;
+  ApplyLetters();
 }
 
 void TfrmCertificatesEdit::ShowNumbers() {

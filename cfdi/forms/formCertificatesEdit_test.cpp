@@ -20,6 +20,7 @@
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -282,9 +283,12 @@ TEST_F(CertificatesTest, OneCompanyNeverListsOrOpensAnothersRowsAndUploadsNeedEd
   auto& viewer = OpenById("own2");
   EXPECT_EQ(viewer.ediPublicNumberCert.Text, "222");
   EXPECT_EQ(viewer.ediPrivateNumber.Text, "--");
-  EXPECT_FALSE(viewer.btnUploadPublic.Enabled);
-  EXPECT_FALSE(viewer.btnUploadPrivate.Enabled);
-  EXPECT_NE(d.Upload("btnUploadPrivate", {}).Status, 200);
+  const std::string page = d.Page();
+  for (const char* up : {"btnUploadPublic", "btnUploadPrivate"}) {
+    EXPECT_TRUE(testkit::DrawnDisabled(page, up + std::string(".$file"))) << up;
+    EXPECT_EQ(d.Upload(up, {}).Status, 403) << up;
+  }
+  EXPECT_EQ(Row("own2"), std::vector<std::string>{"222||||pub2|||c1"});
 }
 
 TEST(CertificatesMenu, TheMenuKeyOpensTheList) {

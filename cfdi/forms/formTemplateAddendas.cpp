@@ -238,12 +238,14 @@ void TfrmTemplateAddendas::IWAppFormRender() {
     return;
   }
   // Every render, after the base form set them by the invoice's status: the
-  // save needs only the letter E; the record itself is never changed here.
-  btnToolBarPost.Enabled = IsAdministrator() || HasLetter('E');
+  // save needs only its letter E, whatever the status; the record itself is
+  // never changed here.
+  btnToolBarPost.Enabled = true;
   for (TIWButton* off :
        {&btnToolBarRefresh, &btnToolBarCancel, &btnToolBarCloneMainRecord, &btnToolBarDelete,
         &btnToolBarFinish, &btnToolBarApprove, &btnToolBarReject})
     off->Enabled = false;
+  ApplyLetters();
   if (started || !KVRFormEdit.Started()) return;
   // The first render: the remembered values, the tabs in their places.
   const std::string dir = KVRUserSession->EntityFilesDirectoryPath();
@@ -279,9 +281,6 @@ void TfrmTemplateAddendas::CheckRememberedValues() const {
 }
 
 void TfrmTemplateAddendas::btnToolBarPostJQButtonOptionsClick() {
-  // The page offers the save only with the letter E: a save without it was
-  // not sent by this page.
-  if (!IsAdministrator() && !HasLetter('E')) throw EventRefused("Error: acción no disponible");
   try {
     TField* xml = dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("XML") : nullptr;
     if (!xml || xml->IsNull()) throw EAddendaError(kNoXml);

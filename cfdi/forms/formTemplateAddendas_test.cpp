@@ -25,6 +25,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -454,8 +455,9 @@ TEST_F(AddendasFormTest, RightsAndTheInvoiceItSavesFor) {
   auto& f = Open();
   EXPECT_FALSE(f.btnToolBarPost.Enabled);
   Choose(f, "ADO");
+  EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), "btnToolBarPost"));
   d.Set("ediTipoDeAddenda", "01");
-  EXPECT_EQ(Save().Status, 403);
+  EXPECT_EQ(testkit::RefusedForLetters(kit, d, "btnToolBarPost", "click"), "");
   EXPECT_EQ(d.ActiveForm(), &f);
   EXPECT_EQ(Stored(), std::vector<std::string>{"||"});
   EXPECT_FALSE(fs::exists(info));

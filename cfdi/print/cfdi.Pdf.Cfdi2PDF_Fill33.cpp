@@ -1,4 +1,5 @@
 // The CFDI 3.3 filler of the printout renderer.
+#include <optional>
 #include <vector>
 
 #include "cfdi/complements/cfdi.Complementos.Nomina12.h"
@@ -37,6 +38,38 @@ std::string TaxCodeDescription(const std::string& code, bool withheld) {
   if (withheld && u == "001") return "001-ISR";
   if (!withheld && u == "003") return "003-IEPS";
   return "";
+}
+
+// The field names of a concept's tax group (a transfer's or a withholding's,
+// by its place from 1): those of the first places are made once, since every
+// concept of a printout sets them.
+struct TTaxGroupNames {
+  std::string Base, Impuestos, Descripcion, TipoFactor, TasaOCuota, Importe;
+  explicit TTaxGroupNames(const std::string& p)
+      : Base(p + "Base"),
+        Impuestos(p + "Impuestos"),
+        Descripcion(p + "ImpuestosDescripcion"),
+        TipoFactor(p + "TipoFactor"),
+        TasaOCuota(p + "TasaOCuota"),
+        Importe(p + "Importe") {}
+};
+
+TTaxGroupNames TaxGroupNamesOf(bool withheld, int place) {
+  return TTaxGroupNames((withheld ? "ImpuestosRetencion" : "ImpuestosTraslado") +
+                        std::to_string(place));
+}
+
+const TTaxGroupNames& TaxGroupNames(bool withheld, int place, std::optional<TTaxGroupNames>& other) {
+  constexpr int kMade = 8;
+  static const std::vector<TTaxGroupNames> made = [] {
+    std::vector<TTaxGroupNames> v;
+    for (bool w : {false, true})
+      for (int k = 1; k <= kMade; ++k) v.push_back(TaxGroupNamesOf(w, k));
+    return v;
+  }();
+  if (place >= 1 && place <= kMade) return made[std::size_t((withheld ? kMade : 0) + place - 1)];
+  other.emplace(TaxGroupNamesOf(withheld, place));
+  return *other;
 }
 
 }  // namespace
@@ -138,25 +171,27 @@ void TCfdi2Pdf_Flexcel::FillCfdi33ReportData() {
     con.SetMoney("importe", TCurrency::FromText(cp->Importe()));
     con.SetString("CuentaPredial", cp->CuentaPredial()->Numero());
     fill::CopyConceptTexts(*this, con, false);
-    auto taxGroup = [&](const std::string& p, const std::string& base, const std::string& impuesto,
-                        const std::string& factor, const std::string& tasa,
-                        const std::string& importe) {
-      con.SetMoney(p + "Base", TCurrency::FromText(base));
-      con.SetString(p + "Impuestos", impuesto);
-      con.SetString(p + "ImpuestosDescripcion", IniValue(p + "ImpuestosDescripcion"));
-      con.SetString(p + "TipoFactor", factor);
-      con.SetMoney(p + "TasaOCuota", TCurrency::FromText(tasa));
-      con.SetMoney(p + "Importe", TCurrency::FromText(importe));
+    auto taxGroup = [&](bool withheld, int place, const std::string& base,
+                        const std::string& impuesto, const std::string& factor,
+                        const std::string& tasa, const std::string& importe) {
+      std::optional<TTaxGroupNames> other;
+      const TTaxGroupNames& n = TaxGroupNames(withheld, place, other);
+      con.SetMoney(n.Base, TCurrency::FromText(base));
+      con.SetString(n.Impuestos, impuesto);
+      con.SetString(n.Descripcion, IniValue(n.Descripcion));
+      con.SetString(n.TipoFactor, factor);
+      con.SetMoney(n.TasaOCuota, TCurrency::FromText(tasa));
+      con.SetMoney(n.Importe, TCurrency::FromText(importe));
     };
     for (int k = 0; k < traslados->Count(); ++k) {
       auto t = traslados->Traslado(k);
-      taxGroup("ImpuestosTraslado" + std::to_string(k + 1), t->Base(), t->Impuesto(),
-               t->TipoFactor(), t->TasaOCuota(), t->Importe());
+      taxGroup(false, k + 1, t->Base(), t->Impuesto(), t->TipoFactor(), t->TasaOCuota(),
+               t->Importe());
     }
     for (int k = 0; k < retenciones->Count(); ++k) {
       auto t = retenciones->Retencion(k);
-      taxGroup("ImpuestosRetencion" + std::to_string(k + 1), t->Base(), t->Impuesto(),
-               t->TipoFactor(), t->TasaOCuota(), t->Importe());
+      taxGroup(true, k + 1, t->Base(), t->Impuesto(), t->TipoFactor(), t->TasaOCuota(),
+               t->Importe());
     }
     con.Post();
     auto aduana = cp->InformacionAduanera();

@@ -2,11 +2,30 @@
 
 #include "cfdi/model/cfdi.XmlText.h"
 
+#include <array>
+
 namespace kvr::cfdi::fill {
 
 namespace {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The names of the ten concept texts and of the ten free fields they fall
+// back on, made once: every concept of a printout sets them.
+struct TConceptTextNames {
+  std::array<std::string, 10> Texts, Fields;
+  TConceptTextNames() {
+    for (int k = 1; k <= 10; ++k) {
+      Texts[std::size_t(k - 1)] = "ConceptoTexto" + Two(k);
+      Fields[std::size_t(k - 1)] = "CampoTexto" + std::to_string(k);
+    }
+  }
+};
+
+const TConceptTextNames& ConceptTextNames() {
+  static const TConceptTextNames names;
+  return names;
+}
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -86,13 +105,12 @@ void CopyReferences(TCfdiReportFrame& r, TVirtualTable& t) {
 }
 
 void CopyConceptTexts(TCfdiReportFrame& r, TVirtualTable& t, bool campos) {
-  for (int k = 1; k <= 10; ++k)
-    t.SetString("ConceptoTexto" + Two(k), CRConversion(r.IniValue("ConceptoTexto" + Two(k))));
+  const TConceptTextNames& names = ConceptTextNames();
+  for (const std::string& name : names.Texts) t.SetString(name, CRConversion(r.IniValue(name)));
   if (campos)
-    for (int k = 1; k <= 10; ++k)
-      if (t.AsString("ConceptoTexto" + Two(k)).empty())
-        t.SetString("ConceptoTexto" + Two(k),
-                    CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
+    for (std::size_t k = 0; k < names.Texts.size(); ++k)
+      if (t.AsString(names.Texts[k]).empty())
+        t.SetString(names.Texts[k], CRConversion(r.IniValue(names.Fields[k])));
 }
 
 void CopyNotes(TCfdiReportFrame& r, TVirtualTable& t) {

@@ -114,9 +114,14 @@ std::string TCfdiReportFrame::RunTemplate(bool ver6) {
   if (!ver6) *classic = kvr::report::ReadXlsx(Bytes(StreamTemplate));
   try {
     DeleteIfExists(FileName);
-    kvr::report::ReportData data = DataModule().ReportTables();
+    // The tables' copy is let go once the workbook is filled (the workbook
+    // holds its own texts and pictures): the writing reuses its memory.
+    auto fill = [&](kvr::report::Workbook& wb) {
+      const kvr::report::ReportData data = DataModule().ReportTables();
+      kvr::report::FillTemplate(wb, data);
+    };
     if (!ver6) {
-      kvr::report::FillTemplate(*classic, data);
+      fill(*classic);
       if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toStream) {
         auto out = kvr::report::WriteXlsx(*classic);
         StreamReport.assign(out.begin(), out.end());
@@ -131,7 +136,7 @@ std::string TCfdiReportFrame::RunTemplate(bool ver6) {
         !FileTemplate.empty() && Cfdi2PdfExportTo == TCfdi2PdfExportTo::toFile
             ? kvr::report::ReadXlsxFile(FileTemplate)
             : kvr::report::ReadXlsx(Bytes(StreamTemplate)));
-    kvr::report::FillTemplate(*wb, data);
+    fill(*wb);
     auto out = kvr::report::WriteXlsx(*wb);
     if (Cfdi2PdfExportTo == TCfdi2PdfExportTo::toStream || FileTemplate.empty())
       StreamReport.assign(out.begin(), out.end());

@@ -267,16 +267,28 @@ class TSQLiteDriver final : public TKVRDBDriver {
     const int n = sqlite3_column_count(st);
     out.Columns.clear();
     out.Rows.clear();
-    out.Columns.resize(n);
-    for (int i = 0; i < n; ++i) {
-      auto& c = out.Columns[i];
-      c.Name = sqlite3_column_name(st, i);
-      const char* decl = sqlite3_column_decltype(st, i);
-      c.Type = TypeFromDecl(decl);
-      c.Size = SizeFromDecl(decl);
-      if (const char* t = sqlite3_column_table_name(st, i)) c.BaseTable = t;
-      if (const char* o = sqlite3_column_origin_name(st, i)) c.BaseColumn = o;
-      if (const char* d = sqlite3_column_database_name(st, i)) c.BaseSchema = d;
+    // A kept statement's columns are read once, and again only once SQLite
+    // has compiled it anew.
+    TCachedStatement* kept = st.Kept();
+    const int compiled = kept ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
+    if (kept && kept->ColumnsCompiled == compiled && static_cast<int>(kept->Columns.size()) == n) {
+      out.Columns = kept->Columns;
+    } else {
+      out.Columns.resize(n);
+      for (int i = 0; i < n; ++i) {
+        auto& c = out.Columns[i];
+        c.Name = sqlite3_column_name(st, i);
+        const char* decl = sqlite3_column_decltype(st, i);
+        c.Type = TypeFromDecl(decl);
+        c.Size = SizeFromDecl(decl);
+        if (const char* t = sqlite3_column_table_name(st, i)) c.BaseTable = t;
+        if (const char* o = sqlite3_column_origin_name(st, i)) c.BaseColumn = o;
+        if (const char* d = sqlite3_column_database_name(st, i)) c.BaseSchema = d;
+      }
+      if (kept) {
+        kept->Columns = out.Columns;
+        kept->ColumnsCompiled = compiled;
+      }
     }
     bool typed = false;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
@@ -390,10 +402,14 @@ class TSQLiteDriver final : public TKVRDBDriver {
   // A compiled statement of the cache, reset when the caller is done with it
   // (a statement left mid-way would hold its read lock), or one compiled for
   // this call alone and finalized then.
+  struct TCachedStatement;
   class TStatement {
    public:
-    TStatement(sqlite3_stmt* st, bool cached) : FStmt(st), FCached(cached) {}
-    TStatement(TStatement&& o) noexcept : FStmt(o.FStmt), FCached(o.FCached) { o.FStmt = nullptr; }
+    TStatement(sqlite3_stmt* st, bool cached, TCachedStatement* kept = nullptr)
+        : FStmt(st), FCached(cached), FKept(kept) {}
+    TStatement(TStatement&& o) noexcept : FStmt(o.FStmt), FCached(o.FCached), FKept(o.FKept) {
+      o.FStmt = nullptr;
+    }
     TStatement(const TStatement&) = delete;
     TStatement& operator=(const TStatement&) = delete;
     ~TStatement() {
@@ -408,16 +424,23 @@ class TSQLiteDriver final : public TKVRDBDriver {
     operator sqlite3_stmt*() const { return FStmt; }
     explicit operator bool() const { return FStmt != nullptr; }
     bool Cached() const { return FCached; }
+    // The cache's entry of the statement; null for one compiled for this call.
+    TCachedStatement* Kept() const { return FKept; }
 
    private:
     sqlite3_stmt* FStmt;
     bool FCached;
+    TCachedStatement* FKept;
   };
 
   struct TCachedStatement {
     std::string Key;
     std::vector<std::string> Databases;  // the databases it names, attached before each run
     sqlite3_stmt* Stmt = nullptr;
+    // The result's columns as last read, before any row gave a type, and how
+    // many times SQLite had compiled the statement anew by then (-1: unread).
+    std::vector<TKVRDBColumn> Columns;
+    int ColumnsCompiled = -1;
   };
 
   // The statement of one SQL text: from the cache, or compiled and kept
@@ -431,7 +454,7 @@ class TSQLiteDriver final : public TKVRDBDriver {
       for (auto& d : it->second->Databases) Attach(d, false, &it->second->Databases);
       // An attach may have detached and so forgotten every statement.
       if (auto again = FCacheIndex.find(sql); again != FCacheIndex.end())
-        return TStatement(again->second->Stmt, true);
+        return TStatement(again->second->Stmt, true, &*again->second);
     }
     std::vector<std::string> databases;
     std::string text = Prepare(sql, &databases);
@@ -451,9 +474,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
       sqlite3_finalize(FCache.back().Stmt);
       FCache.pop_back();
     }
-    FCache.push_front({sql, std::move(databases), st});
+    FCache.push_front({sql, std::move(databases), st, {}, -1});
     FCacheIndex[sql] = FCache.begin();
-    return TStatement(st, true);
+    return TStatement(st, true, &FCache.front());
   }
 
   void ForgetStatements() {

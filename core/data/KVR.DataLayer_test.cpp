@@ -537,6 +537,42 @@ TEST_F(DataLayerTest, ATransactionMayBeTheFirstToNameADatabase) {
   }
 }
 
+TEST_F(DataLayerTest, AStatementRunAgainHasItsTablesColumnsAsTheyAreNowAndItsRowsTypes) {
+  // The same text run again: the columns a table gained since come with it,
+  // and a column that is an expression takes the type of this run's rows.
+  const std::string sql = "SELECT *, ? AS [Tag] FROM *database*.[items] WHERE [Id]=?";
+  auto open = [&](TKVRQuery& q, TKVRSQLParams::Item tag) {
+    return db_.OpenDataset(&q, sql, "", "", "t", {tag, "i1"});
+  };
+  {
+    TKVRQuery q("q");
+    ASSERT_EQ(open(q, 7), "OK");
+    EXPECT_EQ(q.FindField("Note"), nullptr);
+    EXPECT_EQ(q.FieldByName("Qty").DataType, TFieldType::ftInteger);
+    EXPECT_EQ(q.FieldByName("Qty").OriginTable, "items");
+    if (!MySQL()) {
+      EXPECT_EQ(q.FieldByName("Tag").DataType, TFieldType::ftLargeint);
+    }
+  }
+  {
+    TKVRQuery q("q");
+    ASSERT_EQ(open(q, "siete"), "OK");
+    if (!MySQL()) {
+      EXPECT_EQ(q.FieldByName("Tag").DataType, TFieldType::ftString);
+    }
+    EXPECT_EQ(q.FieldByName("Tag").AsString(), "siete");
+  }
+  Exec("ALTER TABLE *database*.[items] ADD [Note] " + Text(20));
+  Exec("UPDATE *database*.[items] SET [Note]='nueva' WHERE [Id]='i1'");
+  TKVRQuery q("q");
+  ASSERT_EQ(open(q, 8), "OK");
+  ASSERT_NE(q.FindField("Note"), nullptr);
+  EXPECT_EQ(q.FieldByName("Note").AsString(), "nueva");
+  EXPECT_EQ(q.FieldByName("Note").OriginColumn, "Note");
+  EXPECT_EQ(q.FieldByName("Tag").AsInteger(), 8);
+  EXPECT_EQ(q.FieldByName("Tag").Index(), q.FieldByName("Note").Index() + 1);
+}
+
 TEST_F(DataLayerTest, TheSettingsOfADatabaseFirstNamedInATransactionComeWhenItEnds) {
   // WAL and synchronous NORMAL, the same for every database: one attached
   // inside a transaction gets them at its end, not the default (FULL), which

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace kvr {
 
@@ -41,8 +42,23 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const TKVRValue TDataSet::kNull{};
 
+namespace {
+
+// FNV-1a over the name with ASCII letters folded to lower case.
+std::size_t NameHash(std::string_view name) {
+  std::size_t h = 1469598103934665603ull;
+  for (unsigned char c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
 TField::TField(TDataSet& owner, std::string name, TFieldType type, int size, TFieldKind kind)
-    : FieldName(std::move(name)), DataType(type), Size(size), FieldKind(kind), FOwner(owner) {}
+    : FieldName(std::move(name)), DataType(type), Size(size), FieldKind(kind), FOwner(owner),
+      FNameHash(NameHash(FieldName)) {}
 
 const TKVRValue& TField::Value() const {
   const auto& row = FOwner.CurrentRow();
@@ -577,14 +593,52 @@ TField& TDataSet::AddField(const std::string& name, TFieldType type, int size, T
   return *FFields.back();
 }
 
+namespace {
+
+// Room for `n` names at most half full.
+void ResetSlots(std::vector<int>& slots, std::size_t n) {
+  std::size_t cap = 8;
+  while (cap < 2 * n) cap <<= 1;
+  slots.assign(cap, -1);
+}
+
+// The position of `name` among `fields` through `slots` (the first one
+// stored under it), -1 when absent; a position whose field was taken away
+// (null) is passed over.
+int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields,
+             const std::string& name, std::size_t hash) {
+  if (slots.empty()) return -1;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
+    const int i = slots[h];
+    if (i < 0) return -1;
+    const TField* f = fields[static_cast<std::size_t>(i)].get();
+    if (f && f->CaseBlindHash() == hash && IEquals(f->FieldName, name)) return i;
+  }
+}
+
+// Stores position `pos` of `fields` under its field's name; the slots keep
+// at least half of their room free.
+void InsertSlot(std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields, int pos) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t h = fields[static_cast<std::size_t>(pos)]->CaseBlindHash() & mask;
+  while (slots[h] >= 0) h = (h + 1) & mask;
+  slots[h] = pos;
+}
+
+}  // namespace
+
 void TDataSet::Renumber() {
-  for (std::size_t i = 0; i < FFields.size(); ++i) FFields[i]->FIndex = static_cast<int>(i);
+  ResetSlots(FNameSlots, FFields.size());
+  for (std::size_t i = 0; i < FFields.size(); ++i) {
+    FFields[i]->FIndex = static_cast<int>(i);
+    InsertSlot(FNameSlots, FFields, static_cast<int>(i));
+  }
 }
 
 TField* TDataSet::FindField(const std::string& name) const {
-  for (auto& f : FFields)
-    if (IEquals(f->FieldName, name)) return f.get();
-  return nullptr;
+  const int i = FindSlot(FNameSlots, FFields, name, NameHash(name));
+  return i < 0 ? nullptr : FFields[static_cast<std::size_t>(i)].get();
 }
 
 std::string FieldText(const TDataSet& ds, const std::string& name) {
@@ -612,33 +666,59 @@ const TKVRValue& TDataSet::RecordValue(int recNo, int field) const {
 }
 
 void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
+  auto describe = [](TField& f, const TKVRDBColumn& c) {
+    f.DataType = c.Type;
+    f.Size = c.Size;
+    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = c.BaseSchema;
+    if (f.OriginTable != c.BaseTable) f.OriginTable = c.BaseTable;
+    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = c.BaseColumn;
+  };
+  // Opened again on the same columns: the data fields lead, one per column
+  // under its own name, and stay as they are.
+  if (columns.size() <= FFields.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < FFields.size(); ++i)
+      same = i < columns.size() ? FFields[i]->FieldKind == TFieldKind::fkData &&
+                                      IEquals(FFields[i]->FieldName, columns[i].Name)
+                                : FFields[i]->FieldKind != TFieldKind::fkData;
+    if (same) {
+      for (std::size_t i = 0; i < columns.size(); ++i) describe(*FFields[i], columns[i]);
+      return;
+    }
+  }
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;
   for (auto& f : FFields)
     (f->FieldKind == TFieldKind::fkData ? data : extra).push_back(std::move(f));
   FFields.clear();
+  std::vector<int> oldSlots;
+  if (!data.empty()) {
+    ResetSlots(oldSlots, data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) InsertSlot(oldSlots, data, static_cast<int>(i));
+  }
+  ResetSlots(FNameSlots, columns.size() + extra.size());
+  FFields.reserve(columns.size() + extra.size());
   for (const auto& c : columns) {
     std::string name = c.Name;
-    for (int n = 1; std::any_of(FFields.begin(), FFields.end(),
-                                [&](auto& f) { return IEquals(f->FieldName, name); });
-         ++n)
+    std::size_t hash = NameHash(name);
+    for (int n = 1; FindSlot(FNameSlots, FFields, name, hash) >= 0; ++n) {
       name = c.Name + "_" + std::to_string(n);
+      hash = NameHash(name);
+    }
     std::unique_ptr<TField> f;
-    for (auto& old : data)
-      if (old && IEquals(old->FieldName, name)) {
-        f = std::move(old);
-        break;
-      }
-    if (!f) f = std::make_unique<TField>(*this, name, c.Type, c.Size, TFieldKind::fkData);
-    f->DataType = c.Type;
-    f->Size = c.Size;
-    f->OriginSchema = c.BaseSchema;
-    f->OriginTable = c.BaseTable;
-    f->OriginColumn = c.BaseColumn;
+    if (const int old = FindSlot(oldSlots, data, name, hash); old >= 0)
+      f = std::move(data[static_cast<std::size_t>(old)]);
+    if (!f) f = std::make_unique<TField>(*this, std::move(name), c.Type, c.Size, TFieldKind::fkData);
+    describe(*f, c);
+    f->FIndex = static_cast<int>(FFields.size());
     FFields.push_back(std::move(f));
+    InsertSlot(FNameSlots, FFields, FFields.back()->FIndex);
   }
-  for (auto& f : extra) FFields.push_back(std::move(f));
-  Renumber();
+  for (auto& f : extra) {
+    f->FIndex = static_cast<int>(FFields.size());
+    FFields.push_back(std::move(f));
+    InsertSlot(FNameSlots, FFields, FFields.back()->FIndex);
+  }
 }
 
 TDataSet::Row TDataSet::BlankRow() const { return Row(FFields.size()); }

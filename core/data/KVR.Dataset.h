@@ -41,6 +41,9 @@ class TField {
 
   TDataSet& DataSet() const { return FOwner; }
   int Index() const { return FIndex; }
+  // The hash of FieldName blind to ASCII case, which the dataset's name
+  // index files the field under.
+  std::size_t CaseBlindHash() const { return FNameHash; }
   const TKVRValue& Value() const;
   TKVRValue OldValue() const;
   bool IsNull() const { return Value().IsNull(); }
@@ -63,6 +66,7 @@ class TField {
   friend class TDataSet;
   TDataSet& FOwner;
   int FIndex = 0;
+  std::size_t FNameHash;
 };
 
 struct TLocateOptions {
@@ -220,6 +224,10 @@ class TDataSet {
   Row BlankRow() const;
 
   std::vector<std::unique_ptr<TField>> FFields;
+  // The fields by name, blind to ASCII case: open addressing over positions
+  // in FFields (-1 free), rebuilt whenever the fields change. A field's name
+  // is fixed once it is in the dataset.
+  std::vector<int> FNameSlots;
   std::vector<Row> FRows;
   std::vector<int> FVisible;  // indexes into FRows in view order
   int FCur = -1;              // position in FVisible

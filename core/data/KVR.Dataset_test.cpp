@@ -264,6 +264,95 @@ TEST_F(MemTableTest, DataSourcesNotifyTheirLinks) {
   EXPECT_FALSE(link->Active());
 }
 
+// A dataset whose open gives the columns it is told.
+class TColumnsDataSet : public TDataSet {
+ public:
+  using TDataSet::TDataSet;
+  std::vector<TKVRDBColumn> Columns;
+
+ protected:
+  void DoOpen(std::vector<Row>& rows) override {
+    SetDataColumns(Columns);
+    rows.assign(1, Row(Columns.size()));
+  }
+};
+
+std::vector<TKVRDBColumn> ColumnsNamed(const std::vector<std::string>& names) {
+  std::vector<TKVRDBColumn> out;
+  for (const auto& n : names) out.push_back({n, TFieldType::ftString, 0, "main", "t", n});
+  return out;
+}
+
+std::vector<std::string> FieldNames(const TDataSet& ds) {
+  std::vector<std::string> out;
+  for (int i = 0; i < ds.FieldCount(); ++i) out.push_back(ds.Field(i).FieldName);
+  return out;
+}
+
+TEST(DataColumns, NamesAreFoundBlindToCaseAndRepeatedOnesNumbered) {
+  TColumnsDataSet ds("ds");
+  ds.Columns = ColumnsNamed({"Id", "Amount", "id", "AMOUNT", "Id"});
+  ds.Open();
+  EXPECT_EQ(FieldNames(ds), (std::vector<std::string>{"Id", "Amount", "id_1", "AMOUNT_1", "Id_2"}));
+  for (const auto& [name, index] : std::vector<std::pair<std::string, int>>{
+           {"ID", 0}, {"amount", 1}, {"Id_1", 2}, {"amount_1", 3}, {"ID_2", 4}}) {
+    ASSERT_NE(ds.FindField(name), nullptr) << name;
+    EXPECT_EQ(ds.FindField(name)->Index(), index) << name;
+  }
+  EXPECT_EQ(ds.FindField("Id_3"), nullptr);
+  EXPECT_EQ(ds.FindField(""), nullptr);
+  // A wide record: every one of its columns found, none taken for another.
+  TColumnsDataSet wide("wide");
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("COLUMNA_" + std::to_string(i));
+  wide.Columns = ColumnsNamed(names);
+  wide.Open();
+  for (int i = 0; i < 300; ++i) {
+    const TField* f = wide.FindField("columna_" + std::to_string(i));
+    ASSERT_NE(f, nullptr) << i;
+    EXPECT_EQ(f->Index(), i);
+  }
+  EXPECT_EQ(wide.FindField("COLUMNA_300"), nullptr);
+}
+
+TEST(DataColumns, OpeningAgainKeepsTheFieldsAndFollowsNewColumns) {
+  TColumnsDataSet ds("ds");
+  ds.Columns = ColumnsNamed({"Id", "Name", "Qty"});
+  ds.Open();
+  TField& calc = ds.AddField("Total", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
+  TField* id = ds.FindField("Id");
+  TField* qty = ds.FindField("Qty");
+  ds.Close();
+  // The same columns, a table of another database: the same fields, described anew.
+  ds.Columns = ColumnsNamed({"Id", "Name", "Qty"});
+  ds.Columns[2].Type = TFieldType::ftInteger;
+  ds.Columns[2].BaseSchema = "other";
+  ds.Open();
+  EXPECT_EQ(ds.FindField("id"), id);
+  EXPECT_EQ(ds.FindField("QTY"), qty);
+  EXPECT_EQ(qty->DataType, TFieldType::ftInteger);
+  EXPECT_EQ(qty->OriginSchema, "other");
+  EXPECT_EQ(ds.FindField("total"), &calc);
+  ds.Close();
+  // Other columns: those of the same name kept, the gone one no longer found,
+  // the calculated field after the data ones.
+  ds.Columns = ColumnsNamed({"QTY", "Price", "Id"});
+  ds.Open();
+  EXPECT_EQ(FieldNames(ds), (std::vector<std::string>{"Qty", "Price", "Id", "Total"}));
+  EXPECT_EQ(ds.FindField("Qty"), qty);
+  EXPECT_EQ(ds.FindField("Id"), id);
+  EXPECT_EQ(ds.FindField("Id")->Index(), 2);
+  EXPECT_EQ(ds.FindField("Name"), nullptr);
+  EXPECT_EQ(ds.FindField("Total"), &calc);
+  EXPECT_EQ(calc.Index(), 3);
+  ds.Close();
+  // Fewer columns than before: the rest are gone.
+  ds.Columns = ColumnsNamed({"Qty"});
+  ds.Open();
+  EXPECT_EQ(FieldNames(ds), (std::vector<std::string>{"Qty", "Total"}));
+  EXPECT_EQ(ds.FindField("Price"), nullptr);
+}
+
 TEST(SQLFirstFromTable, FindsTheUpdateTable) {
   struct Case {
     const char* sql;

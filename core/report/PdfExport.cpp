@@ -6,9 +6,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -212,6 +214,34 @@ HeaderFooterParts ParseHeaderFooter(const std::string& code, int page, int pages
 
 struct PageArea { int rowStart, rowEnd, colStart, colEnd; };
 
+// Every cell of the sheet's merges to its merge (a later merge over the same
+// cell takes it), found by open addressing: a printout asks it of each cell
+// it measures and draws, most of them in no merge.
+class MergeIndex {
+ public:
+  void Reserve(size_t cells) {
+    size_t n = 16;
+    while (n < cells * 2) n *= 2;
+    slots_.assign(n, Slot{});
+    mask_ = n - 1;
+  }
+  void Set(int r, int c, const Range* m) { slots_[Index(r, c)] = {r, c, m}; }
+  // The merge the cell belongs to; null when none.
+  const Range* At(int r, int c) const { return slots_.empty() ? nullptr : slots_[Index(r, c)].merge; }
+
+ private:
+  struct Slot { int r = 0, c = 0; const Range* merge = nullptr; };
+  // The cell's slot, or the empty one where it would go.
+  size_t Index(int r, int c) const {
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(r)) << 32) | std::uint32_t(c);
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+    while (slots_[i].merge && (slots_[i].r != r || slots_[i].c != c)) i = (i + 1) & mask_;
+    return i;
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+};
+
 struct SheetLayout {
   int sheetIndex = 0;
   const Sheet* sh = nullptr;
@@ -221,7 +251,7 @@ struct SheetLayout {
   double pageW = 612, pageH = 792;
   std::optional<std::pair<int, int>> titles;
   std::vector<PageArea> pages;
-  std::map<std::pair<int, int>, const Range*> mergeAt;  // every cell of a merge -> the merge
+  MergeIndex mergeAt;  // every cell of a merge -> the merge
   double X(int c) const { return x[size_t(c - range.c1)]; }
   double Y(int r) const { return y[size_t(r - range.r1)]; }
 };
@@ -309,9 +339,11 @@ class Painter : PangoSink {
     for (auto& m : sh.merges) {
       mergeCells += size_t(m.r2 - m.r1 + 1) * size_t(m.c2 - m.c1 + 1);
       if (mergeCells > kMaxMergedCells) throw WorkbookError("The sheet \"" + sh.name + "\" has too many merged cells to print");
-      for (int r = m.r1; r <= m.r2; ++r)
-        for (int c = m.c1; c <= m.c2; ++c) L.mergeAt[{r, c}] = &m;
     }
+    if (mergeCells) L.mergeAt.Reserve(mergeCells);
+    for (auto& m : sh.merges)
+      for (int r = m.r1; r <= m.r2; ++r)
+        for (int c = m.c1; c <= m.c2; ++c) L.mergeAt.Set(r, c, &m);
     auto area = wb_.PrintArea(si);
     if (area) L.range = *area;
     else {
@@ -485,15 +517,15 @@ class Painter : PangoSink {
     double need = sh.defaultRowHeight;
     for (auto& [c, cell] : it->second.cells) {
       if (cell.type == CellType::Empty) continue;
-      auto m = L.mergeAt.find({r, c});
-      if (m != L.mergeAt.end() && m->second->r2 > m->second->r1) continue;
+      const Range* m = L.mergeAt.At(r, c);
+      if (m && m->r2 > m->r1) continue;
       const CellStyle& xf = wb_.styles.Xf(cell.style);
       const Font& f = wb_.styles.FontOf(cell.style);
       if (!xf.wrap && f.size <= 11.5) continue;
       double width = -1;
       if (xf.wrap) {
         width = 0;
-        int c2 = m != L.mergeAt.end() ? m->second->c2 : c;
+        int c2 = m ? m->c2 : c;
         for (int cc = c; cc <= c2; ++cc) width += ColPoints(sh, cc);
         width -= 2 * kPad;
       }
@@ -741,6 +773,10 @@ class Painter : PangoSink {
     int pdf = -1;
     double ascent = 0, descent = 0;
     std::unordered_map<std::uint32_t, std::pair<unsigned, double>> glyphs;
+    // The glyphs of ASCII characters once found (a copy of theirs above, or
+    // a glyph 0 where none), the bulk of a printout's text.
+    std::array<std::pair<unsigned, double>, 128> ascii{};
+    std::array<bool, 128> asciiKnown{};
   };
 
   Scaled& ScaledOf(const Font& f) {
@@ -787,6 +823,15 @@ class Painter : PangoSink {
       if (i + n > text.size()) return false;
       std::uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
       for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      if (n == 1 && sf.asciiKnown[c]) {
+        const auto& known = sf.ascii[c];
+        if (known.first == 0) return false;
+        glyphs.push_back({known.first, x, y, std::uint32_t(i), 1});
+        last = known.second;
+        x += last;
+        ++i;
+        continue;
+      }
       auto it = sf.glyphs.find(cp);
       if (it == sf.glyphs.end()) {
         cairo_glyph_t* g = nullptr;
@@ -801,6 +846,10 @@ class Painter : PangoSink {
         }
         cairo_glyph_free(g);
         it = sf.glyphs.emplace(cp, found).first;
+      }
+      if (n == 1) {
+        sf.ascii[c] = it->second;
+        sf.asciiKnown[c] = true;
       }
       if (it->second.first == 0) return false;
       glyphs.push_back({it->second.first, x, y, std::uint32_t(i), std::uint32_t(n)});
@@ -837,8 +886,7 @@ class Painter : PangoSink {
     for (auto it = sh.rows.lower_bound(r1); it != sh.rows.end() && it->first <= r2; ++it) {
       for (auto ct = it->second.cells.lower_bound(c1); ct != it->second.cells.end() && ct->first <= c2; ++ct) {
         int r = it->first, c = ct->first;
-        auto m = L.mergeAt.find({r, c});
-        if (m != L.mergeAt.end()) continue;  // merges below
+        if (L.mergeAt.At(r, c)) continue;  // merges below
         items.push_back({r, c, L.X(c), L.Y(r), L.X(c + 1) - L.X(c), L.Y(r + 1) - L.Y(r), &ct->second});
       }
     }
@@ -874,13 +922,13 @@ class Painter : PangoSink {
         if (i.cell->type == CellType::String && h == HAlign::Left)
           for (int c = i.c + 1; c <= c2 && c <= L.range.c2; ++c) {
             const Cell* n = sh.Find(i.r, c);
-            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            if ((n && n->type != CellType::Empty) || L.mergeAt.At(i.r, c)) break;
             clipR = L.X(c + 1);
           }
         if (i.cell->type == CellType::String && h == HAlign::Right)
           for (int c = i.c - 1; c >= c1 && c >= L.range.c1; --c) {
             const Cell* n = sh.Find(i.r, c);
-            if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+            if ((n && n->type != CellType::Empty) || L.mergeAt.At(i.r, c)) break;
             clipL = L.X(c);
           }
         if (FastText(*i.cell, text, xf, h, indent, i.x, i.y, i.w, i.h, clipL, clipR)) continue;
@@ -901,7 +949,7 @@ class Painter : PangoSink {
       if (!wrap && h == HAlign::Left && i.cell->type == CellType::String && w > inner) {
         for (int c = i.c + 1; c <= c2 + 1 && c <= L.range.c2; ++c) {
           const Cell* n = sh.Find(i.r, c);
-          if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+          if ((n && n->type != CellType::Empty) || L.mergeAt.At(i.r, c)) break;
           clipR = L.X(c + 1);
           if (clipR - i.x - kPad >= w) break;
         }
@@ -909,7 +957,7 @@ class Painter : PangoSink {
       if (!wrap && h == HAlign::Right && i.cell->type == CellType::String && w > inner) {
         for (int c = i.c - 1; c >= L.range.c1; --c) {
           const Cell* n = sh.Find(i.r, c);
-          if ((n && n->type != CellType::Empty) || L.mergeAt.count({i.r, c})) break;
+          if ((n && n->type != CellType::Empty) || L.mergeAt.At(i.r, c)) break;
           clipL = L.X(c);
           if (i.x + i.w - clipL - kPad >= w) break;
         }

@@ -7,6 +7,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -745,9 +746,18 @@ void PdfWriter::Glyphs(int font, double size, std::uint32_t rgb, const std::vect
       placed = true;
     }
     double pen = textX_;
-    o += "[(";
+    // The segment's operand is put together in a buffer of its own, handed
+    // on to the content whenever it nears its end.
+    char buf[512];
+    std::size_t n = 0;
+    buf[n++] = '[';
+    buf[n++] = '(';
     for (std::size_t first = i; i < glyphs.size() && glyphs[i].y == y; ++i) {
       if (std::isnan(at[2 * i])) continue;
+      if (n > sizeof buf - 48) {
+        o.append(buf, n);
+        n = 0;
+      }
       const unsigned g = glyphs[i].index < t.glyphs ? glyphs[i].index : 0;
       int& cid = f.cidOf[g];
       if (cid < 0) {
@@ -759,16 +769,14 @@ void PdfWriter::Glyphs(int font, double size, std::uint32_t rgb, const std::vect
         f.mapped[static_cast<std::size_t>(cid)] = true;
         f.chars.emplace(cid, std::string(text + glyphs[i].textStart, glyphs[i].textLength));
       }
-      char bytes[16];
-      std::size_t n = 0;
       if (i > first) {
         const double off = -(at[2 * i] - pen) * perThousand;
         if (off >= 2.5 || off <= -2.5) {
           const long adjust = static_cast<long>(std::floor(off + 0.5));
           if (adjust >= 3 || adjust <= -3) {
-            o += ')';
-            o += std::to_string(adjust);
-            o += '(';
+            buf[n++] = ')';
+            n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, adjust).ptr - buf);
+            buf[n++] = '(';
             pen -= adjust * s / 1000.0;
           }
         }
@@ -778,18 +786,18 @@ void PdfWriter::Glyphs(int font, double size, std::uint32_t rgb, const std::vect
       // line feed).
       for (const unsigned char b : {static_cast<unsigned char>(cid >> 8), static_cast<unsigned char>(cid & 0xFF)}) {
         if (b == '(' || b == ')' || b == '\\') {
-          bytes[n++] = '\\';
-          bytes[n++] = static_cast<char>(b);
+          buf[n++] = '\\';
+          buf[n++] = static_cast<char>(b);
         } else if (b == '\r') {
-          bytes[n++] = '\\';
-          bytes[n++] = 'r';
+          buf[n++] = '\\';
+          buf[n++] = 'r';
         } else {
-          bytes[n++] = static_cast<char>(b);
+          buf[n++] = static_cast<char>(b);
         }
       }
-      o.append(bytes, n);
       pen += t.advances[g] * em;
     }
+    o.append(buf, n);
     o += ")]TJ\n";
   }
 }

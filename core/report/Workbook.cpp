@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/foundation/KVR.TextEncoding.h"
 
@@ -502,7 +504,42 @@ std::string Workbook::DisplayText(const Sheet& s, int r, int c) const {
   return "";
 }
 
-std::string ValidUtf8(const std::string& s) { return Utf8ForXml(s); }
+std::string ValidUtf8(const std::string& s) { return IsValidUtf8(s) ? s : Utf8ForXml(s); }
+
+std::string ValidUtf8(std::string&& s) { return IsValidUtf8(s) ? std::move(s) : Utf8ForXml(s); }
+
+bool IsValidUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const end = p + s.size();
+  while (p < end) {
+    // Plain ASCII eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    const std::size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || std::size_t(end - p) < n) return false;
+    std::uint32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((p[k] >> 6) != 2) return false;
+      cp = cp << 6 | (p[k] & 0x3F);
+    }
+    static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE ||
+        cp == 0xFFFF)
+      return false;
+    p += n;
+  }
+  return true;
+}
 
 // --- references
 
@@ -511,7 +548,18 @@ std::string ColumnName(int col) {
   for (int c = col + 1; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
   return s;
 }
-std::string CellName(int row, int col) { return ColumnName(col) + std::to_string(row + 1); }
+std::string CellName(int row, int col) {
+  // ColumnName(col) and the row's number written in one buffer: a workbook
+  // names every cell it writes.
+  char letters[8];
+  int k = 0;
+  for (int c = col + 1; c > 0; c = (c - 1) / 26) letters[k++] = char('A' + (c - 1) % 26);
+  char buf[32];
+  int n = 0;
+  while (k) buf[n++] = letters[--k];
+  const auto end = std::to_chars(buf + n, buf + sizeof buf, row + 1).ptr;
+  return std::string(buf, end);
+}
 
 bool ParseCellName(const std::string& a1, int& row, int& col) {
   size_t i = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvr::report {
@@ -177,6 +178,9 @@ struct Workbook {
 // The text with every byte that is not well-formed UTF-8 replaced by U+FFFD
 // (also surrogates, U+FFFE and U+FFFF, which XML cannot carry).
 std::string ValidUtf8(const std::string& text);
+std::string ValidUtf8(std::string&& text);
+// Whether ValidUtf8 keeps the text as it is (every byte well-formed).
+bool IsValidUtf8(std::string_view text);
 
 // "A1" helpers.
 std::string ColumnName(int col);

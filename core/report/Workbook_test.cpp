@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/foundation/KVR.TextEncoding.h"
 #include "core/report/FormulaRefs.h"
 
 namespace kvr::report {
@@ -61,6 +62,23 @@ TEST(NumberFormat, DateDetection) {
   EXPECT_FALSE(IsDateFormat("0.00E+00"));
 }
 
+// The quick check of a text's UTF-8 agrees with the replacing pass on what
+// it keeps: well-formed sequences of every length, and each way a sequence
+// can be malformed (bad lead, missing or bad continuation, overlong forms,
+// surrogates, U+FFFE/U+FFFF, past U+10FFFF), alone and after ASCII runs.
+TEST(ValidUtf8Check, KeepsWhatTheReplacingPassKeeps) {
+  const std::string cases[] = {
+      "", "plain ASCII, long enough to be read eight bytes at a time", "Art\xC3\xAD" "culo", "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xED\xA0\x80", "\xC0\xAF",
+      "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xBF",
+      "\xC3", "\xE2\x82", "\xC3\x28", "\xF8\x88\x80\x80\x80", "\xFF", "\x7F\x01\x1F",
+      "twelve bytes\xC3\xA9", "twelve bytes\xC3", "eight by\xE2\x82\xAC" "tes"};
+  for (const std::string& s : cases) {
+    EXPECT_EQ(kvr::report::IsValidUtf8(s), kvr::report::ValidUtf8(s) == s) << s;
+    EXPECT_EQ(kvr::report::IsValidUtf8(s), kvr::Utf8ForXml(s) == s) << s;
+  }
+}
+
 TEST(CellNames, RoundTripAndBounds) {
   for (auto [r, c] : {std::pair{0, 0}, {9, 25}, {99, 26}, {kMaxRows - 1, kMaxCols - 1}}) {
     int rr, cc;
@@ -70,6 +88,9 @@ TEST(CellNames, RoundTripAndBounds) {
   }
   int r, c;
   EXPECT_EQ(CellName(0, 27), "AB1");
+  EXPECT_EQ(CellName(kMaxRows - 1, kMaxCols - 1), "XFD1048576");
+  for (auto [r, c] : {std::pair{0, 701}, {0, 702}, {41, 18277}, {-1, 0}, {0, -1}})
+    EXPECT_EQ(CellName(r, c), ColumnName(c) + std::to_string(r + 1)) << r << " " << c;
   for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "A1B", "$$A1"}) EXPECT_FALSE(ParseCellName(bad, r, c)) << bad;
   std::string sh;
   Range rg;

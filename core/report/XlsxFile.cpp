@@ -519,6 +519,25 @@ void ReadSheet(PackageIn& pkg, const std::string& part, Sheet& sh, const std::ve
 // Every text of a written part, in the spreadsheet form.
 std::string Esc(const std::string& raw) { return XmlEscape(raw, TXmlMode::Xlsx); }
 
+// Esc(raw) appended: well-formed UTF-8 without control characters (but
+// tabs and line ends), "&", "<", ">", '"' or "_" (most cell texts) is its own
+// escape and goes in whole.
+void AppendEsc(std::string& x, const std::string& raw) {
+  for (const char ch : raw) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != '_') ||
+                       c == '\t' || c == '\n' || c == '\r';
+    if (!plain) {
+      x += Esc(raw);
+      return;
+    }
+  }
+  if (IsValidUtf8(raw))
+    x += raw;
+  else
+    x += Esc(raw);
+}
+
 std::string Num(double v) {
   if (!std::isfinite(v)) return "0";
   char b[40];
@@ -681,7 +700,7 @@ std::string SheetXml(const Workbook& wb, size_t si, SharedStrings& sst, bool has
         x += '>';
         if (formula) {
           x += "<f>";
-          x += Esc(cell.formula);
+          AppendEsc(x, cell.formula);
           x += "</f>";
         }
       };
@@ -716,7 +735,7 @@ std::string SheetXml(const Workbook& wb, size_t si, SharedStrings& sst, bool has
           if (formula) {
             open(" t=\"str\"");
             x += "<v>";
-            x += Esc(cell.text);
+            AppendEsc(x, cell.text);
           } else {
             x += " t=\"s\"><v>";
             x += std::to_string(sst.Add(cell.text));
@@ -1099,7 +1118,13 @@ std::vector<uint8_t> WriteXlsx(const Workbook& wb) {
   std::string sx = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"
                    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count=")" +
                    std::to_string(sst.order.size()) + "\" uniqueCount=\"" + std::to_string(sst.order.size()) + "\">";
-  for (auto* s : sst.order) sx += std::string("<si><t") + (NeedsPreserve(*s) ? " xml:space=\"preserve\"" : "") + ">" + Esc(*s) + "</t></si>";
+  for (auto* s : sst.order) {
+    sx += "<si><t";
+    if (NeedsPreserve(*s)) sx += " xml:space=\"preserve\"";
+    sx += '>';
+    AppendEsc(sx, *s);
+    sx += "</t></si>";
+  }
   sx += "</sst>";
   pkg.Add("[Content_Types].xml", ct);
   pkg.Add("_rels/.rels", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n"

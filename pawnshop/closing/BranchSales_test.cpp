@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "pawnshop/closing/KVRDailyLoad.h"
 #include "pawnshop/closing/addon_pelu_formCorteCajaEdit.h"
 #include "pawnshop/closing/addon_pelu_formWendropDiariosWizardCierre.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -62,6 +64,11 @@ struct TTwoBranches {
   std::string DayLine(const char* table, const std::string& branch) {
     const Rows r = Kit.Rows(std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [Unidad_negocio]='" +
                             branch + "' AND [Concepto]='" + kBranchSalesConcept + "'");
+    return r.empty() ? "" : r[0];
+  }
+  std::string Line(const char* table, const std::string& branch) {
+    const Rows r = Kit.Rows(std::string("SELECT [Diferencia] FROM *database*.[") + table + "] WHERE [Id]='" +
+                            DayLine(table, branch) + "'");
     return r.empty() ? "" : r[0];
   }
   void CloseDay(const char* table, const std::string& branch) {
@@ -192,30 +199,53 @@ TEST(BranchSales, TheOwnersChoiceAndItsAmounts) {
   EXPECT_FALSE(BranchSalesDayOpen(kit.Session(), t.Owner, false));
 }
 
-// A write failing anywhere leaves no line and no number taken.
-TEST(BranchSales, AFailedWriteLeavesNoLine) {
+// A new line and the two day lines' sums, each broken at each of its
+// writes: no line, no number taken, the sums as they were; then each whole.
+TEST(BranchSales, ANewLineAndTheSumsAreAllOrNothing) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
   TTwoBranches t(kit);
-  t.Add();
-  for (int nth = 1;; ++nth) {
-    testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
-    std::string id;
+  const std::string first = t.Add();
+  ASSERT_EQ(SetBranchSaleOwner(kit.Session(), t.Seller, first, "b2"), "OK");
+  ASSERT_EQ(StoreBranchSaleAmounts(kit.Session(), t.Seller, first, "100", "20"), "OK");
+  ASSERT_EQ(ApplyBranchSale(kit.Session(), t.Owner, first, true), "OK");
+  const auto told = [](const std::function<std::string()>& run) {
     try {
-      AddBranchSale(kit.Session(), t.Seller, id);
-    } catch (const std::exception&) {
+      return run();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
     }
-    if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
-      // No write left to fail: this run completed.
-      testkit::TFormsTestKit::ClearFailure(kit.Session());
-      EXPECT_FALSE(id.empty());
-      break;
-    }
-    EXPECT_EQ(id, "") << nth;
-    EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[xx_pelu_cierre_caja_ventas]"), Rows{"1"}) << nth;
+  };
+  const std::function<std::string()> events[] = {
+      [&] {
+        std::string id;
+        AddBranchSale(kit.Session(), t.Seller, id);
+        return id.empty() ? std::string("sin renglón") : std::string();
+      },
+      [&] {
+        StoreBranchSaleSums(kit.Session(), t.Seller);
+        return std::string();
+      },
+      [&] {
+        StoreBranchSaleSums(kit.Session(), t.Owner);
+        return std::string();
+      },
+  };
+  const int least[] = {1, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_cierre_caja_ventas", "xx_pelu_cierre_caja", "xx_pelu_cierre_caja_origen"};
+    e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = [&, k] { return told(events[k]); };
+    const auto r = testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(r.Told, "") << k;
+    EXPECT_GE(r.Writes, least[k]) << k;
   }
   EXPECT_EQ(kit.Rows("SELECT [Linea] FROM *database*.[xx_pelu_cierre_caja_ventas] ORDER BY [Linea]"),
             (Rows{"1", "2"}));
+  // The seller's sales line and the owner's received line.
+  EXPECT_EQ(M(t.Line("xx_pelu_cierre_caja", "b1")), "80.00");
+  EXPECT_EQ(M(t.Line("xx_pelu_cierre_caja_origen", "b2")), "80.00");
 }
 
 // ---- the wizard's two steps

@@ -3,16 +3,16 @@
 // Diarios", the branch "Sucursal Centro" opens its closing wizard for today,
 // today's demo report archive uploaded (every ramo's reports turn green), the
 // jewellery review opened and left, the day's CFDI archive uploaded and
-// checked, then the day's cash-closing lines on their steps and in the
-// statement's grid. The archives are the ones the demo writes beside the
-// entity's files. Screenshots of each
-// step go to KVR_ARTIFACTS.
+// checked, then the day's cash-closing lines on their steps (the payment
+// means' folding sections folded and unfolded) and in the statement's grid.
+// The archives are the ones the demo writes beside the entity's files.
+// Screenshots of each step go to KVR_ARTIFACTS.
 "use strict";
 const path = require("path");
 const fs = require("fs");
 const assert = require("assert");
 
-const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
+const { watchAssets, runBrowserTest, settled } = require(path.join(__dirname, "..", "..", "tests", "e2e", "support.cjs"));
 const { form, shot, click, signIn, keyed } = require(path.join(__dirname, "..", "..", "masterdata", "MasterDataBrowserSteps.cjs"));
 
 const tab = (caption) => `[id='tabsPager'] > ul .nav-link:text-is('${caption}')`;
@@ -90,6 +90,31 @@ runBrowserTest(async ({ browser, base, failed }) => {
   const t = today();
   assert.strictEqual(await page.inputValue("#ediFechaDinero"), `${t.slice(6)}/${t.slice(4, 6)}/${t.slice(0, 4)}`);
   await shot(page, "closing-money-lines");
+
+  // The payment means in their three folding sections, unfolded at first;
+  // a folded section hides its lines and stays folded while a remark typed
+  // in another goes to the server and back, and unfolds again at a click.
+  const sections = [
+    ["grpSeccionA", "Tarjeta / Cobro en Línea / LAB / Cheque / Merma / Reserva / Vtas. Terceros", "#ediIngresoTD"],
+    ["grpSeccionB", "Depósitos Clientes Foráneos / Cuenta por Cobrar", "#ediIngresoCXC"],
+    ["grpSeccionC", "Efectivo / Fondeo Anticipado / Sobrante", "#ediIngresoEfectivo"],
+  ];
+  for (const [id, caption, line] of sections) {
+    assert.strictEqual((await page.textContent(`#${id} > summary`)).trim(), caption);
+    assert.ok(await page.isVisible(`#${id} ${line}`), id);
+  }
+  await page.click("#grpSeccionA > summary");
+  await page.waitForSelector("#ediIngresoTD", { state: "hidden" });
+  assert.ok(await page.isVisible("#ediIngresoCXC") && await page.isVisible("#ediIngresoEfectivo"), "B and C stay unfolded");
+  await page.fill("#ediObservacionesFondeo", "Sin fondeo");
+  await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")), page.press("#ediObservacionesFondeo", "Tab")]);
+  await settled(page);
+  assert.strictEqual(await page.inputValue("#ediObservacionesFondeo"), "Sin fondeo");
+  assert.ok(!(await page.isVisible("#ediIngresoTD")), "section A stays folded");
+  await shot(page, "closing-section-a-folded");
+  await page.click("#grpSeccionA > summary");
+  await page.waitForSelector("#ediIngresoTD", { state: "visible" });
+  assert.strictEqual(await page.getAttribute("#ediIngresoTD", "title"), "Tarjeta de Dédito");
   await click(page, tab("Desglose Efectivo"));
   await page.waitForSelector("#ediCant1000", { state: "visible" });
   assert.notStrictEqual(await page.inputValue("#edi1000"), "");

@@ -1,9 +1,10 @@
 // The global invoices of closed days: a ramo record's lines and header, a
 // day's other income split out at 16 % to the cent, the refusals that leave
-// an invoiced record alone, the general-public customer made once, a run
-// interrupted anywhere leaving nothing, and "Facturas Globales".
+// an invoiced record alone, the general-public customer made once, each
+// invoice broken at any write leaving nothing, and "Facturas Globales".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "pawnshop/KVRPawnshopForms.h"
 #include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/closing/KVRGlobalInvoices.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -265,9 +267,9 @@ TEST(GlobalInvoices, ADayOfOtherIncomeWithoutAnInvoice) {
   }
 }
 
-// Any write failing leaves no document, no number used, its sources
-// waiting; the next run completes.
-TEST(GlobalInvoices, AnInterruptedRunLeavesNothing) {
+// Each invoice broken at each of its writes: no document, no number used,
+// no customer made, its sources waiting; then each runs whole.
+TEST(GlobalInvoices, EachInvoiceIsAllOrNothing) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
   Company(kit);
@@ -276,30 +278,26 @@ TEST(GlobalInvoices, AnInterruptedRunLeavesNothing) {
   TOtherIncome day(kit);
   day.Line("Recargas", "10");
   day.Line("Servicios", "20");
-  auto state = [&] {
-    Rows all = kit.Rows("SELECT [STATUS] FROM *database*.[xx_operacion_diaria]");
-    for (const auto& r : day.Statuses()) all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT [Sales_Invoice] FROM *database*.[next_numbers]")) all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_master]")) all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_detail]")) all.push_back(r);
-    for (const auto& r : kit.Rows("SELECT COUNT(*) FROM *database*.[contacts_legal_entities]")) all.push_back(r);
-    return all;
-  };
-  const Rows before = state();
-  for (const bool record : {true, false}) {
-    for (int nth = 1;; ++nth) {
-      testkit::TFormsTestKit::FailNthWrite(kit.Session(), nth);
-      const std::string answer = record ? Genera_SI_OP(kit.Session(), "r1") : day.Run();
-      if (testkit::TFormsTestKit::FailurePending(kit.Session())) {
-        testkit::TFormsTestKit::ClearFailure(kit.Session());
-        EXPECT_EQ(answer, "OK") << record;
-        break;
-      }
-      EXPECT_EQ(answer.rfind("ERROR", 0), 0u) << record << " " << nth;
-      EXPECT_EQ(state(), record ? before : Rows({"12", "11", "11", "8", "1", "2", "1"})) << record << " " << nth;
-    }
+  const auto asked = [](const std::string& answer) { return answer == "OK" ? std::string() : answer; };
+  const std::function<std::string()> events[] = {[&] { return asked(Genera_SI_OP(kit.Session(), "r1")); },
+                                                 [&] { return asked(day.Run()); }};
+  for (const auto& event : events) {
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_operacion_diaria",    "xx_operacion_diaria_master", "xx_pelu_cierre_caja",
+                "next_numbers",           "purchases_sales_master",     "purchases_sales_detail",
+                "contacts_legal_entities"};
+    e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = event;
+    const auto r = testkit::AllOrNothing(kit, e);
+    EXPECT_EQ(r.Told, "");
+    EXPECT_GE(r.Writes, 4);
   }
-  EXPECT_EQ(state(), (Rows{"12", "12", "12", "9", "2", "4", "1"}));
+  const Rows statuses = kit.Rows("SELECT [STATUS] FROM *database*.[xx_operacion_diaria]");
+  EXPECT_EQ(statuses, Rows{"12"});
+  EXPECT_EQ(day.Statuses(), (Rows{"12", "12"}));
+  EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[purchases_sales_master] ORDER BY [Number]"), (Rows{"8", "9"}));
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_detail]"), Rows{"4"});
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[contacts_legal_entities]"), Rows{"1"});
   // The day's 10.00 and 20.00: the header is the sum of its lines.
   EXPECT_EQ(M(kit.Rows("SELECT [Total_Subtotal],[Total_Tax_Sales],[Total_Amount] FROM *database*.[purchases_sales_master] "
                        "WHERE [Our_Reference]='Factura Otros Ingresos '")),

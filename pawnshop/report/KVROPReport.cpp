@@ -980,8 +980,10 @@ struct TOPReport::Impl {
     Width(sh, "J", 40);
     Width(sh, "K", 40);
     int row = 3;
-    for (const TOPBranchSummary* r : R.VirtualTable04.InOrder()) {
-      InsertRow(sh, row);
+    // Every branch's row goes in at once, in order from row 3.
+    const auto branches = R.VirtualTable04.InOrder();
+    report::InsertRowsBelow(wb, sh, row - 1, static_cast<int>(branches.size()));
+    for (const TOPBranchSummary* r : branches) {
       SetText(sh, "A", row, r->UN);
       SetText(sh, "B", row, r->Fecha);
       SetNum(sh, "C", row, r->Ventas_Capital_un_dia);
@@ -1166,22 +1168,27 @@ struct TOPReport::Impl {
     SetText(sh, "A", 2, DateToMDY(R.vFecha));
     TKVRMoney4 pos, neg;
     int count = 0, nextB = 2, nextS = 2;
-    for (const TOPBranchSummary* r : R.VirtualTable04.InOrder()) {
-      InsertRow(sh, 6);
-      SetText(sh, "A", 6, r->UN);
-      SetText(sh, "C", 6, r->Fecha);
+    // The branches' rows go in above row 6 in one insertion, each where one
+    // insertion at row 6 per branch would leave it: the last branch on top.
+    const auto branches = R.VirtualTable04.InOrder();
+    const int n = static_cast<int>(branches.size());
+    report::InsertRowsBelow(wb, sh, 5, n);
+    for (const TOPBranchSummary* r : branches) {
+      const int at = 6 + n - 1 - count;
+      SetText(sh, "A", at, r->UN);
+      SetText(sh, "C", at, r->Fecha);
       const TKVRMoney4 cols[] = {r->Alhajas_Deposito, r->Alhajas_Retiro, r->Alhajas_Empeno, r->Autos_Deposito,
                                  r->Autos_Retiro, r->Autos_Empeno, r->Varios_Deposito, r->Varios_Retiro,
                                  r->Varios_Empeno, r->Plata_Deposito, r->Plata_Retiro, r->Plata_Empeno,
                                  r->Dinero_Deposito, r->Dinero_Retiro, r->MonederoCFE_Bonificacion,
                                  r->MonederoCFE_Redencion, r->Comercializadora_Total};
-      for (int k = 0; k < 17; ++k) SetNum(sh, report::ColumnName(Col("D") + k), 6, cols[k]);
+      for (int k = 0; k < 17; ++k) SetNum(sh, report::ColumnName(Col("D") + k), at, cols[k]);
       if (r->Resultado_Global > TKVRMoney4()) {
         pos += r->Resultado_Global;
-        SetNum(sh, "U", 6, r->Resultado_Global);
+        SetNum(sh, "U", at, r->Resultado_Global);
       } else if (r->Resultado_Global < TKVRMoney4()) {
         neg += r->Resultado_Global;
-        SetNum(sh, "V", 6, r->Resultado_Global);
+        SetNum(sh, "V", at, r->Resultado_Global);
       }
       TKVRMoney4 balance;
       if (!r->Fecha.empty()) {
@@ -1295,7 +1302,7 @@ void TOPReport::CapturaNoCapturados() {
         const std::string day = DayValue(y, m, j);
         // One day in one transaction: the empty record's removal and its
         // carried successor, or neither.
-        std::string refused;
+        std::string refused, removed;
         {
           TKVRDBTransaction tx(FSession.KVRDatabase().DBConnection());
           TKVRQuery rec("OPReportCaptureDay");
@@ -1305,7 +1312,8 @@ void TOPReport::CapturaNoCapturados() {
             rec.First();
             // Only a record with no figure at all stands for an uncaptured day.
             if (Amount(rec, "STATUS") == TKVRMoney4() && allZero(rec)) {
-              I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {FieldText(rec, "Id")});
+              removed = FieldText(rec, "Id");
+              I.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [Id]=?", {removed});
               present = false;
             }
           }
@@ -1335,10 +1343,13 @@ void TOPReport::CapturaNoCapturados() {
         }
         if (!refused.empty()) {
           // The day's unique key: another run wrote the day meanwhile, seen
-          // now that this day's transaction is over.
+          // now that this day's transaction is over. The empty record this
+          // run removed, back after the rollback, is not another run's.
           TKVRQuery again("OPReportCaptureAgain");
           dayRecord(again, day);
-          if (again.IsEmpty()) throw std::runtime_error(refused);
+          again.First();
+          if (again.IsEmpty() || (!removed.empty() && FieldText(again, "Id") == removed))
+            throw std::runtime_error(refused);
         }
       }
     }

@@ -27,6 +27,7 @@
 #include "pawnshop/addon_pelu_formFunctionOP.h"
 #include "pawnshop/report/KVROPReport.h"
 #include "pawnshop/report/addon_pelu_formReporteOPEdit.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/QueryPlans.h"
 
@@ -500,6 +501,44 @@ TEST(OPReportCapture, DaysWithoutCaptureCarryThePortfolio) {
   company.Process("p2");
   ASSERT_TRUE(run.OPReport(TOPCompany::Params("05/03/2021", "Todos", "1"), "p2").Ok);
   EXPECT_EQ(days("b1", "Alhajas").size(), 5u);
+}
+
+// The capture of one uncaptured day broken at each of its writes (the empty
+// record's removal, its carried successor): the day's record as it was;
+// then whole. The workbook's run records its request first and keeps it
+// with the reason when it fails; the days it captures are each their own.
+TEST(OPReportCapture, ADayIsCapturedWholeOrNotAtAll) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  kit.Exec("INSERT INTO *database*.[gr_business_units] ([Id],[Company],[Name],[xx_activo],[xx_ramo_alhajas]) "
+           "VALUES ('b1','c1','Centro',1,1)");
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[RAMO_PRENDARIO],[FECHA],"
+           "[CARTERA_BOVEDA],[STATUS]) VALUES ('r1','c1','b1','Alhajas','2021-03-01',9000,10),"
+           "('r2','c1','b1','Alhajas','2021-03-02',NULL,0)");
+  TOPReport run(kit.Session(), KVR_OP_TEMPLATE);
+  run.vCompany = "c1";
+  run.vContabilidad = "11111111";
+  run.vFecha.Year = 2021, run.vFecha.Month = 3, run.vFecha.Day = 2;
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_operacion_diaria"};
+  e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&run] {
+    try {
+      run.CapturaNoCapturados();
+      return std::string();
+    } catch (const std::exception& x) {
+      return std::string(x.what());
+    }
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(r.Writes, 2);
+  const Rows days = kit.Rows("SELECT [ID],[FECHA],[CARTERA_BOVEDA],[STATUS] FROM *database*.[xx_operacion_diaria] "
+                             "ORDER BY [FECHA]");
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].substr(0, 3), "r1|");
+  EXPECT_NE(days[1].substr(0, 3), "r2|");
+  EXPECT_NE(days[1].find("|9000"), std::string::npos) << days[1];
 }
 
 // ---------------------------------------------------------------- the form

@@ -8,7 +8,8 @@
 #       some tables in two cases); PORT 0 or empty: a free one, kept in DIR/port.
 #       Exports MARIADB_SERVER_PID, MARIADB_SERVER_PORT, MARIADB_SERVER_SOCKET.
 #       MARIADB_MAX_CONNECTIONS (400): connections at once; every signed-in
-#       session of a front end holds one.
+#       session of a front end holds one. MARIADB_EXTRA_OPTIONS: more options
+#       of the server (the tests' own server trades durability for speed).
 #   mariadb_server_stop DIR
 #   mariadb_root DIR ARGS...   the mariadb client as the server's root, over its
 #       socket (its password, random, is in DIR/root.cnf, mode 600)
@@ -72,7 +73,7 @@ _mariadb_run() {
   "$(_mariadb_daemon)" --no-defaults --datadir="$base/data" --socket="$base/mariadb.sock" \
     --pid-file="$base/mariadb.pid" --tmpdir="$base/tmp" --skip-log-bin --innodb-buffer-pool-size=64M \
     --max-connections="${MARIADB_MAX_CONNECTIONS:-400}" --lower-case-table-names="$lower" --log-error="$base/error.log" \
-    $(_mariadb_user) "$@" >/dev/null 2>&1 &
+    ${MARIADB_EXTRA_OPTIONS:-} $(_mariadb_user) "$@" >/dev/null 2>&1 &
   MARIADB_SERVER_PID=$!
   local i
   for i in $(seq 1 120); do
