@@ -76,7 +76,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await addLine(page, "itm0002001", "Comp", 1);
   assert.strictEqual(await page.inputValue("#ediItemTotal"), "21,460.00");
   await addLine(page, "itm0007001", "Bebida", 2);
-  assert.strictEqual(await page.inputValue("#ediTaxSales1"), "7.2");
+  assert.strictEqual(await page.inputValue("#ediTaxSales1"), "7.20");
   assert.strictEqual(await page.inputValue("#ediTaxSales2"), "15.55");
   assert.strictEqual(await page.inputValue("#ediItemTotal"), "112.75");
   await shot(page, "documents-invoice-line");

@@ -336,7 +336,7 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
     ddwCurrencyJQDropDownOptionsChange();
   };
   CatalogButton(money, "btnCatalogCurrencies", "TfrmCurrenciesQuery");
-  BindNumber(money, "ediCurrency_Exchange", "Currency_Exchange", "Tipo de Cambio");
+  BindNumber(money, "ediCurrency_Exchange", "Currency_Exchange", "Tipo de Cambio", nullptr, "#,##0.0000##");
 
   auto& terms = AddGroup(tab, "grpConditions", "Condiciones ");
   BindNumber(terms, "ediDiscount_Percentage", "Discount_Percentage", "Desc. %");
@@ -406,11 +406,11 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   CatalogButton(item, "btnCatalogItems", "TfrmItemsQuery");
   BindTextOf(*ListSource(15), item, "ediItemUnit", "UMedidaDesc", "Unidad");
   BindEdit(item, "ediItemDescription", "Description", "Descripción", &dsTransactions);
-  BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions);
-  BindMoney(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions);
+  BindNumber(item, "ediItemQty", "Quantity", "Cantidad", &dsTransactions, "#,##0.####");
+  BindMoney(item, "ediItemAmount", "BaseItem_Unit_Cost_Price", "Costo", &dsTransactions, "#,##0.00##");
   ListDropDown(item, "ddwDetailCurrency", "BaseItem_Currency_Id", "Moneda", 22, "CurrencyDesc", &dsTransactions)
       .OnChange = [this] { ddwDetailCurrencyJQDropDownOptionsChange(); };
-  BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions);
+  BindNumber(item, "ediItemExchange", "BaseItem_Currency_Exchange", "T.C.", &dsTransactions, "#,##0.0000##");
   BindText(item, "ediItemLine", "Line", "Línea", &dsTransactions);
   BindText(item, "ediItemQuantity2", "Quantity2", "Cantidad 2", &dsTransactions);
   ListDropDown(item, "ddwSATClaveProd", "SAT_ClaveProdServ", "Clave Prod", 16, "ClaveProdDesc", &dsTransactions)

@@ -117,7 +117,7 @@ TIWTabPage& TfrmPurchasesSalesEditSATComplementos::MakePage() {
             &dsHeader);
   BindEdit(trade, "edicce_Subdivision", "cce_Subdivision", "Subdivisión", &dsHeader);
   BindEdit(trade, "edicce_Observaciones", "cce_Observaciones", "Observaciones", &dsHeader);
-  BindNumber(trade, "edicce_TipoCambioUSD", "cce_TipoCambioUSD", "Tipo Cambio USD", &dsHeader);
+  BindNumber(trade, "edicce_TipoCambioUSD", "cce_TipoCambioUSD", "Tipo Cambio USD", &dsHeader, "#,##0.0000##");
   BindMoney(trade, "edicce_TotalUSD", "cce_TotalUSD", "Total USD", &dsHeader);
   BindEdit(AddGroup(cce, "grpCCEEmisor", "CCE - Emisor"), "edicceEmisor_Curp", "cceEmisor_Curp", "CURP", &dsHeader);
   BindEdit(AddGroup(cce, "grpCCEReceptor", "CCE - Receptor"), "edicceReceptor_NumRegIdTrib",

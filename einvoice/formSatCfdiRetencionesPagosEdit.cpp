@@ -122,10 +122,10 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeDocument(TIWTabPage& tab) {
   BindCombo(r, "cboMesIni", "MesIni", "Mes Inicial", Months());
   BindCombo(r, "cboMesFin", "MesFin", "Mes Final", Months());
   auto& t = AddGroup(tab, "grpTotales", "Totales");
-  BindNumber(t, "edimontoTotOperacion", "montoTotOperacion", "Total Operación");
-  BindNumber(t, "edimontoTotGrav", "montoTotGrav", "Total Gravado");
-  BindNumber(t, "edimontoTotExent", "montoTotExent", "Total Excento");
-  BindNumber(t, "edimontoTotRet", "montoTotRet", "Total Retenido");
+  BindNumber(t, "edimontoTotOperacion", "montoTotOperacion", "Total Operación", nullptr, "#,##0.00");
+  BindNumber(t, "edimontoTotGrav", "montoTotGrav", "Total Gravado", nullptr, "#,##0.00");
+  BindNumber(t, "edimontoTotExent", "montoTotExent", "Total Excento", nullptr, "#,##0.00");
+  BindNumber(t, "edimontoTotRet", "montoTotRet", "Total Retenido", nullptr, "#,##0.00");
   auto& c = AddGroup(tab, "grpContacto", "Contacto");
   BindLabel(c, "txtContact", "Contact", "Cte./Prov.");
   auto& pick = AddPicker(c, "btnCustomerSupplier", "TfrmContactsLegalEntityQuery", "Receptor_Contact_Legal_Entity_Id",
@@ -168,8 +168,8 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeLines(TIWTabPage& tab) {
   auto& pago = AddGroup(form, "grpPago", "Pago");
   BindCombo(pago, "cboImpuesto", "Impuesto", "Impuesto", {{"01", "ISR"}, {"02", "IVA"}, {"03", "IEPS"}},
             &dsTransactions);
-  BindNumber(pago, "ediBaseRet", "BaseRet", "Base Retención", &dsTransactions);
-  BindNumber(pago, "edimontoRet", "montoRet", "Monto Retenido", &dsTransactions);
+  BindNumber(pago, "ediBaseRet", "BaseRet", "Base Retención", &dsTransactions, "#,##0.00");
+  BindNumber(pago, "edimontoRet", "montoRet", "Monto Retenido", &dsTransactions, "#,##0.00");
   BindCombo(pago, "cboTipoPagoRet", "TipoPagoRet", "Tipo Pago",
             {{"Pago definitivo", "Pago definitivo"}, {"Pago provisional", "Pago provisional"}}, &dsTransactions);
 

@@ -219,8 +219,8 @@ void TfrmSatPagosEdit::MakePayment(TIWTabPage& tab) {
   moneda.OnClick = [this] { SelectMonedaPClick(); };
   moneda.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { SelectMonedaPAfterSelect(); };
   BindTextOf(dsLabels, pay, "txtMonedaPDesc", "MonedaP", "");
-  BindNumber(pay, "ediTipoCambioP", "TipoCambioP", "Tipo de Cambio");
-  BindNumber(pay, "ediMonto", "Monto", "Monto");
+  BindNumber(pay, "ediTipoCambioP", "TipoCambioP", "Tipo de Cambio", nullptr, "#,##0.000000");
+  BindNumber(pay, "ediMonto", "Monto", "Monto", nullptr, "#,##0.00");
   BindEdit(pay, "ediNumOperacion", "NumOperacion", "Num. Operación").MaxLength = 100;
   BindTextOf(dsLabels, pay, "txtRFC", "RFC", "RFC");
 

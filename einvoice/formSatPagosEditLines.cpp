@@ -88,11 +88,11 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
   BindTextOf(dsTransactionsLabels, product, "txtMoneda", "Moneda", "Moneda");
   BindTextOf(dsTransactionsLabels, product, "txtMetodoPago", "MetodoPago", "Metodo Pago");
   BindTextOf(dsTransactionsLabels, product, "txtTotal", "Total", "Total");
-  BindNumber(product, "ediTipoCambioDR", "TipoCambioDR", "Tipo Cambio", &dsPaymentsDetail);
+  BindNumber(product, "ediTipoCambioDR", "TipoCambioDR", "Tipo Cambio", &dsPaymentsDetail, "#,##0.000000");
   auto& parts = AddGroup(form, "grpParcialidades", "Parcialidades");
-  auto& before = BindNumber(parts, "ediSaldoAnt", "ImpSaldoAnt", "Imp. Saldo Ant.", &dsPaymentsDetail);
+  auto& before = BindNumber(parts, "ediSaldoAnt", "ImpSaldoAnt", "Imp. Saldo Ant.", &dsPaymentsDetail, "#,##0.00");
   BindNumber(parts, "ediNumParcialidad", "NumParcialidad", "Parcialidad", &dsPaymentsDetail);
-  auto& paid = BindNumber(parts, "ediImpPagado", "ImpPagado", "Imp. Pagado", &dsPaymentsDetail);
+  auto& paid = BindNumber(parts, "ediImpPagado", "ImpPagado", "Imp. Pagado", &dsPaymentsDetail, "#,##0.00");
   BindText(parts, "txtImpSaldoInsoluto", "ImpSaldoInsoluto", "Imp. Saldo Insoluto", &dsPaymentsDetail);
   // Each change of either amount shows the balance left at once.
   before.OnChange = [this] { ediImpPagadoJQEventsChange(); };

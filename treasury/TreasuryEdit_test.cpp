@@ -232,6 +232,13 @@ TEST_F(TreasuryEditTest, AnAdvanceWithoutDocumentsDropsTheLinesInOneTransaction)
                   "[Treasury_Amount_Credit_Notes],[Treasury_Amount_InAdvance] FROM *database*.[treasury_master] "
                   "WHERE [Id]='t1'"),
             Rows{"1|adp|1234.5|0|0"});
+  // The sheet shows the amount as it writes amounts: grouped, two decimals.
+  const std::string html = f.RenderHtml();
+  const size_t box = html.find("id=\"ediInAdvanceAmount\"");
+  ASSERT_NE(box, std::string::npos);
+  const std::string tag = html.substr(box, html.find('>', box) - box);
+  EXPECT_NE(tag.find("value=\"1,234.50\""), std::string::npos) << tag;
+  EXPECT_NE(tag.find("text-end"), std::string::npos) << tag;
   EXPECT_TRUE(f.ediInAdvanceAmount.Enabled);
   EXPECT_TRUE(f.ddwGLAccount.Enabled);
   // Unchecking clears nothing.

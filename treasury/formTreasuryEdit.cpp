@@ -734,7 +734,7 @@ void TfrmTreasuryEdit::SetInAdvanceControls() {
   if (!KVRFormEdit.Started()) return;
   const bool on = dataset1.Active() && FieldText(dataset1, "Treasury_InAdvance") == "1";
   ediInAdvanceAmount.Enabled = on;
-  ediInAdvanceAmount.Css = on ? "" : "bg-secondary-subtle";
+  ediInAdvanceAmount.Css = on ? "text-end" : "text-end bg-secondary-subtle";
   ddwGLAccount.Enabled = on;
   if (on) ShowItemsTab(kGrid);
 }

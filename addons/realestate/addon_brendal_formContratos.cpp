@@ -215,8 +215,8 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindText(gi, "txtEdificio", "Edificio_casa", "Edificio / Casa");
   BindText(gi, "txtDepartamento", "Departamento", "Departamento");
   BindText(gi, "txtStatusInmueble", "Status_inmueble", "Status");
-  BindText(gi, "txtPrecioContado", "Precio_contado", "Precio Contado");
-  BindText(gi, "txtPrecioPlazos", "Precio_plazos", "Precio Plazos");
+  BindText(gi, "txtPrecioContado", "Precio_contado", "Precio Contado", nullptr, "#,##0.00");
+  BindText(gi, "txtPrecioPlazos", "Precio_plazos", "Precio Plazos", nullptr, "#,##0.00");
   BindText(gi, "txtMoneda", "Moneda", "Moneda");
 
   auto& gd = AddGroup(tab, "grpDescuentos", "Descuentos");
@@ -234,13 +234,13 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
     ApplyPrice();
     Shown();
   };
-  BindNumber(gc, "ediCargoFinanciamiento", "Cargo_por_financiamiento", "% Financiamiento").OnChange = [this] {
+  BindNumber(gc, "ediCargoFinanciamiento", "Cargo_por_financiamiento", "% Financiamiento", nullptr, "#,##0.0000").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
-  BindText(gc, "txtImporteCargo", "Importe_cargo_por_financiamiento", "Importe Financiamiento");
-  BindText(gc, "txtOtrosCargos", "Otros_cargos", "Otros");
-  BindText(gc, "txtPrecioPactado", "Precio_pactado", "Precio Pactado");
+  BindText(gc, "txtImporteCargo", "Importe_cargo_por_financiamiento", "Importe Financiamiento", nullptr, "#,##0.00");
+  BindText(gc, "txtOtrosCargos", "Otros_cargos", "Otros", nullptr, "#,##0.00");
+  BindText(gc, "txtPrecioPactado", "Precio_pactado", "Precio Pactado", nullptr, "#,##0.00");
 
   auto& gm = AddGroup(tab, "grpMoneda", "Moneda");
   BindCombo(gm, "cboMonedaContrato", "Moneda_contrato", "Moneda Contrato", Items({"MXP", "DLS", "EUR"}));
@@ -272,18 +272,18 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& gp = AddGroup(*tabDatosProgramacion, "grpProgramacion", "Datos para Programación");
   txtPrecioLista = &AddEdit(gp, "txtPrecioLista", "Precio de Lista");
   txtPrecioLista->ReadOnly = true;
-  BindText(gp, "txtDescuentoProg", "Importe_descuento", "Descuento");
+  BindText(gp, "txtDescuentoProg", "Importe_descuento", "Descuento", nullptr, "#,##0.00");
   lblDescuentoProg = &Add<TIWLabel>("lblDescuentoPorcentaje", &gp);
-  BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento");
-  BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos");
-  BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado");
+  BindText(gp, "txtCargoProg", "Importe_cargo_por_financiamiento", "Cargo por Financiamiento", nullptr, "#,##0.00");
+  BindText(gp, "txtOtrosCargosProg", "Otros_cargos", "Otros Cargos", nullptr, "#,##0.00");
+  BindText(gp, "txtPrecioPactadoProg", "Precio_pactado", "Precio Pactado", nullptr, "#,##0.00");
   BindMoney(gp, "ediPagoFirma", "Pago_a_la_firma", "Pago a la Firma");
   BindMoney(gp, "ediDepositoGarantia", "Deposito_garantia", "Depósito en garantía");
   BindNumber(gp, "ediPorcentajeEnganche", "Porcentaje_enganche", "% Enganche").OnChange = [this] {
     ApplyPrice();
     Shown();
   };
-  BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche");
+  BindText(gp, "txtImporteEnganche", "Importe_enganche", "Importe Enganche", nullptr, "#,##0.00");
   BindMoney(gp, "ediImporteLiquidacion", "Importe_liquidacion", "Importe Liquidación");
   txtSaldo = &AddEdit(gp, "txtSaldo", "Saldo");
   txtSaldo->ReadOnly = true;
@@ -392,7 +392,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& pageDatosAd = Add<TIWTabPage>("pageDatosAdicionales", TabGridAdicionales);
   pageDatosAd.Caption = kDatosAdicionales;
   auto& gpa = AddGroup(pageDatosAd, "grpProgramacionAd", kDatosAdicionales);
-  BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado");
+  BindText(gpa, "txtPrecioPactadoAdicionales", "Precio_Pactado_Adicionales", "Precio Pactado", nullptr, "#,##0.00");
   BindMoney(gpa, "ediPagoFirmaAd", "Pago_a_la_firma_Adicionales", "Pago a la Firma");
   BindMoney(gpa, "ediImporteLiquidacionAd", "Importe_Liquidacion_Adicionales", "Importe Liquidación");
   BindDate(gpa, "ediFechaPrimerPagoAd", "Fecha_PrimerPago_Adicionales", "Fecha Primer Pago");

@@ -110,8 +110,8 @@ TfrmCatalogueEdit::TfrmCatalogueEdit(TIWApplication& app, std::string name, cons
       case TKVRCatalogueFieldKind::Memo: edit = &BindMemo(*parent, ControlName("mem", f.Field), f.Field, f.Caption); break;
       case TKVRCatalogueFieldKind::CheckBox: BindCheckBox(*parent, ControlName("chk", f.Field), f.Field, f.Caption); break;
       case TKVRCatalogueFieldKind::Date: edit = &BindDate(*parent, ControlName("dat", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Number: edit = &BindNumber(*parent, ControlName("num", f.Field), f.Field, f.Caption); break;
-      case TKVRCatalogueFieldKind::Text: edit = &BindText(*parent, ControlName("txt", f.Field), f.Field, f.Caption); break;
+      case TKVRCatalogueFieldKind::Number: edit = &BindNumber(*parent, ControlName("num", f.Field), f.Field, f.Caption, nullptr, f.Mask); break;
+      case TKVRCatalogueFieldKind::Text: edit = &BindText(*parent, ControlName("txt", f.Field), f.Field, f.Caption, nullptr, f.Mask); break;
       case TKVRCatalogueFieldKind::Combo: BindCombo(*parent, ControlName("cbo", f.Field), f.Field, f.Caption, f.Choices); break;
     }
     if (edit) edit->MaxLength = f.MaxLength;

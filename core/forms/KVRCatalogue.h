@@ -59,6 +59,9 @@ struct TKVRCatalogueField {
   // A group of its own on the field's tab, by its caption (fields of one
   // caption share it); empty: the tab's own group.
   std::string Group;
+  // The display mask of a Number or Text field that holds a number
+  // ("#,##0.00"); empty: as stored.
+  std::string Mask;
 };
 
 // A field that holds the key of a row of another table, chosen from a

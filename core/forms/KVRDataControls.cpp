@@ -1,5 +1,8 @@
 #include "core/forms/KVRDataControls.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/forms/KVRMoneyInput.h"
 #include "core/web/HtmlWriter.h"
 
@@ -95,6 +98,49 @@ std::string Ungrouped(const std::string& s) {
   return NumberText(plain) && Grouped(plain) == s ? plain : s;
 }
 
+// The digits after the point that are not trailing zeros.
+size_t SignificantDecimals(const std::string& s) {
+  const size_t point = s.find('.');
+  if (point == std::string::npos) return 0;
+  size_t end = s.size();
+  while (end > point + 1 && s[end - 1] == '0') --end;
+  return end - point - 1;
+}
+
+// Two number texts of one value ("3000", "3000.000000").
+bool SameNumber(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty() || !NumberText(a) || !NumberText(b)) return false;
+  const int decimals = static_cast<int>(std::min<size_t>(9, std::max(SignificantDecimals(a), SignificantDecimals(b))));
+  std::int64_t x = 0, y = 0;
+  return TryParseScaledDecimal(a, decimals, x) && TryParseScaledDecimal(b, decimals, y) && x == y;
+}
+
+// A number text rounded to `most` decimals (halves to even), its trailing
+// zeros dropped down to `least`, the thousands grouped when asked; another
+// text as it is.
+std::string Masked(const std::string& s, int least, int most, bool grouped) {
+  if (s.empty() || !NumberText(s)) return s;
+  std::int64_t scaled = 0;
+  if (!TryParseScaledDecimal(s, most, scaled)) return grouped ? Grouped(s) : s;
+  const bool negative = scaled < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+  std::uint64_t unit = 1;
+  for (int i = 0; i < most; ++i) unit *= 10;
+  std::string whole = std::to_string(magnitude / unit);
+  std::string fraction = std::to_string(magnitude % unit);
+  fraction.insert(0, static_cast<size_t>(most) - fraction.size(), '0');
+  while (static_cast<int>(fraction.size()) > least && fraction.back() == '0') fraction.pop_back();
+  if (grouped)
+    for (size_t i = whole.size(); i > 3; i -= 3) whole.insert(i - 3, ",");
+  return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string TooManyDecimals(const std::string& text, int most) {
+  const std::string quoted = "\"" + text.substr(0, 40) + "\"";
+  if (most == 0) return quoted + " no admite decimales";
+  return quoted + " tiene más de " + std::to_string(most) + (most == 1 ? " decimal" : " decimales");
+}
+
 }  // namespace
 
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
@@ -112,15 +158,42 @@ bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text) {
 }
 
 std::string TIWDBEdit::Refusal(const std::string& text, const std::string& caption) const {
-  if (KVRAcceptsText(Kind, text)) return {};
+  if (text.empty()) return {};
   // Only what the browser may send here is told back: the box's own text.
-  if (Kind == TKVRDBEditKind::Date)
-    return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
   if (Kind == TKVRDBEditKind::Money) {
     TKVRMoney4 m;
-    return "Error: importe no válido en " + caption + ": " + ParseMoneyInput(text, m, KVRBoundMoneyBox());
+    const std::string why = ParseMoneyInput(text, m, FMoneyBox);
+    return why.empty() ? std::string() : "Error: importe no válido en " + caption + ": " + why;
   }
+  // A number is read without the commas of its thousands.
+  const std::string plain = Kind == TKVRDBEditKind::Number ? Ungrouped(text) : text;
+  if (Kind == TKVRDBEditKind::Number && FMasked && NumberText(plain) &&
+      SignificantDecimals(plain) > static_cast<size_t>(FMaxDecimals))
+    return "Error: número no válido en " + caption + ": " + TooManyDecimals(text, FMaxDecimals);
+  if (KVRAcceptsText(Kind, plain)) return {};
+  if (Kind == TKVRDBEditKind::Date)
+    return "Error: fecha no válida en " + caption + " (aaaa-mm-dd): " + text.substr(0, 40);
   return "Error: número no válido en " + caption + ": " + text.substr(0, 40);
+}
+
+void TIWDBEdit::SetMask(const std::string& mask) {
+  FMasked = !mask.empty();
+  FGrouped = !FMasked || mask.find(',') != std::string::npos;
+  FMinDecimals = FMaxDecimals = 0;
+  if (const size_t point = mask.find('.'); point != std::string::npos)
+    for (size_t i = point + 1; i < mask.size(); ++i) {
+      if (mask[i] == '0' && FMaxDecimals == FMinDecimals) ++FMinDecimals;
+      if (mask[i] == '0' || mask[i] == '#') ++FMaxDecimals;
+    }
+  FMaxDecimals = std::min(FMaxDecimals, 9);
+  FMinDecimals = std::min(FMinDecimals, FMaxDecimals);
+  FMoneyBox.Decimals = FMasked ? std::min(FMaxDecimals, 4) : 4;
+}
+
+std::string TIWDBEdit::Displayed(const std::string& stored) const {
+  if (Kind != TKVRDBEditKind::Number && Kind != TKVRDBEditKind::Money) return stored;
+  if (FMasked) return Masked(stored, FMinDecimals, FMaxDecimals, FGrouped);
+  return Kind == TKVRDBEditKind::Number ? Grouped(stored) : stored;
 }
 
 std::string KVRCanonicalDateText(const std::string& text) {
@@ -140,8 +213,9 @@ std::string TIWDBEdit::InputType() const {
 }
 
 std::string TIWDBEdit::InputValue() const {
-  // A stored number shows its thousands grouped.
-  if (Kind == TKVRDBEditKind::Number && HeldRefusal().empty() && Shown() == Value()) return Grouped(Value());
+  // A stored number shows as the box writes numbers.
+  if ((Kind == TKVRDBEditKind::Number || Kind == TKVRDBEditKind::Money) && HeldRefusal().empty() && Shown() == Value())
+    return Displayed(Value());
   if (!Picker()) return web::TIWEdit::InputValue();
   std::string v = KVRCanonicalDateText(Value());
   if (!DateText(v)) return {};  // the picker shows no text it cannot read
@@ -159,24 +233,33 @@ const TKVRMoneyBox& KVRBoundMoneyBox() {
   return box;
 }
 
+void TIWDBEdit::KeepValue() {
+  // The field's own text, shown as the box writes it, even where it holds
+  // more decimals than the box takes from the user.
+  DropHeldText();
+}
+
 void TIWDBEdit::ApplyPosted(const web::PostedValues& v) {
   if (Kind == TKVRDBEditKind::Number && v.Has(Name())) {
-    // The number as the box showed it, grouped, is the field's own text.
+    // The number as the box showed it is the field's own text, as is the
+    // same number typed otherwise; a text the box refuses stays as typed.
     std::string posted = v.Get(Name());
-    posted = posted == Grouped(Value()) ? Value() : Ungrouped(posted);
+    if (posted == Displayed(Value()) || SameNumber(Ungrouped(posted), Value())) return KeepValue();
+    if (Refusal(posted, CaptionText()).empty()) posted = Ungrouped(posted);
     web::PostedValues copy = v;
     copy.Set(Name(), posted);
     return web::TIWEdit::ApplyPosted(copy);
   }
   if (Kind == TKVRDBEditKind::Money && v.Has(Name())) {
-    // The amount written as the field stores it; the same amount as the
-    // field holds is no change.
+    // The amount written as the field stores it; the amount as the box
+    // showed it, or the same amount as the field holds, is no change.
     std::string posted = v.Get(Name());
     TKVRMoney4 typed, held;
-    if (!posted.empty() && ParseMoneyInput(posted, typed, KVRBoundMoneyBox()).empty())
-      posted = DataField && ParseMoneyInput(DataField->GetText(), held, KVRBoundMoneyBox()).empty() && held == typed
-                   ? DataField->GetText()
-                   : typed.ToText();
+    if (posted == Displayed(Value())) return KeepValue();
+    if (!posted.empty() && ParseMoneyInput(posted, typed, FMoneyBox).empty()) {
+      if (TKVRMoney4::TryParse(Value(), held) && held == typed) return KeepValue();
+      posted = typed.ToText();
+    }
     web::PostedValues copy = v;
     copy.Set(Name(), posted);
     return web::TIWEdit::ApplyPosted(copy);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRMoneyInput.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
 
@@ -40,7 +41,6 @@ class TKVRDBFieldLink : public web::FieldLink {
 // accepted (a null).
 enum class TKVRDBEditKind { Text, Date, Number, Money };
 bool KVRAcceptsText(TKVRDBEditKind kind, const std::string& text);
-struct TKVRMoneyBox;
 // What a money box bound to a DECIMAL(18,4) field takes: four decimals, a
 // sign, the column's range.
 const TKVRMoneyBox& KVRBoundMoneyBox();
@@ -56,11 +56,26 @@ const TKVRMoneyBox& KVRBoundMoneyBox();
 // time of midnight or seconds the stored text spells. A number box shows
 // its number with the thousands grouped ("18,500.00") and takes a number
 // typed grouped or not; posted back as shown, the field keeps its text.
+//
+// A number or money box with a display mask shows its field as the mask
+// writes it: "#,##0.00" shows a stored "3000.000000" as "3,000.00" (the
+// decimals past the mask's rounded, halves to even; a "#" after the point
+// is a decimal shown only when it is not a trailing zero). Posted back as
+// shown it is no change: the field keeps its stored text, unrounded. A
+// typed number is written as typed, without its commas, and may have no
+// more decimals than the mask's ("Error: número no válido en Tasa: "0.1234567"
+// tiene más de 6 decimales"); zeros past them are taken.
 class TIWDBEdit : public web::TIWEdit {
  public:
   using web::TIWEdit::TIWEdit;
   std::string ClassName() const override { return "TIWDBEdit"; }
   TKVRDBEditKind Kind = TKVRDBEditKind::Text;
+  // The display mask; empty for none (a number shown as stored, grouped; an
+  // amount as stored, four decimals taken).
+  void SetMask(const std::string& mask);
+  // The text the box shows for `stored`: as its mask writes it, a number
+  // grouped, another text as it is.
+  std::string Displayed(const std::string& stored) const;
   void ApplyPosted(const web::PostedValues& v) override;
 
  protected:
@@ -72,6 +87,13 @@ class TIWDBEdit : public web::TIWEdit {
  private:
   // Whether the box shows the picker: a date box holding no text it refused.
   bool Picker() const;
+  // What was posted is the field's value: nothing is written, nothing held.
+  void KeepValue();
+  bool FMasked = false;
+  bool FGrouped = true;
+  int FMinDecimals = 0;  // always shown
+  int FMaxDecimals = 0;  // shown when not trailing zeros; the most taken
+  TKVRMoneyBox FMoneyBox{.Decimals = 4, .Negative = true};
 };
 
 // A date text as one spelling of its moment: "aaaa-mm-dd" for midnight,

@@ -232,18 +232,24 @@ class TfrmTemplateEdit3 : public TfrmTemplateBase {
   // A date "aaaa-mm-dd" (a time may follow); another text is refused.
   web::TIWEdit& BindDate(web::Component& parent, const std::string& name, const std::string& field,
                          const std::string& caption, TDataSource* source = nullptr);
-  // A number with "." as the decimal point; another text is refused.
+  // A number with "." as the decimal point, right-aligned; another text is
+  // refused. With a display mask ("#,##0.00", "#,##0.000000") the box shows
+  // the field with the mask's decimals and takes no more than those;
+  // without one it shows the number as stored, its thousands grouped.
   web::TIWEdit& BindNumber(web::Component& parent, const std::string& name,
                            const std::string& field, const std::string& caption,
-                           TDataSource* source = nullptr);
-  // An amount as the money boxes read it ("1,500.50", "-3.25"); another
-  // text is refused saying what is wrong with it.
+                           TDataSource* source = nullptr, const std::string& mask = {});
+  // An amount as the money boxes read it ("1,500.50", "-3.25"), right-
+  // aligned; another text is refused saying what is wrong with it. Shown
+  // and taken with the mask's decimals (at most four): two when none is given.
   web::TIWEdit& BindMoney(web::Component& parent, const std::string& name,
                           const std::string& field, const std::string& caption,
-                          TDataSource* source = nullptr);
-  // Shown, never typed into.
+                          TDataSource* source = nullptr, const std::string& mask = "#,##0.00");
+  // Shown, never typed into; with a display mask, a number as the mask
+  // writes it, right-aligned.
   web::TIWEdit& BindText(web::Component& parent, const std::string& name, const std::string& field,
-                         const std::string& caption, TDataSource* source = nullptr);
+                         const std::string& caption, TDataSource* source = nullptr,
+                         const std::string& mask = {});
   // A labelled edit bound to no field, for what a form computes or asks.
   web::TIWEdit& AddEdit(web::Component& parent, const std::string& name, const std::string& caption);
   // A labelled read-only text of a field of another of the form's data

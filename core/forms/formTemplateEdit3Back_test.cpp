@@ -41,6 +41,9 @@ class TfrmBackMovementsEdit : public TfrmTemplateEdit3 {
     auto& tab = AddTab("tabMovement", "Movimiento", true);
     BindEdit(tab, "ediDescription", "Description", "Descripción");
     BindNumber(tab, "numStatusShown", "User_Field1", "Precio B");
+    BindNumber(tab, "numAmount", "User_Field2", "Importe", nullptr, "#,##0.00");
+    BindNumber(tab, "numRate", "User_Field3", "Tasa", nullptr, "#,##0.000000");
+    BindMoney(tab, "monTotal", "User_Field4", "Total");
     BindDate(tab, "datDateTime", "DateTime", "Fecha");
     // The fixed type is none of the choices: the page shows the empty one.
     BindCombo(tab, "cboType", "Type_Code", "Tipo", {{"SAL", "Salida"}, {"TRA", "Traspaso"}});
@@ -202,6 +205,74 @@ TEST_F(BaseEditBackTest, ANumberBoxShowsItsThousandsGrouped) {
   // A comma out of place is no number.
   d.Set("numStatusShown", "12,34");
   EXPECT_EQ(Errors(d.Fire("btnToolBarPost", "click")), "Error: número no válido en Precio B: 12,34");
+}
+
+// A box with a display mask shows its field with the mask's decimals;
+// posted back as shown, the stored text stays as it was (no write, not
+// rounded), and what is typed is taken as typed, within those decimals.
+TEST_F(BaseEditBackTest, AMaskedBoxShowsItsDecimalsAndKeepsTheStoredValue) {
+  const std::string stored = "3000.000000|0.160000|1234.5678";
+  const std::string columns = "[User_Field2],[User_Field3],[User_Field4]";
+  const auto reset = [&] {
+    kit.Exec("UPDATE *database*.[inventory_transactions] SET [User_Field2]='3000.000000',[User_Field3]='0.160000',"
+             "[User_Field4]='1234.5678'");
+  };
+  reset();
+  auto& f = Open("t1");
+  const std::string html = f.RenderHtml();
+  for (const auto& [box, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"numAmount", "3,000.00"}, {"numRate", "0.160000"}, {"monTotal", "1,234.57"}}) {
+    const size_t at = html.find("id=\"" + box + "\"");
+    ASSERT_NE(at, std::string::npos) << box;
+    const std::string tag = html.substr(html.rfind('<', at), html.find('>', at) - html.rfind('<', at));
+    EXPECT_NE(tag.find("value=\"" + shown + "\""), std::string::npos) << tag;
+    EXPECT_NE(tag.find("text-end"), std::string::npos) << tag;
+  }
+  // Posted back as shown: nothing changes, and back leaves without a word.
+  d.SetAsShown();
+  EXPECT_EQ(Errors(d.Fire("btnToolBarPost", "click")), "");
+  EXPECT_EQ(Stored(columns), Rows{stored});
+  EXPECT_TRUE(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name] LIKE 'User_Field%'")
+                  .empty());
+  d.SetAsShown();
+  EXPECT_EQ(Errors(d.Fire("btnToolBarBack", "click")), "");
+  EXPECT_NE(d.ActiveForm(), &f);
+  EXPECT_EQ(Stored(columns), Rows{stored});
+
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* stored;  // the three fields afterwards, or the refusal
+    const char* error;
+  } cases[] = {
+      {"numAmount", "3,000.5", "3000.5|0.160000|1234.5678", ""},
+      {"numAmount", "-1,250", "-1250|0.160000|1234.5678", ""},
+      {"numAmount", "2,000.500000", "2000.500000|0.160000|1234.5678", ""},
+      {"numAmount", "3000", stored.c_str(), ""},
+      {"numAmount", "1,234.567", stored.c_str(),
+       "Error: número no válido en Importe: \"1,234.567\" tiene más de 2 decimales"},
+      {"numAmount", "12,34", stored.c_str(), "Error: número no válido en Importe: 12,34"},
+      {"numRate", "0.16", stored.c_str(), ""},
+      {"numRate", "0.175", "3000.000000|0.175|1234.5678", ""},
+      {"numRate", "0.1234567", stored.c_str(),
+       "Error: número no válido en Tasa: \"0.1234567\" tiene más de 6 decimales"},
+      {"monTotal", "1,234.57", stored.c_str(), ""},
+      {"monTotal", "99.5", "3000.000000|0.160000|99.5", ""},
+      {"monTotal", "1,234.575", stored.c_str(),
+       "Error: importe no válido en Total: \"1,234.575\" tiene más de 2 decimales"},
+  };
+  for (const auto& c : cases) {
+    reset();
+    Open("t1");
+    d.SetAsShown({{c.box, c.typed}});
+    const EventAnswer a = d.Fire("btnToolBarPost", "click");
+    ASSERT_EQ(a.Status, 200) << c.typed << ": " << a.Error;
+    EXPECT_EQ(Errors(a), c.error) << c.box << " " << c.typed;
+    EXPECT_EQ(Stored(columns), Rows{c.stored}) << c.box << " " << c.typed;
+    if (*c.error) {
+      EXPECT_EQ(d.Get<TIWEdit>(c.box).Shown(), c.typed) << "the refused text stays as typed";
+    }
+  }
 }
 
 TEST_F(BaseEditBackTest, ANewRecordNobodyChangedLeavesNoRow) {

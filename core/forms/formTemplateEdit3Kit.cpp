@@ -100,25 +100,29 @@ TIWEdit& TfrmTemplateEdit3::BindDate(Component& parent, const std::string& name,
 
 TIWEdit& TfrmTemplateEdit3::BindNumber(Component& parent, const std::string& name,
                                        const std::string& field, const std::string& caption,
-                                       TDataSource* source) {
+                                       TDataSource* source, const std::string& mask) {
   auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
   e.Kind = TKVRDBEditKind::Number;
+  e.SetMask(mask);
   e.Css += e.Css.empty() ? "text-end" : " text-end";
   return e;
 }
 
 TIWEdit& TfrmTemplateEdit3::BindMoney(Component& parent, const std::string& name,
                                       const std::string& field, const std::string& caption,
-                                      TDataSource* source) {
+                                      TDataSource* source, const std::string& mask) {
   auto& e = static_cast<TIWDBEdit&>(BindEdit(parent, name, field, caption, source));
   e.Kind = TKVRDBEditKind::Money;
+  e.SetMask(mask);
+  e.Css += e.Css.empty() ? "text-end" : " text-end";
   return e;
 }
 
 TIWEdit& TfrmTemplateEdit3::BindText(Component& parent, const std::string& name,
                                      const std::string& field, const std::string& caption,
-                                     TDataSource* source) {
-  auto& e = BindEdit(parent, name, field, caption, source);
+                                     TDataSource* source, const std::string& mask) {
+  auto& e = mask.empty() ? BindEdit(parent, name, field, caption, source)
+                         : BindNumber(parent, name, field, caption, source, mask);
   e.ReadOnly = true;
   return e;
 }
