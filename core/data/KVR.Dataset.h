@@ -203,7 +203,7 @@ class TDataSet {
   virtual void DoDeleteRecord(const Row& row) {}
   // Hands the rows over when the dataset closes (the in-memory table keeps them).
   virtual void ClosingRows(std::vector<Row>& rows) {}
-  void SetDataColumns(const std::vector<TKVRDBColumn>& columns);
+  void SetDataColumns(std::vector<TKVRDBColumn> columns);
   void ReopenKeepingPosition();
   void ClearRows();
 
