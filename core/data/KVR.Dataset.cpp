@@ -17,7 +17,7 @@ std::string Lower(std::string s) {
 }
 
 // ASCII letters folded by hand: field look-ups run per row and per field.
-bool IEquals(const std::string& a, const std::string& b) {
+bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -606,7 +606,7 @@ void ResetSlots(std::vector<int>& slots, std::size_t n) {
 // stored under it), -1 when absent; a position whose field was taken away
 // (null) is passed over.
 int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields,
-             const std::string& name, std::size_t hash) {
+             std::string_view name, std::size_t hash) {
   if (slots.empty()) return -1;
   const std::size_t mask = slots.size() - 1;
   for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
@@ -636,7 +636,7 @@ void TDataSet::Renumber() {
   }
 }
 
-TField* TDataSet::FindField(const std::string& name) const {
+TField* TDataSet::FindField(std::string_view name) const {
   const int i = FindSlot(FNameSlots, FFields, name, NameHash(name));
   return i < 0 ? nullptr : FFields[static_cast<std::size_t>(i)].get();
 }
