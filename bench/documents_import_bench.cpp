@@ -171,11 +171,11 @@ void BM_ImportOrigin500Lines(benchmark::State& state) {
   double programTime = 0, rawTime = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(program());
+    benchmark::DoNotOptimize(bench::Ours(program));
     auto t1 = Clock::now();
     putBack();
     auto t2 = Clock::now();
-    benchmark::DoNotOptimize(rawSide());
+    benchmark::DoNotOptimize(bench::Reference(rawSide));
     auto t3 = Clock::now();
     putBack();
     programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();

@@ -63,6 +63,12 @@ COMPARISONS = [
      "ledger/ledger_bench", "^BM_ApproveMultiCurrencyJournal/200/", "<=1.5"),
     ("pawnshop: ApproveOP over 3 000 daily records against its raw reads",
      "pawnshop/pawnshop_daily_bench", "^BM_ApproveOPMonthOfBranches/20/", "<=1.5"),
+    ("pawnshop: nine-pledge grid against its raw reads",
+     "pawnshop/pawnshop_contracts_bench", "^BM_PawnNinePledgeGrid", "<=1.5"),
+    ("pawnshop: operations workbook of 100 branches against raw sums and direct xlsx",
+     "pawnshop/report/pawnshop_report_bench", "^BM_OperationsWorkbookOfBranches/100/", "<=1.5"),
+    ("documents: a sales order from a 500-line quotation against its raw inserts",
+     "documents/documents_import_bench", "^BM_ImportOrigin500Lines", "<=1.5"),
 ]
 
 PRINT_BENCH = "cfdi/print/cfdi_print_bench"

@@ -34,7 +34,7 @@ M Sum(const TKVRDailyColumn& col, std::initializer_list<const char*> terms) {
 }
 
 double FieldDouble(const TDataSet& ds, std::string_view name) {
-  TField* f = ds.FindField(std::string(name));
+  TField* f = ds.FindField(name);
   return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 

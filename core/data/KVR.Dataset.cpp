@@ -17,7 +17,7 @@ std::string Lower(std::string s) {
 }
 
 // ASCII letters folded by hand: field look-ups run per row and per field.
-bool IEquals(const std::string& a, const std::string& b) {
+bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -606,7 +606,7 @@ void ResetSlots(std::vector<int>& slots, std::size_t n) {
 // stored under it), -1 when absent; a position whose field was taken away
 // (null) is passed over.
 int FindSlot(const std::vector<int>& slots, const std::vector<std::unique_ptr<TField>>& fields,
-             const std::string& name, std::size_t hash) {
+             std::string_view name, std::size_t hash) {
   if (slots.empty()) return -1;
   const std::size_t mask = slots.size() - 1;
   for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
@@ -636,7 +636,7 @@ void TDataSet::Renumber() {
   }
 }
 
-TField* TDataSet::FindField(const std::string& name) const {
+TField* TDataSet::FindField(std::string_view name) const {
   const int i = FindSlot(FNameSlots, FFields, name, NameHash(name));
   return i < 0 ? nullptr : FFields[static_cast<std::size_t>(i)].get();
 }
@@ -665,13 +665,14 @@ const TKVRValue& TDataSet::RecordValue(int recNo, int field) const {
   return field >= 0 && field < static_cast<int>(row.size()) ? row[field] : kNull;
 }
 
-void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
-  auto describe = [](TField& f, const TKVRDBColumn& c) {
+void TDataSet::SetDataColumns(std::vector<TKVRDBColumn> columns) {
+  // The column's texts move into the field (the columns are this call's own).
+  auto describe = [](TField& f, TKVRDBColumn& c) {
     f.DataType = c.Type;
     f.Size = c.Size;
-    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = c.BaseSchema;
-    if (f.OriginTable != c.BaseTable) f.OriginTable = c.BaseTable;
-    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = c.BaseColumn;
+    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = std::move(c.BaseSchema);
+    if (f.OriginTable != c.BaseTable) f.OriginTable = std::move(c.BaseTable);
+    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = std::move(c.BaseColumn);
   };
   // Opened again on the same columns: the data fields lead, one per column
   // under its own name, and stay as they are.
@@ -698,12 +699,17 @@ void TDataSet::SetDataColumns(const std::vector<TKVRDBColumn>& columns) {
   }
   ResetSlots(FNameSlots, columns.size() + extra.size());
   FFields.reserve(columns.size() + extra.size());
-  for (const auto& c : columns) {
-    std::string name = c.Name;
-    std::size_t hash = NameHash(name);
-    for (int n = 1; FindSlot(FNameSlots, FFields, name, hash) >= 0; ++n) {
-      name = c.Name + "_" + std::to_string(n);
-      hash = NameHash(name);
+  for (auto& c : columns) {
+    std::size_t hash = NameHash(c.Name);
+    std::string name;
+    if (FindSlot(FNameSlots, FFields, c.Name, hash) < 0) {
+      name = std::move(c.Name);
+    } else {
+      for (int n = 1;; ++n) {
+        name = c.Name + "_" + std::to_string(n);
+        hash = NameHash(name);
+        if (FindSlot(FNameSlots, FFields, name, hash) < 0) break;
+      }
     }
     std::unique_ptr<TField> f;
     if (const int old = FindSlot(oldSlots, data, name, hash); old >= 0)
@@ -1284,7 +1290,7 @@ void TKVRQuery::DoOpen(std::vector<Row>& rows) {
   const std::string& sql = FSent.empty() ? SQL : FSent;
   TKVRDBResult result;
   Connection->Query(sql, Params, result);
-  SetDataColumns(result.Columns);
+  SetDataColumns(std::move(result.Columns));
   rows = std::move(result.Rows);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/KVR.DBDriver.h"
@@ -135,7 +136,7 @@ class TDataSet {
                    TFieldKind kind = TFieldKind::fkData);
   int FieldCount() const { return static_cast<int>(FFields.size()); }
   TField& Field(int i) const { return *FFields.at(i); }
-  TField* FindField(const std::string& name) const;
+  TField* FindField(std::string_view name) const;
   TField& FieldByName(const std::string& name) const;
 
   void Open();
@@ -203,7 +204,7 @@ class TDataSet {
   virtual void DoDeleteRecord(const Row& row) {}
   // Hands the rows over when the dataset closes (the in-memory table keeps them).
   virtual void ClosingRows(std::vector<Row>& rows) {}
-  void SetDataColumns(const std::vector<TKVRDBColumn>& columns);
+  void SetDataColumns(std::vector<TKVRDBColumn> columns);
   void ReopenKeepingPosition();
   void ClearRows();
 
