@@ -114,8 +114,22 @@ bool BreakRun(const Run& r, int width, PangoAlignment align, TextLines& out, Clu
   std::vector<long> sum(static_cast<std::size_t>(n) + 1, 0);
   for (int c = 0; c < n; ++c) sum[static_cast<std::size_t>(c) + 1] = sum[static_cast<std::size_t>(c)] + clusterWidth[static_cast<std::size_t>(c)];
 
+  // The characters' logical widths as pango hands them out: in a
+  // left-to-right run each cluster's width shared evenly among its
+  // characters, the remainder to its first; otherwise pango's own.
   std::vector<int> logw(static_cast<std::size_t>(n));
-  pango_glyph_item_get_logical_widths(run, text, logw.data());
+  if (!(item->analysis.level & 1)) {
+    for (int c = 0; c < n;) {
+      int e = c + 1;
+      while (e < n && !boundary[static_cast<std::size_t>(e)]) ++e;
+      const int chars = e - c, w = clusterWidth[static_cast<std::size_t>(c)], each = w / chars;
+      for (int k = c; k < e; ++k) logw[static_cast<std::size_t>(k)] = each;
+      logw[static_cast<std::size_t>(c)] += w - each * chars;
+      c = e;
+    }
+  } else {
+    pango_glyph_item_get_logical_widths(run, text, logw.data());
+  }
 
   const PangoShapeFlags flags = r.flags;
   // pango weighs a break closely within three characters of the line's end.
