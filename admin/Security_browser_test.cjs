@@ -91,7 +91,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await chooseCompany(user, "ent0000001:cmp0000001");
   await menu(user, "frmCertificatesQuery");
   await user.waitForSelector("[id='gridDataQuery.btn.add']");
-  assert.strictEqual(await user.locator("[id='gridDataQuery.btn.edit']").count(), 0, "no E, no edit button");
+  assert.ok(await user.locator("[id='gridDataQuery.btn.edit']").isDisabled(), "no E, the edit button is off");
 
   // The group form: a member by the e-mail prompt (Enter answers it).
   await admin.click("#btnToolBarBack");

@@ -122,10 +122,10 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeDocument(TIWTabPage& tab) {
   BindCombo(r, "cboMesIni", "MesIni", "Mes Inicial", Months());
   BindCombo(r, "cboMesFin", "MesFin", "Mes Final", Months());
   auto& t = AddGroup(tab, "grpTotales", "Totales");
-  BindNumber(t, "edimontoTotOperacion", "montoTotOperacion", "Total Operación", nullptr, "#,##0.00");
-  BindNumber(t, "edimontoTotGrav", "montoTotGrav", "Total Gravado", nullptr, "#,##0.00");
-  BindNumber(t, "edimontoTotExent", "montoTotExent", "Total Excento", nullptr, "#,##0.00");
-  BindNumber(t, "edimontoTotRet", "montoTotRet", "Total Retenido", nullptr, "#,##0.00");
+  BindMoney(t, "edimontoTotOperacion", "montoTotOperacion", "Total Operación");
+  BindMoney(t, "edimontoTotGrav", "montoTotGrav", "Total Gravado");
+  BindMoney(t, "edimontoTotExent", "montoTotExent", "Total Excento");
+  BindMoney(t, "edimontoTotRet", "montoTotRet", "Total Retenido");
   auto& c = AddGroup(tab, "grpContacto", "Contacto");
   BindLabel(c, "txtContact", "Contact", "Cte./Prov.");
   auto& pick = AddPicker(c, "btnCustomerSupplier", "TfrmContactsLegalEntityQuery", "Receptor_Contact_Legal_Entity_Id",
@@ -168,8 +168,8 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeLines(TIWTabPage& tab) {
   auto& pago = AddGroup(form, "grpPago", "Pago");
   BindCombo(pago, "cboImpuesto", "Impuesto", "Impuesto", {{"01", "ISR"}, {"02", "IVA"}, {"03", "IEPS"}},
             &dsTransactions);
-  BindNumber(pago, "ediBaseRet", "BaseRet", "Base Retención", &dsTransactions, "#,##0.00");
-  BindNumber(pago, "edimontoRet", "montoRet", "Monto Retenido", &dsTransactions, "#,##0.00");
+  BindMoney(pago, "ediBaseRet", "BaseRet", "Base Retención", &dsTransactions);
+  BindMoney(pago, "edimontoRet", "montoRet", "Monto Retenido", &dsTransactions);
   BindCombo(pago, "cboTipoPagoRet", "TipoPagoRet", "Tipo Pago",
             {{"Pago definitivo", "Pago definitivo"}, {"Pago provisional", "Pago provisional"}}, &dsTransactions);
 
@@ -216,7 +216,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
         {"dividendosDividOUtil_MontISRAcredNal", "ISR Acreditable Nacional"},
         {"dividendosDividOUtil_MontDivAcumNal", "Dividendo Acumulable Nacional"},
         {"dividendosDividOUtil_MontDivAcumExt", "Dividendo Acumulable Extranjero"}})
-    BindNumber(du, std::string("edi") + f, f, caption);
+    BindMoney(du, std::string("edi") + f, f, caption);
   BindCombo(du, "cbodividendosDividOUtil_TipoSocDistrDiv", "dividendosDividOUtil_TipoSocDistrDiv", "Tipo Sociedad",
             {{"Sociedad Nacional", "Sociedad Nacional"}, {"Sociedad Extranjera", "Sociedad Extranjera"}});
   auto& rem = AddGroup(div, "grpRemanente", "Remanente");
@@ -228,9 +228,9 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
   BindCombo(ig, "cbointeresesSistFinanciero", "interesesSistFinanciero", "Sistema Financiero", kYesNo);
   BindCombo(ig, "cbointeresesRetiroAORESRetInt", "interesesRetiroAORESRetInt", "Retiro AORE", kYesNo);
   BindCombo(ig, "cbointeresesOperFinancDerivad", "interesesOperFinancDerivad", "Oper. Financ. Derivadas", kYesNo);
-  BindNumber(ig, "ediinteresesMontIntNominal", "interesesMontIntNominal", "Interés Nominal");
-  BindNumber(ig, "ediinteresesMontIntReal", "interesesMontIntReal", "Interés Real");
-  BindNumber(ig, "ediinteresesPerdida", "interesesPerdida", "Pérdida");
+  BindMoney(ig, "ediinteresesMontIntNominal", "interesesMontIntNominal", "Interés Nominal");
+  BindMoney(ig, "ediinteresesMontIntReal", "interesesMontIntReal", "Interés Real");
+  BindMoney(ig, "ediinteresesPerdida", "interesesPerdida", "Pérdida");
 
   auto& plans = page(tabs, "tabPlanesdeRetiro", "Planes de Retiro");
   auto& sub = Add<TIWTabs>("tabComplementoPlanesRetiro", &plans);
@@ -257,7 +257,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
         {"MontTotExentRetiradoAnioInmAnt", "Exento Retirado Año Inm. Ant."},
         {"MontTotExedenteAnioInmAnt", "Excedente Año Inm. Ant."},
         {"MontTotRetiradoAnioInmAnt", "Retirado Año Inm. Ant."}})
-    BindNumber(rg, std::string("edi") + f, f, caption, &dsRetiros).OnChange = saveRetiro;
+    BindMoney(rg, std::string("edi") + f, f, caption, &dsRetiros).OnChange = saveRetiro;
   auto& ref = BindEdit(rg, "ediNumReferencia", "NumReferencia", "Número de Referencia", &dsRetiros);
   ref.MaxLength = 300;
   ref.OnChange = saveRetiro;
@@ -286,7 +286,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
   BindCombo(dg, "cmbRetirosTipoAportacion", "TipoAportacionODeposito", "Tipo Aportación / Depósito",
             {{"a", "a"}, {"b", "b"}, {"c", "c"}}, &dsRetirosDetail)
       .OnChange = saveContribution;
-  BindNumber(dg, "ediMontAportODep", "MontAportODep", "Monto", &dsRetirosDetail).OnChange = saveContribution;
+  BindMoney(dg, "ediMontAportODep", "MontAportODep", "Monto", &dsRetirosDetail).OnChange = saveContribution;
   auto& rfc = BindEdit(dg, "ediRFCFiduciaria", "RFCFiduciaria", "RFC Fiduciaria", &dsRetirosDetail);
   rfc.MaxLength = 13;
   rfc.OnChange = saveContribution;

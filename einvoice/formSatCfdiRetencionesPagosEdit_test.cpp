@@ -1,7 +1,7 @@
 // The retention certificate editor through the headless driver, on SQLite
 // and MariaDB: numbering, cancellation with the stamped row, the lines and
-// a forged "Quitar", the retirement row and its three contributions, a
-// closed document.
+// a forged "Quitar", typed amounts, the retirement row and its three
+// contributions, a closed document.
 #include "einvoice/formSatCfdiRetencionesPagosEdit.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/LetterRefusal.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -199,6 +200,54 @@ TEST_F(RetencionesTest, LinesAreAddedEditedAndQuitarRemovesOnlyALineOfTheDocumen
   EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_detail] WHERE "
                      "[Sat_Cfdi_Retenciones_Pagos_Id]='ret1'"),
             Rows{lines[0]});
+}
+
+TEST_F(RetencionesTest, TheTotalsAndTheWithheldAmountTakeOnlyAmounts) {
+  Doc("ret1", 0);
+  kit.Exec("UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [montoTotOperacion]=5,[montoTotRet]=2 "
+           "WHERE [Id]='ret1'");
+  kit.Exec("INSERT INTO *database*.[sat_cfdi_retenciones_pagos_detail] ([Id],[Company],"
+           "[Sat_Cfdi_Retenciones_Pagos_Id],[Impuesto],[montoRet]) VALUES ('l1','c1','ret1','01',3)");
+  auto& f = Open("ret1");
+  // (Compared in cents: MariaDB keeps the columns' decimals.)
+  auto stored = [&] {
+    return Cell("SELECT ROUND(M.[montoTotOperacion]*100),ROUND(M.[montoTotRet]*100),ROUND(D.[montoRet]*100) FROM "
+                "*database*.[sat_cfdi_retenciones_pagos_master] M, *database*.[sat_cfdi_retenciones_pagos_detail] D "
+                "WHERE M.[Id]='ret1' AND D.[Id]='l1'");
+  };
+  const struct {
+    const char *box, *caption, *held;
+    bool line;
+  } boxes[] = {{"edimontoTotOperacion", "Total Operación", "5", false},
+               {"edimontoTotRet", "Total Retenido", "2", false},
+               {"edimontoRet", "Monto Retenido", "3", true}};
+  for (const auto& b : boxes) {
+    if (b.line) {
+      Fire("gridItems", "select", "l1");
+      Tab(f.tabsItems, "Documento");
+    }
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.box, typed);
+      const auto a = Fire("btnToolBarPost", "click");
+      EXPECT_NE(Notices(a).find("Error: importe no válido en " + std::string(b.caption) + ": " + why),
+                std::string::npos)
+          << b.box << " " << typed << ": " << Notices(a);
+      EXPECT_EQ(stored(), "500|200|300") << b.box << " " << typed;
+      d.App().CloseDialog();
+    }
+    // The refused text stays in the box until the user types an amount.
+    d.Set(b.box, b.held);
+    Fire("btnToolBarPost", "click");
+    EXPECT_EQ(stored(), "500|200|300") << b.box;
+  }
+  d.Set("edimontoTotOperacion", " 1,500.50 ");
+  d.Set("edimontoTotRet", "-0.25");
+  Fire("btnToolBarPost", "click");
+  Fire("gridItems", "select", "l1");
+  Tab(f.tabsItems, "Documento");
+  d.Set("edimontoRet", "1,234.56");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(stored(), "150050|-25|123456");
 }
 
 TEST_F(RetencionesTest, OneRetirementRowAndAtMostThreeContributions) {

@@ -220,7 +220,7 @@ void TfrmSatPagosEdit::MakePayment(TIWTabPage& tab) {
   moneda.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { SelectMonedaPAfterSelect(); };
   BindTextOf(dsLabels, pay, "txtMonedaPDesc", "MonedaP", "");
   BindNumber(pay, "ediTipoCambioP", "TipoCambioP", "Tipo de Cambio", nullptr, "#,##0.000000");
-  BindNumber(pay, "ediMonto", "Monto", "Monto", nullptr, "#,##0.00");
+  BindMoney(pay, "ediMonto", "Monto", "Monto");
   BindEdit(pay, "ediNumOperacion", "NumOperacion", "Num. Operación").MaxLength = 100;
   BindTextOf(dsLabels, pay, "txtRFC", "RFC", "RFC");
 

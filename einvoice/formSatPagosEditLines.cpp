@@ -90,9 +90,9 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
   BindTextOf(dsTransactionsLabels, product, "txtTotal", "Total", "Total");
   BindNumber(product, "ediTipoCambioDR", "TipoCambioDR", "Tipo Cambio", &dsPaymentsDetail, "#,##0.000000");
   auto& parts = AddGroup(form, "grpParcialidades", "Parcialidades");
-  auto& before = BindNumber(parts, "ediSaldoAnt", "ImpSaldoAnt", "Imp. Saldo Ant.", &dsPaymentsDetail, "#,##0.00");
+  auto& before = BindMoney(parts, "ediSaldoAnt", "ImpSaldoAnt", "Imp. Saldo Ant.", &dsPaymentsDetail);
   BindNumber(parts, "ediNumParcialidad", "NumParcialidad", "Parcialidad", &dsPaymentsDetail);
-  auto& paid = BindNumber(parts, "ediImpPagado", "ImpPagado", "Imp. Pagado", &dsPaymentsDetail, "#,##0.00");
+  auto& paid = BindMoney(parts, "ediImpPagado", "ImpPagado", "Imp. Pagado", &dsPaymentsDetail);
   BindText(parts, "txtImpSaldoInsoluto", "ImpSaldoInsoluto", "Imp. Saldo Insoluto", &dsPaymentsDetail);
   // Each change of either amount shows the balance left at once.
   before.OnChange = [this] { ediImpPagadoJQEventsChange(); };

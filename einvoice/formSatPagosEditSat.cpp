@@ -168,15 +168,15 @@ void TfrmSatPagosEdit::MakeTerceros(TIWTabPage& tab) {
   BindEdit(part, "ediTer_unidad", "unidad", "Unidad", &dsTerceros).MaxLength = 10;
   BindEdit(part, "ediTer_noIdentificacion", "noIdentificacion", "No. Identificación", &dsTerceros).MaxLength = 30;
   BindEdit(part, "ediTer_descripcion", "descripcion", "Descripción", &dsTerceros).MaxLength = 200;
-  BindNumber(part, "ediTer_valorUnitario", "valorUnitario", "Valor Unitario", &dsTerceros);
-  BindNumber(part, "ediTer_importe", "importe", "Importe", &dsTerceros);
+  BindMoney(part, "ediTer_valorUnitario", "valorUnitario", "Valor Unitario", &dsTerceros);
+  BindMoney(part, "ediTer_importe", "importe", "Importe", &dsTerceros);
   auto& taxes = page("tabTercerosImpuestos", "Impuestos", "grpTercerosTraslados", "Terceros - Impuestos Trasladados");
   for (int n = 1; n <= 3; ++n) {
     const std::string k = std::to_string(n);
     BindCombo(taxes, "cboTer_Traslado" + k + "impuesto", "Traslado" + k + "impuesto", "Impto.  " + k,
               {{"IVA", "IVA"}, {"IEPS", "IEPS"}}, &dsTerceros);
     BindNumber(taxes, "ediTer_Traslado" + k + "tasa", "Traslado" + k + "tasa", "Impto. Tasa " + k, &dsTerceros);
-    BindNumber(taxes, "ediTer_Traslado" + k + "importe", "Traslado" + k + "importe", "Impto. Importe " + k,
+    BindMoney(taxes, "ediTer_Traslado" + k + "importe", "Traslado" + k + "importe", "Impto. Importe " + k,
                &dsTerceros);
   }
   auto& impuestos = *dynamic_cast<TIWTabPage*>(FindComponent("tabTercerosImpuestos"));
@@ -185,7 +185,7 @@ void TfrmSatPagosEdit::MakeTerceros(TIWTabPage& tab) {
     const std::string k = std::to_string(n);
     BindCombo(withheld, "cboTer_Retencion" + k + "impuesto", "Retencion" + k + "impuesto", "Impto. Retenido " + k,
               {{"ISR", "ISR"}, {"IVA", "IVA"}}, &dsTerceros);
-    BindNumber(withheld, "ediTer_Retencion" + k + "importe", "Retencion" + k + "importe",
+    BindMoney(withheld, "ediTer_Retencion" + k + "importe", "Retencion" + k + "importe",
                "Impto. Retenido Importe " + k, &dsTerceros);
   }
 }

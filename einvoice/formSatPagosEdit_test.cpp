@@ -1,6 +1,6 @@
 // The payment complement editor through the headless driver, on the entity
 // schema: numbering, cancellation with the stamped row, the lines and their
-// numbers, balances and CFDI lookup, "Documentos de un tercero", a closed
+// numbers, balances, typed amounts and CFDI lookup, "Documentos de un tercero", a closed
 // document, a forged line, the related CFDI and the third parties' row, and
 // the stamped CFDI's gate and archive.
 #include "einvoice/formSatPagosEdit.h"
@@ -23,6 +23,7 @@
 #include "einvoice/formSatPagosQuery.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
+#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -256,6 +257,53 @@ TEST_F(SatPagosTest, TheBalanceLeftFollowsEachChangeOfEitherAmount) {
     ASSERT_TRUE(TKVRMoney4::TryParse(Lines("pay1", "[ImpSaldoInsoluto]")[0], stored));
     EXPECT_EQ(stored.ToString(0), c.left) << "stored with the save";
   }
+}
+
+TEST_F(SatPagosTest, ThePaymentAndTheLinesAmountsTakeOnlyAmounts) {
+  Doc("pay1", 0);
+  Line("pay1", 1, "e1");
+  kit.Exec("UPDATE *database*.[sat_payments_master] SET [Monto]=5 WHERE [Id]='pay1'");
+  kit.Exec("UPDATE *database*.[sat_payments_detail] SET [ImpSaldoAnt]=7,[ImpPagado]=3 WHERE [Id]='pay1l1'");
+  Open("pay1");
+  // (Compared in cents: MariaDB keeps the columns' decimals.)
+  auto stored = [&] {
+    return Cell("SELECT ROUND(M.[Monto]*100),ROUND(D.[ImpSaldoAnt]*100),ROUND(D.[ImpPagado]*100) FROM "
+                "*database*.[sat_payments_master] M, *database*.[sat_payments_detail] D WHERE M.[Id]='pay1' AND "
+                "D.[Id]='pay1l1'");
+  };
+  const struct {
+    const char *box, *caption, *held;
+    bool line;
+  } boxes[] = {{"ediMonto", "Monto", "5", false},
+               {"ediSaldoAnt", "Imp. Saldo Ant.", "7", true},
+               {"ediImpPagado", "Imp. Pagado", "3", true}};
+  for (const auto& b : boxes) {
+    if (b.line) {
+      Fire("gridItems", "select", "pay1l1");
+      Fire("btnEdit", "click");
+    }
+    for (const auto& [typed, why] : testkit::NoAmounts()) {
+      d.Set(b.box, typed);
+      const auto a = Fire("btnToolBarPost", "click");
+      EXPECT_NE(Notices(a).find("Error: importe no válido en " + std::string(b.caption) + ": " + why),
+                std::string::npos)
+          << b.box << " " << typed << ": " << Notices(a);
+      EXPECT_EQ(stored(), "500|700|300") << b.box << " " << typed;
+      d.App().CloseDialog();
+    }
+    // The refused text stays in the box until the user types an amount.
+    d.Set(b.box, b.held);
+    Fire("btnToolBarPost", "click");
+    EXPECT_EQ(stored(), "500|700|300") << b.box;
+  }
+  d.Set("ediMonto", " 1,500.50 ");
+  Fire("btnToolBarPost", "click");
+  Fire("gridItems", "select", "pay1l1");
+  Fire("btnEdit", "click");
+  d.Set("ediSaldoAnt", "2,000.01");
+  d.Set("ediImpPagado", "1,500.50");
+  Fire("btnToolBarPost", "click");
+  EXPECT_EQ(stored(), "150050|200001|150050");
 }
 
 TEST_F(SatPagosTest, TheLookupOffersTheCustomersStampedCfdiOrAnyReceiverWithThirdParties) {

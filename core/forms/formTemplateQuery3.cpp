@@ -211,15 +211,21 @@ void TfrmTemplateQuery3::SetGridButtons() {
     b.push_back({name, caption, icon, caption});
   };
   auto separator = [&b](const char* name) { b.push_back({name, "", "", "", true}); };
-  // Navigator: a button switched off is not drawn.
-  if (FAdd) button("add", "Agregar Registro", "plus");
+  // Navigator: a button switched off is not drawn; one whose letters the
+  // user lacks is drawn disabled and its click refused.
+  if (FAdd) {
+    button("add", "Agregar Registro", "plus");
+    b.back().Letters = kAddLetters;
+  }
   if (FEdit) {
     button("edit", "Editar Registro", "pencil");
     b.back().NeedsSelection = true;  // offered once a row is chosen
+    b.back().Letters = kEditLetters;
   }
-  // A double click (or Enter) opens the row where editing is offered, or
-  // chooses it in a list that only chooses; elsewhere the grid refuses it.
-  gridDataQuery.OnDblClickRow = FEdit ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); })
+  // A double click (or Enter) opens the row where the edit button is
+  // offered, or chooses it in a list that only chooses; elsewhere the grid
+  // refuses it.
+  gridDataQuery.OnDblClickRow = EditOffered() ? Handler([this] { IWCGJQGrid1JQGridNavEditFunc(); })
                                 : FSelect ? Handler([this] { gridDataQueryJQGridCustomButtonsSelect(); })
                                           : Handler();
   button("refresh", "Recargar Datos", "arrow-clockwise");
@@ -329,10 +335,6 @@ void TfrmTemplateQuery3::RenderSteps() {
            (mode == TQueryFormMode::kvrEditForm || mode == TQueryFormMode::kvrEditANDSelectForm))
     FEdit = true;
   if (RefreshAfterLanguage) KVRLanguage->ChangeLanguage(*this);
-  if (!admin) {
-    if (!HasLetter('I')) FAdd = false;
-    if (!HasLetter('E')) FEdit = false;
-  }
   SetGridButtons();
 }
 

@@ -77,9 +77,13 @@ class TfrmTemplateQuery3 : public TfrmTemplateBase {
   // The order of the sort items over the grid's own sortable columns,
   // "[A] asc, [B] desc"; empty without a usable item.
   std::string SortOrder(const std::vector<web::GridSortItem>& items) const;
-  // What the grid offers now: add, edit, select.
-  bool AddOffered() const { return FAdd; }
-  bool EditOffered() const { return FEdit; }
+  // The rights letters the navigator's add and edit buttons ask (any one):
+  // without them the button is drawn disabled and its click refused.
+  static constexpr const char* kAddLetters = "I";
+  static constexpr const char* kEditLetters = "E";
+  // What the grid offers now to the form's user: add, edit, select.
+  bool AddOffered() const { return FAdd && HoldsAnyLetter(kAddLetters); }
+  bool EditOffered() const { return FEdit && HoldsAnyLetter(kEditLetters); }
   bool SelectOffered() const { return FSelect; }
 
  protected:

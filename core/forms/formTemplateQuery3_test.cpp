@@ -18,6 +18,7 @@
 #include "core/report/XlsxFile.h"
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -61,18 +62,41 @@ class BaseQueryTest : public BaseEditTest {
 TEST_F(BaseQueryTest, RightsOnAddAndEditAndForgedClicksRefused) {
   Record("q1", "0");
   Record("q2", "10");
-  Start("A");
-  EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
-  EXPECT_EQ(db.Data(d.App()).FatalError, "");
-  EXPECT_TRUE(List().KVRFormQuery.Started());
-  EXPECT_EQ(List().gridDataQuery.Source->RowCount(), 2u);
-  EXPECT_FALSE(List().AddOffered());
-  EXPECT_FALSE(List().EditOffered());
-  EXPECT_NE(d.Fire("gridDataQuery", "btn", "add").Status, 200);
-  EXPECT_NE(d.Fire("gridDataQuery", "btn", "edit").Status, 200);
-  // Without the edit right the page offers no double click either.
-  EXPECT_EQ(d.Fire("gridDataQuery", "dblclick", "q1").Status, 403);
-  EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery") << "no edit right: the row does not open";
+  // Add asks I and edit E: without the letter the button is drawn disabled
+  // and a click posted anyway is refused before anything runs or is written.
+  const struct {
+    const char* letters;
+    bool add, edit;
+  } cases[] = {{"A", false, false}, {"AI", true, false}, {"AE", false, true}, {"AEI", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters);
+    Start(c.letters);
+    EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
+    EXPECT_EQ(db.Data(d.App()).FatalError, "");
+    EXPECT_TRUE(List().KVRFormQuery.Started());
+    EXPECT_EQ(List().gridDataQuery.Source->RowCount(), 2u);
+    EXPECT_EQ(List().AddOffered(), c.add);
+    EXPECT_EQ(List().EditOffered(), c.edit);
+    ASSERT_EQ(d.Fire("gridDataQuery", "select", "q1").Status, 200);
+    const std::string page = d.Page();
+    EXPECT_EQ(testkit::DrawnDisabled(page, "gridDataQuery.btn.add"), !c.add);
+    EXPECT_EQ(testkit::DrawnDisabled(page, "gridDataQuery.btn.edit"), !c.edit);
+    if (!c.add) {
+      EXPECT_EQ(testkit::RefusedForLetters(db, d, "gridDataQuery", "btn", "add"), "");
+      EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery");
+    }
+    if (!c.edit) {
+      EXPECT_EQ(testkit::RefusedForLetters(db, d, "gridDataQuery", "btn", "edit"), "");
+      // Nor does the page offer the double click.
+      EXPECT_EQ(d.Fire("gridDataQuery", "dblclick", "q1").Status, 403);
+      EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueQuery") << "no edit right: the row does not open";
+    } else {
+      ASSERT_EQ(d.Fire("gridDataQuery", "dblclick", "q1").Status, 200);
+      EXPECT_EQ(d.ActiveForm()->Name(), "frmTestCatalogueEdit");
+    }
+    EXPECT_EQ(db.Rows("SELECT [Id] FROM *database*.[catalogue_test] ORDER BY [Id]"),
+              (std::vector<std::string>{"q1", "q2"}));
+  }
 }
 
 TEST_F(BaseQueryTest, WithoutAccessNothingIsOpened) {

@@ -315,7 +315,7 @@ TEST(WriteRights, AnUndeclaredWritingButtonFailsTheWalk) {
     return &f;
   }));
   EXPECT_EQ(walk.Writes, std::vector<std::string>{"plant btnPlanted.click"});
-  EXPECT_EQ(walk.Refusals, 1) << "btnDeclared without E";
+  EXPECT_EQ(walk.Refusals, 3) << "btnDeclared and the list's edit without E, its add without I";
   EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[security_groups] WHERE [Id] LIKE 'btn%'").empty());
 }
 
