@@ -184,11 +184,26 @@ class SignIn : public ::testing::Test {
 StandinProcess* SignIn::backend = nullptr;
 StandinProcess* SignIn::costly = nullptr;
 
-// The lower quartiles of the two kinds are compared: a loaded machine (the
-// other tests of the run) only ever adds time, to some requests more than to
-// others, and the quartile keeps the requests it spared. The two may still
-// differ by a third of the larger and 2 ms besides; a difference of work (one
-// password hash here, nearly all of a request's time) is far more than that.
+// The recovery answers before its work (a detached job does it), so both
+// kinds take a fraction of a millisecond: their medians may differ by a tenth
+// of the larger, and as much again (at least 2 ms) for the scheduling of a
+// machine loaded by the other tests. Work done before the answer for one
+// kind only (a password hash, a mail sent) is many times that.
+double MedianMs(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+void ExpectSameMedian(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+  const double ma = MedianMs(a), mb = MedianMs(b), larger = std::max(ma, mb);
+  std::cout << what << ": medians " << ma << " ms and " << mb << " ms\n";
+  EXPECT_LT(std::abs(ma - mb), 0.10 * larger + std::max(2.0, 0.10 * larger))
+      << what << ": " << ma << " ms against " << mb << " ms";
+}
+// A sign-in's time is nearly all one password hash (tens of milliseconds),
+// and a loaded machine adds time to some requests more than to others. The
+// lower quartiles of the two kinds are compared (they keep the requests the
+// load spared), and may differ by a third of the larger and 2 ms besides: a
+// request without the hash takes a small part of one with it.
 double LowerQuartileMs(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 4];
@@ -197,9 +212,6 @@ bool SameTime(const char* what, const std::vector<double>& a, const std::vector<
   const double ma = LowerQuartileMs(a), mb = LowerQuartileMs(b), larger = std::max(ma, mb);
   std::cout << what << ": lower quartiles " << ma << " ms and " << mb << " ms\n";
   return std::abs(ma - mb) < 0.35 * larger + 2.0;
-}
-void ExpectSameTime(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
-  EXPECT_TRUE(SameTime(what, a, b)) << what;
 }
 // Up to three runs of the timed pairs: the load of a busy machine may fall on
 // one kind of a whole run, seldom of three runs in a row, while a difference
@@ -787,7 +799,7 @@ TEST_F(SignIn, RecoveryTakesTheSameTimeForARegisteredAndAnUnknownEmail) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(costlyServer->DetachedJobs(), 0);
   }
-  ExpectSameTime("recovery", known, unknown);
+  ExpectSameMedian("recovery", known, unknown);
   // Each registered e-mail got its mail, after its answer.
   for (int i = 0; i < kTimedRounds; ++i)
     EXPECT_EQ(Costly().MailsTo("cuenta" + std::to_string(i) + "@example.mx").size(), 1u) << i;

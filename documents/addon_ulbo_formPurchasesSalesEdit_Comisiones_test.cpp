@@ -8,6 +8,7 @@
 #include "documents/DocumentsTestFixture.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "documents/addon_ulbo_formPurchasesSalesEdit_Comisiones.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
@@ -142,6 +143,27 @@ TEST_F(CommissionAddOnTest, TheSaveWritesTheAddOnsDataAndNothingElse) {
   EXPECT_EQ(kit.Rows("SELECT [Status],[Total_Amount],[Our_Reference],[Number] FROM "
                      "*database*.[purchases_sales_master] WHERE [Id]='i11'"),
             before);
+}
+
+// The add-on's save (its commission row and the invoice's user field),
+// broken at each write: both as they were and the user told, or both.
+TEST_F(CommissionAddOnTest, ASaveIsAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_com_facturas", "purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto* f = PopUp("SI", "i11");
+    if (!f) throw std::runtime_error("no add-on");
+    Fire("tabsPager", "select", Index(f->tabsPager, f->tabComisiones));
+    d.SetChecked("chkPagado", true);
+    Fire("tabsPager", "select", Index(f->tabsPager, f->tabUserFields));
+    d.Set("ediUser_Field3", "Pedido 77");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("btnToolBarPost", "click")); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 2);
+  EXPECT_EQ(Commission(), Rows{"i11|11|ven1||1||"});
+  EXPECT_EQ(kit.Rows("SELECT [User_Field3] FROM *database*.[purchases_sales_master] WHERE [Id]='i11'"),
+            Rows{"Pedido 77"});
 }
 
 TEST_F(CommissionAddOnTest, AfterApprovalTheLinesUserFieldsAndTheGroupCodesOnly) {

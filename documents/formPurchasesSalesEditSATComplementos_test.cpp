@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/DocumentsTestFixture.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -128,6 +129,31 @@ TEST_F(SATComplementsTest, AnOpenDocumentKeepsWhatIsTypedForItsHeaderAndGoods) {
   Fire("btnToolBarBack", "click");
   Open("d1");
   EXPECT_EQ(Header("d1").size(), 1u);
+}
+
+// A save of the header's and a good's complement, broken at each write:
+// both as they were and the user told, or both stored.
+TEST_F(SATComplementsTest, ASaveIsAllOrNothing) {
+  Document("d1", 0);
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "purchases_sales_master_sat_complementos",
+              "purchases_sales_detail_sat_complementos", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto& f = Open("d1");
+    Page("tabPartidasFactura");
+    Fire("gridGoods", "select", "d1l1");
+    LineTab("tabLineCCE");
+    f.datasetLineComplement.FieldByName("cceMercancias_FraccionArancelaria").SetAsString("84713001");
+    Page("tabCCE");
+    d.Set("cbocce_Incoterm", "FOB");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("btnToolBarPost", "click")); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(r.Told, "Guardado");
+  EXPECT_EQ(Header("d1"), Rows{"d1|d1|FOB|-"});
+  EXPECT_EQ(LineRows(), Rows{"d1l1|SN-A|84713001"});
 }
 
 TEST_F(SATComplementsTest, AnApprovedDocumentSavesNothingTypedButGetsItsEmptyRows) {

@@ -18,6 +18,7 @@
 #include "standins/KVRDemoCfdi.h"
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -189,6 +190,35 @@ TEST_F(SupplierCfdiTest, TheConceptsBecomeLinesWithTheirTaxesAndTheSupplierACont
   EXPECT_EQ(kit.Rows("SELECT [Customer_Supplier_Contact_Legal_Entity_Id],[Description],[SAT_UsoCFDI_Id] FROM "
                      "*database*.[purchases_sales_master] WHERE [Id]='p1'"),
             Rows{id + "|Compra: Laptop, Libro, Pan|G03"});
+}
+
+// A supplier's CFDI entered into an open purchase invoice (its lines, its
+// supplier as a contact, the document's header), broken at each write:
+// nothing of it stays and the user is told why, or all of it. (The file
+// itself is attached either way, with the reason when it was refused.)
+TEST_F(SupplierCfdiTest, ACfdiEntersTheDocumentWholeOrNotAtAll) {
+  Document("p1", 0, 1);
+  const std::vector<tc::TCfdi33Concept> concepts = {
+      {"43211503", "", "2", "H87", "Pieza", "Laptop", "50.00", "100.00", "",
+       {{"100.00", "002", "Tasa", "0.160000", "16.00"}}, {}}};
+  const std::string xml = Cfdi(concepts, "1");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master", "purchases_sales_detail", "contacts_legal_entities", "gl_auxiliaries",
+              "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("p1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    std::string error;
+    auto& editor = dynamic_cast<TfrmPurchasesSalesEdit&>(*d.ActiveForm());
+    return editor.InsertUploadedCfdi(xml, error) ? std::string() : error;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 4);
+  EXPECT_EQ(Lines("p1").size(), 1u);
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[contacts_legal_entities] WHERE [Tax_Id]='NUE010101AB1'"),
+            Rows{"1"});
 }
 
 TEST_F(SupplierCfdiTest, ThreeAndTwoAndApprovedAndTheOtherDocumentsCfdi) {

@@ -14,6 +14,7 @@
 #include "documents/DocumentsTestFixture.h"
 #include "documents/formValidatePurchasesEdit.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
@@ -1264,6 +1265,33 @@ TEST_F(DocumentsWorkflowTest, TheBulkCheckListsTheApprovedInvoicesOfTheDaysAndRe
   EXPECT_EQ(unread.find("Error: Error"), std::string::npos) << unread;
 }
 
+// "Abrir PIs" over three checked invoices, broken at each write: all three
+// reopened, or none and the user told.
+TEST_F(DocumentsWorkflowTest, ReopeningTheCheckedInvoicesIsAllOrNothing) {
+  kit.Letters("frmValidatePurchasesEdit", "AEI");
+  for (int n = 1; n <= 3; ++n)
+    kit.Exec("INSERT INTO *database*.[purchases_sales_master] ([Id],[Company],[Type_Code],[Number],[Status],"
+             "[DateTime]) VALUES ('o" + std::to_string(n) + "','c1','PI'," + std::to_string(n) +
+             ",10,'2020-12-15 09:00:00')");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_master"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.MainForm = [](TIWApplication& app) -> TIWAppForm& { return app.CreateForm<TfrmValidatePurchasesEdit>(); };
+    d.NewSession();
+    d.Page();
+    auto& v = dynamic_cast<TfrmValidatePurchasesEdit&>(*d.ActiveForm());
+    v.datasetIds = {"o1", "o2", "o3"};
+    Fire("tabsPager", "select", Index(v.tabsPager, v.tabResult));
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnAbrirPolizas"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Writes, 3);
+  EXPECT_EQ(r.Told, "PIs abiertas");
+  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[purchases_sales_master] WHERE [Id] LIKE 'o%' ORDER BY [Id]"),
+            (Rows{"0", "0", "0"}));
+}
+
 // The documents' writing controls under a user without their letter: each
 // is drawn off, and its event, posted all the same, is refused with "Acceso
 // Denegado" before any statement that writes runs.
@@ -1311,13 +1339,11 @@ TEST_F(DocumentsWorkflowTest, WritingControlsWithoutTheirLetterAreRefusedAndWrit
     kit.Letters(c.form, "AIDFVCRX");
     c.show();
     ASSERT_EQ(d.ActiveForm()->Name(), std::string(c.form) == "frmPurchasesSalesEditSI" ? "frmPurchasesSalesEdit" : c.form);
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const EventAnswer a = d.Fire(c.control, c.event, c.param);
-    EXPECT_EQ(a.Status, 403);
-    EXPECT_EQ(a.Error, kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
-    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
     kit.Letters(c.form, "AEIDFVCRX");
   }
   EXPECT_EQ(Master("rm", "[Treasury_Paid_Off],[Status]"), "|11");

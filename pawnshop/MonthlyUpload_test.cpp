@@ -79,6 +79,18 @@ TEST(MonthlyUpload, TheSampleArchiveReplacesThePeriodsRowAndListsWhatIsMissing) 
   EXPECT_EQ(years.front(), "2015");
   EXPECT_EQ(years.back(), std::to_string(TKVRDateTime::Now().Year));
 
+  // Without the edit right the upload is refused before anything is stored.
+  kit.Letters("frmAddon_pelu_formWendropMensualesEdit", "AIDV");
+  d.Page();
+  d.Set("cboAnio", "2020");
+  d.Set("cboMes", "11");
+  const auto refused = d.Upload("btnUploadOPprendaria", {{"archivo.zip", Sample(), 0}});
+  EXPECT_EQ(refused.Status, 403);
+  EXPECT_EQ(refused.Error, "Acceso Denegado");
+  EXPECT_TRUE(rows().empty());
+  EXPECT_FALSE(fs::exists(entityFiles + "c1/202011"));
+  kit.Letters("frmAddon_pelu_formWendropMensualesEdit", "AEIDV");
+  d.Page();
   EXPECT_EQ(upload("2018", "", Sample()), "Debe indicar el año y mes a procesar");
   EXPECT_EQ(upload("2018", "06", Sample()), "Error: No se pueden cargar archivos de este periodo.");
   EXPECT_TRUE(rows().empty());
@@ -140,6 +152,9 @@ TEST(MonthlyUpload, TheSampleArchiveReplacesThePeriodsRowAndListsWhatIsMissing) 
   kit.Exec("UPDATE *database*.[xx_operacion_mensual] SET [Nombre_Archivo]='/etc/passwd'");
   ASSERT_EQ(d.Fire("btn1", "click").Status, 200);
   EXPECT_EQ(alert(), "No se encontró el archivo Mensual (passwd).");
+  // An upload ended by a crash at either write: the period's row as it was,
+  // or the new one.
+  testkit::CrashAllOrNothing(kit, e, [&] { EXPECT_EQ(rows().size(), 1u); }, 2);
   fs::remove_all(files);
 }
 

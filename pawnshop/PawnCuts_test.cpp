@@ -368,6 +368,8 @@ class PawnMasterBoxTest : public PawnCutsTest {
     box.datasetMaestra.FieldByName("NumcorteDst").SetAsString(to);
     box.datasetMaestra.Post();
   }
+  // The funding of cut ka from the master box, as the kit breaks it.
+  testkit::TAllOrNothing Funding();
   // The transfer of a tab: its amount and reference typed, approved.
   EventAnswer Transfer(const std::string& tab, const std::string& suffix, const std::string& amount,
                        const std::string& reference = "ref") {
@@ -520,7 +522,7 @@ TEST_F(PawnMasterBoxTest, TransfersNeedTheEditRightAndAForgedClickIsRefused) {
   auto& shown = OpenBox();
   EXPECT_FALSE(shown.btnToolBarApprove.Enabled);
   EXPECT_FALSE(shown.selectCorte->Enabled);
-  EXPECT_TRUE(shown.ediImporteFondeoCajas->ReadOnly);
+  EXPECT_FALSE(shown.ediImporteFondeoCajas->Enabled);
   Choose(shown, "", "ka");
   EXPECT_EQ(d.Fire("btnToolBarApprove", "click").Status, 403);
   EXPECT_EQ(d.Fire("selectCorte", "click").Status, 403);
@@ -530,6 +532,7 @@ TEST_F(PawnMasterBoxTest, TransfersNeedTheEditRightAndAForgedClickIsRefused) {
   EXPECT_TRUE(box.btnToolBarApprove.Enabled) << "while the box stays at 8";
   EXPECT_TRUE(box.selectCorte->Enabled);
   EXPECT_FALSE(box.ediImporteFondeoCajas->ReadOnly);
+  EXPECT_TRUE(box.ediImporteFondeoCajas->Enabled);
   EXPECT_FALSE(box.btnToolBarPost.Enabled);
   EXPECT_FALSE(box.btnToolBarDelete.Enabled);
   // A confirmation that arrives once the right is gone is refused.
@@ -589,11 +592,12 @@ TEST_F(PawnMasterBoxTest, ABranchWithoutMasterBoxGetsOneWhenTheFormOpens) {
 }
 
 // Broken at each of its writes, a transfer leaves both cuts and the master
-// box's rows as they were and says why; then it runs whole.
-TEST_F(PawnMasterBoxTest, ATransferIsAllOrNothing) {
+// box's rows as they were and says why; then it runs whole. Ended by a
+// crash at a write, it is stored whole or not at all.
+testkit::TAllOrNothing PawnMasterBoxTest::Funding() {
   testkit::TAllOrNothing e;
   e.Tables = {"xx_pelu_corte", "xx_pelu_caja_maestra", "gr_business_units"};
-  e.Arrange = [&]() -> TKVRUserSession& {
+  e.Arrange = [this]() -> TKVRUserSession& {
     auto& box = OpenBox();
     Choose(box, "", "ka");
     ShowTab("tabFondeoCajas");
@@ -601,17 +605,28 @@ TEST_F(PawnMasterBoxTest, ATransferIsAllOrNothing) {
     Fire("btnToolBarApprove", "click");
     return kit.Data(d.App()).KVRUserSession();
   };
-  e.Event = [&] {
+  e.Event = [this] {
     const std::string told = testkit::Told(d, d.Confirm(true));
     return told == "Operación aprobada." ? std::string() : told;
   };
-  const auto r = testkit::AllOrNothing(kit, e);
+  return e;
+}
+
+TEST_F(PawnMasterBoxTest, ATransferIsAllOrNothing) {
+  const auto r = testkit::AllOrNothing(kit, Funding());
   EXPECT_EQ(r.Told, "");
   // Two locks, the row of the box and the two cuts.
   EXPECT_GE(r.Writes, 5);
   EXPECT_EQ(Amounts("m1"), "0|-5000|0|5000");
   EXPECT_EQ(Amounts("ka"), "5000|0|0|0");
   EXPECT_EQ(Transfers().size(), 1u);
+}
+
+TEST_F(PawnMasterBoxTest, ATransferEndedByACrashIsStoredWholeOrNotAtAll) {
+  testkit::CrashAllOrNothing(kit, Funding(), [&] {
+    EXPECT_EQ(Amounts("m1"), "0|-5000|0|5000");
+    EXPECT_EQ(Amounts("ka"), "5000|0|0|0");
+  });
 }
 
 // Broken at each of its writes, an opening leaves no cut, no master box and

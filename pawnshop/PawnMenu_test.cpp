@@ -273,7 +273,7 @@ TEST_F(PawnMenuTest, TheWorkingDateIsSetAndTakenBackWithTheEditRightOnly) {
   Working() = Day2026Dec19();
   Letters("A");
   d.Page();
-  EXPECT_TRUE(menu.dtpFechaTrabajo->ShowsReadOnly());
+  EXPECT_FALSE(menu.dtpFechaTrabajo->Enabled);
   EXPECT_FALSE(menu.btnCambiarFecha->Enabled);
   EXPECT_FALSE(menu.btnTomarFechaServidor->Enabled);
   EXPECT_EQ(d.Fire("btnTomarFechaServidor", "click").Status, 403);

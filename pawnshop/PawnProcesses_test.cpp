@@ -109,6 +109,23 @@ class PawnProcessesTest : public ::testing::Test {
         .size();
   }
 
+  // A run of the form as the kit breaks it: the memo's refusals told.
+  testkit::TAllOrNothing Run(const std::string& button, const TKVRDateTime& working) {
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
+                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
+                "inventory_transactions", "inventory_transactions_detail", "items", "gr_business_units"};
+    e.Arrange = [this, working]() -> TKVRUserSession& {
+      Open(working);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [this, button] {
+      Press(button);
+      return MemoText() == "OK" ? std::string() : MemoText();
+    };
+    return e;
+  }
+
   testkit::TFormsTestKit kit;
   HeadlessDriver d{kit};
 };
@@ -218,24 +235,21 @@ TEST_F(PawnProcessesTest, EachContractOfARunIsAllOrNothing) {
       kit.Exec(std::string("DELETE FROM *database*.[") + t + "]");
     Contract("x1", run.Number);
     Advance("a1", "x1", "1000");
-    testkit::TAllOrNothing e;
-    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "xx_pelu_contrato_vencimientos",
-                "xx_pelu_contrato_movimientos", "xx_pelu_bolsas", "xx_pelu_corte", "next_numbers",
-                "inventory_transactions", "inventory_transactions_detail", "items", "gr_business_units"};
-    e.Arrange = [&]() -> TKVRUserSession& {
-      Open(run.Working);
-      return kit.Data(d.App()).KVRUserSession();
-    };
-    e.Event = [&] {
-      Press(run.Button);
-      return MemoText() == "OK" ? std::string() : MemoText();
-    };
-    const auto r = testkit::AllOrNothing(kit, e);
+    const auto r = testkit::AllOrNothing(kit, Run(run.Button, run.Working));
     EXPECT_EQ(r.Told, "");
     EXPECT_GE(r.Writes, run.Writes);
     EXPECT_EQ(Statuses(), run.After);
     EXPECT_EQ(Credits(), run.Credits);
   }
+}
+
+// A renewal ended by a crash at one of its writes: the contract renewed
+// with its successor, its rows and its movements, or as it was.
+TEST_F(PawnProcessesTest, ARenewalEndedByACrashIsStoredWholeOrNotAtAll) {
+  Contract("x1", 100);
+  Advance("a1", "x1", "1000");
+  testkit::CrashAllOrNothing(kit, Run("btnRefrendoAutomatico", Day(2020, 1, 10)),
+                             [&] { EXPECT_EQ(Statuses(), (Rows{"1|10", "100|74"})); });
 }
 
 TEST_F(PawnProcessesTest, TheWorkbookWaitsAndTheRunsNeedTheEditRight) {

@@ -56,6 +56,7 @@ TfrmCajaMaestraEdit::TfrmCajaMaestraEdit(TIWApplication& app)
     b.FormQueryMode = TQueryFormMode::kvrEditANDSelectForm;
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b] { selectCorteClick(b); };
+    web::NeedsLetters(b, "E");
     b.OnAfterSelect = [this, field,
                        suffix = name == "selectCorteOri"   ? "Ori"
                                 : name == "selectCorteDst" ? "Dst"
@@ -91,6 +92,10 @@ TfrmCajaMaestraEdit::TfrmCajaMaestraEdit(TIWApplication& app)
   ediReferenciaCajaMaestra = &AddEdit(fm, "ediReferenciaCajaMaestra", "Referencia");
   ediImporteCajaMaestra = &AddEdit(fm, "ediImporteCajaMaestra", "Importe");
   BindText(fm, "txtFondo_Final", "Fondo_Final", "Fondo Final Caja Maestra");
+  // What a transfer takes is typed with the same right.
+  for (auto* e : {ediReferenciaFondeoCajas, ediImporteFondeoCajas, ediReferenciaCajaCaja, ediImporteCajaCaja,
+                  ediReferenciaCajaMaestra, ediImporteCajaMaestra})
+    web::NeedsLetters(*e, "E");
 }
 
 void TfrmCajaMaestraEdit::SetBranch(const std::string& branch) {
@@ -101,9 +106,7 @@ void TfrmCajaMaestraEdit::SetBranch(const std::string& branch) {
       "' AND [xx_pelu_corte].[Numcorte] = 0 AND [xx_pelu_corte].[Company]='*company*'");
 }
 
-bool TfrmCajaMaestraEdit::TransfersAllowed() const {
-  return dataset1.Active() && !dataset1.IsEmpty() && (IsAdministrator() || HasLetter('E'));
-}
+bool TfrmCajaMaestraEdit::TransfersAllowed() const { return dataset1.Active() && !dataset1.IsEmpty(); }
 
 void TfrmCajaMaestraEdit::IWAppFormRender() {
   if (!KVRFormEdit.Started() && !vBU.empty() && KVRUserSession &&
@@ -132,6 +135,8 @@ void TfrmCajaMaestraEdit::IWAppFormRender() {
   for (auto* e : {ediReferenciaFondeoCajas, ediImporteFondeoCajas, ediReferenciaCajaCaja,
                   ediImporteCajaCaja, ediReferenciaCajaMaestra, ediImporteCajaMaestra})
     e->ReadOnly = !allowed;
+  // What the state offers, as the controls' letters leave it.
+  ApplyLetters();
 }
 
 void TfrmCajaMaestraEdit::btnToolBarApproveJQButtonOptionsClick() {

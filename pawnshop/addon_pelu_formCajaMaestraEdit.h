@@ -41,7 +41,8 @@ class TfrmCajaMaestraEdit : public TfrmTemplateEdit3 {
   TKVRIWButtonListSelect* selectCorteDst = nullptr;
 
   void IWAppFormRender() override;
-  // Whether this user transfers: the edit right on the form and a box shown.
+  // Whether a transfer may start: a box shown (the letters are the
+  // controls' own).
   bool TransfersAllowed() const;
 
  protected:

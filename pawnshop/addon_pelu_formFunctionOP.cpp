@@ -84,26 +84,20 @@ TFunctRepOP::TFunctRepOP(TIWApplication& app)
   btnInventario.OnClick = [this] { btnInventarioClick(); };
   btnFacturasGlobales = &Button(*this, "btnFacturasGlobales", "Facturas Globales", tabFunciones);
   btnFacturasGlobales->OnClick = [this] { btnFacturasGlobalesClick(); };
+  // The runs write contracts, stock, invoices and the workbook's row:
+  // offered to whom may edit.
+  for (TIWButton* b : {&BtnFunctionRepOP, &btnInteresFavor, &btnRefrendoAutomatico, &btnVitrina, &btnInventario,
+                       btnFacturasGlobales})
+    NeedsLetters(*b, "E");
+  for (TIWButton* b : ImportButtons) NeedsLetters(*b, "E");
 }
-
-bool TFunctRepOP::MayRun() const { return IsAdministrator() || HasLetter('E'); }
 
 double TFunctRepOP::WorkingDateTime() const {
   const TIWUserSession* s = TIWUserSession::Of(App());
   return s ? s->WorkingDateTime : 0;
 }
 
-void TFunctRepOP::IWAppFormRender() {
-  TfrmTemplateEdit3::IWAppFormRender();
-  // The runs write contracts: offered to whom may edit.
-  for (TIWButton* b : {&btnInteresFavor, &btnRefrendoAutomatico, &btnVitrina, &btnInventario})
-    b->Enabled = MayRun();
-  for (TIWButton* b : ImportButtons) b->Enabled = MayRun();
-  btnFacturasGlobales->Enabled = MayRun();
-}
-
 void TFunctRepOP::btnFacturasGlobalesClick() {
-  if (!MayRun()) return;
   std::string text;
   for (const auto& line : RunPendingGlobalInvoices(*KVRUserSession, KVRUserSession->CompanyId()))
     text += (text.empty() ? "" : "\r\n") + line;
@@ -118,7 +112,6 @@ std::string TFunctRepOP::Genera_SI_Otros_Ingresos(const std::string& vbusiness_u
 }
 
 void TFunctRepOP::ImportClick(TPawnImport kind) {
-  if (!MayRun()) return;
   TKVRUserSession& s = *KVRUserSession;
   const std::string folder = s.KVRServerController ? s.KVRServerController->ConfigDirectory : "";
   const TPawnImportResult r = RunPawnImport(s, folder, kind);
@@ -149,7 +142,6 @@ std::string RunOverActive(TKVRUserSession& s, const std::string& tag,
 }  // namespace
 
 void TFunctRepOP::btnInteresFavorClick() {
-  if (!MayRun()) return;
   Taddon_pelu_MovsEmpeno e;
   e.SetKVRUserSession(KVRUserSession);
   e.WorkingDateTime = WorkingDateTime();
@@ -158,7 +150,6 @@ void TFunctRepOP::btnInteresFavorClick() {
 }
 
 void TFunctRepOP::btnRefrendoAutomaticoClick() {
-  if (!MayRun()) return;
   Taddon_pelu_MovsEmpeno e;
   e.SetKVRUserSession(KVRUserSession);
   e.WorkingDateTime = WorkingDateTime();
@@ -167,7 +158,6 @@ void TFunctRepOP::btnRefrendoAutomaticoClick() {
 }
 
 void TFunctRepOP::btnVitrinaClick() {
-  if (!MayRun()) return;
   TKVRUserSession& s = *KVRUserSession;
   const std::string from =
       s.ParametersEntityRead("PELU", "ShowcaseFromContractNumber", kPawnShowcaseFromDefault);
@@ -205,7 +195,6 @@ void TFunctRepOP::btnVitrinaClick() {
 }
 
 void TFunctRepOP::btnInventarioClick() {
-  if (!MayRun()) return;
   TKVRUserSession& s = *KVRUserSession;
   std::string status;
   const std::vector<std::string> ids = Contracts(

@@ -56,10 +56,8 @@ class TFunctRepOP : public TfrmTemplateEdit3 {
   void btnVitrinaClick();
   void btnInventarioClick();
   void ImportClick(TPawnImport kind);
-  void IWAppFormRender() override;
 
  private:
-  bool MayRun() const;
   double WorkingDateTime() const;
 };
 

@@ -65,6 +65,10 @@ TfrmMenuOP::TfrmMenuOP(TIWApplication& app)
   btnCambiarFecha->OnClick = [this] { btnCambiarFechaClick(); };
   btnCambiarFecha->ValidatesInput = true;  // it takes the picker's date
   btnTomarFechaServidor->OnClick = [this] { btnTomarFechaServidorClick(); };
+  // The working date is set with the edit right; others see it.
+  for (web::Component* c : {static_cast<web::Component*>(dtpFechaTrabajo), static_cast<web::Component*>(btnCambiarFecha),
+                            static_cast<web::Component*>(btnTomarFechaServidor)})
+    web::NeedsLetters(*c, "E");
 
   btnContratos.OnClick = [this] {
     OpenBranchList("TfrmContratosEmpenoQuery", "[xx_pelu_contrato_master].[Unidad_negocio]");
@@ -107,8 +111,6 @@ double& TfrmMenuOP::WorkingDateTime() const {
   return us->WorkingDateTime;
 }
 
-bool TfrmMenuOP::SetsWorkingDate() const { return IsAdministrator() || HasLetter('E'); }
-
 void TfrmMenuOP::OpenBranchList(const std::string& className, const std::string& branchColumn) {
   const std::string b = Branch();
   auto* list = dynamic_cast<TfrmTemplateQuery3*>(OpenRegisteredForm(className));
@@ -139,14 +141,9 @@ void TfrmMenuOP::IWAppFormRender() {
         .SetAsString(PawnDayText(TKVRDateTime::FromOleDate(working)));
   else if (FieldText(datasetDateTime, "DateTime").empty())
     datasetDateTime.FieldByName("DateTime").SetAsString(PawnDayText(TKVRDateTime::Now()));
-  const bool sets = SetsWorkingDate();
-  dtpFechaTrabajo->ReadOnly = !sets;
-  btnCambiarFecha->Enabled = sets;
-  btnTomarFechaServidor->Enabled = sets;
 }
 
 void TfrmMenuOP::btnCambiarFechaClick() {
-  if (!SetsWorkingDate()) throw EventRefused("Error: acción no disponible");
   const std::string text = FieldText(datasetDateTime, "DateTime");
   TKVRDateTime day;
   if (text.empty()) {
@@ -162,7 +159,6 @@ void TfrmMenuOP::btnCambiarFechaClick() {
 }
 
 void TfrmMenuOP::btnTomarFechaServidorClick() {
-  if (!SetsWorkingDate()) throw EventRefused("Error: acción no disponible");
   WorkingDateTime() = 0;
   if (!IsEditing(datasetDateTime)) datasetDateTime.Edit();
   datasetDateTime.FieldByName("DateTime").SetAsString(PawnDayText(TKVRDateTime::Now()));

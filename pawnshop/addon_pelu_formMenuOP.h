@@ -33,8 +33,6 @@ class TfrmMenuOP : public TfrmTemplateEdit3 {
   web::TIWButton* btnTomarFechaServidor = nullptr;
 
   void IWAppFormRender() override;
-  // Whether the user sets the working date: the edit right on the menu.
-  bool SetsWorkingDate() const;
 
  protected:
   virtual void btnCambiarFechaClick();

@@ -328,8 +328,9 @@ void TfrmMovtosEmpenoEdit::ShowContract() {
   // by its payment, with the approving letter.
   for (auto* b : {&btnToolBarDelete, &btnToolBarCloneMainRecord, &btnToolBarCancel})
     b->Enabled = false;
-  btnToolBarApprove.Enabled =
-      (IsAdministrator() || HasLetter('V')) && open && !contract.empty();
+  // The approve button's own letter (V) keeps it off for whom lacks it.
+  btnToolBarApprove.Enabled = open && !contract.empty();
+  ApplyLetters();
   grpImporte->Visible = open;
   btnPrint->Visible = !open;
   FillLabels();

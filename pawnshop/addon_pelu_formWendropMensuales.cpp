@@ -123,6 +123,8 @@ TfrmAddon_pelu_formWendropMensualesEdit::TfrmAddon_pelu_formWendropMensualesEdit
   btnUploadOPprendaria.MaxFileSize = kMaxArchiveBytes;
   btnUploadOPprendaria.FullPageCompletion = true;
   btnUploadOPprendaria.OnComplete = [this] { btnUploadOpPrendariaJQFileUploadOptionsComplete(); };
+  // An upload replaces the period's row: the branch's edit.
+  NeedsLetters(btnUploadOPprendaria, "E");
   iwmMemoCarga.ReadOnly = true;
   iwmMemoCarga.Css = "text-danger";
   iwmMemoCarga.Rows = 12;

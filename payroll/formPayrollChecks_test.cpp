@@ -26,6 +26,7 @@
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollChecks.h"
 #include "tests/kit/AllOrNothing.h"
+#include "tests/kit/LetterRefusal.h"
 
 namespace kvr {
 namespace {
@@ -473,13 +474,11 @@ TEST_F(PayrollChecksTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteN
     Approval(run).Arrange();
     auto& f = dynamic_cast<TfrmPayrollChecksEdit&>(*d.ActiveForm());
     Show("tabsPager", *f.FindComponent(c.tab));
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const EventAnswer a = d.Fire(c.control, c.event, c.param);
-    EXPECT_EQ(a.Status, 403);
-    EXPECT_EQ(a.Error, kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
-    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
   }
   EXPECT_EQ(Receipts(run), receipts);
   EXPECT_EQ(Lines(run), lines);

@@ -12,6 +12,7 @@
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollSettlements.h"
+#include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
@@ -49,6 +50,15 @@ class PayrollSettlementsTest : public ::testing::Test {
     auto* f = dynamic_cast<TfrmPayrollSettlementsEdit*>(d.ActiveForm());
     EXPECT_NE(f, nullptr) << kit.Data(d.App()).FatalError;
     return *f;
+  }
+  // A new settlement of type 1 with its date, and employee e1's line.
+  TfrmPayrollSettlementsEdit& WithEmployee() {
+    auto& f = New();
+    kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE "
+             "[Id]='" + f.KVRFormEdit.CurrentId + "'");
+    Fire("btnToolBarRefresh", "click");
+    Add("e1");
+    return f;
   }
   // The employee picked through the grid's add button.
   void Add(const std::string& employee) {
@@ -129,12 +139,8 @@ TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
 // saying why, and nothing of the line changes; an amount typed grouped is
 // stored as the amount.
 TEST_F(PayrollSettlementsTest, TheLinesMoneyBoxesTakeOnlyAmounts) {
-  auto& f = New();
+  auto& f = WithEmployee();
   const std::string doc = f.KVRFormEdit.CurrentId;
-  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
-           doc + "'");
-  Fire("btnToolBarRefresh", "click");
-  Add("e1");
   const Rows line = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Payroll_Settlement_Id]='" +
                              doc + "'");
   ASSERT_EQ(line.size(), 1u);
@@ -181,12 +187,8 @@ TEST_F(PayrollSettlementsTest, TheLinesMoneyBoxesTakeOnlyAmounts) {
 // The settlement's writing controls under a user without E: refused with
 // "Acceso Denegado" before any statement that writes runs.
 TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndWriteNothing) {
-  auto& f = New();
+  auto& f = WithEmployee();
   const std::string doc = f.KVRFormEdit.CurrentId;
-  kit.Exec("UPDATE *database*.[payroll_settlements_master] SET [Type]=1, [Date_Settlement]='2020-03-10' WHERE [Id]='" +
-           doc + "'");
-  Fire("btnToolBarRefresh", "click");
-  Add("e1");
   const Rows before = Lines(doc);
   kit.Letters("frmPayrollSettlementsEdit", "AIDVRX");
   const struct {
@@ -199,13 +201,11 @@ TEST_F(PayrollSettlementsTest, WritingControlsWithoutTheEditLetterAreRefusedAndW
     d.Page();
     Show("tabsPager", f.tabEmployeeList);
     Show("pagerEmployeeList", std::string(c.control) == "btnCalcEmployee" ? f.tabEmployeeCalc : f.tabEmployeesGrid);
-    TKVRUserSession& s = kit.Data(d.App()).KVRUserSession();
-    testkit::TFormsTestKit::FailNthWrite(s, 1);
-    const EventAnswer a = d.Fire(c.control, c.event, c.param);
-    EXPECT_EQ(a.Status, 403);
-    EXPECT_EQ(a.Error, kAccessDenied);
-    EXPECT_TRUE(testkit::TFormsTestKit::FailurePending(s)) << "a statement wrote";
-    testkit::TFormsTestKit::ClearFailure(s);
+    EXPECT_EQ(testkit::RefusedForLetters(kit, d, c.control, c.event, c.param), "");
+    // A button is drawn off too (a grid's buttons are drawn inside the grid).
+    if (std::string(c.event) == "click") {
+      EXPECT_TRUE(testkit::DrawnDisabled(d.Page(), c.control));
+    }
   }
   EXPECT_EQ(Lines(doc), before);
 }

@@ -307,6 +307,20 @@ struct TContractEvent {
 
 class ContractEventTest : public ContractFormsTest, public ::testing::WithParamInterface<int> {
  protected:
+  // The event as the kit runs it: on k2's editor (or where its steps go).
+  testkit::TAllOrNothing OnTheKit(const TContractEvent& c) {
+    testkit::TAllOrNothing e;
+    // The change log goes with the rows it tells of.
+    e.Tables = c.tables;
+    e.Tables.push_back("log_updates");
+    e.Arrange = [this, &c]() -> TKVRUserSession& {
+      Open("k2");
+      c.arrange();
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = c.fire;
+    return e;
+  }
   std::vector<TContractEvent> Events() {
     kit.Exec("INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],"
              "[Fecha_Vencimiento],[Importe_Total],[Cargos],[Abonos],[Status]) VALUES "
@@ -434,23 +448,27 @@ TEST_P(ContractEventTest, IsStoredWholeOrNotAtAll) {
   const std::vector<TContractEvent> events = Events();
   const TContractEvent& c = events.at(static_cast<size_t>(GetParam()));
   SCOPED_TRACE(c.what);
-  testkit::TAllOrNothing e;
-  // The change log goes with the rows it tells of.
-  e.Tables = c.tables;
-  e.Tables.push_back("log_updates");
-  e.Arrange = [&]() -> TKVRUserSession& {
-    Open("k2");
-    c.arrange();
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  e.Event = c.fire;
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r = testkit::AllOrNothing(kit, OnTheKit(c));
   EXPECT_EQ(r.Told, c.told);
   EXPECT_GT(r.Writes, 1);
   c.full();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEvent, ContractEventTest, ::testing::Range(0, 8));
+
+// The contract's schedule built, an item added and the cancellation, each
+// ended by a crash at one of its writes: all of it or none (the signature's
+// crash test is below).
+class ContractEventCrashTest : public ContractEventTest {};
+
+TEST_P(ContractEventCrashTest, IsStoredWholeOrNotAtAll) {
+  const std::vector<TContractEvent> events = Events();
+  const TContractEvent& c = events.at(static_cast<size_t>(GetParam()));
+  SCOPED_TRACE(c.what);
+  testkit::CrashAllOrNothing(kit, OnTheKit(c), c.full, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(LargestEvents, ContractEventCrashTest, ::testing::Values(0, 5, 7));
 
 // In restructuring: a row added and renumbered by due date, a row deleted
 // and the rest renumbered, and the save that signs the contract again.

@@ -225,22 +225,29 @@ TEST_F(FunctionsTabTest, APawnContractCopiedOntoAnOpenOrNewContract) {
   EXPECT_EQ(lines("done").size(), 1u);
   EXPECT_TRUE(master("new").empty());
 
+  // Each copy broken at every one of its writes leaves the contracts and the
+  // counter as they were; unbroken, it is whole.
+  auto copy = [&](const char* to) {
+    testkit::TAllOrNothing e;
+    e.Tables = {"xx_pelu_contrato_master", "xx_pelu_contrato_detail", "next_numbers"};
+    e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+    e.Event = [&, to] {
+      const std::string answer = Importa_Contrato(kit.Session(), "src", to, "c1");
+      return answer == "OK" ? std::string() : answer;
+    };
+    return e;
+  };
   // An open target keeps its number and takes the source's lines in place of its own.
-  ASSERT_EQ(Importa_Contrato(kit.Session(), "src", "open", "c1"), "OK");
+  EXPECT_EQ(testkit::AllOrNothing(kit, copy("open")).Told, "");
   ASSERT_EQ(master("open").size(), 1u);
   EXPECT_EQ(master("open")[0].substr(0, 9), "55|0|h1|1");
   EXPECT_NE(master("open")[0].find("|anillo||c1"), std::string::npos) << master("open")[0];
   const Rows copied = {"1|Alhajas|c1", "2|Relojes|c1"};
   EXPECT_EQ(lines("open"), copied);
-  // A new target is numbered by the company's counter; a failure midway leaves nothing.
+  // A new target is numbered by the company's counter.
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[xx_contratos]) VALUES ('n1','c1',7)");
-  testkit::TFormsTestKit::FailNthWrite(kit.Session(), 3);
-  EXPECT_NE(Importa_Contrato(kit.Session(), "src", "new", "c1"), "OK");
-  testkit::TFormsTestKit::ClearFailure(kit.Session());
-  EXPECT_TRUE(master("new").empty());
-  EXPECT_TRUE(lines("new").empty());
-  EXPECT_EQ(kit.Rows("SELECT [xx_contratos] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"7"});
-  ASSERT_EQ(Importa_Contrato(kit.Session(), "src", "new", "c1"), "OK");
+  EXPECT_EQ(testkit::AllOrNothing(kit, copy("new")).Told, "");
+  ASSERT_EQ(master("new").size(), 1u);
   EXPECT_EQ(master("new")[0].substr(0, 7), "8|0|h1|");
   EXPECT_EQ(lines("new"), copied);
 }

@@ -16,6 +16,7 @@
 #include "core/foundation/KVR.Money.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/MoneyInputCases.h"
 
@@ -183,6 +184,28 @@ TEST_F(RealEstateFormsTest, APropertysPricesTakeOnlyAmounts) {
             "1250000.5");
 }
 
+// The deed broken at each of its writes (the property, the contract's deed
+// date, the journal with its batch and number): nothing stays and the user
+// is told; unbroken, all of it.
+TEST_F(RealEstateFormsTest, ADeedIsStoredWholeOrNotAtAll) {
+  kit.Exec("UPDATE *database*.[xx_programacion_de_cobros] SET [Abonos]=[Cargos]");
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_inmuebles", "xx_contratos", "gl_journals_master", "gl_journals_detail", "gl_batches",
+              "next_numbers", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open<TfrmInmueblesQuery>("p1");
+    d.Set("cboStatusInmueble", "Escriturado");
+    d.Set("ediNumeroEscritura", "E-100");
+    d.Set("ediFechaEscrituracion", "2021-01-07");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarPost"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "Guardado | Póliza de Escrituración generada");
+  EXPECT_EQ(kit.Rows("SELECT [Status_Inmueble] FROM *database*.[xx_inmuebles] WHERE [Id]='p1'"), Rows{"Escriturado"});
+  EXPECT_EQ(Journals(), 1u);
+}
+
 TEST_F(RealEstateFormsTest, TheDeedRule) {
   const std::string notPaid = "El inmueble aun no ha sido liquidado. No se puede cambiar el Status";
   const std::string noContract = "No hay contrato asociado con este inmueble. No se puede cambiar el Status";
@@ -246,14 +269,17 @@ TEST_F(RealEstateFormsTest, TheDeedRule) {
   EXPECT_EQ(Journals(), 1u);
   EXPECT_EQ(kit.Rows("SELECT [Numero_escritura] FROM *database*.[xx_inmuebles] WHERE [Id]='p1'"), Rows{"E-101"});
 
-  // A type without a template key: the engine's answer is shown, the deed stands.
+  // A type without a template key: the engine's answer is shown and the
+  // deed is not stored without its journal (the property, the contract's
+  // date stay as they were).
+  const std::string p3 = Stored("p3");
   Open<TfrmInmueblesQuery>("p3");
   d.Set("cboStatusInmueble", "Escriturado");
   d.Set("ediNumeroEscritura", "E-300");
   d.Set("ediFechaEscrituracion", "2021-02-01");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Alert(), "Error desconocido");
-  EXPECT_EQ(kit.Rows("SELECT [Status_Inmueble] FROM *database*.[xx_inmuebles] WHERE [Id]='p3'"), Rows{"Escriturado"});
+  EXPECT_EQ(Stored("p3"), p3);
   EXPECT_EQ(Journals(), 1u);
 }
 

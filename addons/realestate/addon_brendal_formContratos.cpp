@@ -205,7 +205,9 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   auto& gi = AddGroup(tab, "grpInmueble", "Inmueble / Precio");
   BindText(gi, "txtTipo", "Inmueble_tipo", "Tipo");
-  auto& pick = AddPicker(gi, "selectinmueble", "TfrmInmueblesQuery", "id_inmueble", "", "Tipo");
+  // The pickers whose choice is stored at once ask the save's letters.
+  auto& pick = NeedsLetters(AddPicker(gi, "selectinmueble", "TfrmInmueblesQuery", "id_inmueble", "", "Tipo"),
+                            btnToolBarPost.Letters);
   pick.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
     selectinmuebleAfterSelect();
     Shown();
@@ -366,6 +368,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   BindTextOf(dsLabelsAdicional, gai, "txtTipoAd", "Tipo", "Tipo");
   auto& pickAd = AddPicker(gai, "btnSelectAdicionalInmueble", "TfrmInmueblesQuery", "Id_Inmueble", "", "Tipo");
   pickAd.SetDataSource(&dsLabelsAdicional);
+  NeedsLetters(pickAd, btnToolBarPost.Letters);
   pickAd.OnClick = [this, &pickAd] {
     if (auto* list = AssignShowQueryAndSelectForm(pickAd, "TfrmInmueblesQuery"))
       list->KVRFormQuery.QueryFilter.SetText(
@@ -429,7 +432,9 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   WritingButton(delRow);
   // Books the journals of a signed contract's additional properties: it
   // acts on a read-only record, so it keeps its own status rules.
-  btnGeneraPoliza = &Add<TIWButton>("btnGeneraPoliza", &pageCobrosAd);
+  // Books the signed contract's items: the editing letter, whatever the
+  // save button (off once signed) says.
+  btnGeneraPoliza = &NeedsLetters(Add<TIWButton>("btnGeneraPoliza", &pageCobrosAd), "E");
   btnGeneraPoliza->Icon = "check";
   btnGeneraPoliza->Hint = "Generar póliza de los adicionales";
   btnGeneraPoliza->OnClick = [this] {
@@ -476,6 +481,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& ge = AddGroup(*tabFirmas, "grpEmpleados", "Empleados");
   auto& linkE = AddPicker(ge, "linkEmpleados", "TfrmContactsPeopleQuery", "Link_Id", "Link_Description", "Full_Name");
   linkE.SetDataSource(&dsLinkId);
+  NeedsLetters(linkE, btnToolBarPost.Letters);
   linkE.BesideBox = false;
   linkE.Hint = "Agregar Empleado";
   linkE.OnClick = [this, &linkE] {
@@ -508,6 +514,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   auto& linkC = AddPicker(pageProp, "linkClientes", "TfrmContactsLegalEntityQuery", "Link_Id", "Link_Description",
                           "Full_Name");
   linkC.SetDataSource(&dsLinkId);
+  NeedsLetters(linkC, btnToolBarPost.Letters);
   linkC.BesideBox = false;
   linkC.Hint = "Agregar Cliente";
   linkC.OnClick = [this, &linkC] {
@@ -608,13 +615,13 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   // ---- "Reestructuración"
   tabReestructura = &AddTab("tabReestructura", "Reestructuración");
-  auto& insR = Add<TIWButton>("btnInsertReestructura", tabReestructura);
+  auto& insR = NeedsLetters(Add<TIWButton>("btnInsertReestructura", tabReestructura), "E");
   insR.Icon = "plus";
   insR.OnClick = [this] {
     btnInsertReestructuraClick();
     Shown();
   };
-  auto& delR = Add<TIWButton>("btnDeleteReestructura", tabReestructura);
+  auto& delR = NeedsLetters(Add<TIWButton>("btnDeleteReestructura", tabReestructura), "E");
   delR.Icon = "trash";
   delR.OnClick = [this] {
     btnDeleteReestructuraClick();
@@ -823,24 +830,25 @@ void TfrmContratosEdit::dataset1BeforePost() {
     KVRFormEdit.Refresh();
     return;
   }
+  ApplyPrice();
+  calcula_suma_pagos();
+  if (!EnsureEditing()) return;
+  const std::string status = FieldText(dataset1, "Status_contrato");
   std::string alert, booked;
+  bool checked = false;
+  if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
+    dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
+    alert = "La programación de cobros tiene diferencias. Verifique";
+  } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
+    alert = "Debe indicar la fecha de firma del contrato";
+  } else {
+    checked = true;
+  }
   // The number, the status, the property, the contract row, its journal and
   // what grabar stores commit together: a journal that fails leaves the
-  // contract as it was, unsigned, and says why.
+  // contract as it was, unsigned, and says why. The numbering writes first
+  // in it (SQLite takes its write lock before anything is read).
   const bool stored = InOneTransaction([&] {
-    ApplyPrice();
-    calcula_suma_pagos();
-    if (!EnsureEditing()) return;
-    const std::string status = FieldText(dataset1, "Status_contrato");
-    bool checked = false;
-    if ((status == "Firmado" || status == "En Firma") && FDiferencia != "0.00") {
-      dataset1.FieldByName("Status_contrato").SetAsString("Borrador");
-      alert = "La programación de cobros tiene diferencias. Verifique";
-    } else if (status == "Firmado" && FieldText(dataset1, "Fecha_Firma").empty()) {
-      alert = "Debe indicar la fecha de firma del contrato";
-    } else {
-      checked = true;
-    }
     const std::string id = ContractId();
     bool sign = false;
     std::string journalKey;
@@ -917,8 +925,8 @@ void TfrmContratosEdit::grabar() {
 // ---- cancellation
 
 void TfrmContratosEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
-  // The base rule stands: cancelling needs the letter C.
-  if (!KVRUserSession || !HasLetter('C') || !dataset1.Active()) return;
+  // Cancelling needs the letter C, declared on the button and its question.
+  if (!KVRUserSession || !dataset1.Active()) return;
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = ContractId();
   if (IsEditing(dataset1)) dataset1.Cancel();
@@ -1628,12 +1636,12 @@ void TfrmContratosEdit::Shown() {
   ApplyBusinessKit();
   const int status = StatusOf();
   pageEditar->Visible = datasetClientesFirma.Active() && !datasetClientesFirma.IsEmpty();
-  btnToolBarCancel.Enabled = status != 79 && HasLetter('C') && !dataset1.IsEmpty() && !ContractId().empty();
+  btnToolBarCancel.Enabled = status != 79 && !dataset1.IsEmpty() && !ContractId().empty();
   tabDatosProgramacion->Visible = tabProgramacion->Visible = status != 5;
   tabReestructura->Visible = status == 5;
   btnToolBarApprove.Enabled = false;
   // In restructuring the save signs the contract again once its schedule matches.
-  if (status == 5 && HasLetter('E')) btnToolBarPost.Enabled = true;
+  if (status == 5) btnToolBarPost.Enabled = true;
   // The schedule's buttons follow the save button; with status 10 they are off.
   btnInsertCobros->Enabled = btnInsertCobros->Enabled && status != 10;
   btnDeleteCobros->Enabled = btnDeleteCobros->Enabled && status != 10;
@@ -1655,6 +1663,8 @@ void TfrmContratosEdit::Shown() {
     vErrorContrato = false;
     IWCGJQShowMessage.ShowMessage(vErrorMensaje);
   }
+  // The states above turn controls on; the declared letters have the last word.
+  ApplyLetters();
 }
 
 // ---------------------------------------------------------------- the list

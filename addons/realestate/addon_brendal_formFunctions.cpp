@@ -988,7 +988,7 @@ TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdi
   btn1 = &web::NeedsLetters(Add<web::TIWButton>("btn1", &g), "E*");
   btn1->Caption = "Sincronizar Contactos";
   btn1->OnClick = [this] { btn1Click(); };
-  btnClonaContrato = &Add<web::TIWButton>("btnClonaContrato", &g);
+  btnClonaContrato = &web::NeedsLetters(Add<web::TIWButton>("btnClonaContrato", &g), "E*");
   btnClonaContrato->Caption = "Copia Contrato PELU";
   btnClonaContrato->Visible = false;
   btnClonaContrato->OnClick = [this] { btnClonaContratoClick(); };
@@ -1015,6 +1015,8 @@ TfrmFunctionsForm::TfrmFunctionsForm(web::TIWApplication& app) : TfrmTemplateEdi
   };
   for (auto& h : hidden) {
     *h.button = &Add<web::TIWButton>(h.name, &g);
+    // The ones that book journals write as the run does.
+    if (h.button == &btnPolizaSarvik || h.button == &btnRegistraCobros) web::NeedsLetters(**h.button, "E*");
     (*h.button)->Caption = h.caption;
     (*h.button)->Visible = false;
     (*h.button)->OnClick = h.click;

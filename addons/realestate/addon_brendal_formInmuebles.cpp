@@ -155,6 +155,12 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
     }
     st = PostOrDrop();
     if (!Ok(st)) throw std::runtime_error(st);
+    // The deed and its journal go together: a journal that fails leaves the
+    // property and its contract as they were, and says why.
+    if (book) {
+      const std::string answer = grabaAsiento();
+      if (!Ok(answer)) throw TRefusal(answer);
+    }
     tx.Commit();
   } catch (const TRefusal& r) {
     return Refuse(r.what());
@@ -165,23 +171,20 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
     return App().Notify(NotifyKind::Error, why.rfind("Error", 0) == 0 ? why : "Error: " + why);
   }
   App().Notify(NotifyKind::Success, "Guardado");
-  // The journal after the deed is stored: its own transactions, and a
-  // failing template leaves the deed as saved.
-  if (book) grabaAsiento();
+  if (book) IWCGJQShowMessage.ShowMessage("Póliza de Escrituración generada");
 }
 
-void TfrmInmueblesEdit::grabaAsiento() {
-  if (!KVRUserSession || FieldText(dataset1, "Status_Inmueble") != kDeeded) return;
+std::string TfrmInmueblesEdit::grabaAsiento() {
+  if (!KVRUserSession || FieldText(dataset1, "Status_Inmueble") != kDeeded) return "OK";
   TKVRUserSession& s = *KVRUserSession;
   const std::string key = DeedTemplateKey(FieldText(dataset1, "Tipo"));
   TKVRQuery q(Name());
   if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
                         Name() + " :template", {key})))
-    return IWCGJQShowMessage.ShowMessage("Error: No se han declarado los asientos para escrituración");
+    return "Error: No se han declarado los asientos para escrituración";
   const std::string text = q.IsEmpty() ? std::string() : FieldText(q, "Config");
   TfrmFunctions functions(s);
-  const std::string answer = functions.Genera_Poliza(text, FieldText(dataset1, "Id"));
-  IWCGJQShowMessage.ShowMessage(Ok(answer) ? "Póliza de Escrituración generada" : answer);
+  return functions.Genera_Poliza(text, FieldText(dataset1, "Id"));
 }
 
 TfrmInmueblesQuery::TfrmInmueblesQuery(TIWApplication& app) : TfrmTemplateQuery3(app, "frmInmueblesQuery") {

@@ -22,8 +22,8 @@ class TfrmInmueblesEdit : public TfrmTemplateEdit3 {
   explicit TfrmInmueblesEdit(web::TIWApplication& app);
   std::string ClassName() const override { return "TfrmInmueblesEdit"; }
 
-  // The deed journal of the shown property; the answer was shown as an alert.
-  void grabaAsiento();
+  // The deed journal of the shown property: "OK" or what the user is told.
+  std::string grabaAsiento();
 
  protected:
   void btnToolBarPostJQButtonOptionsClick() override;

@@ -91,10 +91,11 @@ TfrmAddon_brendal_formMantenimientoEdit::TfrmAddon_brendal_formMantenimientoEdit
   auto& edit = Add<TIWButton>("btnEditMantenimientos", &pageCharges);
   edit.Caption = "Editar";
   edit.OnClick = [this] { btnEditMantenimientosJQButtonOptionsClick(); };
-  auto& remove = Add<TIWButton>("btnDeleteMantenimientos", &pageCharges);
+  // Adding and removing the contract's charges change it: the editing letter.
+  auto& remove = NeedsLetters(Add<TIWButton>("btnDeleteMantenimientos", &pageCharges), "E");
   remove.Caption = "Quitar";
   remove.OnClick = [this] { btnDeleteMantenimientosJQButtonOptionsClick(); };
-  auto& add = Add<TIWButton>("btnAddMantenimientos", &pageCharges);
+  auto& add = NeedsLetters(Add<TIWButton>("btnAddMantenimientos", &pageCharges), "E");
   add.Caption = "Agregar";
   add.OnClick = [this] { btnAddMantenimientosJQButtonOptionsClick(); };
   gridMantenimientos = &Add<TIWGrid>("gridMantenimientos", &pageCharges);
@@ -117,14 +118,15 @@ TfrmAddon_brendal_formMantenimientoEdit::TfrmAddon_brendal_formMantenimientoEdit
   gridDetalle->Columns = {period, applied, AmountColumn("Importe", "Importe", 120), {"Id", "Id", 80}};
   for (auto& c : gridDetalle->Columns) c.Sortable = c.Searchable = false;
 
-  IWCGJQShowMessageDeleteMantenimiento = &Add<TIWMessageBox>("IWCGJQShowMessageDeleteMantenimiento");
+  IWCGJQShowMessageDeleteMantenimiento = &NeedsLetters(Add<TIWMessageBox>("IWCGJQShowMessageDeleteMantenimiento"), "E");
   IWCGJQShowMessageDeleteMantenimiento->Text = "¿Desea borrar el renglón seleccionado?";
   IWCGJQShowMessageDeleteMantenimiento->OkCaption = "Borrar";
   IWCGJQShowMessageDeleteMantenimiento->OnConfirm = [this] { DeleteChosen(); };
 }
 
 bool TfrmAddon_brendal_formMantenimientoEdit::ChargesWritable() const {
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && HasLetter('E');
+  // The buttons and the question declare the editing letter.
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty();
 }
 
 bool TfrmAddon_brendal_formMantenimientoEdit::LocateChosen() {
@@ -187,6 +189,7 @@ void TfrmAddon_brendal_formMantenimientoEdit::IWAppFormRender() {
   const bool writable = ChargesWritable();
   for (const char* b : {"btnAddMantenimientos", "btnDeleteMantenimientos"})
     if (auto* c = FindComponent(b)) c->Enabled = writable;
+  ApplyLetters();
 }
 
 void TfrmAddon_brendal_formMantenimientoEdit::btnAddMantenimientosJQButtonOptionsClick() {

@@ -17,6 +17,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/MoneyInputCases.h"
 
@@ -196,6 +197,43 @@ TEST_F(MaintenanceFormsTest, AddEditAndRemoveCharges) {
   ASSERT_NE(charge, nullptr);
   EXPECT_EQ(FieldText(charge->dataset1, "Id"), "m2");
   EXPECT_EQ(FieldText(charge->dataset1Labels, "Nombre_Proveedor"), "Proveedor Uno");
+}
+
+// A charge stored (its row and the change log) and a charge removed, each
+// broken at every write: nothing stays, the user is told; then whole.
+TEST_F(MaintenanceFormsTest, AChargeStoredOrRemovedIsWholeOrNothing) {
+  testkit::TAllOrNothing save;
+  save.Tables = {"xx_mantenimientos_master", "log_updates"};
+  save.Arrange = [&]() -> TKVRUserSession& {
+    Open("k1");
+    Fire("btnAddMantenimientos", "click");
+    d.Set("cboTipo", "Predial");
+    d.Set("ediImporteAutorizado", "1,200.50");
+    d.Set("ediNumeroPeriodos", "12");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  save.Event = [&] {
+    const std::string told = testkit::FireAndConfirm(d, "btnToolBarPost");
+    return told == "Guardado" ? std::string() : told;
+  };
+  auto r = testkit::AllOrNothing(kit, save);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(kit.Rows("SELECT [Contrato_Id],[Tipo],[Numero_Periodos] FROM *database*.[xx_mantenimientos_master] "
+                     "WHERE [Tipo]='Predial' AND [Contrato_Id]='k1'"),
+            Rows{"k1|Predial|12"});
+
+  testkit::TAllOrNothing remove;
+  remove.Tables = {"xx_mantenimientos_master", "xx_mantenimientos_detail", "log_updates"};
+  remove.Arrange = [&]() -> TKVRUserSession& {
+    Open("k1");
+    Fire("gridMantenimientos", "select", "m1");
+    Fire("btnDeleteMantenimientos", "click");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  remove.Event = [&] { return testkit::Told(d, d.Confirm(true)); };
+  r = testkit::AllOrNothing(kit, remove);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[xx_mantenimientos_master] WHERE [Id]='m1'").empty());
 }
 
 TEST_F(MaintenanceFormsTest, WithoutTheEditLetterChargesAreNeitherAddedNorRemoved) {

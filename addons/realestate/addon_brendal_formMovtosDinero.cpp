@@ -181,7 +181,9 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   BtnSelectDeposito->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { BtnSelectDepositoAfterSelect(); };
   // The deposit is the payment's source only for "Depósito en Garantía".
   cboFormaPago->OnChange = [this] { BtnSelectDeposito->Enabled = cboFormaPago->Selected == "4"; };
-  btnAplicaPago = &Add<TIWButton>("btnAplicaPago", &pago);
+  // Each action declares its letter; the status of the chosen payment turns
+  // it on.
+  btnAplicaPago = &NeedsLetters(Add<TIWButton>("btnAplicaPago", &pago), "I");
   btnAplicaPago->Caption = "Aplicar Pago";
   btnAplicaPago->Icon = "cash-coin";
   btnAplicaPago->OnClick = [this] { btnAplicaPagoClick(); };
@@ -201,18 +203,18 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   auto& tab2 = AddTab("tabAprobaciones", "Aprobaciones y Cancelaciones");
   auto& ga = AddGroup(tab2, "grpAcciones", "Acciones");
   auto button = [this, &ga](const std::string& name, const std::string& caption, const std::string& icon,
-                            std::function<void()> click) {
-    auto& b = Add<TIWButton>(name, &ga);
+                            const char* letters, std::function<void()> click) {
+    auto& b = NeedsLetters(Add<TIWButton>(name, &ga), letters);
     b.Caption = caption;
     b.Icon = icon;
     b.Enabled = false;
     b.OnClick = std::move(click);
     return &b;
   };
-  btnAprobar = button("btnAprobar", "Aprobar", "check2-circle", [this] { btnAprobarJQButtonOptionsClick(); });
-  btnRecibo = button("btnRecibo", "Recibo", "printer", [this] { btnReciboJQButtonOptionsClick(); });
-  btnFactura = button("btnFactura", "Facturar", "receipt", [this] { btnFacturaJQButtonOptionsClick(); });
-  btnCancelar = button("btnCancelar", "Cancelar", "x-circle", [this] { btnCancelarJQButtonOptionsClick(); });
+  btnAprobar = button("btnAprobar", "Aprobar", "check2-circle", "V", [this] { btnAprobarJQButtonOptionsClick(); });
+  btnRecibo = button("btnRecibo", "Recibo", "printer", "R", [this] { btnReciboJQButtonOptionsClick(); });
+  btnFactura = button("btnFactura", "Facturar", "receipt", "I", [this] { btnFacturaJQButtonOptionsClick(); });
+  btnCancelar = button("btnCancelar", "Cancelar", "x-circle", "C", [this] { btnCancelarJQButtonOptionsClick(); });
   auto& gp = AddGroup(tab2, "grpPagos", "Pagos");
   gridMovimientos = &Add<TIWGrid>("gridMovimientos", &gp);
   gridMovimientos->Source = &paymentRows;
@@ -237,8 +239,6 @@ TfrmMovtosdeDineroEdit::TfrmMovtosdeDineroEdit(TIWApplication& app) : TfrmTempla
   };
 }
 
-bool TfrmMovtosdeDineroEdit::Allowed(char letter) const { return IsAdministrator() || HasLetter(letter); }
-
 void TfrmMovtosdeDineroEdit::IWAppFormRender() {
   TfrmTemplateEdit3::IWAppFormRender();
   // The contract is shown, never changed here.
@@ -246,9 +246,10 @@ void TfrmMovtosdeDineroEdit::IWAppFormRender() {
   for (auto* b : {&btnToolBarPost, &btnToolBarDelete, &btnToolBarCloneMainRecord, &btnToolBarCancel,
                   &btnToolBarFinish, &btnToolBarApprove, &btnToolBarReject})
     b->Enabled = false;
-  btnAplicaPago->Enabled = Allowed('I');
+  btnAplicaPago->Enabled = true;
   RefreshPayments();
   FillClients();
+  ApplyLetters();
 }
 
 void TfrmMovtosdeDineroEdit::btnToolBarRefreshJQButtonOptionsClick() {
@@ -289,10 +290,11 @@ void TfrmMovtosdeDineroEdit::gridMovimientosJQGridOptionsSelectRow() {
   TLocateOptions opt;
   opt.CaseInsensitive = true;
   if (!datasetMovtosDinero.Locate("Id", {gridMovimientos->SelectedKey}, opt)) return;
-  btnAprobar->Enabled = FieldText(datasetMovtosDinero, "Aprobar") == "Aprobar" && Allowed('V');
-  btnCancelar->Enabled = FieldText(datasetMovtosDinero, "Cancelar") == "Cancelar" && Allowed('C');
-  btnRecibo->Enabled = FieldText(datasetMovtosDinero, "BajarRecibo") == "Genera Recibo" && Allowed('R');
-  btnFactura->Enabled = FieldText(datasetMovtosDinero, "Genera_Factura") == "Genera Factura (SI)" && Allowed('I');
+  btnAprobar->Enabled = FieldText(datasetMovtosDinero, "Aprobar") == "Aprobar";
+  btnCancelar->Enabled = FieldText(datasetMovtosDinero, "Cancelar") == "Cancelar";
+  btnRecibo->Enabled = FieldText(datasetMovtosDinero, "BajarRecibo") == "Genera Recibo";
+  btnFactura->Enabled = FieldText(datasetMovtosDinero, "Genera_Factura") == "Genera Factura (SI)";
+  ApplyLetters();
 }
 
 std::string TfrmMovtosdeDineroEdit::ChosenGroup() {
@@ -331,7 +333,7 @@ void TfrmMovtosdeDineroEdit::BtnSelectDepositoAfterSelect() {
 }
 
 void TfrmMovtosdeDineroEdit::btnAplicaPagoClick() {
-  if (!KVRUserSession || !Allowed('I') || !dataset1.Active() || dataset1.IsEmpty())
+  if (!KVRUserSession || !dataset1.Active() || dataset1.IsEmpty())
     throw EventRefused("Error: acción no disponible");
   if (IsEditing(datasetDinero)) datasetDinero.Post();
   TKVRPaymentInput in;
@@ -372,7 +374,7 @@ void TfrmMovtosdeDineroEdit::AfterAction() {
 
 void TfrmMovtosdeDineroEdit::btnAprobarJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
-  if (!KVRUserSession || !Allowed('V') || group.empty()) throw EventRefused("Error: acción no disponible");
+  if (!KVRUserSession || group.empty()) throw EventRefused("Error: acción no disponible");
   App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = ApprovePayment(*KVRUserSession, group, out);
@@ -383,7 +385,7 @@ void TfrmMovtosdeDineroEdit::btnAprobarJQButtonOptionsClick() {
 
 void TfrmMovtosdeDineroEdit::btnCancelarJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
-  if (!KVRUserSession || !Allowed('C') || group.empty()) throw EventRefused("Error: acción no disponible");
+  if (!KVRUserSession || group.empty()) throw EventRefused("Error: acción no disponible");
   App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = CancelPayment(*KVRUserSession, group, out);
@@ -396,7 +398,7 @@ void TfrmMovtosdeDineroEdit::btnCancelarJQButtonOptionsClick() {
 
 void TfrmMovtosdeDineroEdit::btnFacturaJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
-  if (!KVRUserSession || !Allowed('I') || group.empty()) throw EventRefused("Error: acción no disponible");
+  if (!KVRUserSession || group.empty()) throw EventRefused("Error: acción no disponible");
   App().PauseEvent(std::chrono::milliseconds(RealEstatePaymentPauseMs()));
   TKVRPaymentOutcome out;
   const std::string st = InvoicePayment(*KVRUserSession, group, out);
@@ -409,7 +411,7 @@ void TfrmMovtosdeDineroEdit::btnFacturaJQButtonOptionsClick() {
 
 void TfrmMovtosdeDineroEdit::btnReciboJQButtonOptionsClick() {
   const std::string group = ChosenGroup();
-  if (!KVRUserSession || !Allowed('R') || group.empty()) throw EventRefused("Error: acción no disponible");
+  if (!KVRUserSession || group.empty()) throw EventRefused("Error: acción no disponible");
   TKVRUserSession& s = *KVRUserSession;
   const std::string receipt = PaymentAmount(FieldText(datasetMovtosDinero, "Numero_recibo")).ToString(0);
   const std::string id = s.NewId10();

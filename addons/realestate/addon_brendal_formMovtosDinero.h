@@ -79,7 +79,6 @@ class TfrmMovtosdeDineroEdit : public TfrmTemplateEdit3 {
   void btnToolBarRefreshJQButtonOptionsClick() override;
 
  private:
-  bool Allowed(char letter) const;
   // The open instalments and the payments read again, both schedules.
   void RefreshPayments();
   void FillClients();

@@ -104,7 +104,8 @@ TfrmReestructuraContratosEdit::TfrmReestructuraContratosEdit(TIWApplication& app
 
   auto& re = AddTab("tabReestructura", "Reestructuración");
   Add<TIWLabel>("lblReestructura", &re).Caption = "Reestructuración";
-  btnReestructura = &Add<TIWButton>("btnReestructura", &re);
+  // Reopening a contract changes it: the editing letter.
+  btnReestructura = &NeedsLetters(Add<TIWButton>("btnReestructura", &re), "E");
   btnReestructura->Caption = "Abrir contrato para Reestructuración";
   btnReestructura->OnClick = [this] { btnReestructuraClick(); };
   gridReestructura = &Add<TIWGrid>("gridReestructura", &re);
@@ -120,9 +121,8 @@ TfrmReestructuraContratosEdit::TfrmReestructuraContratosEdit(TIWApplication& app
 }
 
 bool TfrmReestructuraContratosEdit::Offered() const {
-  // The contract as loaded: a signed one, for a user who edits contracts.
-  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && HasLetter('E') &&
-         StatusOf(dataset1) == 10;
+  // The contract as loaded: a signed one (the button's letter is declared).
+  return KVRUserSession && dataset1.Active() && !dataset1.IsEmpty() && StatusOf(dataset1) == 10;
 }
 
 void TfrmReestructuraContratosEdit::FillDisplay() {
@@ -154,6 +154,7 @@ void TfrmReestructuraContratosEdit::IWAppFormRender() {
   SetRecordReadOnly(true);
   FillDisplay();
   if (btnReestructura) btnReestructura->Enabled = Offered();
+  ApplyLetters();
 }
 
 void TfrmReestructuraContratosEdit::btnReestructuraClick() {
@@ -182,6 +183,7 @@ void TfrmReestructuraContratosEdit::btnReestructuraClick() {
   if (!reopened) {
     KVRFormEdit.Refresh();
     if (btnReestructura) btnReestructura->Enabled = Offered();
+    ApplyLetters();
     return IWCGJQShowMessage.ShowMessage(kContractNoLongerSigned);
   }
   // Back to the list, which no longer offers the contract.

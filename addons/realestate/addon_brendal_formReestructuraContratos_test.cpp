@@ -14,6 +14,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -130,12 +131,26 @@ TEST_F(RestructuringFormsTest, AContractCancelledSinceItWasLoadedStaysCancelled)
   EXPECT_EQ(Status("k1"), "79");
 }
 
+// The reopening broken at its write: the contract stays signed and the user
+// is told; unbroken, it is open for restructuring.
+TEST_F(RestructuringFormsTest, AReopeningIsWholeOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_contratos", "xx_programacion_de_cobros", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("k1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnReestructura"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(Status("k1"), "5");
+}
+
 TEST_F(RestructuringFormsTest, WithoutTheEditLetterTheButtonIsNotOffered) {
   kit.Letters("frmReestructuraContratosEdit", "A");
   auto& edit = Open("k1");
   EXPECT_FALSE(edit.btnReestructura->Enabled);
   EXPECT_EQ(d.Fire("btnReestructura", "click").Status, 403);
-  edit.btnReestructuraClick();
   EXPECT_EQ(Status("k1"), "10");
 }
 

@@ -232,12 +232,15 @@ TEST(BranchSales, ANewLineAndTheSumsAreAllOrNothing) {
       },
   };
   const int least[] = {1, 2, 2};
-  for (int k = 0; k < 3; ++k) {
+  const auto event = [&](int k) {
     testkit::TAllOrNothing e;
     e.Tables = {"xx_pelu_cierre_caja_ventas", "xx_pelu_cierre_caja", "xx_pelu_cierre_caja_origen"};
     e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
     e.Event = [&, k] { return told(events[k]); };
-    const auto r = testkit::AllOrNothing(kit, e);
+    return e;
+  };
+  for (int k = 0; k < 3; ++k) {
+    const auto r = testkit::AllOrNothing(kit, event(k));
     EXPECT_EQ(r.Told, "") << k;
     EXPECT_GE(r.Writes, least[k]) << k;
   }
@@ -246,6 +249,11 @@ TEST(BranchSales, ANewLineAndTheSumsAreAllOrNothing) {
   // The seller's sales line and the owner's received line.
   EXPECT_EQ(M(t.Line("xx_pelu_cierre_caja", "b1")), "80.00");
   EXPECT_EQ(M(t.Line("xx_pelu_cierre_caja_origen", "b2")), "80.00");
+  // A new line ended by a crash: stored with its number, or not at all.
+  testkit::CrashAllOrNothing(kit, event(0), [&] {
+    EXPECT_EQ(kit.Rows("SELECT [Linea] FROM *database*.[xx_pelu_cierre_caja_ventas] ORDER BY [Linea]"),
+              (Rows{"1", "2", "3"}));
+  }, 1);
 }
 
 // ---- the wizard's two steps

@@ -268,27 +268,39 @@ TEST(GlobalInvoices, ADayOfOtherIncomeWithoutAnInvoice) {
 }
 
 // Each invoice broken at each of its writes: no document, no number used,
-// no customer made, its sources waiting; then each runs whole.
-TEST(GlobalInvoices, EachInvoiceIsAllOrNothing) {
-  testkit::TFormsTestKit kit;
-  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+// no customer made, its sources waiting; then each runs whole. And ended by
+// a crash at a write: all of it or none.
+TOtherIncome WaitingDay(testkit::TFormsTestKit& kit) {
   Company(kit);
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Sales_Invoice]) VALUES ('n1','c1',7)");
   Record(kit, "r1", ",[TOTAL_VENTAS_F23],[LIQ_NOR_CFDI],[LIQ_NOR_IVA]", ",116,580,80");
   TOtherIncome day(kit);
   day.Line("Recargas", "10");
   day.Line("Servicios", "20");
-  const auto asked = [](const std::string& answer) { return answer == "OK" ? std::string() : answer; };
-  const std::function<std::string()> events[] = {[&] { return asked(Genera_SI_OP(kit.Session(), "r1")); },
-                                                 [&] { return asked(day.Run()); }};
+  return day;
+}
+
+testkit::TAllOrNothing InvoiceEvent(testkit::TFormsTestKit& kit, std::function<std::string()> run) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_operacion_diaria",    "xx_operacion_diaria_master", "xx_pelu_cierre_caja",
+              "next_numbers",           "purchases_sales_master",     "purchases_sales_detail",
+              "contacts_legal_entities"};
+  e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [run = std::move(run)] {
+    const std::string answer = run();
+    return answer == "OK" ? std::string() : answer;
+  };
+  return e;
+}
+
+TEST(GlobalInvoices, EachInvoiceIsAllOrNothing) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  TOtherIncome day = WaitingDay(kit);
+  const std::function<std::string()> events[] = {[&] { return Genera_SI_OP(kit.Session(), "r1"); },
+                                                 [&] { return day.Run(); }};
   for (const auto& event : events) {
-    testkit::TAllOrNothing e;
-    e.Tables = {"xx_operacion_diaria",    "xx_operacion_diaria_master", "xx_pelu_cierre_caja",
-                "next_numbers",           "purchases_sales_master",     "purchases_sales_detail",
-                "contacts_legal_entities"};
-    e.Arrange = [&kit]() -> TKVRUserSession& { return kit.Session(); };
-    e.Event = event;
-    const auto r = testkit::AllOrNothing(kit, e);
+    const auto r = testkit::AllOrNothing(kit, InvoiceEvent(kit, event));
     EXPECT_EQ(r.Told, "");
     EXPECT_GE(r.Writes, 4);
   }
@@ -302,6 +314,16 @@ TEST(GlobalInvoices, EachInvoiceIsAllOrNothing) {
   EXPECT_EQ(M(kit.Rows("SELECT [Total_Subtotal],[Total_Tax_Sales],[Total_Amount] FROM *database*.[purchases_sales_master] "
                        "WHERE [Our_Reference]='Factura Otros Ingresos '")),
             Rows{"25.86|4.14|30.00"});
+}
+
+TEST(GlobalInvoices, AnInvoiceEndedByACrashIsStoredWholeOrNotAtAll) {
+  testkit::TFormsTestKit kit;
+  if (kit.Skip()) GTEST_SKIP() << kit.Why();
+  WaitingDay(kit);
+  testkit::CrashAllOrNothing(kit, InvoiceEvent(kit, [&] { return Genera_SI_OP(kit.Session(), "r1"); }), [&] {
+    EXPECT_EQ(kit.Rows("SELECT [STATUS] FROM *database*.[xx_operacion_diaria]"), Rows{"12"});
+    EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[purchases_sales_master]"), Rows{"8"});
+  });
 }
 
 TEST(GlobalInvoices, TheFunctionsTabInvoicesWhatWaits) {

@@ -94,10 +94,12 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::SetupBranchSales() {
   // The seller's step.
   TIWGroupBox& sold = AddGroup(tabVentas, "grpVentasSucursales", "Ventas de otras sucursales");
   TIWGroupBox& products = AddGroup(sold, "grpProductos", "Productos");
+  // The sales lines are the day's edit: their buttons and pickers ask E.
   auto button = [this](TIWGroupBox& parent, const char* name, const char* caption, auto handler) {
     TIWButton& b = Add<TIWButton>(name, &parent);
     b.Caption = caption;
     b.OnClick = [this, handler] { (this->*handler)(); };
+    NeedsLetters(b, "E");
     return &b;
   };
   btnInsertItems = button(products, "btnInsertItems", "Agregar",
@@ -121,6 +123,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::SetupBranchSales() {
   selectsucursal->FormQueryMode = TQueryFormMode::kvrSelectForm;
   selectsucursal->KVRUserSession = KVRUserSession;
   selectsucursal->OnClick = [this] { selectsucursalClick(); };
+  NeedsLetters(*selectsucursal, "E");
   selectsucursal->OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { selectsucursalAfterSelect(); };
   Add<TIWLabel>("lblIngresos", &product).Caption = "Ingresos";
   Add<TIWLabel>("lblEgresos", &product).Caption = "Egresos";
@@ -163,6 +166,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::SetupBranchSales() {
   selectId->FormQueryMode = TQueryFormMode::kvrSelectForm;
   selectId->KVRUserSession = KVRUserSession;
   selectId->OnClick = [this] { selectIdClick(); };
+  NeedsLetters(*selectId, "E");
   for (const char* name : {"ediDescriOrigen", "ediIngresoOtras", "ediEgresoOTras"})
     AddEdit(*tabForm2, name, name == std::string("ediDescriOrigen") ? "Origen" : "Importe").Enabled = false;
 

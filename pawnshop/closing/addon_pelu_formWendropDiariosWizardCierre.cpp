@@ -285,6 +285,9 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   btnUploadFile.MaxFileSize = kMaxArchiveBytes;
   btnUploadFile.FullPageCompletion = true;
   btnUploadFile.OnComplete = [this] { btnUploadFileJQFileUploadOptionsComplete(); };
+  // Both loads rewrite the day's records: the wizard's edit.
+  NeedsLetters(btnUploadOpPrendaria, "E");
+  NeedsLetters(btnUploadFile, "E");
   ediFechaXml.ReadOnly = true;
   btnPassXmls.Caption = "Descargar XMLs";
   btnPassXmls.OnClick = [this] { btnPassXmlsClick(); };
@@ -494,7 +497,6 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::IWAppFormRender() {
   const bool first = !FStartedOnce;
   TfrmTemplateEdit3::IWAppFormRender();
   FStartedOnce = true;
-  FollowWriteRight();
   if (first) {
     const auto pages = tabsPager.Pages();
     for (std::size_t k = 0; k < pages.size(); ++k)
@@ -990,6 +992,7 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::AddDrawerAndTreasury() {
   btnCajonDinero = &Add<TIWButton>("btnCajonDinero", &drawer);
   btnCajonDinero->Caption = "Abrir Cajón";
   btnCajonDinero->OnClick = [this] { btnCajonDineroClick(); };
+  NeedsLetters(*btnCajonDinero, "E");
 
   dsContacto.SetDataSet(&datasetContacto);
   // The receivables' partners, in the section of their lines.
@@ -1009,6 +1012,10 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::AddDrawerAndTreasury() {
     pick.Hint = "Buscar el contacto";
     pick.OnClick = [this, k] { btnContactoClick(k); };
     pick.OnAfterSelect = [this, k](formquery::TKVRIWFormQuery&) { btnContactoAfterSelect(k); };
+    // The branch row itself is never saved here, so its save button says
+    // nothing: the drawer, the deposit and the contacts write with the
+    // form's edit right.
+    NeedsLetters(pick, "E");
     ContactPickers[static_cast<std::size_t>(k)] = &pick;
   }
 
@@ -1016,19 +1023,11 @@ void TfrmAddon_pelu_formWendropDiariosWizardCierre::AddDrawerAndTreasury() {
   btnDepositoBancario = &Add<TIWButton>("btnDepositoBancario", &deposit);
   btnDepositoBancario->Caption = "Registrar Depósito";
   btnDepositoBancario->OnClick = [this] { btnDepositoBancarioJQButtonOptionsClick(); };
+  NeedsLetters(*btnDepositoBancario, "E");
   TIWGroupBox& statement = AddGroup(tabDesgloseEfectivo, "grpEstadoCuenta", "Estado de Cuenta");
   BtnConsultarEdoCta = &Add<TIWButton>("BtnConsultarEdoCta", &statement);
   BtnConsultarEdoCta->Caption = "Consultar Estado de Cuenta";
   BtnConsultarEdoCta->OnClick = [this] { BtnConsultarEdoCtaJQButtonOptionsClick(); };
-}
-
-void TfrmAddon_pelu_formWendropDiariosWizardCierre::FollowWriteRight() {
-  // The branch row itself is never saved here, so its save button says
-  // nothing: these buttons write with the form's edit right.
-  const bool writes = IsAdministrator() || HasLetter('E');
-  for (Component* b : std::initializer_list<Component*>{btnCajonDinero, btnDepositoBancario, ContactPickers[0],
-                                                          ContactPickers[1], ContactPickers[2]})
-    if (b) b->Enabled = writes;
 }
 
 void TfrmAddon_pelu_formWendropDiariosWizardCierre::btnCajonDineroClick() {

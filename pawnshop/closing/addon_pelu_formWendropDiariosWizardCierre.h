@@ -167,7 +167,6 @@ class TfrmAddon_pelu_formWendropDiariosWizardCierre : public TfrmTemplateEdit3 {
   void Compute(const std::function<void()>& step);
   // The drawer, the pickers and the treasury buttons, made with the form.
   void AddDrawerAndTreasury();
-  void FollowWriteRight();
   void btnCajonDineroClick();
   void btnContactoClick(int picker);
   void btnContactoAfterSelect(int picker);

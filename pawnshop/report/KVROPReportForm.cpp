@@ -23,7 +23,7 @@ std::string TFunctRepOP::OPReport(const std::string& IniFile, const std::string&
 }
 
 void TFunctRepOP::BtnFunctionRepOPClick() {
-  if (!MayRun() || !dataset1.Active() || dataset1.IsEmpty()) return;
+  if (!dataset1.Active() || dataset1.IsEmpty()) return;
   dataset1.First();
   Memo.Text = FieldText(dataset1, "Long_Parameters_0");
   ArchivoIni = Memo.Text;

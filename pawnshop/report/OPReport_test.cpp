@@ -530,15 +530,23 @@ TEST(OPReportCapture, ADayIsCapturedWholeOrNotAtAll) {
       return std::string(x.what());
     }
   };
+  const auto carried = [&kit] {
+    const Rows days = kit.Rows("SELECT [ID],[FECHA],[CARTERA_BOVEDA],[STATUS] FROM *database*.[xx_operacion_diaria] "
+                               "ORDER BY [FECHA]");
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].substr(0, 3), "r1|");
+    EXPECT_NE(days[1].substr(0, 3), "r2|");
+    EXPECT_NE(days[1].find("|9000"), std::string::npos) << days[1];
+  };
   const auto r = testkit::AllOrNothing(kit, e);
   EXPECT_EQ(r.Told, "");
   EXPECT_EQ(r.Writes, 2);
-  const Rows days = kit.Rows("SELECT [ID],[FECHA],[CARTERA_BOVEDA],[STATUS] FROM *database*.[xx_operacion_diaria] "
-                             "ORDER BY [FECHA]");
-  ASSERT_EQ(days.size(), 2u);
-  EXPECT_EQ(days[0].substr(0, 3), "r1|");
-  EXPECT_NE(days[1].substr(0, 3), "r2|");
-  EXPECT_NE(days[1].find("|9000"), std::string::npos) << days[1];
+  carried();
+  // Ended by a crash at either write: the empty day, or its successor.
+  kit.Exec("DELETE FROM *database*.[xx_operacion_diaria] WHERE [ID]<>'r1'");
+  kit.Exec("INSERT INTO *database*.[xx_operacion_diaria] ([ID],[COMPANY],[UNIDAD_NEGOCIO],[RAMO_PRENDARIO],[FECHA],"
+           "[STATUS]) VALUES ('r2','c1','b1','Alhajas','2021-03-02',0)");
+  testkit::CrashAllOrNothing(kit, e, carried, 2);
 }
 
 // ---------------------------------------------------------------- the form
