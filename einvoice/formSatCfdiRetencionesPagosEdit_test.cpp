@@ -13,11 +13,11 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "einvoice/KVREInvoiceForms.h"
+#include "einvoice/MoneyBoxTestSupport.h"
 #include "einvoice/formSatCfdiRetencionesPagosQuery.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/LetterRefusal.h"
-#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -226,19 +226,7 @@ TEST_F(RetencionesTest, TheTotalsAndTheWithheldAmountTakeOnlyAmounts) {
       Fire("gridItems", "select", "l1");
       Tab(f.tabsItems, "Documento");
     }
-    for (const auto& [typed, why] : testkit::NoAmounts()) {
-      d.Set(b.box, typed);
-      const auto a = Fire("btnToolBarPost", "click");
-      EXPECT_NE(Notices(a).find("Error: importe no válido en " + std::string(b.caption) + ": " + why),
-                std::string::npos)
-          << b.box << " " << typed << ": " << Notices(a);
-      EXPECT_EQ(stored(), "500|200|300") << b.box << " " << typed;
-      d.App().CloseDialog();
-    }
-    // The refused text stays in the box until the user types an amount.
-    d.Set(b.box, b.held);
-    Fire("btnToolBarPost", "click");
-    EXPECT_EQ(stored(), "500|200|300") << b.box;
+    einvoicetest::ExpectMoneyBoxRefusals(d, b.box, b.caption, b.held, stored, "500|200|300");
   }
   d.Set("edimontoTotOperacion", " 1,500.50 ");
   d.Set("edimontoTotRet", "-0.25");

@@ -19,11 +19,11 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "einvoice/KVREInvoiceForms.h"
+#include "einvoice/MoneyBoxTestSupport.h"
 #include "einvoice/formEInvoiceQuery.h"
 #include "einvoice/formSatPagosQuery.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
-#include "tests/kit/MoneyInputCases.h"
 
 namespace kvr {
 namespace {
@@ -282,19 +282,7 @@ TEST_F(SatPagosTest, ThePaymentAndTheLinesAmountsTakeOnlyAmounts) {
       Fire("gridItems", "select", "pay1l1");
       Fire("btnEdit", "click");
     }
-    for (const auto& [typed, why] : testkit::NoAmounts()) {
-      d.Set(b.box, typed);
-      const auto a = Fire("btnToolBarPost", "click");
-      EXPECT_NE(Notices(a).find("Error: importe no válido en " + std::string(b.caption) + ": " + why),
-                std::string::npos)
-          << b.box << " " << typed << ": " << Notices(a);
-      EXPECT_EQ(stored(), "500|700|300") << b.box << " " << typed;
-      d.App().CloseDialog();
-    }
-    // The refused text stays in the box until the user types an amount.
-    d.Set(b.box, b.held);
-    Fire("btnToolBarPost", "click");
-    EXPECT_EQ(stored(), "500|700|300") << b.box;
+    einvoicetest::ExpectMoneyBoxRefusals(d, b.box, b.caption, b.held, stored, "500|700|300");
   }
   d.Set("ediMonto", " 1,500.50 ");
   Fire("btnToolBarPost", "click");
