@@ -437,6 +437,16 @@ TEST(DailyCash, ThePaymentMeansInTheirThreeSections) {
         if (e && e->Parent() == &section) ++edits;
   }
   EXPECT_EQ(edits, 18u * 3 - 1) << "every line's edits in a section (no remarks for the cash)";
+  // The service lines are captioned as the form names them: two shortened.
+  for (const auto& [edit, caption] : std::vector<std::pair<const web::TIWEdit*, std::string>>{
+           {w.W->ConceptEdits[1][0], "Recargas ingreso"},
+           {w.W->ConceptEdits[6][0], "Ventas de Art. Nuevos ingreso"},
+           {w.W->ConceptEdits[8][1], "Pagos a cuenta Apartados Nuevos egreso"},
+           {w.W->ConceptEdits[9][0], "Comisiones de Autos ingreso"}}) {
+    ASSERT_NE(edit, nullptr) << caption;
+    ASSERT_NE(edit->CaptionControl, nullptr) << caption;
+    EXPECT_EQ(dynamic_cast<const web::TIWLabel&>(*edit->CaptionControl).Caption, caption);
+  }
   // Drawn as sections the browser folds, unfolded.
   const auto pages = w.W->tabsPager.Pages();
   for (std::size_t at = 0; at < pages.size(); ++at)

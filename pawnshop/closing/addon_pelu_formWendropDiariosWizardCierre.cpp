@@ -300,7 +300,10 @@ TfrmAddon_pelu_formWendropDiariosWizardCierre::TfrmAddon_pelu_formWendropDiarios
   // The day's closing lines, shown where their steps are.
   for (int k = 1; k < 14; ++k) {
     TIWTabPage& tab = k <= 2 ? tabMTC : tabSymio;
-    const std::string caption = kClosingConceptLines[k].Concepto;
+    // The form's captions are the lines' Concepto but for two shortened ones.
+    std::string caption = kClosingConceptLines[k].Concepto;
+    if (caption == "Ventas Artículos Nuevos") caption = "Ventas de Art. Nuevos";
+    if (caption == "Pagos a cuenta de apartados nuevos") caption = "Pagos a cuenta Apartados Nuevos";
     ConceptEdits[k][0] = &AddEdit(tab, kConceptNames[k][0], caption + " ingreso");
     ConceptEdits[k][1] = &AddEdit(tab, kConceptNames[k][1], caption + " egreso");
     if (kConceptNames[k][2]) ConceptEdits[k][2] = &AddEdit(tab, kConceptNames[k][2], "Observaciones");
