@@ -4,6 +4,8 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.DateTime.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 
@@ -60,6 +62,21 @@ std::string AmountText(TKVRMoney4 amount) {
     grouped += whole[i];
   }
   return (negative ? "-" : "") + grouped + digits.substr(point);
+}
+
+std::string NumberAndStoreNewRecord(TKVRUserSession& s, const std::string& column, TDataSet& record,
+                                    const std::string& id, const std::function<std::string()>& post) {
+  const std::string company = s.CompanyId();
+  return NumberAndStore(s, column, company, [&](std::int64_t number) {
+    record.FieldByName("Number").SetAsInteger(number);
+    if (FieldText(record, "DateTime").empty() || FieldText(record, "DateTime") == "0")
+      record.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
+    record.FieldByName("Status").SetAsInteger(0);
+    if (FieldText(record, "Company").empty()) record.FieldByName("Company").SetAsString(company);
+    if (FieldText(record, "Id").empty()) record.FieldByName("Id").SetAsString(id);
+    const std::string posted = post();
+    if (posted != "OK") throw std::runtime_error(posted);
+  });
 }
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/data/KVR.DBTypes.h"
@@ -35,6 +36,14 @@ std::string ExecBound(TKVRUserSession& s, const std::string& sql, const TKVRSQLP
 // the company database; -1 when there is no such row. Raises on a failed
 // statement.
 int StoredStatus(TKVRUserSession& s, const std::string& table, const std::string& id, const std::string& tag);
+// A new record of a payroll editor (a run, a settlement) numbered from the
+// company's counter `column` and stored together through the shared
+// numbering step: two first numbers of a company at once take it again
+// instead of failing, and a record that is not stored gives its number
+// back. `record` gets Number, Status 0 and, where empty, DateTime, Company
+// and Id; `post` stores it ("OK" or the status). "OK" or the status.
+std::string NumberAndStoreNewRecord(TKVRUserSession& s, const std::string& column, TDataSet& record,
+                                    const std::string& id, const std::function<std::string()>& post);
 // An amount with a thousands separator and two decimals ("1,000.75").
 std::string AmountText(TKVRMoney4 amount);
 

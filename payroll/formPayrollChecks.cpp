@@ -452,20 +452,8 @@ void TfrmPayrollChecksEdit::IWAppFormRender() {
 
 void TfrmPayrollChecksEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
-  const std::string company = KVRUserSession->CompanyId();
-  // The number and the stored record together, through the shared step:
-  // two first numbers of a company at once take it again instead of
-  // failing, and a record that is not stored gives its number back.
-  const std::string status = NumberAndStore(*KVRUserSession, "Payroll_Paychecks", company, [&](std::int64_t number) {
-    dataset1.FieldByName("Number").SetAsInteger(number);
-    if (FieldText(dataset1, "DateTime").empty() || FieldText(dataset1, "DateTime") == "0")
-      dataset1.FieldByName("DateTime").SetAsString(TKVRDateTime::Now().SQLText());
-    dataset1.FieldByName("Status").SetAsInteger(0);
-    if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
-    if (FieldText(dataset1, "Id").empty()) dataset1.FieldByName("Id").SetAsString(KVRFormEdit.CurrentId);
-    const std::string posted = PostOrDrop();
-    if (posted != "OK") throw std::runtime_error(posted);
-  });
+  const std::string status = NumberAndStoreNewRecord(*KVRUserSession, "Payroll_Paychecks", dataset1, KVRFormEdit.CurrentId,
+                                                      [this] { return PostOrDrop(); });
   if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
   OpenEvents();
 }
