@@ -132,7 +132,7 @@ run_ensure_server_ini() {
       echo "[SarvikFrontEnd]"
       echo "uri=/Sarvik/FrontEnd/"
       echo "uriPort=${KVR_FRONTEND_PORT:-8888}"
-      echo "; The demo answers this machine only; see the README to open it to a network."
+      echo "; The demo answers this machine only; see docs/running.md to open it to a network."
       echo "BindAddress=127.0.0.1"
       echo "APIRestServer_uriFull=$KVR_BACKEND_URL"
       echo "SystemMasterPIN=$(standin_value Security SystemMasterPIN)"
@@ -194,7 +194,7 @@ _run_start_one() {
 }
 
 # KVR_FRONTENDS front ends behind HAProxy on loopback, as a site past one
-# machine runs them (README, "Scaling out"): front end n in frontend<n>/ with
+# machine runs them (docs/scaling-out.md): front end n in frontend<n>/ with
 # the run folder's server.ini and db.ini, its own port (the proxy's + 10 + n,
 # or a free one when that is taken),
 # IdStartPart 11 * n (the record ids of the front ends never collide), its
