@@ -117,11 +117,12 @@ endfunction()
 
 # kvr_folder_sources(<var>)
 #   Every source and header of the calling folder that belongs to its
-#   library: tests, fuzz targets, test mains and test support stay out.
+#   library: tests, fuzz targets, browser flows' hooks and test support stay
+#   out.
 #   A library folder takes what is in it; no file is listed by name.
 function(kvr_folder_sources var)
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER files EXCLUDE REGEX "_(test|fuzz|e2e_main|bench)\\.cpp$")
+  list(FILTER files EXCLUDE REGEX "_(test|fuzz|e2e|e2e_main|bench)\\.cpp$")
   list(FILTER files EXCLUDE REGEX "(Test[A-Za-z]*|_test[A-Za-z]*)\\.h$")
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
@@ -372,13 +373,24 @@ endfunction()
 #   A test server program <target> and the playwright-core script that drives
 #   it in Debian's chromium (label "e2e"). Left out of the thread-sanitizer
 #   build, and with a warning when node is missing.
+# kvr_add_browser_test(<name> FLOW <option>... [SOURCES <hook>...] SCRIPT <file.cjs> [ENV ...])
+#   The script on the browser flows' one test server (kvr_flow_server, made in
+#   tests/e2e), started with the flow's options (tests/e2e/FlowServer.h);
+#   SOURCES are the flow's hooks, built into that server.
 function(kvr_add_browser_test name)
-  cmake_parse_arguments(ARG "" "SERVER;SCRIPT" "SOURCES;LIBS;DEPENDS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SERVER;SCRIPT" "SOURCES;LIBS;DEPENDS;ENV;FLOW" ${ARGN})
   if(NOT KVR_BUILD_TESTS OR KVR_TSAN)
     return()
   endif()
+  if(ARG_FLOW)
+    foreach(source IN LISTS ARG_SOURCES)
+      set_property(GLOBAL APPEND PROPERTY KVR_FLOW_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endforeach()
+    list(JOIN ARG_FLOW " " flow)
+    set(ARG_SERVER kvr_flow_server)
+    list(APPEND ARG_ENV "KVR_FLOW=${flow}")
   # A further script on a server made already names SERVER, SCRIPT and its ENV.
-  if(NOT TARGET ${ARG_SERVER})
+  elseif(NOT TARGET ${ARG_SERVER})
     add_executable(${ARG_SERVER} ${ARG_SOURCES})
     target_link_libraries(${ARG_SERVER} PRIVATE kvr_options ${ARG_LIBS})
     kvr_record_target(${ARG_SERVER} test)

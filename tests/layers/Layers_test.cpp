@@ -249,7 +249,7 @@ TEST_F(Layers, TestsAndProgramsIncludeOnlyWhatTheyLink) {
 // programs and benchmarks, built by test targets (the fuzz targets only in
 // the fuzz build).
 bool TestSourceName(const std::string& file) {
-  for (const char* end : {"_test.cpp", "_fuzz.cpp", "_e2e_main.cpp", "_bench.cpp"}) {
+  for (const char* end : {"_test.cpp", "_fuzz.cpp", "_e2e.cpp", "_e2e_main.cpp", "_bench.cpp"}) {
     const std::string e(end);
     if (file.size() >= e.size() && file.compare(file.size() - e.size(), e.size(), e) == 0) return true;
   }
@@ -301,6 +301,22 @@ TEST_F(Layers, EverySourceLiesInTheFolderOfItsLibrary) {
     }
   }
   EXPECT_GT(seen, 300) << "the source trees were read";
+}
+
+// The program stands on top: no file of the core or of a subsystem, a test's
+// or a browser flow's hook among them, includes one of the program's; what a
+// flow needs of the program the flows' test server links.
+TEST_F(Layers, NothingBelowTheProgramIncludesIt) {
+  for (const auto& tree : kLibraryTrees) {
+    if (tree == "program" || !fs::exists(root_ / tree)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / tree)) {
+      const fs::path& p = entry.path();
+      if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      const std::string file = Relative(p.string());
+      for (const auto& inc : Includes(file))
+        if (inc.rfind("program/", 0) == 0) ADD_FAILURE() << file << " includes " << inc << " of the program above it";
+    }
+  }
 }
 
 // A form reaches its session and what it needs of the server controller

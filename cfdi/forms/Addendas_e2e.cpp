@@ -1,15 +1,9 @@
-// The buyer addenda capture's server for the browser test: the back-end
-// stand-in on its test databases (the demo tenant with its demo rows, the
-// demo invoice among them; the demo "admin" given a password here) and the
-// front end with the program's forms on a free loopback port, the company
-// files under the stand-in's folder. Prints "PORT <n>" once listening and
-// stops when its standard input closes.
-//
-// The capture is opened from the electronic-invoice register, which its own
-// subsystem brings. Until the program registers that register, this server
-// puts in its place the least of it that the road goes through: the list of
-// issued CFDI and the record form whose "XML Addenda" tab shows the stored
-// addenda and opens the capture with "Generar".
+// The buyer addenda capture's forms for the browser test. The capture is
+// opened from the electronic-invoice register, which its own subsystem
+// brings. Until the program registers that register, the flow puts in its
+// place the least of it that the road goes through: the list of issued CFDI
+// and the record form whose "XML Addenda" tab shows the stored addenda and
+// opens the capture with "Generar".
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/ServerController.h"
 #include "core/forms/formMainMenu.h"
@@ -18,9 +12,7 @@
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
-#include "program/SarvikFrontEndForms.h"
-#include "standins/StandinProcess.h"
-#include "tests/e2e/ServeForBrowserTest.h"
+#include "tests/e2e/FlowServer.h"
 
 namespace kvr {
 namespace {
@@ -83,18 +75,9 @@ class TInvoiceListStandIn : public TfrmTemplateQuery3 {
   }
 };
 
+const bool kRegistered = flowserver::AddFlowHook("addendas", {.Register = [](flowserver::TFlowContext&) {
+  if (!FormClassRegistered("TfrmEInvoiceQuery")) RegisterMenuList<TInvoiceListStandIn>("TfrmEInvoiceQuery");
+}});
+
 }  // namespace
 }  // namespace kvr
-
-int main(int argc, char** argv) {
-  using namespace kvr::standin_testing;
-  StandinProcess backend("[DemoUsers]\nadmin=admin-demo-pass\n");
-  const std::string files = (backend.Dir() / "files").string() + "/";
-  kvr::TIWServerController server(
-      backend.WriteServerIni("CloseSessionURL=https://example.test/bye\n[Path]\nEntitiesFilesDir=" + files + "\n")
-          .string());
-  server.TokenRenewInterval = 0;
-  kvr::RegisterProgramForms(&server);
-  if (!kvr::FormClassRegistered("TfrmEInvoiceQuery")) kvr::RegisterMenuList<kvr::TInvoiceListStandIn>("TfrmEInvoiceQuery");
-  return kvr::testing::ServeUntilInputCloses(server, argc, argv);
-}

@@ -1,8 +1,7 @@
 // The server of the printout's browser test: the base forms' test catalogue
 // on the forms test kit's SQLite databases with the real schema, its company
 // with a logo and no template of its own, and the printing entry registered
-// for the "cfdi" attachments as the program registers it. Prints "PORT <n>"
-// once listening and stops when its standard input closes.
+// for the "cfdi" attachments as the program registers it.
 #include <cstdlib>
 #include <string>
 
@@ -10,7 +9,7 @@
 #include "cfdi/print/entries/CfdiPrintEntries.h"
 #include "core/forms/BaseFormsTestCatalogue.h"
 #include "core/forms/KVRCfdiPrintHook.h"
-#include "tests/e2e/ServeForBrowserTest.h"
+#include "tests/e2e/FlowServer.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr::cfdiprint {
@@ -37,9 +36,12 @@ void FillCatalogue(testkit::TFormsTestKit& kit) {
 
 }  // namespace kvr::cfdiprint
 
-int main(int argc, char** argv) {
+namespace {
+
+std::unique_ptr<kvr::web::TIWServerControllerBase> CfdiPrintServer() {
   using namespace kvr;
-  testkit::TFormsTestKit kit;
+  auto server = std::make_unique<testkit::TFormsTestKit>();
+  auto& kit = *server;
   cfdiprint::FillCatalogue(kit);
   kit.Server.GlobalFilesDirectory = kit.TempDir() + "files/";
   const char* templates = std::getenv("KVR_CFDI_TEMPLATES_DIR");
@@ -48,5 +50,9 @@ int main(int argc, char** argv) {
   kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<testing::TfrmTestCatalogueQuery>();
   };
-  return testing::ServeUntilInputCloses(kit, argc, argv);
+  return server;
 }
+
+const bool kRegistered = kvr::flowserver::AddFlowHook("cfdi-print", {.OwnServer = CfdiPrintServer});
+
+}  // namespace

@@ -3,8 +3,7 @@
 // process server; every session opens on the main menu as an administrator
 // and super user of the company, whose mail parameters point at the SMTP
 // stand-in (the test command's, or one of its own). GET "smtp-outbox" lists
-// what the stand-in received from the mail test. Prints "PORT <n>" once
-// listening and stops when its standard input closes.
+// what the stand-in received from the mail test.
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,7 +14,7 @@
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/formMainMenu.h"
 #include "tests/TestSmtpServer.h"
-#include "tests/e2e/ServeForBrowserTest.h"
+#include "tests/e2e/FlowServer.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace {
@@ -30,14 +29,13 @@ std::string MinutesAgo(int minutes) {
       .SQLText();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+std::unique_ptr<kvr::web::TIWServerControllerBase> AdminToolsServer() {
   kvr::testkit::TKitUser user;
   user.Administrator = true;
   user.SuperUser = true;
   user.CompanyName = "Empresa Demo SA de CV";
-  kvr::testkit::TFormsTestKit kit(user);
+  auto server = std::make_unique<kvr::testkit::TFormsTestKit>(user);
+  auto& kit = *server;
   kvr::RegisterAdminToolsForms();
   kit.Exec(
       "INSERT INTO *database*.[files_inbox] "
@@ -79,5 +77,9 @@ int main(int argc, char** argv) {
     }
     return out.dump();
   });
-  return kvr::testing::ServeUntilInputCloses(kit, argc, argv);
+  return server;
 }
+
+const bool kRegistered = kvr::flowserver::AddFlowHook("admin-tools", {.OwnServer = AdminToolsServer});
+
+}  // namespace

@@ -2,12 +2,11 @@
 // forms test kit's SQLite database with seeded records, its list and edit
 // forms on a free loopback port. A session opened at the URL base works as
 // "ana" (edit, finish, export); one opened at "approver" as "luis"
-// (approve). Prints "PORT <n>" once listening and stops when its standard
-// input closes.
+// (approve).
 #include <string>
 
 #include "core/forms/BaseFormsTestCatalogue.h"
-#include "tests/e2e/ServeForBrowserTest.h"
+#include "tests/e2e/FlowServer.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr::baseforms {
@@ -60,9 +59,12 @@ void FillCatalogue(testkit::TFormsTestKit& kit) {
 
 }  // namespace kvr::baseforms
 
-int main(int argc, char** argv) {
+namespace {
+
+std::unique_ptr<kvr::web::TIWServerControllerBase> BaseFormsServer() {
   using namespace kvr;
-  testkit::TFormsTestKit kit;
+  auto server = std::make_unique<testkit::TFormsTestKit>();
+  auto& kit = *server;
   baseforms::FillCatalogue(kit);
   kit.MainForm = [](web::TIWApplication& app) -> web::TIWAppForm& {
     return app.CreateForm<baseforms::TfrmCatalogueQuery>();
@@ -73,5 +75,9 @@ int main(int argc, char** argv) {
     kit.Data(app).GKVRIWFormsManager.Push(list);
     return list;
   });
-  return testing::ServeUntilInputCloses(kit, argc, argv);
+  return server;
 }
+
+const bool kRegistered = kvr::flowserver::AddFlowHook("base-forms", {.OwnServer = BaseFormsServer});
+
+}  // namespace
