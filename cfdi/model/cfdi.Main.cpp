@@ -111,7 +111,7 @@ void BlankCopySse2(TBlankCopy& c) {
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KVR_BLANK_COPY_AVX2 1
-// The same 32 bytes at a time, the three bytes found by one table look-up.
+// The same 32 or 64 bytes at a time, the three bytes found by one table look-up.
 [[gnu::target("avx2")]] void BlankCopyAvx2(TBlankCopy& c) {
   // Indexed by the low four bits: the byte itself where it is one sought,
   // else a byte no input of those low bits equals.
@@ -119,7 +119,23 @@ void BlankCopySse2(TBlankCopy& c) {
       _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', -1, -1, '\r', -1, -1,  //
                        -1, -1, -1, -1, -1, -1, -1, -1, -1, '\t', '\n', -1, -1, '\r', -1, -1);
   const __m256i amp = _mm256_set1_epi8('&'), blank = _mm256_set1_epi8(' ');
-  while (c.End - c.From >= 32) {
+  // Two blocks without a "&" (nearly all of a receipt) in one go: both are
+  // read before either is written, so the writing is never ahead. Where a
+  // "&" is near, or fewer than two blocks are left, one block at a time.
+  for (;;) {
+    while (c.End - c.From >= 64) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.From));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.From + 32));
+      const __m256i amps = _mm256_or_si256(_mm256_cmpeq_epi8(v, amp), _mm256_cmpeq_epi8(w, amp));
+      if (!_mm256_testz_si256(amps, amps)) break;
+      const __m256i vb = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+      const __m256i wb = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, w), w);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.To), _mm256_blendv_epi8(v, blank, vb));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.To + 32), _mm256_blendv_epi8(w, blank, wb));
+      c.From += 64;
+      c.To += 64;
+    }
+    if (c.End - c.From < 32) break;
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.From));
     const __m256i breaks = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
     const auto amps = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp)));
@@ -541,7 +557,9 @@ bool TCfdi32::LoadFromString(const std::string& XMLString) {
 
 // ---------------------------------------------------------------- TCfdi33
 
-TCfdi33::TCfdi33() : CFDPriv(b33::NewComprobante33()) {}
+// No receipt until the first load: a loader is made to load, and an empty
+// receipt built here would be thrown away by it.
+TCfdi33::TCfdi33() = default;
 
 // The load's own way, into a buffer; TCfdi32's works in place: the tests of the
 // two reach both.

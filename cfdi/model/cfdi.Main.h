@@ -2,9 +2,11 @@
 // a receipt into its bound document and the receipt's identifier. A loader
 // never raises: a failed load answers false, keeps an empty receipt of its
 // binding (the retentions loader keeps its previous one) and leaves the
-// reason in LastError. A receipt loader starts with an empty receipt, whose
-// document its first load parses into (as a load parses into the document
-// of the receipt loaded before, where nothing else holds that receipt).
+// reason in LastError. The CFDI 2.x/3.x loader starts with an empty receipt,
+// whose document its first load parses into (as a load parses into the
+// document of the receipt loaded before, where nothing else holds that
+// receipt); the 2.2 and 3.3 loaders start with none, and any load, failed or
+// not, leaves one.
 #pragma once
 
 #include <functional>
@@ -62,7 +64,7 @@ class TCfdi33 {
   void SetDatos(cfdv33_DataBinding::IXMLComprobante value) { CFDPriv = std::move(value); }
   static std::string NormalizeXML(std::string_view text);
 
-  cfdv33_DataBinding::IXMLComprobante CFDPriv;
+  cfdv33_DataBinding::IXMLComprobante CFDPriv;  // none until the first load
   std::string UUID;
   std::string LastError;
 };

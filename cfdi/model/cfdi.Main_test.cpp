@@ -153,6 +153,9 @@ TEST(CfdiLoaders, FailuresNeverRaiseAndKeepARoot) {
        {"", "<cfdi:Comprobante Version=\"3.3\">", "not xml", "<Comprobante version=\"3.2\"/>"}) {
     EXPECT_FALSE(l33.LoadFromString(bad)) << bad;
     EXPECT_NE(l33.CFDPriv, nullptr);
+    TCfdi33 fresh;  // no receipt before its first load, one after it
+    EXPECT_FALSE(fresh.LoadFromString(bad)) << bad;
+    EXPECT_NE(fresh.CFDPriv, nullptr) << bad;
     EXPECT_FALSE(l32.LoadFromString(bad)) << bad;
     EXPECT_NE(l32.CFDPriv, nullptr);
     EXPECT_FALSE(ret.LoadFromString(bad)) << bad;
@@ -311,11 +314,18 @@ TEST(CfdiLoaders, NormalizeXMLBlanksBreaksTabsAndTheirReferences) {
        "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz&#x9;",
        " yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy &amp; "
        "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz "},
+      // Breaks in runs of two blocks and more without a "&".
+      {"a\tbcccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\n"
+       "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd\r\teeeeeeeeeeeeeeeeeeeeeeee"
+       "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee\t",
+       "a bcccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc "
+       "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd  eeeeeeeeeeeeeeeeeeeeeeee"
+       "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee "},
   };
   // Each case also at every place of the blocks the text is read in, and
   // with text after it.
   for (const auto& k : cases) {
-    for (std::size_t pad = 0; pad <= 40; ++pad) {
+    for (std::size_t pad = 0; pad <= 70; ++pad) {
       const std::string filler(pad, 'x');
       for (const std::string& tail : {std::string(), std::string("\r\nx&#xa;") + filler}) {
         const std::string want =

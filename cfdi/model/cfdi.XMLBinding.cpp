@@ -177,10 +177,10 @@ class TPrefixScope {
         ++FCounts[prefix];
     }
   }
+  // Most elements declare nothing: then there is nothing to release.
   void Release(std::size_t mark) {
-    if (!FCounts.empty())
-      for (std::size_t i = mark; i < FDeclared.size(); ++i)
-        if (--FCounts[FDeclared[i]] == 0) FCounts.erase(FDeclared[i]);
+    if (mark == FDeclared.size()) return;
+    if (!FCounts.empty()) Uncount(mark);
     FDeclared.resize(mark);
   }
   bool Declared(std::string_view prefix) const {
@@ -198,6 +198,10 @@ class TPrefixScope {
   }
 
  private:
+  [[gnu::noinline]] void Uncount(std::size_t mark) {
+    for (std::size_t i = mark; i < FDeclared.size(); ++i)
+      if (--FCounts[FDeclared[i]] == 0) FCounts.erase(FDeclared[i]);
+  }
   static constexpr std::size_t kListed = 32;
   std::vector<std::string_view> FDeclared;
   std::unordered_map<std::string_view, int> FCounts;
@@ -273,10 +277,25 @@ struct TNameScan {
   return {p, colon};
 }
 
-// Most names end within their first sixteen bytes: one block answers.
+// Most names end within their first sixteen bytes, nearly all within
+// thirty-two: one block answers, or two read as one pair of masks.
 inline TNameScan ScanName(const char* n, const char* begin, const char* limit) {
 #if defined(__SSE2__)
-  if (n >= begin && limit - n >= 16) {
+  if (n >= begin && limit - n >= 32) {
+    const __m128i zero = _mm_setzero_si128(), colons = _mm_set1_epi8(':');
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n));
+    std::uint32_t z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    std::uint32_t c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colons)));
+    if (!z) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + 16));
+      z = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, zero))) << 16;
+      c |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, colons))) << 16;
+    }
+    if (z) {
+      c &= (z & (0u - z)) - 1;  // colons before the end only
+      return {n + __builtin_ctz(z), c ? n + __builtin_ctz(c) : nullptr};
+    }
+  } else if (n >= begin && limit - n >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n));
     const unsigned z =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
