@@ -440,6 +440,18 @@ TEST(DailyConfirm, ClosingAndReopeningKeepTheTreasuryInStepWithTheDay) {
 // The confirmation, then the drawer, broken at each of their writes: the
 // day as it was, nothing posted, no number used; then each runs whole. And
 // the confirmation ended by a crash at a write: all of it or none.
+// What the user is told by a step answering "OK" or an error: nothing, or the
+// error. Not inlined: inlined into the events below, GCC 12 at -O2 takes the
+// answer's string for uninitialised (-Wmaybe-uninitialized, a false alarm).
+[[gnu::noinline]] std::string ToldBy(const std::string& status) { return status == "OK" ? std::string() : status; }
+
+// The branch with its settings and the treasury's next number 8.
+void BranchNumberedFrom8(testkit::TFormsTestKit& kit) {
+  Branch(kit);
+  kit.Session().ParametersEntitySet(kSettings);
+  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Bank_Transactions]) VALUES ('n1','c1',7)");
+}
+
 testkit::TAllOrNothing DailyEvent(testkit::TFormsTestKit& kit, std::function<std::string()> event) {
   testkit::TAllOrNothing e;
   e.Tables = {"xx_pelu_cierre_caja",     "xx_pelu_cierre_caja_origen", "xx_pelu_cierre_caja_desglose",
@@ -453,20 +465,16 @@ testkit::TAllOrNothing DailyEvent(testkit::TFormsTestKit& kit, std::function<std
 TEST(DailyConfirm, ClosingAndReopeningAreAllOrNothing) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
-  Branch(kit);
-  kit.Session().ParametersEntitySet(kSettings);
-  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Bank_Transactions]) VALUES ('n1','c1',7)");
+  BranchNumberedFrom8(kit);
   TDay d(kit, "20260501");
   const auto pieces = d.Count(d.Type({{1, "1500"}}, {{0, "300"}}));
   const auto close = [&] {
-    const std::string st = ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status;
-    return st == "OK" ? std::string() : st;
+    return ToldBy(ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status);
   };
   const auto reopen = [&] {
     bool closed = false;
     try {
-      const std::string st = ReopenDailyClosing(kit.Session(), d.Day, closed);
-      return st == "OK" ? std::string() : st;
+      return ToldBy(ReopenDailyClosing(kit.Session(), d.Day, closed));
     } catch (const std::exception& e) {
       return std::string(e.what());
     }
@@ -485,18 +493,13 @@ TEST(DailyConfirm, ClosingAndReopeningAreAllOrNothing) {
 TEST(DailyConfirm, AClosingEndedByACrashIsStoredWholeOrNotAtAll) {
   testkit::TFormsTestKit kit;
   if (kit.Skip()) GTEST_SKIP() << kit.Why();
-  Branch(kit);
-  kit.Session().ParametersEntitySet(kSettings);
-  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Bank_Transactions]) VALUES ('n1','c1',7)");
+  BranchNumberedFrom8(kit);
   TDay d(kit, "20260501");
   const auto pieces = d.Count(d.Type({{1, "1500"}}, {{0, "300"}}));
   testkit::CrashAllOrNothing(
       kit,
       DailyEvent(kit,
-                 [&] {
-                   const std::string st = ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status;
-                   return st == "OK" ? std::string() : st;
-                 }),
+                 [&] { return ToldBy(ConfirmDailyClosing(kit.Session(), d.Day, &pieces).Status); }),
       [&] {
         EXPECT_EQ(kit.Rows("SELECT [Number] FROM *database*.[bank_transaction_master]"), Rows{"8"});
         EXPECT_EQ(d.State().substr(0, 2), "10");
