@@ -12,6 +12,7 @@
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollSettlements.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
@@ -90,6 +91,33 @@ class PayrollSettlementsTest : public ::testing::Test {
   HeadlessDriver d{kit};
   bool listed = false;
 };
+
+// A new settlement takes its number and is stored at once, together. Broken
+// at any write, the numbering takes its step again: the document is stored
+// once, with number 1 (no number spent, no second one); whole, settlement 1
+// is stored open.
+TEST_F(PayrollSettlementsTest, ANewSettlementIsNumberedAndStoredAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "payroll_settlements_master", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[payroll_settlements_master]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[payroll_settlements_master]"),
+            Rows{"1|c1|0"});
+}
 
 TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
   auto& f = New();
