@@ -163,6 +163,38 @@ TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
   EXPECT_EQ(f.ediTotal.Text, "72,238.93");
 }
 
+// An employee's calculation broken at any of its writes leaves the line and
+// the document as they were and says why; whole, the line is calculated.
+TEST_F(PayrollSettlementsTest, AnEmployeesCalculationIsAllOrNothing) {
+  const std::string doc = WithEmployee().KVRFormEdit.CurrentId;
+  const Rows line = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Payroll_Settlement_Id]='" +
+                             doc + "'");
+  ASSERT_EQ(line.size(), 1u);
+  kit.Exec("UPDATE *database*.[payroll_settlements_detail] SET [Payroll_Minimum_Wage]=123.22 WHERE [Id]='" + line[0] +
+           "'");
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_settlements_master", "payroll_settlements_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+    Fire("gridDataQuery", "select", doc);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmPayrollSettlementsEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      Show("tabsPager", f->tabEmployeeList);
+      Fire("gridEmployees", "select", line[0]);
+      Fire("gridEmployees", "btn", "edit");
+    }
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("btnCalcEmployee", "click")); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told.find("fallo simulado"), std::string::npos) << r.Told;
+  EXPECT_EQ(kit.Rows("SELECT [Years_Old],[Days_Old] FROM *database*.[payroll_settlements_detail] WHERE [Id]='" +
+                     line[0] + "'"),
+            Rows{"5|10"});
+}
+
 // The line's money boxes take only amounts: what is no amount is refused
 // saying why, and nothing of the line changes; an amount typed grouped is
 // stored as the amount.
