@@ -24,6 +24,7 @@
 #include "masterdata/formFastView.h"
 #include "masterdata/formItems.h"
 #include "masterdata/formLegalEntities.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/LetterRefusal.h"
 
@@ -250,60 +251,42 @@ TEST_F(PartnersTest, ACreditChangeWritesTheLimitItsReviewerAndTwoLogRowsOrNothin
 }
 
 TEST_F(PartnersTest, ACreditChangeBrokenAtAnyOfItsWritesLeavesNoRowOfIt) {
-  // The data layer fails the first write of the change, then the second, and
-  // so on, until the change has fewer writes than the plan counts and goes
-  // through whole. A field typed beside it is saved with it, or not at all.
-  int writes = 0;
-  for (int nth = 1; nth <= 20 && !writes; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    kit.Exec(
-        "UPDATE *database*.[contacts_legal_entities] SET [Credit_Limit]=1000, "
-        "[Credit_Revision_Date]=NULL, [Credit_Revision_User]=NULL, [Trade_Name]=NULL "
-        "WHERE [Id]='p1'");
-    kit.Exec("DELETE FROM *database*.[log_updates]");
-    kit.Exec("DELETE FROM *database*.[gl_auxiliaries]");
-    auto& f = Partner("p1");
-    kit.Data(d.App()).KVRUserSession().ParametersEntitySet(
-        "[contacts_legal_entities]\r\nCredit_Limit_Review=TRUE\r\n");
+  // A field typed beside the change is saved with it, or not at all; a
+  // broken change says the database's words and the form shows what is
+  // stored.
+  TfrmContactsLegalEntityEdit* f = nullptr;
+  testkit::TAllOrNothing e;
+  e.Tables = {"contacts_legal_entities", "log_updates", "gl_auxiliaries"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    f = &Partner("p1");
+    kit.Data(d.App()).KVRUserSession().ParametersEntitySet("[contacts_legal_entities]\r\nCredit_Limit_Review=TRUE\r\n");
     d.Page();
     Fire("btnCreditChange", "click");
     d.Set("ediCreditLimitChange", "1500");
     d.Set("ediCreditRevisionDateChange", "2026-12-01");
     d.Set("ediTrade_Name", "Uno Comercial");
-    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    auto a = Fire("btnApplyCreditChange", "click");
-    const bool failed = !cn.FailurePending();
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    const Rows stored = kit.Rows(
-        "SELECT [Credit_Limit],[Credit_Revision_User],[Trade_Name] FROM "
-        "*database*.[contacts_legal_entities] WHERE [Id]='p1'");
-    const Rows log = kit.Rows(
-        "SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name] LIKE 'Credit%' "
-        "ORDER BY [Field_Name]");
-    const Rows anyLog = kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates]");
-    const Rows mirror = kit.Rows("SELECT [Type] FROM *database*.[gl_auxiliaries]");
-    if (!failed) {
-      writes = nth - 1;
-      EXPECT_EQ(stored, Rows{"1500|u1|Uno Comercial"});
-      EXPECT_EQ(log, (Rows{"Credit_Limit", "Credit_Revision_Date"}));
-      EXPECT_FALSE(mirror.empty());
-      for (auto& n : a.Notifications) EXPECT_EQ(n.Text, "Guardado");
-      break;
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::Told(d, d.Fire("btnApplyCreditChange", "click"));
+    if (told != "Guardado") {
+      EXPECT_EQ(told.rfind("Error", 0), 0u) << told;
+      EXPECT_NE(told.find("fallo simulado"), std::string::npos) << told;
+      EXPECT_EQ(f->dataset1.FieldByName("Credit_Limit").AsString(), "1000") << "the form shows what is stored";
     }
-    EXPECT_EQ(stored, Rows{"1000||"});
-    EXPECT_EQ(anyLog, Rows{});
-    EXPECT_EQ(mirror, Rows{});
-    ASSERT_EQ(a.Notifications.size(), 1u);
-    EXPECT_EQ(a.Notifications[0].Text.rfind("Error", 0), 0u) << a.Notifications[0].Text;
-    EXPECT_NE(a.Notifications[0].Text.find("simulated failure"), std::string::npos)
-        << a.Notifications[0].Text;
-    EXPECT_EQ(f.dataset1.FieldByName("Credit_Limit").AsString(), "1000")
-        << "the form shows what is stored";
-  }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "Guardado");
   // The record, its mirror and the two log rows at least.
-  EXPECT_GE(writes, 4);
+  EXPECT_GE(r.Writes, 4);
+  EXPECT_EQ(kit.Rows("SELECT [Credit_Limit],[Credit_Revision_User],[Trade_Name] FROM "
+                     "*database*.[contacts_legal_entities] WHERE [Id]='p1'"),
+            Rows{"1500|u1|Uno Comercial"});
+  EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates] WHERE [Field_Name] LIKE 'Credit%' "
+                     "ORDER BY [Field_Name]"),
+            (Rows{"Credit_Limit", "Credit_Revision_Date"}));
+  EXPECT_FALSE(kit.Rows("SELECT [Type] FROM *database*.[gl_auxiliaries]").empty());
 }
 
 TEST_F(PartnersTest, AWageChangeNeedsTheExtraRightAndBothAmountsAndDate) {
@@ -357,17 +340,14 @@ TEST_F(PartnersTest, AWageChangeNeedsTheExtraRightAndBothAmountsAndDate) {
 }
 
 TEST_F(PartnersTest, AWageChangeBrokenAtAnyOfItsWritesLeavesNoRowOfIt) {
-  // As the credit change: each write of the change fails in turn until it
-  // goes through whole; a field typed beside it is saved with it or not at all.
+  // As the credit change: a field typed beside it is saved with it or not
+  // at all.
   Letters("AE0");
-  int writes = 0;
-  for (int nth = 1; nth <= 20 && !writes; ++nth) {
-    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
-    kit.Exec("UPDATE *database*.[contacts_legal_entities] SET [Payroll_Wage]=100, [Payroll_Employee]=NULL "
-             "WHERE [Id]='p1'");
-    kit.Exec("DELETE FROM *database*.[payroll_history_wage]");
-    kit.Exec("DELETE FROM *database*.[log_updates]");
-    auto& f = Partner("p1");
+  TfrmContactsLegalEntityEdit* f = nullptr;
+  testkit::TAllOrNothing e;
+  e.Tables = {"contacts_legal_entities", "payroll_history_wage", "log_updates", "gl_auxiliaries"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    f = &Partner("p1");
     ShowTab("tabCatalogue2");
     Fire("btnPayrollWageView", "click");
     Fire("btnChangeWage", "click");
@@ -376,31 +356,23 @@ TEST_F(PartnersTest, AWageChangeBrokenAtAnyOfItsWritesLeavesNoRowOfIt) {
     d.Set("ediChange_Payroll_Base_Wage", "220");
     d.Set("ediChange_Payroll_Date_Change_Wage", "2026-12-01");
     d.Set("ediPayroll_Employee", "E-77");
-    TKVRDBConnection& cn = *kit.Data(d.App()).KVRUserSession().KVRDatabase().DBConnection();
-    cn.FailStatement({nth, kKVRWriteStatements, "simulated failure"});
-    Fire("btnChageWage", "click");
-    auto a = d.Confirm(true);
-    const bool failed = !cn.FailurePending();
-    cn.ClearFailure();
-    EXPECT_FALSE(cn.InTransaction());
-    const Rows stored = kit.Rows(
-        "SELECT [Payroll_Wage],[Payroll_Employee] FROM *database*.[contacts_legal_entities] WHERE [Id]='p1'");
-    const Rows history = kit.Rows("SELECT [Payroll_Wage_New] FROM *database*.[payroll_history_wage]");
-    if (!failed) {
-      writes = nth - 1;
-      EXPECT_EQ(stored, Rows{"200|E-77"});
-      EXPECT_EQ(history, Rows{"200"});
-      break;
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::FireAndConfirm(d, "btnChageWage");
+    if (told.find("fallo simulado") != std::string::npos) {
+      EXPECT_EQ(f->dataset1.FieldByName("Payroll_Wage").AsString(), "100") << "the form shows what is stored";
     }
-    EXPECT_EQ(stored, Rows{"100|"});
-    EXPECT_EQ(history, Rows{});
-    EXPECT_EQ(kit.Rows("SELECT [Field_Name] FROM *database*.[log_updates]"), Rows{});
-    ASSERT_EQ(a.Notifications.size(), 1u);
-    EXPECT_NE(a.Notifications[0].Text.find("simulated failure"), std::string::npos) << a.Notifications[0].Text;
-    EXPECT_EQ(f.dataset1.FieldByName("Payroll_Wage").AsString(), "100") << "the form shows what is stored";
-  }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
   // The typed field, the history row and the wages at least.
-  EXPECT_GE(writes, 3);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(r.Told.find("fallo simulado"), std::string::npos) << r.Told;
+  EXPECT_EQ(kit.Rows("SELECT [Payroll_Wage],[Payroll_Employee] FROM *database*.[contacts_legal_entities] WHERE "
+                     "[Id]='p1'"),
+            Rows{"200|E-77"});
+  EXPECT_EQ(kit.Rows("SELECT [Payroll_Wage_New] FROM *database*.[payroll_history_wage]"), Rows{"200"});
 }
 
 TEST_F(PartnersTest, PicturesAreCheckedOnTheServerAndNoFileStays) {

@@ -328,20 +328,22 @@ bool TfrmPayrollSettlementsEdit::OpenLine(const std::string& id) {
   return !datasetTransactions.IsEmpty();
 }
 
-void TfrmPayrollSettlementsEdit::PostLine() {
-  if (!datasetTransactions.Active() || !IsEditing(datasetTransactions)) return;
+bool TfrmPayrollSettlementsEdit::PostLine() {
+  if (!datasetTransactions.Active() || !IsEditing(datasetTransactions)) return true;
   if (!DocumentOpen() || RecordStatus(datasetTransactions) >= 10) {
     datasetTransactions.Cancel();
-    return;
+    return true;
   }
   try {
     TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
     RequireOpenDocument(*KVRUserSession, SettlementId(), Name());
     datasetTransactions.Post();
     tx.Commit();
+    return true;
   } catch (const std::exception& e) {
     datasetTransactions.Cancel();
     App().Notify(NotifyKind::Error, ErrorText(e));
+    return false;
   }
 }
 
@@ -455,7 +457,12 @@ void TfrmPayrollSettlementsEdit::pagerEmployeeListJQTabOptionsSelect() {
 void TfrmPayrollSettlementsEdit::btnCalcEmployeeJQButtonOptionsClick() {
   if (!datasetTransactions.Active() || datasetTransactions.IsEmpty()) return;
   if (RecordStatus(datasetTransactions) >= 10 || !DocumentOpen()) return;
-  PostLine();
+  // A line that could not be stored is not calculated: the calculation
+  // would take the values stored before and store its result over them.
+  if (!PostLine()) {
+    if (DocumentOpen() && !IsEditing(datasetTransactions)) datasetTransactions.Edit();
+    return;
+  }
   const std::string id = FieldText(datasetTransactions, "Id");
   TProcessPayroll engine;
   engine.KVRUserSession = KVRUserSession;

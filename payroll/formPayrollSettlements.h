@@ -69,7 +69,9 @@ class TfrmPayrollSettlementsEdit : public TfrmTemplateEdit3 {
   bool DocumentOpen() const;
   void OpenLines();
   bool OpenLine(const std::string& id);
-  void PostLine();
+  // Stores the line being edited; false when it could not be stored (the
+  // user is told why and the typed values are dropped).
+  bool PostLine();
   void PrepareHolder();
   void LineReadOnly(bool on);
   web::TIWButton& MakeCalculationTab();

@@ -12,6 +12,7 @@
 #include "payroll/PayrollEmployeesStandIn.h"
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollSettlements.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/LetterRefusal.h"
 #include "tests/kit/MoneyInputCases.h"
 
@@ -91,6 +92,33 @@ class PayrollSettlementsTest : public ::testing::Test {
   bool listed = false;
 };
 
+// A new settlement takes its number and is stored at once, together. Broken
+// at any write, the numbering takes its step again: the document is stored
+// once, with number 1 (no number spent, no second one); whole, settlement 1
+// is stored open.
+TEST_F(PayrollSettlementsTest, ANewSettlementIsNumberedAndStoredAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "payroll_settlements_master", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[payroll_settlements_master]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[payroll_settlements_master]"),
+            Rows{"1|c1|0"});
+}
+
 TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
   auto& f = New();
   const std::string doc = f.KVRFormEdit.CurrentId;
@@ -133,6 +161,38 @@ TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
             Rows{"5|10"});
   // 27,000 + 30,164.384 + 14,786.40 + 81.021 + 115.068 + 92.055.
   EXPECT_EQ(f.ediTotal.Text, "72,238.93");
+}
+
+// An employee's calculation broken at any of its writes leaves the line and
+// the document as they were and says why; whole, the line is calculated.
+TEST_F(PayrollSettlementsTest, AnEmployeesCalculationIsAllOrNothing) {
+  const std::string doc = WithEmployee().KVRFormEdit.CurrentId;
+  const Rows line = kit.Rows("SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE [Payroll_Settlement_Id]='" +
+                             doc + "'");
+  ASSERT_EQ(line.size(), 1u);
+  kit.Exec("UPDATE *database*.[payroll_settlements_detail] SET [Payroll_Minimum_Wage]=123.22 WHERE [Id]='" + line[0] +
+           "'");
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_settlements_master", "payroll_settlements_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+    Fire("gridDataQuery", "select", doc);
+    Fire("gridDataQuery", "btn", "edit");
+    auto* f = dynamic_cast<TfrmPayrollSettlementsEdit*>(d.ActiveForm());
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      Show("tabsPager", f->tabEmployeeList);
+      Fire("gridEmployees", "select", line[0]);
+      Fire("gridEmployees", "btn", "edit");
+    }
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("btnCalcEmployee", "click")); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told.find("fallo simulado"), std::string::npos) << r.Told;
+  EXPECT_EQ(kit.Rows("SELECT [Years_Old],[Days_Old] FROM *database*.[payroll_settlements_detail] WHERE [Id]='" +
+                     line[0] + "'"),
+            Rows{"5|10"});
 }
 
 // The line's money boxes take only amounts: what is no amount is refused

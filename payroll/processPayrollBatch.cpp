@@ -175,28 +175,41 @@ std::string TProcessPayroll::Execute_Bulk() {
             "SELECT [Id], [Paycheck_Number], [Company], [Source_Text], [Status] FROM "
             "*database*.[payroll_paychecks_employee] WHERE [Paycheck_Id]=? ORDER BY [Id]",
             {run.Id});
+    struct TSlip {
+      std::string Id, Number, Company, Source;
+    };
+    std::vector<TSlip> due;
+    for (slips.First(); !slips.Eof(); slips.Next())
+      if (Integer(slips, "Status") == 10)
+        due.push_back({Text(slips, "Id"), std::to_string(Integer(slips, "Paycheck_Number")), Text(slips, "Company"),
+                       Text(slips, "Source_Text")});
+    const auto runDone = [&] {
+      return st.Exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=70 WHERE [Id]=? AND [Status]=10",
+                     {run.Id});
+    };
     bool allSent = true;
-    for (slips.First(); !slips.Eof(); slips.Next()) {
-      if (Integer(slips, "Status") != 10) continue;
-      const std::string id = Text(slips, "Id");
-      const std::string unique =
-          "PY" + run.Number + "-" + std::to_string(Integer(slips, "Paycheck_Number")) + "-" + id;
+    for (size_t i = 0; i < due.size(); ++i) {
+      const TSlip& slip = due[i];
+      const std::string unique = "PY" + run.Number + "-" + slip.Number + "-" + slip.Id;
       const TKVRDateTime now = TKVRDateTime::Now();
       // The CFDI's own date form: "YYYY-MM-DDThh:mm:ss".
       const std::string when = ReplaceAll(DateToYMD(now), "/", "-") + "T" + TimeToHHMMSS(now);
-      const std::string text = ReplaceAll(Text(slips, "Source_Text"), "**fecha**", when);
-      // The request and the payslip's 70 together, or neither.
+      const std::string text = ReplaceAll(slip.Source, "**fecha**", when);
+      // The request and the payslip's 70 together, or neither; with the
+      // run's last payslip, the run's 70 too once every one before it went.
       std::string status;
       try {
         TKVRDBTransaction tx(st.Connection());
-        status = Post_Payslip_EInvoice(unique, text, Text(slips, "Company"), id);
+        status = Post_Payslip_EInvoice(unique, text, slip.Company, slip.Id);
         if (IsOK(status)) {
           if (st.Exec("UPDATE *database*.[payroll_paychecks_employee] SET [Status]=70 WHERE "
                       "[Id]=? AND [Status]=10",
-                      {id}) != 1)
+                      {slip.Id}) != 1)
             status = "Error: el recibo ya no está aprobado";
-          else
+          else {
+            if (allSent && i + 1 == due.size()) runDone();
             tx.Commit();
+          }
         }
       } catch (const std::exception& e) {
         status = "Error: " + ClassNameOf(e) + " " + e.what();
@@ -206,13 +219,10 @@ std::string TProcessPayroll::Execute_Bulk() {
         FAnswerBulk += (FAnswerBulk.empty() ? "" : "\n") + unique + ": " + status;
       }
     }
-    // A run with a payslip left behind stays approved for the next call; so
-    // does one whose own 70 fails (its payslips are sent: the next call
-    // finds none of them at 10 and writes the run's 70).
-    if (allSent) try {
-        st.Exec("UPDATE *database*.[payroll_paychecks_master] SET [Status]=70 WHERE [Id]=? AND "
-                "[Status]=10",
-                {run.Id});
+    // A run with a payslip left behind stays approved for the next call,
+    // which finds only that one at 10; one with none at 10 is done alone.
+    if (due.empty()) try {
+        runDone();
       } catch (const std::exception& e) {
         FAnswerBulk += (FAnswerBulk.empty() ? "" : "\n") + std::string("PY") + run.Number + ": Error: " +
                        ClassNameOf(e) + " " + e.what();

@@ -349,28 +349,28 @@ TEST_F(PayrollBulkTest, AFailedRequestKeepsItsPayslipAndRunForTheNextCall) {
   ASSERT_EQ(engine.Execute_Bulk(), "OK");
   EXPECT_EQ(Status("payroll_paychecks_master"), (Rows{"r1|70", "r2|70"}));
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"), Rows{"4"});
-  // The payslip's 70 failing takes its request back with it.
-  rows.Run("r3", 3, {{"Status", 10}});
-  rows.Receipt("t1", "r3", "e1", 1, {{"Status", 10}});
-  cn.FailStatement({1, R"(UPDATE\s+\S*payroll_paychecks_employee)", "simulated failure"});
-  EXPECT_NE(engine.Execute_Bulk().find("simulated failure"), std::string::npos);
-  cn.ClearFailure();
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Source_Id]='t1'"), Rows{"0"});
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r3'"), Rows{"10"});
-  // The run's own 70 failing: said in the answer, the run left for the
-  // next call, which writes it (its payslips are sent already).
-  ASSERT_EQ(engine.Execute_Bulk(), "OK");
+}
+
+// A run's payslip request, the payslip's 70 and, with its last payslip, the
+// run's 70 go together: broken at any write, none of them stays and the
+// answer says why; whole, all three.
+TEST_F(PayrollBulkTest, ARunsLastRequestAndBothStatusesAreAllOrNothing) {
+  rows.Employee("e1", "1");
   rows.Run("r4", 4, {{"Status", 10}});
   rows.Receipt("u1", "r4", "e1", 1, {{"Status", 10}});
-  cn.FailStatement({1, R"(UPDATE\s+\S*payroll_paychecks_master)", "simulated failure"});
-  const std::string failed = engine.Execute_Bulk();
-  cn.ClearFailure();
-  EXPECT_EQ(failed.rfind("PY4: Error: ", 0), 0u) << failed;
-  EXPECT_EQ(Status("payroll_paychecks_employee").back(), "u1|70");
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r4'"), Rows{"10"});
-  ASSERT_EQ(engine.Execute_Bulk(), "OK");
-  EXPECT_EQ(kit.Rows("SELECT [Status] FROM *database*.[payroll_paychecks_master] WHERE [Id]='r4'"), Rows{"70"});
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice] WHERE [Source_Id]='u1'"), Rows{"1"});
+  testkit::TAllOrNothing e;
+  e.Tables = {"electronic_invoice", "payroll_paychecks_employee", "payroll_paychecks_master"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [this] {
+    const std::string answer = engine.Execute_Bulk();
+    return answer == "OK" ? std::string() : answer;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(r.Writes, 3);
+  EXPECT_EQ(Status("payroll_paychecks_master"), Rows{"r4|70"});
+  EXPECT_EQ(Status("payroll_paychecks_employee"), Rows{"u1|70"});
+  EXPECT_EQ(kit.Rows("SELECT [Source_Id],[Status] FROM *database*.[electronic_invoice]"), Rows{"u1|10"});
 }
 
 // A payslip CFDI as the outside services store it, enough to print.
@@ -440,6 +440,40 @@ TEST_F(PayrollBulkTest, PrintsAnswerTheirRequests) {
   for (const auto& f : std::filesystem::recursive_directory_iterator(kit.TempDir()))
     EXPECT_TRUE(f.is_directory()) << "left behind: " << f.path();
   EXPECT_EQ(kit.Session().CompanyId(), "c1");
+}
+
+// A payslip PDF request: its attachments and its 70 together. Broken at any
+// write, no attachment stays and the request is closed as failed (9, "Error:
+// Anexa PDF"), as a queued job tells its failure; whole, attached and done.
+TEST_F(PayrollBulkTest, APdfRequestsAttachmentsAndItsStatusAreAllOrNothing) {
+  rows.Employee("e1", "1");
+  rows.Run("r5", 5, {{"Status", 70}});
+  for (int i = 1; i <= 2; ++i) {
+    const std::string id = "v" + std::to_string(i);
+    rows.Receipt(id, "r5", "e1", i, {{"Status", 70}});
+    rows.Insert("electronic_invoice", {{"Id", "ev" + std::to_string(i)}, {"Company", "c1"}, {"Source_Id", id},
+                                       {"Type_Code", "ECfdi33Eg"}, {"Status", 70},
+                                       {"XML", StampedPayslip("AAAAAAAA-BBBB-CCCC-DDDD-00000000000" + std::to_string(i))}});
+  }
+  kit.Session().SetCompanyId("c1");
+  kit.Server.CfdiTemplatesDirectory = std::string(std::getenv("KVR_BINARY_DIR") ? std::getenv("KVR_BINARY_DIR") : ".") +
+                                      "/program/cfdi-templates/";
+  Process("pv1", "PayVoucher", {{"Parameters_0", "5"}});
+  testkit::TAllOrNothing e;
+  e.Tables = {"attachments", "process"};
+  e.Outcome = {"process.Status", "process.Last_Status_Info"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [this] {
+    EXPECT_EQ(engine.Execute_Bulk(), "OK");
+    const Rows request = kit.Rows("SELECT [Status],[Last_Status_Info] FROM *database*.[process] WHERE [Id]='pv1'");
+    return request == Rows{"70|OK"} ? std::string() : request.at(0);
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_EQ(r.Writes, 3) << "two PDFs and the request's 70";
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[attachments] WHERE [Link_Id]='pv1'"), Rows{"2"});
+  for (const auto& f : std::filesystem::recursive_directory_iterator(kit.TempDir()))
+    EXPECT_TRUE(f.is_directory()) << "left behind: " << f.path();
 }
 
 // ---- wage changes of a workbook
@@ -523,6 +557,26 @@ TEST_F(PayrollWagesTest, ChangesOfEitherKindOfWorkbook) {
     EXPECT_EQ(h[1].substr(0, h[1].find("|2021")), "e3|300|314|314|0|0|500.2549");
     EXPECT_EQ(h[1].substr(h[1].size() - 3), "|c1");
   }
+}
+
+// A wage modification broken at any of its writes changes nobody, and says
+// why; whole, both employees and their history rows.
+TEST_F(PayrollWagesTest, AModificationIsAllOrNothing) {
+  People();
+  Request("pw", Zip(Workbook(false, "[['A001', 'x', 400, None, None, '15/03/2021'],"
+                                    " ['C003', 'x', None, '', '500.25', '16/03/2021']]"),
+                    "sueldos.xlsx"));
+  testkit::TAllOrNothing e;
+  e.Tables = {"contacts_legal_entities", "payroll_history_wage", "process"};
+  e.Arrange = [this]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [this] {
+    const std::string answer = engine.Wage_modification_process("pw");
+    return answer == "OK" ? std::string() : answer;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 4) << "two employees and two history rows";
+  EXPECT_EQ(History().size(), 2u);
 }
 
 TEST_F(PayrollWagesTest, BadArchivesAndABadDateChangeNobody) {

@@ -287,6 +287,29 @@ TEST_F(PayrollOperationsTest, EventsFromAWorkbookOfEitherKind) {
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[payroll_paychecks_events]"), Rows{"4"});
 }
 
+// A workbook's events replace the run's old ones, broken at any write: the
+// old events stay, and the failure is said.
+TEST_F(PayrollOperationsTest, AWorkbooksEventsReplaceTheOldOnesAllOrNothing) {
+  rows.Employee("e1", "1234");
+  rows.WageTypes();
+  rows.Run("r1", 1);
+  const std::string good = Bytes(Workbook("eventos.xlsx", "[[1, '1234', 'P001', 1, 0, 0, 0, None, 0, 0]]"));
+  ASSERT_EQ(engine.FillEventsFromWorkbook(good, kit.TempDir(), "r1", "c1"), "OK");
+  const std::string two = Bytes(Workbook("dos.xlsx", "[[7, '1234', 'P001', 1, 0, 0, 0, None, 0, 0],"
+                                                     " [8, '1234', 'P019', 1, 0, 0, 0, None, 0, 0]]"));
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_paychecks_events", "payroll_paychecks_master"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    const std::string status = engine.FillEventsFromWorkbook(two, kit.TempDir(), "r1", "c1");
+    return status == "OK" ? std::string() : status;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 3) << "the old events out, two new ones in";
+  EXPECT_EQ(Events("r1").size(), 2u);
+}
+
 TEST_F(PayrollOperationsTest, AWorkbookThatCannotBeReadKeepsTheOldEvents) {
   rows.Employee("e1", "1234");
   rows.WageTypes();
@@ -302,14 +325,6 @@ TEST_F(PayrollOperationsTest, AWorkbookThatCannotBeReadKeepsTheOldEvents) {
     EXPECT_EQ(status.rfind("Error: El archivo de eventos no se pudo leer", 0), 0u) << status;
     EXPECT_EQ(Events("r1"), before);
   }
-  // A failed insert halfway: the old events stay.
-  const std::string two = Bytes(Workbook("dos.xlsx", "[[7, '1234', 'P001', 1, 0, 0, 0, None, 0, 0],"
-                                                     " [8, '1234', 'P019', 1, 0, 0, 0, None, 0, 0]]"));
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  cn.FailStatement({2, R"(INSERT\s+INTO\s+\S*payroll_paychecks_events)", "simulated failure"});
-  EXPECT_NE(engine.FillEventsFromWorkbook(two, kit.TempDir(), "r1", "c1").find("simulated failure"), std::string::npos);
-  cn.ClearFailure();
-  EXPECT_EQ(Events("r1"), before);
   // A sheet whose first data row has no employee number: no events.
   ASSERT_EQ(engine.FillEventsFromWorkbook(Bytes(Workbook("vacio.xlsx", "[[1, None, 'P001', 1]]")), kit.TempDir(), "r1",
                                           "c1"),

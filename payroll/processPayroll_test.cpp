@@ -1000,8 +1000,8 @@ TEST_F(PayrollEngineTest, TheRunCalculatesEveryOpenReceiptAndPublishesItsFailure
 }
 
 // Each write of an employee's calculation fails in turn: the lines and the
-// receipt are stored together or not at all, also when the fourth line's
-// write fails after three went through.
+// receipt are stored together or not at all, also when a line's write
+// fails after the lines before it went through.
 TEST_F(PayrollEngineTest, AFailedWriteChangesNothing) {
   Run("rf", 980);
   Receipt("pf", "rf", "e1", 1, {{"Source_Text", "antes"}});
@@ -1021,18 +1021,6 @@ TEST_F(PayrollEngineTest, AFailedWriteChangesNothing) {
   const auto r = testkit::AllOrNothing(kit, e);
   EXPECT_EQ(r.Writes, 5) << "four lines and the receipt";
   EXPECT_EQ(r.Told, "");
-  TKVRDBConnection& cn = *kit.Session().KVRDatabase().DBConnection();
-  // The fourth line's write, named: the three before it are undone too.
-  kit.Exec("UPDATE *database*.[payroll_paychecks_employee] SET [Status]=0, [Source_Text]='antes'");
-  kit.Exec(
-      "UPDATE *database*.[payroll_paychecks_detail] SET [Income]=1, [Deduction]=NULL, "
-      "[Income_Exempt]=NULL "
-      "WHERE [Id]='f1'");
-  const Rows again = Snapshot();
-  cn.FailStatement({4, R"(UPDATE\s+\S*payroll_paychecks_detail)", "simulated failure"});
-  EXPECT_EQ(engine.Execute_Employee("e1", "rf"), "");
-  EXPECT_FALSE(cn.FailurePending());
-  EXPECT_EQ(Snapshot(), again);
 }
 
 // The month-to-date statements are checked: one that fails fails the

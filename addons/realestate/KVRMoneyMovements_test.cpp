@@ -8,6 +8,7 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -648,6 +649,51 @@ TEST_F(MoneyMovementsTest, TheChosenPaymentIsTheOneApprovedAfterARender) {
   EXPECT_EQ(Fire("btnAprobar", "click").RetryAfterMs, 0);
   EXPECT_EQ(R("SELECT [Total_Pago],[Status] FROM *database*.[xx_movtos_dinero] ORDER BY [Total_Pago]"),
             (Rows{"10|0", "20|10"}));
+}
+
+// The journal engine's pause after each row it posts: the approval writes
+// and commits at once, then its answer is held back for the whole pause and
+// the session's other requests wait meanwhile; no worker sleeps, so the
+// event itself returns long before the pause is over, and another session
+// is answered at once.
+TEST_F(MoneyMovementsTest, TheJournalPauseHoldsTheSessionAfterTheApprovalAndNoWorker) {
+  constexpr int kWaitMs = 150;
+  const std::string group = Apply(Payment("k1", "10"));
+  kit.OpenList<TfrmMovtosdeDineroquery>(d);
+  Fire("gridDataQuery", "select", "k1");
+  Fire("gridDataQuery", "btn", "edit");
+  auto* edit = dynamic_cast<TfrmMovtosdeDineroEdit*>(d.ActiveForm());
+  ASSERT_NE(edit, nullptr);
+  Page("tabAprobaciones");
+  ASSERT_EQ(edit->datasetMovtosDinero.RecordCount(), 1);
+  Fire("gridMovimientos", "select", FieldText(edit->datasetMovtosDinero, "Id"));
+  web::HeadlessDriver other{kit};
+  kit.OpenList<TfrmMovtosdeDineroquery>(other);
+
+  JournalTemplateWaitMs() = kWaitMs;
+  const auto t0 = std::chrono::steady_clock::now();
+  const web::EventAnswer approved = Fire("btnAprobar", "click");
+  const auto took = std::chrono::steady_clock::now() - t0;
+  JournalTemplateWaitMs() = 0;
+  EXPECT_EQ(approved.RetryAfterMs, 0);
+  EXPECT_EQ(Alert(), "Póliza de cobranza generada");
+  // Written and committed before the pause: seen by another connection.
+  EXPECT_EQ(R("SELECT [Status] FROM *database*.[xx_movtos_dinero] WHERE [Id_group]='" + group + "'"), Rows{"10"});
+  // One pause per row posted, the counter step, and twice more for a new batch.
+  const auto count = [&](const char* table) { return std::stoi(kit.Rows(std::string("SELECT COUNT(*) FROM *database*.[") + table + "]").at(0)); };
+  const int masters = count("gl_journals_master"), lines = count("gl_journals_detail"), batches = count("gl_batches");
+  ASSERT_GE(masters, 1);
+  EXPECT_EQ(approved.AnswerPauseMs, kWaitMs * (2 * masters + lines + 2 * batches));
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), approved.AnswerPauseMs)
+      << "the event slept";
+  // Its session waits; another session does not.
+  EXPECT_GT(d.App().HoldFor(0).count(), 0);
+  EXPECT_EQ(other.App().HoldFor(0).count(), 0);
+  EXPECT_EQ(other.Fire("gridDataQuery", "select", "k1").Status, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(approved.AnswerPauseMs));
+  EXPECT_EQ(d.App().HoldFor(0).count(), 0);
+  // Nothing owed any more: the next event answers at once.
+  EXPECT_EQ(Fire("gridMovimientos", "select", FieldText(edit->datasetMovtosDinero, "Id")).AnswerPauseMs, 0);
 }
 
 TEST_F(MoneyMovementsTest, APaymentOnlyOnTheAdditionalScheduleIsListedWithTheContract) {

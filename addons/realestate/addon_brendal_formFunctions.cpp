@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include "cfdi/print/KVR.QRCode.h"
 #include "core/data/KVR.DBDriver.h"
@@ -183,8 +182,14 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
 TfrmFunctions::TfrmFunctions(TKVRUserSession& session)
     : KVRUserSession(&session), WaitMs(JournalTemplateWaitMs()) {}
 
-void TfrmFunctions::Wait(int times) const {
-  if (WaitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(WaitMs) * times));
+// The engine's pause after the rows it posted: the session that asked waits
+// for it once the event is over (its answer held back, its other requests
+// waiting), and no worker sleeps nor any transaction stays open meanwhile.
+void TfrmFunctions::Wait(int times) {
+  if (WaitMs <= 0 || times <= 0) return;
+  const std::chrono::milliseconds pause(static_cast<long long>(WaitMs) * times);
+  PausedMs += pause.count();
+  if (web::TIWApplication* app = web::CurrentApplication()) app->PauseAnswer(pause);
 }
 
 std::string TfrmFunctions::RellenaIzquierda(const std::string& campo, int longitud) {

@@ -50,8 +50,12 @@ class TfrmFunctions {
   // The local id maker's counter and last id.
   int vFolio_interno = 0;
   std::string vId_Last_Id;
-  // The pause after each row posted (server.ini JournalTemplateWaitMs).
+  // The pause after each row posted (server.ini JournalTemplateWaitMs),
+  // taken by the session once the event is over (TIWApplication::
+  // PauseAnswer): nothing sleeps while the engine writes. PausedMs adds up
+  // the pauses this engine asked for.
   int WaitMs = 128;
+  long long PausedMs = 0;
 
   std::string Genera_Poliza(const std::string& IniFile, const std::string& vid);
   // The document-journal variant: the template is the configuration
@@ -96,7 +100,7 @@ class TfrmFunctions {
   long long (*ClockSeconds)() = nullptr;
 
  private:
-  void Wait(int times) const;
+  void Wait(int times);
 };
 
 // One due instalment the due-date run could not book: its contract and

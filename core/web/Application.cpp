@@ -56,6 +56,11 @@ void SessionLock::unlock() {
 void TIWApplication::PauseEvent(std::chrono::milliseconds pause) {
   if (pause.count() <= 0) return;
   const auto now = std::chrono::steady_clock::now();
+  // An answer's pause is over once a request of the session runs.
+  if (answer_paused_) {
+    answer_paused_ = false;
+    pause_ticket_ = 0;
+  }
   if (pause_ticket_ != 0) {
     // The paused event's own run: once the pause is over it goes on.
     if (now >= pause_end_) {
@@ -74,9 +79,25 @@ std::chrono::milliseconds TIWApplication::HoldFor(uint64_t ticket) {
   if (pause_ticket_ == 0 || ticket == pause_ticket_) return milliseconds(0);
   const auto now = std::chrono::steady_clock::now();
   if (now < pause_end_) return std::max(milliseconds(1), std::chrono::ceil<milliseconds>(pause_end_ - now));
-  if (now < pause_end_ + kPauseGrace) return milliseconds(10);
+  // An answer's pause has no run to wait for: over at its end.
+  if (!answer_paused_ && now < pause_end_ + kPauseGrace) return milliseconds(10);
   pause_ticket_ = 0;
+  answer_paused_ = false;
   return milliseconds(0);
+}
+
+void TIWApplication::PauseAnswer(std::chrono::milliseconds pause) {
+  if (pause.count() > 0) answer_pause_ += pause;
+}
+
+std::chrono::milliseconds TIWApplication::TakeAnswerPause() {
+  const auto pause = answer_pause_;
+  answer_pause_ = std::chrono::milliseconds(0);
+  if (pause.count() <= 0) return pause;
+  pause_ticket_ = ++pauses_;
+  pause_end_ = std::chrono::steady_clock::now() + pause;
+  answer_paused_ = true;
+  return pause;
 }
 
 TIWApplication::TIWApplication(TIWServerControllerBase& controller, std::string id,

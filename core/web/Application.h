@@ -237,6 +237,13 @@ class TIWApplication {
   // Under the session's lock.
   std::chrono::milliseconds HoldFor(uint64_t ticket);
   static constexpr std::chrono::milliseconds kPauseGrace{3000};
+  // A pause after an event that has done its work (written and committed
+  // it): the event's answer goes out `pause` later and every other request
+  // of the session waits until then, as for PauseEvent; no worker waits.
+  // The calls of one event add up; no pause for zero.
+  void PauseAnswer(std::chrono::milliseconds pause);
+  // The pause the event just run asked for, begun now; 0 for none.
+  std::chrono::milliseconds TakeAnswerPause();
 
   // The lock every request, event and timer tick takes.
   SessionLock& Lock() { return lock_; }
@@ -275,6 +282,8 @@ class TIWApplication {
   uint64_t pause_ticket_ = 0;  // the pause under way (0: none)
   uint64_t pauses_ = 0;
   std::chrono::steady_clock::time_point pause_end_{};
+  std::chrono::milliseconds answer_pause_{0};  // asked for by the event under way
+  bool answer_paused_ = false;                 // the pause under way holds an answer
   std::atomic<std::chrono::steady_clock::rep> last_access_{0};
   // Held against its address's cap (guarded by the session table's lock).
   bool counted_ = false;

@@ -391,6 +391,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
         self->Dispatch();
       });
     }
+    if (a.DelayMs > 0) {
+      auto self = shared_from_this();
+      const auto wait = std::chrono::milliseconds(a.DelayMs);
+      a.DelayMs = 0;
+      auto held = std::make_shared<HttpAnswer>(std::move(a));
+      return transport_->Wait(wait, [self, held](IoStatus s) {
+        if (s != IoStatus::Done || self->front_.stopping) return self->Close(false);
+        self->Answer(std::move(*held), false);
+      });
+    }
     Answer(std::move(a), false);
   }
 

@@ -68,6 +68,7 @@ struct HttpAnswer {
   std::string File;  // sent from disk instead of Body
   bool Close = false;
   int RetryAfterMs = 0;  // run the request again after this wait, holding no worker
+  int DelayMs = 0;       // send this answer after this wait, holding no worker
 };
 
 // What becomes of a request: pages, events, uploads and downloads on a

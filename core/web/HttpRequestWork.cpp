@@ -287,6 +287,7 @@ HttpAnswer HttpRequestWork::FromEvent(const EventAnswer& a, bool secure) const {
     return refused;
   }
   HttpAnswer h = Html(200, a.Html + a.Oob);
+  h.DelayMs = a.AnswerPauseMs;
   if (!a.NewSessionId.empty()) h.Headers.push_back({"Set-Cookie", Cookie(a.NewSessionId, secure)});
   if (a.SessionEnded && !a.Redirect.empty()) h.Headers.push_back({"HX-Redirect", a.Redirect});
   if (!a.Triggers.empty()) h.Headers.push_back({"HX-Trigger", a.Triggers});

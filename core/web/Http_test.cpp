@@ -876,8 +876,9 @@ TEST(HttpLater, AHeldBackRequestHoldsNoWorker) {
 // requests are answered only once the pause is over and its event ran; with
 // 36 sessions pausing at once, another session's event answers in its usual
 // time, measured before in the same run (with pausing workers it would wait
-// for whole pauses).
-TEST(HttpLater, APauseHoldsItsSessionAndNoWorker) {
+// for whole pauses). The same for a pause after the event's work: its
+// answer goes out at the pause's end.
+void PausesHoldTheirSessionsAndNoWorker(bool after) {
   using Ms = std::chrono::duration<double, std::milli>;
   using Clock = std::chrono::steady_clock;
   constexpr int kPausing = 36, kPauseMs = 2000;
@@ -904,7 +905,9 @@ TEST(HttpLater, APauseHoldsItsSessionAndNoWorker) {
     ASSERT_EQ(b.Open().Status, 200);
     auto app = c.FindSession(b.Cookie);
     std::lock_guard<SessionLock> lk(app->Lock());
-    dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm()).PauseMs = kPauseMs;
+    auto& form = dynamic_cast<demo::TfrmDemo&>(*app->ActiveForm());
+    form.PauseMs = kPauseMs;
+    form.PauseAfter = after;
   }
   const auto sent = Clock::now();
   std::vector<Reply> replies(kPausing);
@@ -930,12 +933,16 @@ TEST(HttpLater, APauseHoldsItsSessionAndNoWorker) {
   EXPECT_GE(ownAt, kPauseMs);
   for (int k = 0; k < kPausing; ++k) {
     EXPECT_EQ(replies[k].Status, 200) << k;
-    EXPECT_NE(replies[k].Body.find("Pausada 2"), std::string::npos) << k;
+    EXPECT_NE(replies[k].Body.find(after ? "Pausada 1" : "Pausada 2"), std::string::npos) << k;
   }
   EXPECT_GE(Ms(Clock::now() - sent).count(), kPauseMs);
   EXPECT_LT(during, usual + 700) << "usual " << usual << " ms";
   c.Stop();
 }
+
+TEST(HttpLater, APauseHoldsItsSessionAndNoWorker) { PausesHoldTheirSessionsAndNoWorker(false); }
+
+TEST(HttpLater, APauseAfterTheWorkHoldsItsAnswerAndNoWorker) { PausesHoldTheirSessionsAndNoWorker(true); }
 
 // Upload folders are private, and a start sweeps away what a stopped server
 // left of uploads, nothing else of the temporary folder.

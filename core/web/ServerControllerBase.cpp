@@ -572,6 +572,7 @@ EventAnswer TIWServerControllerBase::CompleteUpload(TIWApplication& app, const P
 EventAnswer TIWServerControllerBase::Finish(TIWApplication& app, TIWAppForm* active_before) {
   if (auto u = KVRTakeUnavailable()) return UnavailableAnswer(*u);
   EventAnswer a;
+  a.AnswerPauseMs = static_cast<int>(app.TakeAnswerPause().count());
   // A form that became active runs its render handler; a few rounds at most,
   // in case that handler hands over to yet another form.
   TIWAppForm* seen = active_before;

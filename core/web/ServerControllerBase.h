@@ -90,6 +90,9 @@ struct EventAnswer {
   std::string NewSessionId;
   // A handler asked to run again after this wait (ms); nothing was applied.
   int RetryAfterMs = 0;
+  // The event asked for a pause after its work (PauseAnswer): the answer
+  // goes out this many ms later, the session held meanwhile.
+  int AnswerPauseMs = 0;
   // Refused for want of room (Status 503): the seconds the client waits
   // before it tries again (the Retry-After header).
   int RetryAfterSeconds = 0;

@@ -112,7 +112,11 @@ class TfrmDemo : public TIWAppForm {
     btnPause.Caption = "Pausa";
     btnPause.OnClick = [this] {
       ++PauseCalls;
-      App().PauseEvent(std::chrono::milliseconds(PauseMs));
+      // Or after its work, its answer held back (as the journal engine's).
+      if (PauseAfter)
+        App().PauseAnswer(std::chrono::milliseconds(PauseMs));
+      else
+        App().PauseEvent(std::chrono::milliseconds(PauseMs));
       lblStatus.Caption = "Pausada " + std::to_string(PauseCalls);
     };
     tmrOnce.Interval = 1;
@@ -167,6 +171,7 @@ class TfrmDemo : public TIWAppForm {
   int LaterWaitMs = 1500;
   int PauseCalls = 0;
   int PauseMs = 1500;
+  bool PauseAfter = false;
   std::string LastUploadName, LastUploadBytes;
   // Where the last upload's files were while its handler ran.
   std::vector<std::string> StoredPaths;

@@ -42,10 +42,13 @@ struct TTable {
   std::vector<std::string> Columns;
   std::vector<std::vector<TKVRValue>> Rows;
   std::vector<std::string> Texts;
+  std::vector<std::string> Compared;  // the texts without the event's outcome columns
 };
 using TSnapshot = std::map<std::string, TTable>;
 
-TSnapshot Snapshot(TFormsTestKit& kit, const std::vector<std::string>& tables) {
+TSnapshot Snapshot(TFormsTestKit& kit, const std::vector<std::string>& tables,
+                   const std::vector<std::string>& outcome = {}) {
+  const std::set<std::string> skipped(outcome.begin(), outcome.end());
   TSnapshot out;
   for (const auto& table : tables) {
     TKVRQuery q("kit");
@@ -55,16 +58,21 @@ TSnapshot Snapshot(TFormsTestKit& kit, const std::vector<std::string>& tables) {
     for (int i = 0; i < q.FieldCount(); ++i) t.Columns.push_back(q.Field(i).FieldName);
     for (q.First(); !q.Eof(); q.Next()) {
       std::vector<TKVRValue> row;
-      std::string text;
+      std::string text, compared;
       for (int i = 0; i < q.FieldCount(); ++i) {
         const TKVRValue& v = q.Field(i).Value();
         row.push_back(v);
-        text += (i ? "|" : "") + t.Columns[i] + "=" + (v.IsNull() ? std::string("NULL") : "'" + v.AsString() + "'");
+        const std::string cell =
+            (i ? "|" : "") + t.Columns[i] + "=" + (v.IsNull() ? std::string("NULL") : "'" + v.AsString() + "'");
+        text += cell;
+        if (!skipped.count(table + "." + t.Columns[i])) compared += cell;
       }
       t.Rows.push_back(std::move(row));
       t.Texts.push_back(std::move(text));
+      t.Compared.push_back(std::move(compared));
     }
     std::sort(t.Texts.begin(), t.Texts.end());
+    std::sort(t.Compared.begin(), t.Compared.end());
   }
   return out;
 }
@@ -90,14 +98,16 @@ void Restore(TFormsTestKit& kit, const TSnapshot& start, const TSnapshot& now) {
   }
 }
 
-// What differs between two snapshots, one line per row gone or come.
-std::string Differences(const TSnapshot& want, const TSnapshot& got) {
+// What differs between two snapshots, one line per row gone or come; with
+// `compared`, without the event's outcome columns.
+std::string Differences(const TSnapshot& want, const TSnapshot& got, bool compared = false) {
   std::string out;
-  for (const auto& [table, t] : want) {
-    const auto& g = got.at(table).Texts;
+  for (const auto& [table, wanted] : want) {
+    const auto& w = compared ? wanted.Compared : wanted.Texts;
+    const auto& g = compared ? got.at(table).Compared : got.at(table).Texts;
     std::vector<std::string> gone, come;
-    std::set_difference(t.Texts.begin(), t.Texts.end(), g.begin(), g.end(), std::back_inserter(gone));
-    std::set_difference(g.begin(), g.end(), t.Texts.begin(), t.Texts.end(), std::back_inserter(come));
+    std::set_difference(w.begin(), w.end(), g.begin(), g.end(), std::back_inserter(gone));
+    std::set_difference(g.begin(), g.end(), w.begin(), w.end(), std::back_inserter(come));
     for (const auto& r : gone) out += "  " + table + " lost: " + r + "\n";
     for (const auto& r : come) out += "  " + table + " gained: " + r + "\n";
   }
@@ -240,6 +250,10 @@ TAllOrNothingResult AllOrNothing(TFormsTestKit& kit, const TAllOrNothing& e) {
   const TSnapshot start = Snapshot(kit, e.Tables);
   const std::vector<std::string> writes = CountWrites(kit, e, result.Told);
   result.Writes = static_cast<int>(writes.size());
+  // The rows the unbroken run added to each table.
+  std::map<std::string, long> added;
+  for (const auto& [table, t] : Snapshot(kit, e.Tables))
+    added[table] = static_cast<long>(t.Texts.size()) - static_cast<long>(start.at(table).Texts.size());
   EXPECT_GT(result.Writes, 0) << "the event wrote nothing";
   const std::string message = "fallo simulado de la base de datos";
   for (int k = 1; k <= result.Writes; ++k) {
@@ -249,7 +263,7 @@ TAllOrNothingResult AllOrNothing(TFormsTestKit& kit, const TAllOrNothing& e) {
     TKVRUserSession& session = e.Arrange();
     // What Arrange wrote (a new record stored at once) stays; the event's own
     // writes must not.
-    const TSnapshot before = Snapshot(kit, e.Tables);
+    const TSnapshot before = Snapshot(kit, e.Tables, e.Outcome);
     TKVRDBConnection& cn = *session.KVRDatabase().DBConnection();
     const size_t fatal = kit.LoggedFatalErrors.size();
     cn.FailStatement({k, kKVRWriteStatements, message});
@@ -257,10 +271,19 @@ TAllOrNothingResult AllOrNothing(TFormsTestKit& kit, const TAllOrNothing& e) {
     EXPECT_FALSE(cn.FailurePending()) << "the event stopped before this write";
     cn.ClearFailure();
     EXPECT_FALSE(cn.InTransaction()) << "a transaction stayed open";
-    EXPECT_FALSE(told.empty()) << "the user was told nothing";
     EXPECT_EQ(kit.LoggedFatalErrors.size(), fatal) << "the session ended: " << kit.LoggedFatalErrors.back();
-    EXPECT_EQ(Differences(before, Snapshot(kit, e.Tables)), "")
-        << "the tables differ from their rows before; the user was told: " << told;
+    const TSnapshot after = Snapshot(kit, e.Tables, e.Outcome);
+    const std::string diff = Differences(before, after, true);
+    if (e.Retried && !diff.empty()) {
+      // Taken again: the full result, once.
+      for (const auto& [table, t] : after)
+        EXPECT_EQ(static_cast<long>(t.Texts.size()) - static_cast<long>(before.at(table).Texts.size()), added[table])
+            << table << ": not the full result once\n" << diff;
+      EXPECT_EQ(told, result.Told) << "taken again, the user is told as by the unbroken run";
+      continue;
+    }
+    EXPECT_FALSE(told.empty()) << "the user was told nothing";
+    EXPECT_EQ(diff, "") << "the tables differ from their rows before; the user was told: " << told;
   }
   RestoreIfChanged(kit, start, e.Tables);
   e.Arrange();

@@ -47,6 +47,15 @@ struct TAllOrNothing {
   std::function<TKVRUserSession&()> Arrange;
   // The event; answers what the user was told (an alert, notices).
   std::function<std::string()> Event;
+  // Columns ("table.column") the event writes whatever becomes of it: a
+  // queued job's status and status text, by which a failed job tells its
+  // failure. A broken run is compared without them.
+  std::vector<std::string> Outcome;
+  // The event takes its writes again after a failure of the database (a
+  // numbering with its retry): a broken run may instead end with the full
+  // result, once (every table with as many rows more as the unbroken run
+  // added), and nothing to tell.
+  bool Retried = false;
 };
 
 struct TAllOrNothingResult {
