@@ -1,6 +1,6 @@
 // The daily closing's two loads, each beside what it cannot do with less,
 // in the same run (ratios reported, not gated):
-// - a branch's day of five ramos with 2 000 sale lines loaded from its
+// - a branch's day of five ramos with 200 and 2 000 sale lines loaded from its
 //   report archive (read, day cleared, records and sale lines written,
 //   approval check) through the program's session on SQLite, against the
 //   same deletes and inserts on the raw sqlite3 C API in one transaction;
@@ -102,7 +102,8 @@ long long RawDay(sqlite3* db, const std::string& alias, int salesPerRamo) {
   return written;
 }
 
-void BM_LoadDayOfFiveRamosAnd2000Sales(benchmark::State& state) {
+void BM_LoadDayOfFiveRamos(benchmark::State& state) {
+  const int salesPerRamo = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
@@ -112,7 +113,7 @@ void BM_LoadDayOfFiveRamosAnd2000Sales(benchmark::State& state) {
   TKVRDailySampleDay day;
   day.Day = kDay;
   day.Ramos = {true, true, true, true, true};
-  day.SalesRows = 400;
+  day.SalesRows = salesPerRamo;
   day.PreviousPortfolio = {10000, 10000, 10000, 10000, 10000};
   const std::string archive = DailySampleArchive(DailySampleReports(day));
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
@@ -128,14 +129,14 @@ void BM_LoadDayOfFiveRamosAnd2000Sales(benchmark::State& state) {
           TKVRDailyLoadOutcome out;
           return LoadDailyArchive(kit.Session(), "b1", kDay, archive, out) == "OK";
         },
-        [&] { return RawDay(db, kit.EntityDatabase(), 400); });
+        [&] { return RawDay(db, kit.EntityDatabase(), salesPerRamo); });
     state.counters["sale_lines"] = static_cast<double>(
         bench::RawRows(db, "SELECT Id FROM \"" + kit.EntityDatabase() +
                                "\".xx_operacion_diaria_5_1 WHERE Unidad_Negocio='b1'"));
   }
   sqlite3_close(db);
 }
-BENCHMARK(BM_LoadDayOfFiveRamosAnd2000Sales)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDayOfFiveRamos)->Arg(40)->Arg(400)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CheckDayOf2000Cfdi(benchmark::State& state) {
   testkit::TFormsTestKit kit;

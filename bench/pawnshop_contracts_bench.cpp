@@ -1,8 +1,8 @@
 // The pawn counter's reads against the same statements on the raw sqlite3 C
 // API, in the same run (the program's own session on SQLite): the contract
 // list of a branch over 100 000 contracts with their holders' names, as
-// its refresh reads it, and a nine-pledge grid with each pledge's path
-// description up the classification tree. The counters give the time of
+// its refresh reads it, and the nine-pledge grids of one and of ten
+// contracts with each pledge's path description up the classification tree. The counters give the time of
 // each side and their ratio (reported, not gated).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -79,24 +79,33 @@ void BM_PawnContractList100k(benchmark::State& state) {
 BENCHMARK(BM_PawnContractList100k)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PawnNinePledgeGrid(benchmark::State& state) {
+  const int contracts = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
     return;
   }
-  // Three levels: "Oro", "14 K", nine leaves; a contract with one pledge
+  // Three levels: "Oro", "14 K", nine leaves; each contract with one pledge
   // on each leaf.
   kit.Exec("INSERT INTO *database*.[items_clasification] ([Id],[Company],[Description],[Level],[Parent]) "
            "VALUES ('i1','c1','Oro',1,NULL),('i2','c1','14 K',2,'i1')");
-  kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Company],[NumContrato],[Status]) "
-           "VALUES ('x1','c1',1,0)");
   for (int k = 1; k <= 9; ++k) {
     const std::string n = std::to_string(k);
     kit.Exec("INSERT INTO *database*.[items_clasification] ([Id],[Company],[Description],[Level],"
              "[Parent],[Last_level]) VALUES ('l" + n + "','c1','Anillo " + n + "',3,'i2',1)");
-    kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_detail] ([Id],[Company],[Id_master],[Linea],"
-             "[Id_item_clasification],[Cantidad],[Peso],[Avaluo],[Prestamo]) VALUES ('d" + n +
-             "','c1','x1'," + n + ",'l" + n + "',1,3.5,654.5,400)");
+  }
+  std::vector<std::string> masters;
+  for (int c = 1; c <= contracts; ++c) {
+    const std::string m = "x" + std::to_string(c);
+    masters.push_back(m);
+    kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_master] ([Id],[Company],[NumContrato],[Status]) "
+             "VALUES ('" + m + "','c1'," + std::to_string(c) + ",0)");
+    for (int k = 1; k <= 9; ++k) {
+      const std::string n = std::to_string(k);
+      kit.Exec("INSERT INTO *database*.[xx_pelu_contrato_detail] ([Id],[Company],[Id_master],[Linea],"
+               "[Id_item_clasification],[Cantidad],[Peso],[Avaluo],[Prestamo]) VALUES ('d" + m + n +
+               "','c1','" + m + "'," + n + ",'l" + n + "',1,3.5,654.5,400)");
+    }
   }
   const std::string pledges =
       "SELECT [d].[Id],[d].[Linea],[d].[Cantidad],[d].[Peso],[d].[Peso_otros],[d].[Avaluo],"
@@ -104,12 +113,16 @@ void BM_PawnNinePledgeGrid(benchmark::State& state) {
       "[i].[Description] FROM *database*.[xx_pelu_contrato_detail] [d] LEFT JOIN "
       "*database*.[items_clasification] [i] ON [i].[Id]=[d].[Id_item_clasification] "
       "WHERE [d].[Id_master]=? ORDER BY [d].[Linea]";
+  // Each contract's grid as the contract form fills it: the pledges, then
+  // each one's path through one dataset kept for the grid.
   auto program = [&] {
-    TKVRQuery q("grid");
-    kit.Session().OpenDataset(&q, pledges, "", "", "bench", {"x1"});
     size_t chars = 0;
-    for (q.First(); !q.Eof(); q.Next())
-      chars += PawnItemPathDescription(kit.Session(), FieldText(q, "Id_item_clasification")).size();
+    for (const std::string& m : masters) {
+      TKVRQuery q("grid"), paths("PawnItemPath");
+      kit.Session().OpenDataset(&q, pledges, "", "", "bench", {m});
+      for (q.First(); !q.Eof(); q.Next())
+        chars += PawnItemPathDescription(kit.Session(), FieldText(q, "Id_item_clasification"), paths).size();
+    }
     return chars;
   };
   const std::string file = kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" +
@@ -134,26 +147,28 @@ void BM_PawnNinePledgeGrid(benchmark::State& state) {
   };
   auto rawGrid = [&] {
     size_t chars = 0;
-    sqlite3_bind_text(grid, 1, "x1", -1, SQLITE_STATIC);
-    while (sqlite3_step(grid) == SQLITE_ROW) {
-      std::vector<std::string> chain;
-      std::string id = text(grid, 9);
-      int level = 0;
-      for (int i = 0; i < 5 && !id.empty(); ++i) {
-        sqlite3_bind_text(up, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(up) != SQLITE_ROW) {
+    for (const std::string& m : masters) {
+      sqlite3_bind_text(grid, 1, m.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(grid) == SQLITE_ROW) {
+        std::vector<std::string> chain;
+        std::string id = text(grid, 9);
+        int level = 0;
+        for (int i = 0; i < 5 && !id.empty(); ++i) {
+          sqlite3_bind_text(up, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+          if (sqlite3_step(up) != SQLITE_ROW) {
+            sqlite3_reset(up);
+            break;
+          }
+          if (i == 0) level = sqlite3_column_int(up, 1);
+          chain.insert(chain.begin(), text(up, 0));
+          id = text(up, 2);
           sqlite3_reset(up);
-          break;
+          if (static_cast<int>(chain.size()) >= level) break;
         }
-        if (i == 0) level = sqlite3_column_int(up, 1);
-        chain.insert(chain.begin(), text(up, 0));
-        id = text(up, 2);
-        sqlite3_reset(up);
-        if (static_cast<int>(chain.size()) >= level) break;
+        chars += PawnPathDescription(level, chain).size();
       }
-      chars += PawnPathDescription(level, chain).size();
+      sqlite3_reset(grid);
     }
-    sqlite3_reset(grid);
     return chars;
   };
   if (program() != rawGrid() || program() == 0) {
@@ -165,7 +180,7 @@ void BM_PawnNinePledgeGrid(benchmark::State& state) {
   sqlite3_finalize(up);
   sqlite3_close(raw);
 }
-BENCHMARK(BM_PawnNinePledgeGrid)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PawnNinePledgeGrid)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

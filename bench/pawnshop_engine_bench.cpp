@@ -1,4 +1,4 @@
-// The contract engine over 100 000 generated contracts (the program's own
+// The contract engine over 10 000 and 100 000 generated contracts (the program's own
 // session on SQLite): what each owes on a working date (Calcula_Intereses)
 // and an automatic-renewal run that finds every contract's advance short
 // (each contract one transaction: its row locked, its advances summed, its
@@ -24,7 +24,6 @@ namespace {
 
 using namespace kvr;
 
-constexpr int kContracts = 100000;
 
 double Jan10() {
   TKVRDateTime t;
@@ -41,7 +40,7 @@ std::string Id(char kind, int n) {
 
 // Contracts of 1 000.00 from 2020-01-01 on four weekly rows, each with an
 // advance of 10.00 (short of any renewal).
-void Generate(testkit::TFormsTestKit& kit) {
+void Generate(testkit::TFormsTestKit& kit, int contracts) {
   auto& conn = *kit.Session().KVRDatabase().DBConnection();
   const std::string db = "\"" + kit.EntityDatabase() + "\".";
   conn.Execute("BEGIN", {});
@@ -50,7 +49,7 @@ void Generate(testkit::TFormsTestKit& kit) {
                    "xx_cargos_por_intereses,xx_cobro_comision_extemporaneo,xx_iva) VALUES "
                    "('b1','c1','Centro',7,'Día',2,16)",
                {});
-  for (int i = 0; i < kContracts; ++i) {
+  for (int i = 0; i < contracts; ++i) {
     const std::string c = Id('x', i);
     conn.Execute("INSERT INTO " + db +
                      "\"xx_pelu_contrato_master\" (Id,Company,NumContrato,Unidad_negocio,Prestamo,"
@@ -171,13 +170,14 @@ void Run(benchmark::State& state, Program program, Raw raw) {
   bench::TimeSideBySide(state, program, raw);
 }
 
-void BM_PawnCharges100k(benchmark::State& state) {
+void BM_PawnCharges(benchmark::State& state) {
+  const int contracts = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
     return;
   }
-  Generate(kit);
+  Generate(kit, contracts);
   Taddon_pelu_MovsEmpeno e;
   e.SetKVRUserSession(&kit.Session());
   e.WorkingDateTime = Jan10();
@@ -193,7 +193,7 @@ void BM_PawnCharges100k(benchmark::State& state) {
           state,
           [&] {
             TKVRMoney4 sum;
-            for (int i = 0; i < kContracts; ++i) {
+            for (int i = 0; i < contracts; ++i) {
               e.Calcula_Intereses(Id('x', i));
               sum += e.Total_Refrendo;
             }
@@ -201,22 +201,23 @@ void BM_PawnCharges100k(benchmark::State& state) {
           },
           [&] {
             TKVRMoney4 sum;
-            for (int i = 0; i < kContracts; ++i) sum += raw.Total(Id('x', i));
+            for (int i = 0; i < contracts; ++i) sum += raw.Total(Id('x', i));
             return sum.Raw();
           });
     }
   }
   sqlite3_close(db);
 }
-BENCHMARK(BM_PawnCharges100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PawnCharges)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PawnAutomaticRenewalRun100k(benchmark::State& state) {
+void BM_PawnAutomaticRenewalRun(benchmark::State& state) {
+  const int contracts = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
     return;
   }
-  Generate(kit);
+  Generate(kit, contracts);
   Taddon_pelu_MovsEmpeno e;
   e.SetKVRUserSession(&kit.Session());
   e.WorkingDateTime = Jan10();
@@ -229,18 +230,18 @@ void BM_PawnAutomaticRenewalRun100k(benchmark::State& state) {
         state,
         [&] {
           int failed = 0;
-          for (int i = 0; i < kContracts; ++i) failed += e.Refrendo_Automatico(Id('x', i)) != "OK";
+          for (int i = 0; i < contracts; ++i) failed += e.Refrendo_Automatico(Id('x', i)) != "OK";
           return failed;
         },
         [&] {
           int renewed = 0;
-          for (int i = 0; i < kContracts; ++i) renewed += raw.Renewal(Id('x', i));
+          for (int i = 0; i < contracts; ++i) renewed += raw.Renewal(Id('x', i));
           return renewed;
         });
   }
   sqlite3_close(db);
 }
-BENCHMARK(BM_PawnAutomaticRenewalRun100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PawnAutomaticRenewalRun)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -146,12 +146,16 @@ std::string PawnPathDescription(int level, const std::vector<std::string>& chain
 }
 
 std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemId) {
+  TKVRQuery q("PawnItemPath");
+  return PawnItemPathDescription(s, itemId, q);
+}
+
+std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemId, TKVRQuery& q) {
   std::vector<std::string> chain;
   int level = 0;
   std::string id = itemId;
   // Up the tree: at most five reads, the item's own first.
   for (int i = 0; i < 5 && !id.empty(); ++i) {
-    TKVRQuery q("PawnItemPath");
     if (!Ok(s.OpenDataset(&q,
                           "SELECT [Description],[Level],[Parent] FROM *database*.[items_clasification] "
                           "WHERE [Id]=?",

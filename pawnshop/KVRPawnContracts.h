@@ -29,6 +29,7 @@
 namespace kvr {
 
 class TKVRUserSession;
+class TKVRQuery;
 
 inline constexpr int kPawnMaxPledges = 9;
 inline constexpr const char* kPawnNoOpenCut = "No se ha aperturado la caja.";
@@ -91,6 +92,8 @@ std::string PawnLoanShare(const std::string& porcentajePrestamo);
 std::string PawnPathDescription(int level, const std::vector<std::string>& chain);
 // The same, read from items_clasification; empty when the item is missing.
 std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemId);
+// The same through `reads`, a dataset the caller keeps for a run of items.
+std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemId, TKVRQuery& reads);
 
 // ---- events
 

@@ -397,6 +397,11 @@ TEST_F(PawnContractsTest, ThePathOfAStoredItem) {
     const char *id, *path;
   } cases[] = {{"i1", "Oro"}, {"i3", "Oro 14 K Anillo"}, {"i4", ""}, {"nope", ""}};
   for (const auto& c : cases) EXPECT_EQ(PawnItemPathDescription(kit.Session(), c.id), c.path) << c.id;
+  // One dataset kept for a run of items, as the contract's grid reads them:
+  // a missing item or parent leaves nothing for the next one.
+  TKVRQuery kept("PawnItemPath");
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) EXPECT_EQ(PawnItemPathDescription(kit.Session(), c.id, kept), c.path) << c.id;
 }
 
 TEST_F(PawnContractsTest, PhotosAreWholePicturesStoredAsBitmaps) {

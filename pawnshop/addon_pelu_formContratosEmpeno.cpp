@@ -492,13 +492,14 @@ void TfrmContratosEmpenoEdit::ReloadPledges() {
   if (status != "OK") return JQNotificationNoty.ShowError(status);
   // The grid's rows: each pledge with its item's path, by kind.
   datasetPledgeGrid.EmptyTable();
+  TKVRQuery paths("PawnItemPath");
   for (datasetTransactionsDisplay.First(); !datasetTransactionsDisplay.Eof(); datasetTransactionsDisplay.Next()) {
     auto text = [this](const char* f) { return FieldText(datasetTransactionsDisplay, f); };
     const std::pair<const char*, std::string> row[] = {
         {"Id", text("Id")},
         {"Linea", text("Linea")},
         {"Tipo", text("Tipo")},
-        {"Descripcion_item", PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"))},
+        {"Descripcion_item", PawnItemPathDescription(*KVRUserSession, text("Id_item_clasification"), paths)},
         {"Cantidad", PawnAmountOf(text("Cantidad")).ToString(2)},
         {"Peso", PawnAmountOf(text("Peso")).ToString(2)},
         {"Prestamo", PawnAmountOf(text("Prestamo")).ToText()}};

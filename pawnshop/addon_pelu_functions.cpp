@@ -346,6 +346,13 @@ std::string DailyRecordStatusText(long long status, long long specialApproval) {
   return text;
 }
 
+struct TPELU_Utilities::TApprovalReads {
+  TKVRQuery Record{"ApproveOP"}, Previous{"ApproveOPPrev"}, Portfolio{"ApproveOPCartera"};
+};
+
+TPELU_Utilities::TPELU_Utilities() : FReads(std::make_unique<TApprovalReads>()) {}
+TPELU_Utilities::~TPELU_Utilities() = default;
+
 std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Especial,
                                        bool /*Aprobacion_Boveda*/, std::string& Status,
                                        std::string& log, TKVRMoney4& Diferencia,
@@ -354,7 +361,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
   TKVRUserSession& s = *KVRUserSession;
   Status.clear();
   log.clear();
-  TKVRQuery rec("ApproveOP");
+  TKVRQuery& rec = FReads->Record;
   const std::string opened =
       s.OpenDataset(&rec, "SELECT * FROM *database*.[xx_operacion_diaria] WHERE [ID]=?", "", "",
                     "ApproveOP", {id});
@@ -401,7 +408,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
   };
 
   {
-    TKVRQuery prev("ApproveOPPrev");
+    TKVRQuery& prev = FReads->Previous;
     if (previousDay(prev, "[STATUS_REPORTES],[STATUS]") && FieldInt(prev, "STATUS_REPORTES") < 10)
       append("Es necesario que el día anterior este aprobado ");
   }
@@ -494,7 +501,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
           "Error La suma de Capitales Refrendos + Col. Neta no cuadra con la Colocación Total  ");
 
     // The portfolio carried from the previous day.
-    TKVRQuery prev("ApproveOPCartera");
+    TKVRQuery& prev = FReads->Portfolio;
     if (!previousDay(prev, "[CARTERA_VENCIDOS],[CARTERA_VENCIDOS_EN_VENTA],[CARTERA_BOVEDA],"
                            "[AJUSTE_PASE_A_VENTA]")) {
       append("ERROR Falta captura día anterior");

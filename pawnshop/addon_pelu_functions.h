@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,10 @@ TKVRApprovalStatuses DailyApprovalStatuses(bool special, bool cfdiOn, TKVRMoney4
 
 class TPELU_Utilities {
  public:
+  TPELU_Utilities();
+  ~TPELU_Utilities();
+  TPELU_Utilities(const TPELU_Utilities&) = delete;
+  TPELU_Utilities& operator=(const TPELU_Utilities&) = delete;
   TKVRUserSession* KVRUserSession = nullptr;
 
   // "OK" or "ERROR". On the three early failures (the record could not be
@@ -79,6 +84,12 @@ class TPELU_Utilities {
   std::string ApproveOP(const std::string& id, bool Aprobacion_Especial, bool Aprobacion_Boveda,
                         std::string& Status, std::string& log, TKVRMoney4& Diferencia,
                         TKVRMoney4& TotalDiferencia);
+
+ private:
+  // The approval's reads, kept from one record to the next: each opens
+  // again on the fields it has.
+  struct TApprovalReads;
+  std::unique_ptr<TApprovalReads> FReads;
 };
 
 // The review form's approval of a record, as one business event in one

@@ -40,6 +40,13 @@ struct TKVRDBColumn {
 struct TKVRDBResult {
   std::vector<TKVRDBColumn> Columns;
   std::vector<std::vector<TKVRValue>> Rows;
+  // Asked for by a caller that reads the columns only: a driver that keeps
+  // a statement's columns may then hand its own set over in KeptColumns
+  // (Columns left empty) instead of a copy of it.
+  bool MayShareColumns = false;
+  std::shared_ptr<const std::vector<TKVRDBColumn>> KeptColumns;
+  // The columns, whichever way the driver gave them.
+  const std::vector<TKVRDBColumn>& ColumnSet() const { return KeptColumns ? *KeptColumns : Columns; }
 };
 
 // A database error; ClassName goes into the status text after the dataset name.

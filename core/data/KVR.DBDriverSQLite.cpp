@@ -267,12 +267,19 @@ class TSQLiteDriver final : public TKVRDBDriver {
     const int n = sqlite3_column_count(st);
     out.Columns.clear();
     out.Rows.clear();
+    out.KeptColumns.reset();
     // A kept statement's columns are read once, and again only once SQLite
     // has compiled it anew.
     TCachedStatement* kept = st.Kept();
     const int compiled = kept ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
-    if (kept && kept->ColumnsCompiled == compiled && static_cast<int>(kept->Columns.size()) == n) {
-      out.Columns = kept->Columns;
+    if (kept && kept->ColumnsCompiled == compiled && kept->Columns &&
+        static_cast<int>(kept->Columns->size()) == n) {
+      // Columns typed by their declarations need no row: the caller that
+      // only reads them shares the kept set.
+      if (out.MayShareColumns && kept->Typed)
+        out.KeptColumns = kept->Columns;
+      else
+        out.Columns = *kept->Columns;
     } else {
       out.Columns.resize(n);
       for (int i = 0; i < n; ++i) {
@@ -286,8 +293,10 @@ class TSQLiteDriver final : public TKVRDBDriver {
         if (const char* d = sqlite3_column_database_name(st, i)) c.BaseSchema = d;
       }
       if (kept) {
-        kept->Columns = out.Columns;
+        kept->Columns = std::make_shared<const std::vector<TKVRDBColumn>>(out.Columns);
         kept->ColumnsCompiled = compiled;
+        kept->Typed = std::none_of(out.Columns.begin(), out.Columns.end(),
+                                   [](const TKVRDBColumn& c) { return c.Type == TFieldType::ftUnknown; });
       }
     }
     bool typed = false;
@@ -312,8 +321,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
         }
       }
       if (!typed) {
-        // Expressions carry no declared type: take the first row's.
-        for (int i = 0; i < n; ++i)
+        // Expressions carry no declared type: take the first row's (a
+        // shared set has none of them).
+        for (int i = 0; i < static_cast<int>(out.Columns.size()); ++i)
           if (out.Columns[i].Type == TFieldType::ftUnknown)
             out.Columns[i].Type = row[i].kind == TKVRValue::Kind::Integer ? TFieldType::ftLargeint
                                   : row[i].kind == TKVRValue::Kind::Float ? TFieldType::ftFloat
@@ -439,8 +449,9 @@ class TSQLiteDriver final : public TKVRDBDriver {
     sqlite3_stmt* Stmt = nullptr;
     // The result's columns as last read, before any row gave a type, and how
     // many times SQLite had compiled the statement anew by then (-1: unread).
-    std::vector<TKVRDBColumn> Columns;
+    std::shared_ptr<const std::vector<TKVRDBColumn>> Columns;
     int ColumnsCompiled = -1;
+    bool Typed = false;  // every column has its type from its declaration
   };
 
   // The statement of one SQL text: from the cache, or compiled and kept

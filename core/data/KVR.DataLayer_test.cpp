@@ -573,6 +573,32 @@ TEST_F(DataLayerTest, AStatementRunAgainHasItsTablesColumnsAsTheyAreNowAndItsRow
   EXPECT_EQ(q.FieldByName("Tag").Index(), q.FieldByName("Note").Index() + 1);
 }
 
+TEST_F(DataLayerTest, ADatasetKeptForAStatementFollowsItsTableAndSharesNothingWithAnother) {
+  // Only declared columns: the statement's column set is the connection's
+  // own from the second run on, for every dataset that runs it.
+  const std::string sql = "SELECT * FROM *database*.[items] WHERE [Id]=?";
+  TKVRQuery kept("kept"), other("other");
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_EQ(db_.OpenDataset(&kept, sql, "", "", "t", {"i1"}), "OK");
+    ASSERT_EQ(db_.OpenDataset(&other, sql, "", "", "t", {"i1"}), "OK");
+    EXPECT_EQ(kept.FieldByName("Qty").OriginTable, "items") << run;
+    EXPECT_EQ(kept.FieldCount(), other.FieldCount()) << run;
+    EXPECT_NE(kept.FindField("Qty"), other.FindField("Qty"));
+  }
+  kept.AddField("Total", TFieldType::ftFloat, 0, TFieldKind::fkCalculated);
+  ASSERT_EQ(db_.OpenDataset(&kept, sql, "", "", "t", {"i1"}), "OK");
+  EXPECT_EQ(kept.FieldByName("Total").Index(), kept.FieldCount() - 1);
+  Exec("ALTER TABLE *database*.[items] ADD [Note] " + Text(20));
+  Exec("UPDATE *database*.[items] SET [Note]='nueva' WHERE [Id]='i1'");
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(db_.OpenDataset(&kept, sql, "", "", "t", {"i1"}), "OK");
+    ASSERT_NE(kept.FindField("Note"), nullptr) << run;
+    EXPECT_EQ(kept.FieldByName("Note").AsString(), "nueva");
+    EXPECT_EQ(kept.FieldByName("Note").OriginColumn, "Note");
+    EXPECT_EQ(kept.FieldByName("Total").Index(), kept.FieldCount() - 1);
+  }
+}
+
 TEST_F(DataLayerTest, TheSettingsOfADatabaseFirstNamedInATransactionComeWhenItEnds) {
   // WAL and synchronous NORMAL, the same for every database: one attached
   // inside a transaction gets them at its end, not the default (FULL), which

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace kvr {
@@ -19,6 +21,8 @@ std::string Lower(std::string s) {
 // ASCII letters folded by hand: field look-ups run per row and per field.
 bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Names are mostly written as they are stored.
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
     if (x == y) continue;
@@ -45,13 +49,39 @@ const TKVRValue TDataSet::kNull{};
 namespace {
 
 // FNV-1a over the name with ASCII letters folded to lower case.
+// Eight letters at a time: each byte from 'A' to 'Z' (and no other) gets its
+// lower case, so that names IEquals takes as one hash alike.
+std::uint64_t FoldUpper(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  const std::uint64_t low7 = x & ~high;
+  const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
+  const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;
+  const std::uint64_t upper = atLeastA & ~pastZ & ~x & high;
+  return x | (upper >> 2);
+}
+
 std::size_t NameHash(std::string_view name) {
-  std::size_t h = 1469598103934665603ull;
-  for (unsigned char c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-    h = (h ^ c) * 1099511628211ull;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+  const char* p = name.data();
+  std::size_t n = name.size();
+  auto mix = [&h](std::uint64_t w) {
+    h = (h ^ FoldUpper(w)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    mix(w);
   }
-  return h;
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    mix(w);
+  }
+  h ^= h >> 29;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h);
 }
 
 }  // namespace
@@ -676,17 +706,47 @@ void TDataSet::SetDataColumns(std::vector<TKVRDBColumn> columns) {
   };
   // Opened again on the same columns: the data fields lead, one per column
   // under its own name, and stay as they are.
-  if (columns.size() <= FFields.size()) {
-    bool same = true;
-    for (std::size_t i = 0; same && i < FFields.size(); ++i)
-      same = i < columns.size() ? FFields[i]->FieldKind == TFieldKind::fkData &&
-                                      IEquals(FFields[i]->FieldName, columns[i].Name)
-                                : FFields[i]->FieldKind != TFieldKind::fkData;
-    if (same) {
-      for (std::size_t i = 0; i < columns.size(); ++i) describe(*FFields[i], columns[i]);
-      return;
-    }
+  if (SameDataColumns(columns)) {
+    for (std::size_t i = 0; i < columns.size(); ++i) describe(*FFields[i], columns[i]);
+    return;
   }
+  ReplaceDataFields(std::move(columns));
+}
+
+void TDataSet::ShareDataColumns(const std::vector<TKVRDBColumn>& columns) {
+  if (SameDataColumns(columns)) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      TField& f = *FFields[i];
+      const TKVRDBColumn& c = columns[i];
+      f.DataType = c.Type;
+      f.Size = c.Size;
+      if (f.OriginSchema != c.BaseSchema) f.OriginSchema = c.BaseSchema;
+      if (f.OriginTable != c.BaseTable) f.OriginTable = c.BaseTable;
+      if (f.OriginColumn != c.BaseColumn) f.OriginColumn = c.BaseColumn;
+    }
+    return;
+  }
+  ReplaceDataFields(columns);
+}
+
+bool TDataSet::SameDataColumns(const std::vector<TKVRDBColumn>& columns) const {
+  if (columns.size() > FFields.size()) return false;
+  for (std::size_t i = 0; i < FFields.size(); ++i)
+    if (!(i < columns.size() ? FFields[i]->FieldKind == TFieldKind::fkData &&
+                                   IEquals(FFields[i]->FieldName, columns[i].Name)
+                             : FFields[i]->FieldKind != TFieldKind::fkData))
+      return false;
+  return true;
+}
+
+void TDataSet::ReplaceDataFields(std::vector<TKVRDBColumn> columns) {
+  auto describe = [](TField& f, TKVRDBColumn& c) {
+    f.DataType = c.Type;
+    f.Size = c.Size;
+    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = std::move(c.BaseSchema);
+    if (f.OriginTable != c.BaseTable) f.OriginTable = std::move(c.BaseTable);
+    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = std::move(c.BaseColumn);
+  };
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;
   for (auto& f : FFields)
@@ -1289,8 +1349,16 @@ void TKVRQuery::DoOpen(std::vector<Row>& rows) {
   if (!Connection) throw EKVRDBError("EKVRDatasetError", Name + ": no connection");
   const std::string& sql = FSent.empty() ? SQL : FSent;
   TKVRDBResult result;
+  result.MayShareColumns = true;
   Connection->Query(sql, Params, result);
-  SetDataColumns(std::move(result.Columns));
+  if (!result.KeptColumns) {
+    FColumnSet.reset();
+    SetDataColumns(std::move(result.Columns));
+  } else if (result.KeptColumns != FColumnSet || FColumnSetFields != FieldCount()) {
+    ShareDataColumns(*result.KeptColumns);
+    FColumnSet = std::move(result.KeptColumns);
+    FColumnSetFields = FieldCount();
+  }
   rows = std::move(result.Rows);
 }
 

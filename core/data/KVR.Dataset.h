@@ -205,6 +205,8 @@ class TDataSet {
   // Hands the rows over when the dataset closes (the in-memory table keeps them).
   virtual void ClosingRows(std::vector<Row>& rows) {}
   void SetDataColumns(std::vector<TKVRDBColumn> columns);
+  // The same from a set the caller keeps (copied only where it differs).
+  void ShareDataColumns(const std::vector<TKVRDBColumn>& columns);
   void ReopenKeepingPosition();
   void ClearRows();
 
@@ -213,6 +215,10 @@ class TDataSet {
   friend class TDataSource;
   class FilterExpr;
   void SetState(TDataSetState s);
+  // Whether the data fields lead, one per column under its name, and no
+  // other field is a data field.
+  bool SameDataColumns(const std::vector<TKVRDBColumn>& columns) const;
+  void ReplaceDataFields(std::vector<TKVRDBColumn> columns);
   void NotifySources(TDataSource::Event e, TField* f = nullptr);
   void CheckActive() const;
   void CheckBrowseMode();
@@ -301,6 +307,10 @@ class TKVRQuery : public TDataSet {
                    const std::string& table, const std::string& key, const char* what);
   std::string FSent;
   std::int64_t FRowsAffected = 0;
+  // The connection's column set the fields were last described from, and
+  // how many fields there were then: the same set again finds them as they are.
+  std::shared_ptr<const std::vector<TKVRDBColumn>> FColumnSet;
+  int FColumnSetFields = -1;
 };
 
 // First table of a statement's FROM list (schema and table, unquoted).

@@ -313,6 +313,16 @@ TEST(DataColumns, NamesAreFoundBlindToCaseAndRepeatedOnesNumbered) {
     EXPECT_EQ(f->Index(), i);
   }
   EXPECT_EQ(wide.FindField("COLUMNA_300"), nullptr);
+  // Only A to Z fold: the signs beside them and accented letters stay what
+  // they are, at every place of a long name.
+  TColumnsDataSet signs("signs");
+  signs.Columns = ColumnsNamed({"A@[Z`{", "LONG_NAME_OF_SEVENTEEN", "AÑO", "año_2"});
+  signs.Open();
+  for (const auto& [name, found] : std::vector<std::pair<std::string, bool>>{
+           {"a@[z`{", true}, {"a`{z@[", false}, {"A@[Z`[", false}, {"long_name_of_seventeen", true},
+           {"LONG_NAME_OF_SEVENTEEn", true}, {"LONG_NAME_OF_SEVENTEE", false}, {"aÑo", true},
+           {"año", false}, {"AÑO_2", false}, {"AñO_2", true}})
+    EXPECT_EQ(signs.FindField(name) != nullptr, found) << name;
 }
 
 TEST(DataColumns, OpeningAgainKeepsTheFieldsAndFollowsNewColumns) {
