@@ -400,7 +400,10 @@ void TfrmPayrollChecksEdit::MakeLineTab() {
                                   {"numIncome", "Income", "Ingreso Gravado"},
                                   {"numIncome_Exempt", "Income_Exempt", "Ingreso Exento"},
                                   {"numDeduction", "Deduction", "Deducción"}};
-  for (int i = 0; i < 4; ++i) FLineEdits[i] = &BindNumber(box, edits[i][0], edits[i][1], edits[i][2], &dsTransactions);
+  // The quantity with its decimals as typed (up to six); the amounts as
+  // money boxes read and show them.
+  FLineEdits[0] = &BindNumber(box, edits[0][0], edits[0][1], edits[0][2], &dsTransactions, "#,##0.######");
+  for (int i = 1; i < 4; ++i) FLineEdits[i] = &BindMoney(box, edits[i][0], edits[i][1], edits[i][2], &dsTransactions);
   const char* const checks[][3] = {{"chkQuantity_Overwrite", "Quantity_Overwrite", "S.E. Cant."},
                                    {"chkIncome_Overwrite", "Income_Overwrite", "S.E. Ingresos"},
                                    {"chkDeduction_Overwrite", "Deduction_Overwrite", "S.E. Ded."}};
