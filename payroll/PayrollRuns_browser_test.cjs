@@ -110,6 +110,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.fill("#numQuantity", "4");
   await shot(page, "payroll-run-overtime");
   assert.deepStrictEqual(await buttonsApartFromBoxes(page), [], "wage: buttons apart from their boxes");
+  // The receipt's wages read as amounts.
+  assert.strictEqual(await page.inputValue("#txtPayroll_Wage"), "500.00");
+  assert.strictEqual(await page.inputValue("#txtPayroll_Base_Wage"), "524.66");
   await click(page, "#btnCalcEmployee");
   await page.waitForSelector(`#gridEmployees tr[data-key='${receipt}'] img[src*='10']`).catch(() => {});
   assert.strictEqual(await page.locator("#kvr-dialog-ok").count(), 0, "no alert after the employee's calculation");

@@ -57,6 +57,23 @@ std::string ErrorText(const std::exception& e) {
   return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
 }
 
+// A read-only amount of another data source, shown as amounts are
+// (grouped, two decimals); a text that is no amount as it is.
+class TAmountShown : public FieldLink {
+ public:
+  explicit TAmountShown(FieldLink& inner) : FInner(inner) {}
+  std::string GetText() const override {
+    const std::string text = FInner.GetText();
+    TKVRMoney4 amount;
+    return !text.empty() && TKVRMoney4::TryParse(text, amount) ? AmountText(amount) : text;
+  }
+  void SetText(const std::string&) override {}
+  bool ReadOnly() const override { return true; }
+
+ private:
+  FieldLink& FInner;
+};
+
 }  // namespace
 
 // ---- the list
@@ -369,15 +386,21 @@ TIWButton& TfrmPayrollChecksEdit::MakeReceiptGroups() {
   auto& calc = Add<TIWButton>("btnCalcEmployee", &head);
   calc.Caption = "Calcular nómina del empleado";
   calc.Icon = "calculator";
+  // The wages and totals read as amounts, right-aligned.
+  const auto amount = [this](TIWEdit& e) {
+    FAmountLinks.push_back(std::make_unique<TAmountShown>(*e.DataField));
+    e.DataField = FAmountLinks.back().get();
+    e.Css += e.Css.empty() ? "text-end" : " text-end";
+  };
   auto& wage = AddGroup(tabCheckEmployee, "grpWage", "Salario");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot.");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI");
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo"));
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot."));
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI"));
   auto& totals = AddGroup(tabCheckEmployee, "grpTotals", "Totales");
-  BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Tax", "Total_Incomes_Tax", "Ing. Gravado");
-  BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Exempt", "Total_Incomes_Exempt", "Ing. Exento");
-  BindTextOf(dsEmployees, totals, "txtTotal_Deductions", "Total_Deductions", "Deducciones");
-  BindTextOf(dsEmployees, totals, "txtTotal_Others", "Total_Others", "Otros");
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Tax", "Total_Incomes_Tax", "Ing. Gravado"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Exempt", "Total_Incomes_Exempt", "Ing. Exento"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Deductions", "Total_Deductions", "Deducciones"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Others", "Total_Others", "Otros"));
   auto& seniority = AddGroup(tabCheckEmployee, "grpSeniority", "Salario");
   for (const auto& [name, caption] : {std::pair{"ediSeniorityYears", "Años"}, std::pair{"ediSeniorityDays", "Días"}}) {
     auto& e = AddEdit(seniority, name, caption);
