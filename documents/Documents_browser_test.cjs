@@ -7,7 +7,8 @@
 const path = require("path");
 const assert = require("assert");
 
-const { watchAssets, runBrowserTest } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { watchAssets, runBrowserTest, buttonsApartFromBoxes } =
+  require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 const { form, shot, click, search, signIn } =
   require(path.join(__dirname, "..", "masterdata", "MasterDataBrowserSteps.cjs"));
 
@@ -24,6 +25,11 @@ async function choose(page, name, text, value) {
   await search(page, name, text, value);
   await Promise.all([page.waitForResponse((r) => r.url().includes("$/event")),
                      page.selectOption(`select[name='${name}']`, value)]);
+}
+
+// Every picker and catalogue button of the shown tab on its box's row.
+async function besideBoxes(page, where) {
+  assert.deepStrictEqual(await buttonsApartFromBoxes(page), [], `${where}: buttons apart from their boxes`);
 }
 
 // A line of `item` and `quantity`, computed.
@@ -70,6 +76,7 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.ok(Number(number) > 3, "the next invoice number: " + number);
   await choose(page, "ddwContacts", "Comer", "cle0002001");
   assert.strictEqual(await page.inputValue("select[name='ddwSATMetodoPago']"), "PUE", "the customer's terms");
+  await besideBoxes(page, "Documento");
 
   // A computer (IVA) and two energy drinks (IEPS, and IVA on it).
   await show(page, "tabsPager", "Detalles");
@@ -80,6 +87,9 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.strictEqual(await page.inputValue("#ediTaxSales2"), "15.55");
   assert.strictEqual(await page.inputValue("#ediItemTotal"), "112.75");
   await shot(page, "documents-invoice-line");
+  await besideBoxes(page, "Producto");
+  await show(page, "tabsItems", "Contabilidad");
+  await besideBoxes(page, "Contabilidad de la línea");
   await show(page, "tabsItems", "Cuadrícula");
   await page.waitForSelector("#gridItems td:text-is('21,460.00')");
   await shot(page, "documents-invoice-lines");
@@ -92,6 +102,10 @@ runBrowserTest(async ({ browser, base, failed }) => {
   assert.strictEqual(await page.inputValue("#ediTotal_Tax_Sales"), "2,982.75");
   assert.strictEqual(await page.inputValue("#ediTotal_Amount"), "21,572.75");
   await shot(page, "documents-invoice-saved");
+  await show(page, "tabsPager", "Tesorería");
+  await show(page, "tabsTreasury", "Pago Inmediato");
+  await besideBoxes(page, "Pago Inmediato");
+  await show(page, "tabsPager", "Documento");
 
   // Found in the list and opened again.
   await click(page, "#btnToolBarBack");

@@ -240,6 +240,8 @@ TKVRIWButtonListSelect& TfrmPurchasesSalesEdit::TreasuryPicker(Component& parent
     if (DocumentOpen()) AssignShowQueryAndSelectForm(b, className);
   };
   WritingButton(b);
+  // Drawn joined to the drop-down it fills, as one control.
+  b.BesideBox = true;
   return b;
 }
 
@@ -300,6 +302,7 @@ void TfrmPurchasesSalesEdit::BuildDocumentTab() {
   orders.Icon = "list-ul";
   orders.Hint = "Abrir Catálogo";
   orders.OnClick = [this] { btnSelectPOJQButtonOptionsClick(); };
+  orders.BesideBox = true;
   ListDropDown(doc, "ddwSerie", "Serie", "Serie", 20, "Serie").OnChange = [this] {
     KVRFormEdit.RefreshExtraDataset(20);
   };
@@ -468,6 +471,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   buSplit.Hint = "Prorratear por unidad de negocio";
   buSplit.OnClick = [this] { btnBUapportionmentJQButtonOptionsClick(); };
   WritingButton(buSplit);
+  buSplit.BesideBox = true;
   ListDropDown(dims, "ddwTransProject", "Auxiliary_Project_Id", "Proyecto", 26, "ProjectDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(26); };
   CatalogButton(dims, "btnCatalogProject", "TfrmProjectsQuery");
@@ -476,6 +480,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   pjSplit.Hint = "Prorratear por proyecto";
   pjSplit.OnClick = [this] { btnPJapportionmentJQButtonOptionsClick(); };
   WritingButton(pjSplit);
+  pjSplit.BesideBox = true;
   ListDropDown(dims, "ddwTransContact", "Auxiliary_Contact_Id", "Contacto", 24, "ContactDesc", &dsTransactions)
       .OnChange = [this] { KVRFormEdit.RefreshExtraDataset(24); };
   CatalogButton(dims, "btnCatalogContact", "TfrmContactsLegalEntityQuery");
@@ -537,6 +542,7 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
     b.Hint = "Abrir Catálogo";
     b.OnClickCondition = Two(n);
     b.OnClick = [this, &b] { btnCatalogGroupCodesDet01JQButtonOptionsClick(b); };
+    b.BesideBox = true;
   }
   auto& dates = AddGroup(user, "grpLineUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 3; ++n)

@@ -259,5 +259,40 @@ TEST_F(GLJournalsEntryTest, TheTenantsOfTheVariantOpenItsEditorOthersTheStandard
   kit.Server.JournalEditorVariantEntities.clear();
 }
 
+// The line's boxes show amounts as money (grouped, two decimals) and rates
+// with six decimals, right-aligned; an amount with more cents than that is
+// refused and leaves the stored one.
+TEST_F(GLJournalsEntryTest, TheLineShowsItsAmountsGroupedAndItsRateWithSixDecimals) {
+  Journal("j1", 0);
+  Line("j1", 1, "21875", "0", "usd", "17.5");
+  kit.Exec("UPDATE *database*.[gl_journals_detail] SET [Source_Debit]=1250,[Units]=3 WHERE [Id]='j1l1'");
+  auto& f = Open("j1");
+  Details();
+  Fire("gridItems", "select", LineId("j1", 1));
+  LineTab(1);
+  const std::string html = f.RenderHtml();
+  auto tag = [&html](const std::string& id) {
+    const size_t at = html.find("id=\"" + id + "\"");
+    return at == std::string::npos ? std::string("missing") : html.substr(at, html.find('>', at) - at);
+  };
+  const struct {
+    const char* box;
+    const char* shown;
+  } cases[] = {{"ediDebit", "21,875.00"},
+               {"ediCredit", "0.00"},
+               {"ediSourceDebit", "1,250.00"},
+               {"ediSourceCurrencyExchange", "17.500000"},
+               {"ediUnits", "3.00"}};
+  for (const auto& c : cases) {
+    const std::string t = tag(c.box);
+    EXPECT_NE(t.find(std::string("value=\"") + c.shown + "\""), std::string::npos) << t;
+    EXPECT_NE(t.find("text-end"), std::string::npos) << t;
+  }
+  d.SetAsShown({{"ediDebit", "21,875.005"}});
+  const std::string told = Notices(Fire("btnToolBarPost", "click"));
+  EXPECT_NE(told.find("importe no válido en Cargo"), std::string::npos) << told;
+  EXPECT_EQ(Lines("j1"), Rows{"1|21875|0"});
+}
+
 }  // namespace
 }  // namespace kvr::ledgertest

@@ -329,7 +329,7 @@ TfrmGLAccountExchangeRateEdit::TfrmGLAccountExchangeRateEdit(TIWApplication& app
         BindText(doc, "txtType_Code", "Type_Code", "Documento");
         BindText(doc, "txtNumber", "Number", "Número");
         BindText(doc, "txtDateTime", "DateTime", "Fecha/Hora");
-        BindNumber(doc, "ediYear", "Year", "Año");
+        BindNumber(doc, "ediYear", "Year", "Año", nullptr, "0");
         BindNumber(doc, "ediMonth", "Month", "Mes");
         AddListDropDown(doc, "ddwUtility_Account_Id", "Utility_Account_Id", "Cta. Utilidad", AccountsList())
             .MinimumInputLength = 3;

@@ -134,7 +134,7 @@ TfrmExternalJournalLineEdit::TfrmExternalJournalLineEdit(TIWApplication& app, st
   // The id alone would open a line of any company.
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   auto& line = AddGroup(tabTransaction, "grpTransaction", "Transacción");
-  BindNumber(line, "ediAnio", "Anio", "Año");
+  BindNumber(line, "ediAnio", "Anio", "Año", nullptr, "0");
   BindNumber(line, "ediMes", "Mes", "Mes");
   BindEdit(line, "ediTipo_Poliza", "Tipo_Poliza", "Tipo Póliza");
   BindEdit(line, "ediNumUnidenPol", "NumUnidenPol", "No Iden Póliza");

@@ -29,6 +29,10 @@ constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kForm = "Partida";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr const char* kCatalogHint = "Abrir Catálogo";
+// Rates and the treasury total show six decimals; units and percentages two
+// at least and up to six.
+constexpr const char* kRate = "#,##0.000000";
+constexpr const char* kQuantity = "#,##0.00####";
 
 bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
@@ -222,6 +226,8 @@ TIWButton& TfrmGLJournalsEntryEdit::CatalogButton(Component& parent, const std::
   // The list for browsing and maintenance; the field itself is chosen in
   // its drop-down.
   b.OnClick = [this, className] { OpenRegisteredForm(className); };
+  // Drawn joined to its drop-down, as one control.
+  b.BesideBox = true;
   return b;
 }
 
@@ -293,8 +299,8 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
             {{"STD", "Estandard"}, {"LocalOnly", "Solo Moneda Local"}, {"ReportOnly", "Solo Moneda Reporte"}},
             &dsTransactions);
   auto& local = AddGroup(form, "grpLocal", "Moneda Local");
-  BindNumber(local, "ediDebit", "Debit", "Cargo", &dsTransactions);
-  BindNumber(local, "ediCredit", "Credit", "Abono", &dsTransactions);
+  BindMoney(local, "ediDebit", "Debit", "Cargo", &dsTransactions);
+  BindMoney(local, "ediCredit", "Credit", "Abono", &dsTransactions);
 
   auto& aux = AddGroup(form, "grpAuxiliaries", "Auxiliares");
   LineDropDown(aux, "ddwTransItem", "Item", "Prod./Serv.", list(7));
@@ -305,11 +311,13 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
   CatalogButton(aux, "btnCatalogContacts", "TfrmContactsLegalEntityQuery");
   LineDropDown(aux, "ddwTransBusinessUnit", "Business_Unit", "Unidad Negocio", list(10));
   auto& bu = Add<TIWButton>("btnBUapportionment", &aux);
+  bu.BesideBox = true;
   bu.Icon = "diagram-3";
   bu.Hint = "Prorrateo por Unidad de Negocio";
   CatalogButton(aux, "btnCatalogBusinessUnits", "TfrmBusinessUnitsQuery");
   LineDropDown(aux, "ddwTransProject", "Project", "Proyecto", list(11));
   auto& pj = Add<TIWButton>("btnPJapportionment", &aux);
+  pj.BesideBox = true;
   pj.Icon = "diagram-3";
   pj.Hint = "Prorrateo por Proyecto";
   CatalogButton(aux, "btnCatalogProjects", "TfrmProjectsQuery");
@@ -319,18 +327,18 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
     if (n == 1) CatalogButton(aux, "btnCatalogAuxiliaries", "TfrmGLAuxiliariesQuery");
   }
   auto& units = AddGroup(form, "grpUnits", "Unidades");
-  BindNumber(units, "ediUnits", "Units", "Unidades 1", &dsTransactions);
-  BindNumber(units, "ediUnits2", "Units2", "Unidades 2", &dsTransactions);
+  BindNumber(units, "ediUnits", "Units", "Unidades 1", &dsTransactions, kQuantity);
+  BindNumber(units, "ediUnits2", "Units2", "Unidades 2", &dsTransactions, kQuantity);
 
   auto& source = AddGroup(form, "grpSource", "Moneda Origen");
-  BindNumber(source, "ediSourceDebit", "Source_Debit", "Cargo", &dsTransactions);
-  BindNumber(source, "ediSourceCredit", "Source_Credit", "Abono", &dsTransactions);
-  BindNumber(source, "ediSourceCurrencyExchange", "Source_Currency_Exchange", "T.C.", &dsTransactions);
+  BindMoney(source, "ediSourceDebit", "Source_Debit", "Cargo", &dsTransactions);
+  BindMoney(source, "ediSourceCredit", "Source_Credit", "Abono", &dsTransactions);
+  BindNumber(source, "ediSourceCurrencyExchange", "Source_Currency_Exchange", "T.C.", &dsTransactions, kRate);
   LineDropDown(source, "ddwSourceCurrencyId", "Source_Currency_Id", "Moneda", list(2));
   auto& reporting = AddGroup(form, "grpReporting", "Moneda Reporteo");
-  BindNumber(reporting, "ediRepoDebit", "Reporting_Debit", "Cargo", &dsTransactions);
-  BindNumber(reporting, "ediRepoCredit", "Reporting_Credit", "Abono", &dsTransactions);
-  BindText(reporting, "ediRepoCurrencyExchange", "Reporting_Currency_Exchange", "T.C.", &dsTransactions);
+  BindMoney(reporting, "ediRepoDebit", "Reporting_Debit", "Cargo", &dsTransactions);
+  BindMoney(reporting, "ediRepoCredit", "Reporting_Credit", "Abono", &dsTransactions);
+  BindText(reporting, "ediRepoCurrencyExchange", "Reporting_Currency_Exchange", "T.C.", &dsTransactions, kRate);
   BindTextOf(list(3), reporting, "txtReportingCurrency", "ListText", "Moneda");
 
   // "SAT": the line's CFDI.
@@ -342,15 +350,16 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
   auto& doc = AddGroup(document, "grpTransDocument", "Documento");
   BindEdit(doc, "ediTransDocument", "Document", "Documento", &dsTransactions).MaxLength = 10;
   BindDate(doc, "ediTransDate", "Date", "Fecha", &dsTransactions);
-  BindNumber(doc, "ediTransNet_Days", "Net_Days", "Días Crédito", &dsTransactions);
+  BindNumber(doc, "ediTransNet_Days", "Net_Days", "Días Crédito", &dsTransactions, "#,##0");
   NeedsLetters(Add<TIWButton>("btnDocumentNoChange", &doc), "0").Caption = "Cambiar No Doc";
 
   // "Asientos": the taxes of the line.
   for (int n = 1; n <= 3; ++n) {
     const std::string k = std::to_string(n);
     auto& tax = AddGroup(currency, "grpTax" + k, "Impuesto " + k);
-    BindNumber(tax, "ediTax" + k + "_Amount", "Tax" + k + "_Amount", "Importe", &dsTransactions);
-    BindNumber(tax, "ediTax" + k + "_Percentage", "Tax" + k + "_Percentage", "Porcentaje", &dsTransactions);
+    BindMoney(tax, "ediTax" + k + "_Amount", "Tax" + k + "_Amount", "Importe", &dsTransactions);
+    BindNumber(tax, "ediTax" + k + "_Percentage", "Tax" + k + "_Percentage", "Porcentaje", &dsTransactions,
+               kQuantity);
   }
 
   // The line's own user fields and group codes ("GlJe01D" .. "GlJe06D").
@@ -387,7 +396,7 @@ void TfrmGLJournalsEntryEdit::MakeTreasury() {
   BindCombo(source, "cboTreasury_Type", "Treasury_Type", "Operación", {{"Tr", "Tr"}, {"Ch", "Ch"}});
   BindEdit(source, "ediTreasury_Check_Number", "Treasury_Check_Number", "No.").MaxLength = 20;
   BindDate(source, "ediTreasury_Date", "Treasury_Date", "Fecha");
-  BindNumber(source, "ediTreasury_Amount", "Treasury_Amount", "Total");
+  BindNumber(source, "ediTreasury_Amount", "Treasury_Amount", "Total", nullptr, kRate);
   auto& beneficiary = AddGroup(tab, "grpBeneficiary", "Beneficiario");
   BindDropDown(beneficiary, "ddwTreasuryBeneficiaryBank", "Treasury_Beneficiary_Bank_Id", "Banco",
                *ex.Items(18).Datasource, "Id", "Description");

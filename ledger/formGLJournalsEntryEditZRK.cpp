@@ -268,10 +268,10 @@ void TfrmGLJournalsEntryEditZRK::MakeLineTabs(TIWTabPage& tab) {
   byNumber.OnClick = [this] { btnAccountNoJQButtonOptionsClick(); };
   WritingButton(byNumber);
   auto& amounts = AddGroup(form, "grpAmounts", "Cantidad");
-  BindNumber(amounts, "ediDebit", "Debit", "Cargo", &dsTransactions);
-  BindNumber(amounts, "ediCredit", "Credit", "Abono", &dsTransactions);
-  BindNumber(amounts, "ediUnits", "Units", "Unidades1", &dsTransactions);
-  BindNumber(amounts, "ediUnits2", "Units2", "Unidades2", &dsTransactions);
+  BindMoney(amounts, "ediDebit", "Debit", "Cargo", &dsTransactions);
+  BindMoney(amounts, "ediCredit", "Credit", "Abono", &dsTransactions);
+  BindNumber(amounts, "ediUnits", "Units", "Unidades1", &dsTransactions, "#,##0.00####");
+  BindNumber(amounts, "ediUnits2", "Units2", "Unidades2", &dsTransactions, "#,##0.00####");
   auto& aux = AddGroup(form, "grpAuxiliaries", "Auxiliares");
   BindTextOf(dsTransactionsLabels, aux, "txtProduct", "Product", "Prod./Serv.");
   Picker(aux, "selectItem", "TfrmItemsQuery", "Item", true);

@@ -103,7 +103,7 @@ TfrmTrialBalancesEdit::TfrmTrialBalancesEdit(TIWApplication& app) : TfrmTemplate
   account.FormQueryFilterField = "Summary";
   account.FormQueryFilterValue = "0";
   account.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) { FillAccountLabel(); };
-  BindNumber(group, "ediYear", "Year", "Año");
+  BindNumber(group, "ediYear", "Year", "Año", nullptr, "0");
   BindNumber(group, "ediMonth", "Month", "Mes");
   BindNumber(group, "ediBeginning", "Beginning_Balance", "Saldo Inicial");
   BindNumber(group, "ediDebits", "Debits", "Cargos");

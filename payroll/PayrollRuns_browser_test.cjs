@@ -9,7 +9,8 @@
 const path = require("path");
 const assert = require("assert");
 
-const { artifacts, watchAssets, runBrowserTest, formShown } = require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
+const { artifacts, watchAssets, runBrowserTest, formShown, buttonsApartFromBoxes } =
+  require(path.join(__dirname, "..", "tests", "e2e", "support.cjs"));
 
 const form = (page, name) => formShown(page, name);
 const shot = (page, name) => page.screenshot({ path: path.join(artifacts, name + ".png"), fullPage: true });
@@ -77,6 +78,8 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await ok(page);
   await page.waitForSelector(".kvr-note:has-text('Carga de nómina pre configurada terminada.')");
   await shot(page, "payroll-run-preset-loaded");
+  // The magnifiers sit beside the boxes they fill.
+  assert.deepStrictEqual(await buttonsApartFromBoxes(page), [], "run: buttons apart from their boxes");
   await tab(page, "tabsPager", "Lista de Recibos");
   await page.waitForSelector("#gridEmployees tbody tr[data-key]");
   const loaded = await receipts(page);
@@ -106,6 +109,10 @@ runBrowserTest(async ({ browser, base, failed }) => {
   await page.waitForSelector("#numQuantity:not([disabled])");
   await page.fill("#numQuantity", "4");
   await shot(page, "payroll-run-overtime");
+  assert.deepStrictEqual(await buttonsApartFromBoxes(page), [], "wage: buttons apart from their boxes");
+  // The receipt's wages read as amounts.
+  assert.strictEqual(await page.inputValue("#txtPayroll_Wage"), "500.00");
+  assert.strictEqual(await page.inputValue("#txtPayroll_Base_Wage"), "524.66");
   await click(page, "#btnCalcEmployee");
   await page.waitForSelector(`#gridEmployees tr[data-key='${receipt}'] img[src*='10']`).catch(() => {});
   assert.strictEqual(await page.locator("#kvr-dialog-ok").count(), 0, "no alert after the employee's calculation");

@@ -57,6 +57,23 @@ std::string ErrorText(const std::exception& e) {
   return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
 }
 
+// A read-only amount of another data source, shown as amounts are
+// (grouped, two decimals); a text that is no amount as it is.
+class TAmountShown : public FieldLink {
+ public:
+  explicit TAmountShown(FieldLink& inner) : FInner(inner) {}
+  std::string GetText() const override {
+    const std::string text = FInner.GetText();
+    TKVRMoney4 amount;
+    return !text.empty() && TKVRMoney4::TryParse(text, amount) ? AmountText(amount) : text;
+  }
+  void SetText(const std::string&) override {}
+  bool ReadOnly() const override { return true; }
+
+ private:
+  FieldLink& FInner;
+};
+
 }  // namespace
 
 // ---- the list
@@ -369,15 +386,21 @@ TIWButton& TfrmPayrollChecksEdit::MakeReceiptGroups() {
   auto& calc = Add<TIWButton>("btnCalcEmployee", &head);
   calc.Caption = "Calcular nómina del empleado";
   calc.Icon = "calculator";
+  // The wages and totals read as amounts, right-aligned.
+  const auto amount = [this](TIWEdit& e) {
+    FAmountLinks.push_back(std::make_unique<TAmountShown>(*e.DataField));
+    e.DataField = FAmountLinks.back().get();
+    e.Css += e.Css.empty() ? "text-end" : " text-end";
+  };
   auto& wage = AddGroup(tabCheckEmployee, "grpWage", "Salario");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot.");
-  BindTextOf(dsEmployees, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI");
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo"));
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot."));
+  amount(BindTextOf(dsEmployees, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI"));
   auto& totals = AddGroup(tabCheckEmployee, "grpTotals", "Totales");
-  BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Tax", "Total_Incomes_Tax", "Ing. Gravado");
-  BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Exempt", "Total_Incomes_Exempt", "Ing. Exento");
-  BindTextOf(dsEmployees, totals, "txtTotal_Deductions", "Total_Deductions", "Deducciones");
-  BindTextOf(dsEmployees, totals, "txtTotal_Others", "Total_Others", "Otros");
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Tax", "Total_Incomes_Tax", "Ing. Gravado"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Incomes_Exempt", "Total_Incomes_Exempt", "Ing. Exento"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Deductions", "Total_Deductions", "Deducciones"));
+  amount(BindTextOf(dsEmployees, totals, "txtTotal_Others", "Total_Others", "Otros"));
   auto& seniority = AddGroup(tabCheckEmployee, "grpSeniority", "Salario");
   for (const auto& [name, caption] : {std::pair{"ediSeniorityYears", "Años"}, std::pair{"ediSeniorityDays", "Días"}}) {
     auto& e = AddEdit(seniority, name, caption);
@@ -400,7 +423,10 @@ void TfrmPayrollChecksEdit::MakeLineTab() {
                                   {"numIncome", "Income", "Ingreso Gravado"},
                                   {"numIncome_Exempt", "Income_Exempt", "Ingreso Exento"},
                                   {"numDeduction", "Deduction", "Deducción"}};
-  for (int i = 0; i < 4; ++i) FLineEdits[i] = &BindNumber(box, edits[i][0], edits[i][1], edits[i][2], &dsTransactions);
+  // The quantity with its decimals as typed (up to six); the amounts as
+  // money boxes read and show them.
+  FLineEdits[0] = &BindNumber(box, edits[0][0], edits[0][1], edits[0][2], &dsTransactions, "#,##0.######");
+  for (int i = 1; i < 4; ++i) FLineEdits[i] = &BindMoney(box, edits[i][0], edits[i][1], edits[i][2], &dsTransactions);
   const char* const checks[][3] = {{"chkQuantity_Overwrite", "Quantity_Overwrite", "S.E. Cant."},
                                    {"chkIncome_Overwrite", "Income_Overwrite", "S.E. Ingresos"},
                                    {"chkDeduction_Overwrite", "Deduction_Overwrite", "S.E. Ded."}};

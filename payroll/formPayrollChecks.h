@@ -30,6 +30,9 @@ class TfrmPayrollChecksEdit : public TfrmTemplateEdit3 {
   // lines (with their wage types) and the one line being edited, the
   // run's events, the wage-type labels of the current line and the
   // one-row holder of an employee pick.
+  // The amount texts of the receipt's boxes (made with the controls below,
+  // so declared before them).
+  std::vector<std::unique_ptr<web::FieldLink>> FAmountLinks;
   TKVRQuery datasetEmployees{"datasetEmployees"};
   TKVRDatasetRowSource employeeRows{datasetEmployees, "Id"};
   TDataSource dsEmployees{"dsEmployees"};

@@ -169,6 +169,13 @@ TEST_F(TreasuryEditTest, TheRateOfTheDocumentsDayOrOneForTheLocalCurrency) {
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Exact("SELECT [Currency_Id],[Currency_Exchange] FROM *database*.[treasury_master] WHERE [Id]='t1'"),
             Rows{"usd|17.85"});
+  // Shown as rates are: six decimals, right-aligned.
+  const std::string html = f.RenderHtml();
+  const size_t box = html.find("id=\"txtCurrency_Exchange\"");
+  ASSERT_NE(box, std::string::npos);
+  const std::string tag = html.substr(box, html.find('>', box) - box);
+  EXPECT_NE(tag.find("value=\"17.850000\""), std::string::npos) << tag;
+  EXPECT_NE(tag.find("text-end"), std::string::npos) << tag;
 }
 
 TEST_F(TreasuryEditTest, AChangeOfContactIsSavedAtOnceWithItsCurrencyRateAndBeneficiary) {

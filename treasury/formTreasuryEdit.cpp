@@ -285,7 +285,7 @@ void TfrmTreasuryEdit::MakePayment() {
   BindDate(doc, "ediDateTime", "DateTime", "Fecha Hora").OnChange = [] {};
   auto& currency = AddGroup(tab, "grpCurrency", "Moneda");
   BindDropDown(currency, "ddwCurrency", "Currency_Id", "Moneda", List(6), "Id", "ListText");
-  BindText(currency, "txtCurrency_Exchange", "Currency_Exchange", "Tipo Cambio");
+  BindText(currency, "txtCurrency_Exchange", "Currency_Exchange", "Tipo Cambio", nullptr, "#,##0.000000");
   auto& notes = AddGroup(tab, "grpNotes", "Notas");
   BindMemo(notes, "memNotes", "Notes", "Notas");
   auto& refs = AddGroup(tab, "grpReferences", "Referencias");

@@ -567,12 +567,20 @@ TEST_F(ContractFormsTest, TheContractsMoneyBoxesTakeOnlyAmounts) {
   d.Set("ediTipoCambio", "17.123456");
   Fire("btnToolBarPost", "click");
   EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
-  for (const char* typed : {"1e3", "0x1A"}) {
+  for (const char* typed : {"1e3", "0x1A", "17.1234567"}) {
     Open("k2");
     d.Set("ediTipoCambio", typed);
     EXPECT_EQ(d.Fire("btnToolBarPost", "click").Notifications.at(0).Kind, web::NotifyKind::Error) << typed;
   }
   EXPECT_EQ(Contract("k2", "[Tipo_de_cambio]").substr(0, 9), "17.123456");
+  // Shown with its six decimals, right-aligned.
+  Open("k2");
+  const std::string html = d.ActiveForm()->RenderHtml();
+  const size_t box = html.find("id=\"ediTipoCambio\"");
+  ASSERT_NE(box, std::string::npos);
+  const std::string tag = html.substr(box, html.find('>', box) - box);
+  EXPECT_NE(tag.find("value=\"17.123456\""), std::string::npos) << tag;
+  EXPECT_NE(tag.find("text-end"), std::string::npos) << tag;
 }
 
 TEST_F(ContractFormsTest, ThePropertyChosenAndTheContractCancelled) {

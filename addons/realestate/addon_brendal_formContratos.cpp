@@ -244,7 +244,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   auto& gm = AddGroup(tab, "grpMoneda", "Moneda");
   BindCombo(gm, "cboMonedaContrato", "Moneda_contrato", "Moneda Contrato", Items({"MXP", "DLS", "EUR"}));
-  BindNumber(gm, "ediTipoCambio", "Tipo_de_cambio", "Tipo de Cambio");
+  BindNumber(gm, "ediTipoCambio", "Tipo_de_cambio", "Tipo de Cambio", nullptr, "#,##0.000000");
 
   auto& gco = AddGroup(tab, "grpCondiciones", "Condiciones");
   BindCombo(gco, "cboStatusContrato", "Status_contrato", "Estatus Contrato",

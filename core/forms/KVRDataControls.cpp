@@ -127,7 +127,8 @@ std::string Masked(const std::string& s, int least, int most, bool grouped) {
   std::uint64_t unit = 1;
   for (int i = 0; i < most; ++i) unit *= 10;
   std::string whole = std::to_string(magnitude / unit);
-  std::string fraction = std::to_string(magnitude % unit);
+  // A mask without decimals ("0", "#,##0") shows the whole number only.
+  std::string fraction = most > 0 ? std::to_string(magnitude % unit) : std::string();
   fraction.insert(0, static_cast<size_t>(most) - fraction.size(), '0');
   while (static_cast<int>(fraction.size()) > least && fraction.back() == '0') fraction.pop_back();
   if (grouped)

@@ -44,6 +44,7 @@ class TfrmBackMovementsEdit : public TfrmTemplateEdit3 {
     BindNumber(tab, "numAmount", "User_Field2", "Importe", nullptr, "#,##0.00");
     BindNumber(tab, "numRate", "User_Field3", "Tasa", nullptr, "#,##0.000000");
     BindMoney(tab, "monTotal", "User_Field4", "Total");
+    BindNumber(tab, "numYear", "User_Field5", "Año", nullptr, "0");
     BindDate(tab, "datDateTime", "DateTime", "Fecha");
     // The fixed type is none of the choices: the page shows the empty one.
     BindCombo(tab, "cboType", "Type_Code", "Tipo", {{"SAL", "Salida"}, {"TRA", "Traspaso"}});
@@ -215,13 +216,13 @@ TEST_F(BaseEditBackTest, AMaskedBoxShowsItsDecimalsAndKeepsTheStoredValue) {
   const std::string columns = "[User_Field2],[User_Field3],[User_Field4]";
   const auto reset = [&] {
     kit.Exec("UPDATE *database*.[inventory_transactions] SET [User_Field2]='3000.000000',[User_Field3]='0.160000',"
-             "[User_Field4]='1234.5678'");
+             "[User_Field4]='1234.5678',[User_Field5]='2030'");
   };
   reset();
   auto& f = Open("t1");
   const std::string html = f.RenderHtml();
   for (const auto& [box, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"numAmount", "3,000.00"}, {"numRate", "0.160000"}, {"monTotal", "1,234.57"}}) {
+           {"numAmount", "3,000.00"}, {"numRate", "0.160000"}, {"monTotal", "1,234.57"}, {"numYear", "2030"}}) {
     const size_t at = html.find("id=\"" + box + "\"");
     ASSERT_NE(at, std::string::npos) << box;
     const std::string tag = html.substr(html.rfind('<', at), html.find('>', at) - html.rfind('<', at));
@@ -260,6 +261,9 @@ TEST_F(BaseEditBackTest, AMaskedBoxShowsItsDecimalsAndKeepsTheStoredValue) {
       {"monTotal", "99.5", "3000.000000|0.160000|99.5", ""},
       {"monTotal", "1,234.575", stored.c_str(),
        "Error: importe no válido en Total: \"1,234.575\" tiene más de 2 decimales"},
+      // A mask without decimals: a whole number, not grouped.
+      {"numYear", "2031", stored.c_str(), ""},
+      {"numYear", "2030.5", stored.c_str(), "Error: número no válido en Año: \"2030.5\" no admite decimales"},
   };
   for (const auto& c : cases) {
     reset();

@@ -179,4 +179,41 @@ function unzip(buf) {
   return out;
 }
 
-module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, formWired, formShown, settled, runBrowserTest, unzip };
+// The pickers, catalogue and apportionment buttons of the form as shown
+// that do not sit on the row of the box they serve, at its right: one line
+// each ("<button>: ..."), none when every one reads as one control with its
+// box.
+function buttonsApartFromBoxes(page) {
+  return page.$$eval("#kvr-form button, #kvr-form a.btn", (buttons) => {
+    const shown = (e) => {
+      const r = e.getBoundingClientRect();
+      return r.width > 0 && r.height > 0;
+    };
+    const apart = [];
+    for (const b of buttons) {
+      // The grids' and tool bars' own buttons serve no box.
+      if (!shown(b) || b.closest(".kvr-grid, .kvr-toolbar, .kvr-bar-end, .kvr-bar-right")) continue;
+      const hint = b.getAttribute("title") || "";
+      const joined = b.parentElement.classList.contains("kvr-box-group");
+      if (!joined && !/Catálogo|Buscar|Prorrat/.test(hint)) continue;
+      // One drawn apart after a field serves that field's box; one that
+      // heads its group serves the whole group.
+      const before = b.previousElementSibling;
+      if (!joined && !(before && before.matches(".kvr-field"))) continue;
+      const box = joined ? b.parentElement.firstElementChild : before.lastElementChild;
+      if (!box || box === b || !shown(box)) {
+        apart.push(`${b.id} (${hint}): no box before it`);
+        continue;
+      }
+      const r = b.getBoundingClientRect(), q = box.getBoundingClientRect();
+      if (!(r.top < q.bottom - 1 && r.bottom > q.top + 1) || r.left < q.right - 2)
+        apart.push(`${b.id} (${hint}): at ${Math.round(r.left)},${Math.round(r.top)}, its box ` +
+                   `${box.id || box.className} at ${Math.round(q.left)},${Math.round(q.top)}-` +
+                   `${Math.round(q.right)},${Math.round(q.bottom)}`);
+    }
+    return apart;
+  });
+}
+
+module.exports = { artifacts, watchAssets, watchPolicy, brokenImages, formWired, formShown, settled, runBrowserTest, unzip,
+  buttonsApartFromBoxes };
