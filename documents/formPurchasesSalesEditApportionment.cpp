@@ -7,6 +7,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -23,10 +24,8 @@ using documents_edit::StatusOf;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 TKVRMoney4 MoneyOf(const TDataSet& ds, const std::string& field) {

@@ -7,15 +7,15 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "einvoice/KVRPaymentComplementRules.h"
 
 namespace kvr::einvoice {
 
 namespace {
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +21,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 const char* const kMonths[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
@@ -269,7 +268,7 @@ void TfrmSatEstimulosFiscales::OpenSummary(const GridQuery* search) {
   if (!condition.empty() && onSums) sql += " HAVING " + condition;
   if (search) sql += SortOf(*search, kSummaryColumns, /*byAlias=*/true);
   const std::string st = KVRUserSession->OpenDataset(&datasetSumarizado, sql, "", "", Name() + " Sumarizado", params);
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     KVRUserSession->LogErrors.push_back(st);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(st));
   }
@@ -298,7 +297,7 @@ void TfrmSatEstimulosFiscales::OpenDetail(const GridQuery* search) {
     sql += (condition.empty() ? "" : " AND " + condition) + SortOf(*search, kDetailColumns);
   }
   const std::string st = KVRUserSession->OpenDataset(&datasetDetalles, sql, "", "", Name() + " Detalles", params);
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     KVRUserSession->LogErrors.push_back(st);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(st));
   }

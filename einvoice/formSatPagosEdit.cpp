@@ -12,6 +12,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -25,8 +26,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -294,14 +293,14 @@ std::string TfrmSatPagosEdit::InOpenDocument(const std::function<std::string()>&
     std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[sat_payments_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
         {id, company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]=? AND [Company]=?",
                            "", "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     if (q.IsEmpty()) return "Error: No se encontro el registro";
     if (std::atoi(FieldText(q, "Status").c_str()) >= 10) return "Error: El documento ya no puede modificarse";
     status = step();
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     tx.Commit();
     return "OK";
   } catch (const std::exception& e) {
@@ -384,7 +383,7 @@ void TfrmSatPagosEdit::KVRFormEditAfterInsert() {
     KVRFormEdit.Post();
   });
   FInserting = false;
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -413,7 +412,7 @@ void TfrmSatPagosEdit::FillPaymentLabels() {
     TKVRQuery q(Name() + " Labels");
     const std::string st = global ? s.OpenDataset(&q, sql, "", "", Name() + " Labels", {key})
                                   : s.OpenDataset(&q, sql, "", "", Name() + " Labels", {key, s.CompanyId()});
-    if (!Ok(st)) {
+    if (!IsOk(st)) {
       s.LogErrors.push_back(Name() + " Labels: " + st);
       return out;
     }
@@ -480,7 +479,7 @@ void TfrmSatPagosEdit::btnToolBarPostJQButtonOptionsClick() {
   if (HeaderStatus() < 10 && Open()) {
     if (IsEditing(datasetPaymentsDetail)) {
       const std::string st = PostLine();
-      if (!Ok(st)) return ShowError(st);
+      if (!IsOk(st)) return ShowError(st);
       ShowItemsTab("Cuadrícula");
     }
     PostTerceros();
@@ -490,7 +489,7 @@ void TfrmSatPagosEdit::btnToolBarPostJQButtonOptionsClick() {
       TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
       return std::string("OK");
     });
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       KVRFormEdit.Refresh();
       ShowError(status);
     }

@@ -6,13 +6,12 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string ErrorText(const std::exception& e) {
   const std::string what = e.what();
@@ -32,17 +31,17 @@ std::string InJournalTransaction(TKVRUserSession& s, const std::string& journalI
     std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
         {journalId, company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
                            "", "", tag + " :status", {journalId, company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     if (q.IsEmpty()) return "Error: La póliza no existe";
     const TField& f = q.FieldByName("Status");
     const std::int64_t stored = f.IsNull() ? 0 : f.AsInteger();
     if (!approved && stored >= 10) return "Error: La póliza ya no puede modificarse";
     if (approved && stored < 10) return "Error: La póliza no está aprobada";
     status = step();
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     tx.Commit();
     return "OK";
   } catch (const std::exception& e) {
@@ -56,7 +55,7 @@ std::string NextJournalLine(TKVRUserSession& s, const std::string& journalId, co
   const std::string status = s.OpenDataset(
       &q, "SELECT MAX([Line]) AS [Last] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?", "", "",
       tag + " :line", {journalId});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const TField* last = q.IsEmpty() ? nullptr : q.FindField("Last");
   line = (last && !last->IsNull() ? last->AsInteger() : 0) + 1;
   return "OK";

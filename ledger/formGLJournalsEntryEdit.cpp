@@ -13,6 +13,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -29,8 +30,6 @@ constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kForm = "Partida";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr const char* kCatalogHint = "Abrir Catálogo";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -523,7 +522,7 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
   const std::string company = s.CompanyId();
   TKVRQuery le(Name());
   std::string ledger;
-  if (Ok(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+  if (IsOk(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                        Name() + " :company", {company})))
     ledger = FieldText(le, "GL_Ledger_Id");
   // The number and the journal go together: a failed step stores neither.
@@ -535,7 +534,7 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -570,12 +569,12 @@ void TfrmGLJournalsEntryEdit::FillLabels() {
         "SELECT SUM([Debit]) AS [D], SUM([Credit]) AS [C], SUM([Reporting_Debit]) AS [RD], "
         "SUM([Reporting_Credit]) AS [RC] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
         "", "", Name() + " FillLabels", {id});
-    if (Ok(status) && q.Active() && !q.IsEmpty()) {
+    if (IsOk(status) && q.Active() && !q.IsEmpty()) {
       Totals.Debits = GLMoneyOf(q.FindField("D"));
       Totals.Credits = GLMoneyOf(q.FindField("C"));
       Totals.ReportingDebits = GLMoneyOf(q.FindField("RD"));
       Totals.ReportingCredits = GLMoneyOf(q.FindField("RC"));
-    } else if (!Ok(status)) {
+    } else if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " FillLabels: " + status);
     }
   }
@@ -711,7 +710,7 @@ void TfrmGLJournalsEntryEdit::AddNewLine() {
   const std::string status = InOpenJournal([&] {
     std::int64_t line = 0;
     const std::string st = NextLineNumber(line);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name());
     return s.ExecuteQuery(&q,
                           "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],"
@@ -719,7 +718,7 @@ void TfrmGLJournalsEntryEdit::AddNewLine() {
                           "[Source_Credit]) VALUES (?,?,?,?,' ',0,0,0,0,0,0)",
                           {id, HeaderId(), company, line});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   SelectLine(id);
   FillLabels();
@@ -776,7 +775,7 @@ void TfrmGLJournalsEntryEdit::DeleteSelectedLine() {
     return KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[gl_journals_detail] WHERE [Id]=? AND [Id_Journal]=?", {id, HeaderId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   ReloadLines();
   FillLabels();
@@ -825,7 +824,7 @@ void TfrmGLJournalsEntryEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm
     TKVRQuery q(Name());
     const std::string status = KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?", {HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
     tx.Commit();
   } catch (const std::exception& e) {

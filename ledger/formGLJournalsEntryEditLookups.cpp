@@ -7,6 +7,7 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRBusinessKit.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -17,8 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 constexpr size_t kSearchMinimum = 3;
 
@@ -209,11 +208,11 @@ void TfrmGLJournalsEntryEdit::FillLabelsCostCenter() {
   const std::string center = FieldText(datasetTransactions, "Cost_Center");
   TKVRQuery q(Name() + " FillLabelsCostCenter");
   if (!center.empty() &&
-      Ok(s.OpenDataset(&q, "SELECT [Project_Id] FROM *database*.[cost_centers] WHERE [Id]=? AND [Company]=?", "", "",
+      IsOk(s.OpenDataset(&q, "SELECT [Project_Id] FROM *database*.[cost_centers] WHERE [Id]=? AND [Company]=?", "", "",
                        Name() + " FillLabelsCostCenter", {center, company})))
     project = FieldText(q, "Project_Id");
   if (!project.empty() &&
-      Ok(s.OpenDataset(&q,
+      IsOk(s.OpenDataset(&q,
                        "SELECT [Customer_Supplier_Contact_Legal_Entity_Id] AS [Contact],[Business_Unit_Id] "
                        "FROM *database*.[projects] WHERE [Id]=? AND [Company]=?",
                        "", "", Name() + " FillLabelsCostCenter", {project, company}))) {
@@ -243,7 +242,7 @@ void TfrmGLJournalsEntryEdit::ddwTransUUIDJQDropDownOptionsChange() {
   const std::string cfdi = FieldText(datasetTransactions, "SAT_Cfdi_Id");
   TKVRQuery q(Name() + " CFDI");
   if (!cfdi.empty() &&
-      Ok(s.OpenDataset(&q,
+      IsOk(s.OpenDataset(&q,
                        std::string("SELECT [UUID],[Sender_TaxId] FROM *database*.[electronic_invoice] WHERE [Id]=? "
                                    "AND [Company]=? AND [Type_Code] IN (") +
                            kCfdiTypes + ")",
@@ -266,7 +265,7 @@ void TfrmGLJournalsEntryEdit::ddwOurBankAccountJQDropDownOptionsChange() {
   const std::string account = FieldText(dataset1, "Treasury_Source_Our_Account_Id");
   TKVRQuery q(Name() + " OurAccount");
   if (!account.empty() &&
-      Ok(KVRUserSession->OpenDataset(
+      IsOk(KVRUserSession->OpenDataset(
           &q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? AND [Company]=?",
           "", "", Name() + " OurAccount", {account, KVRUserSession->CompanyId()}))) {
     bank = FieldText(q, "Bank_Id");

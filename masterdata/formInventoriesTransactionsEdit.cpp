@@ -6,6 +6,7 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
@@ -25,8 +26,6 @@ constexpr const char* kGridTab = "Cuadricula";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglón del registro";
 constexpr const char* kKardexByProcessServer =
     "El kardex lo escribe el servidor de procesos cuando procesa la transacción aprobada";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 int StatusOf(const TDataSet& ds) {
   const TField* f = ds.FindField("Status");
@@ -263,7 +262,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
         "DELETE FROM *database*.[inventory_transactions_detail] WHERE [Id]=? AND "
         "[Inventory_Transaction_Id]=?",
         {id, HeaderId()});
-    if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
     gridItems.SelectedKey.clear();
     datasetTransactions.Close();
     ReloadLines();
@@ -316,7 +315,7 @@ bool TfrmInventoriesTransactionsEdit::NewRecordUntouched() {
       "SELECT [Id] FROM *database*.[inventory_transactions_detail] WHERE "
       "[Inventory_Transaction_Id]=?",
       "", "", Name() + " :lines", {HeaderId()});
-  return Ok(status) && lines.IsEmpty();
+  return IsOk(status) && lines.IsEmpty();
 }
 
 bool TfrmInventoriesTransactionsEdit::Open() const {
@@ -349,7 +348,7 @@ void TfrmInventoriesTransactionsEdit::KVRFormEditAfterInsert() {
   const std::string company = KVRUserSession->CompanyId();
   std::int64_t number = 0;
   const std::string status = NextInventoryTransactionNumber(*KVRUserSession, company, number);
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   dataset1.FieldByName("Number").SetAsInteger(number);
   if (FieldText(dataset1, "Company").empty())
     dataset1.FieldByName("Company").SetAsString(company);
@@ -373,7 +372,7 @@ void TfrmInventoriesTransactionsEdit::ReloadLines() {
       "LEFT JOIN *database*.[inventory_batches] [b] ON [b].[Id]=[d].[Stock_Batch] "
       "WHERE [d].[Inventory_Transaction_Id]=? ORDER BY [d].[Line],[d].[Id]",
       "", "", Name() + " :lines", {HeaderId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   lineRows.Reload();
 }
 
@@ -386,7 +385,7 @@ bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
       "SELECT * FROM *database*.[inventory_transactions_detail] WHERE [Id]=? AND "
       "[Inventory_Transaction_Id]=?",
       "", "", Name() + " :line", {id, HeaderId()});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -416,7 +415,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
       "SELECT MAX([Line]) AS [Last] FROM *database*.[inventory_transactions_detail] WHERE "
       "[Inventory_Transaction_Id]=?",
       "", "", Name(), {HeaderId()});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   const TField* last = count.IsEmpty() ? nullptr : count.FindField("Last");
   const std::int64_t n = last && !last->IsNull() ? last->AsInteger() : 0;
   const std::string id = KVRUserSession->NewId10();
@@ -428,7 +427,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
       "INSERT INTO *database*.[inventory_transactions_detail] ([Id],[Inventory_Transaction_Id],"
       "[Company],[Line],[Quantity]) VALUES (?,?,?,?,0)",
       {id, HeaderId(), company, n + 1});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   ReloadLines();
   gridItems.SelectedKey = id;
   if (OpenLine(id)) datasetTransactions.Edit();
@@ -459,7 +458,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
     const std::string status = KVRUserSession->OpenDataset(
         &q, "SELECT " + list + " FROM *database*.[" + table + "] WHERE [Id]=? AND [Company]=?", "",
         "", Name() + " FillLabelsTransactions", {key, KVRUserSession->CompanyId()});
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " FillLabelsTransactions: " + status);
       return values;
     }

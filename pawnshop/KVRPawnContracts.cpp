@@ -8,6 +8,7 @@
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRMoneyInput.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
@@ -152,7 +153,7 @@ std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemI
   // Up the tree: at most five reads, the item's own first.
   for (int i = 0; i < 5 && !id.empty(); ++i) {
     TKVRQuery q("PawnItemPath");
-    if (!Ok(s.OpenDataset(&q,
+    if (!IsOk(s.OpenDataset(&q,
                           "SELECT [Description],[Level],[Parent] FROM *database*.[items_clasification] "
                           "WHERE [Id]=?",
                           "", "", "PawnContracts Labels", {id})) ||
@@ -186,7 +187,7 @@ std::string CreatePawnContract(TKVRUserSession& s, const std::string& branch,
     }
     std::int64_t number = 0;
     const std::string counted = NextNumber(s, "xx_contratos", company, number);
-    if (!Ok(counted)) {
+    if (!IsOk(counted)) {
       again = true;
       throw EStepFailed(counted);
     }
@@ -206,7 +207,7 @@ std::string CreatePawnContract(TKVRUserSession& s, const std::string& branch,
     out.Number = number;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -240,7 +241,7 @@ std::string AddPawnPledge(TKVRUserSession& s, const std::string& contractId, TKV
     out.Linea = line;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -605,7 +606,7 @@ std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
     const std::string cutId = FieldText(cut, "Id");
     std::int64_t folio = 0;
     const std::string taken = NextPawnCutFolio(s, cutId, folio);
-    if (!Ok(taken)) throw EStepFailed(taken);
+    if (!IsOk(taken)) throw EStepFailed(taken);
     const std::string id = s.NewId10();
     Exec(s,
          "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Unidad_negocio],"
@@ -617,7 +618,7 @@ std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
     out.Folio = folio;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -650,7 +651,7 @@ std::string PayPawnMovement(TKVRUserSession& s, const TKVRPawnCounterPayment& in
     }
     TKVRPawnContractDue due;
     const std::string owed = Due(s, in.ContractId, workingDateTime, due);
-    if (!Ok(owed)) throw EStepFailed(owed);
+    if (!IsOk(owed)) throw EStepFailed(owed);
     const TKVRPawnPaymentCheck check = PawnCheckPayment(in.Kind, in.Method, in.Typed, due.Required);
     if (!check.Refusal.empty()) {
       refusal = check.Refusal;

@@ -9,6 +9,7 @@
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -29,8 +30,6 @@ namespace {
 const char* const kNoRowDelete = "No se seleccionó el renglón del registro";
 const char* const kNoRowOpen = "No se seleccionó el renglon del registro";
 const char* const kDeleteRow = "¿Desea borrar el renglón seleccionado?";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -252,7 +251,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
       const std::string status = ExecBound(
           *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_employee] WHERE [Id]=? AND [Paycheck_Id]=?",
           {receipt, RunId()}, Name());
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       gridEmployeesProviderAfterDelete();
       tx.Commit();
     } catch (const std::exception& e) {
@@ -275,7 +274,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
                                            "DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Id]=? AND "
                                            "[Paycheck_Id]=? AND [Employee_Id]=?",
                                            {line, RunId(), vShownEmployee}, Name());
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       tx.Commit();
     } catch (const std::exception& e) {
       App().Notify(NotifyKind::Error, ErrorText(e));
@@ -290,7 +289,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
     const std::string status = ExecBound(
         *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_events] WHERE [Id]=? AND [Paycheck_Id]=?",
         {event, RunId()}, Name());
-    if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
     gridEvents.SelectedKey.clear();
     OpenEvents();
   };
@@ -454,7 +453,7 @@ void TfrmPayrollChecksEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
   const std::string status = NumberAndStoreNewRecord(*KVRUserSession, "Payroll_Paychecks", dataset1, KVRFormEdit.CurrentId,
                                                       [this] { return PostOrDrop(); });
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   OpenEvents();
 }
 
@@ -549,7 +548,7 @@ void TfrmPayrollChecksEdit::OpenReceipts() {
       "LEFT JOIN *database*.[contacts_legal_entities] C ON C.[Id]=R.[Employee_Id] "
       "WHERE R.[Paycheck_Id]=? ORDER BY R.[Paycheck_Number], R.[Id]",
       {RunId()}, Name() + ", Preset to Paychecks");
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   employeeRows.Reload();
   // The receipt on "Recibo Empleado" stays the current row.
   if (!vShownReceipt.empty() && !datasetEmployees.Locate("Id", {vShownReceipt}, TLocateOptions{})) {
@@ -576,7 +575,7 @@ void TfrmPayrollChecksEdit::OpenLines() {
       "WHERE D.[Paycheck_Id]=? AND D.[Employee_Id]=? "
       "ORDER BY CASE WHEN D.[Line] IS NULL THEN 1 ELSE 0 END, D.[Line], D.[Id]",
       {RunId(), vShownEmployee}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   lineRows.Reload();
 }
 
@@ -591,7 +590,7 @@ void TfrmPayrollChecksEdit::OpenEvents() {
                                        "WHERE E.[Paycheck_Id]=? ORDER BY C.[Payroll_Employee], W.[Code], E.[Ln], "
                                        "E.[Id]",
                                        {RunId()}, Name() + " Import Events");
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   eventRows.Reload();
 }
 
@@ -603,7 +602,7 @@ bool TfrmPayrollChecksEdit::OpenLine(const std::string& id) {
                                        "SELECT * FROM *database*.[payroll_paychecks_detail] WHERE [Id]=? AND "
                                        "[Paycheck_Id]=? AND [Employee_Id]=?",
                                        {id, RunId(), vShownEmployee}, Name());
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -641,7 +640,7 @@ int TfrmPayrollChecksEdit::PresetType() {
   const std::string status = OpenBound(*KVRUserSession, q,
                                        "SELECT [Type] FROM *database*.[payroll_presets] WHERE [Id]=? AND [Company]=?",
                                        {preset, KVRUserSession->CompanyId()}, Name() + " Labels");
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
     return 0;
   }
@@ -654,7 +653,7 @@ bool TfrmPayrollChecksEdit::PresetToPaychecks(const std::string& PresetId, const
                                               const std::string& EmployeeId) {
   TPayrollLoadResult result;
   const std::string status = PayrollPresetToPaychecks(*KVRUserSession, Name(), PresetId, PayrollId, EmployeeId, result);
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -664,7 +663,7 @@ bool TfrmPayrollChecksEdit::PresetToPaychecks(const std::string& PresetId, const
 bool TfrmPayrollChecksEdit::EventsToPaychecks(const std::string& PayrollId) {
   TPayrollLoadResult result;
   const std::string status = PayrollEventsToPaychecks(*KVRUserSession, Name(), PayrollId, result);
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -694,7 +693,7 @@ void TfrmPayrollChecksEdit::msgLoadPresetJQShowMessageOptionsConfirm() {
   OpenLines();
   ShowPage(tabsPager, tabPayroll);
   ShowPage(tabsWages, tabWagesGrid);
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   if (!result.Loaded)
     return App().Notify(NotifyKind::Error,
                         "Error: No se cargó la nómina pre configurada: falta la pre configurada, sus empleados o "
@@ -726,7 +725,7 @@ void TfrmPayrollChecksEdit::msgLoadEventsJQShowMessageOptionsConfirm() {
                 "SELECT [File],[File_Type] FROM *database*.[attachments] WHERE [Id]=? AND [Link_Id]=?",
                 {FieldText(datasetAttachments, "Id"), RunId()}, Name() + " Import Events");
   std::string bytes;
-  if (!Ok(found) || file.IsEmpty() || !AttachmentFileBytes(file, bytes))
+  if (!IsOk(found) || file.IsEmpty() || !AttachmentFileBytes(file, bytes))
     return App().Notify(NotifyKind::Error, "Error: archivo dañado");
   auto* us = TIWUserSession::Of(App());
   const std::string temp = us ? us->Services().TemporaryDirectory() : std::string();
@@ -737,7 +736,7 @@ void TfrmPayrollChecksEdit::msgLoadEventsJQShowMessageOptionsConfirm() {
   if (company.empty()) company = KVRUserSession->CompanyId();
   const std::string read = engine.FillEventsFromWorkbook(bytes, temp, RunId(), company);
   OpenEvents();
-  if (!Ok(read)) return App().Notify(NotifyKind::Error, read);
+  if (!IsOk(read)) return App().Notify(NotifyKind::Error, read);
   const bool merged = EventsToPaychecks(RunId());
   vShownReceipt.clear();
   vShownEmployee.clear();
@@ -801,7 +800,7 @@ void TfrmPayrollChecksEdit::gridEmployeesProviderAfterDelete() {
   const std::string status = ExecBound(
       *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]=? AND [Paycheck_Id]=?",
       {vPendingDeletion, RunId()}, Name());
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 void TfrmPayrollChecksEdit::gridEmployeesJQGridCustomButtons0ClickButton() { IWCGJQShowMessagePayrollCalc.ShowConfirm(); }
@@ -820,7 +819,7 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
       *KVRUserSession, period,
       "SELECT [Date_From],[Date_To] FROM *database*.[payroll_paychecks_master] WHERE [Id]=? AND [Company]=?",
       {RunId(), KVRUserSession->CompanyId()}, Name() + " Period");
-  if (!Ok(read)) {
+  if (!IsOk(read)) {
     IWCGJQShowMessage.ShowMessage(read);
     return false;
   }
@@ -836,7 +835,7 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
   const std::string status = engine.Calc_Payroll_Employee(RunId());
   OpenReceipts();
   OpenLines();
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     IWCGJQShowMessage.ShowMessage(status);
     return false;
   }
@@ -943,12 +942,12 @@ void TfrmPayrollChecksEdit::gridWagesJQGridNavAddFunc() {
                                    "SELECT MAX([Line]) AS [Last] FROM *database*.[payroll_paychecks_detail] WHERE "
                                    "[Paycheck_Id]=? AND [Employee_Id]=?",
                                    {RunId(), vShownEmployee}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     status = ExecBound(*KVRUserSession,
                        "INSERT INTO *database*.[payroll_paychecks_detail] ([Id],[Company],[Paycheck_Id],"
                        "[Employee_Id],[Line]) VALUES (?,?,?,?,?)",
                        {id, company, RunId(), vShownEmployee, payroll::Integer(last, "Last") + 1}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     tx.Commit();
   } catch (const std::exception& e) {
     return App().Notify(NotifyKind::Error, ErrorText(e));
@@ -1017,7 +1016,7 @@ void TfrmPayrollChecksEdit::FillWageTypeLabels() {
                                          "SELECT [Description], [Quantity_Editable], [Amount_Editable], [IDT] FROM "
                                          "*database*.[payroll_wage_types] WHERE [Id]=? AND [Company]=?",
                                          {wage, KVRUserSession->CompanyId()}, Name() + " Labels");
-    if (!Ok(status))
+    if (!IsOk(status))
       KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
     else if (!q.IsEmpty()) {
       l.FieldByName("WageDesc").SetAsString(FieldText(q, "Description"));

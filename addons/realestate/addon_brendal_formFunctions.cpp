@@ -24,6 +24,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/forms/KVRAddonSettings.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
@@ -38,8 +39,6 @@ const char* const kRefusedTemplate =
     "Error: la plantilla nombra una base de datos, empresa o sentencia no permitida";
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -158,7 +157,7 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
       s,
       [&](std::int64_t& n) {
         const std::string st = NextNumber(s, counters, "GL_Journal", company, n);
-        return Ok(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
+        return IsOk(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
       },
       [&](std::int64_t n) {
         number = n;
@@ -167,13 +166,13 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
         std::string st = s.OpenDataset(
             &b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)", "", "", "",
             {company, batch});
-        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!IsOk(st)) fail(st, "Error al abrir la tabla gl_batches.");
         if (!b.IsEmpty()) return;
         st = s.ExecuteQuery(&b,
                             "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
                             "[Status]) VALUES (?,?,?,?,?,10)",
                             {batch, company, mm, yy, batch});
-        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!IsOk(st)) fail(st, "Error al abrir la tabla gl_batches.");
         made = true;
       });
 }
@@ -237,7 +236,7 @@ void TfrmFunctions::PruebaClick() {
 
 std::string TfrmFunctions::ReadTemplate(TKVRUserSession& s, const std::string& key) {
   TKVRQuery q("Journals_config");
-  if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
                         "addon_brendal_formFunctions", {key})) ||
       q.IsEmpty())
     return {};
@@ -269,7 +268,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
   std::vector<std::string> ledgers;
   for (const TSection& t : sections) {
     TKVRQuery c("legal_entities");
-    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+    if (!IsOk(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                           "", {t.company})))
       return "Error al abrir la Base de datos legal_entities";
     if (t.company.empty() || c.IsEmpty()) return kRefusedTemplate;
@@ -282,12 +281,12 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     TKVRQuery q1("ds01"), q2("ds02");
     TKVRSQLParams p1;
     const std::string sql1 = BindCurrentId(t.query1, vid, p1);
-    if (!Ok(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (!IsOk(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
     if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
     if (!t.query2.empty()) {
       TKVRSQLParams p2;
       const std::string sql2 = BindCurrentId(t.query2, vid, p2);
-      if (!Ok(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
+      if (!IsOk(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
         q2.Close();
         result = "Error al abrir Query2 ";
       }
@@ -309,7 +308,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     std::int64_t number = 0;
     bool newBatch = false;
     const std::string step = NumberAndBatch(s, "next_numbers", company, batch, mm, yy, true, number, newBatch);
-    if (!Ok(step)) return step;
+    if (!IsOk(step)) return step;
     Wait(newBatch ? 3 : 1);
 
     const auto key = [&](int pos, const std::string& field) {
@@ -336,13 +335,13 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
             {masterId, company, number, std::string(ymd), std::string(mm), std::string(yy),
              Cut(value(p, "Master.Description"), 80), ledgers[n], batch, Cut(value(p, "Master.Type_Doc"), 2),
              Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)});
-        if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        if (!IsOk(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
         ++rows;
         TEditExp evaluator;
         for (int line = 1; !key(q, "Detail.Account").empty(); ++q, ++line) {
           const std::string code = value(q, "Detail.Account");
           TKVRQuery a("gl_accounts");
-          if (!Ok(s.OpenDataset(&a,
+          if (!IsOk(s.OpenDataset(&a,
                                 "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
                                 "LOWER([Account])=LOWER(?)",
                                 "", "", "", {company, code})))
@@ -374,7 +373,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
                Cut(value(q, "Detail.Auxiliary2"), 10), Cut(value(q, "Detail.Auxiliary3"), 10), units, units2,
                Cut(value(q, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory), std::string(ymd),
                month, year});
-          if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+          if (!IsOk(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
           ++rows;
         }
         tx.Commit();
@@ -400,7 +399,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
     return std::string();
   };
   TKVRQuery r("reports");
-  if (!Ok(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
+  if (!IsOk(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
     return alert("No se puede cargar el Template del reporte");
   const std::string archive = r.IsEmpty() ? std::string() : r.FieldByName("Template").AsString();
   std::vector<TKVRZipEntry> entries;
@@ -420,7 +419,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
       if (std::isalnum(static_cast<unsigned char>(c))) extension += c;
 
   TKVRQuery items("reports_config"), ds1("ds01"), ds2("ds02");
-  if (!Ok(s.OpenDataset(&items,
+  if (!IsOk(s.OpenDataset(&items,
                         "SELECT [Item],[SQL_Text] FROM *database*.[reports_config] WHERE [Id_Report]=? AND "
                         "[Type]='Query' ORDER BY [Item]",
                         "", "", "Reporter", {id_report})))
@@ -432,7 +431,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
     if (item != "ds01" && item != "ds02") continue;
     TKVRQuery& ds = item == "ds01" ? ds1 : ds2;
     TKVRSQLParams params;
-    const bool opened = OneSelect(sql) && Ok(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
+    const bool opened = OneSelect(sql) && IsOk(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
     if (!opened) {
       ds.Close();
       if (item == "ds01") return alert("Se necesita al menos el dataset 01 para poder ejecutar el reporte");
@@ -551,12 +550,12 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
     if (!OneSelect(query1)) return kRefusedTemplate;
     TKVRQuery q1("ds01");
     TKVRSQLParams p1;
-    if (!Ok(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (!IsOk(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
     if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
     q1.First();
     const std::string company = FieldNoCase(q1, "Company") ? FieldNoCase(q1, "Company")->AsString() : std::string();
     TKVRQuery c("legal_entities");
-    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
+    if (!IsOk(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
                           {company})))
       return "Error al abrir la Base de datos gr_companies";
     if (company.empty() || c.IsEmpty()) return kRefusedTemplate;
@@ -573,7 +572,7 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
     std::int64_t number = 0;
     bool newBatch = false;
     const std::string step = NumberAndBatch(s, "gr_next_numbers", company, batch, mm, yy, false, number, newBatch);
-    if (!Ok(step)) return step;
+    if (!IsOk(step)) return step;
     Wait(1);
     const auto key = [&](int pos, const std::string& field) {
       return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
@@ -624,7 +623,7 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
           mp.Add(Cut(value(p, "Master.User_Field" + std::to_string(k)), 80));
           mp.Add(Cut(value(p, "Master.User_Group_Code" + std::to_string(k)), 10));
         }
-        if (!Ok(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
+        if (!IsOk(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
                                mp)))
           throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
         ++rows;
@@ -634,7 +633,7 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
           for (int l = p + 1; l < q; ++l, ++line) {
             const std::string code = value(l, "Detail.Account");
             TKVRQuery a("gl_accounts");
-            if (!Ok(s.OpenDataset(&a,
+            if (!IsOk(s.OpenDataset(&a,
                                   "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
                                   "LOWER([Account])=LOWER(?)",
                                   "", "", "", {company, code})))
@@ -653,7 +652,7 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
             if (!TemplateNumber(value(l, "Detail.Units"), units)) units = 0;
             if (!TemplateNumber(value(l, "Detail.Units2"), units2)) units2 = 0;
             const std::string text = money.ToString(2);
-            if (!Ok(s.ExecuteQuery(
+            if (!IsOk(s.ExecuteQuery(
                     &w,
                     "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
                     "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
@@ -706,7 +705,7 @@ int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vecto
       "EXISTS (SELECT 1 FROM *database*.[xx_clientes_firma] F WHERE F.[Id_Contrato]=C.[Id] AND "
       "F.[Categoria]='Propietario')\r\nORDER BY C.[Numero_Contrato],P.[No_Pago],P.[Id]",
       "", "", "addon_brendal_formFunctions Vencimientos", {s.CompanyId(), today});
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     if (failures) failures->push_back({"", "", "", st});
     return 0;
   }
@@ -731,17 +730,17 @@ int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vecto
                              "SELECT [Status] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]=? AND "
                              "COALESCE([Status],0)=0",
                              "", "", "addon_brendal_formFunctions Vencimiento", {r.Id});
-      if (Ok(answer) && q.IsEmpty()) continue;  // booked meanwhile
-      if (Ok(answer)) {
+      if (IsOk(answer) && q.IsEmpty()) continue;  // booked meanwhile
+      if (IsOk(answer)) {
         TfrmFunctions f(s);
         f.WaitMs = JournalTemplateWaitMs();
         answer = f.Genera_Poliza(Housing(r.Type) ? housing : other, r.Id);
       }
-      if (Ok(answer))
+      if (IsOk(answer))
         answer = s.ExecuteQuery(
             &q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=? AND COALESCE([Status],0)=0",
             {r.Id});
-      if (Ok(answer)) {
+      if (IsOk(answer)) {
         tx.Commit();
         ++booked;
         continue;
@@ -761,7 +760,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
   for (const auto& t : targets)
     if (!KVRValidDatabaseName(t)) return "Error: nombre de base de datos no permitido: " + t;
   TKVRQuery source("addon_brendal_formFunctions");
-  if (!Ok(s.OpenDataset(&source,
+  if (!IsOk(s.OpenDataset(&source,
                         "SELECT [Id],[Name],[Trade_Name],[Tax_Id],[Street],[District],[External_Number],"
                         "[Internal_Number],[Phone1],[Company] FROM *database*.[contacts_legal_entities] ORDER BY [Id]",
                         "", "", "addon_brendal_formFunctions Contactos")))
@@ -771,7 +770,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
     target.EntityDatabase = t;
     TKVRDatabase0& db = s.KVRDatabase();
     TKVRQuery stored("addon_brendal_formFunctions");
-    if (!Ok(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
+    if (!IsOk(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
                                  "addon_brendal_formFunctions gr_contacts", target)))
       return "No se puede abrir gr_contacts en " + t;
     std::map<std::string, std::string> ids;  // by the id in lower case
@@ -800,7 +799,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
                   "[Outside_number],[Internal_number],[Phone1],[Company],[Last_edit_user],[Id]) VALUES "
                   "(?,?,?,?,?,?,?,?,?,?,?)",
             target, values);
-        if (!Ok(st)) throw std::runtime_error(st);
+        if (!IsOk(st)) throw std::runtime_error(st);
         if (found == ids.end()) ids.emplace(Lower(id), id);
       }
       tx.Commit();
@@ -835,7 +834,7 @@ TKVRValue ValueOf(const TDataSet& ds, const char* field) {
 }
 
 void Must(const std::string& st) {
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
 }
 
 }  // namespace
@@ -845,7 +844,7 @@ std::string Importa_Contrato(TKVRUserSession& s, const std::string& from, const 
   const std::string tag = "frmFunctions";
   if (to.empty()) return "Error desconocido";
   TKVRQuery source(tag);
-  if (!Ok(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
+  if (!IsOk(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
                         {from})))
     return "Error desconocido";
   if (source.IsEmpty()) return "No existe el contrato indicado";
@@ -926,7 +925,7 @@ std::string CondicionEvaluada(const std::string& text) {
 
 std::string ImagenQR64(TKVRUserSession& s, const std::string& development, const std::string& values) {
   TKVRQuery q("frmFunctions");
-  if (!Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
                         "frmFunctions Imagen", {development, s.CompanyId()})) ||
       q.IsEmpty())
     return {};

@@ -13,6 +13,11 @@ namespace kvr {
 
 class TKVRStream;
 
+// The status texts that the session, the kit and the business steps return:
+// "OK", or "OK" followed by what the step hands back ("OK Id:…"); any other
+// text is the error to show.
+inline bool IsOk(std::string_view status) { return status.substr(0, 2) == "OK"; }
+
 // The value's own calendar parts, zero-padded; a year of more than four
 // digits keeps its last four.
 std::string DateToYYYYMMDD(const TKVRDateTime& value);   // 20210305

@@ -46,6 +46,13 @@ TEST(Utils, DateAndTimeTexts) {
   }
 }
 
+TEST(Utils, StatusTexts) {
+  // "OK" leads a success, whatever follows it; the errors are everything else.
+  for (const char* ok : {"OK", "OK Id:ab12", "OK: End", "OK "}) EXPECT_TRUE(IsOk(ok)) << ok;
+  for (const char* error : {"", "O", "ok", "Ok: 2", " OK", "Error: OK", "No se encontró OK"})
+    EXPECT_FALSE(IsOk(error)) << error;
+}
+
 TEST(Utils, NumberTexts) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},
