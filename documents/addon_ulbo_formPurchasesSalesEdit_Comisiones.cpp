@@ -41,7 +41,6 @@ std::string GroupCodes() {
   for (int i = 1; i <= 10; ++i) out += ",[User_Group_Code" + std::to_string(i) + "]";
   return out;
 }
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // What a line takes here: its six user fields and six group codes.
 std::vector<std::string> LineColumns() {

@@ -27,8 +27,6 @@ using namespace web;
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 size_t Characters(const std::string& s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -243,15 +241,15 @@ void TfrmSatPagosEdit::MakeCadenas(TIWTabPage& tab) {
 void TfrmSatPagosEdit::MakeUserFields(TIWTabPage& tab) {
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n)
     BindEdit(codes, "ediUser_Group_Code" + std::to_string(n), "User_Group_Code" + std::to_string(n),
-             "Grupo " + Two(n))
+             "Grupo " + TwoDigits(n))
         .MaxLength = 10;
 }
 

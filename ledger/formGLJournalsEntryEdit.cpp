@@ -31,8 +31,6 @@ constexpr const char* kForm = "Partida";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr const char* kCatalogHint = "Abrir Catálogo";
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // The lines with the names the grid shows.
 const char* const kLinesSQL =
     "SELECT D.*, A.[Account] AS [AccountAccount], A.[Description] AS [AccountDescription], "
@@ -355,21 +353,21 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
   // The line's own user fields and group codes ("GlJe01D" .. "GlJe06D").
   for (int n = 1; n <= 6; ++n)
     BindEdit(userFields, "ediDetail_User_Field" + std::to_string(n), "Detail_User_Field" + std::to_string(n),
-             "Campo " + Two(n), &dsTransactions)
+             "Campo " + TwoDigits(n), &dsTransactions)
         .MaxLength = 80;
   for (int n = 1; n <= 3; ++n)
     BindDate(userFields, "ediDetail_User_Date" + std::to_string(n), "Detail_User_Date" + std::to_string(n),
-             "Fecha " + Two(n), &dsTransactions);
+             "Fecha " + TwoDigits(n), &dsTransactions);
   for (int n = 1; n <= 6; ++n) {
-    auto& d = LineDropDown(userFields, "ddwGroupCodeDet" + Two(n), "Detail_User_Group_Code" + std::to_string(n),
-                           "Grupo " + Two(n), dsGroupCodesDet, "Item");
+    auto& d = LineDropDown(userFields, "ddwGroupCodeDet" + TwoDigits(n), "Detail_User_Group_Code" + std::to_string(n),
+                           "Grupo " + TwoDigits(n), dsGroupCodesDet, "Item");
     d.OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
       ddwGroupCodeDet01DataLinkFilterDataSet(&s, ds, term);
     };
-    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + Two(n), &userFields);
+    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + TwoDigits(n), &userFields);
     b.Icon = "list-ul";
-    b.Hint = "Códigos de Grupo " + Two(n);
-    b.OnClickCondition = Two(n);
+    b.Hint = "Códigos de Grupo " + TwoDigits(n);
+    b.OnClickCondition = TwoDigits(n);
     b.OnClick = [this, &b] { btnCatalogGroupCodesDet01JQButtonOptionsClick(b); };
     WritingButton(b);
   }
@@ -400,14 +398,14 @@ void TfrmGLJournalsEntryEdit::MakeUserFields() {
   auto& tab = *dynamic_cast<TIWTabPage*>(FindComponent("tabUserFields"));
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(codes, n, "Grupo " + Two(n));
+    AddGroupCodeDropDown(codes, n, "Grupo " + TwoDigits(n));
     AddGroupCodeCatalogButton(codes, n);
   }
 }

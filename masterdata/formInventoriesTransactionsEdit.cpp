@@ -37,8 +37,6 @@ int StatusOf(const TDataSet& ds) {
   }
 }
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 }  // namespace
 
 std::string NextInventoryTransactionNumber(TKVRUserSession& s, const std::string& company,
@@ -195,18 +193,18 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   lineUser.Caption = "Campos Usuario de la Línea";
   for (int n = 1; n <= 6; ++n) {
     const std::string f = "Detail_User_Field" + std::to_string(n);
-    labelled(lineUser, "edi" + f, "Campo " + Two(n));
+    labelled(lineUser, "edi" + f, "Campo " + TwoDigits(n));
     bind(lineUser, Add<TIWDBEdit>("edi" + f, &lineUser), f.c_str());
   }
   for (int n = 1; n <= 6; ++n) {
     BindTextOf(dsTransactionsLabels, lineUser, "txtGroupCode" + std::to_string(n),
-               "GroupCode" + std::to_string(n), "Grupo " + Two(n));
+               "GroupCode" + std::to_string(n), "Grupo " + TwoDigits(n));
     auto& b = Add<TKVRIWButtonListSelect>("selectGroupCodeDet" + std::to_string(n), &lineUser);
     b.SetDataSource(&dsTransactions);
     b.DataField = "Detail_User_Group_Code" + std::to_string(n);
     b.FormQueryFieldDescription = "Item";
     b.FormQueryFilterField = "Code";
-    b.FormQueryFilterValue = "SaIn" + Two(n);
+    b.FormQueryFilterValue = "SaIn" + TwoDigits(n);
     b.FormQueryMode = TQueryFormMode::kvrSelectForm;
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b] {
@@ -220,7 +218,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   }
   for (int n = 1; n <= 3; ++n) {
     const std::string f = "Detail_User_Date" + std::to_string(n);
-    labelled(lineUser, "edi" + f, "Fecha " + Two(n));
+    labelled(lineUser, "edi" + f, "Fecha " + TwoDigits(n));
     auto& e = Add<TIWDBEdit>("edi" + f, &lineUser);
     e.Kind = TKVRDBEditKind::Date;
     bind(lineUser, e, f.c_str());
@@ -231,12 +229,12 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   auto& user = AddTab("tabUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
     BindEdit(user, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n),
-             "Campo " + Two(n));
+             "Campo " + TwoDigits(n));
   for (int n = 1; n <= 10; ++n) AddGroupCodeButton(user, n);
   auto& dates = AddGroup(user, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
     BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n),
-             "Fecha " + Two(n));
+             "Fecha " + TwoDigits(n));
 
   tabsItems.OnChange = [this] { tabsItemsJQTabOptionsSelect(); };
   auto button = [this](const char* name) -> TIWButton& {

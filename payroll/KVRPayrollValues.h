@@ -13,6 +13,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 
 namespace kvr::report {
 struct Sheet;
@@ -55,7 +56,6 @@ struct TDay {
 TDay DayOf(const TDataSet& ds, const char* name);
 TDay DayOfText(const std::string& text);
 
-std::string Two(int v);
 // "yyyy-mm-dd" and "dd/mm/yyyy"; empty for no date.
 std::string FormatD(const TDay& d);
 std::string FormatDMY(const TDay& d);

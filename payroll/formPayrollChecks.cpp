@@ -31,8 +31,6 @@ const char* const kNoRowDelete = "No se seleccionó el renglón del registro";
 const char* const kNoRowOpen = "No se seleccionó el renglon del registro";
 const char* const kDeleteRow = "¿Desea borrar el renglón seleccionado?";
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // The termination causes a run's "Causa Baja" offers.
 std::vector<ListItem> TerminationCauses() {
   const char* const texts[] = {"Ninguno",         "Termino Contrato", "Separación voluntaria",
@@ -416,7 +414,7 @@ void TfrmPayrollChecksEdit::MakeLineTab() {
 void TfrmPayrollChecksEdit::MakeUserFields() {
   auto& fields = AddGroup(tabUserFields, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   // Group codes "PaCh01" .. "PaCh10".
   DeclareGroupCodes("PaCh");
@@ -424,7 +422,7 @@ void TfrmPayrollChecksEdit::MakeUserFields() {
   for (int n = 1; n <= 10; ++n) AddGroupCodeButton(codes, n);
   auto& dates = AddGroup(tabUserFields, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
 }
 
 // ---- render, numbering and the toolbar

@@ -9,6 +9,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/EditExp.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormula.h"
 #include "payroll/KVRPayrollSeniority.h"
@@ -352,9 +353,9 @@ void TProcessPayroll::LoadMonthToDate(const std::string& EmployeeId, const std::
   const TDay to = DayOf(*datasetPaychecks_Master, "Date_To");
   if (!to.Valid) throw EKVRPayrollError("la nómina no tiene Fecha Hasta para el ajuste mensual");
   const int y = to.At.Year, m = to.At.Month;
-  const std::string from = std::to_string(y) + "-" + Two(m) + "-01";
+  const std::string from = std::to_string(y) + "-" + TwoDigits(m) + "-01";
   const std::string until =
-      m == 12 ? std::to_string(y + 1) + "-01-01" : std::to_string(y) + "-" + Two(m + 1) + "-01";
+      m == 12 ? std::to_string(y + 1) + "-01-01" : std::to_string(y) + "-" + TwoDigits(m + 1) + "-01";
   const std::string company = Text(*datasetPaychecks_Master, "Company");
   // The employee's other runs of the same month, of any status; bound and
   // checked like every other statement.

@@ -24,8 +24,6 @@ using namespace web;
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // A combo's text as a whole number; -1 when it is none.
 int Number(const TIWComboBox* c) {
   if (!c || c->Selected.empty()) return -1;
@@ -102,7 +100,7 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   cboYear->AllowEmpty = false;
   cboYear->Selected = "2020";
   cboMonth = &Add<TIWComboBox>("cboMonth", &summary);
-  for (int m = 0; m <= 13; ++m) cboMonth->Items.emplace_back(Two(m), Two(m));
+  for (int m = 0; m <= 13; ++m) cboMonth->Items.emplace_back(TwoDigits(m), TwoDigits(m));
   cboMonth->AllowEmpty = false;
   cboMonth->Selected = "00";
   auto& view = Add<TIWButton>("btnTrialBalanceView", &summary);

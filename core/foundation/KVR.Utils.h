@@ -18,6 +18,10 @@ class TKVRStream;
 // text is the error to show.
 inline bool IsOk(std::string_view status) { return status.substr(0, 2) == "OK"; }
 
+// A date or time part as two digits at least: 5 -> "05", 12 -> "12",
+// 2021 -> "2021".
+std::string TwoDigits(int value);
+
 // The value's own calendar parts, zero-padded; a year of more than four
 // digits keeps its last four.
 std::string DateToYYYYMMDD(const TKVRDateTime& value);   // 20210305

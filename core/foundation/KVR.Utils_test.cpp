@@ -53,6 +53,11 @@ TEST(Utils, StatusTexts) {
     EXPECT_FALSE(IsOk(error)) << error;
 }
 
+TEST(Utils, TwoDigitDateParts) {
+  const std::pair<int, const char*> cases[] = {{0, "00"}, {5, "05"}, {9, "09"}, {10, "10"}, {31, "31"}, {2021, "2021"}};
+  for (const auto& [part, text] : cases) EXPECT_EQ(TwoDigits(part), text) << part;
+}
+
 TEST(Utils, NumberTexts) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},
