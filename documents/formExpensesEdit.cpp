@@ -37,12 +37,6 @@ constexpr const char* kForm = "Detalle Gasto";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr size_t kSearchMinimum = 3;
 
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // The lines with their item and, when they have one, their CFDI.
 const char* const kLinesSQL =
     "SELECT D.*, I.[Description] AS [Item_Description], E.[Serie], E.[Number], E.[Sender_TaxId], "
@@ -599,7 +593,7 @@ void TfrmExpensesEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sende
     return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
   if (HeaderStatus() >= 10) return;
   if (Sender && Sender->Name() == "ddwUser") {
-    const size_t n = Characters(ATerm);
+    const size_t n = Utf8Length(ATerm);
     if (n < kSearchMinimum) {
       App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
       return;

@@ -27,12 +27,6 @@ using namespace web;
 
 namespace {
 
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 constexpr size_t kSearchMinimum = 3;
 
 // The lines with what the grid and the line tab show of their CFDI.
@@ -462,7 +456,7 @@ void TfrmSatPagosEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sende
   if (ATerm.rfind(">>", 0) == 0)
     return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
   if (HeaderStatus() >= 10) return;
-  if (const size_t n = Characters(ATerm); n < kSearchMinimum) {
+  if (const size_t n = Utf8Length(ATerm); n < kSearchMinimum) {
     App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
     return;
   }

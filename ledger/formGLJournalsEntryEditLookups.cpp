@@ -25,12 +25,6 @@ constexpr size_t kSearchMinimum = 3;
 constexpr const char* kCfdiTypes =
     "'ECfdi32In','ECfdi32InR','ECfdi32Eg','ECfdi32EgR','ECfdi33In','ECfdi33InR','ECfdi33Eg','ECfdi33EgR'";
 
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string Like(std::initializer_list<const char*> columns) {
   std::string out;
   for (const char* c : columns) out += std::string(out.empty() ? "" : " OR ") + c + " LIKE '%*keywords*%'";
@@ -149,7 +143,7 @@ void TfrmGLJournalsEntryEdit::DeclareLookups() {
 // ---- searches
 
 bool TfrmGLJournalsEntryEdit::SearchLongEnough(const std::string& term) {
-  const size_t n = Characters(term);
+  const size_t n = Utf8Length(term);
   if (n >= kSearchMinimum) return true;
   App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
   return false;

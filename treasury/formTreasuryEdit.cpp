@@ -28,12 +28,6 @@ namespace {
 constexpr const char* kGrid = "Cuadrícula";
 constexpr size_t kSearchMinimum = 3;
 
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string Like(std::initializer_list<const char*> columns) {
   std::string out;
   for (const char* c : columns) out += std::string(out.empty() ? "" : " OR ") + c + " LIKE '%*keywords*%'";
@@ -412,7 +406,7 @@ std::string TfrmTreasuryEdit::InOpenDocument(const std::function<std::string()>&
 }
 
 bool TfrmTreasuryEdit::SearchLongEnough(const std::string& term) {
-  const size_t n = Characters(term);
+  const size_t n = Utf8Length(term);
   if (n >= kSearchMinimum) return true;
   App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
   return false;

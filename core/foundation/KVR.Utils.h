@@ -3,6 +3,7 @@
 // sizes, streams and the server's directories. They keep no state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ class TKVRStream;
 // "OK", or "OK" followed by what the step hands back ("OK Id:…"); any other
 // text is the error to show.
 inline bool IsOk(std::string_view status) { return status.substr(0, 2) == "OK"; }
+
+// The number of characters of UTF-8 text: the bytes that begin one (every
+// byte but 10xxxxxx), whether or not the rest of the letter follows.
+inline std::size_t Utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
 // A date or time part as two digits at least: 5 -> "05", 12 -> "12",
 // 2021 -> "2021".

@@ -58,6 +58,14 @@ TEST(Utils, TwoDigitDateParts) {
   for (const auto& [part, text] : cases) EXPECT_EQ(TwoDigits(part), text) << part;
 }
 
+TEST(Utils, Utf8Length) {
+  // Characters, not bytes: a lead byte counts one even when its letter is cut,
+  // a stray continuation byte none.
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"", 0}, {"abc", 3}, {"Año", 3}, {"€5", 2}, {"\xF0\x9F\x98\x80!", 2}, {"\xC3", 1}, {"\x80" "a", 1}};
+  for (const auto& [text, chars] : cases) EXPECT_EQ(Utf8Length(text), chars) << text;
+}
+
 TEST(Utils, NumberTexts) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},
