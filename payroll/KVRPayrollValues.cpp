@@ -9,8 +9,6 @@
 
 namespace kvr::payroll {
 
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 const TKVRValue& ValueOf(const TDataSet& ds, const char* name) {
   static const TKVRValue kNull;
   const TField* f = ds.Active() && !ds.IsEmpty() ? ds.FindField(name) : nullptr;

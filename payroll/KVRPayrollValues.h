@@ -31,8 +31,6 @@ class EKVRPayrollError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool IsOK(const std::string& status);
-
 // The current row's value of `name`; null for a closed or empty dataset
 // or a field it does not have.
 const TKVRValue& ValueOf(const TDataSet& ds, const char* name);

@@ -171,14 +171,14 @@ TProcessPayroll::~TProcessPayroll() = default;
 void TProcessPayroll::Open(TKVRQuery& q, const std::string& text, const TKVRSQLParams& params) {
   sql = text;
   answer = KVRUserSession->OpenDataset(&q, text, "", "", kTag, params);
-  if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+  if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
 }
 
 void TProcessPayroll::Exec(const std::string& text, const TKVRSQLParams& params) {
   sql = text;
   TKVRQuery q(kTag);
   answer = KVRUserSession->ExecuteQuery(&q, std::string("/*") + kTag + "*/" + text, params);
-  if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+  if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
 }
 
 // ---- formulas
@@ -856,7 +856,7 @@ std::string TProcessPayroll::Calc_Payroll_Employee(const std::string& PayRollId)
   answer = KVRUserSession->OpenDataset(
       datasetPayroll.get(), "SELECT [Id] FROM *database*.[payroll_paychecks_master] WHERE [Id]=?",
       "", "", tag, {PayRollId});
-  if (!IsOK(answer)) return answer;
+  if (!IsOk(answer)) return answer;
   if (datasetPayroll->IsEmpty()) return "Error: No se encontro registro con Id=" + PayRollId;
   // Receipts in process or processed (Status above 10) are left alone.
   answer = KVRUserSession->OpenDataset(
@@ -865,7 +865,7 @@ std::string TProcessPayroll::Calc_Payroll_Employee(const std::string& PayRollId)
       "[Paycheck_Id]=? "
       "AND ([Status] IS NULL OR [Status]<=10) ORDER BY [Paycheck_Number], [Id]",
       "", "", tag, {PayRollId});
-  if (!IsOK(answer)) return answer;
+  if (!IsOk(answer)) return answer;
   std::vector<std::string> employees;
   for (datasetEmployees_All->First(); !datasetEmployees_All->Eof(); datasetEmployees_All->Next())
     employees.push_back(Text(*datasetEmployees_All, "Employee_Id"));
