@@ -381,24 +381,9 @@ void TfrmTemplateAddendas::SaveAddendaInfo(const std::string& path) {
 
 // ---- the GSK lines
 
-void TfrmTemplateAddendas::btnGSKFillJQButtonOptionsClick() {
-  try {
-    PrefillGSK();
-  } catch (const EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillGSK() {
-  datasetGSK.Close();
-  datasetGSK.EmptyTable();
-  datasetGSK.Open();
-  gskRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetGSK, gskRows, ini);
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (!ini.SectionExists(section)) break;
@@ -443,7 +428,24 @@ void TfrmTemplateAddendas::FillButton(web::Component& parent, const std::string&
                                       std::function<void()> fill) {
   auto& button = Add<web::TIWButton>(name, &parent);
   button.Caption = "Llenar Datos";
-  button.OnClick = std::move(fill);
+  button.OnClick = [this, fill = std::move(fill)] {
+    try {
+      fill();
+    } catch (const EAddendaError& e) {
+      App().Notify(NotifyKind::Error, e.what());
+    }
+  };
+}
+
+void TfrmTemplateAddendas::StartFill(TKVRMemTable& lines, TKVRDatasetRowSource& rows, TKVRMemIni& ini) {
+  lines.Close();
+  lines.EmptyTable();
+  lines.Open();
+  rows.Reload();
+  TField* source =
+      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
+  if (!source || source->IsNull()) throw EAddendaError(kNoSourceText);
+  MemIniLoadText(ini, source->AsString());
 }
 
 web::GridColumn TfrmTemplateAddendas::LineColumn(const char* field, const char* caption, bool editable) {
