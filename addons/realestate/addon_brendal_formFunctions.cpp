@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <iterator>
 #include <map>
@@ -177,6 +178,83 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
       });
 }
 
+// The journal a template run writes its lines to, and how the run writes
+// them: Flag_3 marks the run, and one run hashes empty codes and carries the
+// lines' CFDI.
+struct TTemplateJournal {
+  std::string Id, Company, Date;
+  int Month = 0, Year = 0;
+  int Flag = 0;
+  bool HashEmptyCodes = false;      // an empty contact, item or project as "#"
+  bool WithCfdi = false;            // SAT_Cfdi_UUID and SAT_Cfdi_TaxId
+  bool KeepUnknownAccount = false;  // an account code of no account, as typed
+};
+
+// Writes one line of the journal (gl_journals_detail) with its id and
+// number, from the line's "Detail." keys: `detail` gives a key's value
+// (fields filled in), `key` its text as the template writes it. The account is the
+// company's account of the code (any case); the amount is the evaluated
+// "Detail.Amount" to the cent (half to even; 0 when it reads as no number or
+// passes 9e13), on the debit side when "Detail.Type" says "debit" (`debit`
+// tells which); the rest are texts cut to their columns and numbers that do
+// not read as 0. Throws what failed, in the run's words.
+TKVRMoney4 WriteTemplateJournalLine(TKVRUserSession& s, TKVRQuery& w, TEditExp& evaluator,
+                                    const TTemplateJournal& journal, const std::string& id, int line,
+                                    const std::function<std::string(const char*)>& detail,
+                                    const std::function<std::string(const char*)>& key, bool& debit) {
+  const std::string code = detail("Detail.Account");
+  TKVRQuery a("gl_accounts");
+  if (!IsOk(s.OpenDataset(&a, "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND LOWER([Account])=LOWER(?)",
+                          "", "", "", {journal.Company, code})))
+    throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+  const std::string account =
+      !a.IsEmpty() ? a.FieldByName("Id").AsString() : journal.KeepUnknownAccount ? Cut(code, 10) : std::string();
+  evaluator.Text = detail("Detail.Amount");
+  double number = 0;
+  if (!TemplateNumber(evaluator.SValue(), number) || std::fabs(number) > 9e13) number = 0;
+  const TKVRMoney4 money = TKVRMoney4::FromDouble(number).RoundTo(2, TKVRRounding::HalfEven);
+  const std::string amount = money.ToString(2);
+  debit = Lower(key("Detail.Type")) == "debit";
+  long long netDays = 0, inventory = 0;
+  if (!WholeNumber(detail("Detail.NetDays"), netDays)) netDays = 0;
+  if (!WholeNumber(detail("Detail.Inventory"), inventory)) inventory = 0;
+  double units = 0, units2 = 0;
+  if (!TemplateNumber(detail("Detail.Units"), units)) units = 0;
+  if (!TemplateNumber(detail("Detail.Units2"), units2)) units2 = 0;
+  const auto codeOf = [&](const char* name) {
+    const std::string v = detail(name);
+    return journal.HashEmptyCodes && v.empty() ? std::string("#") : Cut(v, 10);
+  };
+  TKVRSQLParams values{id, journal.Id, journal.Company, line, account, Cut(detail("Detail.Description"), 80),
+                       debit ? amount : std::string("0"), debit ? std::string("0") : amount,
+                       Cut(detail("Detail.Bussines_Unit"), 10), codeOf("Detail.Contact"), codeOf("Detail.Item"),
+                       codeOf("Detail.Project"), Cut(detail("Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+                       Cut(detail("Detail.User_Field1"), 40), Cut(detail("Detail.Auxiliary1"), 10),
+                       Cut(detail("Detail.Auxiliary2"), 10), Cut(detail("Detail.Auxiliary3"), 10), units, units2,
+                       Cut(detail("Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory)};
+  std::string columns =
+      "[Id],[Id_Journal],[Company],[Line],[Account],[Description],[Debit],[Credit],[Business_Unit],[Contact],"
+      "[Item],[Project],[Document],[Net_Days],[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],"
+      "[Units2],[Warehouse],[Inventory]";
+  std::string marks = "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?";
+  if (journal.WithCfdi) {
+    columns += ",[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId]";
+    marks += ",?,?";
+    values.Add(Cut(detail("Detail.SAT_Cfdi_UUID"), 40));
+    values.Add(Cut(detail("Detail.SAT_Cfdi_Taxid"), 15));
+  }
+  values.Add(journal.Date);
+  values.Add(journal.Month);
+  values.Add(journal.Year);
+  if (!IsOk(s.ExecuteQuery(&w,
+                           "INSERT INTO *database*.[gl_journals_detail] (" + columns +
+                               ",[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (" + marks + ",?,?,?," +
+                               std::to_string(journal.Flag) + ")",
+                           values)))
+    throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+  return money;
+}
+
 }  // namespace
 
 TfrmFunctions::TfrmFunctions(TKVRUserSession& session)
@@ -327,6 +405,8 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
         TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
         TKVRQuery w("gl_journals");
         const std::string masterId = Create_Id_local_Tested();
+        const TTemplateJournal journal{
+            .Id = masterId, .Company = company, .Date = ymd, .Month = month, .Year = year, .Flag = 3};
         std::string st = s.ExecuteQuery(
             &w,
             "INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Date],[Month],[Year],"
@@ -339,41 +419,11 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
         ++rows;
         TEditExp evaluator;
         for (int line = 1; !key(q, "Detail.Account").empty(); ++q, ++line) {
-          const std::string code = value(q, "Detail.Account");
-          TKVRQuery a("gl_accounts");
-          if (!IsOk(s.OpenDataset(&a,
-                                "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
-                                "LOWER([Account])=LOWER(?)",
-                                "", "", "", {company, code})))
-            throw std::runtime_error("Error al abrir la tabla gl_accounts.");
-          const std::string account = a.IsEmpty() ? std::string() : a.FieldByName("Id").AsString();
-          evaluator.Text = value(q, "Detail.Amount");
-          double amount = 0;
-          if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
-          const std::string money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven).ToString(2);
-          const bool debit = Lower(key(q, "Detail.Type")) == "debit";
-          long long netDays = 0, inventory = 0;
-          if (!WholeNumber(value(q, "Detail.NetDays"), netDays)) netDays = 0;
-          if (!WholeNumber(value(q, "Detail.Inventory"), inventory)) inventory = 0;
-          double units = 0, units2 = 0;
-          if (!TemplateNumber(value(q, "Detail.Units"), units)) units = 0;
-          if (!TemplateNumber(value(q, "Detail.Units2"), units2)) units2 = 0;
-          st = s.ExecuteQuery(
-              &w,
-              "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
-              "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
-              "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
-              "[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,3)",
-              {Create_Id_local_Tested(), masterId, company, line, account, Cut(value(q, "Detail.Description"), 80),
-               debit ? money : std::string("0"), debit ? std::string("0") : money,
-               Cut(value(q, "Detail.Bussines_Unit"), 10), Cut(value(q, "Detail.Contact"), 10),
-               Cut(value(q, "Detail.Item"), 10), Cut(value(q, "Detail.Project"), 10),
-               Cut(value(q, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
-               Cut(value(q, "Detail.User_Field1"), 40), Cut(value(q, "Detail.Auxiliary1"), 10),
-               Cut(value(q, "Detail.Auxiliary2"), 10), Cut(value(q, "Detail.Auxiliary3"), 10), units, units2,
-               Cut(value(q, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory), std::string(ymd),
-               month, year});
-          if (!IsOk(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+          bool debit = false;
+          WriteTemplateJournalLine(
+              s, w, evaluator, journal, Create_Id_local_Tested(), line,
+              [&](const char* field) { return value(q, field); }, [&](const char* field) { return key(q, field); },
+              debit);
           ++rows;
         }
         tx.Commit();
@@ -578,7 +628,6 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
       return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
     };
     const auto value = [&](int pos, const std::string& field) { return Replace_value_Dataset(&q1, key(pos, field)); };
-    const auto orHash = [](const std::string& v) { return v.empty() ? std::string("#") : Cut(v, 10); };
     const TKVRDateTime now = TKVRDateTime::Now();
     char today[16], clock[16];
     std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
@@ -598,6 +647,9 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
         const std::string masterId = s.NewId10();
+        const TTemplateJournal journal{.Id = masterId, .Company = company, .Date = date, .Month = m, .Year = y,
+                                       .Flag = 7, .HashEmptyCodes = true, .WithCfdi = true,
+                                       .KeepUnknownAccount = true};
         std::string columns = "[Id],[Company],[Number],[Date],[Month],[Year],[Description],[Ledger],[Id_Batch],"
                               "[Status],[Type_Doc],[Reference],[Last_Edit_User],[Last_Edit_Date],[Last_Edit_Time],"
                               "[Flag_3]";
@@ -631,45 +683,11 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
         int line = 1;
         for (q1.First(); !q1.Eof(); q1.Next()) {
           for (int l = p + 1; l < q; ++l, ++line) {
-            const std::string code = value(l, "Detail.Account");
-            TKVRQuery a("gl_accounts");
-            if (!IsOk(s.OpenDataset(&a,
-                                  "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
-                                  "LOWER([Account])=LOWER(?)",
-                                  "", "", "", {company, code})))
-              throw std::runtime_error("Error al abrir la tabla gl_accounts.");
-            const std::string account = a.IsEmpty() ? Cut(code, 10) : a.FieldByName("Id").AsString();
-            evaluator.Text = value(l, "Detail.Amount");
-            double amount = 0;
-            if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
-            const TKVRMoney4 money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven);
-            const bool debit = Lower(key(l, "Detail.Type")) == "debit";
+            bool debit = false;
+            const TKVRMoney4 money = WriteTemplateJournalLine(
+                s, w, evaluator, journal, s.NewId10(), line, [&](const char* field) { return value(l, field); },
+                [&](const char* field) { return key(l, field); }, debit);
             (debit ? debits : credits) += money;
-            long long netDays = 0, inventory = 0;
-            if (!WholeNumber(value(l, "Detail.NetDays"), netDays)) netDays = 0;
-            if (!WholeNumber(value(l, "Detail.Inventory"), inventory)) inventory = 0;
-            double units = 0, units2 = 0;
-            if (!TemplateNumber(value(l, "Detail.Units"), units)) units = 0;
-            if (!TemplateNumber(value(l, "Detail.Units2"), units2)) units2 = 0;
-            const std::string text = money.ToString(2);
-            if (!IsOk(s.ExecuteQuery(
-                    &w,
-                    "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
-                    "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
-                    "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
-                    "[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId],[DATE],[MONTH],[YEAR],[Flag_3]) VALUES "
-                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,7)",
-                    {s.NewId10(), masterId, company, line, account, Cut(value(l, "Detail.Description"), 80),
-                     debit ? text : std::string("0"), debit ? std::string("0") : text,
-                     Cut(value(l, "Detail.Bussines_Unit"), 10), orHash(value(l, "Detail.Contact")),
-                     orHash(value(l, "Detail.Item")), orHash(value(l, "Detail.Project")),
-                     Cut(value(l, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
-                     Cut(value(l, "Detail.User_Field1"), 40), Cut(value(l, "Detail.Auxiliary1"), 10),
-                     Cut(value(l, "Detail.Auxiliary2"), 10), Cut(value(l, "Detail.Auxiliary3"), 10), units, units2,
-                     Cut(value(l, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory),
-                     Cut(value(l, "Detail.SAT_Cfdi_UUID"), 40), Cut(value(l, "Detail.SAT_Cfdi_Taxid"), 15),
-                     std::string(date), m, y})))
-              throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
             ++rows;
           }
         }
