@@ -197,29 +197,8 @@ void TfrmExpensesEdit::ShowError(const std::string& status) {
 
 std::string TfrmExpensesEdit::InOpenReport(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The report's row is locked before its status is read.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[expenses_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!IsOk(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[expenses_master] WHERE [Id]=? AND [Company]=?", "",
-                           "", Name() + " :status", {id, company});
-    if (!IsOk(status)) return status;
-    if (q.IsEmpty()) return "Error: El reporte de gastos no existe";
-    const TField& f = q.FieldByName("Status");
-    if ((f.IsNull() ? 0 : f.AsInteger()) >= 10) return "Error: El reporte de gastos ya no puede modificarse";
-    status = step();
-    if (!IsOk(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "expenses_master", HeaderId(), Name(), "Error: El reporte de gastos no existe",
+                      "Error: El reporte de gastos ya no puede modificarse", step);
 }
 
 // ---- render

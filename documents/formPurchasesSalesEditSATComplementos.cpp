@@ -6,6 +6,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
@@ -279,16 +280,12 @@ std::string TfrmPurchasesSalesEditSATComplementos::PostComplements() {
   TKVRUserSession& s = *KVRUserSession;
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
     // The document's row is locked and found still below 10 first.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {DocumentId(), s.CompanyId()});
+    bool found = false;
+    std::int64_t stored = 0;
+    const std::string status = LockedStatus(s, "purchases_sales_master", DocumentId(), Name(), found, stored);
     if (!IsOk(status)) throw std::runtime_error(status);
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
-                           "", "", Name() + " :status", {DocumentId(), s.CompanyId()});
-    if (!IsOk(status)) throw std::runtime_error(status);
-    if (q.IsEmpty() || Number(q, "Status") >= 10) {
+    if (!found || stored >= 10) {
       drop();
       return "Error: El documento ya no es editable: otra sesión cambió su estado";
     }

@@ -337,32 +337,8 @@ void TfrmSatCfdiRetencionesPagosEdit::ShowError(const std::string& status) {
 
 std::string TfrmSatCfdiRetencionesPagosEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // Locked before its status is read: no other session moves the
-    // document on until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (!IsOk(status)) return status;
-    status = s.OpenDataset(&q,
-                           "SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]=? AND "
-                           "[Company]=?",
-                           "", "", Name() + " :status", {id, company});
-    if (!IsOk(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (std::atoi(FieldText(q, "Status").c_str()) >= 10) return kClosed;
-    status = step();
-    if (!IsOk(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "sat_cfdi_retenciones_pagos_master", HeaderId(), Name(),
+                      "Error: No se encontro el registro", kClosed, step);
 }
 
 std::string TfrmSatCfdiRetencionesPagosEdit::TabCaption(const TIWTabs& tabs) const {

@@ -275,30 +275,8 @@ void TfrmSatPagosEdit::ShowError(const std::string& status) {
 
 std::string TfrmSatPagosEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The row is locked before its status is read: no other session moves
-    // the document on until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[sat_payments_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (!IsOk(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]=? AND [Company]=?",
-                           "", "", Name() + " :status", {id, company});
-    if (!IsOk(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (std::atoi(FieldText(q, "Status").c_str()) >= 10) return "Error: El documento ya no puede modificarse";
-    status = step();
-    if (!IsOk(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "sat_payments_master", HeaderId(), Name(), "Error: No se encontro el registro",
+                      "Error: El documento ya no puede modificarse", step);
 }
 
 // ---- render

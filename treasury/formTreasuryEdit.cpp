@@ -380,29 +380,8 @@ void TfrmTreasuryEdit::Fail(const std::string& status) {
 
 std::string TfrmTreasuryEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The document's row is locked before its status is read: no other
-    // session changes the document until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!IsOk(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "",
-                           "", Name() + " :status", {id, company});
-    if (!IsOk(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (TreasuryIntegerOf(q.FindField("Status")) >= 10) return "Error: El documento ya no puede modificarse";
-    status = step();
-    if (!IsOk(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "treasury_master", HeaderId(), Name(), "Error: No se encontro el registro",
+                      "Error: El documento ya no puede modificarse", step);
 }
 
 bool TfrmTreasuryEdit::SearchLongEnough(const std::string& term) {

@@ -7,6 +7,7 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
@@ -184,15 +185,13 @@ void TfrmTreasuryEdit::CancelTreasury() {
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     TKVRQuery q(Name());
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (IsOk(status))
-      status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "",
-                             "", Name() + " :cancel", {id, company});
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, "treasury_master", id, Name(), found, stored);
     if (!IsOk(status)) throw std::runtime_error(status);
     // The stored status decides: a document the process server moved on
     // meanwhile is cancelled as it now stands, or not at all.
-    const int to = q.IsEmpty() ? -1 : TreasuryCancelStatus(TreasuryIntegerOf(q.FindField("Status")));
+    const int to = found ? TreasuryCancelStatus(stored) : -1;
     if (to >= 0) {
       status = s.ExecuteQuery(&q,
                               "UPDATE *database*.[treasury_master] SET [Status]=?,[Cancel_User_Id]=?,[Cancel_DateTime]=? "

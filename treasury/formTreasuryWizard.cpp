@@ -213,15 +213,11 @@ void TfrmTreasuryWizardEdit::Choose(bool select) {
     TKVRQuery q(Name());
     // The batch locked and read as stored: one at 10 or more takes no
     // invoice, whatever the page still shows.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_wizard_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {wizard, company});
-    if (IsOk(status))
-      status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_wizard_master] WHERE [Id]=? AND [Company]=?",
-                             "", "", Name() + " :status", {wizard, company});
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, "treasury_wizard_master", wizard, Name(), found, stored);
     if (!IsOk(status)) throw std::runtime_error(status);
-    if (q.IsEmpty() || TreasuryIntegerOf(q.FindField("Status")) >= 10)
-      throw std::runtime_error("Error: El documento ya no puede modificarse");
+    if (!found || stored >= 10) throw std::runtime_error("Error: El documento ya no puede modificarse");
     status = s.ExecuteQuery(&q,
                             std::string("UPDATE *database*.[purchases_sales_master] SET [Treasury_Wizard_Id]=? WHERE "
                                         "[Id]=? AND [Company]=? AND [Type_Code]='PI' AND "

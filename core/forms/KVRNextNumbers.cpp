@@ -150,4 +150,55 @@ std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const 
   return NumberAndStore(s, "next_numbers", column, company, store);
 }
 
+std::string LockedStatus(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, bool& found, std::int64_t& status) {
+  found = false;
+  status = 0;
+  if (!IsSafeSQLIdentifier(table)) return "Error: tabla no válida: " + table;
+  const std::string company = s.CompanyId();
+  const std::string where = " WHERE [Id]=? AND [Company]=?";
+  TKVRQuery q(tag);
+  std::string st =
+      s.ExecuteQuery(&q, "UPDATE *database*.[" + table + "] SET [Status]=[Status]" + where, {id, company});
+  if (!IsOk(st)) return st;
+  st = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[" + table + "]" + where, "", "", tag + " :status",
+                     {id, company});
+  if (!IsOk(st)) return st;
+  found = q.Active() && !q.IsEmpty();
+  if (found) {
+    const TField& f = q.FieldByName("Status");
+    status = f.IsNull() ? 0 : f.AsInteger();
+  }
+  return "OK";
+}
+
+std::string InLockedRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                           const std::string& tag, const std::string& notFound,
+                           const std::function<std::string(std::int64_t status)>& refusal,
+                           const std::function<std::string()>& step) {
+  try {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, table, id, tag, found, stored);
+    if (!IsOk(status)) return status;
+    if (!found) return notFound;
+    if (std::string why = refusal(stored); !why.empty()) return why;
+    status = step();
+    if (!IsOk(status)) return status;
+    tx.Commit();
+    return "OK";
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
+}
+
+std::string InOpenRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, const std::string& notFound, const std::string& closed,
+                         const std::function<std::string()>& step) {
+  return InLockedRecord(
+      s, table, id, tag, notFound, [&](std::int64_t status) { return status >= 10 ? closed : std::string(); }, step);
+}
+
 }  // namespace kvr
