@@ -6,6 +6,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -36,8 +37,6 @@ std::string LineBreakMarks(const std::string& text) {
   }
   return out;
 }
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 }  // namespace
 
@@ -162,10 +161,10 @@ bool TfrmLanguageEdit::MergeIntoLanguageRow(const std::string& language, const s
                        "UPDATE *database*.[language] SET [Language_Values]=[Language_Values] WHERE "
                        "[Language_Code]=?",
                        {language});
-    if (!Ok(locked)) throw std::runtime_error(locked);
+    if (!IsOk(locked)) throw std::runtime_error(locked);
     KVRFormEdit.CancelEditRecord();
     const std::string opened = KVRFormEdit.OpenDatasets();
-    if (!Ok(opened)) throw std::runtime_error(opened);
+    if (!IsOk(opened)) throw std::runtime_error(opened);
     TKVRMemIni text;
     if (dataset1.IsEmpty()) {
       inserting = true;

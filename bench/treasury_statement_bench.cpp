@@ -12,6 +12,7 @@
 #include "bench/RawSqliteBeside.h"
 #include "core/data/KVR.DBDriver.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
 #include "core/web/HeadlessDriver.h"
@@ -25,8 +26,6 @@ namespace {
 using namespace kvr;
 
 constexpr int kRows = 100000;
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string EntityFile(testkit::TFormsTestKit& kit) {
   return kit.Session().KVRDatabase().DBConnectionProperties.Server + "/" + kit.EntityDatabase() +
@@ -43,7 +42,7 @@ void Seed(testkit::TFormsTestKit& kit, const std::string& table) {
   conn.Execute("BEGIN", {});
   for (int i = 0; i < kRows; ++i) {
     // Twelve months of 2020, every row the account's.
-    const std::string when = "2020-" + Two(1 + i % 12) + "-" + Two(1 + i % 28) + " 10:00:00";
+    const std::string when = "2020-" + TwoDigits(1 + i % 12) + "-" + TwoDigits(1 + i % 28) + " 10:00:00";
     const std::string account = "toa1";
     const double deposit = i % 3 ? 0.0 : 100.25 + i % 7, withdrawal = i % 3 ? 10.5 + i % 5 : 0.0;
     if (table == "bank_transaction_detail")

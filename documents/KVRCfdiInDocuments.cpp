@@ -27,7 +27,6 @@
 namespace kvr {
 
 using documents_edit::Num;
-using documents_edit::Ok;
 
 namespace {
 
@@ -71,7 +70,7 @@ std::string CfdiHeldByOtherDocument(TKVRUserSession& s, const std::string& cfdiI
       "COALESCE(psm.[Status],0)<>75\r\n"
       "ORDER BY psm.[Type_Code], psm.[Number]",
       "", "", tag, {cfdiId, documentId});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   if (!q.IsEmpty())
     refusal = ExpenseDuplicateText(FieldText(q, "Type_Code"), FieldText(q, "Number"));
   return "OK";
@@ -85,7 +84,7 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
       "SELECT [Type_Code],[Description],[Company] FROM *database*.[purchases_sales_master] "
       "WHERE [Id]=? AND [Company]=?",
       "", "", tag, {documentId, s.CompanyId()});
-  if (!Ok(st) || m.IsEmpty()) throw std::runtime_error(kCfdiLinesWriteError);
+  if (!IsOk(st) || m.IsEmpty()) throw std::runtime_error(kCfdiLinesWriteError);
   const std::string type = FieldText(m, "Type_Code");
   const std::string company = FieldText(m, "Company");
   const bool sales = !type.empty() && type[0] == 'S';
@@ -102,7 +101,7 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
       "[Item_CFDI_Default_Id] FROM *database*.[contacts_legal_entities] WHERE [Company]=? AND "
       "[Tax_Id]=?",
       "", "", tag, {s.CompanyId(), rfc});
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   std::string contact, account, item;
   if (q.IsEmpty()) {
     contact = s.NewId10();
@@ -111,7 +110,7 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
         "INSERT INTO *database*.[contacts_legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
         "(?,?,?,?)",
         {contact, s.CompanyId(), name, rfc});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     Update_gl_auxiliaries(s, contact, s.CompanyId(), "2", "", name);
   } else {
     contact = FieldText(q, "Id");
@@ -136,13 +135,13 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
       "[Customer_Supplier_Contact_Legal_Entity_Id]=?,"
       "[Description]=?,[SAT_UsoCFDI_Id]=? WHERE [Id]=?",
       {contact, FieldText(m, "Description") + joined, c.Receptor()->UsoCFDI(), documentId});
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   // After the highest stored line: a number freed by a deletion is never given again.
   st = s.OpenDataset(&q,
                      "SELECT MAX([Line]) AS [Last] FROM *database*.[purchases_sales_detail] WHERE "
                      "[Purchases_Sales_Id]=?",
                      "", "", tag, {documentId});
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   const TField* lastField = q.IsEmpty() ? nullptr : q.FindField("Last");
   const std::int64_t last = lastField && !lastField->IsNull() ? lastField->AsInteger() : 0;
   auto taxId = [&](const char* where, TKVRSQLParams params, const char* order) {
@@ -152,7 +151,7 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
         " ORDER BY " + order;
     TKVRSQLParams all{s.CompanyId()};
     for (const auto& v : params.Values()) all.Add(v);
-    return Ok(s.OpenDataset(&t, sql, "", "", tag, all)) && !t.IsEmpty() ? FieldText(t, "Id")
+    return IsOk(s.OpenDataset(&t, sql, "", "", tag, all)) && !t.IsEmpty() ? FieldText(t, "Id")
                                                                         : std::string();
   };
   const std::string iva16 = taxId("[Tax_Type]='IVA' AND [Percentage]=16", {}, "[Id]");
@@ -228,7 +227,7 @@ void AddCfdi33ToDocument(TKVRUserSession& s, const std::string& documentId,
          t.RetIva.ToDouble(),
          t.RetIsr.ToDouble(),
          (t.RetIva + t.RetIsr).ToDouble()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   };
   if (perConcept) {
     for (int i = 0; i < count; ++i) {
@@ -326,7 +325,7 @@ TKVRDocumentTotals StoredDocumentTotals(TKVRUserSession& s, const std::string& d
       "*database*.[purchases_sales_detail] WHERE "
       "[Purchases_Sales_Id]=? ORDER BY [Line], [Id]",
       "", "", tag, {documentId});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   std::vector<TKVRLineTotals> rows;
   for (lines.First(); !lines.Eof(); lines.Next())
     rows.push_back({Num(lines, "Document_Subtotal"), Num(lines, "Document_Discount_Amount"),
@@ -342,12 +341,12 @@ std::string SeedPurchaseInvoiceFromCfdi(TKVRUserSession& s, const std::string& s
   const std::string company = s.CompanyId();
   auto open = [&](TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
     const std::string status = s.OpenDataset(&q, sql, "", "", tag, values);
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   };
   auto exec = [&](const std::string& sql, const TKVRSQLParams& values) {
     TKVRQuery q(tag);
     const std::string status = s.ExecuteQuery(&q, sql, values);
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   };
   TKVRQuery e(tag);
   open(e,
@@ -378,7 +377,7 @@ std::string SeedPurchaseInvoiceFromCfdi(TKVRUserSession& s, const std::string& s
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   std::int64_t number = 0;
   const std::string numbered = NextNumber(s, "Purchase_Invoice", company, number);
-  if (!Ok(numbered)) throw std::runtime_error(numbered);
+  if (!IsOk(numbered)) throw std::runtime_error(numbered);
   const std::string id = s.NewId10();
   const std::string unit = FieldText(le, "Default_Business_Unit_Id");
   exec(
@@ -400,7 +399,7 @@ std::string SeedPurchaseInvoiceFromCfdi(TKVRUserSession& s, const std::string& s
   TprocessPurchasesSalesFunctions calc;
   calc.SetKVRUserSession(&s);
   for (const auto& line : lineIds)
-    if (const std::string status = calc.ItemCalc(line); !Ok(status))
+    if (const std::string status = calc.ItemCalc(line); !IsOk(status))
       throw std::runtime_error(status);
   const TKVRDocumentTotals t = StoredDocumentTotals(s, id, tag);
   exec(

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/web/Controls.h"
 #include "documents/formPurchasesSalesEdit.h"
 
@@ -22,8 +23,6 @@ struct TfrmPurchasesSalesEdit::TList {
 }  // namespace kvr
 
 namespace kvr::documents_edit {
-
-inline bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A number of the current row: null and an empty text count as 0, and so
 // does a text that is no number.

@@ -7,6 +7,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -21,9 +22,8 @@ using documents_edit::StatusOf;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 TKVRValue TextOrNull(const std::string& v) { return v.empty() ? TKVRValue::Null() : TKVRValue::Text(v); }
 
@@ -41,7 +41,6 @@ std::string GroupCodes() {
   for (int i = 1; i <= 10; ++i) out += ",[User_Group_Code" + std::to_string(i) + "]";
   return out;
 }
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // What a line takes here: its six user fields and six group codes.
 std::vector<std::string> LineColumns() {

@@ -4,6 +4,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kNoRow = "No se seleccionó el renglón del registro";
 constexpr const char* kLinkedTab = "Documentos Seleccionados";
 constexpr const char* kEditTab = "Edición";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 TKVRValue TextOrNull(const std::string& v) { return v.empty() ? TKVRValue::Null() : TKVRValue::Text(v); }
 
@@ -183,7 +182,7 @@ void TfrmDocumentsLinksSelectionEdit::ReloadLinks() {
           "WHERE A.[Company]=? AND A.[Id]<>? AND NOT EXISTS (SELECT 1 FROM *database*.[documents_links] M "
           "WHERE M.[Document1_Id]=? AND M.[Document2_Id]=A.[Id])\r\nORDER BY A.[DateTime] DESC, A.[Id] DESC",
       "", "", Name() + ":candidates", {company, id, id});
-  if (!Ok(status)) s.LogErrors.push_back(Name() + " " + status);
+  if (!IsOk(status)) s.LogErrors.push_back(Name() + " " + status);
   status = s.OpenDataset(&datasetDocumentsLinks,
                          "SELECT L.*, R.[Code] AS [code], R.[Description] AS [description]\r\n"
                          "FROM *database*.[documents_links] L\r\n"
@@ -191,7 +190,7 @@ void TfrmDocumentsLinksSelectionEdit::ReloadLinks() {
                          "WHERE L.[Document1_Id]=? AND L.[Company]=?\r\n"
                          "ORDER BY L.[Document2_Type], L.[Document2_Number], L.[Id]",
                          "", "", Name() + ":links", {id, company});
-  if (!Ok(status)) s.LogErrors.push_back(Name() + " " + status);
+  if (!IsOk(status)) s.LogErrors.push_back(Name() + " " + status);
   purchaseRows.Reload();
   linkRows.Reload();
   gridDataQuery.Refresh();
@@ -216,7 +215,7 @@ void TfrmDocumentsLinksSelectionEdit::gridDataQueryJQGridCustomButtons1ClickButt
       {s.NewId10(), s.CompanyId(), FieldText(dataset1, "Type_Code"), TextOrNull(FieldText(dataset1, "Number")),
        DocumentId(), FieldText(datasetPurchases, "Type_Code"), TextOrNull(FieldText(datasetPurchases, "Number")), key,
        TKVRDateTime::Now().SQLText()});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, StatusTextForNotice(status));
     return;
   }
@@ -239,7 +238,7 @@ void TfrmDocumentsLinksSelectionEdit::gridDocumentsLinkedJQGridCustomButtons1Cli
       s.ExecuteQuery(&del,
                      "DELETE FROM *database*.[documents_links] WHERE [Id]=? AND [Document1_Id]=? AND [Company]=?",
                      {key, DocumentId(), s.CompanyId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
   gridDocumentsLinked.SelectedKey.clear();
   if (FEditedLinkId == key) FEditedLinkId.clear();
   ReloadLinks();
@@ -277,7 +276,7 @@ void TfrmDocumentsLinksSelectionEdit::SaveEditedLink() {
     const std::string status =
         s.OpenDataset(&q, "SELECT [Id] FROM *database*.[documents_relations_types] WHERE [Id]=? AND [Company]=?",
                       "", "", Name() + ":relation", {relation, s.CompanyId()});
-    if (!Ok(status) || q.IsEmpty()) {
+    if (!IsOk(status) || q.IsEmpty()) {
       App().Notify(NotifyKind::Error, "Error: Tipo de relación inexistente");
       return;
     }
@@ -288,7 +287,7 @@ void TfrmDocumentsLinksSelectionEdit::SaveEditedLink() {
       "UPDATE *database*.[documents_links] SET [Document_Relation_Id]=?,[DateTime_Linked]=? WHERE [Id]=? AND "
       "[Document1_Id]=? AND [Company]=?",
       values);
-  if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
 }
 
 }  // namespace kvr

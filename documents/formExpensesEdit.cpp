@@ -37,14 +37,6 @@ constexpr const char* kForm = "Detalle Gasto";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr size_t kSearchMinimum = 3;
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // The lines with their item and, when they have one, their CFDI.
 const char* const kLinesSQL =
     "SELECT D.*, I.[Description] AS [Item_Description], E.[Serie], E.[Number], E.[Sender_TaxId], "
@@ -205,29 +197,8 @@ void TfrmExpensesEdit::ShowError(const std::string& status) {
 
 std::string TfrmExpensesEdit::InOpenReport(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The report's row is locked before its status is read.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[expenses_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[expenses_master] WHERE [Id]=? AND [Company]=?", "",
-                           "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: El reporte de gastos no existe";
-    const TField& f = q.FieldByName("Status");
-    if ((f.IsNull() ? 0 : f.AsInteger()) >= 10) return "Error: El reporte de gastos ya no puede modificarse";
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "expenses_master", HeaderId(), Name(), "Error: El reporte de gastos no existe",
+                      "Error: El reporte de gastos ya no puede modificarse", step);
 }
 
 // ---- render
@@ -275,7 +246,7 @@ void TfrmExpensesEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -313,7 +284,7 @@ void TfrmExpensesEdit::PostCurrentLine() {
     datasetItems.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetItems)) datasetItems.Cancel();
     ShowError(status);
   }
@@ -381,7 +352,7 @@ bool TfrmExpensesEdit::ItemAdd() {
                                    "SELECT MAX([Line]) AS [Last] FROM *database*.[expenses_detail] WHERE "
                                    "[Expenses_Id]=?",
                                    "", "", Name() + " ItemAdd", {HeaderId()});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     const TField* last = q.IsEmpty() ? nullptr : q.FindField("Last");
     const std::int64_t line = (last && !last->IsNull() ? last->AsInteger() : 0) + 1;
     return s.ExecuteQuery(&q,
@@ -389,7 +360,7 @@ bool TfrmExpensesEdit::ItemAdd() {
                           "VALUES (?,?,?,?,0)",
                           {id, HeaderId(), company, line});
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     ShowError(status);
     return false;
   }
@@ -435,7 +406,7 @@ void TfrmExpensesEdit::DeleteSelectedLine() {
     return KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[expenses_detail] WHERE [Id]=? AND [Expenses_Id]=?", {id, HeaderId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   ReloadLines();
 }
@@ -447,7 +418,7 @@ std::string TfrmExpensesEdit::SumLines(TKVRMoney4& sum) {
   const std::string status = KVRUserSession->OpenDataset(
       &q, "SELECT [Amount] FROM *database*.[expenses_detail] WHERE [Company]=? AND [Expenses_Id]=?", "", "",
       Name() + " ItemCalc", {KVRUserSession->CompanyId(), HeaderId()});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   sum = {};
   for (q.First(); !q.Eof(); q.Next()) sum = sum + ExpenseAmountOf(q.FindField("Amount"));
   return "OK";
@@ -459,12 +430,12 @@ void TfrmExpensesEdit::ItemCalc() {
   const std::string status = InOpenReport([this] {
     TKVRMoney4 sum;
     std::string st = SumLines(sum);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     if (!EnsureEditing()) return std::string("Error: El reporte de gastos ya no puede modificarse");
     dataset1.FieldByName("Total_Amount").SetAsString(sum.ToText());
     return PostOrDrop();
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
 }
 
 void TfrmExpensesEdit::btnToolBarPostJQButtonOptionsClick() {
@@ -492,15 +463,15 @@ bool TfrmExpensesEdit::CancelDocument() {
                             "COALESCE([Status],0)=?",
                             {static_cast<std::int64_t>(*next), HeaderId(), s.CompanyId(),
                              static_cast<std::int64_t>(read)});
-    if (Ok(status)) tx.Commit();
+    if (IsOk(status)) tx.Commit();
   } catch (const std::exception& e) {
     status = std::string("Error: ") + e.what();
   }
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   if (IsEditing(dataset1)) dataset1.Cancel();
   KVRFormEdit.Refresh();
   ButtonsSettings();
-  return Ok(status);
+  return IsOk(status);
 }
 
 void TfrmExpensesEdit::IWCGJQShowMessageCancelJQShowMessageOptionsConfirm() {
@@ -523,7 +494,7 @@ bool TfrmExpensesEdit::SendCfdiToEInvoice(const std::string& bytes, std::string&
     return false;
   }
   std::string refusal;
-  if (!Ok(CfdiHeldByOtherDocument(s, answer.CfdiId, HeaderId(), Name() + " Upload XML", refusal))) {
+  if (!IsOk(CfdiHeldByOtherDocument(s, answer.CfdiId, HeaderId(), Name() + " Upload XML", refusal))) {
     message = "No se puede verificar el UUID en otros documentos, error en query ";
     return false;
   }
@@ -585,7 +556,7 @@ void TfrmExpensesEdit::btnAttachmentsUploadJQFileUploadOptionsComplete() {
         "[File_Size],[File_DateTime],[File_Type]) VALUES (?,?,?,?,?,?,?,?,?)",
         {s.NewId10(), s.CompanyId(), HeaderId(), TKVRValue::Text(zip.Data()), name, description,
          static_cast<std::int64_t>(zip.Data().size()), TKVRDateTime::Now().SQLText(), kind.FileType});
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
   }
   btnAttachmentsUpload.UploadedFiles.clear();
   if (datasetAttachments.Active()) datasetAttachments.Refresh();
@@ -601,7 +572,7 @@ void TfrmExpensesEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sende
     return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
   if (HeaderStatus() >= 10) return;
   if (Sender && Sender->Name() == "ddwUser") {
-    const size_t n = Characters(ATerm);
+    const size_t n = Utf8Length(ATerm);
     if (n < kSearchMinimum) {
       App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
       return;

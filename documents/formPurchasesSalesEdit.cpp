@@ -9,6 +9,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -371,7 +372,7 @@ bool TfrmPurchasesSalesEdit::StoredDocumentOpen(int exactStatus) {
                                          "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE "
                                          "[Id]=? AND [Company]=? AND COALESCE([Status],0)=?",
                                          {HeaderId(), KVRUserSession->CompanyId(), exactStatus});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   return q.RowsAffected() == 1;
 }
 
@@ -585,7 +586,7 @@ void TfrmPurchasesSalesEdit::RecalculateAllLines() {
     TprocessPurchasesSalesFunctions calc;
     calc.SetKVRUserSession(KVRFormEdit.KVRUserSession());
     for (const auto& id : ids)
-      if (const std::string status = calc.ItemCalc(id); !Ok(status)) throw std::runtime_error(status);
+      if (const std::string status = calc.ItemCalc(id); !IsOk(status)) throw std::runtime_error(status);
   });
   if (!done) return;
   KVRFormEdit.RefreshExtraDataset(2);

@@ -5,8 +5,10 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -23,10 +25,8 @@ using documents_edit::StatusOf;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 TKVRMoney4 MoneyOf(const TDataSet& ds, const std::string& field) {
@@ -265,12 +265,10 @@ std::string TfrmPurchasesSalesEditApportionment::ApportionDocumentLine() {
   if (q.IsEmpty()) return "Error: El renglón no existe";
   const std::string document = FieldText(q, "Purchases_Sales_Id");
   // The document's row is locked before its status is read.
-  Check(s.ExecuteQuery(&q, "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE [Id]=? AND "
-                           "[Company]=?",
-                       {document, company}));
-  Check(s.OpenDataset(&q, "SELECT [Status] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
-                      "", "", Name() + ":status", {document, company}));
-  if (q.IsEmpty() || StatusOf(q) >= 10) return "Error: El documento ya no puede modificarse";
+  bool found = false;
+  std::int64_t stored = 0;
+  Check(LockedStatus(s, "purchases_sales_master", document, Name(), found, stored));
+  if (!found || stored >= 10) return "Error: El documento ya no puede modificarse";
   Check(s.OpenDataset(&q,
                       "SELECT MAX([Line]) AS [Last] FROM *database*.[purchases_sales_detail] WHERE "
                       "[Purchases_Sales_Id]=?",
@@ -318,11 +316,10 @@ std::string TfrmPurchasesSalesEditApportionment::ApportionJournalLine() {
                       "", "", Name() + ":line", {lineId, company}));
   if (q.IsEmpty()) return "Error: El renglón no existe";
   const std::string journal = FieldText(q, "Id_Journal");
-  Check(s.ExecuteQuery(&q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-                       {journal, company}));
-  Check(s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?", "",
-                      "", Name() + ":status", {journal, company}));
-  if (q.IsEmpty() || StatusOf(q) >= 10) return "Error: La póliza ya no puede modificarse";
+  bool found = false;
+  std::int64_t stored = 0;
+  Check(LockedStatus(s, "gl_journals_master", journal, Name(), found, stored));
+  if (!found || stored >= 10) return "Error: La póliza ya no puede modificarse";
   Check(s.OpenDataset(&q, "SELECT MAX([Line]) AS [Last] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
                       "", "", Name() + ":lines", {journal}));
   const std::string last = FieldText(q, "Last");

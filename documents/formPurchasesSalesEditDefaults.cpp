@@ -10,6 +10,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/formTemplateQuery3.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -55,7 +56,7 @@ std::string TfrmPurchasesSalesEdit::RateOfDay(const std::string& currency) {
       "/*Exchange*/ SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Company]=? "
       "AND [Date]>=? AND [Date]<? ORDER BY [Date], [Id]",
       "", "", Name(), {currency, KVRUserSession->CompanyId(), day, NextDay(day)});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   const std::string rate = FieldText(q, "Exchange");
   return rate.empty() ? "0" : rate;
 }
@@ -79,14 +80,14 @@ void TfrmPurchasesSalesEdit::KVRFormEditAfterInsert() {
       "SELECT [Currency_Id], [Treasury_Source_Bank_Account_Id], [Default_Business_Unit_Id] FROM "
       "*database*.[legal_entities] WHERE [Id]=?",
       "", "", Name(), {company});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   std::string currency = FieldText(le, "Currency_Id");
   if (currency.empty()) {
     TKVRQuery local("LocalCurrency");
     status = s.OpenDataset(&local,
                            "SELECT [Id] FROM *database*.[currencies] WHERE [Company]=? AND [Local_Currency]=1",
                            "", "", Name(), {company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     currency = FieldText(local, "Id");
   }
   const std::string account = FieldText(le, "Treasury_Source_Bank_Account_Id");
@@ -97,7 +98,7 @@ void TfrmPurchasesSalesEdit::KVRFormEditAfterInsert() {
                            "SELECT [Bank_Id], [Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? "
                            "AND [Company]=?",
                            "", "", Name(), {account, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     bank = FieldText(our, "Bank_Id");
     accountNumber = FieldText(our, "Account_Number");
   }
@@ -117,7 +118,7 @@ void TfrmPurchasesSalesEdit::KVRFormEditAfterInsert() {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     std::int64_t number = 0;
     last = NextNumber(s, type->CounterColumn, company, number);
-    if (!Ok(last)) continue;
+    if (!IsOk(last)) continue;
     if (!IsEditing(dataset1)) dataset1.Insert();
     dataset1.FieldByName("Number").SetAsInteger(number);
     const std::string stamp = FieldText(dataset1, "DateTime");
@@ -149,7 +150,7 @@ void TfrmPurchasesSalesEdit::KVRFormEditAfterInsert() {
       if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
     }
   }
-  if (!Ok(last)) {
+  if (!IsOk(last)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);
     App().Notify(NotifyKind::Error, last.rfind("Error", 0) == 0 ? last : "Error: " + last);
@@ -195,7 +196,7 @@ void TfrmPurchasesSalesEdit::FillContactTerms() {
   const std::string status = KVRUserSession->OpenDataset(
       &c, "SELECT * FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?", "", "", Name(),
       {id, KVRUserSession->CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   if (c.IsEmpty() || !EnsureEditing()) return;
   if (!FieldText(c, "Currency").empty() && FieldText(dataset1, "Currency_Id").empty())
     SetMasterText("Currency_Id", FieldText(c, "Currency"));
@@ -221,7 +222,7 @@ void TfrmPurchasesSalesEdit::FillReceivablePayableAccount() {
         "SELECT [GL_Account_Receivable], [GL_Account_Payable], [Role_Customer_Debtor], [Role_Supplier_Creditor], "
         "[Local_Foreigner] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
         "", "", Name(), {id, KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     if (!c.IsEmpty()) {
       account = FieldText(c, sales ? "GL_Account_Receivable" : "GL_Account_Payable");
       role = static_cast<int>(Num(c, sales ? "Role_Customer_Debtor" : "Role_Supplier_Creditor"));
@@ -235,7 +236,7 @@ void TfrmPurchasesSalesEdit::FillReceivablePayableAccount() {
       if (company.empty()) company = KVRUserSession->CompanyId();
       const std::string status = KVRUserSession->OpenDataset(
           &le, "SELECT [" + column + "] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", Name(), {company});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       account = FieldText(le, column);
     }
   }
@@ -256,7 +257,7 @@ void TfrmPurchasesSalesEdit::FillBeneficiaryFromContact() {
         "SELECT [Treasury_Beneficiary_Bank_Id], [Treasury_Beneficiary_Bank_Account], [Treasury_Beneficiary], "
         "[Tax_Id] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " Labels", {id, KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   }
   for (const char* f : {"Treasury_Beneficiary_Bank_Id", "Treasury_Beneficiary_Bank_Account", "Treasury_Beneficiary"})
     SetMasterText(f, FieldText(c, f));
@@ -316,7 +317,7 @@ void TfrmPurchasesSalesEdit::selectOurAccountAfterSelect() {
     const std::string status = KVRUserSession->OpenDataset(
         &our, "SELECT [Bank_Id], [Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " Labels", {id, KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   }
   if (!EnsureEditing()) return;
   SetMasterText("Treasury_Source_Bank_Id", FieldText(our, "Bank_Id"));

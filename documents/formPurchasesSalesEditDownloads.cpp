@@ -14,6 +14,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/session/KVR.UserSession.h"
@@ -27,7 +28,6 @@
 namespace kvr {
 
 using namespace web;
-using documents_edit::Ok;
 
 namespace {
 
@@ -65,7 +65,7 @@ bool TfrmPurchasesSalesEdit::ReadDocumentCfdi(TDocumentCfdi& cfdi) {
       "SELECT [Type_Code],[XML],[Source_Text],[Status],[Serie],[Number],[Sender_Name],[Receptor_Name],[Id] FROM "
       "*database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?",
       "", "", "TfrmEInvoiceEdit", {FieldText(*listed, "Id"), KVRUserSession->CompanyId()});
-  if (!Ok(status) || q.IsEmpty()) return false;
+  if (!IsOk(status) || q.IsEmpty()) return false;
   cfdi.Status = documents_edit::StatusOf(q);
   if (cfdi.Status != 70 && cfdi.Status != 75) return false;
   cfdi.TypeCode = FieldText(q, "Type_Code");

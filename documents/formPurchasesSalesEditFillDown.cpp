@@ -4,6 +4,7 @@
 // contact and business unit taken from its cost centre.
 #include <stdexcept>
 
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "documents/PurchasesSalesEditHelpers.h"
 #include "documents/formPurchasesSalesEdit.h"
@@ -33,7 +34,7 @@ void TfrmPurchasesSalesEdit::FillDownLines(const std::vector<std::pair<std::stri
         "[Auxiliary_Contact_Id],[Auxiliary_Cost_Center_Id] FROM *database*.[purchases_sales_detail] WHERE "
         "[Purchases_Sales_Id]=?",
         "", "", Name() + " FillDown", {id});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     for (q.First(); !q.Eof(); q.Next()) {
       q.Edit();
       for (const auto& [column, value] : values) {
@@ -55,7 +56,7 @@ void TfrmPurchasesSalesEdit::UpdateCostCenterValues() {
   const std::string company = KVRUserSession->CompanyId();
   std::string project, contact, unit;
   TKVRQuery center("CostCenter");
-  if (Ok(KVRUserSession->OpenDataset(&center,
+  if (IsOk(KVRUserSession->OpenDataset(&center,
                                      "SELECT [Project_Id] FROM *database*.[cost_centers] WHERE [Company]=? AND [Id]=?",
                                      "", "", tag,
                                      {company, FieldText(datasetTransactions, "Auxiliary_Cost_Center_Id")})) &&
@@ -63,7 +64,7 @@ void TfrmPurchasesSalesEdit::UpdateCostCenterValues() {
     project = FieldText(center, "Project_Id");
   TKVRQuery p("CostCenterProject");
   if (!project.empty() &&
-      Ok(KVRUserSession->OpenDataset(&p,
+      IsOk(KVRUserSession->OpenDataset(&p,
                                      "SELECT [Customer_Supplier_Contact_Legal_Entity_Id],[Business_Unit_Id] FROM "
                                      "*database*.[projects] WHERE [Company]=? AND [Id]=?",
                                      "", "", tag, {company, project})) &&

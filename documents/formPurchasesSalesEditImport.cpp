@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -28,7 +29,7 @@ constexpr const char* kRefused = "Error en documento origen ";
 void Open(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
           const std::string& tag) {
   const std::string status = s.OpenDataset(&q, sql, "", "", tag, values);
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 }  // namespace

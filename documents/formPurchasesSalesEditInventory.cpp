@@ -12,6 +12,7 @@
 #include "core/forms/formTemplateQuery3.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -56,7 +57,7 @@ std::int64_t TfrmPurchasesSalesEdit::NextInventoryLineNumber() {
   const std::string status = KVRUserSession->OpenDataset(
       &q, "SELECT MAX([Line]) AS [Last] FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=?", "",
       "", Name(), {HeaderId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   return static_cast<std::int64_t>(Num(q, "Last")) + 1;
 }
 
@@ -71,7 +72,7 @@ void TfrmPurchasesSalesEdit::ShowSourceInventory() {
   std::string sql = KVRFormEdit.ExtraDatasets.Items(37).SQL.Text();
   Replace(sql, "*currentsourceid*", SQLQuoteValue(origin));
   const std::string status = KVRUserSession->OpenDataset(ListDataset(37), sql, "", "", Name() + ":Clone Record");
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 void TfrmPurchasesSalesEdit::AddInventoryLine() {
@@ -87,7 +88,7 @@ void TfrmPurchasesSalesEdit::AddInventoryLine() {
         "INSERT INTO *database*.[purchases_sales_inventory] ([Id],[Company],[Purchases_Sales_Id],[Line],"
         "[Description],[Quantity]) VALUES (?,?,?,?,' ',1)",
         {id, company, HeaderId(), NextInventoryLineNumber()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   });
   if (!added) return;
   ReloadInventoryLines();
@@ -109,7 +110,7 @@ void TfrmPurchasesSalesEdit::CloneInventoryLine() {
         {KVRUserSession->NewId10(), NextInventoryLineNumber(), ValueOf(l, "Company"), ValueOf(l, "Purchases_Sales_Id"),
          ValueOf(l, "Type_Code"), ValueOf(l, "Description"), ValueOf(l, "Quantity"), ValueOf(l, "Value"),
          ValueOf(l, "Item_Id"), ValueOf(l, "Warehouse_Id"), ValueOf(l, "Stock_Batch"), ValueOf(l, "Item_Serial")});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   });
   if (cloned) ReloadInventoryLines();
 }
@@ -121,7 +122,7 @@ void TfrmPurchasesSalesEdit::DeleteAllInventoryLines() {
     const std::string status = KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=? AND [Company]=?",
         {HeaderId(), KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   });
   if (!deleted) return;
   gridInventory.SelectedKey.clear();
@@ -136,7 +137,7 @@ void TfrmPurchasesSalesEdit::ReimportInventoryLines() {
     std::string status = KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=? AND [Company]=?",
         {HeaderId(), KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     std::int64_t n = 0;
     TDataSet& l = datasetTransactions;
     for (l.First(); !l.Eof(); l.Next()) {
@@ -151,7 +152,7 @@ void TfrmPurchasesSalesEdit::ReimportInventoryLines() {
           {KVRUserSession->NewId10(), ++n, ValueOf(l, "Description"), ValueOf(l, "Item_Id"), ValueOf(l, "Quantity"),
            ValueOf(l, "Identification"), TKVRValue::Real(value.ToDouble()), ValueOf(l, "Purchases_Sales_Id"),
            ValueOf(l, "Company")});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
     }
   });
   datasetTransactions.First();
@@ -199,7 +200,7 @@ void TfrmPurchasesSalesEdit::DeleteSelectedInventoryLine() {
     const std::string status = KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[purchases_sales_inventory] WHERE [Id]=? AND [Purchases_Sales_Id]=?",
         {id, HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     if (q.RowsAffected() == 0) throw std::runtime_error(kNoInventoryLine);
     // As after a document line's deletion: the totals, saved.
     gridItemsProviderAfterDelete();
@@ -270,7 +271,7 @@ void TfrmPurchasesSalesEdit::FillIdentification() {
     const std::string status = KVRUserSession->OpenDataset(
         &stock, "SELECT * FROM *database*.[inventory_stock] WHERE [Id]=? AND [Company]=?", "", "", tag,
         {FieldText(l, "Inventory_Stock_Id"), KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     for (const char* f : {"Identification", "Customs", "Customs_Declaration", "Detail_Notes"})
       l.FieldByName(f).SetAsString(FieldText(stock, f));
     // The declaration's day as the short date; a missing one reads as day 0.
@@ -296,7 +297,7 @@ void TfrmPurchasesSalesEdit::ApplyProcessStockMode() {
   const std::string status = KVRUserSession->OpenDataset(
       &item, "SELECT [Inventory_Control] FROM *database*.[items] WHERE [Id]=? AND [Company]=?", "", "",
       Name() + " ProcessStockMode", {FieldText(datasetTransactions, "Item_Id"), KVRUserSession->CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   const std::string control = FieldText(item, "Inventory_Control");
   const bool fromStock = control == "SER" || control == "PED" || control == "SERPED";
   selectIdentification.Visible = fromStock;
@@ -328,7 +329,7 @@ void TfrmPurchasesSalesEdit::CalcAmountApportionment(const std::string& basis) {
                                            "] AS [Basis] FROM *database*.[purchases_sales_inventory] WHERE "
                                            "[Purchases_Sales_Id]=? AND [Company]=? ORDER BY [Line],[Id]",
                                        "", "", Name() + " CalcAmountApportionment", {HeaderId(), s.CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     std::vector<std::string> ids;
     std::vector<TKVRMoney4> bases;
     for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -345,7 +346,7 @@ void TfrmPurchasesSalesEdit::CalcAmountApportionment(const std::string& basis) {
     for (size_t i = 0; i < ids.size(); ++i) {
       status = s.ExecuteQuery(&q, "UPDATE *database*.[purchases_sales_inventory] SET [Value]=? WHERE [Id]=?",
                               {shares[i].ToText(), ids[i]});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
     }
   });
   if (noBasis) App().Notify(NotifyKind::Error, "Error: No hay base para prorratear");

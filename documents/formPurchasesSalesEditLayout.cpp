@@ -4,6 +4,7 @@
 
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
 #include "core/web/Grid.h"
@@ -17,8 +18,6 @@ using namespace web;
 using namespace documents_edit;
 
 namespace {
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // An amount of the current row, shown in currency format and never typed.
 class TAmountText : public FieldLink {
@@ -529,25 +528,25 @@ void TfrmPurchasesSalesEdit::BuildDetailsTab() {
   auto& fields = AddGroup(user, "grpLineUserFields", "Campos de Usuario");
   for (int n = 1; n <= 6; ++n)
     BindEdit(fields, "ediDetail_User_Field" + std::to_string(n),
-                                   "Detail_User_Field" + std::to_string(n), "Campo " + Two(n), &dsTransactions);
+                                   "Detail_User_Field" + std::to_string(n), "Campo " + TwoDigits(n), &dsTransactions);
   auto& codes = AddGroup(user, "grpLineGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 6; ++n) {
-    auto& d = ListDropDown(codes, "ddwGroupCodeDet" + Two(n), "Detail_User_Group_Code" + std::to_string(n),
-                           "Grupo " + Two(n), 33, "Item", &dsTransactions);
+    auto& d = ListDropDown(codes, "ddwGroupCodeDet" + TwoDigits(n), "Detail_User_Group_Code" + std::to_string(n),
+                           "Grupo " + TwoDigits(n), 33, "Item", &dsTransactions);
     d.OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
       ddwGroupCodeDet01DataLinkFilterDataSet(&s, ds, term);
     };
-    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + Two(n), &codes);
+    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + TwoDigits(n), &codes);
     b.Icon = "list-ul";
     b.Hint = "Abrir Catálogo";
-    b.OnClickCondition = Two(n);
+    b.OnClickCondition = TwoDigits(n);
     b.OnClick = [this, &b] { btnCatalogGroupCodesDet01JQButtonOptionsClick(b); };
     b.BesideBox = true;
   }
   auto& dates = AddGroup(user, "grpLineUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 3; ++n)
     BindDate(dates, "ediDetail_User_Date" + std::to_string(n),
-                                   "Detail_User_Date" + std::to_string(n), "Fecha " + Two(n), &dsTransactions);
+                                   "Detail_User_Date" + std::to_string(n), "Fecha " + TwoDigits(n), &dsTransactions);
 
   auto& notes = Add<TIWTabPage>("tabDetailNotes", &tabs);
   notes.Caption = "Notas de la Línea";
@@ -822,15 +821,15 @@ void TfrmPurchasesSalesEdit::BuildUserFieldsTab() {
   auto& tab = AddTab("tabUserFields", "Campos de Usuario");
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n));
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(codes, n, "Grupo " + Two(n));
+    AddGroupCodeDropDown(codes, n, "Grupo " + TwoDigits(n));
     AddGroupCodeCatalogButton(codes, n).Hint = "Abrir Catálogo";
   }
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
 }
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -40,7 +41,7 @@ void TfrmPurchasesSalesEdit::RecalcCurrentLine() {
     if (IsEditing(datasetTransactions)) datasetTransactions.Post();
     TprocessPurchasesSalesFunctions calc;
     calc.SetKVRUserSession(KVRFormEdit.KVRUserSession());
-    if (const std::string status = calc.ItemCalc(id); !Ok(status)) throw std::runtime_error(status);
+    if (const std::string status = calc.ItemCalc(id); !IsOk(status)) throw std::runtime_error(status);
   });
   if (!done) return;
   // The grid and the line form show what the maths wrote.
@@ -125,7 +126,7 @@ long long TfrmPurchasesSalesEdit::NextLineNumber() {
   const std::string status = KVRUserSession->OpenDataset(
       &q, "SELECT MAX([Line]) AS [Last] FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]=?", "",
       "", Name(), {HeaderId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   return static_cast<long long>(Num(q, "Last")) + 1;
 }
 
@@ -260,7 +261,7 @@ void TfrmPurchasesSalesEdit::gridItemsProviderAfterDelete() {
         "UPDATE *database*.[activities_history] SET [Sales_Order_Id]='' WHERE [Id]=? AND [Company]=? AND "
         "[Sales_Order_Id]=?",
         {vTmpDeleteRecord, KVRUserSession->CompanyId(), HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     vTmpDeleteRecord.clear();
   }
   CalcDocumentTotals();
@@ -280,7 +281,7 @@ void TfrmPurchasesSalesEdit::CloneLine() {
     TKVRQuery copy("CloneLine");
     const std::string status = KVRUserSession->OpenDataset(
         &copy, "SELECT * FROM *database*.[purchases_sales_detail] WHERE [Id]=?", "", "", Name() + " Clone", {id});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     copy.Append();
     copy.FieldByName("Line").SetAsInteger(n);
     copy.FieldByName("Id").SetAsString(id);
@@ -407,12 +408,12 @@ void TfrmPurchasesSalesEdit::ItemAfterSelect() {
   std::string status = s.OpenDataset(
       &contact, "SELECT [Sales_Price_Level] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
       "", "", tag, {FieldText(dataset1, "Customer_Supplier_Contact_Legal_Entity_Id"), s.CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   std::string level = FieldText(contact, "Sales_Price_Level");
   if (level.empty()) level = "A";
   status = s.OpenDataset(&item, "SELECT * FROM *database*.[items] WHERE [Id]=? AND [Company]=?", "", "", tag,
                          {FieldText(l, "Item_Id"), s.CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   auto take = [&](const char* lineField, const std::string& itemField) {
     // As the item holds it, empty included: an item without taxes clears them.
     const TField* f = item.IsEmpty() ? nullptr : item.FindField(itemField);
@@ -433,7 +434,7 @@ void TfrmPurchasesSalesEdit::ItemAfterSelect() {
       TKVRQuery le("ItemCompany");
       const std::string st = s.OpenDataset(&le, "SELECT [Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?",
                                            "", "", tag, {FieldText(dataset1, "Company")});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
       currency = FieldText(le, "Currency_Id");
     }
     if (currency.empty())
@@ -457,7 +458,7 @@ void TfrmPurchasesSalesEdit::ItemAfterSelect() {
     const std::string st =
         s.OpenDataset(&unit, "SELECT [SAT_ClaveUnidad_Id] FROM *database*.[measurements] WHERE [Id]=? AND [Company]=?",
                       "", "", tag, {FieldText(item, "Measurement_Id"), s.CompanyId()});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     const TField* key = unit.IsEmpty() ? nullptr : unit.FindField("SAT_ClaveUnidad_Id");
     l.FieldByName("SAT_ClaveUnidad").SetValue(key ? key->Value() : TKVRValue::Null());
     RecalcCurrentLine();
@@ -477,7 +478,7 @@ void TfrmPurchasesSalesEdit::CheckCFDIs() {
     std::string status = s.OpenDataset(
         &lines, "SELECT * FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]=? ORDER BY [Line], [Id]",
         "", "", tag, {HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     auto clear = [&lines] {
       for (const char* f : {"SAT_Cfdi_UUID", "SAT_Cfdi_Id", "SAT_Cfdi_TaxId"}) lines.FieldByName(f).Clear();
     };
@@ -490,7 +491,7 @@ void TfrmPurchasesSalesEdit::CheckCFDIs() {
                                "SELECT [Id], [Sender_TaxId] FROM *database*.[electronic_invoice] WHERE [UUID]=? AND "
                                "[Company]=? ORDER BY [Id]",
                                "", "", tag, {uuid, s.CompanyId()});
-        if (!Ok(status)) throw std::runtime_error(status);
+        if (!IsOk(status)) throw std::runtime_error(status);
         lines.Edit();
         if (found.IsEmpty()) {
           clear();
@@ -507,7 +508,7 @@ void TfrmPurchasesSalesEdit::CheckCFDIs() {
                                "SELECT MIN([Id]) AS [Found] FROM *database*.[purchases_sales_detail] WHERE "
                                "[SAT_Cfdi_Id]=? AND [Purchases_Sales_Id]<>?",
                                "", "", tag, {cfdi, HeaderId()});
-        if (!Ok(status)) throw std::runtime_error(status);
+        if (!IsOk(status)) throw std::runtime_error(status);
         if (!FieldText(other, "Found").empty()) {
           lines.Edit();
           clear();
@@ -529,7 +530,7 @@ void TfrmPurchasesSalesEdit::CheckSumXmls() {
       "D.[Purchases_Sales_Id]=?)",
       "", "", Name() + "-Check sum xmls", {KVRUserSession->CompanyId(), HeaderId()});
   TKVRMoney4 sum;
-  if (Ok(status)) {
+  if (IsOk(status)) {
     const std::string text = FieldText(q, "Total");
     if (!text.empty() && !TKVRMoney4::TryParse(text, sum)) sum = TKVRMoney4::FromDouble(Num(q, "Total"));
   }

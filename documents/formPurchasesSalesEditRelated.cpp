@@ -7,6 +7,7 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRBusinessKit.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -17,7 +18,6 @@
 namespace kvr {
 
 using namespace web;
-using documents_edit::Ok;
 
 namespace {
 constexpr const char* kRelatedGrid = "TabCFDIsRelacionados";
@@ -119,7 +119,7 @@ void TfrmPurchasesSalesEdit::AddRelatedCfdi() {
         "INSERT INTO *database*.[purchases_sales_master_sat_cfdirelacionados] ([Id],[purchases_sales_id],"
         "[electronic_invoice_id],[company]) VALUES (?,?,NULL,?)",
         {id, HeaderId(), company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
   });
   if (!added) return;
   ReloadRelated();
@@ -167,7 +167,7 @@ void TfrmPurchasesSalesEdit::DeleteSelectedRelated() {
         &q, "DELETE FROM *database*.[purchases_sales_master_sat_cfdirelacionados] WHERE [Id]=? AND "
             "[purchases_sales_id]=?",
         {id, HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     // As after a line's deletion: the totals, saved.
     gridItemsProviderAfterDelete();
   });

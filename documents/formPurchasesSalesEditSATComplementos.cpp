@@ -6,6 +6,8 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -16,8 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::vector<ListItem> Items(std::initializer_list<const char*> texts) {
   std::vector<ListItem> out;
@@ -208,7 +208,7 @@ void TfrmPurchasesSalesEditSATComplementos::ReadGoods() {
       "FROM *database*.[purchases_sales_detail] D LEFT JOIN *database*.[items] I ON I.[Id]=D.[Item_Id] "
       "WHERE D.[Purchases_Sales_Id]=? ORDER BY D.[Line], D.[Id]",
       "", "", Name() + " Goods", {DocumentId()});
-  if (Ok(status))
+  if (IsOk(status))
     for (q.First(); !q.Eof(); q.Next())
       lines.push_back({FieldText(q, "Id"), FieldText(q, "Identification"), FieldText(q, "ItemDescription"),
                        FieldText(q, "Description"), Number(q, "Quantity")});
@@ -238,7 +238,7 @@ void TfrmPurchasesSalesEditSATComplementos::IWAppFormRender() {
     ShowLineTab(kGoods);
     // The contact's name.
     TKVRQuery c(Name() + " FillLabels");
-    if (Ok(KVRUserSession->OpenDataset(
+    if (IsOk(KVRUserSession->OpenDataset(
             &c, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Company]=? AND [Id]=?", "", "",
             Name() + " FillLabels",
             {KVRUserSession->CompanyId(), FieldText(dataset1, "Customer_Supplier_Contact_Legal_Entity_Id")}))) {
@@ -255,7 +255,7 @@ void TfrmPurchasesSalesEditSATComplementos::IWAppFormRender() {
           "INSERT INTO *database*.[purchases_sales_master_sat_complementos] ([Id],[Purchases_Sales_Id],[Company]) "
           "VALUES (?,?,?)",
           {DocumentId(), DocumentId(), FieldText(dataset1, "Company")});
-      if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+      if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
       KVRFormEdit.Refresh();
     }
     ReadGoods();
@@ -280,16 +280,12 @@ std::string TfrmPurchasesSalesEditSATComplementos::PostComplements() {
   TKVRUserSession& s = *KVRUserSession;
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
     // The document's row is locked and found still below 10 first.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {DocumentId(), s.CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
-                           "", "", Name() + " :status", {DocumentId(), s.CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
-    if (q.IsEmpty() || Number(q, "Status") >= 10) {
+    bool found = false;
+    std::int64_t stored = 0;
+    const std::string status = LockedStatus(s, "purchases_sales_master", DocumentId(), Name(), found, stored);
+    if (!IsOk(status)) throw std::runtime_error(status);
+    if (!found || stored >= 10) {
       drop();
       return "Error: El documento ya no es editable: otra sesión cambió su estado";
     }
@@ -308,7 +304,7 @@ std::string TfrmPurchasesSalesEditSATComplementos::PostComplements() {
 
 void TfrmPurchasesSalesEditSATComplementos::btnToolBarPostJQButtonOptionsClick() {
   const std::string status = PostComplements();
-  if (Ok(status))
+  if (IsOk(status))
     App().Notify(NotifyKind::Success, "Guardado");
   else
     App().Notify(NotifyKind::Error, StatusTextForNotice(status));
@@ -316,7 +312,7 @@ void TfrmPurchasesSalesEditSATComplementos::btnToolBarPostJQButtonOptionsClick()
 
 void TfrmPurchasesSalesEditSATComplementos::btnToolBarBackJQButtonOptionsClick() {
   const std::string status = PostComplements();
-  if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
   TfrmTemplateEdit3::btnToolBarBackJQButtonOptionsClick();
 }
 
@@ -374,7 +370,7 @@ void TfrmPurchasesSalesEditSATComplementos::IWCGJQTabs1JQTabOptionsSelect() {
   if (shown == kGoods) {
     // What was typed on the line tabs, saved while the document is open.
     const std::string status = PostComplements();
-    if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
     ReadGoods();
     gridGoods.SelectedKey = selected;
     return;

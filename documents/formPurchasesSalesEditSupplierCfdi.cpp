@@ -37,7 +37,6 @@
 namespace kvr {
 
 using namespace web;
-using documents_edit::Ok;
 
 bool TfrmPurchasesSalesEdit::InsertUploadedCfdi(const std::string& bytes, std::string& error) {
   error.clear();
@@ -50,7 +49,7 @@ bool TfrmPurchasesSalesEdit::InsertUploadedCfdi(const std::string& bytes, std::s
     return false;
   }
   std::string refusal;
-  if (!Ok(CfdiHeldByOtherDocument(s, answer.CfdiId, HeaderId(), Name() + " Upload XML", refusal))) {
+  if (!IsOk(CfdiHeldByOtherDocument(s, answer.CfdiId, HeaderId(), Name() + " Upload XML", refusal))) {
     error = "No se puede verificar el UUID en otros documentos, error en query ";
     return false;
   }
@@ -121,7 +120,7 @@ void TfrmPurchasesSalesEdit::btnAttachmentsUploadJQFileUploadOptionsComplete() {
         "[File_Size],[File_DateTime],[File_Type]) VALUES (?,?,?,?,?,?,?,?,?)",
         {s.NewId10(), s.CompanyId(), HeaderId(), TKVRValue::Text(zip.Data()), name, description,
          static_cast<std::int64_t>(zip.Data().size()), TKVRDateTime::Now().SQLText(), kind.FileType});
-    if (!Ok(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, StatusTextForNotice(status));
   }
   btnAttachmentsUpload.UploadedFiles.clear();
   if (datasetAttachments.Active()) datasetAttachments.Refresh();

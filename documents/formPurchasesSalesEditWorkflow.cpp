@@ -11,6 +11,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -68,7 +69,7 @@ void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
         inventory.SetKVRUserSession(KVRUserSession);
         inventory.Name = Name();
         result = type == "PR" ? inventory.Split_Identification(HeaderId()) : inventory.Split_SS(HeaderId());
-        if (Ok(result)) tx.Commit();
+        if (IsOk(result)) tx.Commit();
       }
     }
     if (stale) {
@@ -77,7 +78,7 @@ void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
     }
     KVRFormEdit.RefreshExtraDataset(2);
     lineRows.Reload();
-    if (!Ok(result)) {
+    if (!IsOk(result)) {
       IWCGJQShowMessage.ShowMessage("Error: " + result);
       return;
     }
@@ -98,7 +99,7 @@ void TfrmPurchasesSalesEdit::btnToolBarApproveJQButtonOptionsClick() {
     const std::string status =
         KVRUserSession->OpenDataset(&project, "SELECT * FROM *database*.[projects] WHERE [Id]=?", "", "",
                                     Name() + " Project", {FieldText(dataset1, "Project_Id")});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     const TField* state = project.IsEmpty() ? nullptr : project.FindField("Status_Project");
     if (state && !state->IsNull() && state->AsString() == closed) {
       IWCGJQShowMessage.ShowMessage("No es posible aprobar el documento ya que el Proyecto está cerrado");
@@ -133,7 +134,7 @@ std::string TfrmPurchasesSalesEdit::ValidateDocument() {
   TprocessPurchasesSalesFunctions checks;
   checks.SetKVRUserSession(KVRUserSession);
   std::string result = checks.ValidatePurchaseMaster(HeaderId());
-  if (!Ok(result)) return result;
+  if (!IsOk(result)) return result;
   KVRFormEdit.RefreshExtraDataset(2);
   std::vector<std::string> lines;
   for (datasetTransactions.First(); !datasetTransactions.Eof(); datasetTransactions.Next())
@@ -203,7 +204,7 @@ void TfrmPurchasesSalesEdit::MarkPaid(const std::string& answer) {
       "UPDATE *database*.[purchases_sales_master] SET [Treasury_Paid_Off_User_Overwrite]=1, [Treasury_Paid_Off]=1 "
       "WHERE [Id]=? AND [Company]=? AND COALESCE([Status],0)>10",
       {HeaderId(), KVRUserSession->CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   KVRFormEdit.Refresh();
 }
 
@@ -230,7 +231,7 @@ void TfrmPurchasesSalesEdit::CancelDocument() {
         "UPDATE *database*.[purchases_sales_master] SET [Status]=?, [Cancel_User_Id]=?, [Cancel_DateTime]=? WHERE "
         "[Id]=? AND [Company]=? AND COALESCE([Status],0)=?",
         {to, s.UserId(), when, HeaderId(), s.CompanyId(), from});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     if (header.RowsAffected() == 1) {
       // The document's CFDI, the first one found, follows the document.
       TKVRQuery cfdi("CancelDocumentCfdi");
@@ -238,14 +239,14 @@ void TfrmPurchasesSalesEdit::CancelDocument() {
                              "SELECT [Id],[Unique_Id] FROM *database*.[electronic_invoice] WHERE [Source_Id]=? AND "
                              "[Company]=? ORDER BY [Id]",
                              "", "", Name() + " CancelDocument", {HeaderId(), s.CompanyId()});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       if (!cfdi.IsEmpty()) {
         TKVRQuery mark("CancelDocumentCfdi");
         status = s.ExecuteQuery(&mark,
                                 "UPDATE *database*.[electronic_invoice] SET [Status]=?, [Cancel_DateTime]=?, "
                                 "[Cancel_Folio]=? WHERE [Id]=?",
                                 {to, when, FieldText(cfdi, "Unique_Id"), FieldText(cfdi, "Id")});
-        if (!Ok(status)) throw std::runtime_error(status);
+        if (!IsOk(status)) throw std::runtime_error(status);
       }
       tx.Commit();
     }
@@ -275,7 +276,7 @@ void TfrmPurchasesSalesEdit::SetWorkflowButtons() {
   const std::string user = FieldText(dataset1, "Treasury_Pre_Approve_User_Id");
   if (user.empty()) return;
   TKVRQuery q("PreApproveUser");
-  if (Ok(KVRUserSession->OpenDataset(&q, "SELECT [Name] FROM *globaldatabase*.[users] WHERE [Id]=?", "", "",
+  if (IsOk(KVRUserSession->OpenDataset(&q, "SELECT [Name] FROM *globaldatabase*.[users] WHERE [Id]=?", "", "",
                                      Name() + " PreApproveUser", {user})))
     name->Text = FieldText(q, "Name");
 }

@@ -6,6 +6,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,8 +19,6 @@ using namespace web;
 namespace {
 
 constexpr const char* kTag = "Validate Purchases";
-
-bool Ok(const std::string& s) { return s.rfind("OK", 0) == 0; }
 
 long long Whole(const TDataSet& ds, const std::string& field) {
   const TField* f = ds.Active() ? ds.FindField(field) : nullptr;
@@ -115,13 +114,13 @@ std::string TfrmValidatePurchasesEdit::ValidatePurchases(const std::string& vId_
                     "SELECT [Id],[Status],[Number],[Customer_Supplier_Contact_Legal_Entity_Id] FROM "
                     "*database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
                     "", "", kTag, {vId_Master, company});
-  if (!Ok(read)) return "Error: " + WithoutStatement(read.rfind("Error: ", 0) == 0 ? read.substr(7) : read);
+  if (!IsOk(read)) return "Error: " + WithoutStatement(read.rfind("Error: ", 0) == 0 ? read.substr(7) : read);
   if (doc.IsEmpty()) return "No existe el ID " + vId_Master;
   if (Whole(doc, "Status") < 10) return "OK";
   auto exists = [&](const char* table, const std::string& id) {
     if (id.empty()) return false;
     TKVRQuery q("ValidatePurchases");
-    return Ok(s.OpenDataset(&q, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [id]=? AND [company]=?",
+    return IsOk(s.OpenDataset(&q, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [id]=? AND [company]=?",
                             "", "", kTag, {id, company})) &&
            !q.IsEmpty();
   };
@@ -137,7 +136,7 @@ std::string TfrmValidatePurchasesEdit::ValidatePurchases(const std::string& vId_
                                        "SELECT * FROM *database*.[purchases_sales_detail] WHERE "
                                        "[Purchases_Sales_Id]=? ORDER BY [Line],[Id]",
                                        "", "", kTag, {vId_Master});
-  if (!Ok(st) || lines.IsEmpty()) return findings + "PI " + n + "no tiene partidas\r";
+  if (!IsOk(st) || lines.IsEmpty()) return findings + "PI " + n + "no tiene partidas\r";
   for (lines.First(); !lines.Eof(); lines.Next()) {
     const std::string l = "PI " + n + " Línea " + std::to_string(Whole(lines, "Line"));
     for (const auto& [amount, tax] : {std::pair{"Document_Tax_Sales1_Amount", "Document_Tax_Sales1_Id"},
@@ -167,7 +166,7 @@ void TfrmValidatePurchasesEdit::btnValidateClick() {
       "SELECT [Id] FROM *database*.[purchases_sales_master] WHERE [Company]=? AND [Type_Code]='PI' AND "
       "[DateTime]>=? AND [DateTime]<? AND COALESCE([Status],0)<=10 ORDER BY [Number],[Id]",
       "", "", kTag, {KVRUserSession->CompanyId(), DayText(from), NextDayText(to)});
-  if (!Ok(status)) return;
+  if (!IsOk(status)) return;
   std::string findings;
   datasetIds.clear();
   for (invoices.First(); !invoices.Eof(); invoices.Next()) {
@@ -196,7 +195,7 @@ void TfrmValidatePurchasesEdit::btnAbrirPolizasClick() {
           "UPDATE *database*.[purchases_sales_master] SET [Status]=0 WHERE [Id]=? AND [Company]=? AND "
           "COALESCE([Status],0)=10",
           {id, s.CompanyId()});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
     }
     tx.Commit();
   }

@@ -7,6 +7,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
@@ -20,8 +21,6 @@ constexpr const char* kFill = " Fill_Purchases_Sales_Inventory";
 constexpr const char* kCreate = " CreatePSI_To_InventoryTransactions";
 constexpr const char* kClone = " ClonePO_InventoryTransactions";
 constexpr const char* kKardex = " CheckKardexStock";
-
-bool Ok(const std::string& s) { return s.rfind("OK", 0) == 0; }
 
 // A status text that is no success, carried out of the work so that the
 // transaction is given up.
@@ -106,14 +105,14 @@ std::vector<TKVRMoney4> ShareByQuantity(const TKVRMoney4& amount, const std::vec
 void TProcessInventoryPS::Open(TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values, const char* tag) {
   if (!FKVRUserSession) throw std::runtime_error("Error: KVRUserSession=nil");
   const std::string status = FKVRUserSession->OpenDataset(&q, sql, "", "", Tag(tag), values);
-  if (!Ok(status)) throw TFailure(status);
+  if (!IsOk(status)) throw TFailure(status);
 }
 
 void TProcessInventoryPS::Exec(const std::string& sql, const TKVRSQLParams& values, const char* tag) {
   if (!FKVRUserSession) throw std::runtime_error("Error: KVRUserSession=nil");
   TKVRQuery q(Tag(tag));
   const std::string status = FKVRUserSession->ExecuteQuery(&q, sql, values);
-  if (!Ok(status)) throw TFailure(status);
+  if (!IsOk(status)) throw TFailure(status);
 }
 
 bool TProcessInventoryPS::ReadDocument(const std::string& id, TKVRQuery& q, const char* tag) {
@@ -263,7 +262,7 @@ std::string TProcessInventoryPS::Validatestock(const std::string& Purchases_sale
 std::string TProcessInventoryPS::Split_SS(const std::string& Purchases_sales_Id) {
   try {
     const std::string stock = Validatestock(Purchases_sales_Id);
-    if (!Ok(stock)) return stock;
+    if (!IsOk(stock)) return stock;
     std::int64_t next = 0;
     try {
       next = HighestLine(Purchases_sales_Id, kSplitSS);
@@ -349,7 +348,7 @@ std::string TProcessInventoryPS::Validate_Purchases_Sales_Detail(const std::stri
 
 std::string TProcessInventoryPS::Fill_Purchases_Sales_Inventory(const std::string& Purchases_sales_Id) {
   const std::string valid = Validate_Purchases_Sales_Detail(Purchases_sales_Id);
-  if (!Ok(valid)) return valid;
+  if (!IsOk(valid)) return valid;
   try {
     TKVRQuery doc("Document");
     ReadDocument(Purchases_sales_Id, doc, kFill);
@@ -410,12 +409,12 @@ std::string TProcessInventoryPS::CreatePSI_To_InventoryTransactions(const std::s
   const std::string status = FKVRUserSession->OpenDataset(
       &lines, "SELECT * FROM *database*.[purchases_sales_inventory] WHERE [Purchases_Sales_Id]=? ORDER BY [Line],[Id]",
       "", "", Tag(kCreate), {PS_Id});
-  if (!Ok(status)) return "Can not Open datasetPS_Inventory " + PS_Id;
+  if (!IsOk(status)) return "Can not Open datasetPS_Inventory " + PS_Id;
   if (lines.IsEmpty()) return " No record found datasetPS_Inventory " + PS_Id;
   TKVRDBTransaction tx(FKVRUserSession->KVRDatabase().DBConnection());
   std::int64_t number = 0;
   const std::string counted = NextNumber(*FKVRUserSession, "Inventory_Transactions", company, number);
-  if (!Ok(counted)) throw std::runtime_error("(DBs)" + counted);
+  if (!IsOk(counted)) throw std::runtime_error("(DBs)" + counted);
   const bool useDocumentDate = FKVRUserSession->ParametersEntityRead("processInventoryTransaction",
                                                                      "UsePurchasesSales_DateTime", "false") == "true";
   const std::string transaction = FKVRUserSession->NewId10();

@@ -6,6 +6,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "documents/KVRDocumentMath.h"
 #include "documents/KVRDocumentTypes.h"
@@ -15,8 +16,6 @@ namespace kvr {
 namespace {
 
 constexpr const char* kTag = "processPurchasesSalesFunctions";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A number of a row: null and an empty text count as 0.
 double Num(const TDataSet& ds, const std::string& field) {
@@ -59,12 +58,12 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
   TKVRQuery line("ItemCalcLine");
   std::string status = s.OpenDataset(&line, "SELECT * FROM *database*.[purchases_sales_detail] WHERE [Id]=?", "",
                                      "", tag, {DetailId});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   if (line.IsEmpty()) return "OK";
   const std::string company = FieldText(line, "Company");
   auto read = [&](TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values) {
     status = s.OpenDataset(&q, sql, "", "", tag, values);
-    return Ok(status);
+    return IsOk(status);
   };
 
   TKVRQuery doc("ItemCalcDocument");
@@ -182,7 +181,7 @@ TKVRDateTime TprocessPurchasesSalesFunctions::DatabaseNow() {
   if (cn && cn->ProviderName() == TKVRDBProviderName::KVROracle) sql = "SELECT SYSDATE AS [Local_DateTime] FROM DUAL";
   TKVRQuery q("DatabaseNow");
   const std::string status = s.OpenDataset(&q, sql, "", "", std::string(kTag) + " DateTimeZone");
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   TKVRDateTime now;
   if (!ParseDocumentDateTime(FieldText(q, "Local_DateTime"), now))
     throw std::runtime_error("Error: hora de la base de datos no válida: " + FieldText(q, "Local_DateTime"));
@@ -195,14 +194,14 @@ TKVRDateTime TprocessPurchasesSalesFunctions::DateTimeZone(const TKVRDateTime& D
   std::string zip = zipCode;
   if (zip.empty()) {
     TKVRQuery company("DateTimeZoneCompany");
-    if (Ok(s.OpenDataset(&company, "SELECT [Zip_Code] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", tag,
+    if (IsOk(s.OpenDataset(&company, "SELECT [Zip_Code] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", tag,
                          {s.CompanyId()})))
       zip = FieldText(company, "Zip_Code");
   }
   TKVRQuery postal("DateTimeZonePostal");
   std::string state;
   if (!zip.empty() &&
-      Ok(s.OpenDataset(&postal, "SELECT [c_Estado] FROM *globaldatabase*.[sat_codigopostal] WHERE [c_CodigoPostal]=?",
+      IsOk(s.OpenDataset(&postal, "SELECT [c_Estado] FROM *globaldatabase*.[sat_codigopostal] WHERE [c_CodigoPostal]=?",
                        "", "", tag, {zip})))
     state = FieldText(postal, "c_Estado");
   int hours = 0;
@@ -227,7 +226,7 @@ bool Exists(TKVRUserSession& s, const char* table, const std::string& company, c
   const std::string status =
       s.OpenDataset(&q, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [Id]=? AND [Company]=?", "",
                     "", tag, {id, company});
-  return Ok(status) && !q.IsEmpty();
+  return IsOk(status) && !q.IsEmpty();
 }
 
 std::string Text(const TDataSet& ds, const std::string& field) { return FieldText(ds, field); }
@@ -272,7 +271,7 @@ std::string TprocessPurchasesSalesFunctions::ValidatePurchaseMaster(const std::s
                         "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND [Month]=? "
                         "AND [Closed]=0",
                         "", "", kMasterTag, {company, static_cast<int>(when.Year), std::string(month)});
-      open = Ok(status) && !period.IsEmpty();
+      open = IsOk(status) && !period.IsEmpty();
     }
     if (!open) return "Error: El periodo no esta abierto";
   }
@@ -289,7 +288,7 @@ std::string TprocessPurchasesSalesFunctions::ValidatePurchaseMaster(const std::s
   const std::string st =
       s.OpenDataset(&cur, "SELECT [Local_Currency] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?", "", "",
                     kMasterTag, {currency, company});
-  if (!Ok(st) || cur.IsEmpty()) return "Error: La moneda no existe";
+  if (!IsOk(st) || cur.IsEmpty()) return "Error: La moneda no existe";
   if (Num(cur, "Local_Currency") == 1 && exchange != 1) return "Error: Tipo de Cambio <> 1";
   // 6. The business unit, where the company asks for it.
   if (needsUnit) {

@@ -6,16 +6,17 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "einvoice/KVRPaymentComplementRules.h"
 
 namespace kvr::einvoice {
 
 namespace {
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 }  // namespace
 
@@ -25,12 +26,11 @@ std::string CancelStampedDocument(TKVRUserSession& s, const std::string& table, 
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     TKVRQuery q(queryName);
-    Check(s.ExecuteQuery(&q, "UPDATE *database*.[" + table + "] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-                         {id, company}));
-    Check(s.OpenDataset(&q, "SELECT [Status] FROM *database*.[" + table + "] WHERE [Id]=? AND [Company]=?", "", "",
-                        queryName, {id, company}));
     // A document without a status stands at 0.
-    const int from = q.IsEmpty() ? -1 : std::atoi(FieldText(q, "Status").c_str());
+    bool found = false;
+    std::int64_t stored = 0;
+    Check(LockedStatus(s, table, id, queryName, found, stored));
+    const int from = found ? static_cast<int>(stored) : -1;
     const int to = from < 0 ? -1 : PaymentCancelStatus(from);
     if (to < 0) return {};
     const std::string now = TKVRDateTime::Now().SQLText();

@@ -5,6 +5,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -16,8 +17,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // The received CFDI of the company: 3.2 and 3.3, income and egress.
 constexpr const char* kReceived =
@@ -63,7 +62,7 @@ void TfrmSATWizardWhiteListEdit::btnToolBarRefreshJQButtonOptionsClick() {
 void TfrmSATWizardWhiteListEdit::btnToolBarPostJQButtonOptionsClick() {
   if (!btnToolBarPost.Enabled) throw EventRefused("Error: acción no disponible");
   const std::string status = SaveItemsWhiteList();
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (KVRUserSession) KVRUserSession->LogErrors.push_back(status);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(status.rfind("Error", 0) == 0 ? status : "Error: " + status));
   }
@@ -86,7 +85,7 @@ void TfrmSATWizardWhiteListEdit::FillWhiteList() {
                                  "SELECT [Id],[Description],[White_List] FROM *database*.[electronic_invoice_whitelist] "
                                  "WHERE [Company]=? ORDER BY [Description],[Id]",
                                  "", "", tag, {company});
-  if (!Ok(st)) return fail(st);
+  if (!IsOk(st)) return fail(st);
   for (q.First(); !q.Eof(); q.Next()) {
     WhiteListSelect.Options.push_back(
         {FieldText(q, "Description"), FieldText(q, "Id"), FieldText(q, "White_List") == "1"});
@@ -94,7 +93,7 @@ void TfrmSATWizardWhiteListEdit::FillWhiteList() {
   auto offerNew = [&](const std::string& sql, const char* column) {
     TKVRQuery texts(tag);
     std::string r = s.OpenDataset(&texts, sql, "", "", tag, {company});
-    if (!Ok(r)) return fail(r);
+    if (!IsOk(r)) return fail(r);
     TKVRQuery found(tag);
     for (texts.First(); !texts.Eof(); texts.Next()) {
       const std::string text = FieldText(texts, column);
@@ -103,7 +102,7 @@ void TfrmSATWizardWhiteListEdit::FillWhiteList() {
                         "SELECT [Id] FROM *database*.[electronic_invoice_whitelist] WHERE [Company]=? AND "
                         "[Description]=?",
                         "", "", tag, {company, text});
-      if (!Ok(r)) return fail(r);
+      if (!IsOk(r)) return fail(r);
       if (found.IsEmpty()) WhiteListSelect.Options.push_back({text, s.NewId10(), false});
     }
   };
@@ -131,7 +130,7 @@ std::string TfrmSATWizardWhiteListEdit::SaveItemsWhiteList() {
                                      "SELECT [Id] FROM *database*.[electronic_invoice_whitelist] WHERE [Id]=? AND "
                                      "[Company]=?",
                                      "", "", tag, {o.Value, company});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
       if (!q.IsEmpty()) {
         st = o.Selected ? s.ExecuteQuery(&q,
                                          "UPDATE *database*.[electronic_invoice_whitelist] SET [Type]='ESTIMULO',"
@@ -150,7 +149,7 @@ std::string TfrmSATWizardWhiteListEdit::SaveItemsWhiteList() {
                             {o.Value, company, o.Caption, o.Selected ? 1 : 0,
                              o.Selected ? TKVRValue::Text("DIESEL") : TKVRValue::Null()});
       }
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
     }
     tx.Commit();
     return "OK";

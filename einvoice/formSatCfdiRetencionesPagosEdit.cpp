@@ -11,6 +11,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -25,8 +26,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kForm = "Documento";
@@ -190,7 +189,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeLines(TIWTabPage& tab) {
                                           "AND [Sat_Cfdi_Retenciones_Pagos_Id]=? AND [Company]=?",
                                           {id, HeaderId(), KVRUserSession->CompanyId()});
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
     gridItems.SelectedKey.clear();
     ReloadLines();
   };
@@ -310,7 +309,7 @@ void TfrmSatCfdiRetencionesPagosEdit::MakeComplements(TIWTabPage& tab) {
           "(SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_retiros] WHERE [sat_cfdi_retenciones_pagos_Id]=?)",
           {id, retiro, KVRUserSession->CompanyId(), HeaderId()});
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
     gridRetiros.SelectedKey.clear();
     LoadContributions();
   };
@@ -338,32 +337,8 @@ void TfrmSatCfdiRetencionesPagosEdit::ShowError(const std::string& status) {
 
 std::string TfrmSatCfdiRetencionesPagosEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // Locked before its status is read: no other session moves the
-    // document on until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[sat_cfdi_retenciones_pagos_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q,
-                           "SELECT [Status] FROM *database*.[sat_cfdi_retenciones_pagos_master] WHERE [Id]=? AND "
-                           "[Company]=?",
-                           "", "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (std::atoi(FieldText(q, "Status").c_str()) >= 10) return kClosed;
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "sat_cfdi_retenciones_pagos_master", HeaderId(), Name(),
+                      "Error: No se encontro el registro", kClosed, step);
 }
 
 std::string TfrmSatCfdiRetencionesPagosEdit::TabCaption(const TIWTabs& tabs) const {
@@ -403,7 +378,7 @@ void TfrmSatCfdiRetencionesPagosEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -433,7 +408,7 @@ std::string TfrmSatCfdiRetencionesPagosEdit::PostItemLine() {
     datasetTransactions.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
     ReloadLines();
   }
@@ -443,7 +418,7 @@ std::string TfrmSatCfdiRetencionesPagosEdit::PostItemLine() {
 void TfrmSatCfdiRetencionesPagosEdit::AddItemLine() {
   if (!Editable() || !KVRUserSession) return;
   const std::string st = PostItemLine();
-  if (!Ok(st)) return ShowError(st);
+  if (!IsOk(st)) return ShowError(st);
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = s.NewId10();
   std::string company = FieldText(dataset1, "Company");
@@ -455,7 +430,7 @@ void TfrmSatCfdiRetencionesPagosEdit::AddItemLine() {
                           "[Sat_Cfdi_Retenciones_Pagos_Id]) VALUES (?,?,?)",
                           {id, company, HeaderId()});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   gridItems.SelectedKey = id;
   LocateLine(id);
@@ -494,7 +469,7 @@ void TfrmSatCfdiRetencionesPagosEdit::tabsItemsJQTabOptionsSelect() {
   const std::string now = TabCaption(tabsItems);
   if (now == kGrid) {
     const std::string st = PostItemLine();
-    if (!Ok(st)) ShowError(st);
+    if (!IsOk(st)) ShowError(st);
     const std::string keep = gridItems.SelectedKey;
     ReloadLines();
     if (!LocateLine(keep)) gridItems.SelectedKey.clear();
@@ -528,13 +503,13 @@ void TfrmSatCfdiRetencionesPagosEdit::ChkBoxRetirosAsyncChange() {
                                      "SELECT [Id] FROM *database*.[sat_cfdi_retenciones_pagos_retiros] WHERE "
                                      "[sat_cfdi_retenciones_pagos_Id]=? AND [Company]=?",
                                      "", "", Name() + " :retiro", {HeaderId(), s.CompanyId()});
-      if (!Ok(st) || !q.IsEmpty()) return st;
+      if (!IsOk(st) || !q.IsEmpty()) return st;
       return s.ExecuteQuery(&q,
                             "INSERT INTO *database*.[sat_cfdi_retenciones_pagos_retiros] ([Id],[Company],"
                             "[sat_cfdi_retenciones_pagos_Id]) VALUES (?,?,?)",
                             {s.NewId10(), s.CompanyId(), HeaderId()});
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
     AlwaysEditMode();
   }
   OpenRetiro();
@@ -555,7 +530,7 @@ std::string TfrmSatCfdiRetencionesPagosEdit::PostRetiro() {
 void TfrmSatCfdiRetencionesPagosEdit::cmbRetirosSistemaFinancAsyncChange() {
   if (!Editable()) return;
   const std::string st = PostRetiro();
-  if (!Ok(st)) ShowError(st);
+  if (!IsOk(st)) ShowError(st);
   OpenRetiro();
 }
 
@@ -587,7 +562,7 @@ std::string TfrmSatCfdiRetencionesPagosEdit::PostContribution() {
 void TfrmSatCfdiRetencionesPagosEdit::cmbRetirosTipoAportacionAsyncChange() {
   if (!Editable()) return;
   const std::string st = PostContribution();
-  if (!Ok(st)) ShowError(st);
+  if (!IsOk(st)) ShowError(st);
   if (Editable() && datasetRetirosDetail.Active() && !datasetRetirosDetail.IsEmpty() &&
       !IsEditing(datasetRetirosDetail))
     datasetRetirosDetail.Edit();
@@ -598,7 +573,7 @@ void TfrmSatCfdiRetencionesPagosEdit::girdRetirosJQGridNavAddFunc() {
   const std::string retiro = RetiroId();
   if (retiro.empty()) return;
   std::string st = PostContribution();
-  if (!Ok(st)) return ShowError(st);
+  if (!IsOk(st)) return ShowError(st);
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = s.NewId10();
   bool full = false;
@@ -610,7 +585,7 @@ void TfrmSatCfdiRetencionesPagosEdit::girdRetirosJQGridNavAddFunc() {
                                   "SELECT COUNT(*) AS [N] FROM *database*.[sat_cfdi_retenciones_pagos_retiros_detail] "
                                   "WHERE [sat_cfdi_retenciones_pagos_retiros_Id]=?",
                                   "", "", Name() + " :count", {retiro});
-    if (!Ok(r)) return r;
+    if (!IsOk(r)) return r;
     if (!einvoice::ContributionAllowed(std::atoi(FieldText(q, "N").c_str()))) {
       full = true;
       return std::string(kTooManyContributions);
@@ -620,7 +595,7 @@ void TfrmSatCfdiRetencionesPagosEdit::girdRetirosJQGridNavAddFunc() {
                           "[sat_cfdi_retenciones_pagos_retiros_Id]) VALUES (?,?,?)",
                           {id, s.CompanyId(), retiro});
   });
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     if (full)
       App().Notify(NotifyKind::Error, kTooManyContributions);
     else
@@ -666,15 +641,15 @@ void TfrmSatCfdiRetencionesPagosEdit::DetailButtonsSettings() {
 void TfrmSatCfdiRetencionesPagosEdit::btnToolBarPostJQButtonOptionsClick() {
   if (Editable()) {
     std::string st = PostItemLine();
-    if (Ok(st)) st = PostRetiro();
-    if (Ok(st)) st = PostContribution();
-    if (!Ok(st)) return ShowError(st);
+    if (IsOk(st)) st = PostRetiro();
+    if (IsOk(st)) st = PostContribution();
+    if (!IsOk(st)) return ShowError(st);
     // The header saved only while the stored document is still open.
     st = InOpenDocument([this] {
       TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
       return std::string("OK");
     });
-    if (!Ok(st)) {
+    if (!IsOk(st)) {
       KVRFormEdit.Refresh();
       ShowError(st);
     }

@@ -8,6 +8,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -21,12 +22,8 @@ using namespace web;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 const char* const kMonths[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // What a grid column of the month's views is in the statement; the
 // summary's amounts are its groups' sums.
@@ -121,8 +118,8 @@ TfrmSatEstimulosFiscales::~TfrmSatEstimulosFiscales() = default;
 TIWComboBox& TfrmSatEstimulosFiscales::MakePage() {
   std::string months, sum;
   for (int m = 1; m <= 12; ++m) {
-    months += ",ca.[" + Two(m) + "_Estimulo]";
-    sum += std::string(m == 1 ? "" : "+") + "ca.[" + Two(m) + "_Estimulo]";
+    months += ",ca.[" + TwoDigits(m) + "_Estimulo]";
+    sum += std::string(m == 1 ? "" : "+") + "ca.[" + TwoDigits(m) + "_Estimulo]";
   }
   // A plain sum: a month that is null leaves the total null.
   kvrtxtstrSQL01.SetTextString("SELECT *limitmssql* ca.[Año],ca.[NombreCombustible]" + months + ",ca.[Id],(" + sum +
@@ -152,7 +149,7 @@ TIWComboBox& TfrmSatEstimulosFiscales::MakePage() {
   gridDataQuery.ShowSearch = false;
   gridDataQuery.Columns = {{"Año", "Año", 60}, {"NombreCombustible", "Descripción", 220}};
   for (int m = 1; m <= 12; ++m)
-    gridDataQuery.Columns.push_back(AmountColumn(Two(m) + "_Estimulo", kMonths[m - 1], 90, "#,##0.00"));
+    gridDataQuery.Columns.push_back(AmountColumn(TwoDigits(m) + "_Estimulo", kMonths[m - 1], 90, "#,##0.00"));
   gridDataQuery.Columns.push_back(AmountColumn("Total_Estimulo", "Total", 100, "#,##0.00"));
   gridDataQuery.Columns.push_back({"Id", "Id", 80});
   for (auto& c : gridDataQuery.Columns) c.Searchable = false;
@@ -167,7 +164,7 @@ TIWComboBox& TfrmSatEstimulosFiscales::MakePage() {
   Add<TIWLabel>("lblMonth", &filter).Caption = "Mes";
   auto& month = Add<TIWComboBox>("cboMonth", &filter);
   month.AllowEmpty = false;
-  for (int m = 1; m <= 12; ++m) month.Items.emplace_back(Two(m), Two(m));
+  for (int m = 1; m <= 12; ++m) month.Items.emplace_back(TwoDigits(m), TwoDigits(m));
   month.Selected = "01";
   auto& view = Add<TIWButton>("btnEstimulosFiscalesView", &filter);
   view.Caption = "Aplicar Filtro";
@@ -250,9 +247,9 @@ void TfrmSatEstimulosFiscales::btnEstimulosFiscalesViewJQButtonOptionsClick() {
 void TfrmSatEstimulosFiscales::MonthRange(std::string& from, std::string& to) const {
   int year = std::atoi(cboYear.Selected.c_str()), month = std::atoi(cboMonth.Selected.c_str());
   if (month < 1 || month > 12) month = 1;
-  from = std::to_string(year) + "-" + Two(month) + "-01 00:00:00";
+  from = std::to_string(year) + "-" + TwoDigits(month) + "-01 00:00:00";
   to = month == 12 ? std::to_string(year + 1) + "-01-01 00:00:00"
-                   : std::to_string(year) + "-" + Two(month + 1) + "-01 00:00:00";
+                   : std::to_string(year) + "-" + TwoDigits(month + 1) + "-01 00:00:00";
 }
 
 void TfrmSatEstimulosFiscales::OpenSummary(const GridQuery* search) {
@@ -269,7 +266,7 @@ void TfrmSatEstimulosFiscales::OpenSummary(const GridQuery* search) {
   if (!condition.empty() && onSums) sql += " HAVING " + condition;
   if (search) sql += SortOf(*search, kSummaryColumns, /*byAlias=*/true);
   const std::string st = KVRUserSession->OpenDataset(&datasetSumarizado, sql, "", "", Name() + " Sumarizado", params);
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     KVRUserSession->LogErrors.push_back(st);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(st));
   }
@@ -298,7 +295,7 @@ void TfrmSatEstimulosFiscales::OpenDetail(const GridQuery* search) {
     sql += (condition.empty() ? "" : " AND " + condition) + SortOf(*search, kDetailColumns);
   }
   const std::string st = KVRUserSession->OpenDataset(&datasetDetalles, sql, "", "", Name() + " Detalles", params);
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     KVRUserSession->LogErrors.push_back(st);
     App().Notify(NotifyKind::Error, einvoice::NoticeText(st));
   }

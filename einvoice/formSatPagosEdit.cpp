@@ -12,6 +12,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -25,16 +26,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 constexpr size_t kSearchMinimum = 3;
 
@@ -244,15 +235,15 @@ void TfrmSatPagosEdit::MakeCadenas(TIWTabPage& tab) {
 void TfrmSatPagosEdit::MakeUserFields(TIWTabPage& tab) {
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n)
     BindEdit(codes, "ediUser_Group_Code" + std::to_string(n), "User_Group_Code" + std::to_string(n),
-             "Grupo " + Two(n))
+             "Grupo " + TwoDigits(n))
         .MaxLength = 10;
 }
 
@@ -284,30 +275,8 @@ void TfrmSatPagosEdit::ShowError(const std::string& status) {
 
 std::string TfrmSatPagosEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The row is locked before its status is read: no other session moves
-    // the document on until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[sat_payments_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[sat_payments_master] WHERE [Id]=? AND [Company]=?",
-                           "", "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (std::atoi(FieldText(q, "Status").c_str()) >= 10) return "Error: El documento ya no puede modificarse";
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "sat_payments_master", HeaderId(), Name(), "Error: No se encontro el registro",
+                      "Error: El documento ya no puede modificarse", step);
 }
 
 // ---- render
@@ -384,7 +353,7 @@ void TfrmSatPagosEdit::KVRFormEditAfterInsert() {
     KVRFormEdit.Post();
   });
   FInserting = false;
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -413,7 +382,7 @@ void TfrmSatPagosEdit::FillPaymentLabels() {
     TKVRQuery q(Name() + " Labels");
     const std::string st = global ? s.OpenDataset(&q, sql, "", "", Name() + " Labels", {key})
                                   : s.OpenDataset(&q, sql, "", "", Name() + " Labels", {key, s.CompanyId()});
-    if (!Ok(st)) {
+    if (!IsOk(st)) {
       s.LogErrors.push_back(Name() + " Labels: " + st);
       return out;
     }
@@ -465,7 +434,7 @@ void TfrmSatPagosEdit::KVRFormEditDropDawnDataLinkFilterDataSet(Component* Sende
   if (ATerm.rfind(">>", 0) == 0)
     return TfrmTemplateEdit3::KVRFormEditDropDawnDataLinkFilterDataSet(Sender, ADataSet, ATerm);
   if (HeaderStatus() >= 10) return;
-  if (const size_t n = Characters(ATerm); n < kSearchMinimum) {
+  if (const size_t n = Utf8Length(ATerm); n < kSearchMinimum) {
     App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
     return;
   }
@@ -480,7 +449,7 @@ void TfrmSatPagosEdit::btnToolBarPostJQButtonOptionsClick() {
   if (HeaderStatus() < 10 && Open()) {
     if (IsEditing(datasetPaymentsDetail)) {
       const std::string st = PostLine();
-      if (!Ok(st)) return ShowError(st);
+      if (!IsOk(st)) return ShowError(st);
       ShowItemsTab("Cuadrícula");
     }
     PostTerceros();
@@ -490,7 +459,7 @@ void TfrmSatPagosEdit::btnToolBarPostJQButtonOptionsClick() {
       TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
       return std::string("OK");
     });
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       KVRFormEdit.Refresh();
       ShowError(status);
     }

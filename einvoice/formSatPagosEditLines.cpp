@@ -9,6 +9,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/formTemplateQuery3.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -26,8 +27,6 @@ constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kForm = "Docto. Relacionado";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr const char* kRegisterList = "TfrmEInvoiceQuery";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 }  // namespace
 
@@ -113,7 +112,7 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
           &q, "DELETE FROM *database*.[sat_payments_detail] WHERE [Id]=? AND [sat_payment_id]=? AND [Company]=?",
           {id, HeaderId(), KVRUserSession->CompanyId()});
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
     gridItems.SelectedKey.clear();
     ReloadLines();
   };
@@ -133,7 +132,7 @@ void TfrmSatPagosEdit::MakeLines(TIWTabPage& tab) {
       KVRFormEdit.Post();
       return std::string("OK");
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
     KVRFormEdit.Refresh();
     AlwaysEditMode();
   };
@@ -153,7 +152,7 @@ void TfrmSatPagosEdit::tabsItemsJQTabOptionsSelect() {
   if (ItemsTabCaption() == kGrid) {
     if (IsEditing(datasetPaymentsDetail)) {
       const std::string st = PostLine();
-      if (!Ok(st)) ShowError(st);
+      if (!IsOk(st)) ShowError(st);
     }
     ReloadLines();
     gridItems.SelectedKey.clear();
@@ -204,7 +203,7 @@ std::string TfrmSatPagosEdit::CheckLineCfdi() {
   const std::string st =
       KVRUserSession->OpenDataset(&q, "SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?",
                                   "", "", Name() + " :cfdi", {cfdi, KVRUserSession->CompanyId()});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   if (q.IsEmpty()) return "Error: El CFDI de la partida no es de la empresa";
   return "OK";
 }
@@ -213,11 +212,11 @@ std::string TfrmSatPagosEdit::PostLine() {
   if (!IsEditing(datasetPaymentsDetail) || !KVRUserSession) return "OK";
   const std::string status = InOpenDocument([this] {
     const std::string st = CheckLineCfdi();
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     datasetPaymentsDetail.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetPaymentsDetail)) datasetPaymentsDetail.Cancel();
     ReloadLines();
     return status;
@@ -239,7 +238,7 @@ void TfrmSatPagosEdit::ItemAdd() {
   if (!Open() || !KVRUserSession) return;
   if (IsEditing(datasetPaymentsDetail)) {
     const std::string st = PostLine();
-    if (!Ok(st)) return ShowError(st);
+    if (!IsOk(st)) return ShowError(st);
   }
   TKVRUserSession& s = *KVRUserSession;
   const std::string id = s.NewId10();
@@ -252,7 +251,7 @@ void TfrmSatPagosEdit::ItemAdd() {
     std::string st = s.OpenDataset(
         &q, "SELECT MAX([Linea]) AS [Last] FROM *database*.[sat_payments_detail] WHERE [sat_payment_id]=?", "", "",
         Name() + " :line", {HeaderId()});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     const std::int64_t line =
         einvoice::NextPaymentLine(q.IsEmpty() ? 0 : std::atoll(FieldText(q, "Last").c_str()));
     return s.ExecuteQuery(&q,
@@ -260,7 +259,7 @@ void TfrmSatPagosEdit::ItemAdd() {
                           "[electronic_invoice_id]) VALUES (?,?,?,?,'')",
                           {id, company, HeaderId(), line});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   SelectLine(id);
   EditLine();
@@ -333,7 +332,7 @@ void TfrmSatPagosEdit::FillLabelsDetails() {
       datasetPaymentsDetail.Active() ? FieldText(datasetPaymentsDetail, "electronic_invoice_id") : std::string();
   if (!cfdi.empty() && KVRUserSession) {
     TKVRQuery q(Name());
-    if (Ok(KVRUserSession->OpenDataset(&q,
+    if (IsOk(KVRUserSession->OpenDataset(&q,
                                        "SELECT [Serie],[Number],[Currency_Id],[MetodoPago],[UUID],[Total_Amount] "
                                        "FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?",
                                        "", "", Name() + " :line labels", {cfdi, KVRUserSession->CompanyId()})) &&
@@ -382,7 +381,7 @@ void TfrmSatPagosEdit::chkInventoryChange() {
     if (IsEditing(dataset1)) KVRFormEdit.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     KVRFormEdit.Refresh();
     return ShowError(status);
   }
@@ -403,7 +402,7 @@ void TfrmSatPagosEdit::DeleteAllLines() {
         &q, "DELETE FROM *database*.[sat_payments_detail] WHERE [sat_payment_id]=? AND [Company]=?",
         {HeaderId(), KVRUserSession->CompanyId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   ReloadLines();
   ShowItemsTab(kGrid);

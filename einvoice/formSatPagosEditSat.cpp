@@ -14,6 +14,7 @@
 #include "core/foundation/KVR.AnsiText.h"
 #include "core/foundation/KVR.Base64.h"
 #include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/session/KVR.Rest.h"
 #include "core/session/KVR.ServerController.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kCfdi = "CFDI";
 constexpr const char* kNoRowSelected = "No se seleccionó el renglon del registro";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -226,7 +225,7 @@ void TfrmSatPagosEdit::FillCFDiRelacionados(TDataSet& row) {
   const std::string cfdi = FieldText(row, "electronic_invoice_id");
   if (!cfdi.empty() && KVRUserSession) {
     TKVRQuery q(Name());
-    if (Ok(KVRUserSession->OpenDataset(&q,
+    if (IsOk(KVRUserSession->OpenDataset(&q,
                                        "SELECT [Serie],[Number],[Currency_Id],[DateTime],[UUID],[Receptor_Name],"
                                        "[Receptor_TaxId],[Total_Amount] FROM *database*.[electronic_invoice] WHERE "
                                        "[Id]=? AND [company]=?",
@@ -269,13 +268,13 @@ void TfrmSatPagosEdit::PostRelated() {
       const std::string st = KVRUserSession->OpenDataset(
           &q, "SELECT [Id] FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?", "", "",
           Name() + " :related cfdi", {cfdi, KVRUserSession->CompanyId()});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
       if (q.IsEmpty()) return std::string("Error: El CFDI relacionado no es de la empresa");
     }
     datasetCfdiRelacionados.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetCfdiRelacionados)) datasetCfdiRelacionados.Cancel();
     ShowError(status);
   }
@@ -295,7 +294,7 @@ void TfrmSatPagosEdit::RelacionadoAdd() {
                           "[sat_payments_id],[electronic_invoice_id]) VALUES (?,?,?,'')",
                           {id, company, HeaderId()});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   KVRFormEdit.RefreshExtraDataset(3);
   GridRelacionados.SelectedKey = id;
   if (datasetCfdiRelacionados.Locate("Id", {id}, TLocateOptions{}) && Open()) datasetCfdiRelacionados.Edit();
@@ -336,7 +335,7 @@ void TfrmSatPagosEdit::DeleteSelectedRelated() {
                                         "AND [sat_payments_id]=? AND [company]=?",
                                         {id, HeaderId(), KVRUserSession->CompanyId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   GridRelacionados.SelectedKey.clear();
   KVRFormEdit.RefreshExtraDataset(3);
 }
@@ -355,13 +354,13 @@ void TfrmSatPagosEdit::OpenTerceros() {
                                      "SELECT [Id] FROM *database*.[sat_payments_master_por_cuenta_de_terceros] "
                                      "WHERE [sat_payments_id]=?",
                                      "", "", Name() + " :terceros", {HeaderId()});
-      if (!Ok(st) || !q.IsEmpty()) return st;
+      if (!IsOk(st) || !q.IsEmpty()) return st;
       return s.ExecuteQuery(&q,
                             "INSERT INTO *database*.[sat_payments_master_por_cuenta_de_terceros] ([Id],[Company],"
                             "[sat_payments_id]) VALUES (?,?,?)",
                             {s.NewId10(), s.CompanyId(), HeaderId()});
     });
-    if (!Ok(status)) ShowError(status);
+    if (!IsOk(status)) ShowError(status);
   }
   KVRFormEdit.RefreshExtraDataset(6);
   if (Open() && datasetTerceros.Active() && !datasetTerceros.IsEmpty()) datasetTerceros.Edit();
@@ -373,7 +372,7 @@ void TfrmSatPagosEdit::PostTerceros() {
     datasetTerceros.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetTerceros)) datasetTerceros.Cancel();
     return ShowError(status);
   }
@@ -397,7 +396,7 @@ bool TfrmSatPagosEdit::StampedRow(TKVRQuery& row) {
       "SELECT [Id],[Status],[XML],[Source_Text],[Type_Code] FROM *database*.[electronic_invoice] WHERE "
       "[Source_Id]=? AND [Company]=? ORDER BY [Id]",
       "", "", Name() + " :stamped", {HeaderId(), KVRUserSession->CompanyId()});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     ShowError(status);
     return false;
   }

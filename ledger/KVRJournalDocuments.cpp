@@ -7,13 +7,12 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -35,33 +34,33 @@ std::string AddLineDocument(TKVRUserSession& s, const std::string& lineId, bool&
                                        "FROM *database*.[gl_journals_detail] D JOIN *database*.[gl_journals_master] M "
                                        "ON M.[Id]=D.[Id_Journal] WHERE D.[Id]=? AND M.[Company]=?",
                                        "", "", tag, {lineId, s.CompanyId()});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     if (q.IsEmpty()) return "Error: La partida no existe";
     const std::string journal = FieldText(q, "Journal");
     const std::string company = FieldText(q, "Company");
     const std::string uuid = FieldText(q, "SAT_Cfdi_UUID");
     status = s.ExecuteQuery(&q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=?", {journal});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=?", "", "", tag,
                            {journal});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     const std::string st = FieldText(q, "Status");
     if (!st.empty() && std::stod(st) >= 10) return "Error: acción no disponible";
     if (uuid.empty()) return "OK";
     status = s.OpenDataset(&q, "SELECT [SAT_Cfdi_UUID] FROM *database*.[gl_journals_detail_documents] WHERE [Id_Detail]=?",
                            "", "", tag, {lineId});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     for (q.First(); !q.Eof(); q.Next())
       if (Upper(FieldText(q, "SAT_Cfdi_UUID")) == Upper(uuid)) return "OK";
     status = s.OpenDataset(&q, "SELECT [Tax_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", tag, {company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     const std::string ownTaxId = q.IsEmpty() ? std::string() : FieldText(q, "Tax_Id");
     // A CFDI of any company: the UUID names it.
     status = s.OpenDataset(&q,
                            "SELECT [UUID],[Total_Amount],[Sender_TaxId],[Receptor_TaxId],[Currency_Id],"
                            "[Currency_Exchange] FROM *database*.[electronic_invoice] WHERE [UUID]=?",
                            "", "", tag, {uuid});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     if (q.RecordCount() != 1) return "OK";
     auto zero = [](const std::string& v) { return v.empty() ? std::string("0") : v; };
     const std::string sender = FieldText(q, "Sender_TaxId");
@@ -79,7 +78,7 @@ std::string AddLineDocument(TKVRUserSession& s, const std::string& lineId, bool&
                             "[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId],[SAT_Cfdi_Amount],[SAT_Cfdi_Currency],"
                             "[SAT_Cfdi_Exchange]) VALUES (?,?,?,?,?,?,?,?)",
                             row);
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     tx.Commit();
     added = true;
     return "OK";
@@ -96,7 +95,7 @@ std::string MayMarkJournalVirtual(TKVRUserSession& s, bool& may) {
                                            "*database*.[security_groups] G ON G.[Id]=U.[Group_Id] "
                                            "WHERE U.[User_Id]=? AND G.[Administrator]=1",
                                            "", "", "MayMarkJournalVirtual", {s.UserId()});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const std::string n = FieldText(q, "N");
   may = !n.empty() && n != "0";
   return "OK";

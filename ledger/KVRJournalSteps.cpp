@@ -6,48 +6,21 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 
-namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string ErrorText(const std::exception& e) {
-  const std::string what = e.what();
-  return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-}
-
-}  // namespace
-
 std::string InJournalTransaction(TKVRUserSession& s, const std::string& journalId, const std::string& tag,
                                  const std::function<std::string()>& step, bool approved) {
-  const std::string company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(tag);
-    // The journal's row is locked before its status is read: no other
-    // session changes the journal until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {journalId, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
-                           "", "", tag + " :status", {journalId, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: La póliza no existe";
-    const TField& f = q.FieldByName("Status");
-    const std::int64_t stored = f.IsNull() ? 0 : f.AsInteger();
-    if (!approved && stored >= 10) return "Error: La póliza ya no puede modificarse";
-    if (approved && stored < 10) return "Error: La póliza no está aprobada";
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    return ErrorText(e);
-  }
+  return InLockedRecord(
+      s, "gl_journals_master", journalId, tag, "Error: La póliza no existe",
+      [approved](std::int64_t status) -> std::string {
+        if (!approved && status >= 10) return "Error: La póliza ya no puede modificarse";
+        if (approved && status < 10) return "Error: La póliza no está aprobada";
+        return {};
+      },
+      step);
 }
 
 std::string NextJournalLine(TKVRUserSession& s, const std::string& journalId, const std::string& tag,
@@ -56,7 +29,7 @@ std::string NextJournalLine(TKVRUserSession& s, const std::string& journalId, co
   const std::string status = s.OpenDataset(
       &q, "SELECT MAX([Line]) AS [Last] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?", "", "",
       tag + " :line", {journalId});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const TField* last = q.IsEmpty() ? nullptr : q.FindField("Last");
   line = (last && !last->IsNull() ? last->AsInteger() : 0) + 1;
   return "OK";

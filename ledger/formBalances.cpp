@@ -12,6 +12,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -24,8 +25,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 TKVRMoney4 Amount(TDataSet& ds, const std::string& name) {
   TField* f = ds.FindField(name);
@@ -434,7 +433,7 @@ void TfrmBalances::btnAuxViewJQButtonOptionsClick() {
   const std::string st = s.OpenDataset(&datasetAuxiliary,
                                        ReportingCurrency() ? GLUseReportingColumns(statement) : statement, "", "",
                                        Name() + " Auxiliaries", values);
-  if (!Ok(st)) s.LogErrors.push_back(Name() + " Auxiliaries: " + st);
+  if (!IsOk(st)) s.LogErrors.push_back(Name() + " Auxiliaries: " + st);
   // A report gets the breakdown as it was read, its values as literals.
   Report_SQL02 = GLStatementWithLiterals(ReportingCurrency() ? GLUseReportingColumns(statement) : statement, values);
   auxiliaryRows.Reload();
@@ -479,7 +478,7 @@ std::string TfrmBalances::SendSplitAccount(const std::string& account, int auxTy
       &ex, "SELECT [Auxiliary_Id],[Grouper_Id] FROM *database*.[gl_accounts_grouper_exception] WHERE [Company]=? AND "
            "[Account_Id]=? ORDER BY [Auxiliary_Id]",
       "", "", Name() + " btnSendTrial", {s.CompanyId(), account});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   std::map<std::string, std::string> codeOf;
   for (ex.First(); !ex.Eof(); ex.Next()) codeOf.emplace(FieldText(ex, "Auxiliary_Id"), FieldText(ex, "Grouper_Id"));
   // The account's breakdown as the auxiliary tab shows it.
@@ -500,7 +499,7 @@ std::string TfrmBalances::SendSplitAccount(const std::string& account, int auxTy
   for (const auto& [code, t] : totals) {
     const TKVRMoney4 f[4] = {t[0], t[1], t[2], t[3]};
     st = InsertVersionRow(version, year, month, account, code == kNoException ? std::string() : code, f);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
   }
   return "OK";
 }
@@ -519,7 +518,7 @@ void TfrmBalances::btnSendTrialJQButtonOptionsClick() {
       &q, "SELECT COUNT(*) AS N FROM *database*.[trial_balances] WHERE [Company]=? AND [Trial_Balance_Version]=? AND "
           "[Year]=? AND [Month]=?",
       "", "", Name() + " btnSendTrial", {s.CompanyId(), version, year, GLMonthNumber(month)});
-  if (!Ok(st)) return;
+  if (!IsOk(st)) return;
   if (q.FieldByName("N").AsInteger() > 0) {
     App().Notify(NotifyKind::Error, "Esta versión ya contiene datos, no se puede sobreescribir");
     return;
@@ -528,7 +527,7 @@ void TfrmBalances::btnSendTrialJQButtonOptionsClick() {
     // The whole version or nothing: a failed send can be sent again.
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     if (dataset0.Active())
-      for (dataset0.First(); Ok(st) && !dataset0.Eof(); dataset0.Next()) {
+      for (dataset0.First(); IsOk(st) && !dataset0.Eof(); dataset0.Next()) {
         const std::string account = FieldText(dataset0, "Account");
         const std::string grouping = FieldText(dataset0, "AccountGrouper_Type");
         const bool creditor = IsCreditor(dataset0);
@@ -544,7 +543,7 @@ void TfrmBalances::btnSendTrialJQButtonOptionsClick() {
                                           : GLAmountOf(dataset0, "Month_End_Debits")};
         st = InsertVersionRow(version, year, month, account, "", f);
       }
-    if (!Ok(st)) {
+    if (!IsOk(st)) {
       App().Notify(NotifyKind::Error, StatusTextForNotice(st));
       return;  // rolled back
     }

@@ -8,6 +8,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRBusinessKit.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -22,8 +23,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // The line column of each auxiliary kind of cboType.
 const char* const kAuxColumns[] = {"Contact",    "Item",       "Business_Unit", "Project",
@@ -289,7 +288,7 @@ void TfrmBalances::btnTransViewJQButtonOptionsClick() {
   }
   const std::string sql = LinesStatement(AuxiliaryColumn(), where);
   const std::string st = s.OpenDataset(&datasetTrans, sql, "", "", Name() + " Transactions", values);
-  if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions: " + st);
+  if (!IsOk(st)) s.LogErrors.push_back(Name() + " Transactions: " + st);
   // A report sees every line: the statement without its limit.
   std::string report = GLStatementWithLiterals(sql, values);
   for (const std::string mark : {"*limitmssql15000*", "*limit15000*"})
@@ -326,7 +325,7 @@ void TfrmBalances::btnDocsViewJQButtonOptionsClick() {
           (cboAllDocs.Selected == "1" ? "" : " HAVING SUM(d.[Debit])-SUM(d.[Credit])<>0") + " ORDER BY d.[Document], " +
           column;
   const std::string st = s.OpenDataset(&datasetDocs, sql, "", "", Name() + " Documents", values);
-  if (!Ok(st)) s.LogErrors.push_back(Name() + " Documents: " + st);
+  if (!IsOk(st)) s.LogErrors.push_back(Name() + " Documents: " + st);
   DocumentsStatement = GLStatementWithLiterals(sql, values);
   tabsDocs.ShowPage(tabDocsGrid);
   docRows.Reload();
@@ -343,7 +342,7 @@ void TfrmBalances::tabsDocsJQTabOptionsSelect() {
     where += AuxiliaryIs("d.[" + AuxiliaryColumn() + "]", FieldText(datasetAuxiliary, "Auxiliary"), values);
   const std::string st = s.OpenDataset(&datasetDocsTrans, LinesStatement(AuxiliaryColumn(), where), "", "",
                                        Name() + " Transactions Docs", values);
-  if (!Ok(st)) s.LogErrors.push_back(Name() + " Transactions Docs: " + st);
+  if (!IsOk(st)) s.LogErrors.push_back(Name() + " Transactions Docs: " + st);
   docTransRows.Reload();
 }
 
@@ -358,7 +357,7 @@ void TfrmBalances::MarkDocument(int reviewed) {
       &q, "UPDATE *database*.[gl_journals_detail] SET [Reviewed]=? WHERE [Company]=? AND [Account]=?" + aux +
               " AND [Document]=?",
       values);
-  if (!Ok(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+  if (!IsOk(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
 }
 
 void TfrmBalances::NetDocuments() {
@@ -368,7 +367,7 @@ void TfrmBalances::NetDocuments() {
   {
     // Every listed document, or none.
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    for (datasetDocs.First(); Ok(st) && !datasetDocs.Eof(); datasetDocs.Next()) {
+    for (datasetDocs.First(); IsOk(st) && !datasetDocs.Eof(); datasetDocs.Next()) {
       TKVRSQLParams values{kNetted, s.CompanyId(), FieldText(datasetDocs, "Account")};
       const std::string aux = AuxiliaryIs("[" + AuxiliaryColumn() + "]", FieldText(datasetDocs, "Auxiliary"), values);
       values.Add(FieldText(datasetDocs, "Document"));
@@ -380,10 +379,10 @@ void TfrmBalances::NetDocuments() {
                               aux + " AND ([Reviewed]=0 OR [Reviewed] IS NULL) AND [Document]=? AND [Document]<>?",
                           values);
     }
-    if (Ok(st)) tx.Commit();
+    if (IsOk(st)) tx.Commit();
   }
   btnDocsViewJQButtonOptionsClick();
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     App().Notify(NotifyKind::Error, StatusTextForNotice(st));
     return;
   }
@@ -406,7 +405,7 @@ void TfrmBalances::ChangeDocumentNumber(const std::string& answer) {
                                             aux + " AND [Document]=?",
                                         values);
   btnDocsViewJQButtonOptionsClick();
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     App().Notify(NotifyKind::Error, StatusTextForNotice(st));
     return;
   }

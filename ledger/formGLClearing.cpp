@@ -7,6 +7,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,8 +19,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 constexpr const char* kTaken = "Error: La partida ya pertenece a otro clearing";
 
@@ -67,7 +66,7 @@ std::string ValidateClearing(TKVRUserSession& s, const std::string& vId_Master) 
   const std::string st = s.OpenDataset(
       &q, "SELECT SUM([Debit]) AS D, SUM([Credit]) AS C FROM *database*.[gl_journals_detail] WHERE [Clearing_Id]=?",
       "", "", "ValidateClearing", {vId_Master});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   return (GLAmountOf(q, "D") - GLAmountOf(q, "C")).IsZero() ? std::string("OK")
                                                             : std::string("Error: La suma de Cargos y Abonos no coincide");
 }
@@ -174,7 +173,7 @@ void TfrmGLClearingEdit::KVRFormEditAfterInsert() {
     dataset1.FieldByName("Status").SetAsInteger(0);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);
     App().Notify(NotifyKind::Error, StatusTextForNotice(status));
@@ -190,7 +189,7 @@ int TfrmGLClearingEdit::ClearingStatus() {
   const std::string st = KVRUserSession->OpenDataset(
       &q, "SELECT [Status] FROM *database*.[gl_clearings_master] WHERE [Id]=?", "", "", Name(),
       {FieldText(dataset1, "Id")});
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   return q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("Status").AsInteger());
 }
 
@@ -203,7 +202,7 @@ void TfrmGLClearingEdit::FillDetails() {
   const std::string st =
       s.OpenDataset(&datasetDetail, LinesSQL(held), "", "", Name() + " ddwGLAccountJQDropDownOptionsChange",
                     {FieldText(dataset1, "Company"), FieldText(dataset1, "Account_Id"), id});
-  if (!Ok(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+  if (!IsOk(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
   Previous_Account = FieldText(dataset1, "Account_Id");
   detailRows.Reload();
 }
@@ -226,10 +225,10 @@ void TfrmGLClearingEdit::AccountChanged() {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     if (ClearingStatus() >= 10) throw UserRefusal("Error: El clearing ya fue aprobado");
     st = UnSelect_Clearing();
-    if (Ok(st)) st = PostOrDrop();
-    if (Ok(st)) tx.Commit();
+    if (IsOk(st)) st = PostOrDrop();
+    if (IsOk(st)) tx.Commit();
   }
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     App().Notify(NotifyKind::Error, StatusTextForNotice(st));
     return;
   }
@@ -262,11 +261,11 @@ void TfrmGLClearingEdit::PinSelectedLine() {
                           "UPDATE *database*.[gl_journals_detail] SET [Clearing_Id]=?, [Selected]=1 WHERE [Id]=? AND "
                           "[Company]=? AND [Account]=? AND ([Clearing_Id] IS NULL OR [Clearing_Id]='')",
                           {id, line, FieldText(dataset1, "Company"), FieldText(dataset1, "Account_Id")});
-      lost = Ok(st) && q.RowsAffected() != 1;
+      lost = IsOk(st) && q.RowsAffected() != 1;
     }
-    if (Ok(st) && !lost) tx.Commit();
+    if (IsOk(st) && !lost) tx.Commit();
   }
-  if (!Ok(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
+  if (!IsOk(st)) App().Notify(NotifyKind::Error, StatusTextForNotice(st));
   if (lost) IWCGJQShowMessage.ShowMessage(kTaken);
   FillDetails();
   gridDetail.SelectedKey = line;
@@ -281,15 +280,15 @@ void TfrmGLClearingEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm() {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     if (ClearingStatus() >= 10) return;
     result = ValidateClearing(s, id);
-    if (Ok(result)) {
+    if (IsOk(result)) {
       TKVRQuery q(Name());
       result = s.ExecuteQuery(
           &q, "UPDATE *database*.[gl_clearings_master] SET [Status]=70 WHERE [Id]=? AND ([Status] IS NULL OR [Status]<10)",
           {id});
-      if (Ok(result)) tx.Commit();
+      if (IsOk(result)) tx.Commit();
     }
   }
-  if (!Ok(result)) {
+  if (!IsOk(result)) {
     IWCGJQShowMessage.ShowMessage(result);
     return;
   }
@@ -338,7 +337,7 @@ void TfrmGLClearingGeneralQuery::IWAppFormRender() {
     const std::string st = KVRUserSession->OpenDataset(
         &q, "SELECT [Id],[Account],[Description] FROM *database*.[gl_accounts] WHERE [Company]=? ORDER BY [Account]",
         "", "", Name() + " ddwGLAccountJQDropDownOptionsChange", {KVRUserSession->CompanyId()});
-    if (Ok(st))
+    if (IsOk(st))
       for (q.First(); !q.Eof(); q.Next())
         ddwGLAccount.Items.push_back(
             {FieldText(q, "Id"), FieldText(q, "Account") + " | " + FieldText(q, "Description")});
@@ -356,7 +355,7 @@ void TfrmGLClearingGeneralQuery::AccountChosen() {
       "SELECT [Id],[Type_Code],[Number],[Description] FROM *database*.[gl_clearings_master] WHERE [Company]=? AND "
       "[Account_Id]=? ORDER BY [Number]",
       "", "", Name() + " ddwGLAccountJQDropDownOptionsChange", {KVRUserSession->CompanyId(), ddwGLAccount.Selected});
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   for (q.First(); !q.Eof(); q.Next())
     ddwClearing.Items.push_back({FieldText(q, "Id"), FieldText(q, "Type_Code") + " | " + FieldText(q, "Number") +
                                                          " | " + FieldText(q, "Description")});

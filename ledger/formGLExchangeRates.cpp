@@ -8,6 +8,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,8 +19,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 constexpr const char* kSummaryRow = "RevD";
 constexpr const char* kCurrencyFormat = "#,##0.00";
@@ -49,7 +48,7 @@ std::string ValidateExchangeRate(TKVRUserSession& s, const std::string& id) {
   std::string status = s.OpenDataset(
       &q, "SELECT [Utility_Account_Id],[Loss_Account_Id] FROM *database*.[documents_exchanges_rates_master] WHERE [Id]=?",
       "", "", tag, {id});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const std::string gain = q.IsEmpty() ? std::string() : FieldText(q, "Utility_Account_Id");
   const std::string loss = q.IsEmpty() ? std::string() : FieldText(q, "Loss_Account_Id");
   // By id only: the account of another company counts as well.
@@ -58,19 +57,19 @@ std::string ValidateExchangeRate(TKVRUserSession& s, const std::string& id) {
     if (account.empty()) return std::string("OK");
     const std::string st =
         s.OpenDataset(&q, "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Id]=?", "", "", tag, {account});
-    found = Ok(st) && !q.IsEmpty();
+    found = IsOk(st) && !q.IsEmpty();
     return st;
   };
   bool found = false;
-  if (status = exists(gain, found); !Ok(status)) return status;
+  if (status = exists(gain, found); !IsOk(status)) return status;
   if (!found) return "Error: La cuenta contable de Utilidad no existe";
-  if (status = exists(loss, found); !Ok(status)) return status;
+  if (status = exists(loss, found); !IsOk(status)) return status;
   if (!found) return "Error: La cuenta contable de Pérdida no existe";
   status = s.OpenDataset(&q,
                          "SELECT COUNT(*) AS [N] FROM *database*.[documents_exchanges_rates_detail] "
                          "WHERE [Documents_Exchanges_Id]=? AND [Status]=9",
                          "", "", tag, {id});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   if (FieldText(q, "N") != "0" && !FieldText(q, "N").empty())
     return "Error: Existen registros con error, verificar que existan los tipos de cambio";
   return "OK";
@@ -193,12 +192,12 @@ void TfrmExchangeRateEdit::FillLabels() {
     const std::string status = KVRUserSession->OpenDataset(
         &q, "SELECT [Request_DateTime],[Parameters_0],[Parameters_1],[Parameters_2] FROM *database*.[process] WHERE [Id]=?",
         "", "", Name() + " Labels", {process});
-    if (Ok(status) && !q.IsEmpty()) {
+    if (IsOk(status) && !q.IsEmpty()) {
       when = FieldText(q, "Request_DateTime");
       type = FieldText(q, "Parameters_0");
       year = FieldText(q, "Parameters_1");
       month = FieldText(q, "Parameters_2");
-    } else if (!Ok(status)) {
+    } else if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
     }
   }
@@ -216,7 +215,7 @@ void TfrmExchangeRateEdit::OpenDocuments() {
       "SELECT * FROM *database*.[documents_exchanges_rates_detail] WHERE [Documents_Exchanges_Id]=? AND "
       "[Source_Type_code]=? ORDER BY [Document]",
       "", "", Name() + " Documents", {FieldText(dataset1, "Id"), kSummaryRow});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
 }
 
 void TfrmExchangeRateEdit::TabChanged() {
@@ -236,7 +235,7 @@ void TfrmExchangeRateEdit::TabChanged() {
       "SELECT * FROM *database*.[documents_exchanges_rates_detail] WHERE [Documents_Exchanges_Id]=? AND "
       "[Document]=? AND [Source_Type_code]<>? ORDER BY [Source_Document_Date],[Id]",
       "", "", Name() + " Labels", {FieldText(dataset1, "Id"), FieldText(datasetDocuments, "Document"), kSummaryRow});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
 }
 
 std::string TfrmExchangeRateEdit::ValidateExchangeRate(const std::string& vId_Master) {
@@ -251,7 +250,7 @@ void TfrmExchangeRateEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm()
   // The accounts chosen on the form count: they are saved first.
   if (IsEditing(dataset1)) {
     const std::string posted = PostOrDrop();
-    if (!Ok(posted)) return App().Notify(NotifyKind::Error, posted);
+    if (!IsOk(posted)) return App().Notify(NotifyKind::Error, posted);
   }
   std::string refusal;
   try {
@@ -261,7 +260,7 @@ void TfrmExchangeRateEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfirm()
     TKVRQuery q(Name() + " :approve");
     std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[documents_exchanges_rates_master] SET [Status]=[Status] WHERE [Id]=?", {id});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     refusal = ValidateExchangeRate(id);
     if (refusal == "OK") {
       dataset1.Refresh();
@@ -374,7 +373,7 @@ void TfrmGLAccountExchangeRateEdit::OpenDetail() {
       "LEFT JOIN *database*.[gl_accounts] a ON a.[Id]=d.[account_id] WHERE d.[Revaluation_master_id]=? "
       "ORDER BY a.[Account]",
       "", "", Name() + " Detail", {FieldText(dataset1, "Id")});
-  if (!Ok(status)) KVRUserSession->LogErrors.push_back(Name() + " Detail: " + status);
+  if (!IsOk(status)) KVRUserSession->LogErrors.push_back(Name() + " Detail: " + status);
 }
 
 void TfrmGLAccountExchangeRateEdit::KVRFormEditAfterInsert() {
@@ -391,7 +390,7 @@ void TfrmGLAccountExchangeRateEdit::KVRFormEditAfterInsert() {
     dataset1.FieldByName("Status").SetAsInteger(0);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);
     App().Notify(NotifyKind::Error, StatusTextForNotice(status));

@@ -8,6 +8,7 @@
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/formMainMenu.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -21,8 +22,6 @@ namespace {
 
 using F = TKVRCatalogueFieldKind;
 using C = TKVRCatalogueColumnKind;
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // The outside system's dates as its users read them: month/day/year.
 GridColumn PolicyDateColumn() {
@@ -173,7 +172,7 @@ Tfrmaddon_dulve_formExternalJournalsImportDetailEdit::Tfrmaddon_dulve_formExtern
   // Each choice (or none) overwrites the line's CFDI values and saves them.
   selectUUID.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
     const std::string status = FillUUID();
-    if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   };
 }
 
@@ -204,7 +203,7 @@ std::string Tfrmaddon_dulve_formExternalJournalsImportDetailEdit::FillUUID() {
   TKVRQuery q(tag);
   std::string status = s.OpenDataset(&q, "SELECT [Tax_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                                      tag, {company});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const std::string companyTaxId = q.IsEmpty() ? std::string() : FieldText(q, "Tax_Id");
   std::string uuid, rfc, total = "0", currency, rate = "0";
   const std::string chosen = FieldText(dataset1, "xx_uuid_id");
@@ -214,7 +213,7 @@ std::string Tfrmaddon_dulve_formExternalJournalsImportDetailEdit::FillUUID() {
                            "SELECT [UUID],[Sender_TaxId],[Receptor_TaxId],[Total_Amount],[Currency_Id],"
                            "[Currency_Exchange] FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?",
                            "", "", tag, {chosen, company});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     if (q.RecordCount() == 1) {
       uuid = FieldText(q, "UUID");
       const std::string sender = FieldText(q, "Sender_TaxId");

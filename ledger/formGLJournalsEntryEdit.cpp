@@ -13,6 +13,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -33,10 +34,6 @@ constexpr const char* kCatalogHint = "Abrir Catálogo";
 // at least and up to six.
 constexpr const char* kRate = "#,##0.000000";
 constexpr const char* kQuantity = "#,##0.00####";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // The lines with the names the grid shows.
 const char* const kLinesSQL =
@@ -365,21 +362,21 @@ void TfrmGLJournalsEntryEdit::MakeLineTabs() {
   // The line's own user fields and group codes ("GlJe01D" .. "GlJe06D").
   for (int n = 1; n <= 6; ++n)
     BindEdit(userFields, "ediDetail_User_Field" + std::to_string(n), "Detail_User_Field" + std::to_string(n),
-             "Campo " + Two(n), &dsTransactions)
+             "Campo " + TwoDigits(n), &dsTransactions)
         .MaxLength = 80;
   for (int n = 1; n <= 3; ++n)
     BindDate(userFields, "ediDetail_User_Date" + std::to_string(n), "Detail_User_Date" + std::to_string(n),
-             "Fecha " + Two(n), &dsTransactions);
+             "Fecha " + TwoDigits(n), &dsTransactions);
   for (int n = 1; n <= 6; ++n) {
-    auto& d = LineDropDown(userFields, "ddwGroupCodeDet" + Two(n), "Detail_User_Group_Code" + std::to_string(n),
-                           "Grupo " + Two(n), dsGroupCodesDet, "Item");
+    auto& d = LineDropDown(userFields, "ddwGroupCodeDet" + TwoDigits(n), "Detail_User_Group_Code" + std::to_string(n),
+                           "Grupo " + TwoDigits(n), dsGroupCodesDet, "Item");
     d.OnFilterDataSet = [this](TIWCGDropDownDataLink& s, TDataSet* ds, std::string& term) {
       ddwGroupCodeDet01DataLinkFilterDataSet(&s, ds, term);
     };
-    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + Two(n), &userFields);
+    auto& b = Add<TKVRConditionButton>("btnCatalogGroupCodesDet" + TwoDigits(n), &userFields);
     b.Icon = "list-ul";
-    b.Hint = "Códigos de Grupo " + Two(n);
-    b.OnClickCondition = Two(n);
+    b.Hint = "Códigos de Grupo " + TwoDigits(n);
+    b.OnClickCondition = TwoDigits(n);
     b.OnClick = [this, &b] { btnCatalogGroupCodesDet01JQButtonOptionsClick(b); };
     WritingButton(b);
   }
@@ -410,14 +407,14 @@ void TfrmGLJournalsEntryEdit::MakeUserFields() {
   auto& tab = *dynamic_cast<TIWTabPage*>(FindComponent("tabUserFields"));
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(codes, n, "Grupo " + Two(n));
+    AddGroupCodeDropDown(codes, n, "Grupo " + TwoDigits(n));
     AddGroupCodeCatalogButton(codes, n);
   }
 }
@@ -532,7 +529,7 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
   const std::string company = s.CompanyId();
   TKVRQuery le(Name());
   std::string ledger;
-  if (Ok(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+  if (IsOk(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                        Name() + " :company", {company})))
     ledger = FieldText(le, "GL_Ledger_Id");
   // The number and the journal go together: a failed step stores neither.
@@ -544,7 +541,7 @@ void TfrmGLJournalsEntryEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -579,12 +576,12 @@ void TfrmGLJournalsEntryEdit::FillLabels() {
         "SELECT SUM([Debit]) AS [D], SUM([Credit]) AS [C], SUM([Reporting_Debit]) AS [RD], "
         "SUM([Reporting_Credit]) AS [RC] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
         "", "", Name() + " FillLabels", {id});
-    if (Ok(status) && q.Active() && !q.IsEmpty()) {
+    if (IsOk(status) && q.Active() && !q.IsEmpty()) {
       Totals.Debits = GLMoneyOf(q.FindField("D"));
       Totals.Credits = GLMoneyOf(q.FindField("C"));
       Totals.ReportingDebits = GLMoneyOf(q.FindField("RD"));
       Totals.ReportingCredits = GLMoneyOf(q.FindField("RC"));
-    } else if (!Ok(status)) {
+    } else if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " FillLabels: " + status);
     }
   }
@@ -720,7 +717,7 @@ void TfrmGLJournalsEntryEdit::AddNewLine() {
   const std::string status = InOpenJournal([&] {
     std::int64_t line = 0;
     const std::string st = NextLineNumber(line);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name());
     return s.ExecuteQuery(&q,
                           "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],"
@@ -728,7 +725,7 @@ void TfrmGLJournalsEntryEdit::AddNewLine() {
                           "[Source_Credit]) VALUES (?,?,?,?,' ',0,0,0,0,0,0)",
                           {id, HeaderId(), company, line});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   SelectLine(id);
   FillLabels();
@@ -785,7 +782,7 @@ void TfrmGLJournalsEntryEdit::DeleteSelectedLine() {
     return KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[gl_journals_detail] WHERE [Id]=? AND [Id_Journal]=?", {id, HeaderId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   ReloadLines();
   FillLabels();
@@ -834,7 +831,7 @@ void TfrmGLJournalsEntryEdit::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm
     TKVRQuery q(Name());
     const std::string status = KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?", {HeaderId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     TfrmTemplateEdit3::IWCGJQShowMessageDeleteJQShowMessageOptionsConfirm();
     tx.Commit();
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -17,8 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 TGLJournalLine LineOf(const TDataSet& ds) {
   TGLJournalLine l;
@@ -57,7 +56,7 @@ std::string TfrmGLJournalsEntryEdit::ReadLines(const std::string& journalId, std
       "[Source_Debit],[Source_Credit],[Source_Currency_Exchange],[Reporting_Currency_Exchange]\r\n"
       "FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=? ORDER BY [Line],[Id]",
       "", "", Name() + " :lines", {journalId});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   lines.reserve(static_cast<size_t>(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next()) lines.push_back(LineOf(q));
   return "OK";
@@ -68,7 +67,7 @@ std::string TfrmGLJournalsEntryEdit::ReportingCurrencyId() {
   std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   TKVRQuery q(Name());
-  if (!Ok(KVRUserSession->OpenDataset(&q, "SELECT [GL_Reporting_Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?",
+  if (!IsOk(KVRUserSession->OpenDataset(&q, "SELECT [GL_Reporting_Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?",
                                       "", "", Name() + " :reporting", {company})))
     return {};
   return FieldText(q, "GL_Reporting_Currency_Id");
@@ -78,7 +77,7 @@ std::string TfrmGLJournalsEntryEdit::LocalCurrencyId() {
   std::string company = FieldText(dataset1, "Company");
   if (company.empty()) company = KVRUserSession->CompanyId();
   TKVRQuery q(Name());
-  if (!Ok(KVRUserSession->OpenDataset(&q,
+  if (!IsOk(KVRUserSession->OpenDataset(&q,
                                       "SELECT [Id] FROM *database*.[currencies] WHERE [Company]=? AND [Local_Currency]=1",
                                       "", "", Name() + " :local", {company})))
     return {};
@@ -90,7 +89,7 @@ TKVRMoney4 TfrmGLJournalsEntryEdit::ReportingRate(const std::string& currencyId)
   const std::string day = DayOf(FieldText(dataset1, "DateTime_Posting"));
   if (currencyId.empty() || day.empty() || !KVRUserSession) return {};
   TKVRQuery q(Name());
-  if (!Ok(KVRUserSession->OpenDataset(
+  if (!IsOk(KVRUserSession->OpenDataset(
           &q, "SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Date]=? AND [Company]=?",
           "", "", Name() + " :rate", {currencyId, day, KVRUserSession->CompanyId()})) ||
       q.IsEmpty())
@@ -104,7 +103,7 @@ void TfrmGLJournalsEntryEdit::PostLineInJournal() {
     datasetTransactions.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     datasetTransactions.Cancel();
     ReloadLines();
     ShowError(status);
@@ -137,7 +136,7 @@ void TfrmGLJournalsEntryEdit::Calculate_Reporting_values() {
   const std::string status = InOpenJournal([&] {
     std::vector<TGLJournalLine> lines;
     std::string st = ReadLines(HeaderId(), lines);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     const std::vector<TGLJournalLine> before = lines;
     GLCalculateReportingValues(lines, currency, rate);
     TKVRQuery q(Name());
@@ -150,11 +149,11 @@ void TfrmGLJournalsEntryEdit::Calculate_Reporting_values() {
                           "WHERE [Id]=?",
                           {l.Debit.ToText(), l.Credit.ToText(), l.SourceDebit.ToText(), l.SourceCredit.ToText(),
                            l.ReportingDebit.ToText(), l.ReportingCredit.ToText(), l.ReportingRate.ToText(), l.Id});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
     }
     return std::string("OK");
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   ReloadLines();
   FillLabels();
 }
@@ -162,7 +161,7 @@ void TfrmGLJournalsEntryEdit::Calculate_Reporting_values() {
 std::string TfrmGLJournalsEntryEdit::ItemCheckSourceCurrency(const std::string& JournalId) {
   std::vector<TGLJournalLine> lines;
   const std::string status = ReadLines(JournalId, lines);
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   return GLCheckSourceCurrency(lines);
 }
 
@@ -172,7 +171,7 @@ bool TfrmGLJournalsEntryEdit::PeriodOpen() {
   std::string year, month;
   TKVRQuery q(Name() + " :period");
   if (!batch.empty() &&
-      Ok(s.OpenDataset(&q, "SELECT [Year],[Month] FROM *database*.[gl_batches] WHERE [Id]=? AND [Company]=?", "", "",
+      IsOk(s.OpenDataset(&q, "SELECT [Year],[Month] FROM *database*.[gl_batches] WHERE [Id]=? AND [Company]=?", "", "",
                        Name() + " :period", {batch, company}))) {
     year = TrimBlanks(FieldText(q, "Year"));
     month = TrimBlanks(FieldText(q, "Month"));
@@ -180,7 +179,7 @@ bool TfrmGLJournalsEntryEdit::PeriodOpen() {
   // Without a batch's year and month there is no period: a period row left
   // without them ("- No Selection -") opens nothing.
   if (year.empty() || month.empty()) return false;
-  return Ok(s.OpenDataset(&q,
+  return IsOk(s.OpenDataset(&q,
                           "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND "
                           "[Month]=? AND [Closed]=0",
                           "", "", Name() + " :period", {company, year, month})) &&
@@ -211,11 +210,11 @@ void TfrmGLJournalsEntryEdit::IWCGJQShowMessageApproveJQShowMessageOptionsConfir
   // 6. Every line's source currency and rate.
   if (MultiCurrency()) {
     const std::string check = ItemCheckSourceCurrency(HeaderId());
-    if (!Ok(check)) return IWCGJQShowMessage.ShowMessage(check);
+    if (!IsOk(check)) return IWCGJQShowMessage.ShowMessage(check);
   }
   // 7. A ledger of the company.
   TKVRQuery q(Name() + " :ledger");
-  if (!Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[gl_ledgers] WHERE [Id]=? AND [Company]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[gl_ledgers] WHERE [Id]=? AND [Company]=?", "", "",
                         Name() + " :ledger", {FieldText(dataset1, "Ledger"), s.CompanyId()})) ||
       q.IsEmpty())
     return IWCGJQShowMessage.ShowMessage("Error: Debe indicar el Libro Contable");
@@ -232,12 +231,12 @@ void TfrmGLJournalsEntryEdit::ApproveInTransaction() {
     TKVRQuery q(Name() + " :approve");
     std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (Ok(status))
+    if (IsOk(status))
       status = s.OpenDataset(&q,
                              "SELECT SUM([Debit]) AS [D], SUM([Credit]) AS [C] FROM *database*.[gl_journals_detail] "
                              "WHERE [Id_Journal]=?",
                              "", "", Name() + " :approve", {id});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     // A line saved meanwhile by another session counts too.
     unbalanced = !(GLMoneyOf(q.FindField("D")) - GLMoneyOf(q.FindField("C"))).IsZero();
     if (!unbalanced) {

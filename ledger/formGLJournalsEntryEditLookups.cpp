@@ -7,6 +7,7 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRBusinessKit.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,19 +19,11 @@ using namespace web;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 constexpr size_t kSearchMinimum = 3;
 
 // The income and expense CFDI, issued and received, of versions 3.2 and 3.3.
 constexpr const char* kCfdiTypes =
     "'ECfdi32In','ECfdi32InR','ECfdi32Eg','ECfdi32EgR','ECfdi33In','ECfdi33InR','ECfdi33Eg','ECfdi33EgR'";
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::string Like(std::initializer_list<const char*> columns) {
   std::string out;
@@ -150,7 +143,7 @@ void TfrmGLJournalsEntryEdit::DeclareLookups() {
 // ---- searches
 
 bool TfrmGLJournalsEntryEdit::SearchLongEnough(const std::string& term) {
-  const size_t n = Characters(term);
+  const size_t n = Utf8Length(term);
   if (n >= kSearchMinimum) return true;
   App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
   return false;
@@ -209,11 +202,11 @@ void TfrmGLJournalsEntryEdit::FillLabelsCostCenter() {
   const std::string center = FieldText(datasetTransactions, "Cost_Center");
   TKVRQuery q(Name() + " FillLabelsCostCenter");
   if (!center.empty() &&
-      Ok(s.OpenDataset(&q, "SELECT [Project_Id] FROM *database*.[cost_centers] WHERE [Id]=? AND [Company]=?", "", "",
+      IsOk(s.OpenDataset(&q, "SELECT [Project_Id] FROM *database*.[cost_centers] WHERE [Id]=? AND [Company]=?", "", "",
                        Name() + " FillLabelsCostCenter", {center, company})))
     project = FieldText(q, "Project_Id");
   if (!project.empty() &&
-      Ok(s.OpenDataset(&q,
+      IsOk(s.OpenDataset(&q,
                        "SELECT [Customer_Supplier_Contact_Legal_Entity_Id] AS [Contact],[Business_Unit_Id] "
                        "FROM *database*.[projects] WHERE [Id]=? AND [Company]=?",
                        "", "", Name() + " FillLabelsCostCenter", {project, company}))) {
@@ -243,7 +236,7 @@ void TfrmGLJournalsEntryEdit::ddwTransUUIDJQDropDownOptionsChange() {
   const std::string cfdi = FieldText(datasetTransactions, "SAT_Cfdi_Id");
   TKVRQuery q(Name() + " CFDI");
   if (!cfdi.empty() &&
-      Ok(s.OpenDataset(&q,
+      IsOk(s.OpenDataset(&q,
                        std::string("SELECT [UUID],[Sender_TaxId] FROM *database*.[electronic_invoice] WHERE [Id]=? "
                                    "AND [Company]=? AND [Type_Code] IN (") +
                            kCfdiTypes + ")",
@@ -266,7 +259,7 @@ void TfrmGLJournalsEntryEdit::ddwOurBankAccountJQDropDownOptionsChange() {
   const std::string account = FieldText(dataset1, "Treasury_Source_Our_Account_Id");
   TKVRQuery q(Name() + " OurAccount");
   if (!account.empty() &&
-      Ok(KVRUserSession->OpenDataset(
+      IsOk(KVRUserSession->OpenDataset(
           &q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? AND [Company]=?",
           "", "", Name() + " OurAccount", {account, KVRUserSession->CompanyId()}))) {
     bank = FieldText(q, "Bank_Id");

@@ -6,6 +6,7 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -17,8 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // What a copy of a line takes; its amounts in other currencies, taxes, user
 // fields and dates stay empty.
@@ -39,17 +38,17 @@ void TfrmGLJournalsEntryEdit::gridItemsJQGridCustomButtons0ClickButton() {
   const std::string status = InOpenJournal([&] {
     std::int64_t line = 0;
     std::string st = NextLineNumber(line);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name());
     st = s.ExecuteQuery(&q,
                         std::string("INSERT INTO *database*.[gl_journals_detail] ([Id],[Line],") + kCloned +
                             ") SELECT ?,?," + kCloned +
                             " FROM *database*.[gl_journals_detail] WHERE [Id]=? AND [Id_Journal]=?",
                         {copy, line, source, HeaderId()});
-    if (Ok(st) && q.RowsAffected() != 1) return std::string("Error: No se seleccionó el renglon del registro");
+    if (IsOk(st) && q.RowsAffected() != 1) return std::string("Error: No se seleccionó el renglon del registro");
     return st;
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   SelectLine(copy);
   FillLabels();
@@ -67,7 +66,7 @@ void TfrmGLJournalsEntryEdit::DeleteAllLines() {
     return KVRUserSession->ExecuteQuery(&q, "DELETE FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
                                         {HeaderId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   KVRFormEdit.Refresh();
   FillLabels();
@@ -82,7 +81,7 @@ void TfrmGLJournalsEntryEdit::gridItemsJQGridCustomButtons3ClickButton() {
   const std::string status = InOpenJournal([&] {
     std::vector<TGLJournalLine> lines;
     std::string st = ReadLines(HeaderId(), lines);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name());
     for (const auto& l : lines) {
       st = s.ExecuteQuery(&q,
@@ -90,11 +89,11 @@ void TfrmGLJournalsEntryEdit::gridItemsJQGridCustomButtons3ClickButton() {
                           "[Reporting_Credit]=?,[Source_Debit]=?,[Source_Credit]=? WHERE [Id]=?",
                           {(-l.Debit).ToText(), (-l.Credit).ToText(), (-l.ReportingDebit).ToText(),
                            (-l.ReportingCredit).ToText(), (-l.SourceDebit).ToText(), (-l.SourceCredit).ToText(), l.Id});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
     }
     return std::string("OK");
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   KVRFormEdit.Refresh();
   FillLabels();
 }
@@ -123,11 +122,11 @@ void TfrmGLJournalsEntryEdit::ChangeDocumentNumber(const std::string& answer) {
         std::string st = KVRUserSession->ExecuteQuery(
             &q, "UPDATE *database*.[gl_journals_detail] SET [Document]=? WHERE [Id]=? AND [Id_Journal]=?",
             {std::to_string(number), line, HeaderId()});
-        if (Ok(st) && q.RowsAffected() != 1) st = "Error: No se seleccionó el renglon del registro";
+        if (IsOk(st) && q.RowsAffected() != 1) st = "Error: No se seleccionó el renglon del registro";
         return st;
       },
       /*approved=*/true);
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   App().Notify(NotifyKind::Success, "Actualizado: " + answer);
 }

@@ -10,6 +10,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -32,8 +33,6 @@ constexpr const char* kNoLineSelected = "No se seleccionó el renglon del regist
 constexpr const char* kNoDocumentSelected = "No se seleccionó el renglón del UUID";
 constexpr const char* kVirtualNeedsAdministrator =
     "Se necesitan permisos de administrador para activar las pólizas virtuales";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A number field as a box shows it, by a picture ("0.000000"); the text
 // posted back as shown leaves the stored value as it is.
@@ -371,8 +370,8 @@ void TfrmGLJournalsEntryEditZRK::ShowError(const std::string& status) {
 bool TfrmGLJournalsEntryEditZRK::InOpenJournal(const std::function<std::string()>& step) {
   if (!KVRUserSession) return false;
   const std::string status = InJournalTransaction(*KVRUserSession, HeaderId(), Name(), step);
-  if (!Ok(status)) ShowError(status);
-  return Ok(status);
+  if (!IsOk(status)) ShowError(status);
+  return IsOk(status);
 }
 
 // ---- render and reload
@@ -416,7 +415,7 @@ void TfrmGLJournalsEntryEditZRK::KVRFormEditAfterInsert() {
   const std::string company = s.CompanyId();
   TKVRQuery le(Name());
   std::string ledger;
-  if (Ok(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Company]=?", "", "",
+  if (IsOk(s.OpenDataset(&le, "SELECT [GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Company]=?", "", "",
                        Name() + " :company", {company})))
     ledger = FieldText(le, "GL_Ledger_Id");
   const std::string status = NumberNewJournal(s, [&](std::int64_t number) {
@@ -429,7 +428,7 @@ void TfrmGLJournalsEntryEditZRK::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -461,7 +460,7 @@ void TfrmGLJournalsEntryEditZRK::FillLabels() {
   const std::string batchId = dataset1.Active() ? FieldText(dataset1, "Id_Batch") : std::string();
   if (!batchId.empty()) {
     TKVRQuery q(tag);
-    if (Ok(s.OpenDataset(&q, "SELECT [Description],[Year],[Month] FROM *database*.[gl_batches] WHERE [Id]=? AND "
+    if (IsOk(s.OpenDataset(&q, "SELECT [Description],[Year],[Month] FROM *database*.[gl_batches] WHERE [Id]=? AND "
                              "[Company]=?",
                          "", "", tag, {batchId, s.CompanyId()})) &&
         !q.IsEmpty())
@@ -473,10 +472,10 @@ void TfrmGLJournalsEntryEditZRK::FillLabels() {
     const std::string status = s.OpenDataset(
         &q, "SELECT SUM([Debit]) AS [D], SUM([Credit]) AS [C] FROM *database*.[gl_journals_detail] WHERE [Id_Journal]=?",
         "", "", tag, {id});
-    if (Ok(status) && !q.IsEmpty()) {
+    if (IsOk(status) && !q.IsEmpty()) {
       totals.Debits = GLMoneyOf(q.FindField("D"));
       totals.Credits = GLMoneyOf(q.FindField("C"));
-    } else if (!Ok(status)) {
+    } else if (!IsOk(status)) {
       s.LogErrors.push_back(tag + ": " + status);
     }
   }
@@ -518,7 +517,7 @@ void TfrmGLJournalsEntryEditZRK::FillLabelsTransactions() {
     std::string text;
     if (!key.empty()) {
       TKVRQuery q(Name() + " Labels");
-      if (Ok(s.OpenDataset(&q, k.sql, "", "", Name() + " Labels", {key, s.CompanyId()})) && !q.IsEmpty())
+      if (IsOk(s.OpenDataset(&q, k.sql, "", "", Name() + " Labels", {key, s.CompanyId()})) && !q.IsEmpty())
         text = FieldText(q, "T");
     }
     l.FieldByName(k.label).SetAsString(text);
@@ -635,7 +634,7 @@ void TfrmGLJournalsEntryEditZRK::AddNewLine() {
   const bool ok = InOpenJournal([&] {
     std::int64_t line = 0;
     const std::string st = NextJournalLine(s, HeaderId(), Name(), line);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name());
     return s.ExecuteQuery(&q,
                           "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],"
@@ -698,14 +697,14 @@ void TfrmGLJournalsEntryEditZRK::btnCloneJQButtonOptionsClick() {
   const bool ok = InOpenJournal([&] {
     std::int64_t line = 0;
     std::string st = NextJournalLine(s, HeaderId(), Name() + " Clone", line);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     TKVRQuery q(Name() + " Clone");
     st = s.ExecuteQuery(&q,
                         std::string("INSERT INTO *database*.[gl_journals_detail] ([Id],[Line],") + copied +
                             ") SELECT ?,?," + copied +
                             " FROM *database*.[gl_journals_detail] WHERE [Id]=? AND [Id_Journal]=?",
                         {id, line, source, HeaderId()});
-    found = Ok(st) && q.RowsAffected() == 1;
+    found = IsOk(st) && q.RowsAffected() == 1;
     return st;
   });
   if (!ok || !found) return;
@@ -737,7 +736,7 @@ void TfrmGLJournalsEntryEditZRK::btnAccountNoJQButtonOptionsClick() {
   const std::string status = s.OpenDataset(
       &q, "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND [Summary]=0 AND [Account]=?", "", "",
       Name(), {s.CompanyId(), number});
-  if (Ok(status) && !number.empty() && q.RecordCount() >= 1) {
+  if (IsOk(status) && !number.empty() && q.RecordCount() >= 1) {
     EditLine();
     if (IsEditing(datasetTransactions)) {
       datasetTransactions.FieldByName("Account").SetAsString(FieldText(q, "Id"));
@@ -773,7 +772,7 @@ void TfrmGLJournalsEntryEditZRK::FillUUID() {
   const std::string status = KVRUserSession->OpenDataset(
       &datasetCfdiDetail, "SELECT * FROM *database*.[gl_journals_detail_documents] WHERE [Id_Detail]=? ORDER BY [Id]",
       "", "", Name() + " FillUUID", {line});
-  if (!Ok(status)) KVRUserSession->LogErrors.push_back(Name() + " FillUUID: " + status);
+  if (!IsOk(status)) KVRUserSession->LogErrors.push_back(Name() + " FillUUID: " + status);
   cfdiRows.Reload();
 }
 
@@ -784,7 +783,7 @@ void TfrmGLJournalsEntryEditZRK::AddUUID() {
   PostLine();
   bool added = false;
   const std::string status = AddLineDocument(*KVRUserSession, FieldText(datasetTransactions, "Id"), added);
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   FillUUID();
 }
 
@@ -822,7 +821,7 @@ void TfrmGLJournalsEntryEditZRK::CopyCfdiToLine() {
   const std::string status = s.OpenDataset(
       &q, "SELECT [UUID],[Sender_TaxId] FROM *database*.[electronic_invoice] WHERE [Id]=? AND [Company]=?", "", "",
       Name() + " Update CFDI", {FieldText(datasetTransactions, "SAT_Cfdi_Id"), s.CompanyId()});
-  const bool found = Ok(status) && !q.IsEmpty();
+  const bool found = IsOk(status) && !q.IsEmpty();
   datasetTransactions.FieldByName("SAT_Cfdi_UUID").SetAsString(found ? FieldText(q, "UUID") : "");
   datasetTransactions.FieldByName("SAT_Cfdi_TaxId").SetAsString(found ? FieldText(q, "Sender_TaxId") : "");
   PostLine();
@@ -836,7 +835,7 @@ void TfrmGLJournalsEntryEditZRK::CopyOurAccount() {
   const std::string status = s.OpenDataset(
       &q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? AND [Company]=?", "",
       "", Name(), {FieldText(dataset1, "Treasury_Source_Our_Account_Id"), s.CompanyId()});
-  if (Ok(status) && !q.IsEmpty()) {
+  if (IsOk(status) && !q.IsEmpty()) {
     const std::string number = FieldText(q, "Account_Number");
     dataset1.FieldByName("Treasury_Source_Bank_Id").SetAsString(FieldText(q, "Bank_Id"));
     dataset1.FieldByName("Treasury_Source_Bank_Account").SetAsString(number.empty() ? "0" : number);
@@ -850,11 +849,11 @@ void TfrmGLJournalsEntryEditZRK::ChkBVirtualAsyncChange() {
   if (!KVRUserSession || FieldText(dataset1, "Virtual") != "1") return;
   bool may = false;
   const std::string status = MayMarkJournalVirtual(*KVRUserSession, may);
-  if (Ok(status) && may) return;
+  if (IsOk(status) && may) return;
   if (!EnsureEditing()) return;
   dataset1.FieldByName("Virtual").SetAsInteger(0);
   const std::string saved = PostOrDrop();
-  if (!Ok(saved)) ShowError(saved);
+  if (!IsOk(saved)) ShowError(saved);
   IWCGJQShowMessage.ShowMessage(kVirtualNeedsAdministrator);
 }
 
@@ -868,7 +867,7 @@ void TfrmGLJournalsEntryEditZRK::btnToolBarPostJQButtonOptionsClick() {
     // administrators' too.
     if (KVRUserSession && FieldText(dataset1, "Virtual") == "1" && IsEditing(dataset1)) {
       bool may = false;
-      if (!Ok(MayMarkJournalVirtual(*KVRUserSession, may)) || !may) dataset1.FieldByName("Virtual").SetAsInteger(0);
+      if (!IsOk(MayMarkJournalVirtual(*KVRUserSession, may)) || !may) dataset1.FieldByName("Virtual").SetAsInteger(0);
     }
   }
   TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();

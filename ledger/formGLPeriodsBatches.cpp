@@ -7,6 +7,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,8 +19,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 using F = TKVRCatalogueFieldKind;
 
@@ -119,7 +118,7 @@ void TfrmGLBatchesEdit::KVRFormEditAfterInsert() {
         dataset1.FieldByName("Status").SetAsInteger(0);
         KVRFormEdit.Post();
       });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     SetRecordReadOnly(true);
     App().Notify(NotifyKind::Error, StatusTextForNotice(status));

@@ -38,8 +38,6 @@ constexpr const char* kNoFile = "No se pudo procesar el archivo en: ";
 // The preview table's own key, never a column of a sheet.
 constexpr const char* kRowKey = "#";
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -338,7 +336,7 @@ void TfrmImportDataGLJournalEntryEdit::btnUploadFileImportJQFileUploadOptionsCom
   if (FieldText(dataset1, "Sheet2").empty()) dataset1.FieldByName("Sheet2").SetAsString("Sheet2");
   dataset1.FieldByName("Auto_Assign_Id").SetAsInteger(1);
   const std::string posted = PostOrDrop();
-  if (!Ok(posted)) {
+  if (!IsOk(posted)) {
     ShowNotifyError(JQNotificationNoty, posted);
     return;
   }
@@ -449,7 +447,7 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
       TKVRQuery columns(Name());
       std::string status = s.OpenDataset(&columns, "SELECT * FROM *database*.[" + table + "] WHERE 1=0", "", "",
                                          Name() + " Import", {});
-      if (!Ok(status)) throw EDatabaseError(status);
+      if (!IsOk(status)) throw EDatabaseError(status);
       std::map<std::string, std::pair<std::string, TFieldType>> fields;
       for (int i = 0; i < columns.FieldCount(); ++i)
         fields[Lower(columns.Field(i).FieldName)] = {columns.Field(i).FieldName, columns.Field(i).DataType};
@@ -489,10 +487,10 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
           TKVRQuery j(Name() + " Import");
           status = s.ExecuteQuery(&j, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
                                   {journal, s.CompanyId()});
-          if (!Ok(status)) throw EDatabaseError(status);
+          if (!IsOk(status)) throw EDatabaseError(status);
           status = s.OpenDataset(&j, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
                                  "", "", Name() + " Import", {journal, s.CompanyId()});
-          if (!Ok(status)) throw EDatabaseError(status);
+          if (!IsOk(status)) throw EDatabaseError(status);
           if (j.IsEmpty()) throw EDatabaseError("la póliza " + journal + " no existe en la empresa");
           const std::string st = FieldText(j, "Status");
           if (!st.empty() && std::stod(st) >= 10) throw EDatabaseError("la póliza " + journal + " ya no puede modificarse");
@@ -506,7 +504,7 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
         TKVRQuery w(Name() + " Import");
         status = s.ExecuteQuery(&w, "INSERT INTO *database*.[" + table + "] (" + cols + ") VALUES (" + marks + ")",
                                 values);
-        if (!Ok(status)) throw EDatabaseError(status);
+        if (!IsOk(status)) throw EDatabaseError(status);
       }
     }
     tx.Commit();
@@ -532,7 +530,7 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
   if (!EnsureEditing()) return;
   dataset1.FieldByName("Import_Log").SetAsString(log);
   const std::string posted = PostOrDrop();
-  if (!Ok(posted)) ShowNotifyError(JQNotificationNoty, posted);
+  if (!IsOk(posted)) ShowNotifyError(JQNotificationNoty, posted);
 }
 
 void TfrmImportDataGLJournalEntryEdit::btnImportFileJQButtonOptionsClick() {

@@ -8,6 +8,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -19,8 +20,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 constexpr const char* kValidaTag = "TProcessSATeConta.ValidaBalanza";
 constexpr const char* kVersionRows =
@@ -133,7 +132,7 @@ void TfrmTrialBalancesEdit::FillAccountLabel() {
     const std::string status =
         KVRUserSession->OpenDataset(&q, "SELECT [Account],[Description] FROM *database*.[gl_accounts] WHERE [Id]=?",
                                     "", "", Name() + " FillLabels", {key});
-    if (!Ok(status))
+    if (!IsOk(status))
       KVRUserSession->LogErrors.push_back(Name() + " FillLabels: " + status);
     else if (q.Active() && !q.IsEmpty())
       text = FieldText(q, "Account") + " " + FieldText(q, "Description");
@@ -231,7 +230,7 @@ void TfrmApproveBalanceQuery::btnQueryJQButtonOptionsClick() {
   TKVRQuery q(Name());
   std::string st = s.OpenDataset(&q, std::string("SELECT COUNT(*) AS N") + kVersionRows + " AND tb.[Status]=70", "",
                                  "", Name() + " btnQuery", values);
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   if (q.FieldByName("N").AsInteger() > 0) {
     ShowPending(year, month, version, false);
     ClearBoxes();
@@ -241,7 +240,7 @@ void TfrmApproveBalanceQuery::btnQueryJQButtonOptionsClick() {
   ShowPending(year, month, version, false);
   st = s.OpenDataset(&q, std::string("SELECT SUM(tb.[Debits]) AS D, SUM(tb.[Credits]) AS C") + kVersionRows, "", "",
                      Name() + " btnQuery", values);
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
   EdiDebits.Text = GLAmountOf(q, "D").Format("#,##0.00");
   ediCredits.Text = GLAmountOf(q, "C").Format("#,##0.00");
   if (!dataset0.Active() || dataset0.IsEmpty())
@@ -261,7 +260,7 @@ std::string TfrmApproveBalanceQuery::ValidaBalanza(const std::string& Company, i
     // Unequal totals stop the approval: the message stays in the result.
     std::string st = s.OpenDataset(&q, std::string("SELECT SUM(tb.[Debits]) AS D, SUM(tb.[Credits]) AS C") +
                                            kVersionRows, "", "", kValidaTag, values);
-    if (!Ok(st)) return "Error desconocido";
+    if (!IsOk(st)) return "Error desconocido";
     if (GLAmountOf(q, "D") != GLAmountOf(q, "C")) result += "Error: La suma de Debe y Haber no coinciden. ";
     st = s.OpenDataset(&q,
                        "SELECT tb.[Account], ga.[Account] AS Account_Number, ga.[Creditor], tb.[Beginning_Balance], "
@@ -269,7 +268,7 @@ std::string TfrmApproveBalanceQuery::ValidaBalanza(const std::string& Company, i
                        "*database*.[gl_accounts] ga ON ga.[Id]=tb.[Account] WHERE tb.[Company]=? AND tb.[Year]=? AND "
                        "tb.[Month]=? AND tb.[Trial_Balance_Version]=? ORDER BY ga.[Account], tb.[Account]",
                        "", "", kValidaTag, values);
-    if (!Ok(st)) return "Error desconocido";
+    if (!IsOk(st)) return "Error desconocido";
     if (q.IsEmpty())
       return "Error: No se puede generar la balanza con los parámetros indicados. Verifique Año, Mes, versión. ";
     for (q.First(); !q.Eof(); q.Next()) {
@@ -283,14 +282,14 @@ std::string TfrmApproveBalanceQuery::ValidaBalanza(const std::string& Company, i
     }
     st = s.OpenDataset(&q,
                        std::string("SELECT COUNT(*) AS N") + kVersionRows, "", "", kValidaTag, values);
-    if (!Ok(st)) return "Error desconocido";
+    if (!IsOk(st)) return "Error desconocido";
     const std::int64_t all = q.FieldByName("N").AsInteger();
     st = s.OpenDataset(&q,
                        std::string("SELECT COUNT(*) AS N FROM (SELECT DISTINCT tb.[Account], "
                                    "COALESCE(tb.[Exception_Grouper_Id],'') AS G") +
                            kVersionRows + ") d",
                        "", "", kValidaTag, values);
-    if (!Ok(st)) return "Error desconocido";
+    if (!IsOk(st)) return "Error desconocido";
     if (q.FieldByName("N").AsInteger() != all) result += "Error: La balanza tiene cuentas duplicadas. ";
     return result.empty() ? std::string("OK") : result;
   } catch (const std::exception&) {
@@ -329,7 +328,7 @@ void TfrmApproveBalanceQuery::btnApproveBalanceJQButtonOptionsClick() {
         "UPDATE *database*.[trial_balances] SET [Status]=70, [Approve_User_Id]=?, [Approve_DateTime]=? WHERE "
         "[Company]=? AND [Year]=? AND [Month]=? AND [Trial_Balance_Version]=?",
         {s.UserId(), TKVRDateTime::Now().SQLText(), s.CompanyId(), year, GLMonthNumber(month), version});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     tx.Commit();
   }
   ClearBoxes();

@@ -7,6 +7,7 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* kNoLineSelected = "No se seleccionó el renglón del registro";
 constexpr const char* kGridCaption = "Cuadrícula";
 constexpr const char* kDetailCaption = "Detalle";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 double Number(const TDataSet& ds, const std::string& field) {
   const TField* f = ds.FindField(field);
@@ -121,7 +120,7 @@ std::string ReadStoredDepreciation(TKVRUserSession& s, const TKVRDepreciationSch
           kLines +
           " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=?",
       "", "", "frmFixedAssetsItemsEdit :Fill", {schedule.AssetId, schedule.Type()});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   auto money = [&](const TField& f) -> std::optional<TKVRMoney4> {
     if (f.IsNull()) return std::nullopt;
     // A number is never blank; only a text needs the look.
@@ -160,7 +159,7 @@ std::string RecomputeStoredDepreciation(TKVRUserSession& s,
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   std::vector<TKVRDepreciationLine> lines;
   std::string status = ReadStoredDepreciation(s, schedule, lines);
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const auto changed = RecomputeDepreciation(schedule.Value, lines);
   TKVRQuery exec("DepreciationRecompute");
   for (size_t i : changed) {
@@ -171,7 +170,7 @@ std::string RecomputeStoredDepreciation(TKVRUserSession& s,
                                 "[New_Book_Value]=? WHERE [Id]=?",
                             {l.Line, MoneyValue(l.LastBookValue), MoneyValue(l.TotalDepreciation),
                              MoneyValue(l.NewBookValue), l.Id});
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
   }
   tx.Commit();
   if (written) *written = changed.size();
@@ -188,13 +187,13 @@ std::string ReplaceStoredDepreciation(TKVRUserSession& s, const TKVRDepreciation
                          " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=? AND "
                          "COALESCE([Status],0)<10",
                      {schedule.AssetId, schedule.Type()});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   // The locked lines the delete kept and the new ones, recomputed together
   // here as a read-back of the whole schedule would be: the new lines go in
   // once, with their running columns, and only the few kept lines are read.
   std::vector<TKVRDepreciationLine> lines;
   status = ReadStoredDepreciation(s, schedule, lines);
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   const std::size_t kept = lines.size();
   std::unordered_set<std::string> keptIds;
   for (const auto& l : lines) keptIds.insert(l.Id);
@@ -230,7 +229,7 @@ std::string ReplaceStoredDepreciation(TKVRUserSession& s, const TKVRDepreciation
            MoneyValue(l.LastBookValue), MoneyValue(l.PeriodDepreciation),
            MoneyValue(l.TotalDepreciation), MoneyValue(l.NewBookValue)});
     }
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
   }
   tx.Commit();
   return "OK";
@@ -447,7 +446,7 @@ TfrmFixedAssetsItemsEdit::TfrmFixedAssetsItemsEdit(TIWApplication& app)
           std::string("DELETE FROM ") + kLines +
               " WHERE [Id]=? AND [Fixed_Asset_Id]=? AND COALESCE([Status],0)<10",
           {id, FieldText(dataset1, "Id")});
-      if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+      if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
       v->Grid->SelectedKey.clear();
       if (v->Accounting)
         datasetDepreciationAccountingAfterDelete();
@@ -487,7 +486,7 @@ void TfrmFixedAssetsItemsEdit::FillLabels() {
         std::string("SELECT [") + code + "],[Description] FROM *database*.[" + table +
             "] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " Labels", {key, KVRUserSession->CompanyId()});
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
       return std::string();
     }
@@ -558,7 +557,7 @@ void TfrmFixedAssetsItemsEdit::Calc(TScheduleView& v) {
   if (!refusal.empty()) return App().Notify(NotifyKind::Error, refusal);
   for (auto& l : fresh) l.Id = KVRUserSession->NewId10();
   const std::string status = ReplaceStoredDepreciation(*KVRUserSession, schedule, fresh);
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   v.Grid->SelectedKey.clear();
   Fill(v);
   ShowMainTab(*v.Page);
@@ -579,7 +578,7 @@ void TfrmFixedAssetsItemsEdit::Fill(TScheduleView& v) {
   // A record that may not change is shown as stored.
   if (LinesWritable()) {
     const std::string status = RecomputeStoredDepreciation(*KVRUserSession, schedule);
-    if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   }
   // After the recompute Line is the position in the schedule's order.
   const std::string status = KVRUserSession->OpenDataset(
@@ -588,7 +587,7 @@ void TfrmFixedAssetsItemsEdit::Fill(TScheduleView& v) {
           " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=?",
       "", "", Name() + (v.Accounting ? " :FillAccountingDataset" : " :FillTaxDataset"),
       {schedule.AssetId, schedule.Type()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   v.Rows->Reload();
 }
 
@@ -621,7 +620,7 @@ void TfrmFixedAssetsItemsEdit::AddLine(TScheduleView& v) {
       std::string("SELECT COUNT(*) AS [Lines] FROM ") + kLines +
           " WHERE [Fixed_Asset_Id]=? AND [Depreciation_Amortization_Type]=?",
       "", "", Name(), {schedule.AssetId, schedule.Type()});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   const std::int64_t n = count.IsEmpty() ? 0 : count.FieldByName("Lines").AsInteger();
   const std::string id = KVRUserSession->NewId10();
   TKVRQuery exec(Name());
@@ -631,7 +630,7 @@ void TfrmFixedAssetsItemsEdit::AddLine(TScheduleView& v) {
           " ([Id],[Company],[Fixed_Asset_Id],[Depreciation_Amortization_Type],[Line],[Status]) "
           "VALUES (?,?,?,?,?,0)",
       {id, schedule.Company, schedule.AssetId, schedule.Type(), n + 1});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   Fill(v);
   v.Grid->SelectedKey = id;
   ShowSubTab(v, true);
@@ -685,7 +684,7 @@ void TfrmFixedAssetsItemsEdit::WriteBack(TScheduleView& v) {
       &line,
       std::string("SELECT [Id],[Status] FROM ") + kLines + " WHERE [Id]=? AND [Fixed_Asset_Id]=?",
       "", "", Name(), {id, FieldText(dataset1, "Id")});
-  if (!Ok(status) || line.RecordCount() != 1) return;
+  if (!IsOk(status) || line.RecordCount() != 1) return;
   // A locked line is shown, never written.
   if (Locked(line)) return;
   const auto date = DateOf(FieldText(e, "Date"));
@@ -696,7 +695,7 @@ void TfrmFixedAssetsItemsEdit::WriteBack(TScheduleView& v) {
           " SET [Date]=?,[Period]=?,[Period_Depreciation]=? WHERE [Id]=?",
       {DateValue(date), e.FieldByName("Period").Value(), e.FieldByName("Depreciation").Value(),
        id});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   Fill(v);
 }
 

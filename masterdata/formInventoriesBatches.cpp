@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace kvr {
+#include "core/foundation/KVR.Utils.h"
 
-namespace {
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-}  // namespace
+namespace kvr {
 
 const TKVRMasterDataPair kInventoriesBatchesPair{
     .QueryClass = "TfrmInventoriesBatchesQuery",
@@ -36,13 +34,13 @@ TfrmInventoriesBatchesEdit::TfrmInventoriesBatchesEdit(web::TIWApplication& app)
   // The first free field is as short as the table keeps it.
   for (int n = 1; n <= 10; ++n)
     BindEdit(user, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n),
-             "Campo " + Two(n))
+             "Campo " + TwoDigits(n))
         .MaxLength = n == 1 ? 10 : 80;
   for (int n = 1; n <= 10; ++n) AddGroupCodeButton(user, n);
   auto& dates = AddGroup(user, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
     BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n),
-             "Fecha " + Two(n));
+             "Fecha " + TwoDigits(n));
 }
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/functionsSarvik.h"
@@ -26,8 +27,6 @@ constexpr const char* kNoLineSelected = "No se seleccionó el renglón del regis
 constexpr const char* kKardexByProcessServer =
     "El kardex lo escribe el servidor de procesos cuando procesa la transacción aprobada";
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 int StatusOf(const TDataSet& ds) {
   const TField* f = ds.FindField("Status");
   if (!f || f->IsNull() || f->AsString().empty()) return 0;
@@ -37,8 +36,6 @@ int StatusOf(const TDataSet& ds) {
     return 0;
   }
 }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -196,18 +193,18 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   lineUser.Caption = "Campos Usuario de la Línea";
   for (int n = 1; n <= 6; ++n) {
     const std::string f = "Detail_User_Field" + std::to_string(n);
-    labelled(lineUser, "edi" + f, "Campo " + Two(n));
+    labelled(lineUser, "edi" + f, "Campo " + TwoDigits(n));
     bind(lineUser, Add<TIWDBEdit>("edi" + f, &lineUser), f.c_str());
   }
   for (int n = 1; n <= 6; ++n) {
     BindTextOf(dsTransactionsLabels, lineUser, "txtGroupCode" + std::to_string(n),
-               "GroupCode" + std::to_string(n), "Grupo " + Two(n));
+               "GroupCode" + std::to_string(n), "Grupo " + TwoDigits(n));
     auto& b = Add<TKVRIWButtonListSelect>("selectGroupCodeDet" + std::to_string(n), &lineUser);
     b.SetDataSource(&dsTransactions);
     b.DataField = "Detail_User_Group_Code" + std::to_string(n);
     b.FormQueryFieldDescription = "Item";
     b.FormQueryFilterField = "Code";
-    b.FormQueryFilterValue = "SaIn" + Two(n);
+    b.FormQueryFilterValue = "SaIn" + TwoDigits(n);
     b.FormQueryMode = TQueryFormMode::kvrSelectForm;
     b.KVRUserSession = KVRUserSession;
     b.OnClick = [this, &b] {
@@ -221,7 +218,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   }
   for (int n = 1; n <= 3; ++n) {
     const std::string f = "Detail_User_Date" + std::to_string(n);
-    labelled(lineUser, "edi" + f, "Fecha " + Two(n));
+    labelled(lineUser, "edi" + f, "Fecha " + TwoDigits(n));
     auto& e = Add<TIWDBEdit>("edi" + f, &lineUser);
     e.Kind = TKVRDBEditKind::Date;
     bind(lineUser, e, f.c_str());
@@ -232,12 +229,12 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
   auto& user = AddTab("tabUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
     BindEdit(user, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n),
-             "Campo " + Two(n));
+             "Campo " + TwoDigits(n));
   for (int n = 1; n <= 10; ++n) AddGroupCodeButton(user, n);
   auto& dates = AddGroup(user, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
     BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n),
-             "Fecha " + Two(n));
+             "Fecha " + TwoDigits(n));
 
   tabsItems.OnChange = [this] { tabsItemsJQTabOptionsSelect(); };
   auto button = [this](const char* name) -> TIWButton& {
@@ -263,7 +260,7 @@ TfrmInventoriesTransactionsEdit::TfrmInventoriesTransactionsEdit(TIWApplication&
         "DELETE FROM *database*.[inventory_transactions_detail] WHERE [Id]=? AND "
         "[Inventory_Transaction_Id]=?",
         {id, HeaderId()});
-    if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
     gridItems.SelectedKey.clear();
     datasetTransactions.Close();
     ReloadLines();
@@ -316,7 +313,7 @@ bool TfrmInventoriesTransactionsEdit::NewRecordUntouched() {
       "SELECT [Id] FROM *database*.[inventory_transactions_detail] WHERE "
       "[Inventory_Transaction_Id]=?",
       "", "", Name() + " :lines", {HeaderId()});
-  return Ok(status) && lines.IsEmpty();
+  return IsOk(status) && lines.IsEmpty();
 }
 
 bool TfrmInventoriesTransactionsEdit::Open() const {
@@ -349,7 +346,7 @@ void TfrmInventoriesTransactionsEdit::KVRFormEditAfterInsert() {
   const std::string company = KVRUserSession->CompanyId();
   std::int64_t number = 0;
   const std::string status = NextInventoryTransactionNumber(*KVRUserSession, company, number);
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   dataset1.FieldByName("Number").SetAsInteger(number);
   if (FieldText(dataset1, "Company").empty())
     dataset1.FieldByName("Company").SetAsString(company);
@@ -373,7 +370,7 @@ void TfrmInventoriesTransactionsEdit::ReloadLines() {
       "LEFT JOIN *database*.[inventory_batches] [b] ON [b].[Id]=[d].[Stock_Batch] "
       "WHERE [d].[Inventory_Transaction_Id]=? ORDER BY [d].[Line],[d].[Id]",
       "", "", Name() + " :lines", {HeaderId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   lineRows.Reload();
 }
 
@@ -386,7 +383,7 @@ bool TfrmInventoriesTransactionsEdit::OpenLine(const std::string& id) {
       "SELECT * FROM *database*.[inventory_transactions_detail] WHERE [Id]=? AND "
       "[Inventory_Transaction_Id]=?",
       "", "", Name() + " :line", {id, HeaderId()});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -416,7 +413,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
       "SELECT MAX([Line]) AS [Last] FROM *database*.[inventory_transactions_detail] WHERE "
       "[Inventory_Transaction_Id]=?",
       "", "", Name(), {HeaderId()});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   const TField* last = count.IsEmpty() ? nullptr : count.FindField("Last");
   const std::int64_t n = last && !last->IsNull() ? last->AsInteger() : 0;
   const std::string id = KVRUserSession->NewId10();
@@ -428,7 +425,7 @@ void TfrmInventoriesTransactionsEdit::AddTransactionLine() {
       "INSERT INTO *database*.[inventory_transactions_detail] ([Id],[Inventory_Transaction_Id],"
       "[Company],[Line],[Quantity]) VALUES (?,?,?,?,0)",
       {id, HeaderId(), company, n + 1});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   ReloadLines();
   gridItems.SelectedKey = id;
   if (OpenLine(id)) datasetTransactions.Edit();
@@ -459,7 +456,7 @@ void TfrmInventoriesTransactionsEdit::FillLabelsTransactions() {
     const std::string status = KVRUserSession->OpenDataset(
         &q, "SELECT " + list + " FROM *database*.[" + table + "] WHERE [Id]=? AND [Company]=?", "",
         "", Name() + " FillLabelsTransactions", {key, KVRUserSession->CompanyId()});
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       KVRUserSession->LogErrors.push_back(Name() + " FillLabelsTransactions: " + status);
       return values;
     }

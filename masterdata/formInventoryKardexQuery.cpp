@@ -5,6 +5,7 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/forms/KVRDataControls.h"
 #include "core/forms/KVRIWButtonListSelect.h"
@@ -25,8 +26,6 @@ constexpr const char* kNoBalance = "No existen movimientos con los datos indicad
 // The search box looks from this many typed characters on, for this many rows.
 constexpr size_t kSearchMinChars = 3;
 constexpr int kSearchRows = 250;
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // "a | b", a missing part left out with its separator.
 std::string Joined(const std::string& a, const std::string& b) {
@@ -287,7 +286,7 @@ void TfrmInventoryKardexQuery::ddwDetailsItemsDataLinkFilterDataSet(TDataSet*, s
                    kSearchRows),
       "", "", Name() + " ddwDetailsItemsDataLinkFilterDataSet",
       {KVRUserSession->CompanyId(), term, "%" + term + "%", "%" + term + "%"});
-  if (!Ok(status)) KVRUserSession->LogErrors.push_back(Name() + " ddwDetailsItems: " + status);
+  if (!IsOk(status)) KVRUserSession->LogErrors.push_back(Name() + " ddwDetailsItems: " + status);
 }
 
 void TfrmInventoryKardexQuery::ddwDetailsItemsJQDropDownOptionsChange() { LoadInventoryMaster(); }
@@ -305,10 +304,10 @@ void TfrmInventoryKardexQuery::LoadInventoryMaster() {
       "[b].[Id]=[k].[Stock_Batch] WHERE [k].[Item_Id]=? AND [k].[Company]=? ORDER BY "
       "[w].[Description], [b].[Description], [k].[Item_Serial]",
       "", "", Name() + " LoadInventoryMaster", {Criteria("Itemid"), KVRUserSession->CompanyId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   gridKardexMaster.SelectedKey.clear();
   masterRows.Reload();
-  if (Ok(status) && datasetKardexMaster.IsEmpty()) IWCGJQShowMessage.ShowMessage(kNoItemMovements);
+  if (IsOk(status) && datasetKardexMaster.IsEmpty()) IWCGJQShowMessage.ShowMessage(kNoItemMovements);
 }
 
 void TfrmInventoryKardexQuery::LoadInventoryDetail() {
@@ -321,14 +320,14 @@ void TfrmInventoryKardexQuery::LoadInventoryDetail() {
       "SELECT [Id] FROM *database*.[inventory_kardex] WHERE [Kardex_Unique_Code]=? AND "
       "[Company]=?",
       "", "", Name() + " LoadInventoryDetail", {code, KVRUserSession->CompanyId()});
-  if (!Ok(status) || balance.RecordCount() != 1) {
+  if (!IsOk(status) || balance.RecordCount() != 1) {
     IWCGJQShowMessage.ShowMessage(kNoBalance);
     return;
   }
   const std::string id = FieldText(balance, "Id");
   status = KVRUserSession->OpenDataset(&datasetKardexDetail, kDetailSQL, "", "",
                                        Name() + " LoadInventoryDetail", {id});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   detailRows.Reload();
   RestartList("[Id]='" + SQLQuoteValue(id) + "'");
 }
@@ -358,7 +357,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
         std::string("SELECT [") + first + "], [Description] FROM *database*.[" + table +
             "] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()});
-    if (!Ok(status) || !q.Active() || q.IsEmpty()) return std::string();
+    if (!IsOk(status) || !q.Active() || q.IsEmpty()) return std::string();
     return Joined(FieldText(q, first), FieldText(q, "Description"));
   };
   dataset1Labels.FieldByName("ItemDescription")
@@ -370,7 +369,7 @@ void TfrmInventoryKardexQuery::FillLabels() {
     std::string d;
     if (const std::string key = Criteria("WareHouseId"); !key.empty()) {
       TKVRQuery q(Name() + " FillLabels");
-      if (Ok(KVRUserSession->OpenDataset(
+      if (IsOk(KVRUserSession->OpenDataset(
               &q, "SELECT [Description] FROM *database*.[warehouses] WHERE [Id]=? AND [Company]=?",
               "", "", Name() + " FillLabels", {key, KVRUserSession->CompanyId()})) &&
           !q.IsEmpty())

@@ -34,8 +34,6 @@ double Number(const TDataSet& ds, const std::string& field) {
   return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 // The text box's SS number: an integer and nothing else.
 bool ParseWhole(const std::string& text, long long& n) {
   size_t b = 0, e = text.size();
@@ -317,7 +315,7 @@ std::string TfrmProjectsEdit::TakeProjectNumber() {
                                 "*database*.[legal_entities] WHERE [Id]=?") +
                         (mysql ? " FOR UPDATE" : ""),
                     "", "", Name() + " ProjectNumber", {s.CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   if (q.IsEmpty()) return {};
   std::string number, next;
   if (!ProjectNumber(Text(q, "User_Field9"), Text(q, "User_Field10"), number, next)) return {};
@@ -326,7 +324,7 @@ std::string TfrmProjectsEdit::TakeProjectNumber() {
   status =
       s.ExecuteQuery(&u, "UPDATE *database*.[legal_entities] SET [User_Field10]=? WHERE [Id]=?",
                      {next, s.CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   tx.Commit();
   return number;
 }
@@ -375,7 +373,7 @@ std::string TfrmProjectsEdit::ProjectGuard() {
     const std::string status =
         KVRUserSession->OpenDataset(&q, p.sql, "", "", Name() + " btnToolBarDelete", {id});
     // A probe that could not look keeps the project: it may be referred to.
-    if (!Ok(status)) return status.rfind("Error", 0) == 0 ? status : "Error: " + status;
+    if (!IsOk(status)) return status.rfind("Error", 0) == 0 ? status : "Error: " + status;
     if (ReferenceFound(q)) areas.push_back(p.area);
   }
   return DeleteGuardText(areas);
@@ -398,10 +396,10 @@ void TfrmProjectsEdit::CopyTasks(const std::string& fromProject, const std::stri
   std::string status = s.OpenDataset(
       &source, "SELECT * FROM *database*.[projects_tasks] WHERE [Project_Id]=? AND [Company]=?", "",
       "", Name() + " Clone", {fromProject, s.CompanyId()});
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   status = s.OpenDataset(&target, "SELECT * FROM *database*.[projects_tasks] WHERE 1=0", "", "",
                          Name() + " Clone");
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   // All the tasks or none.
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
   for (source.First(); !source.Eof(); source.Next()) {
@@ -531,7 +529,7 @@ void TfrmProjectsEdit::ReloadActivities() {
     const std::string status = KVRUserSession->OpenDataset(
         &datasetActivities, kActivitiesSQL, filter, KVRFormEdit.CurrentId, Name() + ":extras2",
         FActivitySearchValues);
-    if (!Ok(status)) JQNotificationNoty.ShowError(status);
+    if (!IsOk(status)) JQNotificationNoty.ShowError(status);
   }
   activityRows.Reload();
   // Rows no longer listed are no longer chosen.
@@ -576,7 +574,7 @@ void TfrmProjectsEdit::btnActivitiesUnApproveJQButtonOptionsClick() {
       "UPDATE *database*.[activities_history] SET [Status]=0, [Sales_Order_Id]='' WHERE [Id]=? AND "
       "[Company]=?",
       {id, KVRUserSession->CompanyId()});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     JQNotificationNoty.ShowError(status);
     return;
   }
@@ -608,7 +606,7 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
         "SELECT [Id], [Company], [Status] FROM *database*.[purchases_sales_master] WHERE "
         "[Company]=? AND [Type_Code]='SS' AND [Number]=? ORDER BY [Id]",
         "", "", Name() + " InvoiceIt", {s.CompanyId(), TKVRValue::Int(number)});
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       JQNotificationNoty.ShowError(status);
       continue;
     }
@@ -619,7 +617,7 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
     if (!itemId.empty()) {
       status = s.OpenDataset(&item, "SELECT * FROM *database*.[items] WHERE [Id]=? AND [Company]=?",
                              "", "", Name() + " InvoiceIt", {itemId, s.CompanyId()});
-      itemFound = Ok(status) && !item.IsEmpty();
+      itemFound = IsOk(status) && !item.IsEmpty();
     }
     // The item's columns with its nulls as empty texts; a line without an
     // item carries none of them.
@@ -671,7 +669,7 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
         "[Document_Tax_Retention2_Id]) VALUES ('AcHi', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         line);
-    if (Ok(status)) {
+    if (IsOk(status)) {
       TKVRQuery u("InvoiceItActivity");
       status = s.ExecuteQuery(
           &u,
@@ -679,7 +677,7 @@ void TfrmProjectsEdit::btnInvoiceItJQButtonOptionsClick() {
           "[Company]=?",
           {Text(doc, "Id"), id, s.CompanyId()});
     }
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       JQNotificationNoty.ShowError(status);
       continue;  // rolled back
     }

@@ -8,6 +8,7 @@
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRMoneyInput.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
@@ -156,7 +157,7 @@ std::string PawnItemPathDescription(TKVRUserSession& s, const std::string& itemI
   std::string id = itemId;
   // Up the tree: at most five reads, the item's own first.
   for (int i = 0; i < 5 && !id.empty(); ++i) {
-    if (!Ok(s.OpenDataset(&q,
+    if (!IsOk(s.OpenDataset(&q,
                           "SELECT [Description],[Level],[Parent] FROM *database*.[items_clasification] "
                           "WHERE [Id]=?",
                           "", "", "PawnContracts Labels", {id})) ||
@@ -190,7 +191,7 @@ std::string CreatePawnContract(TKVRUserSession& s, const std::string& branch,
     }
     std::int64_t number = 0;
     const std::string counted = NextNumber(s, "xx_contratos", company, number);
-    if (!Ok(counted)) {
+    if (!IsOk(counted)) {
       again = true;
       throw EStepFailed(counted);
     }
@@ -210,7 +211,7 @@ std::string CreatePawnContract(TKVRUserSession& s, const std::string& branch,
     out.Number = number;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -244,7 +245,7 @@ std::string AddPawnPledge(TKVRUserSession& s, const std::string& contractId, TKV
     out.Linea = line;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -609,7 +610,7 @@ std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
     const std::string cutId = FieldText(cut, "Id");
     std::int64_t folio = 0;
     const std::string taken = NextPawnCutFolio(s, cutId, folio);
-    if (!Ok(taken)) throw EStepFailed(taken);
+    if (!IsOk(taken)) throw EStepFailed(taken);
     const std::string id = s.NewId10();
     Exec(s,
          "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Unidad_negocio],"
@@ -621,7 +622,7 @@ std::string CreatePawnMovement(TKVRUserSession& s, const std::string& branch,
     out.Folio = folio;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -654,7 +655,7 @@ std::string PayPawnMovement(TKVRUserSession& s, const TKVRPawnCounterPayment& in
     }
     TKVRPawnContractDue due;
     const std::string owed = Due(s, in.ContractId, workingDateTime, due);
-    if (!Ok(owed)) throw EStepFailed(owed);
+    if (!IsOk(owed)) throw EStepFailed(owed);
     const TKVRPawnPaymentCheck check = PawnCheckPayment(in.Kind, in.Method, in.Typed, due.Required);
     if (!check.Refusal.empty()) {
       refusal = check.Refusal;

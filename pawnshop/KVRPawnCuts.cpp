@@ -8,6 +8,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnSteps.h"
 
@@ -168,7 +169,7 @@ std::string OpenPawnCut(TKVRUserSession& s, const std::string& branch, const std
     std::int64_t number = 0;
     const std::string counted =
         NextRowCounter(s, "gr_business_units", "xx_numcorte", "Id", branch, number);
-    if (!Ok(counted)) throw EStepFailed(counted);
+    if (!IsOk(counted)) throw EStepFailed(counted);
     const std::string id = s.NewId10();
     Exec(s,
          "INSERT INTO *database*.[xx_pelu_corte] "
@@ -180,7 +181,7 @@ std::string OpenPawnCut(TKVRUserSession& s, const std::string& branch, const std
     out.Numcorte = number;
     return "OK";
   });
-  if (!Ok(status)) out = {};
+  if (!IsOk(status)) out = {};
   return status;
 }
 
@@ -198,7 +199,7 @@ std::string ClosePawnCut(TKVRUserSession& s, const std::string& cutId, bool& clo
     closed = true;
     return "OK";
   });
-  if (!Ok(status)) closed = false;
+  if (!IsOk(status)) closed = false;
   return status;
 }
 

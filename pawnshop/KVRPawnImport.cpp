@@ -16,6 +16,7 @@
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Scrambler.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnSteps.h"
 
@@ -767,7 +768,7 @@ TPawnImportResult RunPawnImport(TKVRUserSession& s, const std::string& configDir
     return "OK";
   });
   run.Legacy.Disconnect();
-  out.Ok = Ok(status);
+  out.Ok = IsOk(status);
   out.Rows = out.Ok ? run.Written : 0;
   out.Text = out.Ok ? "Importación de " + section + " terminada: " + std::to_string(out.Rows) +
                           " renglones escritos."

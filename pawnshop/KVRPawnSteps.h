@@ -13,11 +13,10 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr::pawnsteps {
-
-inline bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A failed statement ends the event: its status travels as the exception,
 // and the transaction around it rolls back.
@@ -29,13 +28,13 @@ class EStepFailed : public std::runtime_error {
 inline void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
   TKVRQuery q("Pawnshop");
   const std::string status = s.ExecuteQuery(&q, sql, values);
-  if (!Ok(status)) throw EStepFailed(status);
+  if (!IsOk(status)) throw EStepFailed(status);
 }
 
 inline void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
                  const std::string& tag) {
   const std::string status = s.OpenDataset(&q, sql, "", "", tag, values);
-  if (!Ok(status)) throw EStepFailed(status);
+  if (!IsOk(status)) throw EStepFailed(status);
 }
 
 inline std::int64_t IntOf(const TDataSet& ds, const std::string& field) {
@@ -58,7 +57,7 @@ std::string InTransaction(TKVRUserSession& s, Event&& event) {
     try {
       TKVRDBTransaction tx(cn);
       status = event(again);
-      if (Ok(status)) tx.Commit();
+      if (IsOk(status)) tx.Commit();
       return status;
     } catch (const std::exception& e) {
       status = e.what();

@@ -10,6 +10,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRMoneyInput.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
@@ -131,8 +132,6 @@ TComputed ApprovalTotals(const TKVRDailyColumn& c) {
               Sum(c, {"+VENTAS_CAPITAL_FUNDICION_UN_DIA", "+DESEMPENO_CONTRATO_LP_PRESTAMO"});
   return t;
 }
-
-bool Ok(const std::string& status) { return status == "OK"; }
 
 }  // namespace
 
@@ -365,7 +364,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
   const std::string opened =
       s.OpenDataset(&rec, "SELECT * FROM *database*.[xx_operacion_diaria] WHERE [ID]=?", "", "",
                     "ApproveOP", {id});
-  if (!Ok(opened)) {
+  if (!IsOk(opened)) {
     log = opened;
     return "ERROR";
   }
@@ -404,7 +403,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
             " FROM *database*.[xx_operacion_diaria] WHERE [COMPANY]=? AND [UNIDAD_NEGOCIO]=? AND "
             "[RAMO_PRENDARIO]=? AND [FECHA]>=? AND [FECHA]<?",
         "", "", "ApproveOP Dia anterior", {company, branch, ramo, previousText, dayText});
-    return Ok(st) && !q.IsEmpty();
+    return IsOk(st) && !q.IsEmpty();
   };
 
   {
@@ -440,7 +439,7 @@ std::string TPELU_Utilities::ApproveOP(const std::string& id, bool Aprobacion_Es
             &w, std::string("UPDATE *database*.[xx_operacion_diaria] SET [") + column +
                     "]=? WHERE [ID]=?",
             {TKVRValue::Text(value.ToText()), id});
-        if (!Ok(st)) throw std::runtime_error(st);
+        if (!IsOk(st)) throw std::runtime_error(st);
       };
       compare("Valor esperado Liquidación Normal         ", "TOTAL_LIQUIDACION_NOR_F23", t.LiqNor, one);
       compare("Valor esperado Liquidación Extemporánea   ", "TOTAL_LIQUIDACION_EXT_F23", t.LiqExt, one);

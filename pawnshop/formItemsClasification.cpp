@@ -3,6 +3,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -14,8 +15,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 int IntOf(const TDataSet& ds, const std::string& field) {
   TField* f = ds.FindField(field);
@@ -159,7 +158,7 @@ void TfrmItemsClasificationEdit::dataset1BeforePost(TDataSet& DataSet) {
         &q,
         "SELECT [Description] FROM *database*.[items_clasification] WHERE [Id]=? AND [Company]=?",
         "", "", Name() + " Parent", {parentId, KVRUserSession->CompanyId()});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     parent = FieldText(q, "Description");
   }
   DataSet.FieldByName("Description_detailed")
@@ -226,7 +225,7 @@ void TfrmItemsClasificationQuery::btnToolBarInsertJQButtonOptionsClick() {
       "INSERT INTO *database*.[items_clasification] ([Id],[Company],[Level],[Parent],[Ramo_Id],"
       "[Description_detailed],[Last_level],[Description]) VALUES (?,?,?,?,?,?,0,'')",
       values);
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     JQNotificationNoty.ShowError(status);
     return;
   }

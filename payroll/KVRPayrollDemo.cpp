@@ -6,6 +6,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormSteps.h"
 #include "payroll/KVRPayrollRunLoads.h"
@@ -32,7 +33,7 @@ std::vector<std::string> Ids(TKVRUserSession& s, const std::string& sql, const T
 }
 
 std::string Day(const TKVRDateTime& d) {
-  return std::to_string(d.Year) + "-" + payroll::Two(d.Month) + "-" + payroll::Two(d.Day);
+  return std::to_string(d.Year) + "-" + TwoDigits(d.Month) + "-" + TwoDigits(d.Day);
 }
 
 }  // namespace

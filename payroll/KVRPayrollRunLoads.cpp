@@ -7,6 +7,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollValues.h"
 
@@ -47,7 +48,7 @@ class TLoad {
 
  private:
   static void Check(const std::string& status) {
-    if (!IsOK(status)) throw EKVRPayrollError(status);
+    if (!IsOk(status)) throw EKVRPayrollError(status);
   }
   TKVRUserSession& S;
   std::string Tag;

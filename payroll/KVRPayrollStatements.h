@@ -10,6 +10,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollValues.h"
 
@@ -37,7 +38,7 @@ class TStatements {
 
  private:
   static void Check(const std::string& status) {
-    if (!IsOK(status)) throw EKVRPayrollError("(DBs)" + status);
+    if (!IsOk(status)) throw EKVRPayrollError("(DBs)" + status);
   }
   TKVRUserSession* S;
   std::string Tag;

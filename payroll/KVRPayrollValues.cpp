@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "core/data/KVR.DBDriver.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/foundation/KVR.Zip.h"
 
 namespace kvr::payroll {
-
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 const TKVRValue& ValueOf(const TDataSet& ds, const char* name) {
   static const TKVRValue kNull;
@@ -92,19 +91,13 @@ TDay DayOf(const TDataSet& ds, const char* name) {
   return DayOfText(v.AsString());
 }
 
-std::string Two(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
 std::string FormatD(const TDay& d) {
-  return d.Valid ? std::to_string(d.At.Year) + "-" + Two(d.At.Month) + "-" + Two(d.At.Day)
+  return d.Valid ? std::to_string(d.At.Year) + "-" + TwoDigits(d.At.Month) + "-" + TwoDigits(d.At.Day)
                  : std::string();
 }
 
 std::string FormatDMY(const TDay& d) {
-  return d.Valid ? Two(d.At.Day) + "/" + Two(d.At.Month) + "/" + std::to_string(d.At.Year)
+  return d.Valid ? TwoDigits(d.At.Day) + "/" + TwoDigits(d.At.Month) + "/" + std::to_string(d.At.Year)
                  : std::string();
 }
 

@@ -13,6 +13,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 
 namespace kvr::report {
 struct Sheet;
@@ -29,8 +30,6 @@ class EKVRPayrollError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-bool IsOK(const std::string& status);
 
 // The current row's value of `name`; null for a closed or empty dataset
 // or a field it does not have.
@@ -55,7 +54,6 @@ struct TDay {
 TDay DayOf(const TDataSet& ds, const char* name);
 TDay DayOfText(const std::string& text);
 
-std::string Two(int v);
 // "yyyy-mm-dd" and "dd/mm/yyyy"; empty for no date.
 std::string FormatD(const TDay& d);
 std::string FormatDMY(const TDay& d);

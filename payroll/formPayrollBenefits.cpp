@@ -1,5 +1,6 @@
 #include "payroll/formPayrollBenefits.h"
 
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -16,8 +17,6 @@ using K = TKVRCatalogueFieldKind;
 
 const char* const kNoRow = "No se seleccionó el renglón del registro";
 const char* const kGridTab = "Cuadricula";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A line's columns, their captions and whether they hold numbers.
 const struct {
@@ -90,7 +89,7 @@ TfrmPayrollBenefitsEdit::TfrmPayrollBenefitsEdit(TIWApplication& app)
     const std::string status = ExecBound(
         *KVRUserSession, "DELETE FROM *database*.[payroll_benefits_detail] WHERE [Id]=? AND [Payroll_Benefit_Master]=?",
         {id, TableId()}, Name());
-    if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
     gridBenefits.SelectedKey.clear();
     OpenLines();
   };
@@ -138,7 +137,7 @@ void TfrmPayrollBenefitsEdit::OpenLines(const std::string& keep) {
                                        "SELECT * FROM *database*.[payroll_benefits_detail] WHERE "
                                        "[Payroll_Benefit_Master]=? ORDER BY [Begin_Years_Old], [Id]",
                                        {TableId()}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   benefitRows.Reload();
   LinesReadOnly();
   if (!keep.empty()) datasetBenefits.Locate("Id", {keep}, TLocateOptions{});
@@ -179,7 +178,7 @@ void TfrmPayrollBenefitsEdit::gridBenefitsJQGridNavAddFunc() {
       *KVRUserSession,
       "INSERT INTO *database*.[payroll_benefits_detail] ([Id],[Company],[Payroll_Benefit_Master]) VALUES (?,?,?)",
       {id, company, TableId()}, Name());
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   OpenLines(id);
   gridBenefits.SelectedKey = id;
   if (LocateSelected()) datasetBenefits.Edit();

@@ -9,6 +9,7 @@
 #include "core/forms/UserSessionUnit.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -29,10 +30,6 @@ namespace {
 const char* const kNoRowDelete = "No se seleccionó el renglón del registro";
 const char* const kNoRowOpen = "No se seleccionó el renglon del registro";
 const char* const kDeleteRow = "¿Desea borrar el renglón seleccionado?";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // The termination causes a run's "Causa Baja" offers.
 std::vector<ListItem> TerminationCauses() {
@@ -269,7 +266,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
       const std::string status = ExecBound(
           *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_employee] WHERE [Id]=? AND [Paycheck_Id]=?",
           {receipt, RunId()}, Name());
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       gridEmployeesProviderAfterDelete();
       tx.Commit();
     } catch (const std::exception& e) {
@@ -292,7 +289,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
                                            "DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Id]=? AND "
                                            "[Paycheck_Id]=? AND [Employee_Id]=?",
                                            {line, RunId(), vShownEmployee}, Name());
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       tx.Commit();
     } catch (const std::exception& e) {
       App().Notify(NotifyKind::Error, ErrorText(e));
@@ -307,7 +304,7 @@ TfrmPayrollChecksEdit::TfrmPayrollChecksEdit(TIWApplication& app)
     const std::string status = ExecBound(
         *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_events] WHERE [Id]=? AND [Paycheck_Id]=?",
         {event, RunId()}, Name());
-    if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
     gridEvents.SelectedKey.clear();
     OpenEvents();
   };
@@ -443,7 +440,7 @@ void TfrmPayrollChecksEdit::MakeLineTab() {
 void TfrmPayrollChecksEdit::MakeUserFields() {
   auto& fields = AddGroup(tabUserFields, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   // Group codes "PaCh01" .. "PaCh10".
   DeclareGroupCodes("PaCh");
@@ -451,7 +448,7 @@ void TfrmPayrollChecksEdit::MakeUserFields() {
   for (int n = 1; n <= 10; ++n) AddGroupCodeButton(codes, n);
   auto& dates = AddGroup(tabUserFields, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "datUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
 }
 
 // ---- render, numbering and the toolbar
@@ -480,7 +477,7 @@ void TfrmPayrollChecksEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
   const std::string status = NumberAndStoreNewRecord(*KVRUserSession, "Payroll_Paychecks", dataset1, KVRFormEdit.CurrentId,
                                                       [this] { return PostOrDrop(); });
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   OpenEvents();
 }
 
@@ -575,7 +572,7 @@ void TfrmPayrollChecksEdit::OpenReceipts() {
       "LEFT JOIN *database*.[contacts_legal_entities] C ON C.[Id]=R.[Employee_Id] "
       "WHERE R.[Paycheck_Id]=? ORDER BY R.[Paycheck_Number], R.[Id]",
       {RunId()}, Name() + ", Preset to Paychecks");
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   employeeRows.Reload();
   // The receipt on "Recibo Empleado" stays the current row.
   if (!vShownReceipt.empty() && !datasetEmployees.Locate("Id", {vShownReceipt}, TLocateOptions{})) {
@@ -602,7 +599,7 @@ void TfrmPayrollChecksEdit::OpenLines() {
       "WHERE D.[Paycheck_Id]=? AND D.[Employee_Id]=? "
       "ORDER BY CASE WHEN D.[Line] IS NULL THEN 1 ELSE 0 END, D.[Line], D.[Id]",
       {RunId(), vShownEmployee}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   lineRows.Reload();
 }
 
@@ -617,7 +614,7 @@ void TfrmPayrollChecksEdit::OpenEvents() {
                                        "WHERE E.[Paycheck_Id]=? ORDER BY C.[Payroll_Employee], W.[Code], E.[Ln], "
                                        "E.[Id]",
                                        {RunId()}, Name() + " Import Events");
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   eventRows.Reload();
 }
 
@@ -629,7 +626,7 @@ bool TfrmPayrollChecksEdit::OpenLine(const std::string& id) {
                                        "SELECT * FROM *database*.[payroll_paychecks_detail] WHERE [Id]=? AND "
                                        "[Paycheck_Id]=? AND [Employee_Id]=?",
                                        {id, RunId(), vShownEmployee}, Name());
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -667,7 +664,7 @@ int TfrmPayrollChecksEdit::PresetType() {
   const std::string status = OpenBound(*KVRUserSession, q,
                                        "SELECT [Type] FROM *database*.[payroll_presets] WHERE [Id]=? AND [Company]=?",
                                        {preset, KVRUserSession->CompanyId()}, Name() + " Labels");
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
     return 0;
   }
@@ -680,7 +677,7 @@ bool TfrmPayrollChecksEdit::PresetToPaychecks(const std::string& PresetId, const
                                               const std::string& EmployeeId) {
   TPayrollLoadResult result;
   const std::string status = PayrollPresetToPaychecks(*KVRUserSession, Name(), PresetId, PayrollId, EmployeeId, result);
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -690,7 +687,7 @@ bool TfrmPayrollChecksEdit::PresetToPaychecks(const std::string& PresetId, const
 bool TfrmPayrollChecksEdit::EventsToPaychecks(const std::string& PayrollId) {
   TPayrollLoadResult result;
   const std::string status = PayrollEventsToPaychecks(*KVRUserSession, Name(), PayrollId, result);
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -720,7 +717,7 @@ void TfrmPayrollChecksEdit::msgLoadPresetJQShowMessageOptionsConfirm() {
   OpenLines();
   ShowPage(tabsPager, tabPayroll);
   ShowPage(tabsWages, tabWagesGrid);
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   if (!result.Loaded)
     return App().Notify(NotifyKind::Error,
                         "Error: No se cargó la nómina pre configurada: falta la pre configurada, sus empleados o "
@@ -752,7 +749,7 @@ void TfrmPayrollChecksEdit::msgLoadEventsJQShowMessageOptionsConfirm() {
                 "SELECT [File],[File_Type] FROM *database*.[attachments] WHERE [Id]=? AND [Link_Id]=?",
                 {FieldText(datasetAttachments, "Id"), RunId()}, Name() + " Import Events");
   std::string bytes;
-  if (!Ok(found) || file.IsEmpty() || !AttachmentFileBytes(file, bytes))
+  if (!IsOk(found) || file.IsEmpty() || !AttachmentFileBytes(file, bytes))
     return App().Notify(NotifyKind::Error, "Error: archivo dañado");
   auto* us = TIWUserSession::Of(App());
   const std::string temp = us ? us->Services().TemporaryDirectory() : std::string();
@@ -763,7 +760,7 @@ void TfrmPayrollChecksEdit::msgLoadEventsJQShowMessageOptionsConfirm() {
   if (company.empty()) company = KVRUserSession->CompanyId();
   const std::string read = engine.FillEventsFromWorkbook(bytes, temp, RunId(), company);
   OpenEvents();
-  if (!Ok(read)) return App().Notify(NotifyKind::Error, read);
+  if (!IsOk(read)) return App().Notify(NotifyKind::Error, read);
   const bool merged = EventsToPaychecks(RunId());
   vShownReceipt.clear();
   vShownEmployee.clear();
@@ -827,7 +824,7 @@ void TfrmPayrollChecksEdit::gridEmployeesProviderAfterDelete() {
   const std::string status = ExecBound(
       *KVRUserSession, "DELETE FROM *database*.[payroll_paychecks_detail] WHERE [Employee_Id]=? AND [Paycheck_Id]=?",
       {vPendingDeletion, RunId()}, Name());
-  if (!Ok(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
 }
 
 void TfrmPayrollChecksEdit::gridEmployeesJQGridCustomButtons0ClickButton() { IWCGJQShowMessagePayrollCalc.ShowConfirm(); }
@@ -846,7 +843,7 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
       *KVRUserSession, period,
       "SELECT [Date_From],[Date_To] FROM *database*.[payroll_paychecks_master] WHERE [Id]=? AND [Company]=?",
       {RunId(), KVRUserSession->CompanyId()}, Name() + " Period");
-  if (!Ok(read)) {
+  if (!IsOk(read)) {
     IWCGJQShowMessage.ShowMessage(read);
     return false;
   }
@@ -862,7 +859,7 @@ bool TfrmPayrollChecksEdit::CalcAllEmployees() {
   const std::string status = engine.Calc_Payroll_Employee(RunId());
   OpenReceipts();
   OpenLines();
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     IWCGJQShowMessage.ShowMessage(status);
     return false;
   }
@@ -969,12 +966,12 @@ void TfrmPayrollChecksEdit::gridWagesJQGridNavAddFunc() {
                                    "SELECT MAX([Line]) AS [Last] FROM *database*.[payroll_paychecks_detail] WHERE "
                                    "[Paycheck_Id]=? AND [Employee_Id]=?",
                                    {RunId(), vShownEmployee}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     status = ExecBound(*KVRUserSession,
                        "INSERT INTO *database*.[payroll_paychecks_detail] ([Id],[Company],[Paycheck_Id],"
                        "[Employee_Id],[Line]) VALUES (?,?,?,?,?)",
                        {id, company, RunId(), vShownEmployee, payroll::Integer(last, "Last") + 1}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     tx.Commit();
   } catch (const std::exception& e) {
     return App().Notify(NotifyKind::Error, ErrorText(e));
@@ -1043,7 +1040,7 @@ void TfrmPayrollChecksEdit::FillWageTypeLabels() {
                                          "SELECT [Description], [Quantity_Editable], [Amount_Editable], [IDT] FROM "
                                          "*database*.[payroll_wage_types] WHERE [Id]=? AND [Company]=?",
                                          {wage, KVRUserSession->CompanyId()}, Name() + " Labels");
-    if (!Ok(status))
+    if (!IsOk(status))
       KVRUserSession->LogErrors.push_back(Name() + " Labels: " + status);
     else if (!q.IsEmpty()) {
       l.FieldByName("WageDesc").SetAsString(FieldText(q, "Description"));

@@ -4,6 +4,7 @@
 
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +21,6 @@ using K = TKVRCatalogueFieldKind;
 
 const char* const kNoRow = "No se seleccionó el renglón del registro";
 const char* const kDeleteRow = "¿Desea borrar el renglón seleccionado?";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A typed line number: blank (none) or a whole number.
 bool LineNumber(const std::string& typed, TKVRValue& value) {
@@ -131,7 +130,7 @@ TfrmPayrollPreSetsEdit::TfrmPayrollPreSetsEdit(TIWApplication& app)
     const std::string status = ExecBound(
         *KVRUserSession, "UPDATE *database*.[payroll_preset_wages] SET [Ln]=? WHERE [Preset_Id]=? AND [Wage_Type_Id]=?",
         {ln, PresetId(), wage}, Name());
-    if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+    if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
     OpenWages();
   };
 }
@@ -186,7 +185,7 @@ void TfrmPayrollPreSetsEdit::OpenEmployees() {
       "LEFT JOIN *database*.[contacts_legal_entities] C ON C.[Id]=P.[Employee_Id] WHERE P.[Preset_Id]=? "
       "ORDER BY C.[Payroll_Employee], C.[Last_Name], C.[Maternal_Last_Name], C.[First_Names], P.[Id]",
       {PresetId()}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   employeeRows.Reload();
 }
 
@@ -199,7 +198,7 @@ void TfrmPayrollPreSetsEdit::OpenWages() {
       "LEFT JOIN *database*.[payroll_wage_types] W ON W.[Id]=P.[Wage_Type_Id] WHERE P.[Preset_Id]=? "
       "ORDER BY P.[Ln], W.[IDT] DESC, W.[Code], P.[Id]",
       {PresetId()}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   wageRows.Reload();
 }
 
@@ -242,13 +241,13 @@ void TfrmPayrollPreSetsEdit::AddPicked(const char* table, const char* column) {
                                  std::string("SELECT [Id] FROM *database*.[") + table +
                                      "] WHERE [Preset_Id]=? AND [" + column + "]=?",
                                  {preset, picked}, Name());
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   if (!same.IsEmpty()) return;
   status = ExecBound(*KVRUserSession,
                      std::string("INSERT INTO *database*.[") + table + "] ([Id],[Company],[Preset_Id],[" + column +
                          "]) VALUES (?,?,?,?)",
                      {KVRUserSession->NewId10(), company, preset, picked}, Name());
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   tx.Commit();
 }
 
@@ -276,7 +275,7 @@ void TfrmPayrollPreSetsEdit::DeletePicked(const char* table, const char* column,
   const std::string status = ExecBound(
       *KVRUserSession, std::string("DELETE FROM *database*.[") + table + "] WHERE [Preset_Id]=? AND [" + column + "]=?",
       {PresetId(), key}, Name());
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
   if (std::string(table) == "payroll_preset_employees") {
     gridEmployees.SelectedKey.clear();
     OpenEmployees();

@@ -8,6 +8,7 @@
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -26,8 +27,6 @@ namespace {
 const char* const kNoRow = "No se seleccionó el renglón del registro";
 const char* const kGridTab = "Cuadricula";
 const char* const kTypeText = "CASE WHEN COALESCE([Type],0)=0 THEN 'Finiquito' ELSE 'Liquidación' END";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string ErrorText(const std::exception& e) {
   const std::string what = e.what();
@@ -183,7 +182,7 @@ TfrmPayrollSettlementsEdit::TfrmPayrollSettlementsEdit(TIWApplication& app)
       const std::string status = ExecBound(
           *KVRUserSession, "DELETE FROM *database*.[payroll_settlements_detail] WHERE [Id]=? AND [Payroll_Settlement_Id]=?",
           {line, SettlementId()}, Name());
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       tx.Commit();
     } catch (const std::exception& e) {
       App().Notify(NotifyKind::Error, ErrorText(e));
@@ -260,7 +259,7 @@ void TfrmPayrollSettlementsEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
   const std::string status = NumberAndStoreNewRecord(*KVRUserSession, "Payroll_Settlements", dataset1, KVRFormEdit.CurrentId,
                                                       [this] { return PostOrDrop(); });
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status);
 }
 
 void TfrmPayrollSettlementsEdit::btnToolBarPostJQButtonOptionsClick() {
@@ -304,7 +303,7 @@ void TfrmPayrollSettlementsEdit::OpenLines() {
       "LEFT JOIN *database*.[contacts_legal_entities] C ON C.[Id]=D.[Employee_Id] "
       "WHERE D.[Payroll_Settlement_Id]=? ORDER BY D.[Line], D.[Id]",
       {SettlementId()}, Name());
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status);
   lineRows.Reload();
 }
 
@@ -314,13 +313,13 @@ bool TfrmPayrollSettlementsEdit::OpenLine(const std::string& id) {
                                  "SELECT * FROM *database*.[payroll_settlements_detail] WHERE [Id]=? AND "
                                  "[Payroll_Settlement_Id]=?",
                                  {id, SettlementId()}, Name());
-  if (Ok(status))
+  if (IsOk(status))
     status = OpenBound(*KVRUserSession, datasetEmployee,
                        "SELECT [Id], [Payroll_Employee], [Name], [Tax_Id], [Curp], [Payroll_Social_Security], "
                        "[Payroll_Date_Start], [Payroll_Wage], [Payroll_Integrated_Daily_Wage], [Payroll_Base_Wage] "
                        "FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
                        {FieldText(datasetTransactions, "Employee_Id"), KVRUserSession->CompanyId()}, Name());
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, status);
     return false;
   }
@@ -401,7 +400,7 @@ void TfrmPayrollSettlementsEdit::selectEmployeeAfterSelect() {
                                    "SELECT [Id] FROM *database*.[payroll_settlements_detail] WHERE "
                                    "[Payroll_Settlement_Id]=? AND [Employee_Id]=?",
                                    {SettlementId(), picked}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     // One line per employee.
     if (!q.IsEmpty()) return;
     // After the highest line: a number freed by a removal is not given again.
@@ -409,13 +408,13 @@ void TfrmPayrollSettlementsEdit::selectEmployeeAfterSelect() {
                        "SELECT MAX([Line]) AS [Last] FROM *database*.[payroll_settlements_detail] WHERE "
                        "[Payroll_Settlement_Id]=?",
                        {SettlementId()}, Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     status = ExecBound(*KVRUserSession,
                        "INSERT INTO *database*.[payroll_settlements_detail] ([Id],[Company],[Payroll_Settlement_Id],"
                        "[Line],[Employee_Id]) VALUES (?,?,?,?,?)",
                        {KVRUserSession->NewId10(), company, SettlementId(), payroll::Integer(q, "Last") + 1, picked},
                        Name());
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     tx.Commit();
   } catch (const std::exception& e) {
     App().Notify(NotifyKind::Error, ErrorText(e));

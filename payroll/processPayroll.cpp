@@ -9,6 +9,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/EditExp.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "payroll/KVRPayrollFormula.h"
 #include "payroll/KVRPayrollSeniority.h"
@@ -170,14 +171,14 @@ TProcessPayroll::~TProcessPayroll() = default;
 void TProcessPayroll::Open(TKVRQuery& q, const std::string& text, const TKVRSQLParams& params) {
   sql = text;
   answer = KVRUserSession->OpenDataset(&q, text, "", "", kTag, params);
-  if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+  if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
 }
 
 void TProcessPayroll::Exec(const std::string& text, const TKVRSQLParams& params) {
   sql = text;
   TKVRQuery q(kTag);
   answer = KVRUserSession->ExecuteQuery(&q, std::string("/*") + kTag + "*/" + text, params);
-  if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+  if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
 }
 
 // ---- formulas
@@ -352,9 +353,9 @@ void TProcessPayroll::LoadMonthToDate(const std::string& EmployeeId, const std::
   const TDay to = DayOf(*datasetPaychecks_Master, "Date_To");
   if (!to.Valid) throw EKVRPayrollError("la nómina no tiene Fecha Hasta para el ajuste mensual");
   const int y = to.At.Year, m = to.At.Month;
-  const std::string from = std::to_string(y) + "-" + Two(m) + "-01";
+  const std::string from = std::to_string(y) + "-" + TwoDigits(m) + "-01";
   const std::string until =
-      m == 12 ? std::to_string(y + 1) + "-01-01" : std::to_string(y) + "-" + Two(m + 1) + "-01";
+      m == 12 ? std::to_string(y + 1) + "-01-01" : std::to_string(y) + "-" + TwoDigits(m + 1) + "-01";
   const std::string company = Text(*datasetPaychecks_Master, "Company");
   // The employee's other runs of the same month, of any status; bound and
   // checked like every other statement.
@@ -855,7 +856,7 @@ std::string TProcessPayroll::Calc_Payroll_Employee(const std::string& PayRollId)
   answer = KVRUserSession->OpenDataset(
       datasetPayroll.get(), "SELECT [Id] FROM *database*.[payroll_paychecks_master] WHERE [Id]=?",
       "", "", tag, {PayRollId});
-  if (!IsOK(answer)) return answer;
+  if (!IsOk(answer)) return answer;
   if (datasetPayroll->IsEmpty()) return "Error: No se encontro registro con Id=" + PayRollId;
   // Receipts in process or processed (Status above 10) are left alone.
   answer = KVRUserSession->OpenDataset(
@@ -864,7 +865,7 @@ std::string TProcessPayroll::Calc_Payroll_Employee(const std::string& PayRollId)
       "[Paycheck_Id]=? "
       "AND ([Status] IS NULL OR [Status]<=10) ORDER BY [Paycheck_Number], [Id]",
       "", "", tag, {PayRollId});
-  if (!IsOK(answer)) return answer;
+  if (!IsOk(answer)) return answer;
   std::vector<std::string> employees;
   for (datasetEmployees_All->First(); !datasetEmployees_All->Eof(); datasetEmployees_All->Next())
     employees.push_back(Text(*datasetEmployees_All, "Employee_Id"));

@@ -201,7 +201,7 @@ std::string TProcessPayroll::Execute_Bulk() {
       try {
         TKVRDBTransaction tx(st.Connection());
         status = Post_Payslip_EInvoice(unique, text, slip.Company, slip.Id);
-        if (IsOK(status)) {
+        if (IsOk(status)) {
           if (st.Exec("UPDATE *database*.[payroll_paychecks_employee] SET [Status]=70 WHERE "
                       "[Id]=? AND [Status]=10",
                       {slip.Id}) != 1)
@@ -214,7 +214,7 @@ std::string TProcessPayroll::Execute_Bulk() {
       } catch (const std::exception& e) {
         status = "Error: " + ClassNameOf(e) + " " + e.what();
       }
-      if (!IsOK(status)) {
+      if (!IsOk(status)) {
         allSent = false;
         FAnswerBulk += (FAnswerBulk.empty() ? "" : "\n") + unique + ": " + status;
       }

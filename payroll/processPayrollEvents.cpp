@@ -8,6 +8,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/report/ImportWorkbook.h"
 #include "core/report/Workbook.h"
 #include "core/session/KVR.UserSession.h"
@@ -150,12 +151,12 @@ std::string TProcessPayroll::FillEvents(const report::Workbook& Book, const std:
     auto open = [&](TKVRQuery& q, const std::string& sql, const TKVRSQLParams& params) {
       this->sql = sql;
       answer = KVRUserSession->OpenDataset(&q, sql, "", "", tag, params);
-      if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+      if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
     };
     auto exec = [&](const std::string& sql, const TKVRSQLParams& params) {
       TKVRQuery q(tag);
       answer = KVRUserSession->ExecuteQuery(&q, "/*" + tag + "*/" + sql, params);
-      if (!IsOK(answer)) throw EKVRPayrollError("(DBs)" + answer);
+      if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
     };
     // The old events go only with the new ones in their place.
     TKVRDBTransaction tx(db.DBConnection());

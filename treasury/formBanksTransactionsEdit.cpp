@@ -9,6 +9,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -21,8 +22,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 std::string AsError(const std::string& why) { return why.rfind("Error", 0) == 0 ? why : "Error: " + why; }
 
@@ -100,7 +99,7 @@ void TfrmBankTransactionsEdit::FillTypeLabel() {
   const std::string id = dataset1.Active() ? FieldText(dataset1, "Treasury_Transaction_Type_Id") : std::string();
   if (!id.empty()) {
     TKVRQuery q(Name());
-    if (Ok(KVRUserSession->OpenDataset(&q,
+    if (IsOk(KVRUserSession->OpenDataset(&q,
                                        "SELECT [Type] FROM *database*.[treasury_transaction_types] WHERE [Id]=? AND "
                                        "[Company]=?",
                                        "", "", Name() + " FillLabels", {id, KVRUserSession->CompanyId()})) &&
@@ -160,7 +159,7 @@ void TfrmBankTransactionsEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     App().Notify(NotifyKind::Error, AsError(status));
@@ -172,14 +171,14 @@ void TfrmBankTransactionsEdit::KVRFormEditAfterInsert() {
 void TfrmBankTransactionsEdit::btnInsertItemsJQButtonOptionsClick() {
   // What was typed counts: the header is saved first.
   if (IsEditing(dataset1)) {
-    if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, AsError(st));
+    if (const std::string st = PostOrDrop(); !IsOk(st)) return App().Notify(NotifyKind::Error, AsError(st));
   }
   WriteLines(false);
 }
 
 void TfrmBankTransactionsEdit::btnToolBarApproveJQButtonOptionsClick() {
   if (IsEditing(dataset1)) {
-    if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, AsError(st));
+    if (const std::string st = PostOrDrop(); !IsOk(st)) return App().Notify(NotifyKind::Error, AsError(st));
   }
   TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick();
 }
@@ -200,13 +199,13 @@ void TfrmBankTransactionsEdit::WriteLines(bool approve) {
     std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[bank_transaction_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
         {id, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     status = s.OpenDataset(&q,
                            "SELECT [Status],[Total_Amount],[Treasury_Transaction_Type_Id],[Origin_Account],"
                            "[Destination_Account],[Reference] FROM *database*.[bank_transaction_master] WHERE [Id]=? "
                            "AND [Company]=?",
                            "", "", Name() + " :header", {id, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     if (q.IsEmpty()) throw std::runtime_error("Error: No se encontro el registro");
     const std::int64_t stored = TreasuryIntegerOf(q.FindField("Status"));
     // Approval acts from 0, 1, 7 or 9 only; lines never come after it.
@@ -222,7 +221,7 @@ void TfrmBankTransactionsEdit::WriteLines(bool approve) {
     auto found = [&](const char* sql, const std::string& key, const char* what) {
       if (key.empty()) return false;
       const std::string st = s.OpenDataset(&r, sql, "", "", Name() + what, {key, company});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
       return !r.IsEmpty();
     };
     facts.TypeFound = found("SELECT [Type] FROM *database*.[treasury_transaction_types] WHERE [Id]=? AND [Company]=?",
@@ -238,7 +237,7 @@ void TfrmBankTransactionsEdit::WriteLines(bool approve) {
       status = s.OpenDataset(&r, "SELECT COUNT(*) AS [N] FROM *database*.[bank_transaction_detail] WHERE "
                                  "[Bank_Transaction_Id]=? AND [Company]=?",
                              "", "", Name() + " :lines", {id, company});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       // "Agregar" wrote them already: the approval keeps that one set.
       if (TreasuryIntegerOf(r.FindField("N")) == 0)
         for (const TBankAccountLine& l : plan.Lines) {
@@ -249,7 +248,7 @@ void TfrmBankTransactionsEdit::WriteLines(bool approve) {
                                   "[Reference],[Deposit],[Withdrawal]) VALUES (?,?,?,?,?,?,?,?)",
                                   {s.NewId10(), company, id, l.Account, typeId, reference,
                                    l.Deposit ? amount : std::string("0"), l.Deposit ? std::string("0") : amount});
-          if (!Ok(status)) throw std::runtime_error(status);
+          if (!IsOk(status)) throw std::runtime_error(status);
         }
       if (approve) {
         KVRFormEdit.Refresh();

@@ -7,6 +7,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/functionsSarvik.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,7 +21,6 @@ using namespace web;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 std::string AsError(const std::string& why) {
   return why.rfind("Error", 0) == 0 ? why : "Error: " + why;
 }
@@ -241,7 +241,7 @@ bool TfrmTreasuryBankStatementClearingEdit::ReadLine(TLine& line) {
       "[Id]=? AND "
       "[Company]=? AND [Bank_Account_Id]=?",
       "", "", Name() + " :line", {FLineId, KVRUserSession->CompanyId(), FieldText(dataset1, "Id")});
-  if (!Ok(status) || q.IsEmpty()) return false;
+  if (!IsOk(status) || q.IsEmpty()) return false;
   line.Id = FieldText(q, "Id");
   line.Company = FieldText(q, "Company");
   line.TypeDoc = FieldText(q, "Type_Doc");
@@ -267,11 +267,11 @@ std::string TfrmTreasuryBankStatementClearingEdit::WithOpenLine(
                                         "[Status]=[Status] WHERE [Id]=? AND [Company]=? AND "
                                         "[Bank_Account_Id]=?",
                                         key);
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     TLine line;
     if (!ReadLine(line) || !StatementLineOpen(line.Status)) return kLocked;
     status = write(s, q, line);
-    if (!Ok(status)) return status;
+    if (!IsOk(status)) return status;
     tx.Commit();
     return "OK";
   } catch (const std::exception& e) {
@@ -287,7 +287,7 @@ std::string TfrmTreasuryBankStatementClearingEdit::Difference(TKVRUserSession& s
                     "SELECT [Clearing_Amount] FROM *database*.[treasury_bank_statement_link] WHERE "
                     "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
                     "", "", Name() + " :applied", {line.Id, line.Company});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   std::vector<TKVRMoney4> applied;
   for (q.First(); !q.Eof(); q.Next())
     applied.push_back(TreasuryMoneyOf(q.FindField("Clearing_Amount")));
@@ -296,7 +296,7 @@ std::string TfrmTreasuryBankStatementClearingEdit::Difference(TKVRUserSession& s
 }
 
 void TfrmTreasuryBankStatementClearingEdit::Failed(const std::string& status) {
-  if (status == kLocked || Ok(status)) return;
+  if (status == kLocked || IsOk(status)) return;
   App().Notify(NotifyKind::Error, AsError(status));
 }
 
@@ -310,7 +310,7 @@ void TfrmTreasuryBankStatementClearingEdit::LoadStatement() {
       "C.[Id]=S.[Customer_Supplier_Contact_Legal_Entity_Id]\r\n"
       "WHERE S.[Bank_Account_Id]=? AND S.[Company]=?\r\nORDER BY S.[DateTime],S.[Id]",
       "", "", Name() + " :statement", {FieldText(dataset1, "Id"), KVRUserSession->CompanyId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, AsError(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, AsError(status));
   statementRows.Reload();
   if (!FLineId.empty() && datasetStatement.Active())
     datasetStatement.Locate("Id", {FLineId}, TLocateOptions{true, false});
@@ -330,7 +330,7 @@ void TfrmTreasuryBankStatementClearingEdit::FillFilterDocuments() {
           kCandidates + " ORDER BY A.[DateTime],A.[Number]",
       "", "", Name() + " FillFilterDocuments",
       {shown ? line.Company : std::string("\x01"), line.TypeDoc, line.Contact});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, AsError(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, AsError(status));
   documentRows.Reload();
   LoadLinks();
 }
@@ -347,7 +347,7 @@ void TfrmTreasuryBankStatementClearingEdit::LoadLinks() {
       "LEFT JOIN *database*.[purchases_sales_master] A ON A.[Id]=L.[purchases_sales_id]\r\n"
       "WHERE L.[Treasury_Bank_Statement_Id]=? AND L.[Company]=?\r\nORDER BY A.[DateTime],L.[Id]",
       "", "", Name() + " :links", {FLineId, KVRUserSession->CompanyId()});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, AsError(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, AsError(status));
   linkRows.Reload();
   TKVRMoney4 total;
   if (datasetStatementLink.Active())
@@ -378,7 +378,7 @@ void TfrmTreasuryBankStatementClearingEdit::ContactItems(const std::string& term
                                   "", "", Name() + " :contacts",
                                   {KVRUserSession->CompanyId(), current, term, like, like, like});
   ddwContacts->Items.clear();
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, AsError(status));
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, AsError(status));
   for (q.First(); !q.Eof(); q.Next())
     ddwContacts->Items.emplace_back(
         FieldText(q, "Id"),
@@ -451,7 +451,7 @@ void TfrmTreasuryBankStatementClearingEdit::ddwContactsJQDropDownOptionsChange()
       const std::string status = s.OpenDataset(
           &q, "SELECT [Id] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
           "", "", Name() + " :contact", {contact, line.Company});
-      if (!Ok(status)) return status;
+      if (!IsOk(status)) return status;
       if (q.IsEmpty()) return std::string("Error: El contacto no existe");
     }
     return s.ExecuteQuery(
@@ -477,7 +477,7 @@ void TfrmTreasuryBankStatementClearingEdit::btnImportDocJQButtonOptionsClick() {
                       "SELECT [Id] FROM *database*.[treasury_bank_statement_link] WHERE "
                       "[Treasury_Bank_Statement_Id]=? AND [purchases_sales_id]=?",
                       "", "", Name() + " :linked", {line.Id, document});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     if (!q.IsEmpty()) return std::string(kAlreadyLinked);
     // The document as stored, still one the line may take.
     st = s.OpenDataset(&q,
@@ -486,7 +486,7 @@ void TfrmTreasuryBankStatementClearingEdit::btnImportDocJQButtonOptionsClick() {
                            kCandidates,
                        "", "", Name() + " :document",
                        {document, line.Company, line.TypeDoc, line.Contact});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     if (q.IsEmpty()) return std::string(kLocked);
     const TKVRMoney4 amount =
         ClearingProposal(TreasuryMoneyOf(q.FindField("Total_Amount")),
@@ -552,7 +552,7 @@ void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageAdjustJQShowMessage
   Failed(WithOpenLine([&](TKVRUserSession& s, TKVRQuery& q, const TLine& line) {
     TKVRMoney4 difference;
     const std::string st = Difference(s, q, line, difference);
-    if (!Ok(st) || difference.IsZero()) return st;
+    if (!IsOk(st) || difference.IsZero()) return st;
     return s.ExecuteQuery(
         &q,
         "INSERT INTO *database*.[treasury_bank_statement_link] ([Id],[Company],"
@@ -570,7 +570,7 @@ void TfrmTreasuryBankStatementClearingEdit::btnApproveJQButtonOptionsClick() {
   TKVRQuery q(Name());
   TKVRMoney4 difference;
   const std::string st = Difference(*KVRUserSession, q, line, difference);
-  if (!Ok(st)) return Failed(st);
+  if (!IsOk(st)) return Failed(st);
   if (!difference.IsZero()) return IWCGJQShowMessage.ShowMessage(ClearingMismatchText(difference));
   IWCGJQShowMessageApproveLine->ShowConfirm("Desea Aprobar el Registro");
 }
@@ -581,7 +581,7 @@ void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageApproveLineConfirm(
     // Checked again as stored: links changed since the question do count.
     TKVRMoney4 difference;
     const std::string st = Difference(s, q, line, difference);
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     if (!difference.IsZero()) {
       mismatch = ClearingMismatchText(difference);
       return std::string(kLocked);
@@ -604,7 +604,7 @@ void TfrmTreasuryBankStatementClearingEdit::IWCGJQShowMessageClearJQShowMessageO
                                     "DELETE FROM *database*.[treasury_bank_statement_link] WHERE "
                                     "[Treasury_Bank_Statement_Id]=? AND [Company]=?",
                                     {line.Id, line.Company});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     return s.ExecuteQuery(
         &q, "UPDATE *database*.[treasury_bank_statement] SET [Status]=71 WHERE [Id]=?", {line.Id});
   }));

@@ -10,6 +10,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -22,10 +23,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // A combo's text as a whole number; -1 when it is none.
 int Number(const TIWComboBox* c) {
@@ -103,7 +100,7 @@ TfrmTreasuryBankTransactionsEdit::TfrmTreasuryBankTransactionsEdit(TIWApplicatio
   cboYear->AllowEmpty = false;
   cboYear->Selected = "2020";
   cboMonth = &Add<TIWComboBox>("cboMonth", &summary);
-  for (int m = 0; m <= 13; ++m) cboMonth->Items.emplace_back(Two(m), Two(m));
+  for (int m = 0; m <= 13; ++m) cboMonth->Items.emplace_back(TwoDigits(m), TwoDigits(m));
   cboMonth->AllowEmpty = false;
   cboMonth->Selected = "00";
   auto& view = Add<TIWButton>("btnTrialBalanceView", &summary);
@@ -222,7 +219,7 @@ void TfrmTreasuryBankTransactionsEdit::AccountBalance() {
         "SELECT SUM([Deposit]) AS [Deposits],SUM([Withdrawal]) AS [Withdrawals] FROM "
         "*database*.[treasury_bank_transactions] WHERE [Bank_Id]=? AND [Bank_Date]>=? AND [Bank_Date]<?",
         "", "", Name() + " AccountBalance", {FieldText(dataset1, "Id"), from, to});
-    if (!Ok(status)) return App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+    if (!IsOk(status)) return App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
     if (!q.IsEmpty()) net = TreasuryMoneyOf(q.FindField("Deposits")) - TreasuryMoneyOf(q.FindField("Withdrawals"));
   }
   ediAccountBalance->Text = net.ToString(2);
@@ -241,7 +238,7 @@ void TfrmTreasuryBankTransactionsEdit::ItemAdd() {
       "INSERT INTO *database*.[treasury_bank_transactions] ([Id],[Company],[Bank_Id],[Bank_Date],[Deposit],"
       "[Withdrawal],[Balance]) VALUES (?,?,?,?,0,0,0)",
       {id, FieldText(dataset1, "Company"), FieldText(dataset1, "Id"), moment});
-  if (!Ok(status)) return App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) return App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
   LoadMovements();
   gridItems->SelectedKey = id;
   if (datasetTransactions.Locate("Id", {id}, TLocateOptions{true, false})) datasetTransactions.Edit();
@@ -272,7 +269,7 @@ std::string TfrmTreasuryBankTransactionsEdit::SelectedMovement() {
 }
 
 void TfrmTreasuryBankTransactionsEdit::AfterMovementsChanged(const std::string& status, const std::string& selected) {
-  if (!Ok(status)) App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, status.rfind("Error", 0) == 0 ? status : "Error: " + status);
   LoadMovements();
   gridItems->SelectedKey = selected;
   AccountBalance();
@@ -349,13 +346,13 @@ void TfrmTreasuryBankTransactionsEdit::FillLabelsTransactions() {
   std::string type, link;
   TKVRQuery q(Name());
   if (const std::string id = FieldText(datasetTransactions, "Type_Id"); !id.empty())
-    if (Ok(s.OpenDataset(&q, "SELECT [Description] FROM *database*.[treasury_transaction_types] WHERE [Id]=? AND "
+    if (IsOk(s.OpenDataset(&q, "SELECT [Description] FROM *database*.[treasury_transaction_types] WHERE [Id]=? AND "
                              "[Company]=?",
                          "", "", Name() + " FillLabelsTransactions", {id, s.CompanyId()})) &&
         !q.IsEmpty())
       type = FieldText(q, "Description");
   if (const std::string id = FieldText(datasetTransactions, "Source_Id"); !id.empty())
-    if (Ok(s.OpenDataset(&q,
+    if (IsOk(s.OpenDataset(&q,
                          "SELECT T.[Type_Code],T.[Number],T.[Description],C.[Name] FROM *database*.[treasury_master] T "
                          "LEFT JOIN *database*.[contacts_legal_entities] C ON "
                          "C.[Id]=T.[Customer_Supplier_Contact_Legal_Entity_Id] WHERE T.[Id]=? AND T.[Company]=?",

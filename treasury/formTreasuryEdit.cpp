@@ -13,6 +13,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRNextNumbers.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr const char* kGrid = "Cuadrícula";
 constexpr size_t kSearchMinimum = 3;
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-size_t Characters(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::string Like(std::initializer_list<const char*> columns) {
   std::string out;
@@ -330,14 +321,14 @@ void TfrmTreasuryEdit::MakeUserFields() {
   auto& tab = *dynamic_cast<TIWTabPage*>(FindComponent("tabUserFields"));
   auto& fields = AddGroup(tab, "grpUserFields", "Campos de Usuario");
   for (int n = 1; n <= 10; ++n)
-    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + Two(n))
+    BindEdit(fields, "ediUser_Field" + std::to_string(n), "User_Field" + std::to_string(n), "Campo " + TwoDigits(n))
         .MaxLength = 80;
   auto& dates = AddGroup(tab, "grpUserDates", "Fechas de Usuario");
   for (int n = 1; n <= 6; ++n)
-    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + Two(n));
+    BindDate(dates, "ediUser_Date" + std::to_string(n), "User_Date" + std::to_string(n), "Fecha " + TwoDigits(n));
   auto& codes = AddGroup(tab, "grpUserGroupCodes", "Códigos de Grupo");
   for (int n = 1; n <= 10; ++n) {
-    AddGroupCodeDropDown(codes, n, "Grupo " + Two(n));
+    AddGroupCodeDropDown(codes, n, "Grupo " + TwoDigits(n));
     AddGroupCodeCatalogButton(codes, n).Hint = "Abrir Catálogo";
   }
 }
@@ -389,33 +380,12 @@ void TfrmTreasuryEdit::Fail(const std::string& status) {
 
 std::string TfrmTreasuryEdit::InOpenDocument(const std::function<std::string()>& step) {
   if (!KVRUserSession) return "Error: sin sesión";
-  TKVRUserSession& s = *KVRUserSession;
-  const std::string id = HeaderId(), company = s.CompanyId();
-  try {
-    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-    TKVRQuery q(Name());
-    // The document's row is locked before its status is read: no other
-    // session changes the document until this step ends.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!Ok(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "",
-                           "", Name() + " :status", {id, company});
-    if (!Ok(status)) return status;
-    if (q.IsEmpty()) return "Error: No se encontro el registro";
-    if (TreasuryIntegerOf(q.FindField("Status")) >= 10) return "Error: El documento ya no puede modificarse";
-    status = step();
-    if (!Ok(status)) return status;
-    tx.Commit();
-    return "OK";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
-  }
+  return InOpenRecord(*KVRUserSession, "treasury_master", HeaderId(), Name(), "Error: No se encontro el registro",
+                      "Error: El documento ya no puede modificarse", step);
 }
 
 bool TfrmTreasuryEdit::SearchLongEnough(const std::string& term) {
-  const size_t n = Characters(term);
+  const size_t n = Utf8Length(term);
   if (n >= kSearchMinimum) return true;
   App().Notify(NotifyKind::Information, "Escriba " + std::to_string(kSearchMinimum - n) + " caracteres extra");
   return false;
@@ -429,7 +399,7 @@ void TfrmTreasuryEdit::IWAppFormRender() {
   // security name (and the defaults' section) before the rights are read.
   if (!started && KVRUserSession && !KVRFormEdit.CurrentId.empty()) {
     TKVRQuery q(Name());
-    if (Ok(KVRUserSession->OpenDataset(&q, "SELECT [Type_Code] FROM *database*.[treasury_master] WHERE [Id]=? AND "
+    if (IsOk(KVRUserSession->OpenDataset(&q, "SELECT [Type_Code] FROM *database*.[treasury_master] WHERE [Id]=? AND "
                                            "[Company]=?",
                                        "", "", Name() + " :kind",
                                        {KVRFormEdit.CurrentId, KVRUserSession->CompanyId()})))
@@ -530,7 +500,7 @@ void TfrmTreasuryEdit::KVRFormEditAfterInsert() {
     // missing company row gives pesos.
     std::string currency = "MXN", ourAccount, bank, accountNumber;
     TKVRQuery q(Name());
-    if (Ok(s.OpenDataset(&q, "SELECT [Currency_Id],[Treasury_Source_Bank_Account_Id] FROM *database*.[legal_entities] "
+    if (IsOk(s.OpenDataset(&q, "SELECT [Currency_Id],[Treasury_Source_Bank_Account_Id] FROM *database*.[legal_entities] "
                              "WHERE [Id]=?",
                          "", "", Name() + " :company", {company})) &&
         !q.IsEmpty()) {
@@ -538,7 +508,7 @@ void TfrmTreasuryEdit::KVRFormEditAfterInsert() {
       ourAccount = FieldText(q, "Treasury_Source_Bank_Account_Id");
     }
     if (!ourAccount.empty() &&
-        Ok(s.OpenDataset(&q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? "
+        IsOk(s.OpenDataset(&q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? "
                              "AND [Company]=?",
                          "", "", Name() + " :account", {ourAccount, company}))) {
       bank = FieldText(q, "Bank_Id");
@@ -588,7 +558,7 @@ void TfrmTreasuryEdit::KVRFormEditAfterInsert() {
     });
     FInserting = false;
   }
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     ShowError(status);
@@ -618,7 +588,7 @@ void TfrmTreasuryEdit::ReadExchangeRate() {
   if (!local && !currency.empty() && !day.empty()) {
     // The day bound as a date: the same row on every server.
     TKVRQuery q(Name());
-    if (Ok(s.OpenDataset(&q, "/*Exchange*/ SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? "
+    if (IsOk(s.OpenDataset(&q, "/*Exchange*/ SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? "
                              "AND [Date]=? AND [Company]=?",
                          "", "", Name() + " Exchange", {currency, day, s.CompanyId()})) &&
         !q.IsEmpty() && !q.FieldByName("Exchange").IsNull())
@@ -642,7 +612,7 @@ void TfrmTreasuryEdit::ddwContactsJQDropDownOptionsChange() {
           "SELECT [Currency],[Treasury_Beneficiary_Bank_Id],[Treasury_Beneficiary_Bank_Account],"
           "[Treasury_Beneficiary],[Tax_Id] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
           "", "", Name() + " :contact", {contact, s.CompanyId()});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
       currency = FieldText(q, "Currency");
       bank = FieldText(q, "Treasury_Beneficiary_Bank_Id");
       account = FieldText(q, "Treasury_Beneficiary_Bank_Account");
@@ -659,7 +629,7 @@ void TfrmTreasuryEdit::ddwContactsJQDropDownOptionsChange() {
     KVRFormEdit.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) return Fail(status);
+  if (!IsOk(status)) return Fail(status);
   KVRFormEdit.Refresh();
   AlwaysEditMode();
 }
@@ -670,7 +640,7 @@ void TfrmTreasuryEdit::ddwOurBankAccountJQDropDownOptionsChange() {
   const std::string account = FieldText(dataset1, "Treasury_Source_Our_Account_Id");
   TKVRQuery q(Name());
   if (!account.empty() &&
-      Ok(KVRUserSession->OpenDataset(
+      IsOk(KVRUserSession->OpenDataset(
           &q, "SELECT [Bank_Id],[Account_Number] FROM *database*.[treasury_our_account] WHERE [Id]=? AND [Company]=?",
           "", "", Name() + " :account", {account, KVRUserSession->CompanyId()}))) {
     bank = FieldText(q, "Bank_Id");
@@ -688,7 +658,7 @@ std::string TfrmTreasuryEdit::AdvanceAccount(bool& found) {
   const TTreasuryKind* kind = Kind();
   if (!kind || !KVRUserSession) return {};
   TKVRQuery q(Name());
-  if (!Ok(KVRUserSession->OpenDataset(&q,
+  if (!IsOk(KVRUserSession->OpenDataset(&q,
                                       std::string("SELECT [") + kind->AdvanceAccountColumn +
                                           "] AS [Account] FROM *database*.[legal_entities] WHERE [Id]=?",
                                       "", "", Name() + " :advances", {KVRUserSession->CompanyId()})) ||
@@ -708,19 +678,19 @@ void TfrmTreasuryEdit::chkPaymentInAdvanceChange() {
       std::string st =
           s.ExecuteQuery(&q, "DELETE FROM *database*.[treasury_detail] WHERE [Treasury_Id]=? AND [Company]=?",
                          {HeaderId(), s.CompanyId()});
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
       if (!EnsureEditing()) return std::string("Error: El documento ya no puede modificarse");
       bool found = false;
       if (const std::string account = AdvanceAccount(found); found)
         dataset1.FieldByName("Treasury_GL_Account_Receivable_Payable_Id").SetAsString(account);
       TTreasuryTotals totals;
       st = StoredTotals(totals);
-      if (!Ok(st)) return st;
+      if (!IsOk(st)) return st;
       WriteTotals(totals);
       KVRFormEdit.Post();
       return std::string("OK");
     });
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       Fail(status);
     } else {
       ReloadLines();
@@ -750,7 +720,7 @@ std::string TfrmTreasuryEdit::StoredTotals(TTreasuryTotals& totals) {
     const std::string st = s.OpenDataset(
         &q, "SELECT [Payment_Type],[Amount] FROM *database*.[treasury_detail] WHERE [Treasury_Id]=? ORDER BY [Line],[Id]",
         "", "", Name() + " :totals", {HeaderId()});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     lines.reserve(static_cast<size_t>(q.RecordCount()));
     for (q.First(); !q.Eof(); q.Next())
       lines.push_back({TreasuryIntegerOf(q.FindField("Payment_Type")), TreasuryMoneyOf(q.FindField("Amount"))});
@@ -770,7 +740,7 @@ void TfrmTreasuryEdit::CalcTreasuryTotals() {
   if (!Open() || !KVRUserSession) return;
   TTreasuryTotals totals;
   const std::string status = StoredTotals(totals);
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   if (!EnsureEditing()) return;
   WriteTotals(totals);
   ShowTotals();
@@ -785,7 +755,7 @@ std::string TfrmTreasuryEdit::StoreLineFactors() {
                                  "LEFT JOIN *database*.[purchases_sales_master] P ON P.[Id]=D.[Purchases_Sales_Id] "
                                  "AND P.[Company]=D.[Company]\r\nWHERE D.[Treasury_Id]=? ORDER BY D.[Line],D.[Id]",
                                  "", "", Name() + " :factors", {HeaderId()});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   struct Change {
     std::string Id, Factor;
   };
@@ -801,7 +771,7 @@ std::string TfrmTreasuryEdit::StoreLineFactors() {
   for (const auto& c : changes) {
     st = s.ExecuteQuery(&q, "UPDATE *database*.[treasury_detail] SET [Percent_Partial_Payment]=? WHERE [Id]=?",
                         {c.Factor, c.Id});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
   }
   return "OK";
 }
@@ -815,7 +785,7 @@ void TfrmTreasuryEdit::CalcLinePaymentFactor() {
   const std::string document = FieldText(datasetTransactions, "Purchases_Sales_Id");
   TKVRQuery q(Name());
   if (!document.empty() &&
-      Ok(s.OpenDataset(&q, "SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
+      IsOk(s.OpenDataset(&q, "SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
                        "", "", Name() + " :total", {document, s.CompanyId()})) &&
       !q.IsEmpty())
     total = TreasuryMoneyOf(q.FindField("Total_Amount"));
@@ -833,10 +803,10 @@ bool TfrmTreasuryEdit::RecalculateAllLines() {
   if (!Open() || !KVRUserSession) return true;
   if (IsEditing(datasetTransactions)) PostLine();
   const std::string status = InOpenDocument([this] { return StoreLineFactors(); });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   ReloadLines();
   if (datasetTransactions.Active() && !datasetTransactions.IsEmpty()) datasetTransactions.First();
-  return Ok(status);
+  return IsOk(status);
 }
 
 bool TfrmTreasuryEdit::RecalculateDocument() {
@@ -864,7 +834,7 @@ void TfrmTreasuryEdit::btnToolBarPostJQButtonOptionsClick() {
     TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();
     return std::string("OK");
   });
-  if (!Ok(status)) Fail(status);
+  if (!IsOk(status)) Fail(status);
   ShowTotals();
 }
 

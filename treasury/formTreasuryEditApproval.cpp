@@ -7,7 +7,9 @@
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -22,8 +24,6 @@ namespace {
 constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kTag = "Validate Treasury";
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 }  // namespace
 
 std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
@@ -35,7 +35,7 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
   auto exists = [&](const char* table, const std::string& key) {
     if (key.empty()) return false;
     TKVRQuery e(kTag);
-    return Ok(s.OpenDataset(&e, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [Id]=? AND [Company]=?",
+    return IsOk(s.OpenDataset(&e, std::string("SELECT [Id] FROM *database*.[") + table + "] WHERE [Id]=? AND [Company]=?",
                             "", "", kTag, {key, company})) &&
            !e.IsEmpty();
   };
@@ -43,14 +43,14 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
 
   // 1. The reporting currency's rate of the document's day.
   std::string reporting;
-  if (Ok(s.OpenDataset(&q, "SELECT [GL_Reporting_Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+  if (IsOk(s.OpenDataset(&q, "SELECT [GL_Reporting_Currency_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                        kTag, {company})))
     reporting = FieldText(q, "GL_Reporting_Currency_Id");
   if (!reporting.empty()) {
     std::int64_t rate = 0;
     // The day bound as a date: the same row on every server.
     if (!day.empty() &&
-        Ok(s.OpenDataset(&q, "SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Date]=? "
+        IsOk(s.OpenDataset(&q, "SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Date]=? "
                              "AND [Company]=?",
                          "", "", kTag, {reporting, day, company})) &&
         !q.IsEmpty())
@@ -64,14 +64,14 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
   if (totals.AllZero()) return "Error: Total Pago = 0";
   // 3. The period of the document's month is open.
   if (day.empty() ||
-      !Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND "
+      !IsOk(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[gl_open_periods] WHERE [Company]=? AND [Year]=? AND "
                             "[Month]=? AND [Closed]=0",
                         "", "", kTag, {company, day.substr(0, 4), day.substr(5, 2)})) ||
       q.IsEmpty())
     return "Error: El periodo no esta abierto";
   // 4. The stored document; what follows reads it.
   TKVRQuery doc(kTag);
-  if (!Ok(s.OpenDataset(&doc, "SELECT * FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "", "", kTag,
+  if (!IsOk(s.OpenDataset(&doc, "SELECT * FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "", "", kTag,
                         {id, company})) ||
       doc.IsEmpty())
     return "Error: No se encontro el registro";
@@ -82,7 +82,7 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
   // 6. The currency; a local one at exactly 1.
   const std::string currency = FieldText(doc, "Currency_Id");
   if (currency.empty()) return "Error: No tiene moneda";
-  if (!Ok(s.OpenDataset(&q, "SELECT [Local_Currency] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Local_Currency] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?", "", "",
                         kTag, {currency, company})) ||
       q.IsEmpty())
     return "Error: La moneda no existe";
@@ -98,7 +98,7 @@ std::string TfrmTreasuryEdit::ValidateTreasury(const std::string& id) {
   // 9 and 10. The lines, unless an advance without documents.
   if (FieldText(dataset1, "Treasury_InAdvance") == "1") return "OK";
   TKVRQuery lines(kTag);
-  if (!Ok(s.OpenDataset(&lines,
+  if (!IsOk(s.OpenDataset(&lines,
                         "SELECT [Line],[Purchases_Sales_Id],[Payment_Type],[Credit_Note_Id],"
                         "[Treasury_GL_Account_Receivable_Payable_Id] FROM *database*.[treasury_detail] "
                         "WHERE [Treasury_Id]=? ORDER BY [Line],[Id]",
@@ -132,7 +132,7 @@ void TfrmTreasuryEdit::btnToolBarApproveJQButtonOptionsClick() {
     KVRFormEdit.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) return Fail(status);
+  if (!IsOk(status)) return Fail(status);
   KVRFormEdit.Refresh();
   TfrmTemplateEdit3::btnToolBarApproveJQButtonOptionsClick();
 }
@@ -152,7 +152,7 @@ void TfrmTreasuryEdit::ApproveInTransaction() {
     // Locked before it is read: the checks and the approval see one document.
     const std::string status = s.ExecuteQuery(
         &q, "UPDATE *database*.[treasury_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     KVRFormEdit.Refresh();
     refusal = ValidateTreasury(id);
     if (refusal == "OK") {
@@ -185,21 +185,19 @@ void TfrmTreasuryEdit::CancelTreasury() {
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
     TKVRQuery q(Name());
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (Ok(status))
-      status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_master] WHERE [Id]=? AND [Company]=?", "",
-                             "", Name() + " :cancel", {id, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, "treasury_master", id, Name(), found, stored);
+    if (!IsOk(status)) throw std::runtime_error(status);
     // The stored status decides: a document the process server moved on
     // meanwhile is cancelled as it now stands, or not at all.
-    const int to = q.IsEmpty() ? -1 : TreasuryCancelStatus(TreasuryIntegerOf(q.FindField("Status")));
+    const int to = found ? TreasuryCancelStatus(stored) : -1;
     if (to >= 0) {
       status = s.ExecuteQuery(&q,
                               "UPDATE *database*.[treasury_master] SET [Status]=?,[Cancel_User_Id]=?,[Cancel_DateTime]=? "
                               "WHERE [Id]=? AND [Company]=?",
                               {to, s.UserId(), TKVRDateTime::Now().SQLText(), id, company});
-      if (!Ok(status)) throw std::runtime_error(status);
+      if (!IsOk(status)) throw std::runtime_error(status);
       tx.Commit();
     }
   } catch (const std::exception& e) {

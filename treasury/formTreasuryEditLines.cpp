@@ -10,6 +10,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/formTemplateQuery3.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -26,8 +27,6 @@ constexpr const char* kGrid = "Cuadrícula";
 constexpr const char* kForm = "Documento";
 constexpr const char* kNoLineSelected = "No se seleccionó el renglon del registro";
 constexpr const char* kDocumentsList = "TfrmPurchasesSalesQuery";
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // Type codes of the kinds' own table: constants, never typed by anyone.
 std::string InList(const std::vector<std::string>& types) {
@@ -234,7 +233,7 @@ bool TfrmTreasuryEdit::PostLine() {
     datasetTransactions.Post();
     return std::string("OK");
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
     ReloadLines();
     ShowError(status);
@@ -266,14 +265,14 @@ void TfrmTreasuryEdit::AddTreasuryLine() {
     TKVRQuery q(Name());
     std::string st = s.OpenDataset(&q, "SELECT MAX([Line]) AS [Last] FROM *database*.[treasury_detail] WHERE [Treasury_Id]=?",
                                    "", "", Name() + " :line", {HeaderId()});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
     const std::int64_t line = TreasuryIntegerOf(q.IsEmpty() ? nullptr : q.FindField("Last")) + 1;
     return s.ExecuteQuery(&q,
                           "INSERT INTO *database*.[treasury_detail] ([Id],[Company],[Treasury_Id],[Line],[Description],"
                           "[Amount],[Payment_Type],[Third_Party_Credit_Note]) VALUES (?,?,?,?,' ',1,0,0)",
                           {id, company, HeaderId(), line});
   });
-  if (!Ok(status)) return ShowError(status);
+  if (!IsOk(status)) return ShowError(status);
   ReloadLines();
   SelectLine(id);
 }
@@ -311,7 +310,7 @@ void TfrmTreasuryEdit::DeleteSelectedLine() {
     return KVRUserSession->ExecuteQuery(
         &q, "DELETE FROM *database*.[treasury_detail] WHERE [Id]=? AND [Treasury_Id]=?", {id, HeaderId()});
   });
-  if (!Ok(status)) ShowError(status);
+  if (!IsOk(status)) ShowError(status);
   gridItems.SelectedKey.clear();
   ReloadLines();
   CalcTreasuryTotals();
@@ -448,13 +447,13 @@ bool TfrmTreasuryEdit::StoreOpenBalance() {
   std::vector<TTreasuryEarlierLine> earlier;
   if (!document.empty()) {
     TKVRQuery q(Name());
-    if (Ok(s.OpenDataset(&q, "SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
+    if (IsOk(s.OpenDataset(&q, "SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
                          "", "", Name() + " :document", {document, s.CompanyId()})) &&
         !q.IsEmpty())
       total = TreasuryMoneyOf(q.FindField("Total_Amount"));
     // What earlier collections or payments settled of it: approved or
     // further, not cancelled.
-    if (Ok(s.OpenDataset(&q,
+    if (IsOk(s.OpenDataset(&q,
                          "SELECT D.[Amount],T.[Currency_Exchange],T.[Currency_Id],T.[Status],"
                          "P.[Currency_Id] AS [Document_Currency_Id]\r\n"
                          "FROM *database*.[treasury_detail] D\r\n"
@@ -479,7 +478,7 @@ void TfrmTreasuryEdit::ApplyCreditNoteAmount() {
   auto open = [&](const std::string& id, TKVRMoney4& total, TKVRMoney4& paid) {
     TKVRQuery q(Name());
     if (id.empty() ||
-        !Ok(s.OpenDataset(&q,
+        !IsOk(s.OpenDataset(&q,
                           "SELECT [Total_Amount],[Treasury_Paid_Payments] FROM *database*.[purchases_sales_master] "
                           "WHERE [Id]=? AND [Company]=?",
                           "", "", Name() + " :balance", {id, s.CompanyId()})) ||

@@ -16,6 +16,7 @@
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Streams.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
@@ -29,7 +30,6 @@ using namespace web;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 std::string AsError(const std::string& why) { return why.rfind("Error", 0) == 0 ? why : "Error: " + why; }
 
 // A received CFDI (issued to the company): "ECfdi3", anything, "InR".
@@ -172,7 +172,7 @@ void TfrmTreasuryPaymentRequestEdit::OpenCfdi() {
       "[Cancel_Folio],[Cancel_DateTime],[Status],[Type_Code],[Company],[Status_SAT],[Status_SAT_69B],[Id]\r\n"
       "FROM *database*.[electronic_invoice] WHERE [UUID]=? AND [Company]=? AND [Type_Code] LIKE ?",
       "", "", Name() + " CFDI", {uuid, company, std::string(kReceivedType)});
-  if (!Ok(status)) App().Notify(NotifyKind::Error, AsError(status));
+  if (!IsOk(status)) App().Notify(NotifyKind::Error, AsError(status));
 }
 
 void TfrmTreasuryPaymentRequestEdit::IWAppFormRender() {
@@ -204,7 +204,7 @@ void TfrmTreasuryPaymentRequestEdit::FillDetail() {
       "LEFT JOIN *globaldatabase*.[sat_claveunidad] U ON U.[c_ClaveUnidad]=D.[SAT_ClaveUnidad]\r\n"
       "WHERE D.[Electronic_Invoice_Id]=? ORDER BY D.[Line]",
       "", "", Name() + " FillDetail", {cfdiId});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, AsError(status));
     return;
   }
@@ -218,7 +218,7 @@ std::string TfrmTreasuryPaymentRequestEdit::DownloadName() {
     const std::string status =
         KVRUserSession->OpenDataset(&q, "SELECT [XML],[Source_Text],[DateTime] FROM *database*.[electronic_invoice] WHERE [Id]=?",
                                     "", "", Name() + " DownloadName", {FieldText(datasetCfdi, "Id")});
-    if (Ok(status) && !q.IsEmpty()) naming = {FieldText(q, "Source_Text"), FieldText(q, "DateTime"), FieldText(q, "XML")};
+    if (IsOk(status) && !q.IsEmpty()) naming = {FieldText(q, "Source_Text"), FieldText(q, "DateTime"), FieldText(q, "XML")};
   }
   return PaymentRequestDownloadName(KVRUserSession->ParametersDatabaseRead("ProcessCfdi32Emission", "XMLFileName", ""),
                                     naming);
@@ -232,7 +232,7 @@ void TfrmTreasuryPaymentRequestEdit::btnDownloadXMLClick() {
     const std::string status = KVRUserSession->OpenDataset(
         &q, "SELECT [XML],[Type_Code] FROM *database*.[electronic_invoice] WHERE [Id]=?", "", "",
         Name() + " btnDownloadXMLClick", {FieldText(datasetCfdi, "Id")});
-    if (!Ok(status)) {
+    if (!IsOk(status)) {
       App().Notify(NotifyKind::Error, AsError(status));
       return;
     }
@@ -261,7 +261,7 @@ bool TfrmTreasuryPaymentRequestEdit::ReadCfdi(std::string& xml, std::string& sou
   const std::string status = KVRUserSession->OpenDataset(
       &q, "SELECT [XML],[Source_Text],[Type_Code],[Id] FROM *database*.[electronic_invoice] WHERE [Id]=?", "", "",
       Name() + " :cfdi", {FieldText(datasetCfdi, "Id")});
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     App().Notify(NotifyKind::Error, AsError(status));
     return false;
   }
@@ -355,7 +355,7 @@ void TfrmTreasuryPaymentRequestEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     App().Notify(NotifyKind::Error, AsError(status));

@@ -10,6 +10,7 @@
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -22,7 +23,6 @@ using namespace web;
 
 namespace {
 
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 std::string AsError(const std::string& why) { return why.rfind("Error", 0) == 0 ? why : "Error: " + why; }
 
 // What makes a purchase invoice one the wizard may pay (alias A).
@@ -174,7 +174,7 @@ void TfrmTreasuryWizardEdit::KVRFormEditAfterInsert() {
     if (FieldText(dataset1, "Company").empty()) dataset1.FieldByName("Company").SetAsString(company);
     KVRFormEdit.Post();
   });
-  if (!Ok(status)) {
+  if (!IsOk(status)) {
     if (IsEditing(dataset1)) dataset1.Cancel();
     FNumberingFailed = true;
     App().Notify(NotifyKind::Error, AsError(status));
@@ -213,22 +213,18 @@ void TfrmTreasuryWizardEdit::Choose(bool select) {
     TKVRQuery q(Name());
     // The batch locked and read as stored: one at 10 or more takes no
     // invoice, whatever the page still shows.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[treasury_wizard_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {wizard, company});
-    if (Ok(status))
-      status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[treasury_wizard_master] WHERE [Id]=? AND [Company]=?",
-                             "", "", Name() + " :status", {wizard, company});
-    if (!Ok(status)) throw std::runtime_error(status);
-    if (q.IsEmpty() || TreasuryIntegerOf(q.FindField("Status")) >= 10)
-      throw std::runtime_error("Error: El documento ya no puede modificarse");
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, "treasury_wizard_master", wizard, Name(), found, stored);
+    if (!IsOk(status)) throw std::runtime_error(status);
+    if (!found || stored >= 10) throw std::runtime_error("Error: El documento ya no puede modificarse");
     status = s.ExecuteQuery(&q,
                             std::string("UPDATE *database*.[purchases_sales_master] SET [Treasury_Wizard_Id]=? WHERE "
                                         "[Id]=? AND [Company]=? AND [Type_Code]='PI' AND "
                                         "COALESCE([Treasury_Paid],0)=0 AND COALESCE([Treasury_Paid_Off],0)=0 AND "
                                         "[Status]>=70"),
                             {select ? wizard : std::string(), invoice, company});
-    if (!Ok(status)) throw std::runtime_error(status);
+    if (!IsOk(status)) throw std::runtime_error(status);
     tx.Commit();
   } catch (const std::exception& e) {
     failure = AsError(e.what());
@@ -250,7 +246,7 @@ void TfrmTreasuryWizardEdit::FillTotals() {
         "SELECT SUM([Total_Amount]) AS [Total] FROM *database*.[purchases_sales_master] WHERE [Company]=? AND "
         "[Type_Code]='PI' AND COALESCE([Treasury_Paid],0)=0" + extra,
         "", "", Name() + " FillTotals", values);
-    if (!Ok(status) || q.IsEmpty()) return TKVRMoney4();
+    if (!IsOk(status) || q.IsEmpty()) return TKVRMoney4();
     return TreasuryMoneyOf(q.FindField("Total"));
   };
   const std::string company = s.CompanyId(), wizard = dataset1.Active() ? FieldText(dataset1, "Id") : std::string();

@@ -12,17 +12,16 @@
 #include "core/forms/KVRMoneyInput.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 
 namespace {
 
-bool Ok(const std::string& s) { return s.rfind("OK", 0) == 0; }
-
 // A failed statement ends the event; its transaction rolls back.
 void Check(const std::string& status) {
-  if (!Ok(status)) throw std::runtime_error(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) throw std::runtime_error(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
 TKVRMoney4 Money(const TDataSet& ds, const std::string& field) { return PaymentAmount(FieldText(ds, field)); }
@@ -73,7 +72,7 @@ std::string ContractType(TKVRUserSession& s, const TMovement& m) {
                   "I.[Id]=C.[id_inmueble] WHERE C.[Company]=? AND ") +
           (own ? "C.[Id]=?" : "C.[Id_Adicionales]=?"),
       "", "", "MoneyMovementContract", {m.Company, own ? m.IdContrato : m.IdAdicionales});
-  return Ok(st) && !q.IsEmpty() ? FieldText(q, "Tipo") : std::string();
+  return IsOk(st) && !q.IsEmpty() ? FieldText(q, "Tipo") : std::string();
 }
 
 // The schedule row of a movement: its due date, charge and status; false
@@ -85,7 +84,7 @@ struct TScheduleRow {
 };
 bool ReadScheduleRow(TKVRUserSession& s, const std::string& id, TScheduleRow& row) {
   TKVRQuery q("MoneyMovementSchedule");
-  if (!Ok(s.OpenDataset(&q,
+  if (!IsOk(s.OpenDataset(&q,
                         "SELECT [Fecha_Vencimiento],[Cargos],[Status] FROM *database*.[xx_programacion_de_cobros] "
                         "WHERE [Id]=?",
                         "", "", "MoneyMovementSchedule", {id})) ||
@@ -217,7 +216,7 @@ std::string ReadContract(TKVRUserSession& s, const std::string& contractId, TCon
   const std::string st = s.OpenDataset(
       &q, "SELECT [Id],[Company],[Id_Adicionales],[Status_contrato] FROM *database*.[xx_contratos] WHERE [Id]=? AND [Company]=?", "",
       "", "MoneyMovementContract", {contractId, s.CompanyId()});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   if (q.IsEmpty()) return "Error: el contrato no existe";
   out.Id = FieldText(q, "Id");
   out.Company = FieldText(q, "Company");
@@ -237,10 +236,10 @@ const char* const kOpenRows =
 std::string PendingBalance(TKVRUserSession& s, const std::string& contractId, TKVRMoney4& balance) {
   balance = {};
   TContractKeys k;
-  if (const std::string st = ReadContract(s, contractId, k); !Ok(st)) return st;
+  if (const std::string st = ReadContract(s, contractId, k); !IsOk(st)) return st;
   TKVRQuery q("MoneyMovementBalance");
   const std::string st = s.OpenDataset(&q, kOpenRows, "", "", "MoneyMovementBalance", {k.Id, k.Adicionales, k.Company});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   for (q.First(); !q.Eof(); q.Next()) balance += Money(q, "Cargos") - Money(q, "Abonos");
   return "OK";
 }
@@ -253,7 +252,7 @@ std::string ApplyPayment(TKVRUserSession& s, const TKVRPaymentInput& in, std::st
   TypedAmount(in, amount);
   const TKVRPaymentForm& form = RealEstatePaymentForms()[static_cast<size_t>(in.FormaPago)];
   TContractKeys k;
-  if (const std::string st = ReadContract(s, in.ContractId, k); !Ok(st)) return st;
+  if (const std::string st = ReadContract(s, in.ContractId, k); !IsOk(st)) return st;
   if (k.Status != "Firmado") {
     refusal = "El contrato no está firmado";
     return "OK";
@@ -356,7 +355,7 @@ std::string ApprovePayment(TKVRUserSession& s, const std::string& group, TKVRPay
       TScheduleRow row;
       if (!ReadScheduleRow(s, m.IdMaster, row) || m.Fecha > row.Due || row.Status >= 10) continue;
       TKVRQuery sum("MoneyMovementApprove");
-      if (Ok(s.OpenDataset(&sum,
+      if (IsOk(s.OpenDataset(&sum,
                            "SELECT SUM([Importe]) AS [Aprobado] FROM *database*.[xx_movtos_dinero] WHERE "
                            "[Id_master]=? AND [Status]=10",
                            "", "", "MoneyMovementApprove", {m.IdMaster})) &&

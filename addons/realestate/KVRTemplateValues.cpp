@@ -15,6 +15,7 @@
 #include "core/foundation/KVR.Base64.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 
 namespace kvr {
 
@@ -81,19 +82,13 @@ bool ParseInt(const std::string& text, int& out) {
   return true;
 }
 
-std::string Pad2(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
 // "YYYY-MM-DD[ HH:MM:SS]" (or with "T") as the fixed date format.
 std::string DateText(const std::string& stored) {
   int y, mo, d, h = 0, mi = 0, s = 0;
   if (std::sscanf(stored.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3) return stored;
   if (stored.size() > 10) std::sscanf(stored.c_str() + 11, "%2d:%2d:%2d", &h, &mi, &s);
-  std::string out = Pad2(d) + "/" + Pad2(mo) + "/" + std::to_string(y);
-  if (h || mi || s) out += " " + Pad2(h) + ":" + Pad2(mi) + ":" + Pad2(s);
+  std::string out = TwoDigits(d) + "/" + TwoDigits(mo) + "/" + std::to_string(y);
+  if (h || mi || s) out += " " + TwoDigits(h) + ":" + TwoDigits(mi) + ":" + TwoDigits(s);
   return out;
 }
 

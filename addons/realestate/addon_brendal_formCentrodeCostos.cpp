@@ -8,6 +8,7 @@
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRCatalogue.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -18,8 +19,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 std::vector<ListItem> Items(std::initializer_list<const char*> values) {
   std::vector<ListItem> out;
@@ -120,7 +119,7 @@ TfrmCentrodeCostosEdit::TfrmCentrodeCostosEdit(TIWApplication& app)
   link.OnClick = [this, &link] {
     // What was typed counts: the development is saved first.
     if (IsEditing(dataset1)) {
-      if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, st);
+      if (const std::string st = PostOrDrop(); !IsOk(st)) return App().Notify(NotifyKind::Error, st);
     }
     AssignShowQueryAndSelectForm(link, "TfrmContactsLegalEntityQuery");
   };
@@ -157,7 +156,7 @@ void TfrmCentrodeCostosEdit::FillResponsable() {
   const std::string id = dataset1.Active() ? FieldText(dataset1, "Responsable") : std::string();
   if (!id.empty()) {
     TKVRQuery q(Name());
-    if (Ok(KVRUserSession->OpenDataset(
+    if (IsOk(KVRUserSession->OpenDataset(
             &q, "SELECT [First_Names],[Last_Name],[Maternal_Last_Name] FROM *database*.[contacts_people] WHERE [Id]=?",
             "", "", Name() + " Responsable", {id})) &&
         !q.IsEmpty())
@@ -196,13 +195,13 @@ void TfrmCentrodeCostosEdit::linkEntitiesAfterSelect() {
                                    "[Contacto]=? AND [Company]=?",
                                    "", "", "addon_brendal_formCentrodeCostos-Copropietarias",
                                    {development, contact, s.CompanyId()});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     if (q.IsEmpty()) {
       st = s.ExecuteQuery(&q,
                           "INSERT INTO *database*.[xx_copropietarias] ([Id],[Company],[Id_Centro_de_costos],"
                           "[Contacto],[Porcentaje]) VALUES (?,?,?,?,0)",
                           {s.NewId10(), FieldText(dataset1, "Company"), development, contact});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
     }
     tx.Commit();
   } catch (const std::exception& e) {
@@ -219,7 +218,7 @@ void TfrmCentrodeCostosEdit::btnDeleteLinkClick(const std::string& id) {
   const std::string st = s.ExecuteQuery(
       &q, "DELETE FROM *database*.[xx_copropietarias] WHERE [Id]=? AND [Company]=? AND [Id_Centro_de_costos]=?",
       {id, s.CompanyId(), FieldText(dataset1, "Id")});
-  if (!Ok(st)) return App().Notify(NotifyKind::Error, st);
+  if (!IsOk(st)) return App().Notify(NotifyKind::Error, st);
   KVRFormEdit.RefreshExtraDataset(0);
 }
 
@@ -238,7 +237,7 @@ void TfrmCentrodeCostosEdit::btnToolBarPostJQButtonOptionsClick() {
     const std::string st = KVRUserSession->ExecuteQuery(
         &q, "UPDATE *database*.[xx_copropietarias] SET [Porcentaje]=? WHERE [Id]=? AND [Company]=?",
         {TKVRValue::Text(share), id, KVRUserSession->CompanyId()});
-    if (!Ok(st)) App().Notify(NotifyKind::Error, st);
+    if (!IsOk(st)) App().Notify(NotifyKind::Error, st);
     KVRFormEdit.RefreshExtraDataset(0);
   }
   TfrmTemplateEdit3::btnToolBarPostJQButtonOptionsClick();

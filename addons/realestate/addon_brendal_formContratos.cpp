@@ -15,6 +15,7 @@
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/forms/KVRIWFormQuery.h"
 #include "core/forms/KVRMoneyInput.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -26,8 +27,6 @@ using namespace web;
 using namespace realestate;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 std::vector<ListItem> Items(std::initializer_list<const char*> values) {
   std::vector<ListItem> out;
@@ -45,7 +44,7 @@ struct TUndone : std::runtime_error {
 };
 
 void Check(const std::string& status) {
-  if (!Ok(status)) throw TStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) throw TStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
 TKVRMoney4 Amount(const TDataSet& ds, const std::string& field) { return StoredAmount(FieldText(ds, field)); }
@@ -486,7 +485,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   linkE.Hint = "Agregar Empleado";
   linkE.OnClick = [this, &linkE] {
     if (IsEditing(dataset1))
-      if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, st);
+      if (const std::string st = PostOrDrop(); !IsOk(st)) return App().Notify(NotifyKind::Error, st);
     AssignShowQueryAndSelectForm(linkE, "TfrmContactsPeopleQuery");
   };
   linkE.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
@@ -519,7 +518,7 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
   linkC.Hint = "Agregar Cliente";
   linkC.OnClick = [this, &linkC] {
     if (IsEditing(dataset1))
-      if (const std::string st = PostOrDrop(); !Ok(st)) return App().Notify(NotifyKind::Error, st);
+      if (const std::string st = PostOrDrop(); !IsOk(st)) return App().Notify(NotifyKind::Error, st);
     AssignShowQueryAndSelectForm(linkC, "TfrmContactsLegalEntityQuery");
   };
   linkC.OnAfterSelect = [this](formquery::TKVRIWFormQuery&) {
@@ -801,7 +800,7 @@ std::string TfrmContratosEdit::Journal(const std::string& key, const std::string
   TKVRUserSession& s = *KVRUserSession;
   TKVRQuery q(Name());
   std::string text;
-  if (Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+  if (IsOk(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
                        Name() + " :template", {key})) &&
       !q.IsEmpty())
     text = FieldText(q, "Config");
@@ -870,7 +869,7 @@ void TfrmContratosEdit::dataset1BeforePost() {
     Check(PostOrDrop());
     if (sign) {
       const std::string answer = Journal(journalKey, id);
-      if (!Ok(answer)) throw TUndone("Error al generar la póliza. " + answer);
+      if (!IsOk(answer)) throw TUndone("Error al generar la póliza. " + answer);
       booked = "Se generó la póliza correspondiente.";
     }
     grabar();
@@ -964,12 +963,12 @@ std::string LinkOnce(TKVRUserSession& s, const std::string& table, const std::st
   std::string st = s.OpenDataset(
       &q, "SELECT [Id] FROM *database*.[" + table + "] WHERE [Id_Contrato]=? AND [Contacto]=? AND [Company]=?", "", "",
       tag, {contract, contact, s.CompanyId()});
-  if (!Ok(st)) return st;
+  if (!IsOk(st)) return st;
   if (q.IsEmpty()) {
     st = s.ExecuteQuery(&q,
                         "INSERT INTO *database*.[" + table + "] ([Id],[Company],[Id_Contrato],[Contacto]) VALUES (?,?,?,?)",
                         {s.NewId10(), company, contract, contact});
-    if (!Ok(st)) return st;
+    if (!IsOk(st)) return st;
   }
   tx.Commit();
   return "OK";
@@ -983,7 +982,7 @@ void TfrmContratosEdit::linkClientesAfterSelect() {
   if (contact.empty()) return;
   const std::string st = LinkOnce(*KVRUserSession, "xx_clientes_firma", ContractId(), FieldText(dataset1, "Company"),
                                   contact, Name() + " :clientes");
-  if (!Ok(st)) return Fail(st);
+  if (!IsOk(st)) return Fail(st);
   KVRFormEdit.RefreshExtraDataset(kClientes);
   datasetClientesFirma.First();
 }
@@ -994,7 +993,7 @@ void TfrmContratosEdit::linkEmpleadosAfterSelect() {
   if (contact.empty()) return;
   const std::string st = LinkOnce(*KVRUserSession, "xx_empleados_firma", ContractId(),
                                   FieldText(dataset1, "Company"), contact, Name() + " :empleados");
-  if (!Ok(st)) return Fail(st);
+  if (!IsOk(st)) return Fail(st);
   KVRFormEdit.RefreshExtraDataset(kEmpleados);
   datasetEmpleadosFirma.First();
 }
@@ -1006,7 +1005,7 @@ void TfrmContratosEdit::btnDeleteLinkClientesClick() {
   const std::string st =
       KVRUserSession->ExecuteQuery(&q, "DELETE FROM *database*.[xx_clientes_firma] WHERE [Id]=? AND [Id_Contrato]=?",
                                    {FieldText(datasetClientesFirma, "Id"), ContractId()});
-  if (!Ok(st)) return Fail(st);
+  if (!IsOk(st)) return Fail(st);
   if (IsEditing(datasetClientesFirma)) datasetClientesFirma.Cancel();
   KVRFormEdit.RefreshExtraDataset(kClientes);
 }
@@ -1018,7 +1017,7 @@ void TfrmContratosEdit::btnDeleteLinkEmpleadosClick() {
   const std::string st =
       KVRUserSession->ExecuteQuery(&q, "DELETE FROM *database*.[xx_empleados_firma] WHERE [Id]=? AND [Id_Contrato]=?",
                                    {FieldText(datasetEmpleadosFirma, "Id"), ContractId()});
-  if (!Ok(st)) return Fail(st);
+  if (!IsOk(st)) return Fail(st);
   KVRFormEdit.RefreshExtraDataset(kEmpleados);
 }
 
@@ -1028,7 +1027,7 @@ void TfrmContratosEdit::Print(const std::string& reportId) {
   if (!KVRUserSession || ContractId().empty() || reportId.empty()) return;
   TKVRContractPrint run;
   const std::string status = RunContractPrint(*KVRUserSession, Name(), reportId, ContractId(), run);
-  if (!Ok(status)) return Fail(status);
+  if (!IsOk(status)) return Fail(status);
   if (!run.Failure.empty()) return IWCGJQShowMessage.ShowMessage(run.Failure);
   App().SendContent(run.Archive, run.ProcessId + ".zip", "application/zip");
 }
@@ -1264,7 +1263,7 @@ void TfrmContratosEdit::AppendHandRow(const std::string& master) {
       "INSERT INTO *database*.[xx_programacion_de_cobros] ([Id],[Company],[Id_master],[No_Pago],[Fecha_Vencimiento],"
       "[Importe_Total],[Cargos],[Abonos],[Status]) VALUES (?,?,?,99,?,0,0,0,0)",
       {s.NewId10(), FieldText(dataset1, "Company"), master, DateText(TKVRDateTime::Now())});
-  if (!Ok(st)) Fail(st);
+  if (!IsOk(st)) Fail(st);
 }
 
 void TfrmContratosEdit::btnInsertCobrosClick() {
@@ -1280,7 +1279,7 @@ void TfrmContratosEdit::DeleteScheduleRow(TKVRQuery& list, const std::string& id
   const std::string st = KVRUserSession->ExecuteQuery(
       &q, "DELETE FROM *database*.[xx_programacion_de_cobros] WHERE [Id]=? AND [Id_master]=?",
       {id, FieldText(list, "Id_master")});
-  if (!Ok(st)) Fail(st);
+  if (!IsOk(st)) Fail(st);
 }
 
 void TfrmContratosEdit::btnDeleteCobrosClick() {
@@ -1435,7 +1434,7 @@ void TfrmContratosEdit::FillLabelsAdicionales() {
   b.FieldByName("Id_Inmueble").SetAsString(property);
   TKVRQuery q(Name());
   const bool found = !property.empty() &&
-                     Ok(KVRUserSession->OpenDataset(&q, "SELECT * FROM *database*.[xx_inmuebles] WHERE [Id]=?", "", "",
+                     IsOk(KVRUserSession->OpenDataset(&q, "SELECT * FROM *database*.[xx_inmuebles] WHERE [Id]=?", "", "",
                                                     Name() + " :adicional", {property})) &&
                      !q.IsEmpty();
   b.FieldByName("Tipo").SetAsString(found ? FieldText(q, "Tipo") : "");
@@ -1494,7 +1493,7 @@ void TfrmContratosEdit::btnSelectAdicionalInmuebleAfterSelect() {
   const std::string st = KVRUserSession->OpenDataset(
       &q, "SELECT [Id] FROM *database*.[xx_contratos] WHERE [id_inmueble]=? AND [Id]<>?", "", "",
       Name() + " :heldby", {property, ContractId()});
-  if (!Ok(st)) return Fail(st);
+  if (!IsOk(st)) return Fail(st);
   if (!q.IsEmpty()) return IWCGJQShowMessage.ShowMessage("EL inmueble esta asignado a otro contrato. Verifique");
   if (IsEditing(datasetLabels)) datasetLabels.Post();
   PostAdicionales();
@@ -1588,7 +1587,7 @@ void TfrmContratosEdit::btnGeneraPolizaJQButtonOptionsClick() {
                                            "I ON I.[Id]=A.[Id_Inmueble] WHERE A.[Id_Master]=? ORDER BY "
                                            "A.[Fecha_aplicacion],A.[Id]",
                                            "", "", Name() + " :journal", {ContractId()});
-      !Ok(st))
+      !IsOk(st))
     return Fail(st);
   std::string shown;
   for (items.First(); !items.Eof(); items.Next()) {
@@ -1606,16 +1605,16 @@ void TfrmContratosEdit::btnGeneraPolizaJQButtonOptionsClick() {
       // An item booked before (Status 10) is not booked again.
       if (IntOf(items, "Aplicar_Costo") == 1 && IntOf(items, "Status") < 10) {
         answer = Journal(SigningTemplateKey(FieldText(items, "Tipo"), true), item);
-        if (Ok(answer))
+        if (IsOk(answer))
           Check(s.ExecuteQuery(&q, "UPDATE *database*.[xx_contratos_adicionales] SET [Status]=10 WHERE [Id]=?", {item}));
       }
-      if (answer.empty() || Ok(answer)) tx.Commit();
+      if (answer.empty() || IsOk(answer)) tx.Commit();
     } catch (const std::exception& e) {
       answer = e.what();
     }
     if (answer.empty()) continue;
     if (!shown.empty()) shown += "\n";
-    shown += Ok(answer) ? "Se generó la póliza correspondiente." : "Error al generar la póliza. " + answer;
+    shown += IsOk(answer) ? "Se generó la póliza correspondiente." : "Error al generar la póliza. " + answer;
   }
   if (!shown.empty()) IWCGJQShowMessage.ShowMessage(shown);
   KVRFormEdit.RefreshExtraDataset(kAdicionales);

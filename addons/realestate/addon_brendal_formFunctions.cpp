@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.IniTexts.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/forms/KVRAddonSettings.h"
 #include "core/forms/KVRJournalTemplateSettings.h"
@@ -37,8 +39,6 @@ const char* const kRefusedTemplate =
     "Error: la plantilla nombra una base de datos, empresa o sentencia no permitida";
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -157,7 +157,7 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
       s,
       [&](std::int64_t& n) {
         const std::string st = NextNumber(s, counters, "GL_Journal", company, n);
-        return Ok(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
+        return IsOk(st) || !legacyTexts ? st : std::string("Error al abrir la tabla next_numbers. ");
       },
       [&](std::int64_t n) {
         number = n;
@@ -166,15 +166,92 @@ std::string NumberAndBatch(TKVRUserSession& s, const std::string& counters, cons
         std::string st = s.OpenDataset(
             &b, "SELECT [Id] FROM *database*.[gl_batches] WHERE [Company]=? AND LOWER([Id])=LOWER(?)", "", "", "",
             {company, batch});
-        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!IsOk(st)) fail(st, "Error al abrir la tabla gl_batches.");
         if (!b.IsEmpty()) return;
         st = s.ExecuteQuery(&b,
                             "INSERT INTO *database*.[gl_batches] ([Id],[Company],[Month],[Year],[Description],"
                             "[Status]) VALUES (?,?,?,?,?,10)",
                             {batch, company, mm, yy, batch});
-        if (!Ok(st)) fail(st, "Error al abrir la tabla gl_batches.");
+        if (!IsOk(st)) fail(st, "Error al abrir la tabla gl_batches.");
         made = true;
       });
+}
+
+// The journal a template run writes its lines to, and how the run writes
+// them: Flag_3 marks the run, and one run hashes empty codes and carries the
+// lines' CFDI.
+struct TTemplateJournal {
+  std::string Id, Company, Date;
+  int Month = 0, Year = 0;
+  int Flag = 0;
+  bool HashEmptyCodes = false;      // an empty contact, item or project as "#"
+  bool WithCfdi = false;            // SAT_Cfdi_UUID and SAT_Cfdi_TaxId
+  bool KeepUnknownAccount = false;  // an account code of no account, as typed
+};
+
+// Writes one line of the journal (gl_journals_detail) with its id and
+// number, from the line's "Detail." keys: `detail` gives a key's value
+// (fields filled in), `key` its text as the template writes it. The account is the
+// company's account of the code (any case); the amount is the evaluated
+// "Detail.Amount" to the cent (half to even; 0 when it reads as no number or
+// passes 9e13), on the debit side when "Detail.Type" says "debit" (`debit`
+// tells which); the rest are texts cut to their columns and numbers that do
+// not read as 0. Throws what failed, in the run's words.
+TKVRMoney4 WriteTemplateJournalLine(TKVRUserSession& s, TKVRQuery& w, TEditExp& evaluator,
+                                    const TTemplateJournal& journal, const std::string& id, int line,
+                                    const std::function<std::string(const char*)>& detail,
+                                    const std::function<std::string(const char*)>& key, bool& debit) {
+  const std::string code = detail("Detail.Account");
+  TKVRQuery a("gl_accounts");
+  if (!IsOk(s.OpenDataset(&a, "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND LOWER([Account])=LOWER(?)",
+                          "", "", "", {journal.Company, code})))
+    throw std::runtime_error("Error al abrir la tabla gl_accounts.");
+  const std::string account =
+      !a.IsEmpty() ? a.FieldByName("Id").AsString() : journal.KeepUnknownAccount ? Cut(code, 10) : std::string();
+  evaluator.Text = detail("Detail.Amount");
+  double number = 0;
+  if (!TemplateNumber(evaluator.SValue(), number) || std::fabs(number) > 9e13) number = 0;
+  const TKVRMoney4 money = TKVRMoney4::FromDouble(number).RoundTo(2, TKVRRounding::HalfEven);
+  const std::string amount = money.ToString(2);
+  debit = Lower(key("Detail.Type")) == "debit";
+  long long netDays = 0, inventory = 0;
+  if (!WholeNumber(detail("Detail.NetDays"), netDays)) netDays = 0;
+  if (!WholeNumber(detail("Detail.Inventory"), inventory)) inventory = 0;
+  double units = 0, units2 = 0;
+  if (!TemplateNumber(detail("Detail.Units"), units)) units = 0;
+  if (!TemplateNumber(detail("Detail.Units2"), units2)) units2 = 0;
+  const auto codeOf = [&](const char* name) {
+    const std::string v = detail(name);
+    return journal.HashEmptyCodes && v.empty() ? std::string("#") : Cut(v, 10);
+  };
+  TKVRSQLParams values{id, journal.Id, journal.Company, line, account, Cut(detail("Detail.Description"), 80),
+                       debit ? amount : std::string("0"), debit ? std::string("0") : amount,
+                       Cut(detail("Detail.Bussines_Unit"), 10), codeOf("Detail.Contact"), codeOf("Detail.Item"),
+                       codeOf("Detail.Project"), Cut(detail("Detail.Document"), 10), static_cast<std::int64_t>(netDays),
+                       Cut(detail("Detail.User_Field1"), 40), Cut(detail("Detail.Auxiliary1"), 10),
+                       Cut(detail("Detail.Auxiliary2"), 10), Cut(detail("Detail.Auxiliary3"), 10), units, units2,
+                       Cut(detail("Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory)};
+  std::string columns =
+      "[Id],[Id_Journal],[Company],[Line],[Account],[Description],[Debit],[Credit],[Business_Unit],[Contact],"
+      "[Item],[Project],[Document],[Net_Days],[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],"
+      "[Units2],[Warehouse],[Inventory]";
+  std::string marks = "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?";
+  if (journal.WithCfdi) {
+    columns += ",[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId]";
+    marks += ",?,?";
+    values.Add(Cut(detail("Detail.SAT_Cfdi_UUID"), 40));
+    values.Add(Cut(detail("Detail.SAT_Cfdi_Taxid"), 15));
+  }
+  values.Add(journal.Date);
+  values.Add(journal.Month);
+  values.Add(journal.Year);
+  if (!IsOk(s.ExecuteQuery(&w,
+                           "INSERT INTO *database*.[gl_journals_detail] (" + columns +
+                               ",[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (" + marks + ",?,?,?," +
+                               std::to_string(journal.Flag) + ")",
+                           values)))
+    throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+  return money;
 }
 
 }  // namespace
@@ -242,7 +319,7 @@ void TfrmFunctions::PruebaClick() {
 
 std::string TfrmFunctions::ReadTemplate(TKVRUserSession& s, const std::string& key) {
   TKVRQuery q("Journals_config");
-  if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
                         "addon_brendal_formFunctions", {key})) ||
       q.IsEmpty())
     return {};
@@ -274,7 +351,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
   std::vector<std::string> ledgers;
   for (const TSection& t : sections) {
     TKVRQuery c("legal_entities");
-    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
+    if (!IsOk(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "",
                           "", {t.company})))
       return "Error al abrir la Base de datos legal_entities";
     if (t.company.empty() || c.IsEmpty()) return kRefusedTemplate;
@@ -287,12 +364,12 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     TKVRQuery q1("ds01"), q2("ds02");
     TKVRSQLParams p1;
     const std::string sql1 = BindCurrentId(t.query1, vid, p1);
-    if (!Ok(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (!IsOk(s.OpenDataset(&q1, sql1, "", vid, "", p1))) return "Error al abrir Query1 ";
     if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
     if (!t.query2.empty()) {
       TKVRSQLParams p2;
       const std::string sql2 = BindCurrentId(t.query2, vid, p2);
-      if (!Ok(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
+      if (!IsOk(s.OpenDataset(&q2, sql2, "", vid, "", p2))) {
         q2.Close();
         result = "Error al abrir Query2 ";
       }
@@ -314,7 +391,7 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
     std::int64_t number = 0;
     bool newBatch = false;
     const std::string step = NumberAndBatch(s, "next_numbers", company, batch, mm, yy, true, number, newBatch);
-    if (!Ok(step)) return step;
+    if (!IsOk(step)) return step;
     Wait(newBatch ? 3 : 1);
 
     const auto key = [&](int pos, const std::string& field) {
@@ -333,6 +410,8 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
         TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
         TKVRQuery w("gl_journals");
         const std::string masterId = Create_Id_local_Tested();
+        const TTemplateJournal journal{
+            .Id = masterId, .Company = company, .Date = ymd, .Month = month, .Year = year, .Flag = 3};
         std::string st = s.ExecuteQuery(
             &w,
             "INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Date],[Month],[Year],"
@@ -341,45 +420,15 @@ std::string TfrmFunctions::Genera_Poliza(const std::string& IniFile, const std::
             {masterId, company, number, std::string(ymd), std::string(mm), std::string(yy),
              Cut(value(p, "Master.Description"), 80), ledgers[n], batch, Cut(value(p, "Master.Type_Doc"), 2),
              Cut(value(p, "Master.Reference"), 15), s.UserId(), std::string(today), std::string(clock)});
-        if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
+        if (!IsOk(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
         ++rows;
         TEditExp evaluator;
         for (int line = 1; !key(q, "Detail.Account").empty(); ++q, ++line) {
-          const std::string code = value(q, "Detail.Account");
-          TKVRQuery a("gl_accounts");
-          if (!Ok(s.OpenDataset(&a,
-                                "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
-                                "LOWER([Account])=LOWER(?)",
-                                "", "", "", {company, code})))
-            throw std::runtime_error("Error al abrir la tabla gl_accounts.");
-          const std::string account = a.IsEmpty() ? std::string() : a.FieldByName("Id").AsString();
-          evaluator.Text = value(q, "Detail.Amount");
-          double amount = 0;
-          if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
-          const std::string money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven).ToString(2);
-          const bool debit = Lower(key(q, "Detail.Type")) == "debit";
-          long long netDays = 0, inventory = 0;
-          if (!WholeNumber(value(q, "Detail.NetDays"), netDays)) netDays = 0;
-          if (!WholeNumber(value(q, "Detail.Inventory"), inventory)) inventory = 0;
-          double units = 0, units2 = 0;
-          if (!TemplateNumber(value(q, "Detail.Units"), units)) units = 0;
-          if (!TemplateNumber(value(q, "Detail.Units2"), units2)) units2 = 0;
-          st = s.ExecuteQuery(
-              &w,
-              "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
-              "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
-              "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
-              "[DATE],[MONTH],[YEAR],[Flag_3]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,3)",
-              {Create_Id_local_Tested(), masterId, company, line, account, Cut(value(q, "Detail.Description"), 80),
-               debit ? money : std::string("0"), debit ? std::string("0") : money,
-               Cut(value(q, "Detail.Bussines_Unit"), 10), Cut(value(q, "Detail.Contact"), 10),
-               Cut(value(q, "Detail.Item"), 10), Cut(value(q, "Detail.Project"), 10),
-               Cut(value(q, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
-               Cut(value(q, "Detail.User_Field1"), 40), Cut(value(q, "Detail.Auxiliary1"), 10),
-               Cut(value(q, "Detail.Auxiliary2"), 10), Cut(value(q, "Detail.Auxiliary3"), 10), units, units2,
-               Cut(value(q, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory), std::string(ymd),
-               month, year});
-          if (!Ok(st)) throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
+          bool debit = false;
+          WriteTemplateJournalLine(
+              s, w, evaluator, journal, Create_Id_local_Tested(), line,
+              [&](const char* field) { return value(q, field); }, [&](const char* field) { return key(q, field); },
+              debit);
           ++rows;
         }
         tx.Commit();
@@ -405,7 +454,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
     return std::string();
   };
   TKVRQuery r("reports");
-  if (!Ok(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
+  if (!IsOk(s.OpenDataset(&r, "SELECT [Template] FROM *database*.[reports] WHERE [Id]=?", "", "", "Reporter", {id_report})))
     return alert("No se puede cargar el Template del reporte");
   const std::string archive = r.IsEmpty() ? std::string() : r.FieldByName("Template").AsString();
   std::vector<TKVRZipEntry> entries;
@@ -425,7 +474,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
       if (std::isalnum(static_cast<unsigned char>(c))) extension += c;
 
   TKVRQuery items("reports_config"), ds1("ds01"), ds2("ds02");
-  if (!Ok(s.OpenDataset(&items,
+  if (!IsOk(s.OpenDataset(&items,
                         "SELECT [Item],[SQL_Text] FROM *database*.[reports_config] WHERE [Id_Report]=? AND "
                         "[Type]='Query' ORDER BY [Item]",
                         "", "", "Reporter", {id_report})))
@@ -437,7 +486,7 @@ std::string TfrmFunctions::Reporter(const std::string& id_report, const std::str
     if (item != "ds01" && item != "ds02") continue;
     TKVRQuery& ds = item == "ds01" ? ds1 : ds2;
     TKVRSQLParams params;
-    const bool opened = OneSelect(sql) && Ok(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
+    const bool opened = OneSelect(sql) && IsOk(s.OpenDataset(&ds, BindCurrentId(sql, vid, params), "", vid, "", params));
     if (!opened) {
       ds.Close();
       if (item == "ds01") return alert("Se necesita al menos el dataset 01 para poder ejecutar el reporte");
@@ -556,12 +605,12 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
     if (!OneSelect(query1)) return kRefusedTemplate;
     TKVRQuery q1("ds01");
     TKVRSQLParams p1;
-    if (!Ok(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
+    if (!IsOk(s.OpenDataset(&q1, BindCurrentId(query1, vid, p1), "", vid, "", p1))) return "Error al abrir Query1 ";
     if (q1.IsEmpty()) return "Asiento.Query1 sin Registros";
     q1.First();
     const std::string company = FieldNoCase(q1, "Company") ? FieldNoCase(q1, "Company")->AsString() : std::string();
     TKVRQuery c("legal_entities");
-    if (!Ok(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
+    if (!IsOk(s.OpenDataset(&c, "SELECT [Id],[GL_Ledger_Id] FROM *database*.[legal_entities] WHERE [Id]=?", "", "", "",
                           {company})))
       return "Error al abrir la Base de datos gr_companies";
     if (company.empty() || c.IsEmpty()) return kRefusedTemplate;
@@ -578,13 +627,12 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
     std::int64_t number = 0;
     bool newBatch = false;
     const std::string step = NumberAndBatch(s, "gr_next_numbers", company, batch, mm, yy, false, number, newBatch);
-    if (!Ok(step)) return step;
+    if (!IsOk(step)) return step;
     Wait(1);
     const auto key = [&](int pos, const std::string& field) {
       return ini.ReadString(sec, "Asiento." + std::to_string(pos) + "." + field, "");
     };
     const auto value = [&](int pos, const std::string& field) { return Replace_value_Dataset(&q1, key(pos, field)); };
-    const auto orHash = [](const std::string& v) { return v.empty() ? std::string("#") : Cut(v, 10); };
     const TKVRDateTime now = TKVRDateTime::Now();
     char today[16], clock[16];
     std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.Year, now.Month, now.Day);
@@ -604,6 +652,9 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
         const std::string masterId = s.NewId10();
+        const TTemplateJournal journal{.Id = masterId, .Company = company, .Date = date, .Month = m, .Year = y,
+                                       .Flag = 7, .HashEmptyCodes = true, .WithCfdi = true,
+                                       .KeepUnknownAccount = true};
         std::string columns = "[Id],[Company],[Number],[Date],[Month],[Year],[Description],[Ledger],[Id_Batch],"
                               "[Status],[Type_Doc],[Reference],[Last_Edit_User],[Last_Edit_Date],[Last_Edit_Time],"
                               "[Flag_3]";
@@ -629,7 +680,7 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
           mp.Add(Cut(value(p, "Master.User_Field" + std::to_string(k)), 80));
           mp.Add(Cut(value(p, "Master.User_Group_Code" + std::to_string(k)), 10));
         }
-        if (!Ok(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
+        if (!IsOk(s.ExecuteQuery(&w, "INSERT INTO *database*.[gl_journals_master] (" + columns + ") VALUES (" + marks + ")",
                                mp)))
           throw std::runtime_error("Error al abrir la tabla gl_journals_master.");
         ++rows;
@@ -637,45 +688,11 @@ std::string TfrmFunctions::Post_Journals(const std::string& /*IniFile*/, const s
         int line = 1;
         for (q1.First(); !q1.Eof(); q1.Next()) {
           for (int l = p + 1; l < q; ++l, ++line) {
-            const std::string code = value(l, "Detail.Account");
-            TKVRQuery a("gl_accounts");
-            if (!Ok(s.OpenDataset(&a,
-                                  "SELECT [Id] FROM *database*.[gl_accounts] WHERE [Company]=? AND "
-                                  "LOWER([Account])=LOWER(?)",
-                                  "", "", "", {company, code})))
-              throw std::runtime_error("Error al abrir la tabla gl_accounts.");
-            const std::string account = a.IsEmpty() ? Cut(code, 10) : a.FieldByName("Id").AsString();
-            evaluator.Text = value(l, "Detail.Amount");
-            double amount = 0;
-            if (!TemplateNumber(evaluator.SValue(), amount) || std::fabs(amount) > 9e13) amount = 0;
-            const TKVRMoney4 money = TKVRMoney4::FromDouble(amount).RoundTo(2, TKVRRounding::HalfEven);
-            const bool debit = Lower(key(l, "Detail.Type")) == "debit";
+            bool debit = false;
+            const TKVRMoney4 money = WriteTemplateJournalLine(
+                s, w, evaluator, journal, s.NewId10(), line, [&](const char* field) { return value(l, field); },
+                [&](const char* field) { return key(l, field); }, debit);
             (debit ? debits : credits) += money;
-            long long netDays = 0, inventory = 0;
-            if (!WholeNumber(value(l, "Detail.NetDays"), netDays)) netDays = 0;
-            if (!WholeNumber(value(l, "Detail.Inventory"), inventory)) inventory = 0;
-            double units = 0, units2 = 0;
-            if (!TemplateNumber(value(l, "Detail.Units"), units)) units = 0;
-            if (!TemplateNumber(value(l, "Detail.Units2"), units2)) units2 = 0;
-            const std::string text = money.ToString(2);
-            if (!Ok(s.ExecuteQuery(
-                    &w,
-                    "INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],"
-                    "[Description],[Debit],[Credit],[Business_Unit],[Contact],[Item],[Project],[Document],[Net_Days],"
-                    "[User_Field1],[Auxiliary1],[Auxiliary2],[Auxiliary3],[Units],[Units2],[Warehouse],[Inventory],"
-                    "[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId],[DATE],[MONTH],[YEAR],[Flag_3]) VALUES "
-                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,7)",
-                    {s.NewId10(), masterId, company, line, account, Cut(value(l, "Detail.Description"), 80),
-                     debit ? text : std::string("0"), debit ? std::string("0") : text,
-                     Cut(value(l, "Detail.Bussines_Unit"), 10), orHash(value(l, "Detail.Contact")),
-                     orHash(value(l, "Detail.Item")), orHash(value(l, "Detail.Project")),
-                     Cut(value(l, "Detail.Document"), 10), static_cast<std::int64_t>(netDays),
-                     Cut(value(l, "Detail.User_Field1"), 40), Cut(value(l, "Detail.Auxiliary1"), 10),
-                     Cut(value(l, "Detail.Auxiliary2"), 10), Cut(value(l, "Detail.Auxiliary3"), 10), units, units2,
-                     Cut(value(l, "Detail.Warehouse"), 10), static_cast<std::int64_t>(inventory),
-                     Cut(value(l, "Detail.SAT_Cfdi_UUID"), 40), Cut(value(l, "Detail.SAT_Cfdi_Taxid"), 15),
-                     std::string(date), m, y})))
-              throw std::runtime_error("Error al abrir la tabla gl_journals_detail.");
             ++rows;
           }
         }
@@ -711,7 +728,7 @@ int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vecto
       "EXISTS (SELECT 1 FROM *database*.[xx_clientes_firma] F WHERE F.[Id_Contrato]=C.[Id] AND "
       "F.[Categoria]='Propietario')\r\nORDER BY C.[Numero_Contrato],P.[No_Pago],P.[Id]",
       "", "", "addon_brendal_formFunctions Vencimientos", {s.CompanyId(), today});
-  if (!Ok(st)) {
+  if (!IsOk(st)) {
     if (failures) failures->push_back({"", "", "", st});
     return 0;
   }
@@ -736,17 +753,17 @@ int ProcesaVencimientos(TKVRUserSession& s, const std::string& today, std::vecto
                              "SELECT [Status] FROM *database*.[xx_programacion_de_cobros] WHERE [Id]=? AND "
                              "COALESCE([Status],0)=0",
                              "", "", "addon_brendal_formFunctions Vencimiento", {r.Id});
-      if (Ok(answer) && q.IsEmpty()) continue;  // booked meanwhile
-      if (Ok(answer)) {
+      if (IsOk(answer) && q.IsEmpty()) continue;  // booked meanwhile
+      if (IsOk(answer)) {
         TfrmFunctions f(s);
         f.WaitMs = JournalTemplateWaitMs();
         answer = f.Genera_Poliza(Housing(r.Type) ? housing : other, r.Id);
       }
-      if (Ok(answer))
+      if (IsOk(answer))
         answer = s.ExecuteQuery(
             &q, "UPDATE *database*.[xx_programacion_de_cobros] SET [Status]=10 WHERE [Id]=? AND COALESCE([Status],0)=0",
             {r.Id});
-      if (Ok(answer)) {
+      if (IsOk(answer)) {
         tx.Commit();
         ++booked;
         continue;
@@ -766,7 +783,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
   for (const auto& t : targets)
     if (!KVRValidDatabaseName(t)) return "Error: nombre de base de datos no permitido: " + t;
   TKVRQuery source("addon_brendal_formFunctions");
-  if (!Ok(s.OpenDataset(&source,
+  if (!IsOk(s.OpenDataset(&source,
                         "SELECT [Id],[Name],[Trade_Name],[Tax_Id],[Street],[District],[External_Number],"
                         "[Internal_Number],[Phone1],[Company] FROM *database*.[contacts_legal_entities] ORDER BY [Id]",
                         "", "", "addon_brendal_formFunctions Contactos")))
@@ -776,7 +793,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
     target.EntityDatabase = t;
     TKVRDatabase0& db = s.KVRDatabase();
     TKVRQuery stored("addon_brendal_formFunctions");
-    if (!Ok(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
+    if (!IsOk(db.OpenDatasetParams(&stored, "SELECT [Id] FROM *database*.[gr_contacts]", "", "",
                                  "addon_brendal_formFunctions gr_contacts", target)))
       return "No se puede abrir gr_contacts en " + t;
     std::map<std::string, std::string> ids;  // by the id in lower case
@@ -805,7 +822,7 @@ std::string SincronizarContactos(TKVRUserSession& s) {
                   "[Outside_number],[Internal_number],[Phone1],[Company],[Last_edit_user],[Id]) VALUES "
                   "(?,?,?,?,?,?,?,?,?,?,?)",
             target, values);
-        if (!Ok(st)) throw std::runtime_error(st);
+        if (!IsOk(st)) throw std::runtime_error(st);
         if (found == ids.end()) ids.emplace(Lower(id), id);
       }
       tx.Commit();
@@ -840,7 +857,7 @@ TKVRValue ValueOf(const TDataSet& ds, const char* field) {
 }
 
 void Must(const std::string& st) {
-  if (!Ok(st)) throw std::runtime_error(st);
+  if (!IsOk(st)) throw std::runtime_error(st);
 }
 
 }  // namespace
@@ -850,7 +867,7 @@ std::string Importa_Contrato(TKVRUserSession& s, const std::string& from, const 
   const std::string tag = "frmFunctions";
   if (to.empty()) return "Error desconocido";
   TKVRQuery source(tag);
-  if (!Ok(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
+  if (!IsOk(s.OpenDataset(&source, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=?", "", "", tag,
                         {from})))
     return "Error desconocido";
   if (source.IsEmpty()) return "No existe el contrato indicado";
@@ -931,7 +948,7 @@ std::string CondicionEvaluada(const std::string& text) {
 
 std::string ImagenQR64(TKVRUserSession& s, const std::string& development, const std::string& values) {
   TKVRQuery q("frmFunctions");
-  if (!Ok(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Id] FROM *database*.[xx_centro_de_costos] WHERE [Id]=? AND [Company]=?", "", "",
                         "frmFunctions Imagen", {development, s.CompanyId()})) ||
       q.IsEmpty())
     return {};

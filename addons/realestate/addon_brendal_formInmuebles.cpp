@@ -10,6 +10,7 @@
 #include "core/forms/KVRCatalogue.h"
 #include "core/forms/KVRIWButtonListSelect.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +21,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 std::vector<ListItem> Items(std::initializer_list<const char*> values) {
   std::vector<ListItem> out;
@@ -121,17 +120,17 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
     // saves at once only the first deeds it.
     std::string st = s.ExecuteQuery(
         &q, "UPDATE *database*.[xx_inmuebles] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     st = s.OpenDataset(&q, "SELECT [Status_Inmueble] FROM *database*.[xx_inmuebles] WHERE [Id]=? AND [Company]=?", "",
                        "", Name() + " :stored", {id, company});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     const bool deededBefore = !q.IsEmpty() && FieldText(q, "Status_Inmueble") == kDeeded;
     if (!deededBefore) {
       st = s.OpenDataset(&q,
                          "SELECT [Id],[Numero_Contrato] FROM *database*.[xx_contratos] WHERE [id_inmueble]=? AND "
                          "[Company]=? ORDER BY [Id]",
                          "", "", Name() + " :contract", {id, company});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
       const bool hasContract = !q.IsEmpty();
       const std::string contract = hasContract ? FieldText(q, "Id") : std::string();
       const std::string number = hasContract ? FieldText(q, "Numero_Contrato") : std::string();
@@ -140,7 +139,7 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
                          "SELECT SUM([Cargos]) AS [Cargos], SUM([Abonos]) AS [Abonos] FROM "
                          "*database*.[xx_programacion_de_cobros] WHERE [Id_master]=? AND [Company]=?",
                          "", "", Name() + " :paid", {contract, company});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
       if (MoneyOf(FieldText(sums, "Cargos")) > MoneyOf(FieldText(sums, "Abonos")))
         throw TRefusal("El inmueble aun no ha sido liquidado. No se puede cambiar el Status");
       if (!hasContract) throw TRefusal("No hay contrato asociado con este inmueble. No se puede cambiar el Status");
@@ -150,16 +149,16 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
         throw TRefusal("Falta indicar el numero de contrato, escritura y/o Fecha de escrituración");
       st = s.ExecuteQuery(&q, "UPDATE *database*.[xx_contratos] SET [Fecha_Escrituracion]=? WHERE [Id]=? AND [Company]=?",
                           {deedDate.substr(0, 10), contract, company});
-      if (!Ok(st)) throw std::runtime_error(st);
+      if (!IsOk(st)) throw std::runtime_error(st);
       book = true;
     }
     st = PostOrDrop();
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     // The deed and its journal go together: a journal that fails leaves the
     // property and its contract as they were, and says why.
     if (book) {
       const std::string answer = grabaAsiento();
-      if (!Ok(answer)) throw TRefusal(answer);
+      if (!IsOk(answer)) throw TRefusal(answer);
     }
     tx.Commit();
   } catch (const TRefusal& r) {
@@ -179,7 +178,7 @@ std::string TfrmInmueblesEdit::grabaAsiento() {
   TKVRUserSession& s = *KVRUserSession;
   const std::string key = DeedTemplateKey(FieldText(dataset1, "Tipo"));
   TKVRQuery q(Name());
-  if (!Ok(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
+  if (!IsOk(s.OpenDataset(&q, "SELECT [Config] FROM *database*.[journals_config] WHERE [Id]=?", "", "",
                         Name() + " :template", {key})))
     return "Error: No se han declarado los asientos para escrituración";
   const std::string text = q.IsEmpty() ? std::string() : FieldText(q, "Config");

@@ -10,6 +10,7 @@
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRCatalogue.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +21,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 const char* const kDetailTab = "Detalle Aplicación";
 
@@ -154,7 +153,7 @@ void TfrmAddon_brendal_formMantenimientoEdit::FillDisplay() {
                                                                          : std::string();
   if (!supplierId.empty()) {
     TKVRQuery q(tag);
-    if (Ok(s.OpenDataset(&q, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
+    if (IsOk(s.OpenDataset(&q, "SELECT [Name] FROM *database*.[contacts_legal_entities] WHERE [Id]=? AND [Company]=?",
                          "", "", tag, {supplierId, s.CompanyId()})) &&
         !q.IsEmpty())
       supplier = FieldText(q, "Name");
@@ -225,7 +224,7 @@ void TfrmAddon_brendal_formMantenimientoEdit::DeleteChosen() {
                                         "DELETE FROM *database*.[xx_mantenimientos_master] WHERE [Id]=? AND "
                                         "[Company]=? AND [Contrato_Id]=? AND COALESCE([Status],0)<10",
                                         {id, s.CompanyId(), FieldText(dataset1, "Id")});
-  if (!Ok(st)) return App().Notify(NotifyKind::Error, st);
+  if (!IsOk(st)) return App().Notify(NotifyKind::Error, st);
   if (gridMantenimientos) gridMantenimientos->SelectedKey.clear();
   KVRFormEdit.RefreshExtraDataset(0);
 }

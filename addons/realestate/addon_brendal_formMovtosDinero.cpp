@@ -9,6 +9,7 @@
 #include "core/forms/KVRJournalTemplateSettings.h"
 #include "core/forms/KVRReportRuns.h"
 #include "core/foundation/KVR.DateTime.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -20,8 +21,6 @@ using namespace web;
 using buttonlistselect::TKVRIWButtonListSelect;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 void MoneyColumns(TIWGrid& grid, std::initializer_list<const char*> fields) {
   for (auto& c : grid.Columns)
@@ -312,7 +311,7 @@ void TfrmMovtosdeDineroEdit::BtnSelectDepositoAfterSelect() {
   if (id.empty()) return;
   TKVRQuery q(Name());
   // The company's deposit only.
-  if (!Ok(KVRUserSession->OpenDataset(
+  if (!IsOk(KVRUserSession->OpenDataset(
           &q,
           "SELECT D.[Cuenta],D.[Referencia],D.[NumCuenta],D.[NumCheque],D.[ClaveRastreo],D.[PaisOrigen],"
           "D.[Importe],E.[Name] FROM *database*.[xx_depositos_garantia] D LEFT JOIN "
@@ -351,7 +350,7 @@ void TfrmMovtosdeDineroEdit::btnAplicaPagoClick() {
   in.Observaciones = ediObservaciones->Text;
   std::string refusal, group;
   const std::string st = ApplyPayment(*KVRUserSession, in, refusal, group);
-  if (!Ok(st)) return IWCGJQShowMessage.ShowMessage(st);
+  if (!IsOk(st)) return IWCGJQShowMessage.ShowMessage(st);
   if (!refusal.empty()) return IWCGJQShowMessage.ShowMessage(refusal);
   datasetDinero.Edit();
   for (const char* f : {"Account_Description", "Id_Deposito", "Nombre_contacto_deposito"})
@@ -379,7 +378,7 @@ void TfrmMovtosdeDineroEdit::btnAprobarJQButtonOptionsClick() {
   TKVRPaymentOutcome out;
   const std::string st = ApprovePayment(*KVRUserSession, group, out);
   AfterAction();
-  if (!Ok(st)) return IWCGJQShowMessage.ShowMessage(st);
+  if (!IsOk(st)) return IWCGJQShowMessage.ShowMessage(st);
   IWCGJQShowMessage.ShowMessage(out.Refusal.empty() ? out.Message : out.Refusal);
 }
 
@@ -390,7 +389,7 @@ void TfrmMovtosdeDineroEdit::btnCancelarJQButtonOptionsClick() {
   TKVRPaymentOutcome out;
   const std::string st = CancelPayment(*KVRUserSession, group, out);
   AfterAction();
-  if (!Ok(st)) return IWCGJQShowMessage.ShowMessage(st);
+  if (!IsOk(st)) return IWCGJQShowMessage.ShowMessage(st);
   if (!out.Refusal.empty()) return IWCGJQShowMessage.ShowMessage(out.Refusal);
   if (!out.Message.empty()) return IWCGJQShowMessage.ShowMessage(out.Message);
   App().Notify(NotifyKind::Success, "Pago cancelado");
@@ -404,7 +403,7 @@ void TfrmMovtosdeDineroEdit::btnFacturaJQButtonOptionsClick() {
   const std::string st = InvoicePayment(*KVRUserSession, group, out);
   AfterAction();
   // A failure wrote nothing: the payment stays approved, and the user sees why.
-  if (!Ok(st)) return IWCGJQShowMessage.ShowMessage(st);
+  if (!IsOk(st)) return IWCGJQShowMessage.ShowMessage(st);
   if (!out.Refusal.empty()) return IWCGJQShowMessage.ShowMessage(out.Refusal);
   App().Notify(NotifyKind::Success, "Factura SI " + std::to_string(out.Number) + " generada");
 }

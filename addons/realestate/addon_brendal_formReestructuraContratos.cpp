@@ -9,6 +9,7 @@
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRCatalogue.h"
 #include "core/foundation/KVR.Money.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -19,8 +20,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-
-bool Ok(const std::string& s) { return s == "OK"; }
 
 // A status column as a number (stored as a whole or a real number).
 double StatusOf(const TDataSet& ds) { return std::atof(FieldText(ds, "Status").c_str()); }
@@ -54,7 +53,7 @@ TContractProperty ReadContractProperty(TKVRUserSession& s, const std::string& pr
       "LEFT JOIN *database*.[xx_centro_de_costos] C ON C.[Id]=I.[id_Centro_Costos] AND C.[Company]=I.[Company]\r\n"
       "WHERE I.[Id]=? AND I.[Company]=?",
       "", "", tag, {propertyId, s.CompanyId()});
-  if (!Ok(st) || q.IsEmpty()) return p;
+  if (!IsOk(st) || q.IsEmpty()) return p;
   p.Tipo = FieldText(q, "Tipo");
   p.EdificioCasa = FieldText(q, "Edificio_Casa");
   p.Departamento = FieldText(q, "Departamento");
@@ -170,10 +169,10 @@ void TfrmReestructuraContratosEdit::btnReestructuraClick() {
     std::string st = s.ExecuteQuery(
         &q, "UPDATE *database*.[xx_contratos] SET [Status]=5 WHERE [Id]=? AND [Company]=? AND [Status]=10",
         {id, s.CompanyId()});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     st = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[xx_contratos] WHERE [Id]=? AND [Company]=?", "", "",
                        Name() + " Reestructura", {id, s.CompanyId()});
-    if (!Ok(st)) throw std::runtime_error(st);
+    if (!IsOk(st)) throw std::runtime_error(st);
     reopened = !q.IsEmpty() && StatusOf(q) == 5;
     tx.Commit();
   } catch (const std::exception& e) {

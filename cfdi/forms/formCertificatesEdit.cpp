@@ -9,6 +9,7 @@
 #include "cfdi/model/cfdi.Sellado.Certificates.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Scrambler.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/web/Controls.h"
 
 namespace kvr {
@@ -18,8 +19,6 @@ using namespace web;
 namespace {
 
 const char* const kNoRecord = "No se seleccionó el renglon del registro";
-
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // A certificate date (OLE date, UTC) as the database takes a date-time, to
 // the nearest second.
@@ -157,13 +156,13 @@ std::string TfrmCertificatesEdit::StoreKey(const std::string& file, const std::s
 
 void TfrmCertificatesEdit::btnUploadPublicJQFileUploadOptionsComplete() {
   std::string file, status = FirstFile(btnUploadPublic, file);
-  if (IsOK(status) && !RecordOpen()) status = kNoRecord;
+  if (IsOk(status) && !RecordOpen()) status = kNoRecord;
   try {
-    if (IsOK(status)) status = StoreCertificate(file);
+    if (IsOk(status)) status = StoreCertificate(file);
   } catch (const std::exception& e) {
     status = DropChanges(e);
   }
-  if (!IsOK(status)) IWCGJQShowMessage.ShowMessage(status);
+  if (!IsOk(status)) IWCGJQShowMessage.ShowMessage(status);
 }
 
 void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
@@ -171,14 +170,14 @@ void TfrmCertificatesEdit::btnUploadPrivateJQFileUploadOptionsComplete() {
   std::string password = std::move(ediPassword.Text);
   WipeSecret(ediPassword.Text);
   std::string file, status = FirstFile(btnUploadPrivate, file);
-  if (IsOK(status) && !RecordOpen()) status = kNoRecord;
+  if (IsOk(status) && !RecordOpen()) status = kNoRecord;
   try {
-    if (IsOK(status)) status = StoreKey(file, password);
+    if (IsOk(status)) status = StoreKey(file, password);
   } catch (const std::exception& e) {
     status = DropChanges(e);
   }
   WipeSecret(password);
-  if (!IsOK(status)) IWCGJQShowMessage.ShowMessage(status);
+  if (!IsOk(status)) IWCGJQShowMessage.ShowMessage(status);
 }
 
 }  // namespace kvr

@@ -13,6 +13,7 @@
 #include "core/foundation/EditExp.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Application.h"
 #include "core/web/Controls.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr const char* kSection = "frmTemplateAddendas";
 constexpr const char* kNoXml = "La factura no tiene XML";
 constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
-
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 bool WholeNumber(const std::string& s, int& out) {
   const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
@@ -326,13 +325,13 @@ void TfrmTemplateAddendas::StoreAddenda(const std::string& SourceText,
                     "WHERE [Id]=? AND [Company]=?",
                     "", "", Name() + ":StoreAddenda", ids);
   // A database of an older layout has no column for the addenda text.
-  if (!IsOK(status))
+  if (!IsOk(status))
     status = s.OpenDataset(
         &row,
         "SELECT [XML_Addenda],[XML_Addenda_Type],[Id] FROM *database*.[electronic_invoice] "
         "WHERE [Id]=? AND [Company]=?",
         "", "", Name() + ":StoreAddenda", ids);
-  if (!IsOK(status)) throw std::runtime_error(status);
+  if (!IsOk(status)) throw std::runtime_error(status);
   if (row.IsEmpty()) return;
   row.Edit();
   row.FieldByName("XML_Addenda").SetAsString(AddendaXml);
@@ -382,24 +381,9 @@ void TfrmTemplateAddendas::SaveAddendaInfo(const std::string& path) {
 
 // ---- the GSK lines
 
-void TfrmTemplateAddendas::btnGSKFillJQButtonOptionsClick() {
-  try {
-    PrefillGSK();
-  } catch (const EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillGSK() {
-  datasetGSK.Close();
-  datasetGSK.EmptyTable();
-  datasetGSK.Open();
-  gskRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetGSK, gskRows, ini);
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (!ini.SectionExists(section)) break;
@@ -444,7 +428,24 @@ void TfrmTemplateAddendas::FillButton(web::Component& parent, const std::string&
                                       std::function<void()> fill) {
   auto& button = Add<web::TIWButton>(name, &parent);
   button.Caption = "Llenar Datos";
-  button.OnClick = std::move(fill);
+  button.OnClick = [this, fill = std::move(fill)] {
+    try {
+      fill();
+    } catch (const EAddendaError& e) {
+      App().Notify(NotifyKind::Error, e.what());
+    }
+  };
+}
+
+void TfrmTemplateAddendas::StartFill(TKVRMemTable& lines, TKVRDatasetRowSource& rows, TKVRMemIni& ini) {
+  lines.Close();
+  lines.EmptyTable();
+  lines.Open();
+  rows.Reload();
+  TField* source =
+      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
+  if (!source || source->IsNull()) throw EAddendaError(kNoSourceText);
+  MemIniLoadText(ini, source->AsString());
 }
 
 web::GridColumn TfrmTemplateAddendas::LineColumn(const char* field, const char* caption, bool editable) {

@@ -28,6 +28,7 @@ struct GridColumn;
 }  // namespace web
 
 class TKVRDatePicker;
+class TKVRMemIni;
 
 class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
  public:
@@ -120,7 +121,6 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Choosing a tab only makes it the active one; the active tab decides
   // what a save builds.
   virtual void tabsPagerJQTabOptionsSelect() {}
-  void btnGSKFillJQButtonOptionsClick();
   // Refills the GSK grid: one row per section "Concepto" + n of the
   // invoice's source text, n = 1, 2, ... up to the first missing one.
   void PrefillGSK();
@@ -131,31 +131,25 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   // Refills the Colgate grid: one row per section "Concepto" + n of the
   // invoice's source text, its EAN left to the user.
   void PrefillColgate();
-  void btnLowesFillJQButtonOptionsClick();
   // Refills the Lowes grid: one row per section "Concepto" + n of the
   // invoice's source text, its UPC, unit and rates left to the user.
   void PrefillLowes();
-  void btnFillNadroJQButtonOptionsClick();
   // Refills the Nadro grid: one row per section "Concepto" + n of the
   // invoice's source text, its amount also as the order total.
   void PrefillNadro();
-  void btnComfuFillJQButtonOptionsClick();
   // Refills the COMFU grid from the invoice's source text, and the total
   // and purchase order from its "Comprobante" and "Extras".
   void PrefillCOMFU();
-  void btnNestleFillJQButtonOptionsClick();
   // Refills the Nestle grid: one row per section "Concepto" + n of the
   // invoice's source text, the order typed as its line, and as its code the
   // concept's own or else the item number of the sales document's line n.
   // A lookup that fails stops the fill with the database's words.
   void PrefillNestle();
-  void btnMabeFillJQButtonOptionsClick();
   // Refills the Mabe grid: one row per section "Concepto" + n of the
   // invoice's source text, with the amounts, tax and item number of the
   // sales document's line n (bound values) when there is one. A lookup
   // that fails stops the fill with the database's words.
   void PrefillMabe();
-  void btnAmStdFillJQButtonOptionsClick();
   // Refills the American Standard grid: one empty row per section
   // "Concepto" + n of the invoice's source text.
   void PrefillAmericanStandard();
@@ -226,7 +220,13 @@ class TfrmTemplateAddendas : public TfrmTemplateEdit3 {
   web::TIWGrid& LinesGrid(web::Component& parent, const std::string& name, TKVRMemTable& dataset,
                           TDataSource& ds, TKVRDatasetRowSource& rows, int pageSize,
                           std::initializer_list<LineField> fields);
+  // A fill that stops with an addenda error shows its words; the lines
+  // stay as the fill left them.
   void FillButton(web::Component& parent, const std::string& name, std::function<void()> fill);
+  // The opening of every fill: the tab's lines emptied (open, no rows) and
+  // the invoice's source text read into `ini`; an invoice without one stops
+  // the fill with "La factura no tiene texto fuente".
+  void StartFill(TKVRMemTable& lines, TKVRDatasetRowSource& rows, TKVRMemIni& ini);
   // A captioned text box, remembered unless said otherwise; 0: no limit.
   web::TIWEdit& Edit(web::Component& parent, const std::string& name, const std::string& caption,
                      std::size_t maxLength = 0, bool remembered = true);

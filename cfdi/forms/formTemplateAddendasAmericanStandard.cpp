@@ -18,7 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
 
 // The business units and plants: the item shown, its number and the name
 // the buyer's format takes.
@@ -101,7 +100,7 @@ void TfrmTemplateAddendas::MakeTabAmericanStandard() {
   Edit(document, "ediAmStdPedimento", "No. Pedimento EXP", 14);
 
   auto& lines = Group(tab, "grpAmStdDetalle", "Detalle de artículos");
-  FillButton(lines, "btnAmStdFill", [this] { btnAmStdFillJQButtonOptionsClick(); });
+  FillButton(lines, "btnAmStdFill", [this] { PrefillAmericanStandard(); });
   auto& grid = LinesGrid(lines, "gridAmStd", datasetAmStd, dsAmStd, amStdRows, 50,
                          {{"Linea", TFieldType::ftInteger, 0},
                           {"CodigoMaterial", TFieldType::ftString, 255},
@@ -112,24 +111,9 @@ void TfrmTemplateAddendas::MakeTabAmericanStandard() {
                   LineColumn("FechaEmbarque", "FechaEmbarque", true)};
 }
 
-void TfrmTemplateAddendas::btnAmStdFillJQButtonOptionsClick() {
-  try {
-    PrefillAmericanStandard();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillAmericanStandard() {
-  datasetAmStd.Close();
-  datasetAmStd.EmptyTable();
-  datasetAmStd.Open();
-  amStdRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetAmStd, amStdRows, ini);
   for (int n = 1; ini.SectionExists("Concepto" + std::to_string(n)); ++n) {
     datasetAmStd.Append();
     datasetAmStd.FieldByName("Linea").SetAsInteger(n);

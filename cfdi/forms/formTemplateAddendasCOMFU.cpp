@@ -15,15 +15,11 @@ namespace kvr {
 
 using namespace web;
 
-namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
-}  // namespace
-
 void TfrmTemplateAddendas::MakeTabCOMFU() {
   auto& tab = BuyerTab(8, "TabCOMFU", "COMFU", &TfrmTemplateAddendas::WriteAddendaCOMFU, "Comfu");
   auto& outer = Group(tab, "grpComfu", "COMFU");
   auto& header = Group(outer, "grpComfuGenerales", "Datos Generales");
-  FillButton(header, "btnComfuFill", [this] { btnComfuFillJQButtonOptionsClick(); });
+  FillButton(header, "btnComfuFill", [this] { PrefillCOMFU(); });
   Edit(header, "ediPOComfu", "Orden de Compra");
   Edit(header, "ediTotalComfu", "Total");
   Edit(header, "ediCentrodeCostosComfu", "Centro de Costos");
@@ -38,25 +34,10 @@ void TfrmTemplateAddendas::MakeTabCOMFU() {
                   LineColumn("Cantidad", "Cantidad", true)};
 }
 
-void TfrmTemplateAddendas::btnComfuFillJQButtonOptionsClick() {
-  try {
-    PrefillCOMFU();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillCOMFU() {
-  datasetComfu.Close();
-  datasetComfu.EmptyTable();
-  datasetComfu.Open();
-  comfuRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
   // The boxes keep what they hold.
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetComfu, comfuRows, ini);
   if (auto* total = dynamic_cast<TIWEdit*>(FindComponent("ediTotalComfu")))
     total->Text = ini.ReadString("Comprobante", "Total", "");
   if (auto* order = dynamic_cast<TIWEdit*>(FindComponent("ediPOComfu")))

@@ -16,10 +16,6 @@ namespace kvr {
 
 using namespace web;
 
-namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
-}  // namespace
-
 // A picker that starts without a date: an unset date writes nothing.
 TKVRDatePicker& TfrmTemplateAddendas::EmptyDatePicker(Component& parent, const std::string& name,
                                                       const std::string& caption, bool remembered) {
@@ -74,13 +70,7 @@ void TfrmTemplateAddendas::MakeTabColgate() {
   WholeNumberEdit(various, "PeriodoDeCredito", "Días de crédito");
 
   auto& lines = Group(items, "grpColgateItems", "Colgate");
-  FillButton(lines, "btnColgateFill", [this] {
-    try {
-      PrefillColgate();
-    } catch (const cfdi::addendas::EAddendaError& e) {
-      App().Notify(NotifyKind::Error, e.what());
-    }
-  });
+  FillButton(lines, "btnColgateFill", [this] { PrefillColgate(); });
   // Linea only tells the rows apart (the grid's key); it is not shown.
   auto& grid = LinesGrid(lines, "IWCGJQGrid1", datasetColgate, dsColgate, colgateRows, 15,
                          {{"Linea", TFieldType::ftInteger, 0},
@@ -93,15 +83,8 @@ void TfrmTemplateAddendas::MakeTabColgate() {
 }
 
 void TfrmTemplateAddendas::PrefillColgate() {
-  datasetColgate.Close();
-  datasetColgate.EmptyTable();
-  colgateRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
-  datasetColgate.Open();
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetColgate, colgateRows, ini);
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (!ini.SectionExists(section)) break;

@@ -1,6 +1,7 @@
 // The "FEMSA" tab: the FEMSA company, the supplier's and the order's
 // references, the kind of operation and the currency.
 #include "cfdi/forms/formTemplateAddendas.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/web/Controls.h"
 
 namespace kvr {
@@ -33,8 +34,7 @@ const std::vector<std::string>& FemsaCompanies() {
 
 // Zeros on the left up to ten characters; a longer text as it is.
 std::string TenCharacters(const std::string& text) {
-  std::size_t chars = 0;
-  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  const std::size_t chars = Utf8Length(text);
   return chars >= 10 ? text : std::string(10 - chars, '0') + text;
 }
 

@@ -41,7 +41,7 @@ void TfrmTemplateAddendas::MakeTabGSK() {
   auto& others = Group(general, "grpGSKOtros", "Otros");
   Edit(others, "Moneda_", "Moneda");
 
-  FillButton(items, "btnGSKFill", [this] { btnGSKFillJQButtonOptionsClick(); });
+  FillButton(items, "btnGSKFill", [this] { PrefillGSK(); });
   auto& grid = LinesGrid(items, "gridGSK", datasetGSK, dsGSK, gskRows, 15,
                          {{"Id", TFieldType::ftString, 10},
                           {"Cantidad", TFieldType::ftString, 10},

@@ -18,7 +18,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
 
 // A number field as its key writes it: "0" when empty.
 std::string NumberKey(const TField& f) { return f.IsNull() ? "0" : NumberToText(f.AsFloat()); }
@@ -95,25 +94,12 @@ void TfrmTemplateAddendas::MakeTabHomeDepot() {
                   LineAmountColumn("Importe_Impuesto", "Importe Impuesto", true),
                   LineColumn("Cantidad_Paleta", "Cant. Paleta", true),
                   LineColumn("Descripcion_Paleta", "Descripcion Paleta", true)};
-  FillButton(lines, "btnHomeDepotFill", [this] {
-    try {
-      PrefillHomeDepot();
-    } catch (const cfdi::addendas::EAddendaError& e) {
-      App().Notify(NotifyKind::Error, e.what());
-    }
-  });
+  FillButton(lines, "btnHomeDepotFill", [this] { PrefillHomeDepot(); });
 }
 
 void TfrmTemplateAddendas::PrefillHomeDepot() {
-  datasetHomeDepot.Close();
-  datasetHomeDepot.EmptyTable();
-  homeDepotRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
-  datasetHomeDepot.Open();
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetHomeDepot, homeDepotRows, ini);
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (!ini.SectionExists(section)) break;

@@ -18,10 +18,6 @@ namespace kvr {
 
 using namespace web;
 
-namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
-}  // namespace
-
 void TfrmTemplateAddendas::MakeTabLowes() {
   auto& tab = BuyerTab(15, "TabLowes", "Lowes", &TfrmTemplateAddendas::WriteAddendaLowes, "Lowes");
   auto& header = Group(tab, "grpLowesGenerales", "Datos Generales");
@@ -32,7 +28,7 @@ void TfrmTemplateAddendas::MakeTabLowes() {
   Edit(header, "ediLowesFolio", "Folio");
 
   auto& lines = Group(tab, "grpLowesDetalle", "Detalle de artículos");
-  FillButton(lines, "btnLowesFill", [this] { btnLowesFillJQButtonOptionsClick(); });
+  FillButton(lines, "btnLowesFill", [this] { PrefillLowes(); });
   // Opened by the fill only: a save before it writes the header alone.
   auto& grid = LinesGrid(lines, "gridLowes", datasetLowes, dsLowes, lowesRows, 50,
                          {{"Linea", TFieldType::ftInteger, 0},
@@ -55,24 +51,9 @@ void TfrmTemplateAddendas::MakeTabLowes() {
                   LineAmountColumn("IEPS", "Tasa IEPS", true)};
 }
 
-void TfrmTemplateAddendas::btnLowesFillJQButtonOptionsClick() {
-  try {
-    PrefillLowes();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillLowes() {
-  datasetLowes.Close();
-  datasetLowes.EmptyTable();
-  datasetLowes.Open();
-  lowesRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetLowes, lowesRows, ini);
   // A number of the source text that reads as none leaves its cell empty.
   auto number = [](TField& f, const std::string& text) {
     try {

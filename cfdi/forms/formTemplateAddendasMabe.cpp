@@ -21,7 +21,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
 
 // A stored amount as the grid's money column takes it: null and a text
 // that is no number give 0.
@@ -50,7 +49,7 @@ void TfrmTemplateAddendas::MakeTabMabe() {
   Edit(delivery, "ediMabeCP", "Código Postal");
 
   auto& lines = Group(tab, "grpMabeDetalle", "Mabe");
-  FillButton(lines, "btnMabeFill", [this] { btnMabeFillJQButtonOptionsClick(); });
+  FillButton(lines, "btnMabeFill", [this] { PrefillMabe(); });
   auto& grid = LinesGrid(lines, "gridMabe", datasetMabe, dsMabe, mabeRows, 50,
                          {{"Linea", TFieldType::ftInteger, 0},
                           {"Importe", TFieldType::ftFloat, 0},
@@ -68,24 +67,9 @@ void TfrmTemplateAddendas::MakeTabMabe() {
                   column("IvaTasa", true), column("Desc", false),   column("CodArt", false)};
 }
 
-void TfrmTemplateAddendas::btnMabeFillJQButtonOptionsClick() {
-  try {
-    PrefillMabe();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillMabe() {
-  datasetMabe.Close();
-  datasetMabe.EmptyTable();
-  datasetMabe.Open();
-  mabeRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetMabe, mabeRows, ini);
   const std::string salesId = FieldText(dataset1, "Source_Id");
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);

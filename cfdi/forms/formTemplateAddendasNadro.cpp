@@ -16,14 +16,10 @@ namespace kvr {
 
 using namespace web;
 
-namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
-}  // namespace
-
 void TfrmTemplateAddendas::MakeTabNadro() {
   auto& tab = BuyerTab(17, "tabNadro", "Nadro", &TfrmTemplateAddendas::WriteAddendaNadro, "Nadro");
   auto& group = Group(tab, "grpNadro", "Nadro");
-  FillButton(group, "btnFillNadro", [this] { btnFillNadroJQButtonOptionsClick(); });
+  FillButton(group, "btnFillNadro", [this] { PrefillNadro(); });
   auto& grid = LinesGrid(group, "gridNadro", datasetNadro, dsNadro, nadroRows, 50,
                          {{"Linea", TFieldType::ftInteger, 0},
                           {"ClaveProdServ", TFieldType::ftString, 10},
@@ -51,24 +47,9 @@ void TfrmTemplateAddendas::MakeTabNadro() {
                   LineColumn("CODEAN", "Cod. EAN", true)};
 }
 
-void TfrmTemplateAddendas::btnFillNadroJQButtonOptionsClick() {
-  try {
-    PrefillNadro();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillNadro() {
-  datasetNadro.Close();
-  datasetNadro.EmptyTable();
-  datasetNadro.Open();
-  nadroRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetNadro, nadroRows, ini);
   for (int n = 1;; ++n) {
     const std::string section = "Concepto" + std::to_string(n);
     if (!ini.SectionExists(section)) break;

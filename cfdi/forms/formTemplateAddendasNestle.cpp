@@ -22,7 +22,6 @@ namespace kvr {
 using namespace web;
 
 namespace {
-constexpr const char* kNoSourceText = "La factura no tiene texto fuente";
 
 // "yyyy-mm-dd ..." as "dd/mm/yyyy"; empty without a date.
 std::string DayMonthYear(const std::string& dateTime) {
@@ -56,7 +55,7 @@ void TfrmTemplateAddendas::MakeTabNestle() {
   Edit(shipping, "ediNestlePais", "País");
 
   auto& lines = Group(tab, "grpNestle", "Nestlé");
-  FillButton(lines, "btnNestleFill", [this] { btnNestleFillJQButtonOptionsClick(); });
+  FillButton(lines, "btnNestleFill", [this] { PrefillNestle(); });
   auto& grid = LinesGrid(lines, "grid1", datasetNestle, dsNestle, nestleRows, 15,
                          {{"Linea", TFieldType::ftInteger, 0},
                           {"POLn", TFieldType::ftString, 15},
@@ -72,24 +71,9 @@ void TfrmTemplateAddendas::MakeTabNestle() {
   grid.Columns[0].RightAligned = true;
 }
 
-void TfrmTemplateAddendas::btnNestleFillJQButtonOptionsClick() {
-  try {
-    PrefillNestle();
-  } catch (const cfdi::addendas::EAddendaError& e) {
-    App().Notify(NotifyKind::Error, e.what());
-  }
-}
-
 void TfrmTemplateAddendas::PrefillNestle() {
-  datasetNestle.Close();
-  datasetNestle.EmptyTable();
-  datasetNestle.Open();
-  nestleRows.Reload();
-  TField* source =
-      dataset1.Active() && !dataset1.IsEmpty() ? dataset1.FindField("Source_Text") : nullptr;
-  if (!source || source->IsNull()) throw cfdi::addendas::EAddendaError(kNoSourceText);
   TKVRMemIni ini;
-  MemIniLoadText(ini, source->AsString());
+  StartFill(datasetNestle, nestleRows, ini);
   const std::string salesId = FieldText(dataset1, "Source_Id");
   const std::string order = Text("ediNestlePO");
   auto number = [](TField& f, const std::string& text) {

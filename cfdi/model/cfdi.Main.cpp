@@ -11,6 +11,7 @@
 
 #include "cfdi/model/cfdi.XmlText.h"
 #include "core/foundation/KVR.TextEncoding.h"
+#include "core/foundation/KVR.Utils.h"
 
 namespace kvr::cfdi {
 namespace {
@@ -694,12 +695,6 @@ bool ReadNumber(std::string_view s, std::size_t from, std::size_t len, int& out)
   return true;
 }
 
-std::string Pad2(int v) {
-  std::string s = std::to_string(v);
-  if (s.size() < 2) s.insert(s.begin(), '0');
-  return s;
-}
-
 // Date placeholders of the receipt's date; both empty for a missing or
 // malformed date.
 void DateParts(std::string_view date, std::string& fechahora, std::string& fechahora12) {
@@ -714,7 +709,7 @@ void DateParts(std::string_view date, std::string& fechahora, std::string& fecha
     return;
   std::string ymd = std::to_string(y);
   ymd.insert(0, 4 - ymd.size(), '0');
-  ymd += Pad2(mo) + Pad2(d);
+  ymd += TwoDigits(mo) + TwoDigits(d);
   fechahora = ymd;
   std::string suffix = " a.m.";
   if (h == 12) {
@@ -723,7 +718,7 @@ void DateParts(std::string_view date, std::string& fechahora, std::string& fecha
     suffix = " p.m.";
     h -= 12;
   }
-  fechahora12 = ymd + Pad2(h) + Pad2(mi) + Pad2(s) + suffix;
+  fechahora12 = ymd + TwoDigits(h) + TwoDigits(mi) + TwoDigits(s) + suffix;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/foundation/KVR.Utils.h"
+
 namespace kvr::cfdi {
 
 namespace {
@@ -14,8 +16,6 @@ TReportFieldDef Float(const std::string& n) { return {n, K::Float, 0}; }
 TReportFieldDef Int(const std::string& n) { return {n, K::Integer, 0}; }
 TReportFieldDef Memo(const std::string& n) { return {n, K::Memo, 0}; }
 TReportFieldDef Blob(const std::string& n) { return {n, K::Blob, 0}; }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 const char* const kAddress[] = {"calle",     "noExterior",  "noInterior", "colonia",
                                 "localidad", "referencia",  "municipio",  "estado",
@@ -74,9 +74,9 @@ const std::vector<TReportFieldDef>& ComprobanteFields() {
                    "Estado", "Pais"})
       v.push_back(T(std::string("EntregarEn_") + n, 100));
     v.push_back(T("EntregarEn_CodigoPostal", 10));
-    for (int i = 1; i <= 75; ++i) v.push_back(T("ExtrasTexto" + Two(i), 999));
-    for (int i = 1; i <= 10; ++i) v.push_back(T("ExtrasCampoUsuario" + Two(i), 99));
-    for (int i = 1; i <= 10; ++i) v.push_back(T("ExtrasCodigoGrupo" + Two(i), 99));
+    for (int i = 1; i <= 75; ++i) v.push_back(T("ExtrasTexto" + TwoDigits(i), 999));
+    for (int i = 1; i <= 10; ++i) v.push_back(T("ExtrasCampoUsuario" + TwoDigits(i), 99));
+    for (int i = 1; i <= 10; ++i) v.push_back(T("ExtrasCodigoGrupo" + TwoDigits(i), 99));
     v.push_back(Memo("ExtrasNotas"));
     v.push_back(Blob("Logo"));
     v.push_back(T("ExtrasComplemento", 10000));
@@ -100,7 +100,7 @@ const std::vector<TReportFieldDef>& ConceptosFields() {
                                       T("Descuento", 30),
                                       Int("Item"),
                                       T("CuentaPredial", 150)};
-    for (int i = 1; i <= 10; ++i) v.push_back(T("ConceptoTexto" + Two(i), 500));
+    for (int i = 1; i <= 10; ++i) v.push_back(T("ConceptoTexto" + TwoDigits(i), 500));
     auto group = [&](const std::string& p) {
       v.push_back(Money(p + "Base"));
       v.push_back(T(p + "Impuestos", 5));

@@ -1,6 +1,7 @@
 #include "cfdi/print/cfdi.Pdf.FillerSupport.h"
 
 #include "cfdi/model/cfdi.XmlText.h"
+#include "core/foundation/KVR.Utils.h"
 
 #include <array>
 
@@ -8,15 +9,13 @@ namespace kvr::cfdi::fill {
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // The names of the ten concept texts and of the ten free fields they fall
 // back on, made once: every concept of a printout sets them.
 struct TConceptTextNames {
   std::array<std::string, 10> Texts, Fields;
   TConceptTextNames() {
     for (int k = 1; k <= 10; ++k) {
-      Texts[std::size_t(k - 1)] = "ConceptoTexto" + Two(k);
+      Texts[std::size_t(k - 1)] = "ConceptoTexto" + TwoDigits(k);
       Fields[std::size_t(k - 1)] = "CampoTexto" + std::to_string(k);
     }
   }
@@ -84,17 +83,17 @@ void CopyAddress(TCfdiReportFrame& r, TVirtualTable& t, const std::string& secti
 
 void CopyExtras(TCfdiReportFrame& r, TVirtualTable& t, bool campos) {
   for (int i = 1; i <= 75; ++i)
-    t.SetString("ExtrasTexto" + Two(i), CRConversion(r.IniValue("ExtrasTexto" + Two(i))));
+    t.SetString("ExtrasTexto" + TwoDigits(i), CRConversion(r.IniValue("ExtrasTexto" + TwoDigits(i))));
   for (int i = 1; i <= 10; ++i)
-    t.SetString("ExtrasCampoUsuario" + Two(i),
-                CRConversion(r.IniValue("ExtrasCampoUsuario" + Two(i))));
+    t.SetString("ExtrasCampoUsuario" + TwoDigits(i),
+                CRConversion(r.IniValue("ExtrasCampoUsuario" + TwoDigits(i))));
   for (int i = 1; i <= 10; ++i)
-    t.SetString("ExtrasCodigoGrupo" + Two(i),
-                CRConversion(r.IniValue("ExtrasCodigoGrupo" + Two(i))));
+    t.SetString("ExtrasCodigoGrupo" + TwoDigits(i),
+                CRConversion(r.IniValue("ExtrasCodigoGrupo" + TwoDigits(i))));
   if (campos)
     for (int k = 1; k <= 10; ++k)
-      if (t.AsString("ExtrasTexto" + Two(k)).empty())
-        t.SetString("ExtrasTexto" + Two(k),
+      if (t.AsString("ExtrasTexto" + TwoDigits(k)).empty())
+        t.SetString("ExtrasTexto" + TwoDigits(k),
                     CRConversion(r.IniValue("CampoTexto" + std::to_string(k))));
 }
 

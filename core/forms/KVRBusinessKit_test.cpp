@@ -309,6 +309,49 @@ TEST_F(BusinessKitTest, ANumberedRecordAndItsNumberAreStoredTogether) {
             Rows{"2"});
 }
 
+TEST_F(BusinessKitTest, ALockedWriteRechecksTheStatusAndWritesAllOrNothing) {
+  auto& s = kit.Session();
+  const auto describe = [&](const std::string& id, const std::string& text) {
+    return [&s, id, text] {
+      TKVRQuery q("Kit");
+      return s.ExecuteQuery(&q, "UPDATE *database*.[inventory_transactions] SET [Description]=? WHERE [Id]=?",
+                            {text, id});
+    };
+  };
+  const std::string missing = "Error: no existe", closed = "Error: cerrado";
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "t1", "Kit", missing, closed, describe("t1", "Escrito")), "OK");
+  // From Status 10 on, for no row of the company, and for a table that is
+  // no plain name the step never runs.
+  const auto never = [] { ADD_FAILURE() << "the step ran"; return std::string("OK"); };
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "t2", "Kit", missing, closed, never), closed);
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "nada", "Kit", missing, closed, never), missing);
+  kit.Exec("INSERT INTO *database*.[inventory_transactions] ([Id],[Company],[Number],[Status]) VALUES "
+           "('tx','c2',9,0)");
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "tx", "Kit", missing, closed, never), missing);
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions] --", "t1", "Kit", missing, closed, never).rfind("Error", 0), 0u);
+  // The rule is the caller's: here only an approved record may change.
+  EXPECT_EQ(InLockedRecord(
+                s, "inventory_transactions", "t2", "Kit", missing,
+                [](std::int64_t status) { return status < 10 ? std::string("Error: sin aprobar") : std::string(); },
+                describe("t2", "Revisado")),
+            "OK");
+  // A step that fails, in its words or by throwing, leaves nothing written.
+  const auto failing = [&](bool throws) {
+    return [&s, throws]() -> std::string {
+      TKVRQuery q("Kit");
+      s.ExecuteQuery(&q, "UPDATE *database*.[inventory_transactions] SET [Description]='A medias' WHERE [Id]='t1'");
+      if (throws) throw std::runtime_error("sin almacén");
+      return "Error: fallo";
+    };
+  };
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "t1", "Kit", missing, closed, failing(false)), "Error: fallo");
+  EXPECT_EQ(InOpenRecord(s, "inventory_transactions", "t1", "Kit", missing, closed, failing(true)),
+            "Error: sin almacén");
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Description] FROM *database*.[inventory_transactions] WHERE [Id] IN ('t1','t2') "
+                     "ORDER BY [Id]"),
+            (Rows{"t1|Escrito", "t2|Revisado"}));
+}
+
 TEST_F(BusinessKitTest, TheNumberingStepCountsAColumnOfALockedRow) {
   auto& s = kit.Session();
   kit.Exec("INSERT INTO *database*.[series] ([Id],[Company],[Serie],[Next_Number]) VALUES "

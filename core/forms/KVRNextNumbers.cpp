@@ -9,12 +9,11 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
 namespace kvr {
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // The one step both counters take, inside the transaction of the caller:
 // the update locks the row, the read gives the counter after it. `found`
@@ -30,11 +29,11 @@ std::string Advance(TKVRUserSession& s, const std::string& table, const std::str
                                       "UPDATE *database*.[" + table + "] SET [" + column +
                                           "]=COALESCE([" + column + "],0)+1" + where,
                                       {key});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   TKVRQuery q("NextNumber");
   status = s.OpenDataset(&q, "SELECT [" + column + "] FROM *database*.[" + table + "]" + where, "",
                          "", "NextNumber " + column, {key});
-  if (!Ok(status)) return status;
+  if (!IsOk(status)) return status;
   found = q.Active() && !q.IsEmpty();
   number = found && !q.FieldByName(column).IsNull() ? q.FieldByName(column).AsInteger() : 0;
   return "OK";
@@ -54,7 +53,7 @@ std::string InTransaction(TKVRUserSession& s, std::int64_t& number, Step&& step)
     TKVRDBTransaction tx(cn);
     bool again = true;
     status = step(again);
-    if (Ok(status)) {
+    if (IsOk(status)) {
       tx.Commit();
       return "OK";
     }
@@ -86,7 +85,7 @@ std::string NextNumber(TKVRUserSession& s, const std::string& table, const std::
   return InTransaction(s, number, [&](bool&) -> std::string {
     bool found = false;
     std::string status = Advance(s, table, column, "Company", company, number, found);
-    if (Ok(status) && !found) {
+    if (IsOk(status) && !found) {
       number = 1;
       TKVRQuery exec("NextNumber");
       status = s.ExecuteQuery(
@@ -107,7 +106,7 @@ std::string NextRowCounter(TKVRUserSession& s, const std::string& table, const s
   return InTransaction(s, number, [&](bool& again) -> std::string {
     bool found = false;
     const std::string status = Advance(s, table, column, keyColumn, key, number, found);
-    if (Ok(status) && !found) {
+    if (IsOk(status) && !found) {
       again = false;
       return "Error: no existe el registro " + key + " en " + table;
     }
@@ -126,7 +125,7 @@ std::string NumberAndStore(TKVRUserSession& s, const std::function<std::string(s
       TKVRDBTransaction tx(cn);
       std::int64_t number = 0;
       status = next(number);
-      if (Ok(status)) {
+      if (IsOk(status)) {
         store(number);
         tx.Commit();
         return "OK";
@@ -149,6 +148,57 @@ std::string NumberAndStore(TKVRUserSession& s, const std::string& table, const s
 std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const std::string& company,
                            const std::function<void(std::int64_t number)>& store) {
   return NumberAndStore(s, "next_numbers", column, company, store);
+}
+
+std::string LockedStatus(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, bool& found, std::int64_t& status) {
+  found = false;
+  status = 0;
+  if (!IsSafeSQLIdentifier(table)) return "Error: tabla no válida: " + table;
+  const std::string company = s.CompanyId();
+  const std::string where = " WHERE [Id]=? AND [Company]=?";
+  TKVRQuery q(tag);
+  std::string st =
+      s.ExecuteQuery(&q, "UPDATE *database*.[" + table + "] SET [Status]=[Status]" + where, {id, company});
+  if (!IsOk(st)) return st;
+  st = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[" + table + "]" + where, "", "", tag + " :status",
+                     {id, company});
+  if (!IsOk(st)) return st;
+  found = q.Active() && !q.IsEmpty();
+  if (found) {
+    const TField& f = q.FieldByName("Status");
+    status = f.IsNull() ? 0 : f.AsInteger();
+  }
+  return "OK";
+}
+
+std::string InLockedRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                           const std::string& tag, const std::string& notFound,
+                           const std::function<std::string(std::int64_t status)>& refusal,
+                           const std::function<std::string()>& step) {
+  try {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    bool found = false;
+    std::int64_t stored = 0;
+    std::string status = LockedStatus(s, table, id, tag, found, stored);
+    if (!IsOk(status)) return status;
+    if (!found) return notFound;
+    if (std::string why = refusal(stored); !why.empty()) return why;
+    status = step();
+    if (!IsOk(status)) return status;
+    tx.Commit();
+    return "OK";
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
+  }
+}
+
+std::string InOpenRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, const std::string& notFound, const std::string& closed,
+                         const std::function<std::string()>& step) {
+  return InLockedRecord(
+      s, table, id, tag, notFound, [&](std::int64_t status) { return status >= 10 ? closed : std::string(); }, step);
 }
 
 }  // namespace kvr

@@ -15,6 +15,10 @@
 // Inside a transaction the caller holds already, either step joins it and
 // is not retried there (a broken transaction is the caller's to give up,
 // and a rolled-back event gives its number back).
+//
+// InLockedRecord is the other step every write of a record with a status
+// takes: the record's row is locked before its status is read again, so that
+// no other session moves the record on between the check and the write.
 #pragma once
 
 #include <cstdint>
@@ -64,5 +68,30 @@ std::string NumberAndStore(TKVRUserSession& s, const std::string& table, const s
                            const std::string& company, const std::function<void(std::int64_t number)>& store);
 std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const std::string& company,
                            const std::function<void(std::int64_t number)>& store);
+
+// The lock and the re-read alone, inside the caller's transaction: the row
+// of `table` with the record's Id and the session's company is locked by an
+// update that changes nothing and its Status read again under the lock.
+// "OK" with `found` and `status` (null: 0) set, or the error. `table` is a
+// plain identifier; the statements are tagged `tag`.
+std::string LockedStatus(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, bool& found, std::int64_t& status);
+
+// The write of a record its status may forbid, in one transaction: the
+// row of `table` with the record's Id and the session's company is locked
+// by an update that changes nothing, its Status (null: 0) is read again
+// under the lock, and `step` runs only when `refusal` of that status is
+// empty. "OK", or the refusal, `notFound` when there is no such row, or the
+// error ("Error: ..."; an exception of `step` counts as one); and then
+// nothing is written. `table` is a plain identifier; the statements are
+// tagged `tag`.
+std::string InLockedRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                           const std::string& tag, const std::string& notFound,
+                           const std::function<std::string(std::int64_t status)>& refusal,
+                           const std::function<std::string()>& step);
+// The usual rule: from Status 10 on the record is refused with `closed`.
+std::string InOpenRecord(TKVRUserSession& s, const std::string& table, const std::string& id,
+                         const std::string& tag, const std::string& notFound, const std::string& closed,
+                         const std::function<std::string()>& step);
 
 }  // namespace kvr

@@ -50,8 +50,6 @@ std::string ProcessIcon(const TField* status) {
   return {};
 }
 
-bool IsOK(const std::string& status) { return status.rfind("OK", 0) == 0; }
-
 }  // namespace
 
 void AppendReportItems(TKVRUserSession& s, const std::string& formName, const std::string* recordId,
@@ -103,13 +101,13 @@ std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, cons
     const std::string status =
         s.OpenDataset(&process, "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
                       processId, "InsertReport-Process");
-    if (!IsOK(status) || !process.Active())
-      return IsOK(status) ? std::string("Error: InsertReport-Process") : status;
+    if (!IsOk(status) || !process.Active())
+      return IsOk(status) ? std::string("Error: InsertReport-Process") : status;
     const std::string queued =
         s.OpenDataset(&queue, "SELECT * FROM *globaldatabase*.[reports] WHERE [Id]='*currentid*';",
                       "", processId, "InsertReport-Process");
-    if (!IsOK(queued) || !queue.Active())
-      return IsOK(queued) ? std::string("Error: InsertReport-Process") : queued;
+    if (!IsOk(queued) || !queue.Active())
+      return IsOk(queued) ? std::string("Error: InsertReport-Process") : queued;
     // One connection holds both databases: one transaction takes both rows.
     TKVRDBTransaction transaction(s.KVRDatabase().DBConnection());
     const std::string requested = TKVRDateTime::Now().SQLText();
@@ -153,7 +151,7 @@ std::string QueueReportRun(TKVRUserSession& s, const std::string& formName, cons
 std::string ReportRunArchive(TKVRUserSession& s, const std::string& processId) {
   try {
     TKVRQuery process("process");
-    if (!IsOK(s.OpenDataset(&process,
+    if (!IsOk(s.OpenDataset(&process,
                             "SELECT * FROM *database*.[process] WHERE [Id]='*currentid*';", "",
                             processId, "DownloadReport")) ||
         !process.Active() || process.IsEmpty())

@@ -18,6 +18,7 @@
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.AnsiText.h"
 #include "core/foundation/KVR.Base64.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/report/Pictures.h"
 #include "core/session/KVR.UserSession.h"
 #include "core/web/Controls.h"
@@ -31,8 +32,6 @@ namespace {
 
 const char* const kGuardPrefix = "Error: El registro no puede ser borrado, se tiene información en: ";
 const char* const kGroupCodesList = "TfrmGroupCodesQuery";
-
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 const std::string& Identifier(const std::string& name, const char* what) {
   if (!IsSafeSQLIdentifier(name)) throw std::invalid_argument(std::string("Error: ") + what + " no válido: " + name);

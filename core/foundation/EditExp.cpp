@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/foundation/KVR.Utils.h"
+
 namespace kvr {
 
 // ---- the grid
@@ -61,13 +63,6 @@ std::string UpperAZ(std::string_view text) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-size_t CharCount(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 // The four conditions of one computation, with the tests of the 1E37
@@ -274,7 +269,7 @@ class TParser {
 
   // The evaluator.
   double Evaluate(int& code) {
-    if (CharCount(FS) > kMaxLength) {
+    if (Utf8Length(FS) > kMaxLength) {
       code = 2;
       return 0;
     }
@@ -288,7 +283,7 @@ class TParser {
 
   // The tree.
   bool Parse(TExpParseError& error) {
-    const size_t chars = CharCount(FS);
+    const size_t chars = Utf8Length(FS);
     if (chars > kMaxLength) {
       SetError(2, FS.size(), "la fórmula pasa de 10 000 caracteres");
       FPos = static_cast<int>(kMaxLength) + 1;
@@ -343,7 +338,7 @@ class TParser {
     if (FErr) return;
     FErr = code;
     FPos = static_cast<int>(
-               CharCount(std::string_view(FS).substr(0, at < FS.size() ? at : FS.size()))) +
+               Utf8Length(std::string_view(FS).substr(0, at < FS.size() ? at : FS.size()))) +
            1;
     FCause = std::move(cause);
   }
@@ -555,7 +550,7 @@ class TParser {
   }
 
   int PositionOf(size_t at) const {
-    return static_cast<int>(CharCount(std::string_view(FS).substr(0, at))) + 1;
+    return static_cast<int>(Utf8Length(std::string_view(FS).substr(0, at))) + 1;
   }
 
   // A function of the table at the current position: its name skipped,

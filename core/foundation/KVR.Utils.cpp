@@ -18,12 +18,6 @@
 namespace kvr {
 namespace {
 
-std::string Two(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
 std::string Year4(int y) {
   char b[16];
   std::snprintf(b, sizeof b, "%04d", ((y % 10000) + 10000) % 10000);
@@ -72,22 +66,28 @@ std::string Utf16ToUtf8(std::string_view bytes, const char* encoding) {
 
 }  // namespace
 
+std::string TwoDigits(int value) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", value);
+  return b;
+}
+
 std::string DateToYYYYMMDD(const TKVRDateTime& v) {
-  return Year4(v.Year) + Two(v.Month) + Two(v.Day);
+  return Year4(v.Year) + TwoDigits(v.Month) + TwoDigits(v.Day);
 }
 std::string DateToDMY(const TKVRDateTime& v) {
-  return Two(v.Day) + "/" + Two(v.Month) + "/" + Year4(v.Year);
+  return TwoDigits(v.Day) + "/" + TwoDigits(v.Month) + "/" + Year4(v.Year);
 }
 std::string DateToMDY(const TKVRDateTime& v) {
-  return Two(v.Month) + "/" + Two(v.Day) + "/" + Year4(v.Year);
+  return TwoDigits(v.Month) + "/" + TwoDigits(v.Day) + "/" + Year4(v.Year);
 }
 std::string DateToYMD(const TKVRDateTime& v) {
-  return Year4(v.Year) + "/" + Two(v.Month) + "/" + Two(v.Day);
+  return Year4(v.Year) + "/" + TwoDigits(v.Month) + "/" + TwoDigits(v.Day);
 }
 std::string DateToDMYPadded(const TKVRDateTime& v) { return DateToDMY(v); }
 std::string DateToYMDPadded(const TKVRDateTime& v) { return DateToYMD(v); }
 std::string TimeToHHMMSS(const TKVRDateTime& v) {
-  return Two(v.Hour) + ":" + Two(v.Minute) + ":" + Two(v.Second);
+  return TwoDigits(v.Hour) + ":" + TwoDigits(v.Minute) + ":" + TwoDigits(v.Second);
 }
 
 std::string NumberToText(double value) {

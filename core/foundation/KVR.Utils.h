@@ -3,6 +3,7 @@
 // sizes, streams and the server's directories. They keep no state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,23 @@
 namespace kvr {
 
 class TKVRStream;
+
+// The status texts that the session, the kit and the business steps return:
+// "OK", or "OK" followed by what the step hands back ("OK Id:…"); any other
+// text is the error to show.
+inline bool IsOk(std::string_view status) { return status.substr(0, 2) == "OK"; }
+
+// The number of characters of UTF-8 text: the bytes that begin one (every
+// byte but 10xxxxxx), whether or not the rest of the letter follows.
+inline std::size_t Utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// A date or time part as two digits at least: 5 -> "05", 12 -> "12",
+// 2021 -> "2021".
+std::string TwoDigits(int value);
 
 // The value's own calendar parts, zero-padded; a year of more than four
 // digits keeps its last four.

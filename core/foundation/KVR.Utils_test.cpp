@@ -46,6 +46,26 @@ TEST(Utils, DateAndTimeTexts) {
   }
 }
 
+TEST(Utils, StatusTexts) {
+  // "OK" leads a success, whatever follows it; the errors are everything else.
+  for (const char* ok : {"OK", "OK Id:ab12", "OK: End", "OK "}) EXPECT_TRUE(IsOk(ok)) << ok;
+  for (const char* error : {"", "O", "ok", "Ok: 2", " OK", "Error: OK", "No se encontró OK"})
+    EXPECT_FALSE(IsOk(error)) << error;
+}
+
+TEST(Utils, TwoDigitDateParts) {
+  const std::pair<int, const char*> cases[] = {{0, "00"}, {5, "05"}, {9, "09"}, {10, "10"}, {31, "31"}, {2021, "2021"}};
+  for (const auto& [part, text] : cases) EXPECT_EQ(TwoDigits(part), text) << part;
+}
+
+TEST(Utils, Utf8Length) {
+  // Characters, not bytes: a lead byte counts one even when its letter is cut,
+  // a stray continuation byte none.
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"", 0}, {"abc", 3}, {"Año", 3}, {"€5", 2}, {"\xF0\x9F\x98\x80!", 2}, {"\xC3", 1}, {"\x80" "a", 1}};
+  for (const auto& [text, chars] : cases) EXPECT_EQ(Utf8Length(text), chars) << text;
+}
+
 TEST(Utils, NumberTexts) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},

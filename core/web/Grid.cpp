@@ -7,6 +7,7 @@
 
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.TextEncoding.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/web/AppForm.h"
 #include "core/web/HtmlWriter.h"
 

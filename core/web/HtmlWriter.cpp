@@ -14,12 +14,6 @@ std::string Utf8Prefix(std::string_view text, size_t chars) {
   return std::string(text);
 }
 
-size_t Utf8Length(std::string_view text) {
-  size_t n = 0;
-  for (char c : text) n += StartsCharacter(c);
-  return n;
-}
-
 std::string EventVals(std::string_view component, std::string_view event, std::string_view param) {
   std::string vals = "{\"c\":" + JsonQuote(component) + ",\"e\":" + JsonQuote(event);
   if (!param.empty()) vals += ",\"p\":" + JsonQuote(param);

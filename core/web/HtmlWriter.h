@@ -18,8 +18,6 @@ using kvr::TJsonMode;
 std::string EventVals(std::string_view component, std::string_view event, std::string_view param = {});
 // The first `chars` characters of UTF-8 text: never a letter cut in two.
 std::string Utf8Prefix(std::string_view text, size_t chars);
-// The number of characters of UTF-8 text.
-size_t Utf8Length(std::string_view text);
 
 class HtmlWriter {
  public:

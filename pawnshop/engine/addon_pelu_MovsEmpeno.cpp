@@ -9,6 +9,7 @@
 #include "core/data/KVR.Dataset.h"
 #include "core/forms/KVRNextNumbers.h"
 #include "core/forms/UserSessionUnit.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/KVRPawnCash.h"
 #include "pawnshop/KVRPawnCuts.h"
@@ -16,8 +17,6 @@
 
 namespace kvr {
 namespace {
-
-bool Ok(const std::string& status) { return status.rfind("OK", 0) == 0; }
 
 // Ends an event with its answer (a refusal or a database error); the
 // transaction around it rolls back, so nothing of the event stays.
@@ -29,13 +28,13 @@ class EStop : public std::runtime_error {
 void Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& values) {
   TKVRQuery q("PawnEngine");
   const std::string status = s.ExecuteQuery(&q, sql, values);
-  if (!Ok(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
 void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQLParams& values,
           const std::string& tag) {
   const std::string status = s.OpenDataset(&q, sql, "", "", "MovsEmpeno " + tag, values);
-  if (!Ok(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
+  if (!IsOk(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
 // A read of a row the event has locked. On the server a plain read gives
@@ -75,7 +74,7 @@ std::string InTransaction(TKVRUserSession& s, Event&& event) {
   try {
     TKVRDBTransaction tx(cn);
     const std::string status = event();
-    if (Ok(status)) tx.Commit();
+    if (IsOk(status)) tx.Commit();
     return status;
   } catch (const EStop& e) {
     return e.what();
@@ -296,7 +295,7 @@ class TPawnEngineSteps {
     }
     if (number == 0) {
       const std::string counted = NextNumber(S, "xx_contratos", S.CompanyId(), number);
-      if (!Ok(counted)) throw EStop(counted);
+      if (!IsOk(counted)) throw EStop(counted);
     }
     static const char* kCopied[] = {
         "Unidad_negocio", "Id_contacto", "Id_docto_contacto", "Id_Cotitular", "Id_docto_cotitular",
@@ -383,14 +382,14 @@ class TPawnEngineSteps {
     if (counted) {
       std::int64_t f = 0;
       const std::string taken = NextPawnCutFolio(S, cutId, f);
-      if (!Ok(taken)) throw EStop(taken);
+      if (!IsOk(taken)) throw EStop(taken);
       folio = TKVRValue::Int(f);
       corte = TKVRValue::Text(cutId);
     }
     if (FieldText(c, "Bolsa_Id").empty()) {
       std::int64_t bag = 0;
       const std::string numbered = NextNumber(S, "xx_bolsas", FieldText(c, "Company"), bag);
-      if (!Ok(numbered)) throw EStop(numbered);
+      if (!IsOk(numbered)) throw EStop(numbered);
       const std::string bagId = S.NewId10();
       Exec(S,
            "INSERT INTO *database*.[xx_pelu_bolsas] ([Id],[Company],[Numero],[Contrato_Id],[Status]) "
@@ -513,7 +512,7 @@ class TPawnEngineSteps {
     if (!p.Renewal) return "OK";
     std::int64_t folio = 0;
     const std::string taken = NextPawnCutFolio(S, cutId, folio);
-    if (!Ok(taken)) throw EStop(taken);
+    if (!IsOk(taken)) throw EStop(taken);
     Exec(S,
          "INSERT INTO *database*.[xx_pelu_contrato_movimientos] ([Id],[Company],[Id_contrato],"
          "[Fecha],[Hora],[Folio],[Concepto],[Cargo],[Abono],[Unidad_negocio],[Id_usuario],"
@@ -646,7 +645,7 @@ class TPawnEngineSteps {
     if (tipo != "In" && tipo != "Out") return "OK";
     std::int64_t counter = 0;
     const std::string counted = NextNumber(S, "Inventory_Transactions", company, counter);
-    if (!Ok(counted)) throw EStop(counted);
+    if (!IsOk(counted)) throw EStop(counted);
     std::int64_t bag = 0;
     const std::string bagId = FieldText(c, "Bolsa_Id");
     if (!bagId.empty()) {

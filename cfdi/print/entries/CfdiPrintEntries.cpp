@@ -14,6 +14,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/foundation/KVR.IniTexts.h"
+#include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.ServerController.h"
 #include "core/foundation/KVR.Streams.h"
 #include "core/session/KVR.UserSession.h"
@@ -47,8 +48,6 @@ std::string Trim(const std::string& s) {
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
   return s.substr(b, e - b);
 }
-
-bool StartsOK(const std::string& s) { return s.rfind("OK", 0) == 0; }
 
 std::string TypeName(const std::exception& e) {
   int status = 0;
@@ -86,7 +85,7 @@ class SessionReportDatabase : public cfdi::TReportDatabase {
                           const std::string& CurrentId, const std::string& Reference) override {
     TKVRQuery q(Dataset.Name);
     std::string status = db_.OpenDataset(&q, SQL, Filter, CurrentId, Reference);
-    if (!StartsOK(status) || !q.Active()) {
+    if (!IsOk(status) || !q.Active()) {
       Dataset.Close();
       return status;
     }
@@ -239,7 +238,7 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
   if (!company.Active() || company.IsEmpty()) status = "Error";
 
   // 4. the template
-  if (StartsOK(status)) {
+  if (IsOk(status)) {
     if (!skipCompanyTemplate && !validation) {
       buffer = company.FieldByName("Template").AsString();
       if (!buffer.empty()) {
@@ -297,7 +296,7 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
   }
 
   // 5. the first entry of the archive, unpacked in memory under the inflate caps
-  if (StartsOK(status)) {
+  if (IsOk(status)) {
     TKVRMemoryStream zip(buffer), entry;
     if (kind.retention) {
       UnzipFirstEntryRewind(zip, entry);
@@ -317,7 +316,7 @@ std::string Print(const EntryKind& kind, TKVRUserSession& session, const std::st
   }
 
   // 6. the printout
-  if (StartsOK(status)) {
+  if (IsOk(status)) {
     renderer->SetFlexCel6(ver6);
     renderer->XML_Text = xmlText;
     renderer->FileName = basePath + ".xls";
@@ -365,7 +364,7 @@ class Describer {
     std::string status = db_.OpenDataset(
         &q_, "SELECT * FROM *globaldatabase*.[" + table + "] WHERE [Id] = '*currentid*'", "", c,
         "functionsSARVIK FillIniDescriptions");
-    if (!StartsOK(status) || !q_.Active() || q_.RecordCount() != 1) return c;
+    if (!IsOk(status) || !q_.Active() || q_.RecordCount() != 1) return c;
     q_.First();
     const TField* f = q_.FindField(column);
     std::string d = f ? Trim(f->AsString()) : "";
