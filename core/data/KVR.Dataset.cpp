@@ -1400,12 +1400,8 @@ const TKVRQuery::TPostPlan& TKVRQuery::PostPlan() {
   fresh.To = UpdateTarget();
   fresh.Columns = TargetFields(fresh.To, fresh.Key);
   fresh.Qualified = QualifiedTarget(fresh.To);
+  // Quoted as the posts come to need them: an update names only what changed.
   fresh.Quoted.resize(static_cast<std::size_t>(FieldCount()));
-  for (int i : fresh.Columns) {
-    const TField& f = Field(i);
-    fresh.Quoted[static_cast<std::size_t>(i)] =
-        drv->QuoteIdentifier(f.OriginColumn.empty() ? f.FieldName : f.OriginColumn);
-  }
   fresh.Statement = UpdateTable + "\n" + sent;
   fresh.Driver = drv;
   for (int i = 0; i < FieldCount(); ++i) fresh.Fields.push_back(&Field(i));
@@ -1417,7 +1413,14 @@ void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRo
   TPostPlan& plan = FPostPlan;
   PostPlan();
   const int key = plan.Key;
-  auto col = [&](int i) -> const std::string& { return plan.Quoted[static_cast<std::size_t>(i)]; };
+  auto col = [&](int i) -> const std::string& {
+    std::string& quoted = plan.Quoted[static_cast<std::size_t>(i)];
+    if (quoted.empty()) {
+      const TField& f = Field(i);
+      quoted = Connection->Driver()->QuoteIdentifier(f.OriginColumn.empty() ? f.FieldName : f.OriginColumn);
+    }
+    return quoted;
+  };
   std::vector<TKVRValue> params;
   params.reserve(plan.Columns.size() + 1);
   if (inserting) {
