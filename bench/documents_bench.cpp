@@ -1,4 +1,4 @@
-// The recalculation of a 500-line sales invoice as the document editor runs
+// The recalculation of a 50- and a 500-line sales invoice as the document editor runs
 // it (every line's maths read and written through the program's session on
 // SQLite, in one guarded transaction, and the lines read again), against the
 // same statements on raw sqlite3 prepared statements, each prepared once,
@@ -21,8 +21,6 @@ namespace {
 using namespace kvr;
 using namespace kvr::documents_testing;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kLines = 500;
 
 // One prepared statement, reset and rebound for every use.
 struct Statement {
@@ -52,7 +50,8 @@ struct Statement {
 
 double Number(const std::string& s) { return s.empty() ? 0 : std::stod(s); }
 
-void BM_RecalculateAllLines500(benchmark::State& state) {
+void BM_RecalculateAllLines(benchmark::State& state) {
+  const int kLines = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
@@ -160,14 +159,19 @@ void BM_RecalculateAllLines500(benchmark::State& state) {
     return;
   }
   double programTime = 0, rawTime = 0;
+  long long turn = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(program());
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawSide());
-    auto t2 = Clock::now();
-    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    // The two sides take turns at going first.
+    const bool programFirst = turn++ % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      const bool ours = (side == 0) == programFirst;
+      auto t0 = Clock::now();
+      if (ours)
+        benchmark::DoNotOptimize(bench::Ours(program));
+      else
+        benchmark::DoNotOptimize(bench::Reference(rawSide));
+      (ours ? programTime : rawTime) += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
   }
   sqlite3_close(raw);
   const double n = static_cast<double>(state.iterations());
@@ -176,7 +180,7 @@ void BM_RecalculateAllLines500(benchmark::State& state) {
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
-BENCHMARK(BM_RecalculateAllLines500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalculateAllLines)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

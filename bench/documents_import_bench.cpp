@@ -1,4 +1,4 @@
-// A sales order made from a 500-line quotation as the document editor does
+// A sales order made from a 50- and a 500-line quotation as the document editor does
 // it (the origin found and checked, the empty header fields filled, every
 // line copied into its empty fields and added after the highest line,
 // through the program's session on SQLite in one guarded transaction, the
@@ -24,7 +24,6 @@ using namespace kvr;
 using namespace kvr::documents_testing;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLines = 500;
 
 struct Statement {
   sqlite3_stmt* st = nullptr;
@@ -58,7 +57,8 @@ struct Statement {
   bool Done() { return sqlite3_step(st) == SQLITE_DONE; }
 };
 
-void BM_ImportOrigin500Lines(benchmark::State& state) {
+void BM_ImportOriginLines(benchmark::State& state) {
+  const int kLines = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
@@ -188,7 +188,7 @@ void BM_ImportOrigin500Lines(benchmark::State& state) {
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
-BENCHMARK(BM_ImportOrigin500Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportOriginLines)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

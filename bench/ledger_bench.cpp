@@ -7,9 +7,9 @@
 //     statements in a transaction;
 //   - the totals of a journal of 10 000 lines (FillLabels) against the raw
 //     SUM statement;
-//   - the customer editor's workbook import of 1 000 headers and 10 000
-//     lines against inserting the same rows with prepared statements in one
-//     transaction.
+//   - the customer editor's workbook import of 100 headers and 1 000 lines,
+//     and of 1 000 headers and 10 000 lines, against inserting the same rows
+//     with prepared statements in one transaction.
 // Ratios are reported, not gated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -250,15 +250,15 @@ BENCHMARK(BM_FillLabels10000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 
-void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
-  constexpr int kHeaders = 1000, kLines = 10000;
+void BM_ImportWorkbookHeadersOfTenLines(benchmark::State& state) {
+  const int kHeaders = static_cast<int>(state.range(0)), kLines = kHeaders * 10;
   testkit::TFormsTestKit kit;
   if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
   Seed(kit, 0);
   kit.Server.JournalEditorVariantEntities = "e1";
   RegisterForm<TfrmGLJournalsEntryEditZRK>("TfrmGLJournalsEntryEditZRK");
   for (const char* f : {"frmGLJournalsEntryEditZRK", "frmImportDataGLJournalEntryEdit"}) kit.Letters(f, "AEIDFVRX");
-  // The workbook: headers h0 .. h999, ten lines each.
+  // The workbook: headers h0, h1, ..., ten lines each.
   report::Workbook wb;
   {
     report::Sheet& h = wb.AddSheet("Sheet1");
@@ -343,18 +343,23 @@ void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
   };
   double programTime = 0, rawTime = 0;
   bool imported = true;
+  auto program = [&] {
+    return d.Fire("btnImportFile", "click").Status == 200 && f->ImportLog == std::vector<std::string>{"OK: End"};
+  };
+  long long turn = 0;
   for (auto _ : state) {
-    clear();
-    auto t0 = Clock::now();
-    imported = d.Fire("btnImportFile", "click").Status == 200 && f->ImportLog == std::vector<std::string>{"OK: End"} &&
-               imported;
-    auto t1 = Clock::now();
-    clear();
-    auto t2 = Clock::now();
-    benchmark::DoNotOptimize(rawInserts());
-    auto t3 = Clock::now();
-    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    // The two sides take turns at going first.
+    const bool programFirst = turn++ % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      const bool ours = (side == 0) == programFirst;
+      clear();
+      auto t0 = Clock::now();
+      if (ours)
+        imported = bench::Ours(program) && imported;
+      else
+        benchmark::DoNotOptimize(bench::Reference(rawInserts));
+      (ours ? programTime : rawTime) += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
   }
   sqlite3_finalize(hs);
   sqlite3_finalize(ls);
@@ -368,6 +373,6 @@ void BM_ImportWorkbook1000Headers10000Lines(benchmark::State& state) {
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
-BENCHMARK(BM_ImportWorkbook1000Headers10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportWorkbookHeadersOfTenLines)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 KVR_BESIDE_MAIN()

@@ -1,7 +1,7 @@
 // Loading a preset of 1000 employees and 12 wage types into a run and
 // calculating the run, against the same deletions and inserts by prepared
 // statements on raw sqlite3 followed by the raw calculation below. The
-// payroll engine's run calculation over 1000 employees of 12 wage lines
+// payroll engine's run calculation over 100 and 1000 employees of 12 wage lines
 // each (the program's session on SQLite: six reads, twelve line writes and
 // the receipt's write per employee, each employee in a transaction of its
 // own), against the same reads and writes by prepared statements on the
@@ -56,7 +56,7 @@ bool Exec(TKVRUserSession& s, const std::string& sql, const TKVRSQLParams& value
   return s.ExecuteQuery(&q, sql, values) == "OK";
 }
 
-bool Prepare(TKVRUserSession& s) {
+bool Prepare(TKVRUserSession& s, int employees = kEmployees) {
   bool ok = Exec(
       s,
       "INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id],[Zip_Code]) VALUES "
@@ -78,7 +78,7 @@ bool Prepare(TKVRUserSession& s) {
                kFormulas[w][0], kFormulas[w][1], kFormulas[w][2]});
   }
   TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
-  for (int e = 0; ok && e < kEmployees; ++e) {
+  for (int e = 0; ok && e < employees; ++e) {
     const std::string id = "e" + std::to_string(e);
     ok = Exec(s,
               "INSERT INTO *database*.[contacts_legal_entities] "
@@ -214,14 +214,15 @@ class RawRun {
                *FLineWrite = nullptr, *FReceiptWrite = nullptr;
 };
 
-void BM_CalcPayrollEmployee1000x12(benchmark::State& state) {
+void BM_CalcPayrollEmployeesX12(benchmark::State& state) {
+  const int employees = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) {
     state.SkipWithError(kit.Why().c_str());
     return;
   }
   TKVRUserSession& s = kit.Session();
-  if (!Prepare(s)) {
+  if (!Prepare(s, employees)) {
     state.SkipWithError("the run was not stored");
     return;
   }
@@ -244,24 +245,30 @@ void BM_CalcPayrollEmployee1000x12(benchmark::State& state) {
     return;
   }
   double engineTime = 0, rawTime = 0;
+  long long turn = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(engine.Calc_Payroll_Employee("run1"));
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawRun("run1"));
-    auto t2 = Clock::now();
-    engineTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    // The two sides take turns at going first.
+    const bool engineFirst = turn++ % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      const bool ours = (side == 0) == engineFirst;
+      auto t0 = Clock::now();
+      if (ours)
+        benchmark::DoNotOptimize(bench::Ours([&] { return engine.Calc_Payroll_Employee("run1"); }));
+      else
+        benchmark::DoNotOptimize(bench::Reference([&] { return rawRun("run1"); }));
+      (ours ? engineTime : rawTime) += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
   }
   if (!engine.FailedEmployees().empty() || !rawRun.Ok())
     state.SkipWithError("a calculation failed");
   const double n = static_cast<double>(state.iterations());
+  state.counters["employees"] = employees;
   state.counters["engine_ms"] = engineTime / n;
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
   sqlite3_close(raw);
 }
-BENCHMARK(BM_CalcPayrollEmployee1000x12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalcPayrollEmployeesX12)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The preset of the run's employees and wage types.
 bool PreparePreset(TKVRUserSession& s) {

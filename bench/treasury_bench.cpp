@@ -1,8 +1,8 @@
 // The treasury editor on the program's session (SQLite), beside the bare
-// sqlite3 work it comes down to, in the same run: saving a payment of 500
-// lines (the save recalculates every line's payment factor against its
-// document's total and the three totals from the stored lines) and the open
-// balance of each of its 500 documents after the earlier payments that
+// sqlite3 work it comes down to, in the same run: saving a payment of 50
+// and of 500 lines (the save recalculates every line's payment factor
+// against its document's total and the three totals from the stored lines)
+// and the open balance of each of its documents after the earlier payments that
 // count, against the same reads and updates through prepared statements on
 // raw sqlite3. Ratios are reported, not gated.
 #include <benchmark/benchmark.h>
@@ -27,11 +27,9 @@ namespace {
 using namespace kvr;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLines = 500;
-
-// The company, `kLines` purchase invoices of one supplier, payment "t1"
+// The company, `count` purchase invoices of one supplier, payment "t1"
 // with one line on each, and an approved earlier payment "e1" on each.
-void Seed(testkit::TFormsTestKit& kit) {
+void Seed(testkit::TFormsTestKit& kit, int count) {
   kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Currency_Id]) VALUES "
            "('c1','c1','Empresa','mxn')");
   kit.Exec("INSERT INTO *database*.[currencies] ([Id],[Company],[Code],[Local_Currency]) VALUES ('mxn','c1','MXN',1)");
@@ -42,9 +40,9 @@ void Seed(testkit::TFormsTestKit& kit) {
                          "[DateTime],[Customer_Supplier_Contact_Legal_Entity_Id],[Currency_Id],[Currency_Exchange]) "
                          "VALUES ('") + t + "','c1','TrPa'," + (t[0] == 't' ? "2" : "1") + "," +
              (t[0] == 't' ? "0" : "10") + ",'2030-03-10 09:00:00','pro1','mxn',1)");
-  for (int first = 0; first < kLines; first += 250) {
+  for (int first = 0; first < count; first += 250) {
     std::string docs, lines;
-    for (int i = first; i < first + 250 && i < kLines; ++i) {
+    for (int i = first; i < first + 250 && i < count; ++i) {
       const std::string n = std::to_string(i);
       docs += std::string(docs.empty() ? "" : ",") + "('d" + n + "','c1','PI'," + std::to_string(1000 + i) +
               ",70," + std::to_string(1000 + i) + ".50,'pro1','mxn')";
@@ -82,10 +80,11 @@ std::string Text(sqlite3_stmt* st, int column) {
   return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-void BM_SaveAndOpenBalancesOfAPaymentOf500Lines(benchmark::State& state) {
+void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
+  const int kLines = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
   if (kit.Skip()) return state.SkipWithError(kit.Why().c_str());
-  Seed(kit);
+  Seed(kit, kLines);
   web::HeadlessDriver d(kit);
   TfrmTreasuryEdit* f = OpenPayment(kit, d);
   if (!f) return state.SkipWithError("the payment did not open");
@@ -192,14 +191,19 @@ void BM_SaveAndOpenBalancesOfAPaymentOf500Lines(benchmark::State& state) {
   };
   double programTime = 0, rawTime = 0;
   bool saved = true;
+  long long turn = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    saved = program() && saved;
-    auto t1 = Clock::now();
-    benchmark::DoNotOptimize(rawWork());
-    auto t2 = Clock::now();
-    programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    rawTime += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    // The two sides take turns at going first.
+    const bool programFirst = turn++ % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      const bool ours = (side == 0) == programFirst;
+      auto t0 = Clock::now();
+      if (ours)
+        saved = bench::Ours(program) && saved;
+      else
+        benchmark::DoNotOptimize(bench::Reference(rawWork));
+      (ours ? programTime : rawTime) += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
   }
   for (sqlite3_stmt* st : {readLines, readTotal, writeFactor, writeTotals, readEarlier, writeAmount})
     sqlite3_finalize(st);
@@ -215,7 +219,7 @@ void BM_SaveAndOpenBalancesOfAPaymentOf500Lines(benchmark::State& state) {
   state.counters["raw_sqlite3_ms"] = rawTime / n;
   state.counters["ratio"] = rawTime > 0 ? programTime / rawTime : 0;
 }
-BENCHMARK(BM_SaveAndOpenBalancesOfAPaymentOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAndOpenBalancesOfAPayment)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

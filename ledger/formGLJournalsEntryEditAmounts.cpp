@@ -19,23 +19,45 @@ using namespace web;
 
 namespace {
 
-TGLJournalLine LineOf(const TDataSet& ds) {
+// A line's fields, found once for a read of many lines.
+struct TLineFields {
+  const TField *Id, *Line, *Type, *SourceCurrency, *Debit, *Credit, *ReportingDebit, *ReportingCredit, *SourceDebit,
+      *SourceCredit, *SourceRate, *ReportingRate;
+  explicit TLineFields(const TDataSet& ds)
+      : Id(ds.FindField("Id")),
+        Line(ds.FindField("Line")),
+        Type(ds.FindField("User_Field1")),
+        SourceCurrency(ds.FindField("Source_Currency_Id")),
+        Debit(ds.FindField("Debit")),
+        Credit(ds.FindField("Credit")),
+        ReportingDebit(ds.FindField("Reporting_Debit")),
+        ReportingCredit(ds.FindField("Reporting_Credit")),
+        SourceDebit(ds.FindField("Source_Debit")),
+        SourceCredit(ds.FindField("Source_Credit")),
+        SourceRate(ds.FindField("Source_Currency_Exchange")),
+        ReportingRate(ds.FindField("Reporting_Currency_Exchange")) {}
+};
+
+std::string TextOf(const TField* f) { return f == nullptr || f->IsNull() ? std::string() : f->AsString(); }
+
+TGLJournalLine LineOf(const TLineFields& f) {
   TGLJournalLine l;
-  l.Id = FieldText(ds, "Id");
-  const TField* line = ds.FindField("Line");
-  l.Line = line && !line->IsNull() ? line->AsInteger() : 0;
-  l.Type = GLLineTypeOf(FieldText(ds, "User_Field1"));
-  l.SourceCurrencyId = FieldText(ds, "Source_Currency_Id");
-  l.Debit = GLMoneyOf(ds.FindField("Debit"));
-  l.Credit = GLMoneyOf(ds.FindField("Credit"));
-  l.ReportingDebit = GLMoneyOf(ds.FindField("Reporting_Debit"));
-  l.ReportingCredit = GLMoneyOf(ds.FindField("Reporting_Credit"));
-  l.SourceDebit = GLMoneyOf(ds.FindField("Source_Debit"));
-  l.SourceCredit = GLMoneyOf(ds.FindField("Source_Credit"));
-  l.SourceRateMicros = GLRateMicrosOf(ds.FindField("Source_Currency_Exchange"));
-  l.ReportingRate = GLMoneyOf(ds.FindField("Reporting_Currency_Exchange"));
+  l.Id = TextOf(f.Id);
+  l.Line = f.Line && !f.Line->IsNull() ? f.Line->AsInteger() : 0;
+  l.Type = GLLineTypeOf(TextOf(f.Type));
+  l.SourceCurrencyId = TextOf(f.SourceCurrency);
+  l.Debit = GLMoneyOf(f.Debit);
+  l.Credit = GLMoneyOf(f.Credit);
+  l.ReportingDebit = GLMoneyOf(f.ReportingDebit);
+  l.ReportingCredit = GLMoneyOf(f.ReportingCredit);
+  l.SourceDebit = GLMoneyOf(f.SourceDebit);
+  l.SourceCredit = GLMoneyOf(f.SourceCredit);
+  l.SourceRateMicros = GLRateMicrosOf(f.SourceRate);
+  l.ReportingRate = GLMoneyOf(f.ReportingRate);
   return l;
 }
+
+TGLJournalLine LineOf(const TDataSet& ds) { return LineOf(TLineFields(ds)); }
 
 // The day of a stored date or date-time ("YYYY-MM-DD"), empty for none.
 std::string DayOf(const std::string& stored) {
@@ -58,7 +80,8 @@ std::string TfrmGLJournalsEntryEdit::ReadLines(const std::string& journalId, std
       "", "", Name() + " :lines", {journalId});
   if (!IsOk(status)) return status;
   lines.reserve(static_cast<size_t>(q.RecordCount()));
-  for (q.First(); !q.Eof(); q.Next()) lines.push_back(LineOf(q));
+  const TLineFields fields(q);
+  for (q.First(); !q.Eof(); q.Next()) lines.push_back(LineOf(fields));
   return "OK";
 }
 

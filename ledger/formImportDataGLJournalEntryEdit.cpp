@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
@@ -428,6 +429,11 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
   bool failed = false;
   try {
     TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    // The journals taken and found open in this transaction: their rows stay
+    // held until it ends, so each is checked once, not once per line (every
+    // time where there is no transaction to hold them).
+    std::set<std::string> held;
+    const bool holds = s.KVRDatabase().DBConnection()->InTransaction();
     for (int n = 1; n <= sheets; ++n) {
       TDataSet* target = n == 1 ? vDataset_File1 : vDataset_File2;
       const int index = n == 1 ? FSheet1 : FSheet2;
@@ -484,16 +490,19 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
           if (set.find(key) == set.end() || set[key].AsString().empty()) set[key] = TKVRValue::Text(GLJournalId);
           // Lines only for a journal of the company that may still change.
           const std::string journal = set[key].AsString();
-          TKVRQuery j(Name() + " Import");
-          status = s.ExecuteQuery(&j, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-                                  {journal, s.CompanyId()});
-          if (!IsOk(status)) throw EDatabaseError(status);
-          status = s.OpenDataset(&j, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
-                                 "", "", Name() + " Import", {journal, s.CompanyId()});
-          if (!IsOk(status)) throw EDatabaseError(status);
-          if (j.IsEmpty()) throw EDatabaseError("la póliza " + journal + " no existe en la empresa");
-          const std::string st = FieldText(j, "Status");
-          if (!st.empty() && std::stod(st) >= 10) throw EDatabaseError("la póliza " + journal + " ya no puede modificarse");
+          if (held.count(journal) == 0) {
+            TKVRQuery j(Name() + " Import");
+            status = s.ExecuteQuery(&j, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
+                                    {journal, s.CompanyId()});
+            if (!IsOk(status)) throw EDatabaseError(status);
+            status = s.OpenDataset(&j, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
+                                   "", "", Name() + " Import", {journal, s.CompanyId()});
+            if (!IsOk(status)) throw EDatabaseError(status);
+            if (j.IsEmpty()) throw EDatabaseError("la póliza " + journal + " no existe en la empresa");
+            const std::string st = FieldText(j, "Status");
+            if (!st.empty() && std::stod(st) >= 10) throw EDatabaseError("la póliza " + journal + " ya no puede modificarse");
+            if (holds) held.insert(journal);
+          }
         }
         std::string cols, marks;
         for (const auto& [name, value] : set) {

@@ -28,8 +28,10 @@ namespace {
 // SQLite's default limit of attached databases (SQLITE_MAX_ATTACHED).
 constexpr int kMaxAttached = 10;
 // Statements kept compiled per connection: a business write runs the same
-// few statements once per row.
-constexpr std::size_t kCachedStatements = 48;
+// few statements once per row, and a form's refresh opens one statement per
+// lookup (some fifty for a document): a least-recently-used cache smaller
+// than the statements of one round compiles every one of them again.
+constexpr std::size_t kCachedStatements = 128;
 
 std::string LowerAscii(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

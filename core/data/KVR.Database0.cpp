@@ -438,12 +438,22 @@ void TKVRDatabase0::AssignFromClaims(const std::map<std::string, std::string>& A
 
 bool TKVRDatabase0::CopyIntoBlankFields(TDataSet& Source, TDataSet& Target) {
   bool matched = false;
+  const int targetCount = Target.FieldCount();
   for (int i = 0; i < Source.FieldCount(); ++i) {
     TField& src = Source.Field(i);
-    TField* dst = Target.FindField(src.FieldName);
+    // Two reads of the same table list their columns in the same order: the
+    // field at the same position is the one, found by name otherwise.
+    TField* dst = nullptr;
+    if (i < targetCount && Target.Field(i).FieldName == src.FieldName)
+      dst = &Target.Field(i);
+    else
+      dst = Target.FindField(src.FieldName);
     if (!dst) continue;
     matched = true;
-    if (dst->AsString().empty() && dst->CanModify()) dst->SetValue(src.Value());
+    // Blank: null or empty text (a number always has digits).
+    const TKVRValue& now = dst->Value();
+    const bool blank = now.IsNull() || (now.kind == TKVRValue::Kind::Text && now.s.empty());
+    if (blank && dst->CanModify()) dst->SetValue(src.Value());
   }
   return matched;
 }

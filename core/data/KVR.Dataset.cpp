@@ -1452,44 +1452,89 @@ void TKVRQuery::WriteOneRow(const std::string& sql, const std::vector<TKVRValue>
   drv.CommitWrite();
 }
 
+const TKVRQuery::TPostPlan& TKVRQuery::PostPlan() {
+  auto* drv = Connection ? Connection->Driver() : nullptr;
+  if (!drv) throw EKVRDBError("EKVRDatasetError", Name + ": no connection");
+  const std::string& sent = FSent.empty() ? SQL : FSent;
+  TPostPlan& p = FPostPlan;
+  bool same = p.Driver == drv && p.Fields.size() == static_cast<std::size_t>(FieldCount()) &&
+              p.Statement.size() == UpdateTable.size() + 1 + sent.size() &&
+              p.Statement.compare(0, UpdateTable.size(), UpdateTable) == 0 &&
+              p.Statement[UpdateTable.size()] == '\n' &&
+              p.Statement.compare(UpdateTable.size() + 1, std::string::npos, sent) == 0;
+  for (std::size_t i = 0; same && i < p.Fields.size(); ++i) same = p.Fields[i] == &Field(static_cast<int>(i));
+  if (same) return p;
+  TPostPlan fresh;
+  fresh.To = UpdateTarget();
+  fresh.Columns = TargetFields(fresh.To, fresh.Key);
+  fresh.Qualified = QualifiedTarget(fresh.To);
+  // Quoted as the posts come to need them: an update names only what changed.
+  fresh.Quoted.resize(static_cast<std::size_t>(FieldCount()));
+  fresh.Statement = UpdateTable + "\n" + sent;
+  fresh.Driver = drv;
+  for (int i = 0; i < FieldCount(); ++i) fresh.Fields.push_back(&Field(i));
+  p = std::move(fresh);
+  return p;
+}
+
 void TKVRQuery::DoPostRecord(bool inserting, const Row& oldRow, const Row& newRow) {
-  Target t = UpdateTarget();
-  int key = -1;
-  std::vector<int> fields = TargetFields(t, key);
-  auto* drv = Connection->Driver();
-  auto col = [&](int i) {
-    const TField& f = Field(i);
-    return drv->QuoteIdentifier(f.OriginColumn.empty() ? f.FieldName : f.OriginColumn);
-  };
-  std::string sql;
-  std::vector<TKVRValue> params;
-  if (inserting) {
-    std::string cols, marks;
-    for (int i : fields) {
-      if (newRow[i].IsNull()) continue;  // the table's default applies
-      cols += (cols.empty() ? "" : ",") + col(i);
-      marks += marks.empty() ? "?" : ",?";
-      params.push_back(newRow[i]);
+  TPostPlan& plan = FPostPlan;
+  PostPlan();
+  const int key = plan.Key;
+  auto col = [&](int i) -> const std::string& {
+    std::string& quoted = plan.Quoted[static_cast<std::size_t>(i)];
+    if (quoted.empty()) {
+      const TField& f = Field(i);
+      quoted = Connection->Driver()->QuoteIdentifier(f.OriginColumn.empty() ? f.FieldName : f.OriginColumn);
     }
+    return quoted;
+  };
+  std::vector<TKVRValue> params;
+  params.reserve(plan.Columns.size() + 1);
+  if (inserting) {
     if (newRow[key].IsNull() || newRow[key].AsString().empty())
       throw EKVRDBError("EKVRDatasetError", Name + ": a new record needs its " + KeyField);
-    sql = "INSERT INTO " + QualifiedTarget(t) + " (" + cols + ") VALUES (" + marks + ")";
-  } else {
-    std::string sets;
-    for (int i : fields) {
-      if (newRow[i] == oldRow[i] && newRow[i].IsNull() == oldRow[i].IsNull()) continue;
-      sets += (sets.empty() ? "" : ",") + col(i) + "=?";
-      params.push_back(newRow[i]);
+    // A null column is left out: the table's default applies.
+    bool sameShape = !plan.InsertSQL.empty() && plan.InsertLeftOut.size() == plan.Columns.size();
+    for (std::size_t c = 0; c < plan.Columns.size(); ++c) {
+      const TKVRValue& v = newRow[plan.Columns[c]];
+      if (sameShape && plan.InsertLeftOut[c] != v.IsNull()) sameShape = false;
+      if (!v.IsNull()) params.push_back(v);
     }
-    // An unchanged record still proves that its row is there.
-    if (sets.empty()) {
-      sets = col(key) + "=?";
-      params.push_back(oldRow[key]);
+    if (!sameShape) {
+      std::string cols, marks;
+      plan.InsertLeftOut.assign(plan.Columns.size(), false);
+      for (std::size_t c = 0; c < plan.Columns.size(); ++c) {
+        const int i = plan.Columns[c];
+        if (newRow[i].IsNull()) {
+          plan.InsertLeftOut[c] = true;
+          continue;
+        }
+        if (!cols.empty()) cols += ',';
+        cols += col(i);
+        marks += marks.empty() ? "?" : ",?";
+      }
+      plan.InsertSQL = "INSERT INTO " + plan.Qualified + " (" + cols + ") VALUES (" + marks + ")";
     }
-    sql = "UPDATE " + QualifiedTarget(t) + " SET " + sets + " WHERE " + col(key) + "=?";
+    WriteOneRow(plan.InsertSQL, params, plan.To.Table, oldRow[key].AsString(), "saved");
+    return;
+  }
+  std::string sets;
+  for (int i : plan.Columns) {
+    if (newRow[i] == oldRow[i] && newRow[i].IsNull() == oldRow[i].IsNull()) continue;
+    if (!sets.empty()) sets += ',';
+    sets += col(i);
+    sets += "=?";
+    params.push_back(newRow[i]);
+  }
+  // An unchanged record still proves that its row is there.
+  if (sets.empty()) {
+    sets = col(key) + "=?";
     params.push_back(oldRow[key]);
   }
-  WriteOneRow(sql, params, t.Table, oldRow[key].AsString(), "saved");
+  const std::string sql = "UPDATE " + plan.Qualified + " SET " + sets + " WHERE " + col(key) + "=?";
+  params.push_back(oldRow[key]);
+  WriteOneRow(sql, params, plan.To.Table, oldRow[key].AsString(), "saved");
 }
 
 void TKVRQuery::DoDeleteRecord(const Row& row) {

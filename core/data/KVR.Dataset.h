@@ -303,6 +303,23 @@ class TKVRQuery : public TDataSet {
   Target UpdateTarget() const;
   std::string QualifiedTarget(const Target& t) const;
   std::vector<int> TargetFields(const Target& t, int& keyIndex) const;
+  // What a post writes to, worked out once for a statement and its column
+  // set: the table, the fields that are its columns with their quoted names,
+  // the key; and the last insert's statement with the null columns it left
+  // out, which the next row of the same shape reuses.
+  struct TPostPlan {
+    std::string Statement;
+    const void* Driver = nullptr;
+    std::vector<const TField*> Fields;
+    Target To;
+    std::string Qualified;
+    std::vector<int> Columns;
+    std::vector<std::string> Quoted;
+    int Key = -1;
+    std::vector<bool> InsertLeftOut;
+    std::string InsertSQL;
+  };
+  const TPostPlan& PostPlan();
   void WriteOneRow(const std::string& sql, const std::vector<TKVRValue>& params,
                    const std::string& table, const std::string& key, const char* what);
   std::string FSent;
@@ -311,6 +328,7 @@ class TKVRQuery : public TDataSet {
   // how many fields there were then: the same set again finds them as they are.
   std::shared_ptr<const std::vector<TKVRDBColumn>> FColumnSet;
   int FColumnSetFields = -1;
+  TPostPlan FPostPlan;
 };
 
 // First table of a statement's FROM list (schema and table, unquoted).
