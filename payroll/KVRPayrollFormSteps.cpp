@@ -64,6 +64,31 @@ std::string AmountText(TKVRMoney4 amount) {
   return (negative ? "-" : "") + grouped + digits.substr(point);
 }
 
+namespace {
+
+class TAmountShown : public web::FieldLink {
+ public:
+  explicit TAmountShown(web::FieldLink& inner) : FInner(inner) {}
+  std::string GetText() const override {
+    const std::string text = FInner.GetText();
+    TKVRMoney4 amount;
+    return !text.empty() && TKVRMoney4::TryParse(text, amount) ? AmountText(amount) : text;
+  }
+  void SetText(const std::string&) override {}
+  bool ReadOnly() const override { return true; }
+
+ private:
+  web::FieldLink& FInner;
+};
+
+}  // namespace
+
+void ShowAsAmount(std::vector<std::unique_ptr<web::FieldLink>>& links, web::TIWEdit& edit) {
+  links.push_back(std::make_unique<TAmountShown>(*edit.DataField));
+  edit.DataField = links.back().get();
+  edit.Css += edit.Css.empty() ? "text-end" : " text-end";
+}
+
 std::string NumberAndStoreNewRecord(TKVRUserSession& s, const std::string& column, TDataSet& record,
                                     const std::string& id, const std::function<std::string()>& post) {
   const std::string company = s.CompanyId();

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data/KVR.DBTypes.h"
 #include "core/foundation/KVR.Money.h"
@@ -19,6 +21,8 @@ class TKVRQuery;
 class TKVRUserSession;
 namespace web {
 class Component;
+class FieldLink;
+class TIWEdit;
 class TIWTabs;
 }  // namespace web
 
@@ -46,5 +50,10 @@ std::string NumberAndStoreNewRecord(TKVRUserSession& s, const std::string& colum
                                     const std::string& id, const std::function<std::string()>& post);
 // An amount with a thousands separator and two decimals ("1,000.75").
 std::string AmountText(TKVRMoney4 amount);
+// A read-only box of another data source shown as amounts are (grouped,
+// two decimals, right-aligned; a text that is no amount as it is). The
+// link `edit` reads through is kept in `links`, which the form owns and
+// declares before its controls.
+void ShowAsAmount(std::vector<std::unique_ptr<web::FieldLink>>& links, web::TIWEdit& edit);
 
 }  // namespace kvr

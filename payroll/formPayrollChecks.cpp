@@ -54,23 +54,6 @@ std::string ErrorText(const std::exception& e) {
   return what.rfind("Error", 0) == 0 ? what : "Error: " + what;
 }
 
-// A read-only amount of another data source, shown as amounts are
-// (grouped, two decimals); a text that is no amount as it is.
-class TAmountShown : public FieldLink {
- public:
-  explicit TAmountShown(FieldLink& inner) : FInner(inner) {}
-  std::string GetText() const override {
-    const std::string text = FInner.GetText();
-    TKVRMoney4 amount;
-    return !text.empty() && TKVRMoney4::TryParse(text, amount) ? AmountText(amount) : text;
-  }
-  void SetText(const std::string&) override {}
-  bool ReadOnly() const override { return true; }
-
- private:
-  FieldLink& FInner;
-};
-
 }  // namespace
 
 // ---- the list
@@ -384,11 +367,7 @@ TIWButton& TfrmPayrollChecksEdit::MakeReceiptGroups() {
   calc.Caption = "Calcular nómina del empleado";
   calc.Icon = "calculator";
   // The wages and totals read as amounts, right-aligned.
-  const auto amount = [this](TIWEdit& e) {
-    FAmountLinks.push_back(std::make_unique<TAmountShown>(*e.DataField));
-    e.DataField = FAmountLinks.back().get();
-    e.Css += e.Css.empty() ? "text-end" : " text-end";
-  };
+  const auto amount = [this](TIWEdit& e) { ShowAsAmount(FAmountLinks, e); };
   auto& wage = AddGroup(tabCheckEmployee, "grpWage", "Salario");
   amount(BindTextOf(dsEmployees, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo"));
   amount(BindTextOf(dsEmployees, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot."));

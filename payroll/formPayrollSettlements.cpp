@@ -209,9 +209,9 @@ TIWButton& TfrmPayrollSettlementsEdit::MakeCalculationTab() {
   calc.Caption = "Calcular finiquito / liquidación del empleado";
   calc.Icon = "calculator";
   auto& wage = AddGroup(tabEmployeeCalc, "grpWage", "Salario");
-  BindTextOf(dsEmployee, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo");
-  BindTextOf(dsEmployee, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot.");
-  BindTextOf(dsEmployee, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI");
+  ShowAsAmount(FAmountLinks, BindTextOf(dsEmployee, wage, "txtPayroll_Wage", "Payroll_Wage", "S. Periodo"));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsEmployee, wage, "txtPayroll_Base_Wage", "Payroll_Base_Wage", "S. Base Cot."));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsEmployee, wage, "txtPayroll_Integrated_Daily_Wage", "Payroll_Integrated_Daily_Wage", "SDI"));
   BindMoney(wage, "numPayroll_Minimum_Wage", "Payroll_Minimum_Wage", "Salario Mínimo", &dsTransactions);
   auto& seniority = AddGroup(tabEmployeeCalc, "grpSeniority", "Antigüedad");
   for (const auto& [name, caption] : {std::pair{"ediYears_Old", "Años"}, std::pair{"ediDays_Old", "Días"}}) {
@@ -222,14 +222,14 @@ TIWButton& TfrmPayrollSettlementsEdit::MakeCalculationTab() {
   BindTextOf(dsEmployee, seniority, "txtPayroll_Date_Start", "Payroll_Date_Start", "Fecha Ingreso");
   BindTextOf(ds1, seniority, "txtSeniorityDate_Settlement", "Date_Settlement", "Fecha Fin/Liq");
   auto& amounts = AddGroup(tabEmployeeCalc, "grpAmounts", "Cálculos");
-  BindTextOf(dsTransactions, amounts, "txtMonths_Settlement", "Months_Settlement", "3 Meses de sueldo");
-  BindTextOf(dsTransactions, amounts, "txtTwenty_Days_Each_Year", "Twenty_Days_Each_Year", "20 días por año");
-  BindTextOf(dsTransactions, amounts, "txtSeniority_Premium", "Seniority_Premium", "Prima vacacional (12 días x año)");
-  BindTextOf(dsTransactions, amounts, "txtSeniority_Premium_Pending", "Seniority_Premium_Pending",
-             "Prima vacacional proporcional");
-  BindTextOf(dsTransactions, amounts, "txtBonus", "Bonus", "Aguinaldo");
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtMonths_Settlement", "Months_Settlement", "3 Meses de sueldo"));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtTwenty_Days_Each_Year", "Twenty_Days_Each_Year", "20 días por año"));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtSeniority_Premium", "Seniority_Premium", "Prima vacacional (12 días x año)"));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtSeniority_Premium_Pending", "Seniority_Premium_Pending",
+             "Prima vacacional proporcional"));
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtBonus", "Bonus", "Aguinaldo"));
   BindNumber(amounts, "numVacations_Pending_Days", "Vacations_Pending_Days", "Vacaciones pendientes", &dsTransactions);
-  BindTextOf(dsTransactions, amounts, "txtVacations_Pending_Amount", "Vacations_Pending_Amount", "Importe");
+  ShowAsAmount(FAmountLinks, BindTextOf(dsTransactions, amounts, "txtVacations_Pending_Amount", "Vacations_Pending_Amount", "Importe"));
   BindTextOf(dsTransactions, amounts, "txtVacations_Proportional_Days", "Vacations_Proportional_Days",
              "Vacaciones proporcionales");
   BindMoney(amounts, "numPantry_vouchers", "Pantry_vouchers", "Vales", &dsTransactions);

@@ -24,6 +24,9 @@ class TfrmPayrollSettlementsEdit : public TfrmTemplateEdit3 {
   std::string ClassName() const override { return "TfrmPayrollSettlementsEdit"; }
   void IWAppFormRender() override;
 
+  // The amount texts of the line's read-only boxes (made with the controls
+  // below, so declared before them).
+  std::vector<std::unique_ptr<web::FieldLink>> FAmountLinks;
   // The document's lines with their employees, the one line being edited
   // with its employee, and the one-row holder of an employee pick.
   TKVRQuery datasetTransactionsGrid{"datasetTransactionsGrid"};

@@ -161,6 +161,16 @@ TEST_F(PayrollSettlementsTest, AnEmployeeAddedAndCalculatedToTheCent) {
             Rows{"5|10"});
   // 27,000 + 30,164.384 + 14,786.40 + 81.021 + 115.068 + 92.055.
   EXPECT_EQ(f.ediTotal.Text, "72,238.93");
+  // Its read-only amounts as amounts: grouped, two decimals, right-aligned.
+  for (const auto& [box, shown] : {std::pair{"txtMonths_Settlement", "27,000.00"},
+                                   std::pair{"txtTwenty_Days_Each_Year", "30,164.38"},
+                                   std::pair{"txtBonus", "115.07"}}) {
+    auto* e = dynamic_cast<web::TIWEdit*>(f.FindComponent(box));
+    ASSERT_NE(e, nullptr) << box;
+    ASSERT_NE(e->DataField, nullptr) << box;
+    EXPECT_EQ(e->DataField->GetText(), shown) << box;
+    EXPECT_NE(e->Css.find("text-end"), std::string::npos) << box;
+  }
 }
 
 // An employee's calculation broken at any of its writes leaves the line and

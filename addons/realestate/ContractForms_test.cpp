@@ -158,6 +158,12 @@ TEST_F(ContractFormsTest, ANewContractPricedScheduledLinkedNumberedOverEveryComp
   d.Set("ediImporteDescto", "1,500.50");
   Fire("ediImporteDescto", "change");
   EXPECT_EQ(Money(FieldText(f.dataset1, "Precio_pactado")), "118499.5");
+  // The discount's percentage of the list price with its two decimals, right-aligned.
+  auto* percent = dynamic_cast<web::TIWEdit*>(f.FindComponent("txtDescuento"));
+  ASSERT_TRUE(percent != nullptr && percent->DataField != nullptr);
+  EXPECT_EQ(percent->DataField->GetText(), "1.25");
+  EXPECT_NE(percent->Css.find("text-end"), std::string::npos);
+  EXPECT_NE(f.ediImporteDescto->Css.find("text-end"), std::string::npos);
   d.Set("cboFormaPago", "Contado");
   Fire("cboFormaPago", "change");
   EXPECT_EQ(Money(FieldText(f.dataset1, "Precio_pactado")), "98499.5");

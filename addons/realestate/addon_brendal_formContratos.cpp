@@ -220,11 +220,12 @@ TfrmContratosEdit::TfrmContratosEdit(TIWApplication& app) : TfrmTemplateEdit3(ap
 
   auto& gd = AddGroup(tab, "grpDescuentos", "Descuentos");
   ediImporteDescto = &AddEdit(gd, "ediImporteDescto", "Importe Descuento");
+  ediImporteDescto->Css += ediImporteDescto->Css.empty() ? "text-end" : " text-end";
   ediImporteDescto->OnChange = [this] {
     ediImporteDesctoAsyncChange();
     Shown();
   };
-  BindText(gd, "txtDescuento", "Descuento", "% Descuento");
+  BindText(gd, "txtDescuento", "Descuento", "% Descuento", nullptr, "#,##0.00");
 
   auto& gc = AddGroup(tab, "grpCargos", "Cargos");
   BindCombo(gc, "cboFormaPago", "Forma_de_Pago", "Forma de Pago",
