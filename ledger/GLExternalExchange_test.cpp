@@ -350,6 +350,24 @@ TEST_F(GLExternalExchangeTest, ANewRevaluationIsNumberedAndStoredAllOrNothing) {
   EXPECT_EQ(kit.Rows("SELECT [GL_Revaluation] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"6"});
 }
 
+// A stored revaluation's approval: its status, approver and time with their
+// change log, together or not at all.
+TEST_F(GLExternalExchangeTest, ARevaluationsApprovalIsAllOrNothing) {
+  kit.Exec("INSERT INTO *database*.[gl_revaluation_master] ([Id],[Company],[Type_Code],[Number],[Year],[Month],"
+           "[Status]) VALUES ('v1','c1','RV',1,2030,4,0)");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_revaluation_master", "gl_revaluation_detail", "log_updates"};
+  e.Arrange = [this]() -> TKVRUserSession& {
+    List<TfrmGLAccountExchangeRateQuery>();
+    OpenRow("v1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Status],COALESCE([Approve_User_Id],'-') FROM *database*.[gl_revaluation_master]"),
+            Rows{"10|u1"});
+}
+
 TEST_F(GLExternalExchangeTest, ARevaluationWhoseInsertFailsGivesItsNumberBack) {
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[GL_Revaluation]) VALUES ('nx','c1',5)");
   List<TfrmGLAccountExchangeRateQuery>();
