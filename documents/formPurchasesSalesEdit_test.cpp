@@ -183,6 +183,36 @@ TEST_F(DocumentsTest, SIExpressStartsASalesDocumentWithItsFirstLine) {
   }
 }
 
+// A new document takes its number and is stored at once with its first line
+// (an express invoice), together. Broken at any write, the numbering takes
+// its step again: stored once, invoice 1 with line 1.
+TEST_F(DocumentsTest, ANewDocumentIsNumberedAndStoredAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "purchases_sales_master", "purchases_sales_detail", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [&]() -> TKVRUserSession& {
+    OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
+    auto& s = kit.Data(d.App()).KVRUserSession();
+    s.ParametersEntitySet("[PurchasesSales]\r\nSI_Express=on");
+    return s;
+  };
+  e.Event = [&] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[purchases_sales_master]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Type_Code],[Status],[Company] FROM *database*.[purchases_sales_master]"),
+            Rows{"1|SI|0|c1"});
+  EXPECT_EQ(kit.Rows("SELECT [Line] FROM *database*.[purchases_sales_detail]"), Rows{"1"});
+  EXPECT_EQ(kit.Rows("SELECT [Sales_Invoice] FROM *database*.[next_numbers]"), Rows{"1"});
+}
+
 TEST_F(DocumentsTest, AnInvoiceForACustomerWithIvaAndIepsLinesIsTotalledAndSaved) {
   auto& f = New("SI");
   const std::string id = f.KVRFormEdit.CurrentId;

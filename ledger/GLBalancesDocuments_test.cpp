@@ -148,6 +148,49 @@ TEST_F(GLBalancesDocumentsTest, ReviewNettingAndRenumberingOnAContactAndOnAnItem
   }
 }
 
+// Broken at any of its writes, a netting leaves every listed document as it
+// was; whole, the unreviewed lines of every one are netted.
+TEST_F(GLBalancesDocumentsTest, ANettingIsAllOrNothing) {
+  const std::string y = std::to_string(TKVRDateTime::Now().Year);
+  Journal("j1", 70, "b03", "", "1");
+  kit.Exec("INSERT INTO *database*.[gl_balances] ([Id],[Company],[Year],[Type],[Account],[Auxiliary],[Ledger],"
+           "[Business_Unit],[Debits03]) VALUES ('g1','c1'," + y + ",'CO','a1','','led1','',1),('gx1','c1'," + y +
+           ",'CT','a1','X1','led1','',1)");
+  const struct {
+    const char *Id, *Doc, *Debit, *Credit;
+    int Reviewed;
+  } lines[] = {{"L1", "100", "500", "0", 0}, {"L2", "100", "0", "200", 0}, {"L3", "200", "300", "0", 1},
+               {"L4", "300", "0", "100", 0}};
+  for (const auto& l : lines)
+    kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Id_Journal],[Company],[Line],[Account],[Debit],"
+             "[Credit],[Contact],[Item],[Document],[YEAR],[MONTH],[Status],[Reviewed]) VALUES ('" + std::string(l.Id) +
+             "','j1','c1',1,'a1'," + l.Debit + "," + l.Credit + ",'X1','ZZ','" + l.Doc + "'," + y + ",2,70," +
+             std::to_string(l.Reviewed) + ")");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_detail", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto& f = kit.OpenList<TfrmBalances>(d);
+    d.Set("cboMonth", "03");
+    Fire("btnTrialBalanceView", "click");
+    Fire("gridDataQuery", "select", "g1");
+    Select(f, f.tabAuxiliary);
+    d.Set("cboType", "0");
+    Fire("btnAuxView", "click");
+    Fire("gridAuxiliary", "select", "gx1");
+    Select(f, f.tabDocuments);
+    d.Set("cboAllDocs", "1");
+    Fire("btnDocsView", "click");
+    EXPECT_EQ(Documents(f).size(), 3u);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnDocNetting"); };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_GE(r.Writes, 3);
+  EXPECT_EQ(r.Told, "Fueron neteados!");
+  EXPECT_EQ(kit.Rows("SELECT [Id],[Document],[Detail_User_Field6] FROM *database*.[gl_journals_detail] ORDER BY [Id]"),
+            (Rows{"L1|ESPECIAL|100", "L2|ESPECIAL|100", "L3|200|", "L4|ESPECIAL|300"}));
+}
+
 // The lists behind a balance name each auxiliary of a line (the company's
 // own, never another's of the same id) and show its reporting, source and
 // tax amounts.

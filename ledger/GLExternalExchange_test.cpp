@@ -322,6 +322,52 @@ TEST_F(GLExternalExchangeTest, RevaluationsAreNumberedFromTheCompanysCounterAndK
   Fire("btnToolBarBack", "click");
 }
 
+// A new revaluation takes its number and is stored at once, together.
+// Broken at any write, the numbering takes its step again: stored once, with
+// the counter's next number; whole, revaluation 6 is stored open.
+TEST_F(GLExternalExchangeTest, ANewRevaluationIsNumberedAndStoredAllOrNothing) {
+  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[GL_Revaluation]) VALUES ('nx','c1',5)");
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "gl_revaluation_master", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    List<TfrmGLAccountExchangeRateQuery>();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[gl_revaluation_master]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"6"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Type_Code],[Number],[Company],[Status] FROM *database*.[gl_revaluation_master]"),
+            Rows{"RV|6|c1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [GL_Revaluation] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"6"});
+}
+
+// A stored revaluation's approval: its status, approver and time with their
+// change log, together or not at all.
+TEST_F(GLExternalExchangeTest, ARevaluationsApprovalIsAllOrNothing) {
+  kit.Exec("INSERT INTO *database*.[gl_revaluation_master] ([Id],[Company],[Type_Code],[Number],[Year],[Month],"
+           "[Status]) VALUES ('v1','c1','RV',1,2030,4,0)");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_revaluation_master", "gl_revaluation_detail", "log_updates"};
+  e.Arrange = [this]() -> TKVRUserSession& {
+    List<TfrmGLAccountExchangeRateQuery>();
+    OpenRow("v1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] { return testkit::FireAndConfirm(d, "btnToolBarApprove"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Status],COALESCE([Approve_User_Id],'-') FROM *database*.[gl_revaluation_master]"),
+            Rows{"10|u1"});
+}
+
 TEST_F(GLExternalExchangeTest, ARevaluationWhoseInsertFailsGivesItsNumberBack) {
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[GL_Revaluation]) VALUES ('nx','c1',5)");
   List<TfrmGLAccountExchangeRateQuery>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/KVRJournalDocuments.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -89,6 +90,33 @@ TEST_F(GLJournalDocumentsTest, ALineGainsItsRegisteredCfdiOnceWithTheOtherPartys
     EXPECT_FALSE(added) << c.line;
   }
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[gl_journals_detail_documents]"), Rows{"4"});
+}
+
+// Broken at any of its writes (the journal held, the document added), a
+// line gains no document and says why; whole, it gains the one.
+TEST_F(GLJournalDocumentsTest, ALinesDocumentIsAddedAllOrNothing) {
+  kit.Exec("INSERT INTO *database*.[legal_entities] ([Id],[Company],[Name],[Tax_Id]) VALUES "
+           "('c1','c1','Demo','AAA010101AAA')");
+  kit.Exec("INSERT INTO *database*.[gl_journals_master] ([Id],[Company],[Number],[Status]) VALUES ('j1','c1',1,0)");
+  kit.Exec("INSERT INTO *database*.[electronic_invoice] ([Id],[Company],[UUID],[Total_Amount],[Sender_TaxId],"
+           "[Receptor_TaxId],[Currency_Id],[Currency_Exchange]) VALUES "
+           "('e1','c1','UUID-OWN','1160.5','AAA010101AAA','BBB010101BBB','USD',17.25)");
+  kit.Exec("INSERT INTO *database*.[gl_journals_detail] ([Id],[Company],[Id_Journal],[Line],[SAT_Cfdi_UUID]) VALUES "
+           "('l1','c1','j1',1,'UUID-OWN')");
+  bool added = false;
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_master", "gl_journals_detail", "gl_journals_detail_documents"};
+  e.Arrange = [&]() -> TKVRUserSession& { return kit.Session(); };
+  e.Event = [&] {
+    const std::string status = AddLineDocument(kit.Session(), "l1", added);
+    EXPECT_EQ(added, status == "OK");
+    return status == "OK" ? std::string() : status;
+  };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 2);
+  EXPECT_TRUE(added);
+  EXPECT_EQ(kit.Rows("SELECT [Id_Detail],[SAT_Cfdi_UUID],[SAT_Cfdi_TaxId] FROM "
+                     "*database*.[gl_journals_detail_documents]"),
+            Rows{"l1|UUID-OWN|BBB010101BBB"});
 }
 
 TEST_F(GLJournalDocumentsTest, OnlyAMemberOfAnAdministratorGroupMayMarkAJournalVirtual) {

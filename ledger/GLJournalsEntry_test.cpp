@@ -207,6 +207,31 @@ TEST_F(GLJournalsEntryTest, DeletingAJournalTakesItsLinesAndAttachments) {
   EXPECT_EQ(d.ActiveForm(), list);
 }
 
+// Broken at any of its writes, a deleted journal keeps its lines, its
+// attachments and its header; whole, all three go and the other journal stays.
+TEST_F(GLJournalsEntryTest, ADeleteIsAllOrNothing) {
+  Journal("j1", 0);
+  Line("j1", 1, "10", "0");
+  Line("j1", 2, "0", "10");
+  Journal("j2", 0, "b03", "", "91");
+  Line("j2", 1, "5", "0");
+  kit.Exec("INSERT INTO *database*.[attachments] ([Id],[Company],[Link_Id],[File_Name]) VALUES "
+           "('at1','c1','j1','a.txt'),('at2','c1','j2','b.txt')");
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_master", "gl_journals_detail", "attachments", "log_updates"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    list = nullptr;
+    Open("j1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarDelete"); };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 3);
+  EXPECT_EQ(StatusOf("j1"), "missing");
+  EXPECT_TRUE(Lines("j1").empty());
+  EXPECT_EQ(kit.Rows("SELECT [Id] FROM *database*.[attachments]"), Rows{"at2"});
+  EXPECT_EQ(Lines("j2"), Rows{"1|5|0"});
+}
+
 TEST_F(GLJournalsEntryTest, TheListShowsTheCompanysJournalsNewestFirstWithTheirIcons) {
   Journal("j1", 0, "b03", "", "1");
   Journal("j2", 10, "b03", "", "2");

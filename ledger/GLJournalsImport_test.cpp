@@ -174,6 +174,39 @@ TEST_F(GLJournalsImportTest, AFailingRowLeavesNothingImportedAndTheLogSaysWhere)
   }
 }
 
+// Broken at any of its writes (the log that tells it ended among them), an
+// import stores no header and no line, and its log says it failed.
+TEST_F(GLJournalsImportTest, AnImportIsAllOrNothingWithItsLog) {
+  const std::string path = Workbook("poliza.xlsx", Sheets("Status"));
+  TfrmImportDataGLJournalEntryEdit* f = nullptr;
+  testkit::TAllOrNothing e;
+  e.Tables = {"gl_journals_master", "gl_journals_detail", "Import_data_files", "log_updates"};
+  // A failed import stores its log all the same.
+  e.Outcome = {"Import_data_files.Import_Log"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    list = nullptr;
+    f = &Import();
+    EXPECT_EQ(Upload(path).Status, 200);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::FireAndConfirm(d, "btnImportFile");
+    const std::string log = Log(*f);
+    if (log != "OK: End") {
+      EXPECT_NE(log.find("Error: End"), std::string::npos) << log;
+      // The failure's log and its line in the change log are what a failed
+      // import leaves, and all it leaves.
+      kit.Exec("DELETE FROM *database*.[log_updates] WHERE [Field_Name]='Import_Log' AND [New_Value] LIKE "
+               "'%Error: End'");
+    }
+    return told;
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, e).Writes, 6);
+  EXPECT_EQ(Log(*f), "OK: End");
+  EXPECT_EQ(Imported(), (Rows{"j1|c1|0||||c1", "j1|c1|0||al editor|5|c1", "jx1|c1||Importada|dos|0|c1",
+                              "jx1|c1||Importada|uno|100|c1"}));
+}
+
 TEST_F(GLJournalsImportTest, AHeaderOnlySheetASecondUploadAndASheetNameOutsideTheWorkbook) {
   auto& f = Import();
   ASSERT_EQ(Upload(Workbook("vacio.xls", R"([["Sheet1", [["Id", "Description"]]], ["Sheet2", [["Id_Journal"]]]])"))

@@ -9,6 +9,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "ledger/formGLPeriodsBatches.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -61,6 +62,32 @@ TEST_F(GLPeriodsBatchesTest, ACompanysFirstBatchMakesItsCounterAndTakesNumberOne
   // Newest period first.
   EXPECT_EQ(list.gridDataQuery.Source->RowCount(), 2u);
   EXPECT_EQ(list.gridDataQuery.Source->Value(0, "Month"), "13");
+}
+
+// A new batch takes its number and is stored at once, together. Broken at
+// any write, the numbering takes its step again: the batch is stored once,
+// with number 1; whole, batch 1 is stored open.
+TEST_F(GLPeriodsBatchesTest, ANewBatchIsNumberedAndStoredAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "gl_batches", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    kit.OpenList<TfrmGLBatchesQuery>(d);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Batch] FROM *database*.[gl_batches]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Batch],[Company],[Status] FROM *database*.[gl_batches]"), Rows{"1|c1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [Company],[GL_Batch] FROM *database*.[next_numbers]"), Rows{"c1|1"});
 }
 
 TEST_F(GLPeriodsBatchesTest, YearsFromNextYearDownTo2005AndMonthsFrom00To13) {

@@ -516,6 +516,16 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
         if (!IsOk(status)) throw EDatabaseError(status);
       }
     }
+    // The log that tells the import ended is stored with the imported rows:
+    // a log that cannot be stored takes the import back with it.
+    ImportLog.push_back("OK: End");
+    lastColumn = "Import_Log";
+    lastValue.clear();
+    const std::string logged = StoreImportLog();
+    if (!IsOk(logged)) {
+      ImportLog.pop_back();
+      throw EDatabaseError(logged);
+    }
     tx.Commit();
   } catch (const std::exception& e) {
     failed = true;
@@ -527,19 +537,19 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
   }
   // The caller shows what is stored now.
   if (LinkKVRFormEdit) LinkKVRFormEdit->Refresh();
-  if (failed) {
-    ShowNotifyError(JQNotificationNoty, "Error");
-    ImportLog.push_back("Error: End");
-  } else {
-    ShowNotifySuccess(JQNotificationNoty, "OK");
-    ImportLog.push_back("OK: End");
-  }
+  if (!failed) return ShowNotifySuccess(JQNotificationNoty, "OK");
+  ShowNotifyError(JQNotificationNoty, "Error");
+  ImportLog.push_back("Error: End");
+  const std::string posted = StoreImportLog();
+  if (!IsOk(posted)) ShowNotifyError(JQNotificationNoty, posted);
+}
+
+std::string TfrmImportDataGLJournalEntryEdit::StoreImportLog() {
   std::string log;
   for (const auto& l : ImportLog) log += (log.empty() ? "" : "\r\n") + l;
-  if (!EnsureEditing()) return;
+  if (!EnsureEditing()) return "Error: el registro de la importación no puede modificarse";
   dataset1.FieldByName("Import_Log").SetAsString(log);
-  const std::string posted = PostOrDrop();
-  if (!IsOk(posted)) ShowNotifyError(JQNotificationNoty, posted);
+  return PostOrDrop();
 }
 
 void TfrmImportDataGLJournalEntryEdit::btnImportFileJQButtonOptionsClick() {

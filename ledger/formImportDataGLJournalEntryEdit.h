@@ -69,6 +69,8 @@ class TfrmImportDataGLJournalEntryEdit : public TfrmTemplateEdit3 {
   void ImportSheets();
   // The log of the last import, line by line.
   std::vector<std::string> ImportLog;
+  // Stores ImportLog in the import's record ("OK" or the error).
+  std::string StoreImportLog();
 
  protected:
   void IWAppFormRender() override;

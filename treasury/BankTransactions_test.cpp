@@ -554,6 +554,32 @@ TEST_F(PaymentWizardTest, ChoosingAndReleasingAnInvoiceAreAllOrNothing) {
   EXPECT_EQ(WizardOf("pi2"), "");
 }
 
+// A new wizard takes its number and is stored at once, together. Broken at
+// any write, the numbering takes its step again: stored once, number 1.
+TEST_F(PaymentWizardTest, ANewWizardIsNumberedAndStoredAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "treasury_wizard_master", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    kit.OpenList<TfrmTreasuryWizardQuery>(d);
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [this] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[treasury_wizard_master]");
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[treasury_wizard_master]"),
+            Rows{"1|c1|0"});
+  EXPECT_EQ(kit.Rows("SELECT [Treasury_Wizard] FROM *database*.[next_numbers] WHERE [Company]='c1'"), Rows{"1"});
+}
+
 TEST_F(PaymentWizardTest, AnInvoiceMovesToTheLastWizardAndAnApprovedOneTakesNone) {
   kit.Exec("INSERT INTO *database*.[treasury_wizard_master] ([Id],[Company],[Number],[Status]) VALUES "
            "('w0','c1',7,0)");

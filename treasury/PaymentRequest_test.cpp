@@ -13,6 +13,7 @@
 #include "treasury/KVRTreasuryForms.h"
 #include "treasury/TreasuryTestFixture.h"
 #include "treasury/formTreasuryPaymentRequest.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr::treasurytest {
 namespace {
@@ -96,6 +97,36 @@ TEST_F(PaymentRequestTest, ANewRequestIsNumberedAfterTheCounter) {
   EXPECT_EQ(kit.Rows("SELECT [Number],[Status],[Company] FROM *database*.[treasury_payment_request] WHERE [Id]='" +
                      f->KVRFormEdit.CurrentId + "'"),
             Rows{"42|0|c1"});
+  EXPECT_EQ(kit.Rows("SELECT [Treasury_Payment_Request] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
+            Rows{"42"});
+}
+
+// A new request takes its number and is stored at once, together. Broken at
+// any write, the numbering takes its step again: stored once, number 42.
+TEST_F(PaymentRequestTest, ANewRequestIsNumberedAndStoredAllOrNothing) {
+  kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[Treasury_Payment_Request]) VALUES ('n1','c1',41)");
+  const std::string mine = "SELECT [Number] FROM *database*.[treasury_payment_request] WHERE [Number] > 3";
+  testkit::TAllOrNothing e;
+  e.Tables = {"next_numbers", "treasury_payment_request", "log_updates"};
+  e.Retried = true;  // the numbering takes its step again after a failure
+  e.Arrange = [this]() -> TKVRUserSession& {
+    List();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const Rows stored = kit.Rows(mine);
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, Rows{"42"}) << "numbered once";
+    }
+    return told;
+  };
+  const auto r = testkit::AllOrNothing(kit, e);
+  EXPECT_EQ(r.Told, "");
+  EXPECT_GE(r.Writes, 2);
+  EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[treasury_payment_request] WHERE "
+                     "[Number] > 3"),
+            Rows{"42|c1|0"});
   EXPECT_EQ(kit.Rows("SELECT [Treasury_Payment_Request] FROM *database*.[next_numbers] WHERE [Company]='c1'"),
             Rows{"42"});
 }
