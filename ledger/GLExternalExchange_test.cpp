@@ -150,6 +150,7 @@ TEST_F(GLExternalExchangeTest, FillUUIDTakesTheOtherPartyOfTheChosenCfdiAndClear
   auto* f = dynamic_cast<Tfrmaddon_dulve_formExternalJournalsImportDetailEdit*>(d.ActiveForm());
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(d.Get<TIWEdit>("txtUUID_CFDI").ShowsReadOnly()) << "only the picker changes them";
+  EXPECT_EQ(d.Get<TIWEdit>("txtMontoTotal_CFDI").DataField->GetText(), "5.00") << "an amount as amounts are shown";
   struct Case {
     const char* chosen;
     const char* stored;  // UUID|RFC|total|currency|rate

@@ -134,7 +134,7 @@ TfrmExternalJournalLineEdit::TfrmExternalJournalLineEdit(TIWApplication& app, st
   KVRFormEdit.MasterFilter.SetText("[Id]='*currentid*' AND [Company]='*company*'");
   auto& line = AddGroup(tabTransaction, "grpTransaction", "Transacción");
   BindNumber(line, "ediAnio", "Anio", "Año", nullptr, "0");
-  BindNumber(line, "ediMes", "Mes", "Mes");
+  BindNumber(line, "ediMes", "Mes", "Mes", nullptr, "0");
   BindEdit(line, "ediTipo_Poliza", "Tipo_Poliza", "Tipo Póliza");
   BindEdit(line, "ediNumUnidenPol", "NumUnidenPol", "No Iden Póliza");
   BindDate(line, "ediFecha_Poliza", "Fecha_Poliza", "Fecha Póliza");
@@ -142,17 +142,17 @@ TfrmExternalJournalLineEdit::TfrmExternalJournalLineEdit(TIWApplication& app, st
   BindEdit(line, "ediNumcta", "Numcta", "Número Cta.");
   BindEdit(line, "edixx_reference", "xx_reference", "xx_reference");
   auto& local = AddGroup(tabTransaction, "grpLocal", "Moneda Local");
-  BindNumber(local, "ediDebe", "Debe", "Cargos");
-  BindNumber(local, "ediHaber", "Haber", "Abonos");
-  BindNumber(local, "ediPeriod_Activity", "Period_Activity", "Movs Periodo");
+  BindMoney(local, "ediDebe", "Debe", "Cargos");
+  BindMoney(local, "ediHaber", "Haber", "Abonos");
+  BindMoney(local, "ediPeriod_Activity", "Period_Activity", "Movs Periodo");
   auto& foreign = AddGroup(tabTransaction, "grpForeign1", "Moneda Extranjera 1");
-  BindNumber(foreign, "ediMontoTotal_Ext", "MontoTotal_Ext", "Movs Periodo");
+  BindMoney(foreign, "ediMontoTotal_Ext", "MontoTotal_Ext", "Movs Periodo");
   BindEdit(foreign, "ediMoneda_Ext", "Moneda_Ext", "Moneda");
   auto& day = AddGroup(tabFluctuation, "grpFluctuation", "Fluctuación por Día");
-  BindNumber(day, "ediFC_Inicial_ME_USD", "FC_Inicial_ME_USD", "Saldo Inicial ME");
-  BindNumber(day, "ediFC_TC_Anterior", "FC_TC_Anterior", "Tipo Cambio Anterior");
-  BindNumber(day, "ediFC_TC_Dia", "FC_TC_Día", "Tipo Cambio del Día");
-  BindNumber(day, "ediFC_Total_Dia", "FC_Total_Día", "FC Total del Día");
+  BindMoney(day, "ediFC_Inicial_ME_USD", "FC_Inicial_ME_USD", "Saldo Inicial ME");
+  BindNumber(day, "ediFC_TC_Anterior", "FC_TC_Anterior", "Tipo Cambio Anterior", nullptr, "#,##0.000000");
+  BindNumber(day, "ediFC_TC_Dia", "FC_TC_Día", "Tipo Cambio del Día", nullptr, "#,##0.000000");
+  BindMoney(day, "ediFC_Total_Dia", "FC_Total_Día", "FC Total del Día");
 }
 
 TfrmExternalJournalsImportDetailEdit::TfrmExternalJournalsImportDetailEdit(TIWApplication& app)
@@ -182,16 +182,16 @@ TKVRIWButtonListSelect& Tfrmaddon_dulve_formExternalJournalsImportDetailEdit::Ma
   BindText(sat, "txtUUID_CFDI", "UUID_CFDI", "UUID");
   auto& pick = AddPicker(sat, "selectUUID", "TfrmEInvoiceQuery", "xx_uuid_id", {}, "UUID");
   BindText(sat, "txtRFC_CFDI", "RFC_CFDI", "RFC");
-  BindText(sat, "txtMontoTotal_CFDI", "MontoTotal_CFDI", "Monto Total");
+  BindText(sat, "txtMontoTotal_CFDI", "MontoTotal_CFDI", "Monto Total", nullptr, "#,##0.00");
   BindText(sat, "txtMoneda_CFDI", "Moneda_CFDI", "Moneda");
-  BindText(sat, "txtTipCamb_CFDI", "TipCamb_CFDI", "Tipo de Cambio");
+  BindText(sat, "txtTipCamb_CFDI", "TipCamb_CFDI", "Tipo de Cambio", nullptr, "#,##0.000000");
   auto& more = AddGroup(tabTransaction, "grpAdditional", "Adicionales");
   BindEdit(more, "edixx_taxpayer_id", "xx_taxpayer_id", "Tax Payer Id");
   BindEdit(more, "edixx_name", "xx_name", "Name");
   BindEdit(more, "edixx_number", "xx_number", "Number");
   BindEdit(more, "edixx_transaction_type", "xx_transaction_type", "Transaction Type");
   BindEdit(more, "edixx_PO_FMX", "xx_PO_FMX", "PO/FMX");
-  BindNumber(more, "edixx_end_balance", "xx_end_balance", "End Balance");
+  BindMoney(more, "edixx_end_balance", "xx_end_balance", "End Balance");
   return pick;
 }
 

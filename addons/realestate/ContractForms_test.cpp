@@ -163,7 +163,9 @@ TEST_F(ContractFormsTest, ANewContractPricedScheduledLinkedNumberedOverEveryComp
   ASSERT_TRUE(percent != nullptr && percent->DataField != nullptr);
   EXPECT_EQ(percent->DataField->GetText(), "1.25");
   EXPECT_NE(percent->Css.find("text-end"), std::string::npos);
-  EXPECT_NE(f.ediImporteDescto->Css.find("text-end"), std::string::npos);
+  auto* discount = dynamic_cast<web::TIWEdit*>(f.FindComponent("ediImporteDescto"));
+  ASSERT_NE(discount, nullptr);
+  EXPECT_NE(discount->Css.find("text-end"), std::string::npos);
   d.Set("cboFormaPago", "Contado");
   Fire("cboFormaPago", "change");
   EXPECT_EQ(Money(FieldText(f.dataset1, "Precio_pactado")), "98499.5");
