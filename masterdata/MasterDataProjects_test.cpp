@@ -401,8 +401,14 @@ TEST_F(ProjectsTest, ANumberedNewProjectAndACloneWithItsTasksAreAllOrNothing) {
     OpenProject("p1");
     return kit.Data(d.App()).KVRUserSession();
   };
-  clone.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarCloneMainRecord"); };
+  std::vector<std::string> cloneTold;
+  clone.Event = [&] {
+    cloneTold.push_back(testkit::FireAndConfirm(d, "btnToolBarCloneMainRecord"));
+    return cloneTold.back();
+  };
   EXPECT_GE(testkit::AllOrNothing(kit, clone).Writes, 3);
+  for (size_t k = 1; k + 1 < cloneTold.size(); ++k)
+    EXPECT_EQ(cloneTold[k].find("Documento Clonado"), std::string::npos) << "no copy, no notice: " << cloneTold[k];
   EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[projects_tasks] T INNER JOIN *database*.[projects] P ON "
                      "T.[Project_Id]=P.[Id] WHERE P.[Description]='Proyecto Uno' AND P.[Id]<>'p1'"),
             Rows{"2"});

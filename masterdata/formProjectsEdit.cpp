@@ -451,6 +451,11 @@ void TfrmProjectsEdit::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() {
     }
   }
   if (failure) {
+    // No copy was stored: the copy's success notice goes too.
+    auto notices = App().TakeNotifications();
+    for (auto& n : notices)
+      if (!(n.Kind == NotifyKind::Success && n.Text == "Documento Clonado..."))
+        App().Notify(n.Kind, std::move(n.Text), std::move(n.Source));
     KVRFormEdit.CurrentId = oldId;
     KVRFormEdit.Start();
     ReloadTasks();
