@@ -383,16 +383,25 @@ TEST_F(ProjectsTest, ACloneTakesEveryTaskUnderNewIds) {
 // tasks, are stored together or not at all.
 TEST_F(ProjectsTest, ANumberedNewProjectAndACloneWithItsTasksAreAllOrNothing) {
   kit.Server.ProjectsNumberingEntities = "e1";
-  testkit::TAllOrNothing numbered;
-  numbered.Tables = {"legal_entities", "projects", "gl_auxiliaries", "log_updates"};
-  numbered.Arrange = [&]() -> TKVRUserSession& {
-    kit.OpenList<TfrmProjectsQuery>(d);
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  numbered.Event = [&] { return testkit::Told(d, d.Fire("gridDataQuery", "btn", "add")); };
-  EXPECT_GE(testkit::AllOrNothing(kit, numbered).Writes, 2);
-  EXPECT_EQ(kit.Rows("SELECT [User_Field10] FROM *database*.[legal_entities] WHERE [Id]='c1'"), Rows{"8"});
-  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[projects] WHERE [Description]='12-0007'"), Rows{"1"});
+  kit.Exec("INSERT INTO *database*.[projects_status] ([Id],[Company],[Description]) VALUES ('st1','c1','Abierto')");
+  // Without a first status, and with one (stored after the number).
+  for (const char* ini : {"", "[Projects]\r\nStatusCreateId=ST1\r\n"}) {
+    SCOPED_TRACE(ini);
+    testkit::TAllOrNothing numbered;
+    numbered.Tables = {"legal_entities", "projects", "gl_auxiliaries", "log_updates"};
+    numbered.Arrange = [&]() -> TKVRUserSession& {
+      kit.OpenList<TfrmProjectsQuery>(d);
+      kit.Data(d.App()).KVRUserSession().ParametersEntitySet(ini);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    numbered.Event = [&] { return testkit::Told(d, d.Fire("gridDataQuery", "btn", "add")); };
+    EXPECT_GE(testkit::AllOrNothing(kit, numbered).Writes, 2);
+    EXPECT_EQ(kit.Rows("SELECT [User_Field10] FROM *database*.[legal_entities] WHERE [Id]='c1'"), Rows{"8"});
+    EXPECT_EQ(kit.Rows("SELECT [Status_Project] FROM *database*.[projects] WHERE [Description]='12-0007'"),
+              Rows{*ini ? "st1" : ""});
+    kit.Exec("DELETE FROM *database*.[projects] WHERE [Description]='12-0007'");
+    kit.Exec("UPDATE *database*.[legal_entities] SET [User_Field10]='7' WHERE [Id]='c1'");
+  }
 
   kit.Server.ProjectsNumberingEntities.clear();
   testkit::TAllOrNothing clone;
