@@ -20,6 +20,7 @@
 #include "einvoice/KVREInvoiceForms.h"
 #include "standins/KVRTestCfdi.h"
 #include "standins/StandinProcess.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/LetterRefusal.h"
 
@@ -192,6 +193,35 @@ TEST_F(ValidationTest, XmlWithItsPdfValidatesShowsBothPdfsAndSavesWithThePdfAtta
   EXPECT_EQ(Alert(), "CFDI cargado previamente");
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM *database*.[electronic_invoice]"),
             std::vector<std::string>{"1"});
+}
+
+// The back end registers the CFDI on its own; the files attached to it here
+// go in together or not at all, and a failure says the files are missing.
+TEST_F(ValidationTest, TheAttachedFilesOfASaveAreAllOrNothing) {
+  const std::string uuid = tc::NewUUID();
+  const std::string xml = Stamped(Draft("1002"), uuid);
+  testkit::TAllOrNothing e;
+  e.Tables = {"attachments"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    kit.Exec("DELETE FROM *database*.[electronic_invoice] WHERE [UUID]='" + uuid + "'");
+    OpenForm();
+    Upload({{"factura.pdf", kPdf}, {"notas.txt", "entrega parcial"}, {"factura.xml", xml}});
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  std::vector<std::string> told;
+  e.Event = [&] {
+    told.push_back(testkit::Told(d, d.Fire("btnToolBarPost", "click")));
+    return told.back();
+  };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 2);
+  ASSERT_EQ(told.size(), 4u);
+  for (size_t k = 1; k <= 2; ++k)
+    EXPECT_EQ(told[k].rfind("Error: el CFDI se registró, sus archivos no: ", 0), 0u) << told[k];
+  EXPECT_EQ(told[3], "Guardado");
+  EXPECT_EQ(Rows("SELECT A.[File_Name] FROM *database*.[attachments] A INNER JOIN *database*.[electronic_invoice] E "
+                 "ON A.[Link_Id]=E.[Id] WHERE E.[UUID]='" +
+                 uuid + "' ORDER BY A.[File_Name]"),
+            (std::vector<std::string>{"factura.pdf", "notas.txt"}));
 }
 
 TEST_F(ValidationTest, TheDuplicateTestCountsTheSessionsCompanyOnly) {

@@ -31,6 +31,7 @@
 #include "einvoice/formEInvoiceQuery.h"
 #include "einvoice/formTemplatePDFViewer.h"
 #include "standins/StandinProcess.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 extern char** environ;
@@ -335,6 +336,19 @@ TEST_F(RegisterTest, CancellationRequestFrom70OnlyAndTheProcessServerCarriesItOu
   EXPECT_NE(Column("c70", "XML_Cancel").find("<UUID>AAAA-70</UUID>"), std::string::npos);
   EXPECT_EQ(Column("c71", "Status"), "71");
   EXPECT_EQ(Column("c71", "XML_Cancel"), "");
+}
+
+TEST_F(RegisterTest, ACancellationRequestIsAllOrNothing) {
+  Row("c70", "ECfdi33In", "c1", {{"Source_Type", "SIIn1"}, {"Status", "70"}, {"UUID", "AAAA-70"}});
+  testkit::TAllOrNothing e;
+  e.Tables = {"electronic_invoice"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open("c70");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::FireAndConfirm(d, "btnToolBarCancel"); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 1);
+  EXPECT_EQ(Column("c70", "Status"), "15");
 }
 
 TEST_F(RegisterTest, LinesLoadOnceRelatedCfdisOfTheCompanyAndPayments) {

@@ -11,6 +11,7 @@
 #include "core/web/Grid.h"
 #include "core/web/HeadlessDriver.h"
 #include "masterdata/formFixedAssetsItemsEdit.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
 namespace kvr {
@@ -190,6 +191,46 @@ TEST_F(FixedAssetsTest, AFailingRegenerationKeepsTheOldSchedule) {
   EXPECT_TRUE(kit.Rows("SELECT [Id] FROM *database*.[fixed_assets_depreciation_amortization] "
                        "WHERE [Id] IN ('new1','new3')")
                   .empty());
+}
+
+// A regeneration (the old lines out, the new ones in) and the recompute of a
+// shown schedule whose running columns went wrong are each stored whole or
+// not at all.
+TEST_F(FixedAssetsTest, ARegenerationAndARecomputeAreAllOrNothing) {
+  Open("fa1");
+  Click("btnCalcAccounting");
+  const Rows generated = Schedule("fa1", "LRA");
+  struct Case {
+    const char* name;
+    const char* spoil;  // what goes wrong in the stored schedule before the event
+    const char* button;  // empty: the schedule is only shown
+    int writes;
+  } cases[] = {{"regeneration", "", "btnCalcAccounting", 4},
+               {"recompute", "SET [New_Book_Value]=1,[Total_Depreciation]=2 WHERE [Line]>=2", "", 2}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (*k.spoil)
+      kit.Exec(std::string("UPDATE *database*.[fixed_assets_depreciation_amortization] ") + k.spoil +
+               " AND [Fixed_Asset_Id]='fa1' AND [Depreciation_Amortization_Type]='LRA'");
+    testkit::TAllOrNothing e;
+    e.Tables = {"fixed_assets_depreciation_amortization"};
+    e.Arrange = [&]() -> TKVRUserSession& {
+      kit.OpenList<TfrmFixedAssetsItemsQuery>(d);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    e.Event = [&] {
+      Fire("gridDataQuery", "select", "fa1");
+      std::string told = testkit::Told(d, Fire("gridDataQuery", "btn", "edit"));
+      if (*k.button) return told + testkit::Told(d, Click(k.button));
+      const auto pages = d.Get<TIWTabs>("tabsPager").Pages();
+      for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i]->Name() == "tabDepreciationAccounting")
+          told += testkit::Told(d, Fire("tabsPager", "select", std::to_string(i)));
+      return told;
+    };
+    EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, k.writes);
+    EXPECT_EQ(Schedule("fa1", "LRA"), generated);
+  }
 }
 
 TEST_F(FixedAssetsTest, ShowingAConsistentScheduleWritesNothing) {

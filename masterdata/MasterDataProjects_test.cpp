@@ -27,6 +27,7 @@
 #include "masterdata/formProjectsQuery.h"
 #include "masterdata/formProjectsTasksQuery.h"
 #include "masterdata/formSalesOpportunities.h"
+#include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 #include "tests/kit/LetterRefusal.h"
 
@@ -378,6 +379,50 @@ TEST_F(ProjectsTest, ACloneTakesEveryTaskUnderNewIds) {
   EXPECT_EQ(f.datasetTasks.RecordCount(), 3) << "the form shows the copy's tasks";
 }
 
+// A new project's number and the project itself, and a clone with its
+// tasks, are stored together or not at all.
+TEST_F(ProjectsTest, ANumberedNewProjectAndACloneWithItsTasksAreAllOrNothing) {
+  kit.Server.ProjectsNumberingEntities = "e1";
+  kit.Exec("INSERT INTO *database*.[projects_status] ([Id],[Company],[Description]) VALUES ('st1','c1','Abierto')");
+  // Without a first status, and with one (stored after the number).
+  for (const char* ini : {"", "[Projects]\r\nStatusCreateId=ST1\r\n"}) {
+    SCOPED_TRACE(ini);
+    testkit::TAllOrNothing numbered;
+    numbered.Tables = {"legal_entities", "projects", "gl_auxiliaries", "log_updates"};
+    numbered.Arrange = [&]() -> TKVRUserSession& {
+      kit.OpenList<TfrmProjectsQuery>(d);
+      kit.Data(d.App()).KVRUserSession().ParametersEntitySet(ini);
+      return kit.Data(d.App()).KVRUserSession();
+    };
+    numbered.Event = [&] { return testkit::Told(d, d.Fire("gridDataQuery", "btn", "add")); };
+    EXPECT_GE(testkit::AllOrNothing(kit, numbered).Writes, 2);
+    EXPECT_EQ(kit.Rows("SELECT [User_Field10] FROM *database*.[legal_entities] WHERE [Id]='c1'"), Rows{"8"});
+    EXPECT_EQ(kit.Rows("SELECT [Status_Project] FROM *database*.[projects] WHERE [Description]='12-0007'"),
+              Rows{*ini ? "st1" : ""});
+    kit.Exec("DELETE FROM *database*.[projects] WHERE [Description]='12-0007'");
+    kit.Exec("UPDATE *database*.[legal_entities] SET [User_Field10]='7' WHERE [Id]='c1'");
+  }
+
+  kit.Server.ProjectsNumberingEntities.clear();
+  testkit::TAllOrNothing clone;
+  clone.Tables = {"projects", "projects_tasks", "gl_auxiliaries", "log_updates"};
+  clone.Arrange = [&]() -> TKVRUserSession& {
+    OpenProject("p1");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  std::vector<std::string> cloneTold;
+  clone.Event = [&] {
+    cloneTold.push_back(testkit::FireAndConfirm(d, "btnToolBarCloneMainRecord"));
+    return cloneTold.back();
+  };
+  EXPECT_GE(testkit::AllOrNothing(kit, clone).Writes, 3);
+  for (size_t k = 1; k + 1 < cloneTold.size(); ++k)
+    EXPECT_EQ(cloneTold[k].find("Documento Clonado"), std::string::npos) << "no copy, no notice: " << cloneTold[k];
+  EXPECT_EQ(kit.Rows("SELECT COUNT(*) FROM *database*.[projects_tasks] T INNER JOIN *database*.[projects] P ON "
+                     "T.[Project_Id]=P.[Id] WHERE P.[Description]='Proyecto Uno' AND P.[Id]<>'p1'"),
+            Rows{"2"});
+}
+
 TEST_F(ProjectsTest, TasksAreAddedClonedEditedAndRemovedFromTheProject) {
   auto& f = OpenProject("p2");
   ShowTab("tabTasks", d);
@@ -519,6 +564,21 @@ TEST_F(SendToSSTest, ARowWhoseWriteFailsWritesNeitherLineNorDocument) {
                      "[Id]='a1'"),
             Rows{"ssold"});
   EXPECT_EQ(SentTo("a2"), "ss12") << "the next row goes on";
+}
+
+TEST_F(SendToSSTest, AnActivitysLineAndItsDocumentAreAllOrNothing) {
+  Activity("a1", "t1", 10, "rt1");
+  testkit::TAllOrNothing e;
+  e.Tables = {"purchases_sales_detail", "activities_history"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Activities();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, Send("12", {"a1"})); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 2);
+  EXPECT_EQ(SentTo("a1"), "ss12");
+  EXPECT_EQ(kit.Rows("SELECT [Purchases_Sales_Id] FROM *database*.[purchases_sales_detail] WHERE [Id]='a1'"),
+            Rows{"ss12"});
 }
 
 TEST_F(SendToSSTest, UnapprovingNeedsAnApprovedActivityAndTheApproveLetter) {

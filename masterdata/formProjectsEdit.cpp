@@ -1,6 +1,7 @@
 #include "masterdata/formProjectsEdit.h"
 
 #include <charconv>
+#include <exception>
 #include <initializer_list>
 #include <stdexcept>
 #include <tuple>
@@ -332,25 +333,42 @@ std::string TfrmProjectsEdit::TakeProjectNumber() {
 void TfrmProjectsEdit::KVRFormEditAfterInsert() {
   if (!KVRUserSession) return;
   TKVRUserSession& s = *KVRUserSession;
-  if (s.KVRServerController &&
-      EntityListed(s.KVRServerController->ProjectsNumberingEntities, s.EntityId())) {
-    const std::string number = TakeProjectNumber();
-    if (!number.empty()) {
-      dataset1.FieldByName("Description").SetAsString(number);
-      const std::string status = PostOrDrop();
-      if (status != "OK") throw std::runtime_error(status);
-      EnsureEditing();
+  // The number taken, the project that carries it and its first status are
+  // stored together: a project that cannot be stored gives its number back,
+  // and the user is told why while the new record stays open, unsaved.
+  std::string failure;
+  bool numbered = false;
+  {
+    TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+    try {
+      if (s.KVRServerController &&
+          EntityListed(s.KVRServerController->ProjectsNumberingEntities, s.EntityId())) {
+        const std::string number = TakeProjectNumber();
+        if (!number.empty()) {
+          dataset1.FieldByName("Description").SetAsString(number);
+          numbered = true;
+          const std::string status = PostOrDrop();
+          if (status != "OK") throw std::runtime_error(status);
+          EnsureEditing();
+        }
+      }
+      const std::string statusId = s.ParametersEntityRead("Projects", "StatusCreateId", "");
+      if (!statusId.empty()) {
+        if (!IsEditing(dataset1)) dataset1.Edit();
+        dataset1.FieldByName("Status_Project").SetAsString(statusId);
+        const std::string status = PostOrDrop();
+        if (status != "OK") throw std::runtime_error(status);
+        EnsureEditing();
+        KVRFormEdit.RefreshExtraDataset(3);
+      }
+      tx.Commit();
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
   }
-  const std::string statusId = s.ParametersEntityRead("Projects", "StatusCreateId", "");
-  if (!statusId.empty()) {
-    if (!IsEditing(dataset1)) dataset1.Edit();
-    dataset1.FieldByName("Status_Project").SetAsString(statusId);
-    const std::string status = PostOrDrop();
-    if (status != "OK") throw std::runtime_error(status);
-    EnsureEditing();
-    KVRFormEdit.RefreshExtraDataset(3);
-  }
+  if (failure.empty()) return;
+  if (numbered && dataset1.State() == TDataSetState::dsInsert) dataset1.FieldByName("Description").SetAsString("");
+  JQNotificationNoty.ShowError(failure.rfind("Error", 0) == 0 ? failure : "Error: " + failure);
 }
 
 // ---- delete guard and clone
@@ -414,10 +432,35 @@ void TfrmProjectsEdit::CopyTasks(const std::string& fromProject, const std::stri
 
 void TfrmProjectsEdit::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm() {
   const std::string oldId = Text(dataset1, "Id");
-  TfrmMasterDataEdit::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm();
-  const std::string newId = Text(dataset1, "Id");
-  if (!KVRUserSession || oldId.empty() || newId.empty() || newId == oldId) return;
-  CopyTasks(oldId, newId);
+  if (!KVRUserSession) return TfrmMasterDataEdit::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm();
+  // The copy and its tasks are stored together; when either fails the form
+  // shows the original again and the failure goes on to the user.
+  std::exception_ptr failure;
+  std::string newId;
+  {
+    TKVRDBTransaction tx(KVRUserSession->KVRDatabase().DBConnection());
+    try {
+      TfrmMasterDataEdit::IWCGJQShowMessageCloneJQShowMessageOptionsConfirm();
+      newId = Text(dataset1, "Id");
+      if (!oldId.empty() && !newId.empty() && newId != oldId) CopyTasks(oldId, newId);
+      tx.Commit();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) {
+    // No copy was stored: the copy's success notice goes too.
+    auto notices = App().TakeNotifications();
+    for (auto& n : notices)
+      if (!(n.Kind == NotifyKind::Success && n.Text == "Documento Clonado..."))
+        App().Notify(n.Kind, std::move(n.Text), std::move(n.Source));
+    KVRFormEdit.CurrentId = oldId;
+    KVRFormEdit.Start();
+    ReloadTasks();
+    ReloadActivities();
+    std::rethrow_exception(failure);
+  }
+  if (oldId.empty() || newId.empty() || newId == oldId) return;
   KVRFormEdit.Refresh();
   ReloadTasks();
   ReloadActivities();

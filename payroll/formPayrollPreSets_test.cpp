@@ -15,6 +15,7 @@
 #include "payroll/PayrollTestFixture.h"
 #include "payroll/formPayrollBenefits.h"
 #include "payroll/formPayrollPreSets.h"
+#include "tests/kit/AllOrNothing.h"
 
 namespace kvr {
 namespace {
@@ -107,6 +108,23 @@ TEST_F(PayrollPreSetsTest, EmployeesAndWageTypesOnceEachWithTheirLn) {
   ASSERT_EQ(d.Confirm(true).Status, 200);
   EXPECT_EQ(kit.Rows("SELECT [Wage_Type_Id] FROM *database*.[payroll_preset_wages]"), Rows{"wSAL"});
   EXPECT_EQ(kit.Rows("SELECT [Employee_Id] FROM *database*.[payroll_preset_employees]"), Rows{"e2"});
+}
+
+TEST_F(PayrollPreSetsTest, AWageTypePickedIntoThePresetIsAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"payroll_preset_wages"};
+  e.Arrange = [&]() -> TKVRUserSession& {
+    auto& f = Open();
+    Show("tabsPager", f.tabWages);
+    Fire("gridWages", "btn", "add");
+    Fire("gridDataQuery", "select", "wISR");
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] { return testkit::Told(d, d.Fire("gridDataQuery", "btn", "select")); };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 1);
+  EXPECT_EQ(kit.Rows("SELECT [Wage_Type_Id] FROM *database*.[payroll_preset_wages] WHERE [Preset_Id]='pq' "
+                     "ORDER BY [Wage_Type_Id]"),
+            (Rows{"wISR", "wSAL"}));
 }
 
 TEST_F(PayrollPreSetsTest, ABenefitTablesLinesAddedTypedAndSaved) {

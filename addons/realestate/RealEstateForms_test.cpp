@@ -103,6 +103,36 @@ class RealEstateFormsTest : public ::testing::Test {
   web::HeadlessDriver d{kit};
 };
 
+// The picker's list is master data's; here the company it answers is put
+// where the list puts it, and the notices come with the next request.
+TEST_F(RealEstateFormsTest, ACoOwnerLinkedIsAllOrNothing) {
+  testkit::TAllOrNothing e;
+  e.Tables = {"xx_copropietarias"};
+  TfrmCentrodeCostosEdit* edit = nullptr;
+  std::string tab;
+  e.Arrange = [&]() -> TKVRUserSession& {
+    Open<TfrmCentrodeCostosQuery>("cc1");
+    edit = dynamic_cast<TfrmCentrodeCostosEdit*>(d.ActiveForm());
+    const auto pages = d.Get<web::TIWTabs>("tabsPager").Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->Name() == "tabCopropietarias") Fire("tabsPager", "select", tab = std::to_string(i));
+    if (!edit->datasetLinkId.Active()) edit->datasetLinkId.Open();
+    if (edit->datasetLinkId.IsEmpty()) edit->datasetLinkId.Insert();
+    else edit->datasetLinkId.Edit();
+    edit->datasetLinkId.FieldByName("Link_Id").SetAsString("e1");
+    edit->datasetLinkId.Post();
+    return kit.Data(d.App()).KVRUserSession();
+  };
+  e.Event = [&] {
+    edit->linkEntitiesAfterSelect();
+    return testkit::Told(d, d.Fire("tabsPager", "select", tab));
+  };
+  EXPECT_EQ(testkit::AllOrNothing(kit, e).Writes, 1);
+  EXPECT_EQ(kit.Rows("SELECT [Company],[Id_Centro_de_costos],[Contacto],[Porcentaje] FROM "
+                     "*database*.[xx_copropietarias]"),
+            Rows{"c1|cc1|e1|0"});
+}
+
 TEST_F(RealEstateFormsTest, DevelopmentsTheirCoOwnersAndTheirDeleteGuard) {
   kit.OpenList<TfrmCentrodeCostosQuery>(d);
   EXPECT_EQ(Listed(), Rows{"cc1"});
