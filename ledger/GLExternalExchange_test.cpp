@@ -150,7 +150,13 @@ TEST_F(GLExternalExchangeTest, FillUUIDTakesTheOtherPartyOfTheChosenCfdiAndClear
   auto* f = dynamic_cast<Tfrmaddon_dulve_formExternalJournalsImportDetailEdit*>(d.ActiveForm());
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(d.Get<TIWEdit>("txtUUID_CFDI").ShowsReadOnly()) << "only the picker changes them";
-  EXPECT_EQ(d.Get<TIWEdit>("txtMontoTotal_CFDI").DataField->GetText(), "5.00") << "an amount as amounts are shown";
+  {
+    const std::string html = f->RenderHtml();
+    const size_t at = html.find("id=\"txtMontoTotal_CFDI\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string tag = html.substr(html.rfind('<', at), html.find('>', at) - html.rfind('<', at));
+    EXPECT_NE(tag.find("value=\"5.00\""), std::string::npos) << "an amount as amounts are shown: " << tag;
+  }
   struct Case {
     const char* chosen;
     const char* stored;  // UUID|RFC|total|currency|rate

@@ -159,13 +159,16 @@ TEST_F(ContractFormsTest, ANewContractPricedScheduledLinkedNumberedOverEveryComp
   Fire("ediImporteDescto", "change");
   EXPECT_EQ(Money(FieldText(f.dataset1, "Precio_pactado")), "118499.5");
   // The discount's percentage of the list price with its two decimals, right-aligned.
-  auto* percent = dynamic_cast<web::TIWEdit*>(f.FindComponent("txtDescuento"));
-  ASSERT_TRUE(percent != nullptr && percent->DataField != nullptr);
-  EXPECT_EQ(percent->DataField->GetText(), "1.25");
-  EXPECT_NE(percent->Css.find("text-end"), std::string::npos);
-  auto* discount = dynamic_cast<web::TIWEdit*>(f.FindComponent("ediImporteDescto"));
-  ASSERT_NE(discount, nullptr);
-  EXPECT_NE(discount->Css.find("text-end"), std::string::npos);
+  {
+    const std::string html = f.RenderHtml();
+    const auto tag = [&html](const std::string& box) {
+      const size_t at = html.find("id=\"" + box + "\"");
+      return at == std::string::npos ? std::string() : html.substr(html.rfind('<', at), html.find('>', at) - html.rfind('<', at));
+    };
+    EXPECT_NE(tag("txtDescuento").find("value=\"1.25\""), std::string::npos) << tag("txtDescuento");
+    EXPECT_NE(tag("txtDescuento").find("text-end"), std::string::npos) << tag("txtDescuento");
+    EXPECT_NE(tag("ediImporteDescto").find("text-end"), std::string::npos) << tag("ediImporteDescto");
+  }
   d.Set("cboFormaPago", "Contado");
   Fire("cboFormaPago", "change");
   EXPECT_EQ(Money(FieldText(f.dataset1, "Precio_pactado")), "98499.5");
