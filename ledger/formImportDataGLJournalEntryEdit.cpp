@@ -13,6 +13,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWFormEdit.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Streams.h"
@@ -485,11 +486,8 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
           // Lines only for a journal of the company that may still change.
           const std::string journal = set[key].AsString();
           TKVRQuery j(Name() + " Import");
-          status = s.ExecuteQuery(&j, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-                                  {journal, s.CompanyId()});
-          if (!IsOk(status)) throw EDatabaseError(status);
-          status = s.OpenDataset(&j, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
-                                 "", "", Name() + " Import", {journal, s.CompanyId()});
+          status = LockedRows(s, j, "gl_journals_master", {{"Id", journal}, {"Company", s.CompanyId()}}, "Status",
+                              {"Status"}, Name() + " Import", Name() + " Import");
           if (!IsOk(status)) throw EDatabaseError(status);
           if (j.IsEmpty()) throw EDatabaseError("la póliza " + journal + " no existe en la empresa");
           const std::string st = FieldText(j, "Status");
