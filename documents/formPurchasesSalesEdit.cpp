@@ -3,11 +3,13 @@
 // guarded writes every routine of the editor goes through.
 #include "documents/formPurchasesSalesEdit.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/forms/functionsSarvik.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
@@ -361,19 +363,12 @@ std::string TfrmPurchasesSalesEdit::HeaderId() const {
 bool TfrmPurchasesSalesEdit::StoredDocumentOpen(int exactStatus) {
   // Updating the row first locks it until the transaction ends, so no other
   // session can close the document between this check and the writes.
-  TKVRQuery q("StoredStatus");
+  bool found = false;
+  std::int64_t stored = 0;
   const std::string status =
-      exactStatus < 0
-          ? KVRUserSession->ExecuteQuery(&q,
-                                         "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE "
-                                         "[Id]=? AND [Company]=? AND COALESCE([Status],0)<10",
-                                         {HeaderId(), KVRUserSession->CompanyId()})
-          : KVRUserSession->ExecuteQuery(&q,
-                                         "UPDATE *database*.[purchases_sales_master] SET [Status]=[Status] WHERE "
-                                         "[Id]=? AND [Company]=? AND COALESCE([Status],0)=?",
-                                         {HeaderId(), KVRUserSession->CompanyId(), exactStatus});
+      LockedStatus(*KVRUserSession, "purchases_sales_master", HeaderId(), "StoredStatus", found, stored);
   if (!IsOk(status)) throw std::runtime_error(status);
-  return q.RowsAffected() == 1;
+  return found && (exactStatus < 0 ? stored < 10 : stored == exactStatus);
 }
 
 void TfrmPurchasesSalesEdit::ShowStoredDocument(const std::string& why) {

@@ -7,6 +7,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
 
@@ -39,10 +40,7 @@ std::string AddLineDocument(TKVRUserSession& s, const std::string& lineId, bool&
     const std::string journal = FieldText(q, "Journal");
     const std::string company = FieldText(q, "Company");
     const std::string uuid = FieldText(q, "SAT_Cfdi_UUID");
-    status = s.ExecuteQuery(&q, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=?", {journal});
-    if (!IsOk(status)) return status;
-    status = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=?", "", "", tag,
-                           {journal});
+    status = LockedRows(s, q, "gl_journals_master", {{"Id", journal}}, "Status", {"Status"}, tag, tag);
     if (!IsOk(status)) return status;
     const std::string st = FieldText(q, "Status");
     if (!st.empty() && std::stod(st) >= 10) return "Error: acción no disponible";

@@ -14,6 +14,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/forms/KVR.Notify.h"
 #include "core/forms/KVRIWFormEdit.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/forms/UserSessionUnit.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Streams.h"
@@ -492,11 +493,8 @@ void TfrmImportDataGLJournalEntryEdit::ImportSheets() {
           const std::string journal = set[key].AsString();
           if (held.count(journal) == 0) {
             TKVRQuery j(Name() + " Import");
-            status = s.ExecuteQuery(&j, "UPDATE *database*.[gl_journals_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-                                    {journal, s.CompanyId()});
-            if (!IsOk(status)) throw EDatabaseError(status);
-            status = s.OpenDataset(&j, "SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]=? AND [Company]=?",
-                                   "", "", Name() + " Import", {journal, s.CompanyId()});
+            status = LockedRows(s, j, "gl_journals_master", {{"Id", journal}, {"Company", s.CompanyId()}}, "Status",
+                                {"Status"}, Name() + " Import", Name() + " Import");
             if (!IsOk(status)) throw EDatabaseError(status);
             if (j.IsEmpty()) throw EDatabaseError("la póliza " + journal + " no existe en la empresa");
             const std::string st = FieldText(j, "Status");

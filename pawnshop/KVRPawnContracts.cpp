@@ -37,12 +37,9 @@ TKVRMoney4 Amount(const std::string& text) {
 // The contract row of the session's company, locked for the event; false
 // when there is none.
 bool LockContract(TKVRUserSession& s, TKVRQuery& c, const std::string& id) {
-  Exec(s,
-       "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=[Status] WHERE [Id]=? AND "
-       "[Company]=?",
-       {id, s.CompanyId()});
-  Read(s, c, "SELECT * FROM *database*.[xx_pelu_contrato_master] WHERE [Id]=? AND [Company]=?",
-       {id, s.CompanyId()}, "PawnContracts Contrato");
+  const std::string status = LockedRows(s, c, "xx_pelu_contrato_master", {{"Id", id}, {"Company", s.CompanyId()}},
+                                        "Status", {}, "Pawnshop", "PawnContracts Contrato");
+  if (!IsOk(status)) throw EStepFailed(status);
   return !c.IsEmpty();
 }
 
@@ -632,15 +629,11 @@ std::string PayPawnMovement(TKVRUserSession& s, const TKVRPawnCounterPayment& in
   change = {};
   return InTransaction(s, [&](bool&) -> std::string {
     refusal.clear();
-    Exec(s,
-         "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=? AND "
-         "[Company]=?",
-         {in.MovementId, s.CompanyId()});
     TKVRQuery m("PawnPaymentMovement");
-    Read(s, m,
-         "SELECT [Status] FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND "
-         "[Company]=?",
-         {in.MovementId, s.CompanyId()}, "PawnContracts Movimiento");
+    const std::string locked =
+        LockedRows(s, m, "xx_pelu_contrato_movimientos", {{"Id", in.MovementId}, {"Company", s.CompanyId()}},
+                   "Status", {"Status"}, "Pawnshop", "PawnContracts Movimiento");
+    if (!IsOk(locked)) throw EStepFailed(locked);
     if (m.IsEmpty()) return "Error: No existe el movimiento";
     // A forged second confirmation finds the movement applied.
     if (IntOf(m, "Status") >= kPawnContractActive) {

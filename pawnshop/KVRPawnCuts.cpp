@@ -23,13 +23,10 @@ using namespace pawnsteps;
 // is worth taking again (it finds the row then).
 void LockBranch(TKVRUserSession& s, const std::string& branch, bool& again) {
   const std::string company = s.CompanyId();
-  Exec(s,
-       "UPDATE *database*.[gr_business_units] SET [xx_numcorte]=[xx_numcorte] WHERE [Id]=? AND "
-       "[Company]=?",
-       {branch, company});
   TKVRQuery q("PawnBranch");
-  Read(s, q, "SELECT [Id] FROM *database*.[gr_business_units] WHERE [Id]=? AND [Company]=?",
-       {branch, company}, "PawnCuts Branch");
+  const std::string locked = LockedRows(s, q, "gr_business_units", {{"Id", branch}, {"Company", company}},
+                                        "xx_numcorte", {"Id"}, "Pawnshop", "PawnCuts Branch");
+  if (!IsOk(locked)) throw EStepFailed(locked);
   if (!q.IsEmpty()) return;
   again = true;
   Exec(s,
@@ -67,10 +64,7 @@ struct TCutRow {
   bool Found = false;
 };
 
-TCutRow ReadCut(TKVRUserSession& s, const std::string& id) {
-  TKVRQuery q("PawnCut");
-  Read(s, q, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]=? AND [Company]=?",
-       {id, s.CompanyId()}, "PawnCuts Corte");
+TCutRow CutRowOf(const TKVRQuery& q, const std::string& id) {
   TCutRow r;
   if (q.IsEmpty()) return r;
   r.Found = true;
@@ -81,6 +75,22 @@ TCutRow ReadCut(TKVRUserSession& s, const std::string& id) {
   r.Numcorte = IntOf(q, "Numcorte");
   r.Amounts = PawnCutAmountsOf(q);
   return r;
+}
+
+TCutRow ReadCut(TKVRUserSession& s, const std::string& id) {
+  TKVRQuery q("PawnCut");
+  Read(s, q, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]=? AND [Company]=?",
+       {id, s.CompanyId()}, "PawnCuts Corte");
+  return CutRowOf(q, id);
+}
+
+// The cut of the session's company, locked and read again under the lock.
+TCutRow LockCut(TKVRUserSession& s, const std::string& id) {
+  TKVRQuery q("PawnCut");
+  const std::string status = LockedRows(s, q, "xx_pelu_corte", {{"Id", id}, {"Company", s.CompanyId()}}, "Status",
+                                        {}, "Pawnshop", "PawnCuts Corte");
+  if (!IsOk(status)) throw EStepFailed(status);
+  return CutRowOf(q, id);
 }
 
 bool IsOpenCutOf(const TCutRow& c, const std::string& branch) {
@@ -189,9 +199,7 @@ std::string ClosePawnCut(TKVRUserSession& s, const std::string& cutId, bool& clo
   closed = false;
   const std::string status = InTransaction(s, [&](bool&) -> std::string {
     closed = false;
-    Exec(s, "UPDATE *database*.[xx_pelu_corte] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-         {cutId, s.CompanyId()});
-    const TCutRow c = ReadCut(s, cutId);
+    const TCutRow c = LockCut(s, cutId);
     if (!c.Found) return "OK";
     if (c.Status != 0 && c.Status != 1 && c.Status != 7 && c.Status != 9) return "OK";
     Exec(s, "UPDATE *database*.[xx_pelu_corte] SET [Status]=?,[Cierre]=? WHERE [Id]=?",

@@ -196,15 +196,10 @@ void TfrmBankTransactionsEdit::WriteLines(bool approve) {
     TKVRQuery q(Name());
     // Locked before it is read: the checks, the lines and the approval see
     // one header, and a second session waits for this one's lines.
-    std::string status = s.ExecuteQuery(
-        &q, "UPDATE *database*.[bank_transaction_master] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?",
-        {id, company});
-    if (!IsOk(status)) throw std::runtime_error(status);
-    status = s.OpenDataset(&q,
-                           "SELECT [Status],[Total_Amount],[Treasury_Transaction_Type_Id],[Origin_Account],"
-                           "[Destination_Account],[Reference] FROM *database*.[bank_transaction_master] WHERE [Id]=? "
-                           "AND [Company]=?",
-                           "", "", Name() + " :header", {id, company});
+    std::string status = LockedRows(s, q, "bank_transaction_master", {{"Id", id}, {"Company", company}}, "Status",
+                                    {"Status", "Total_Amount", "Treasury_Transaction_Type_Id", "Origin_Account",
+                                     "Destination_Account", "Reference"},
+                                    Name(), Name() + " :header");
     if (!IsOk(status)) throw std::runtime_error(status);
     if (q.IsEmpty()) throw std::runtime_error("Error: No se encontro el registro");
     const std::int64_t stored = TreasuryIntegerOf(q.FindField("Status"));

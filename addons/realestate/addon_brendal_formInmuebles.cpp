@@ -9,6 +9,7 @@
 #include "core/forms/KVRBusinessKit.h"
 #include "core/forms/KVRCatalogue.h"
 #include "core/forms/KVRIWButtonListSelect.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/foundation/KVR.Utils.h"
 #include "core/session/KVR.UserSession.h"
@@ -118,11 +119,8 @@ void TfrmInmueblesEdit::btnToolBarPostJQButtonOptionsClick() {
     TKVRQuery q(Name());
     // The property's row is locked before its stored status is read: of two
     // saves at once only the first deeds it.
-    std::string st = s.ExecuteQuery(
-        &q, "UPDATE *database*.[xx_inmuebles] SET [Status]=[Status] WHERE [Id]=? AND [Company]=?", {id, company});
-    if (!IsOk(st)) throw std::runtime_error(st);
-    st = s.OpenDataset(&q, "SELECT [Status_Inmueble] FROM *database*.[xx_inmuebles] WHERE [Id]=? AND [Company]=?", "",
-                       "", Name() + " :stored", {id, company});
+    std::string st = LockedRows(s, q, "xx_inmuebles", {{"Id", id}, {"Company", company}}, "Status",
+                                {"Status_Inmueble"}, Name(), Name() + " :stored");
     if (!IsOk(st)) throw std::runtime_error(st);
     const bool deededBefore = !q.IsEmpty() && FieldText(q, "Status_Inmueble") == kDeeded;
     if (!deededBefore) {

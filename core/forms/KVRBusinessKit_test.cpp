@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/data/KVR.DBDriver.h"
@@ -350,6 +352,45 @@ TEST_F(BusinessKitTest, ALockedWriteRechecksTheStatusAndWritesAllOrNothing) {
   EXPECT_EQ(kit.Rows("SELECT [Id],[Description] FROM *database*.[inventory_transactions] WHERE [Id] IN ('t1','t2') "
                      "ORDER BY [Id]"),
             (Rows{"t1|Escrito", "t2|Revisado"}));
+}
+
+TEST_F(BusinessKitTest, TheLockedRowsAreReadWholeUnderTheLockByAnyKey) {
+  auto& s = kit.Session();
+  TKVRDBTransaction tx(s.KVRDatabase().DBConnection());
+  // Another key than the record's Id, a range among it, the columns named.
+  TKVRQuery q("Kit");
+  ASSERT_EQ(LockedRows(s, q, "inventory_transactions", {{"Company", "c1"}, {"Number", "2", ">="}}, "Number",
+                       {"Id", "Description"}, "Kit", "Kit rows"),
+            "OK");
+  std::vector<std::string> read;
+  for (q.First(); !q.Eof(); q.Next())
+    read.push_back(q.FieldByName("Id").AsString() + "|" + q.FieldByName("Description").AsString());
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (Rows{"t2|Aprobado", "t3|Con partidas"}));
+  // No column named: the whole row; a key of no row: no rows.
+  TKVRQuery whole("Kit");
+  ASSERT_EQ(LockedRows(s, whole, "inventory_transactions", {{"Id", "t1"}}, "Status", {}, "Kit", "Kit row"), "OK");
+  ASSERT_FALSE(whole.IsEmpty());
+  EXPECT_EQ(whole.FieldByName("Warehouse_Id").AsString(), "w1");
+  TKVRQuery none("Kit");
+  ASSERT_EQ(LockedRows(s, none, "inventory_transactions", {{"Id", "nada"}}, "Status", {}, "Kit", "Kit row"), "OK");
+  EXPECT_TRUE(none.IsEmpty());
+  // A name that is not a plain identifier, an unknown comparison or no key
+  // at all is refused before any statement runs; a value is only a value.
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"inventory_transactions] --", "Status"}, {"inventory_transactions", "Status]=0 --"}};
+  for (const auto& [table, touched] : refused) {
+    TKVRQuery r("Kit");
+    EXPECT_EQ(LockedRows(s, r, table, {{"Id", "t1"}}, touched, {}, "Kit", "Kit row").rfind("Error", 0), 0u) << table;
+  }
+  TKVRQuery r("Kit");
+  EXPECT_EQ(LockedRows(s, r, "inventory_transactions", {{"Id] OR 1=1 --", "t1"}}, "Status", {}, "Kit", "x").rfind("Error", 0), 0u);
+  EXPECT_EQ(LockedRows(s, r, "inventory_transactions", {{"Id", "t1", "<>"}}, "Status", {}, "Kit", "x").rfind("Error", 0), 0u);
+  EXPECT_EQ(LockedRows(s, r, "inventory_transactions", {}, "Status", {}, "Kit", "x").rfind("Error", 0), 0u);
+  EXPECT_EQ(LockedRows(s, r, "inventory_transactions", {{"Id", "t1"}}, "Status", {"Id], [Status"}, "Kit", "x").rfind("Error", 0), 0u);
+  TKVRQuery odd("Kit");
+  ASSERT_EQ(LockedRows(s, odd, "inventory_transactions", {{"Id", "t1' OR '1'='1"}}, "Status", {}, "Kit", "x"), "OK");
+  EXPECT_TRUE(odd.IsEmpty());
 }
 
 TEST_F(BusinessKitTest, TheNumberingStepCountsAColumnOfALockedRow) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -150,19 +151,47 @@ std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const 
   return NumberAndStore(s, "next_numbers", column, company, store);
 }
 
+std::string LockedRows(TKVRUserSession& s, TKVRQuery& rows, const std::string& table,
+                       const std::vector<TKVRLockedKey>& key, const std::string& touched,
+                       const std::vector<std::string>& columns, const std::string& tag,
+                       const std::string& readTag) {
+  if (!IsSafeSQLIdentifier(table)) return "Error: tabla no válida: " + table;
+  if (!IsSafeSQLIdentifier(touched)) return "Error: columna no válida: " + touched;
+  static const char* const kOps[] = {"=", "<", "<=", ">", ">="};
+  std::string where;
+  TKVRSQLParams values;
+  for (const auto& k : key) {
+    if (!IsSafeSQLIdentifier(k.Column)) return "Error: columna no válida: " + k.Column;
+    if (std::find(std::begin(kOps), std::end(kOps), k.Op) == std::end(kOps))
+      return "Error: comparación no válida: " + k.Op;
+    where += (where.empty() ? " WHERE [" : " AND [") + k.Column + "]" + k.Op + "?";
+    values.Add(k.Value);
+  }
+  if (where.empty()) return "Error: el bloqueo no nombra ningún registro";
+  std::string list;
+  for (const auto& c : columns) {
+    if (!IsSafeSQLIdentifier(c)) return "Error: columna no válida: " + c;
+    list += (list.empty() ? "[" : ",[") + c + "]";
+  }
+  if (list.empty()) list = "*";
+  TKVRQuery lock(tag);
+  std::string st = s.ExecuteQuery(
+      &lock, "UPDATE *database*.[" + table + "] SET [" + touched + "]=[" + touched + "]" + where, values);
+  if (!IsOk(st)) return st;
+  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
+  const bool server = cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL;
+  return s.OpenDataset(&rows,
+                       "SELECT " + list + " FROM *database*.[" + table + "]" + where + (server ? " FOR UPDATE" : ""),
+                       "", "", readTag, values);
+}
+
 std::string LockedStatus(TKVRUserSession& s, const std::string& table, const std::string& id,
                          const std::string& tag, bool& found, std::int64_t& status) {
   found = false;
   status = 0;
-  if (!IsSafeSQLIdentifier(table)) return "Error: tabla no válida: " + table;
-  const std::string company = s.CompanyId();
-  const std::string where = " WHERE [Id]=? AND [Company]=?";
   TKVRQuery q(tag);
-  std::string st =
-      s.ExecuteQuery(&q, "UPDATE *database*.[" + table + "] SET [Status]=[Status]" + where, {id, company});
-  if (!IsOk(st)) return st;
-  st = s.OpenDataset(&q, "SELECT [Status] FROM *database*.[" + table + "]" + where, "", "", tag + " :status",
-                     {id, company});
+  const std::string st = LockedRows(s, q, table, {{"Id", id}, {"Company", s.CompanyId()}}, "Status", {"Status"},
+                                    tag, tag + " :status");
   if (!IsOk(st)) return st;
   found = q.Active() && !q.IsEmpty();
   if (found) {

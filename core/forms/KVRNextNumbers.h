@@ -24,10 +24,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvr {
 
 class TKVRUserSession;
+class TKVRQuery;
 
 // The next number of `column` (a plain identifier of next_numbers) for
 // `company`: "OK" with `number` set, or the error text with `number` 0.
@@ -68,6 +70,29 @@ std::string NumberAndStore(TKVRUserSession& s, const std::string& table, const s
                            const std::string& company, const std::function<void(std::int64_t number)>& store);
 std::string NumberAndStore(TKVRUserSession& s, const std::string& column, const std::string& company,
                            const std::function<void(std::int64_t number)>& store);
+
+// One comparison that picks the rows a lock takes: `Column` (a plain
+// identifier) compared by `Op` ("=", "<", "<=", ">" or ">=") to `Value`,
+// which is bound to the statement, never written into it.
+struct TKVRLockedKey {
+  std::string Column;
+  std::string Value;
+  std::string Op = "=";
+};
+
+// The lock and the re-read of whole rows, inside the caller's transaction:
+// the rows of `table` that meet every comparison of `key` are locked by an
+// update that sets `touched` to itself, and then `columns` (all of them when
+// none is named) are read again into `rows` under the lock; on the server by
+// a locking read, which sees the rows as they stand and not the older
+// snapshot the transaction may have taken. The update is tagged `tag`, the
+// read `readTag`. "OK", or the error; a table, column or comparison that is
+// not a plain identifier (or a known operator) is an error before any
+// statement runs.
+std::string LockedRows(TKVRUserSession& s, TKVRQuery& rows, const std::string& table,
+                       const std::vector<TKVRLockedKey>& key, const std::string& touched,
+                       const std::vector<std::string>& columns, const std::string& tag,
+                       const std::string& readTag);
 
 // The lock and the re-read alone, inside the caller's transaction: the row
 // of `table` with the record's Id and the session's company is locked by an

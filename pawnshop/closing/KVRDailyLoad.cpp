@@ -12,6 +12,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.DateTime.h"
 #include "core/foundation/KVR.Money.h"
 #include "core/session/KVR.UserSession.h"
@@ -139,22 +140,17 @@ std::string LoadDailyArchive(TKVRUserSession& s, const std::string& branch, cons
 
   const std::string from = DailyDayValue(day), to = DailyNextDayValue(day);
   TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  const bool mariadb = cn->ProviderName() == TKVRDBProviderName::KVRMySQL;
   bool anyOfThisLoad = false;
   try {
     TKVRDBTransaction tx(cn);
     // The day's master row first: it is what two loads of one day meet on
     // (on SQLite the write takes the database's lock for the transaction).
-    Exec(s,
-         "UPDATE *database*.[xx_operacion_diaria_master] SET [Status]=[Status] WHERE [Unidad_negocio]=? AND "
-         "[Company]=? AND [Fecha]>=? AND [Fecha]<?",
-         {branch, company, from, to});
     TKVRQuery master("DailyLoadMaster");
-    Open(s, master,
-         std::string("SELECT [Id] FROM *database*.[xx_operacion_diaria_master] WHERE [Unidad_negocio]=? AND "
-                     "[Company]=? AND [Fecha]>=? AND [Fecha]<?") +
-             (mariadb ? " FOR UPDATE" : ""),
-         {branch, company, from, to});
+    const std::string locked = LockedRows(
+        s, master, "xx_operacion_diaria_master",
+        {{"Unidad_negocio", branch}, {"Company", company}, {"Fecha", from, ">="}, {"Fecha", to, "<"}}, "Status", {"Id"},
+        "DailyLoad", "DailyLoad");
+    if (locked != "OK") throw std::runtime_error(locked);
     out.MasterId = master.IsEmpty() ? s.NewId10() : Text(master, "Id");
     if (master.IsEmpty())
       Exec(s,

@@ -11,6 +11,7 @@
 #include "core/data/KVR.DBDriver.h"
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
+#include "core/forms/KVRNextNumbers.h"
 #include "core/foundation/KVR.Zip.h"
 #include "core/session/KVR.UserSession.h"
 #include "pawnshop/closing/KVRDailyLoad.h"
@@ -172,16 +173,12 @@ std::string CheckDailyXmlArchive(TKVRUserSession& s, const std::string& branch, 
   bool valid = true;
   try {
     TKVRDBTransaction tx(cn);
-    Exec(s,
-         "UPDATE *database*.[xx_operacion_diaria_master] SET [Status]=[Status] WHERE [Unidad_negocio]=? AND "
-         "[Company]=? AND [Fecha]>=? AND [Fecha]<?",
-         {branch, company, from, to});
     TKVRQuery master("DailyXmlMaster");
-    Open(s, master,
-         std::string("SELECT [Id] FROM *database*.[xx_operacion_diaria_master] WHERE [Unidad_negocio]=? AND "
-                     "[Company]=? AND [Fecha]>=? AND [Fecha]<?") +
-             (mariadb ? " FOR UPDATE" : ""),
-         {branch, company, from, to});
+    const std::string locked = LockedRows(
+        s, master, "xx_operacion_diaria_master",
+        {{"Unidad_negocio", branch}, {"Company", company}, {"Fecha", from, ">="}, {"Fecha", to, "<"}}, "Status", {"Id"},
+        "DailyXml", "DailyXml");
+    if (locked != "OK") throw std::runtime_error(locked);
     const TKVRValue total = TKVRValue::Text(sums.Total.ToText());
     if (master.IsEmpty())
       Exec(s,

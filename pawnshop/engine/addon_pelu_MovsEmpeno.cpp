@@ -37,15 +37,14 @@ void Read(TKVRUserSession& s, TKVRQuery& q, const std::string& sql, const TKVRSQ
   if (!IsOk(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
-// A read of a row the event has locked. On the server a plain read gives
-// the transaction's snapshot, which may be older than the lock: the read
-// takes the lock itself (FOR UPDATE) and sees the row as it stands. On
-// SQLite the transaction holds the write lock from its start.
-void ReadLocked(TKVRUserSession& s, TKVRQuery& q, const std::string& sql,
-                const TKVRSQLParams& values, const std::string& tag) {
-  TKVRDBConnection* cn = s.KVRDatabase().DBConnection();
-  const bool server = cn && cn->ProviderName() == TKVRDBProviderName::KVRMySQL;
-  Read(s, q, server ? sql + " FOR UPDATE" : sql, values, tag);
+// The rows of `table` that meet `key`, locked first (the update takes the
+// rows' lock on the server, the write lock on SQLite) and read again under
+// the lock: on the server by a locking read, since a plain read gives the
+// transaction's snapshot, which may be older than the lock.
+void LockRows(TKVRUserSession& s, TKVRQuery& q, const std::string& table, const std::vector<TKVRLockedKey>& key,
+              const std::string& touched, const std::vector<std::string>& columns, const std::string& tag) {
+  const std::string status = LockedRows(s, q, table, key, touched, columns, "PawnEngine", "MovsEmpeno " + tag);
+  if (!IsOk(status)) throw EStop(status.rfind("Error", 0) == 0 ? status : "Error: " + status);
 }
 
 std::int64_t IntOf(const TDataSet& ds, const std::string& field) {
@@ -116,8 +115,7 @@ const char* kContractSelect =
 // server, the write lock on SQLite), so that its status read next stays
 // true until the event ends.
 bool LockContract(TKVRUserSession& s, TKVRQuery& q, const std::string& id) {
-  Exec(s, "UPDATE *database*.[xx_pelu_contrato_master] SET [Status]=[Status] WHERE [Id]=?", {id});
-  ReadLocked(s, q, kContractSelect, {id, s.CompanyId()}, "Contrato_master");
+  LockRows(s, q, "xx_pelu_contrato_master", {{"Id", id}, {"Company", s.CompanyId()}}, "Status", {}, "Contrato_master");
   return !q.IsEmpty();
 }
 
@@ -361,10 +359,8 @@ class TPawnEngineSteps {
     const std::string cutId = FieldText(c, "Id_corte");
     if (counted) {
       // Locked before its status is read: a closing waits for the loan.
-      Exec(S, "UPDATE *database*.[xx_pelu_corte] SET [Folio]=[Folio] WHERE [Id]=?", {cutId});
       TKVRQuery k("PawnEngineCut");
-      ReadLocked(S, k, "SELECT [Numcorte],[Status] FROM *database*.[xx_pelu_corte] WHERE [Id]=?",
-                 {cutId}, "Corte");
+      LockRows(S, k, "xx_pelu_corte", {{"Id", cutId}}, "Folio", {"Numcorte", "Status"}, "Corte");
       if (cutId.empty() || k.IsEmpty()) return "Error. No existe el corte con Id=" + cutId;
       if (IntOf(k, "Status") >= kPawnCutClosed)
         return "Error. La caja del usuario con número de corte " +
@@ -422,20 +418,16 @@ class TPawnEngineSteps {
 
   // Counts a movement into its cut once: a movement at 70 is counted already.
   std::string PostCut(const std::string& movId) {
-    Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
-         {movId});
     TKVRQuery m("PawnEngineMov");
-    ReadLocked(S, m,
-               "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND [Company]=?",
-               {movId, S.CompanyId()}, "Contrato_movimientos");
+    LockRows(S, m, "xx_pelu_contrato_movimientos", {{"Id", movId}, {"Company", S.CompanyId()}}, "Status", {},
+             "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el registro de movimiento con Id=" + movId;
     if (IntOf(m, "Status") >= kPawnContractClosed) return "OK";
     const std::string cutId = FieldText(m, "Id_corte");
     // The cut's row locked before its sums are read: a transfer or another
     // posting into it waits.
-    Exec(S, "UPDATE *database*.[xx_pelu_corte] SET [Folio]=[Folio] WHERE [Id]=?", {cutId});
     TKVRQuery k("PawnEngineCut");
-    ReadLocked(S, k, "SELECT * FROM *database*.[xx_pelu_corte] WHERE [Id]=?", {cutId}, "Corte");
+    LockRows(S, k, "xx_pelu_corte", {{"Id", cutId}}, "Folio", {}, "Corte");
     if (cutId.empty() || k.IsEmpty()) return "No existe el corte con Id=" + cutId;
     const TBranch b = ReadBranch(S, FieldText(m, "Unidad_negocio"));
     TKVRPawnCutSums sums;
@@ -464,12 +456,9 @@ class TPawnEngineSteps {
   }
 
   std::string ApplyPayment(const std::string& movId) {
-    Exec(S, "UPDATE *database*.[xx_pelu_contrato_movimientos] SET [Status]=[Status] WHERE [Id]=?",
-         {movId});
     TKVRQuery m("PawnEngineMov");
-    ReadLocked(S, m,
-               "SELECT * FROM *database*.[xx_pelu_contrato_movimientos] WHERE [Id]=? AND [Company]=?",
-               {movId, S.CompanyId()}, "Contrato_movimientos");
+    LockRows(S, m, "xx_pelu_contrato_movimientos", {{"Id", movId}, {"Company", S.CompanyId()}}, "Status", {},
+             "Contrato_movimientos");
     if (m.IsEmpty()) return "No existe el movimiento con Id " + movId;
     const std::string contractId = FieldText(m, "Id_contrato");
     TKVRQuery c("PawnEngineContract");
