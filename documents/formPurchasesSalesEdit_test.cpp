@@ -187,24 +187,17 @@ TEST_F(DocumentsTest, SIExpressStartsASalesDocumentWithItsFirstLine) {
 // (an express invoice), together. Broken at any write, the numbering takes
 // its step again: stored once, invoice 1 with line 1.
 TEST_F(DocumentsTest, ANewDocumentIsNumberedAndStoredAllOrNothing) {
-  testkit::TAllOrNothing e;
-  e.Tables = {"next_numbers", "purchases_sales_master", "purchases_sales_detail", "log_updates"};
-  e.Retried = true;  // the numbering takes its step again after a failure
-  e.Arrange = [&]() -> TKVRUserSession& {
-    OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
-    auto& s = kit.Data(d.App()).KVRUserSession();
-    s.ParametersEntitySet("[PurchasesSales]\r\nSI_Express=on");
-    return s;
-  };
-  e.Event = [&] {
-    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
-    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[purchases_sales_master]");
-    if (!stored.empty()) {
-      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
-    }
-    return told;
-  };
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r = testkit::AllOrNothing(
+      kit, testkit::NumberedAdd(
+               kit, d,
+               {"next_numbers", "purchases_sales_master", "purchases_sales_detail", "log_updates"},
+               [&]() -> TKVRUserSession& {
+                 OpenMenuList(kit, d, "frmPurchasesSalesQuerySI");
+                 auto& s = kit.Data(d.App()).KVRUserSession();
+                 s.ParametersEntitySet("[PurchasesSales]\r\nSI_Express=on");
+                 return s;
+               },
+               "SELECT [Number] FROM *database*.[purchases_sales_master]", "1"));
   EXPECT_EQ(r.Told, "");
   EXPECT_GE(r.Writes, 3);
   EXPECT_EQ(kit.Rows("SELECT [Number],[Type_Code],[Status],[Company] FROM *database*.[purchases_sales_master]"),

@@ -334,22 +334,14 @@ TEST_F(GLExternalExchangeTest, RevaluationsAreNumberedFromTheCompanysCounterAndK
 // the counter's next number; whole, revaluation 6 is stored open.
 TEST_F(GLExternalExchangeTest, ANewRevaluationIsNumberedAndStoredAllOrNothing) {
   kit.Exec("INSERT INTO *database*.[next_numbers] ([Id],[Company],[GL_Revaluation]) VALUES ('nx','c1',5)");
-  testkit::TAllOrNothing e;
-  e.Tables = {"next_numbers", "gl_revaluation_master", "log_updates"};
-  e.Retried = true;  // the numbering takes its step again after a failure
-  e.Arrange = [this]() -> TKVRUserSession& {
-    List<TfrmGLAccountExchangeRateQuery>();
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  e.Event = [this] {
-    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
-    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[gl_revaluation_master]");
-    if (!stored.empty()) {
-      EXPECT_EQ(stored, Rows{"6"}) << "numbered once";
-    }
-    return told;
-  };
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r = testkit::AllOrNothing(
+      kit, testkit::NumberedAdd(
+               kit, d, {"next_numbers", "gl_revaluation_master", "log_updates"},
+               [&]() -> TKVRUserSession& {
+                 List<TfrmGLAccountExchangeRateQuery>();
+                 return kit.Data(d.App()).KVRUserSession();
+               },
+               "SELECT [Number] FROM *database*.[gl_revaluation_master]", "6"));
   EXPECT_EQ(r.Told, "");
   EXPECT_GE(r.Writes, 2);
   EXPECT_EQ(kit.Rows("SELECT [Type_Code],[Number],[Company],[Status] FROM *database*.[gl_revaluation_master]"),

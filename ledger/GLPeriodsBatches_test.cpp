@@ -68,22 +68,14 @@ TEST_F(GLPeriodsBatchesTest, ACompanysFirstBatchMakesItsCounterAndTakesNumberOne
 // any write, the numbering takes its step again: the batch is stored once,
 // with number 1; whole, batch 1 is stored open.
 TEST_F(GLPeriodsBatchesTest, ANewBatchIsNumberedAndStoredAllOrNothing) {
-  testkit::TAllOrNothing e;
-  e.Tables = {"next_numbers", "gl_batches", "log_updates"};
-  e.Retried = true;  // the numbering takes its step again after a failure
-  e.Arrange = [this]() -> TKVRUserSession& {
-    kit.OpenList<TfrmGLBatchesQuery>(d);
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  e.Event = [this] {
-    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
-    const Rows stored = kit.Rows("SELECT [Batch] FROM *database*.[gl_batches]");
-    if (!stored.empty()) {
-      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
-    }
-    return told;
-  };
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r =
+      testkit::AllOrNothing(kit, testkit::NumberedAdd(
+                                     kit, d, {"next_numbers", "gl_batches", "log_updates"},
+                                     [&]() -> TKVRUserSession& {
+                                       kit.OpenList<TfrmGLBatchesQuery>(d);
+                                       return kit.Data(d.App()).KVRUserSession();
+                                     },
+                                     "SELECT [Batch] FROM *database*.[gl_batches]", "1"));
   EXPECT_EQ(r.Told, "");
   EXPECT_GE(r.Writes, 2);
   EXPECT_EQ(kit.Rows("SELECT [Batch],[Company],[Status] FROM *database*.[gl_batches]"), Rows{"1|c1|0"});

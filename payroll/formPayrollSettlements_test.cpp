@@ -97,22 +97,14 @@ class PayrollSettlementsTest : public ::testing::Test {
 // once, with number 1 (no number spent, no second one); whole, settlement 1
 // is stored open.
 TEST_F(PayrollSettlementsTest, ANewSettlementIsNumberedAndStoredAllOrNothing) {
-  testkit::TAllOrNothing e;
-  e.Tables = {"next_numbers", "payroll_settlements_master", "log_updates"};
-  e.Retried = true;  // the numbering takes its step again after a failure
-  e.Arrange = [this]() -> TKVRUserSession& {
-    kit.OpenList<TfrmPayrollSettlementsQuery>(d);
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  e.Event = [this] {
-    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
-    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[payroll_settlements_master]");
-    if (!stored.empty()) {
-      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
-    }
-    return told;
-  };
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r = testkit::AllOrNothing(
+      kit, testkit::NumberedAdd(
+               kit, d, {"next_numbers", "payroll_settlements_master", "log_updates"},
+               [&]() -> TKVRUserSession& {
+                 kit.OpenList<TfrmPayrollSettlementsQuery>(d);
+                 return kit.Data(d.App()).KVRUserSession();
+               },
+               "SELECT [Number] FROM *database*.[payroll_settlements_master]", "1"));
   EXPECT_EQ(r.Told, "");
   EXPECT_GE(r.Writes, 2);
   EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[payroll_settlements_master]"),

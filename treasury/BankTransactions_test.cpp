@@ -557,22 +557,14 @@ TEST_F(PaymentWizardTest, ChoosingAndReleasingAnInvoiceAreAllOrNothing) {
 // A new wizard takes its number and is stored at once, together. Broken at
 // any write, the numbering takes its step again: stored once, number 1.
 TEST_F(PaymentWizardTest, ANewWizardIsNumberedAndStoredAllOrNothing) {
-  testkit::TAllOrNothing e;
-  e.Tables = {"next_numbers", "treasury_wizard_master", "log_updates"};
-  e.Retried = true;  // the numbering takes its step again after a failure
-  e.Arrange = [this]() -> TKVRUserSession& {
-    kit.OpenList<TfrmTreasuryWizardQuery>(d);
-    return kit.Data(d.App()).KVRUserSession();
-  };
-  e.Event = [this] {
-    const std::string told = testkit::Told(d, d.Fire("gridDataQuery", "btn", "add"));
-    const Rows stored = kit.Rows("SELECT [Number] FROM *database*.[treasury_wizard_master]");
-    if (!stored.empty()) {
-      EXPECT_EQ(stored, Rows{"1"}) << "numbered once";
-    }
-    return told;
-  };
-  const auto r = testkit::AllOrNothing(kit, e);
+  const auto r = testkit::AllOrNothing(
+      kit, testkit::NumberedAdd(
+               kit, d, {"next_numbers", "treasury_wizard_master", "log_updates"},
+               [&]() -> TKVRUserSession& {
+                 kit.OpenList<TfrmTreasuryWizardQuery>(d);
+                 return kit.Data(d.App()).KVRUserSession();
+               },
+               "SELECT [Number] FROM *database*.[treasury_wizard_master]", "1"));
   EXPECT_EQ(r.Told, "");
   EXPECT_GE(r.Writes, 2);
   EXPECT_EQ(kit.Rows("SELECT [Number],[Company],[Status] FROM *database*.[treasury_wizard_master]"),

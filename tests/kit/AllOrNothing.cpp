@@ -367,4 +367,23 @@ void CrashAllOrNothing(TFormsTestKit& kit, const TAllOrNothing& e, const std::fu
   }
 }
 
+TAllOrNothing NumberedAdd(TFormsTestKit& kit, web::HeadlessDriver& d,
+                          std::vector<std::string> tables,
+                          std::function<TKVRUserSession&()> arrange, std::string numbers,
+                          std::string number) {
+  TAllOrNothing e;
+  e.Tables = std::move(tables);
+  e.Retried = true;
+  e.Arrange = std::move(arrange);
+  e.Event = [&kit, &d, numbers = std::move(numbers), number = std::move(number)] {
+    const std::string told = Told(d, d.Fire("gridDataQuery", "btn", "add"));
+    const std::vector<std::string> stored = kit.Rows(numbers);
+    if (!stored.empty()) {
+      EXPECT_EQ(stored, std::vector<std::string>{number}) << "numbered once";
+    }
+    return told;
+  };
+  return e;
+}
+
 }  // namespace kvr::testkit

@@ -82,4 +82,14 @@ std::string FireAndConfirm(web::HeadlessDriver& d, const std::string& component,
 void CrashAllOrNothing(TFormsTestKit& kit, const TAllOrNothing& event, const std::function<void()>& full,
                        int kills = 3);
 
+// A new record numbered and stored by its list's add button through the
+// numbering step, which takes itself again after a failure (`Retried`):
+// `tables` it may write, `arrange` opens the list and answers the session.
+// Every run checks that what `numbers` selects of the stored records is
+// `number` alone: no number spent, no record stored twice.
+TAllOrNothing NumberedAdd(TFormsTestKit& kit, web::HeadlessDriver& d,
+                          std::vector<std::string> tables,
+                          std::function<TKVRUserSession&()> arrange, std::string numbers,
+                          std::string number);
+
 }  // namespace kvr::testkit
