@@ -695,19 +695,27 @@ const TKVRValue& TDataSet::RecordValue(int recNo, int field) const {
   return field >= 0 && field < static_cast<int>(row.size()) ? row[field] : kNull;
 }
 
+namespace {
+
+// A data field takes its column's type, size and origin: the column's texts
+// move into it when the column is the caller's own (an rvalue), else they are
+// copied; a text the field has already is left as it is.
+template <class Column>
+void DescribeField(TField& f, Column&& c) {
+  f.DataType = c.Type;
+  f.Size = c.Size;
+  if (f.OriginSchema != c.BaseSchema) f.OriginSchema = std::forward<Column>(c).BaseSchema;
+  if (f.OriginTable != c.BaseTable) f.OriginTable = std::forward<Column>(c).BaseTable;
+  if (f.OriginColumn != c.BaseColumn) f.OriginColumn = std::forward<Column>(c).BaseColumn;
+}
+
+}  // namespace
+
 void TDataSet::SetDataColumns(std::vector<TKVRDBColumn> columns) {
-  // The column's texts move into the field (the columns are this call's own).
-  auto describe = [](TField& f, TKVRDBColumn& c) {
-    f.DataType = c.Type;
-    f.Size = c.Size;
-    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = std::move(c.BaseSchema);
-    if (f.OriginTable != c.BaseTable) f.OriginTable = std::move(c.BaseTable);
-    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = std::move(c.BaseColumn);
-  };
   // Opened again on the same columns: the data fields lead, one per column
   // under its own name, and stay as they are.
   if (SameDataColumns(columns)) {
-    for (std::size_t i = 0; i < columns.size(); ++i) describe(*FFields[i], columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) DescribeField(*FFields[i], std::move(columns[i]));
     return;
   }
   ReplaceDataFields(std::move(columns));
@@ -715,15 +723,7 @@ void TDataSet::SetDataColumns(std::vector<TKVRDBColumn> columns) {
 
 void TDataSet::ShareDataColumns(const std::vector<TKVRDBColumn>& columns) {
   if (SameDataColumns(columns)) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      TField& f = *FFields[i];
-      const TKVRDBColumn& c = columns[i];
-      f.DataType = c.Type;
-      f.Size = c.Size;
-      if (f.OriginSchema != c.BaseSchema) f.OriginSchema = c.BaseSchema;
-      if (f.OriginTable != c.BaseTable) f.OriginTable = c.BaseTable;
-      if (f.OriginColumn != c.BaseColumn) f.OriginColumn = c.BaseColumn;
-    }
+    for (std::size_t i = 0; i < columns.size(); ++i) DescribeField(*FFields[i], columns[i]);
     return;
   }
   ReplaceDataFields(columns);
@@ -740,13 +740,6 @@ bool TDataSet::SameDataColumns(const std::vector<TKVRDBColumn>& columns) const {
 }
 
 void TDataSet::ReplaceDataFields(std::vector<TKVRDBColumn> columns) {
-  auto describe = [](TField& f, TKVRDBColumn& c) {
-    f.DataType = c.Type;
-    f.Size = c.Size;
-    if (f.OriginSchema != c.BaseSchema) f.OriginSchema = std::move(c.BaseSchema);
-    if (f.OriginTable != c.BaseTable) f.OriginTable = std::move(c.BaseTable);
-    if (f.OriginColumn != c.BaseColumn) f.OriginColumn = std::move(c.BaseColumn);
-  };
   // Reuse field objects by name so that bound controls and handlers stay valid.
   std::vector<std::unique_ptr<TField>> data, extra;
   for (auto& f : FFields)
@@ -775,7 +768,7 @@ void TDataSet::ReplaceDataFields(std::vector<TKVRDBColumn> columns) {
     if (const int old = FindSlot(oldSlots, data, name, hash); old >= 0)
       f = std::move(data[static_cast<std::size_t>(old)]);
     if (!f) f = std::make_unique<TField>(*this, std::move(name), c.Type, c.Size, TFieldKind::fkData);
-    describe(*f, c);
+    DescribeField(*f, std::move(c));
     f->FIndex = static_cast<int>(FFields.size());
     FFields.push_back(std::move(f));
     InsertSlot(FNameSlots, FFields, FFields.back()->FIndex);
