@@ -219,6 +219,51 @@ function(kvr_apply_library_pch)
   endforeach()
 endfunction()
 
+# With KVR_UNITY, every library compiles its sources in batches of
+# KVR_UNITY_BATCH, one compilation each: the headers every form includes are
+# parsed, and the templates they share instantiated and optimised, once per
+# batch instead of once per source (the release build's libraries in about
+# half the compile time). The sources of cmake/KvrUnityApart.cmake compile on
+# their own. The builds that run the unit tests (asan) keep one compilation
+# per source, so a source that does not include what it uses still fails.
+include(${CMAKE_CURRENT_LIST_DIR}/KvrUnityApart.cmake)
+option(KVR_UNITY "Compile each library's sources in batches (unity build)" OFF)
+set(KVR_UNITY_BATCH 16 CACHE STRING "Sources per batch of a unity build")
+function(kvr_apply_library_unity)
+  if(NOT KVR_UNITY)
+    return()
+  endif()
+  set(apart "")
+  foreach(rel IN LISTS KVR_UNITY_APART)
+    list(APPEND apart ${PROJECT_SOURCE_DIR}/${rel})
+  endforeach()
+  set(found "")
+  get_property(targets GLOBAL PROPERTY KVR_TARGETS)
+  foreach(entry IN LISTS targets)
+    if(NOT entry MATCHES "^library:(.+)$")
+      continue()
+    endif()
+    set(lib ${CMAKE_MATCH_1})
+    set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVR_UNITY_BATCH})
+    get_target_property(dir ${lib} SOURCE_DIR)
+    get_target_property(sources ${lib} SOURCES)
+    foreach(src IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${src}")
+        set(src ${dir}/${src})
+      endif()
+      if(src IN_LIST apart)
+        set_source_files_properties(${src} TARGET_DIRECTORY ${lib} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        list(APPEND found ${src})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(src IN LISTS apart)
+    if(NOT src IN_LIST found)
+      message(FATAL_ERROR "cmake/KvrUnityApart.cmake lists ${src}, which no library compiles")
+    endif()
+  endforeach()
+endfunction()
+
 # GCC 12 at -O1 (the sanitizer builds) reports std::function members of
 # std::regex's automaton as maybe used uninitialized when a state is moved:
 # inside libstdc++, a known false positive (GCC bug 105562). The sources that
@@ -255,6 +300,7 @@ endfunction()
 # What every target takes once all are defined (the root CMakeLists.txt calls
 # it after the last folder).
 function(kvr_finish_targets)
+  kvr_apply_library_unity()
   kvr_apply_library_pch()
   kvr_exempt_regex_sources()
 endfunction()

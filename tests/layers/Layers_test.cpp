@@ -111,6 +111,9 @@ class Layers : public ::testing::Test {
       Target t{cols[0], cols[1], Relative(cols[2]), {}, Split(cols[4], ';')};
       for (const auto& s : Split(cols[3], ';')) {
         fs::path p(s);
+        // A unity build's batch sources (KVR_UNITY) only include the
+        // target's own sources, which the list names too.
+        if (p.parent_path().filename() == "Unity" && p.filename().string().rfind("unity_", 0) == 0) continue;
         t.sources.push_back(Relative((p.is_absolute() ? p : fs::path(cols[2]) / p).string()));
       }
       targets_.push_back(t);
