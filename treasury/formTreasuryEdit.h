@@ -207,6 +207,9 @@ class TfrmTreasuryEdit : public TfrmTemplateEdit3 {
   // The current line's document's open balance proposed and stored, the
   // lines not read again; false when it could not be stored.
   bool StoreOpenBalance();
+  // Its two reads, kept from one line to the next (each opened again on its
+  // own statement keeps its fields).
+  TKVRQuery FDocumentTotal{"documentTotal"}, FEarlierPayments{"earlierPayments"};
   void SelectLine(const std::string& id);
   void ShowItemsTab(const std::string& caption);
   std::string ItemsTabCaption() const;
