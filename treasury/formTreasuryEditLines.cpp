@@ -227,7 +227,7 @@ void TfrmTreasuryEdit::EditLine() {
   if (LinesOpen() && !datasetTransactions.IsEmpty() && !IsEditing(datasetTransactions)) datasetTransactions.Edit();
 }
 
-bool TfrmTreasuryEdit::PostLine() {
+bool TfrmTreasuryEdit::PostLine(bool editAgain) {
   if (!IsEditing(datasetTransactions)) return true;
   const std::string status = InOpenDocument([this] {
     datasetTransactions.Post();
@@ -239,7 +239,7 @@ bool TfrmTreasuryEdit::PostLine() {
     ShowError(status);
     return false;
   }
-  EditLine();
+  if (editAgain) EditLine();
   return true;
 }
 
@@ -430,15 +430,14 @@ void TfrmTreasuryEdit::ApplyDocumentOpenBalances() {
   // (a read per line would cost the whole dataset each time).
   for (datasetTransactions.First(); !datasetTransactions.Eof(); datasetTransactions.Next()) {
     if (FieldText(datasetTransactions, "Purchases_Sales_Id").empty()) continue;
-    if (!StoreOpenBalance()) return;  // read again and told by PostLine
-    if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
+    if (!StoreOpenBalance(false)) return;  // read again and told by PostLine
   }
   LocateLine(keep);
   ReloadLines();
   EditLine();
 }
 
-bool TfrmTreasuryEdit::StoreOpenBalance() {
+bool TfrmTreasuryEdit::StoreOpenBalance(bool editAgain) {
   TKVRUserSession& s = *KVRUserSession;
   EditLine();
   if (!IsEditing(datasetTransactions)) return false;
@@ -472,7 +471,7 @@ bool TfrmTreasuryEdit::StoreOpenBalance() {
   }
   datasetTransactions.FieldByName("Amount").SetAsString(TreasuryOpenBalance(total, earlier).ToText());
   datasetTransactions.FieldByName("Percent_Partial_Payment").SetAsInteger(1);
-  return PostLine();
+  return PostLine(editAgain);
 }
 
 void TfrmTreasuryEdit::ApplyCreditNoteAmount() {
