@@ -5,7 +5,8 @@
 // each (the program's session on SQLite: six reads, twelve line writes and
 // the receipt's write per employee, each employee in a transaction of its
 // own), against the same reads and writes by prepared statements on the
-// bare sqlite3 API in the same run; and 100 000 formula evaluations through
+// bare sqlite3 API in the same run (the engine's own read texts, its joins
+// and columns, every cell of the lines, and the sum a formula asks for); and 100 000 formula evaluations through
 // the parsed tree against the evaluator on the texts with their values
 // already written in. The counters give the times and their ratio
 // (reported, not gated).
@@ -113,21 +114,40 @@ class RawRun {
     FEmployees = Prep("SELECT Employee_Id, Id FROM " + a +
                       "payroll_paychecks_employee WHERE Paycheck_Id=? "
                       "AND (Status IS NULL OR Status<=10) ORDER BY Paycheck_Number, Id");
-    FEmployee = Prep("SELECT A.*, B.Description, G.Bank, H.SAT_TipoRegimen_Id FROM " + a +
-                     "contacts_legal_entities A LEFT JOIN " + a +
-                     "departments B ON A.Payroll_Department=B.Id "
-                     "LEFT JOIN " +
-                     a + "banks G ON A.Treasury_Beneficiary_Bank_Id=G.Id LEFT JOIN " + a +
-                     "payroll_tax_regimes H ON A.Payroll_Tax_Regime=H.Id WHERE A.Id=?");
+    // The engine's own statements, with their joins and columns.
+    FEmployee = Prep(
+        "SELECT A.Id, A.Company, A.Tax_Id, A.First_Names, A.Last_Name, A.Maternal_Last_Name, A.email, A.Street, "
+        "A.External_Number, A.Internal_Number, A.District, A.Place, A.Reference, A.Town, A.State, A.Country, "
+        "A.Zip_Code, A.Curp AS CURP, A.Payroll_Social_Security, A.Payroll_Date_Start, A.Payroll_Employee, "
+        "A.Payroll_Unionized, A.Payroll_Wage, A.Payroll_Base_Wage, A.Payroll_Integrated_Daily_Wage, "
+        "A.Payroll_Workplace_State_Id, A.Treasury_Beneficiary_Bank_Account, B.Description AS "
+        "Department_Description, C.SAT_TipoJornada_Id AS Sat_TipoJornada_Id, D.Description AS Job_Title, "
+        "E.Description AS Contract_Type, E.SAT_TipoContrato_Id, F.Description AS Period, "
+        "F.SAT_PeriodicidadPago_Id, G.Bank AS Bank_Code, H.Regime AS Regime_Code, H.SAT_TipoRegimen_Id FROM " +
+        a + "contacts_legal_entities A LEFT JOIN " + a + "departments B ON A.Payroll_Department=B.Id LEFT JOIN " +
+        a + "payroll_working_time C ON A.Payroll_Working_Time=C.Id LEFT JOIN " + a +
+        "payroll_job_titles D ON A.Payroll_Job_Title=D.Id LEFT JOIN " + a +
+        "payroll_contract_types E ON A.Payroll_Contract_Type=E.Id LEFT JOIN " + a +
+        "payroll_periods F ON A.Payroll_Period=F.Id LEFT JOIN " + a +
+        "banks G ON A.Treasury_Beneficiary_Bank_Id=G.Id LEFT JOIN " + a +
+        "payroll_tax_regimes H ON A.Payroll_Tax_Regime=H.Id WHERE A.Id=?");
     FRun = Prep("SELECT * FROM " + a + "payroll_paychecks_master WHERE Id=?");
     FLines = Prep("SELECT * FROM " + a +
                   "payroll_paychecks_detail WHERE Paycheck_Id=? AND Employee_Id=? "
                   "ORDER BY CASE WHEN Line IS NULL THEN 1 ELSE 0 END, Line, Id");
-    FWageTypes = Prep("SELECT * FROM " + a + "payroll_wage_types WHERE Company=?");
-    FIssuer = Prep("SELECT A.*, B.Number FROM " + a + "legal_entities A LEFT JOIN " + a +
-                   "certificates B ON A.Certificate_Id=B.Id WHERE A.Id=?");
+    FWageTypes = Prep("SELECT Id, Code, Description, IDT, Type, Wage_Special_Code, Quantity_Formula, "
+                      "Amount_Formula, Amount_Exempt_Formula, Amount_Limit_Formula, Amount_Limit_Type FROM " +
+                      a + "payroll_wage_types WHERE Company=?");
+    FIssuer = Prep("SELECT A.*, B.Number AS Certificate_Number, B.ValidFrom, B.ValidTo FROM " + a +
+                   "legal_entities A LEFT JOIN " + a +
+                   "certificates B ON A.Certificate_Id=B.Id AND B.Company=A.Id WHERE A.Id=?");
     FReceipt = Prep("SELECT * FROM " + a +
-                    "payroll_paychecks_employee WHERE Paycheck_Id=? AND Employee_Id=?");
+                    "payroll_paychecks_employee WHERE Paycheck_Id=? AND Employee_Id=? ORDER BY Id");
+    // The sum of a wage type's amounts a formula asks for (CONIMP).
+    FConcept = Prep("SELECT D.Income, D.Income_Exempt, D.Deduction FROM " + a + "payroll_paychecks_detail D " +
+                    "INNER JOIN " + a +
+                    "payroll_wage_types W ON D.Wage_Type_Id=W.Id WHERE D.Paycheck_Id=? AND D.Employee_Id=? "
+                    "AND W.Code=?");
     FLineWrite = Prep("UPDATE " + a +
                       "payroll_paychecks_detail SET Quantity=?, Income=?, Income_Exempt=?, "
                       "Deduction=?, Type=? WHERE Id=?");
@@ -140,7 +160,7 @@ class RawRun {
   }
   ~RawRun() {
     for (sqlite3_stmt* s : {FEmployees, FEmployee, FRun, FLines, FWageTypes, FIssuer, FReceipt,
-                            FLineWrite, FReceiptWrite})
+                            FConcept, FLineWrite, FReceiptWrite})
       sqlite3_finalize(s);
   }
   bool Ok() const { return FOk; }
@@ -158,12 +178,19 @@ class RawRun {
       sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       rows += Drain(FEmployee, {employee}) + Drain(FRun, {run}) + Drain(FWageTypes, {"c1"}) +
               Drain(FIssuer, {"c1"}) + Drain(FReceipt, {run, employee});
-      std::vector<std::string> lines;
+      // Every cell of the lines, as the dataset keeps them.
+      std::vector<std::vector<std::string>> lines;
       Bind(FLines, {run, employee});
-      while (sqlite3_step(FLines) == SQLITE_ROW) lines.push_back(Col(FLines, 0));
+      while (sqlite3_step(FLines) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(FLines); ++c) row.push_back(Col(FLines, c));
+        lines.push_back(std::move(row));
+      }
       sqlite3_reset(FLines);
-      for (const auto& line : lines) {
-        Bind(FLineWrite, {"1", "100.5", "0", "0", "", line});
+      for (size_t l = 0; l < lines.size(); ++l) {
+        // The fifth wage type's formula sums the first's amounts.
+        if (l == 4) rows += Drain(FConcept, {run, employee, "P001"});
+        Bind(FLineWrite, {"1", "100.5", "0", "0", "", lines[l][0]});
         if (sqlite3_step(FLineWrite) != SQLITE_DONE) FOk = false;
         sqlite3_reset(FLineWrite);
       }
@@ -210,7 +237,7 @@ class RawRun {
   sqlite3* FDb;
   bool FOk = true;
   sqlite3_stmt *FEmployees = nullptr, *FEmployee = nullptr, *FRun = nullptr, *FLines = nullptr,
-               *FWageTypes = nullptr, *FIssuer = nullptr, *FReceipt = nullptr,
+               *FWageTypes = nullptr, *FIssuer = nullptr, *FReceipt = nullptr, *FConcept = nullptr,
                *FLineWrite = nullptr, *FReceiptWrite = nullptr;
 };
 

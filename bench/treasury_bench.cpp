@@ -4,7 +4,8 @@
 // against its document's total and the three totals from the stored lines)
 // and the open balance of each of its documents after the earlier payments that
 // count, against the same reads and updates through prepared statements on
-// raw sqlite3. Ratios are reported, not gated.
+// raw sqlite3, each transaction taking the payment's row and reading its
+// status first as the program does. Ratios are reported, not gated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -98,7 +99,14 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
   sqlite3* raw = bench::OpenRawBeside(EntityFile(kit), "ent", *kit.Session().KVRDatabase().DBConnection());
   sqlite3_busy_timeout(raw, 15000);
   sqlite3_stmt *readLines = nullptr, *readTotal = nullptr, *writeFactor = nullptr, *writeTotals = nullptr,
-               *readEarlier = nullptr, *writeAmount = nullptr;
+               *readEarlier = nullptr, *writeAmount = nullptr, *lockHeader = nullptr, *readStatus = nullptr;
+  // The program takes the payment's row and reads its status before each
+  // write (a payment approved meanwhile takes no more changes): so does
+  // the raw side.
+  sqlite3_prepare_v2(raw, "UPDATE ent.treasury_master SET Status=Status WHERE Id=? AND Company=?", -1, &lockHeader,
+                     nullptr);
+  sqlite3_prepare_v2(raw, "SELECT Status FROM ent.treasury_master WHERE Id=? AND Company=?", -1, &readStatus,
+                     nullptr);
   sqlite3_prepare_v2(raw,
                      "SELECT Id,Purchases_Sales_Id,Amount,Payment_Type FROM ent.treasury_detail WHERE Treasury_Id=? "
                      "ORDER BY Line",
@@ -119,7 +127,8 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
                      -1, &readEarlier, nullptr);
   sqlite3_prepare_v2(raw, "UPDATE ent.treasury_detail SET Amount=?,Percent_Partial_Payment=1 WHERE Id=?", -1,
                      &writeAmount, nullptr);
-  if (!readLines || !readTotal || !writeFactor || !writeTotals || !readEarlier || !writeAmount) {
+  if (!readLines || !readTotal || !writeFactor || !writeTotals || !readEarlier || !writeAmount || !lockHeader ||
+      !readStatus) {
     const std::string why = sqlite3_errmsg(raw);
     sqlite3_close(raw);
     return state.SkipWithError(why.c_str());
@@ -131,6 +140,17 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
     if (sqlite3_step(readTotal) == SQLITE_ROW) TKVRMoney4::TryParse(Text(readTotal, 0), t);
     sqlite3_reset(readTotal);
     return t;
+  };
+  auto open = [&] {
+    for (sqlite3_stmt* st : {lockHeader, readStatus}) {
+      sqlite3_bind_text(st, 1, "t1", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, "c1", -1, SQLITE_STATIC);
+    }
+    sqlite3_step(lockHeader);
+    sqlite3_reset(lockHeader);
+    const bool below10 = sqlite3_step(readStatus) == SQLITE_ROW && sqlite3_column_int(readStatus, 0) < 10;
+    sqlite3_reset(readStatus);
+    return below10;
   };
   auto rawWork = [&] {
     struct Line {
@@ -148,6 +168,7 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
     sqlite3_reset(readLines);
     // The save: factors, then the totals.
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (!open()) return sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), -1;
     std::vector<TTreasuryLineAmount> amounts;
     for (const Line& l : lines) {
       const std::string factor = TreasuryFactorText(TreasuryPaymentFactor(l.Amount, total(l.Document)));
@@ -167,6 +188,7 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
     int done = 0;
     for (const Line& l : lines) {
       sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      if (!open()) return sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), -1;
       std::vector<TTreasuryEarlierLine> earlier;
       sqlite3_bind_text(readEarlier, 1, "c1", -1, SQLITE_STATIC);
       sqlite3_bind_text(readEarlier, 2, l.Document.c_str(), -1, SQLITE_TRANSIENT);
@@ -205,7 +227,8 @@ void BM_SaveAndOpenBalancesOfAPayment(benchmark::State& state) {
       (ours ? programTime : rawTime) += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
   }
-  for (sqlite3_stmt* st : {readLines, readTotal, writeFactor, writeTotals, readEarlier, writeAmount})
+  for (sqlite3_stmt* st : {readLines, readTotal, writeFactor, writeTotals, readEarlier, writeAmount, lockHeader,
+                           readStatus})
     sqlite3_finalize(st);
   sqlite3_close(raw);
   // Each document of 1,0xx.50 less the earlier 50.00.

@@ -63,10 +63,44 @@ std::int64_t Integer(const TDataSet& ds, const char* name) {
   return static_cast<std::int64_t>(std::nearbyint(Number(ds, name)));
 }
 
+namespace {
+
+// The digits at [at, at + count) of s as a number; false unless all are digits.
+bool Digits(const std::string& s, size_t at, size_t count, int& out) {
+  int v = 0;
+  for (size_t k = at; k < at + count; ++k) {
+    const unsigned char c = static_cast<unsigned char>(s[k]);
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  out = v;
+  return true;
+}
+
+// The stored forms, "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (or with a T),
+// read without the scanner: what it would read from them, the number of
+// fields it would fill. -1 for any other text.
+int StoredDayFields(const std::string& s, int& y, int& mo, int& da, int& h, int& mi, int& se) {
+  if (s.size() != 10 && s.size() != 19) return -1;
+  if (s[4] != '-' || s[7] != '-' || !Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, da))
+    return -1;
+  if (s.size() == 10) return 3;
+  if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':' || !Digits(s, 11, 2, h) ||
+      !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, se))
+    return -1;
+  return 6;
+}
+
+}  // namespace
+
 TDay DayOfText(const std::string& s) {
   TDay d;
   int y = 0, mo = 0, da = 0, h = 0, mi = 0, se = 0;
-  const int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%*1[ T]%2d:%2d:%2d", &y, &mo, &da, &h, &mi, &se);
+  int n = StoredDayFields(s, y, mo, da, h, mi, se);
+  if (n < 0) {
+    y = mo = da = h = mi = se = 0;
+    n = std::sscanf(s.c_str(), "%4d-%2d-%2d%*1[ T]%2d:%2d:%2d", &y, &mo, &da, &h, &mi, &se);
+  }
   if (n < 3) return d;
   d.At.Year = y;
   d.At.Month = mo;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
@@ -59,28 +60,45 @@ struct TProcessPayroll::TWageType {
 class TProcessPayroll::TPayslipText {
  public:
   explicit TPayslipText(std::vector<std::string>& lines) : FLines(lines) {}
-  void Section(const std::string& name) { FLines.push_back("[" + name + "]"); }
+  void Section(std::string_view name) {
+    std::string& l = FLines.emplace_back();
+    l.reserve(name.size() + 2);
+    l += '[';
+    l += name;
+    l += ']';
+  }
   // A value's control characters become blanks: no value can add a key or
   // a section.
-  void Key(const std::string& key, const std::string& value) {
-    FLines.push_back(key + "=" + Clean(value));
+  void Key(std::string_view key, std::string_view value) {
+    std::string& l = FLines.emplace_back();
+    l.reserve(key.size() + 1 + value.size());
+    l += key;
+    l += '=';
+    AppendClean(l, value);
   }
   void Line(const std::string& line) { FLines.push_back(line); }
   void Blank() { FLines.emplace_back(); }
-  size_t Mark(const std::string& key) {
-    FLines.push_back(key + "=");
+  size_t Mark(std::string_view key) {
+    Key(key, {});
     return FLines.size() - 1;
   }
-  void Fill(size_t line, const std::string& value) { FLines[line] += Clean(value); }
+  void Fill(size_t line, std::string_view value) { AppendClean(FLines[line], value); }
   std::string Text() const {
+    size_t size = 0;
+    for (const auto& l : FLines) size += l.size() + 2;
     std::string t;
-    for (const auto& l : FLines) t += l + "\r\n";
+    t.reserve(size);
+    for (const auto& l : FLines) {
+      t += l;
+      t += "\r\n";
+    }
     return t;
   }
-  static std::string Clean(std::string v) {
-    for (char& c : v)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    return v;
+  static void AppendClean(std::string& to, std::string_view v) {
+    const size_t at = to.size();
+    to += v;
+    for (size_t k = at; k < to.size(); ++k)
+      if (static_cast<unsigned char>(to[k]) < 32 || to[k] == 127) to[k] = ' ';
   }
   size_t SubTotal = 0, Descuento = 0, Total = 0, ValorUnitario = 0, Importe = 0,
          ConceptoDescuento = 0, TotalPercepciones = 0, TotalDeducciones = 0, TotalOtrosPagos = 0;
@@ -99,8 +117,13 @@ class TProcessPayroll::TLineValues : public TPayrollFormulaValues {
     S.MonthTotIngGravadoAcum = e.vMonthTotIngGravadoAcum;
     S.MonthISR = e.vMonthISR;
     S.MonthSubs = e.vMonthSubs;
-    S.BaseWage = Amount(*e.datasetEmployee, "Payroll_Base_Wage");
-    S.DateTo = DayOf(*e.datasetPaychecks_Master, "Date_To").YMD();
+    if (!e.FBase.Tax) {
+      e.FBase.BaseWage = Amount(*e.datasetEmployee, "Payroll_Base_Wage");
+      e.FBase.DateTo = DayOf(*e.datasetPaychecks_Master, "Date_To").YMD();
+      e.FBase.Tax = true;
+    }
+    S.BaseWage = e.FBase.BaseWage;
+    S.DateTo = e.FBase.DateTo;
   }
   double Variable(TPayrollVariable v) override {
     switch (v) {
@@ -176,8 +199,10 @@ void TProcessPayroll::Open(TKVRQuery& q, const std::string& text, const TKVRSQLP
 
 void TProcessPayroll::Exec(const std::string& text, const TKVRSQLParams& params) {
   sql = text;
-  TKVRQuery q(kTag);
-  answer = KVRUserSession->ExecuteQuery(&q, std::string("/*") + kTag + "*/" + text, params);
+  // One query for every write: a line's write runs twelve times an employee.
+  if (!FWrites) FWrites = std::make_unique<TKVRQuery>(kTag);
+  FWriteText.assign("/*").append(kTag).append("*/").append(text);
+  answer = KVRUserSession->ExecuteQuery(FWrites.get(), FWriteText, params);
   if (!IsOk(answer)) throw EKVRPayrollError("(DBs)" + answer);
 }
 
@@ -265,6 +290,7 @@ TKVRMoney4 TProcessPayroll::Calc_IMSS_Quota(double days) const {
 // ---- one employee
 
 void TProcessPayroll::LoadEmployee(const std::string& EmployeeId, const std::string& PayrollId) {
+  FBase = TEmployeeBase();
   // 1. The employee with the descriptions and SAT keys of his catalogues.
   Open(*datasetEmployee,
        "SELECT A.[Id], A.[Company], A.[Tax_Id], A.[First_Names], A.[Last_Name], "
@@ -385,21 +411,32 @@ void TProcessPayroll::LoadMonthToDate(const std::string& EmployeeId, const std::
 }
 
 void TProcessPayroll::SetLineVariables() {
-  const TDataSet& run = *datasetPaychecks_Master;
-  const TDay from = DayOf(run, "Date_From"), to = DayOf(run, "Date_To");
-  const TDay start = DayOf(*datasetEmployee, "Payroll_Date_Start");
-  double before = 0;
-  if (start.Valid && from.Valid && from.Whole() < start.Whole())
-    before = start.Whole() - from.Whole();
-  const double days = static_cast<double>(Integer(run, "Days"));
-  const double span = std::trunc(std::fabs(to.Ole() - from.Ole()));
-  vVar_DP = days;
-  vVar_DPT = days - before;
-  vVar_DC = span + 1;
-  vVar_DCT = span - before + 1;
-  vVar_SP = Number(*datasetEmployee, "Payroll_Wage");
-  vVar_SBC = Number(*datasetEmployee, "Payroll_Base_Wage");
-  vVar_SDI = Number(*datasetEmployee, "Payroll_Integrated_Daily_Wage");
+  TEmployeeBase& b = FBase;
+  if (!b.Days) {
+    const TDataSet& run = *datasetPaychecks_Master;
+    const TDay from = DayOf(run, "Date_From"), to = DayOf(run, "Date_To");
+    const TDay start = DayOf(*datasetEmployee, "Payroll_Date_Start");
+    double before = 0;
+    if (start.Valid && from.Valid && from.Whole() < start.Whole())
+      before = start.Whole() - from.Whole();
+    const double days = static_cast<double>(Integer(run, "Days"));
+    const double span = std::trunc(std::fabs(to.Ole() - from.Ole()));
+    b.DP = days;
+    b.DPT = days - before;
+    b.DC = span + 1;
+    b.DCT = span - before + 1;
+    b.SP = Number(*datasetEmployee, "Payroll_Wage");
+    b.SBC = Number(*datasetEmployee, "Payroll_Base_Wage");
+    b.SDI = Number(*datasetEmployee, "Payroll_Integrated_Daily_Wage");
+    b.Days = true;
+  }
+  vVar_DP = b.DP;
+  vVar_DPT = b.DPT;
+  vVar_DC = b.DC;
+  vVar_DCT = b.DCT;
+  vVar_SP = b.SP;
+  vVar_SBC = b.SBC;
+  vVar_SDI = b.SDI;
 }
 
 void TProcessPayroll::CalcLineAmounts(const TWageType& w) {

@@ -184,6 +184,18 @@ class TProcessPayroll {
   // The formula variables of the line being calculated.
   double vVar_DP = 0, vVar_DPT = 0, vVar_DC = 0, vVar_DCT = 0, vVar_SP = 0, vVar_SBC = 0,
          vVar_SDI = 0, vVar_Qty = 0;
+  // What the line variables and the tariffs take from the employee and the
+  // run: the same on every line of one employee, read at its first line
+  // (LoadEmployee forgets them).
+  struct TEmployeeBase {
+    bool Days = false;
+    double DP = 0, DPT = 0, DC = 0, DCT = 0, SP = 0, SBC = 0, SDI = 0;
+    bool Tax = false;
+    TKVRMoney4 BaseWage;
+    int DateTo = 0;
+  } FBase;
+  std::unique_ptr<TKVRQuery> FWrites;
+  std::string FWriteText;
   std::string vVar_CalcNotes;
   TKVRMoney4 vMonthISR, vMonthSubs, vMonthTotIngGravadoAcum;
   bool vAdjustISR = false;

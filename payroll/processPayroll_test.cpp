@@ -17,6 +17,7 @@
 #include "core/data/KVR.Database0.h"
 #include "core/data/KVR.Dataset.h"
 #include "core/session/KVR.UserSession.h"
+#include "payroll/KVRPayrollValues.h"
 #include "tests/kit/AllOrNothing.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -1052,6 +1053,42 @@ TEST_F(PayrollEngineTest, MissingRowsAreErrorsOfTheEmployee) {
   EXPECT_EQ(engine.Execute_Employee("e1", "rx"), "");
   EXPECT_EQ(engine.Answer(),
             "Error: EKVRPayrollError No se encontro el recibo del empleado e1 en la nómina rx");
+}
+
+// A day is read from its stored text, with or without its time, and from
+// the looser texts a hand-typed value may hold, as before.
+TEST(PayrollValues, ADayReadFromItsText) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int y, mo, d, h, mi, s;
+  } cases[] = {
+      {"2021-03-15", true, 2021, 3, 15, 0, 0, 0},
+      {"2021-03-15 10:20:30", true, 2021, 3, 15, 10, 20, 30},
+      {"2021-03-15T23:59:59", true, 2021, 3, 15, 23, 59, 59},
+      {"2020-02-29 00:00:00", true, 2020, 2, 29, 0, 0, 0},
+      {"2021-02-29", false, 2021, 2, 29, 0, 0, 0},
+      {"2021-3-5", true, 2021, 3, 5, 0, 0, 0},
+      {" 2021-03-15", true, 2021, 3, 15, 0, 0, 0},
+      {"2021-03-15 10:20", true, 2021, 3, 15, 0, 0, 0},
+      {"2021-03-15 1a:20:30", true, 2021, 3, 15, 0, 0, 0},
+      {"2021-03-15x10:20:30", true, 2021, 3, 15, 0, 0, 0},
+      {"2021/03/15", false, 0, 0, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0, 0, 0},
+      {"abcd-ef-gh", false, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const payroll::TDay d = payroll::DayOfText(c.text);
+    EXPECT_EQ(d.Valid, c.valid);
+    if (c.y == 0) continue;
+    EXPECT_EQ(d.At.Year, c.y);
+    EXPECT_EQ(d.At.Month, c.mo);
+    EXPECT_EQ(d.At.Day, c.d);
+    EXPECT_EQ(d.At.Hour, c.h);
+    EXPECT_EQ(d.At.Minute, c.mi);
+    EXPECT_EQ(d.At.Second, c.s);
+  }
 }
 
 }  // namespace

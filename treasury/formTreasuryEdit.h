@@ -202,11 +202,15 @@ class TfrmTreasuryEdit : public TfrmTemplateEdit3 {
   bool LocateLine(const std::string& id);
   void EditLine();
   // The line being edited stored in the document's transaction and put
-  // back in edit; a failure drops the change, says why and answers false.
-  bool PostLine();
+  // back in edit (unless told not to: a run over the lines moves on); a
+  // failure drops the change, says why and answers false.
+  bool PostLine(bool editAgain = true);
   // The current line's document's open balance proposed and stored, the
   // lines not read again; false when it could not be stored.
-  bool StoreOpenBalance();
+  bool StoreOpenBalance(bool editAgain = true);
+  // Its two reads, kept from one line to the next (each opened again on its
+  // own statement keeps its fields).
+  TKVRQuery FDocumentTotal{"documentTotal"}, FEarlierPayments{"earlierPayments"};
   void SelectLine(const std::string& id);
   void ShowItemsTab(const std::string& caption);
   std::string ItemsTabCaption() const;

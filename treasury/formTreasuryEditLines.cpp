@@ -227,7 +227,7 @@ void TfrmTreasuryEdit::EditLine() {
   if (LinesOpen() && !datasetTransactions.IsEmpty() && !IsEditing(datasetTransactions)) datasetTransactions.Edit();
 }
 
-bool TfrmTreasuryEdit::PostLine() {
+bool TfrmTreasuryEdit::PostLine(bool editAgain) {
   if (!IsEditing(datasetTransactions)) return true;
   const std::string status = InOpenDocument([this] {
     datasetTransactions.Post();
@@ -239,7 +239,7 @@ bool TfrmTreasuryEdit::PostLine() {
     ShowError(status);
     return false;
   }
-  EditLine();
+  if (editAgain) EditLine();
   return true;
 }
 
@@ -430,15 +430,14 @@ void TfrmTreasuryEdit::ApplyDocumentOpenBalances() {
   // (a read per line would cost the whole dataset each time).
   for (datasetTransactions.First(); !datasetTransactions.Eof(); datasetTransactions.Next()) {
     if (FieldText(datasetTransactions, "Purchases_Sales_Id").empty()) continue;
-    if (!StoreOpenBalance()) return;  // read again and told by PostLine
-    if (IsEditing(datasetTransactions)) datasetTransactions.Cancel();
+    if (!StoreOpenBalance(false)) return;  // read again and told by PostLine
   }
   LocateLine(keep);
   ReloadLines();
   EditLine();
 }
 
-bool TfrmTreasuryEdit::StoreOpenBalance() {
+bool TfrmTreasuryEdit::StoreOpenBalance(bool editAgain) {
   TKVRUserSession& s = *KVRUserSession;
   EditLine();
   if (!IsEditing(datasetTransactions)) return false;
@@ -446,14 +445,16 @@ bool TfrmTreasuryEdit::StoreOpenBalance() {
   TKVRMoney4 total;
   std::vector<TTreasuryEarlierLine> earlier;
   if (!document.empty()) {
-    TKVRQuery q(Name());
+    TKVRQuery& q = FDocumentTotal;
     if (IsOk(s.OpenDataset(&q, "SELECT [Total_Amount] FROM *database*.[purchases_sales_master] WHERE [Id]=? AND [Company]=?",
                          "", "", Name() + " :document", {document, s.CompanyId()})) &&
         !q.IsEmpty())
       total = TreasuryMoneyOf(q.FindField("Total_Amount"));
+    q.Close();
     // What earlier collections or payments settled of it: approved or
     // further, not cancelled.
-    if (IsOk(s.OpenDataset(&q,
+    TKVRQuery& e = FEarlierPayments;
+    if (IsOk(s.OpenDataset(&e,
                          "SELECT D.[Amount],T.[Currency_Exchange],T.[Currency_Id],T.[Status],"
                          "P.[Currency_Id] AS [Document_Currency_Id]\r\n"
                          "FROM *database*.[treasury_detail] D\r\n"
@@ -462,14 +463,15 @@ bool TfrmTreasuryEdit::StoreOpenBalance() {
                          "WHERE D.[Company]=? AND D.[Purchases_Sales_Id]=? AND T.[Status]>=10 AND T.[Status]<>60 AND "
                          "T.[Status]<>75 ORDER BY D.[Line]",
                          "", "", "TProcessUtilities.ApplyPP_to_PI", {s.CompanyId(), document})))
-      for (q.First(); !q.Eof(); q.Next())
-        earlier.push_back({TreasuryMoneyOf(q.FindField("Amount")), TreasuryRateMicrosOf(q.FindField("Currency_Exchange")),
-                           FieldText(q, "Currency_Id"), FieldText(q, "Document_Currency_Id"),
-                           TreasuryIntegerOf(q.FindField("Status"))});
+      for (e.First(); !e.Eof(); e.Next())
+        earlier.push_back({TreasuryMoneyOf(e.FindField("Amount")), TreasuryRateMicrosOf(e.FindField("Currency_Exchange")),
+                           FieldText(e, "Currency_Id"), FieldText(e, "Document_Currency_Id"),
+                           TreasuryIntegerOf(e.FindField("Status"))});
+    e.Close();
   }
   datasetTransactions.FieldByName("Amount").SetAsString(TreasuryOpenBalance(total, earlier).ToText());
   datasetTransactions.FieldByName("Percent_Partial_Payment").SetAsInteger(1);
-  return PostLine();
+  return PostLine(editAgain);
 }
 
 void TfrmTreasuryEdit::ApplyCreditNoteAmount() {

@@ -83,8 +83,11 @@ class TKVRDatabase0 {
 
  private:
   void WarnWhenTableNamesCompareByCase();
-  // ExpandSQLMacros for this connection's provider, the last few texts
-  // remembered: a posting runs one statement per row.
+  // ExpandSQLMacros for this connection's provider, the last texts
+  // remembered: a posting runs one statement per row, and a calculation's
+  // round of a record (a payslip: its reads, the line and receipt writes)
+  // runs more texts than a handful before it starts again; replaced oldest
+  // first, so a round longer than the table would never find one.
   std::string Expanded(const std::string& SQL, const std::string& Filter,
                        const std::string& CurrentId, const TKVRUserSesionParams& Params);
   struct TExpansion {
@@ -93,7 +96,7 @@ class TKVRDatabase0 {
     int Limit = 0;
     std::string Result;
   };
-  TExpansion FExpansions[8];
+  TExpansion FExpansions[32];
   std::size_t FNextExpansion = 0;
   std::unique_ptr<TKVRDBConnection> FConnection;
   std::string StatusError(const TDataSet& ds, const std::string& cls, const std::string& msg,
