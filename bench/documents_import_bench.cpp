@@ -3,7 +3,9 @@
 // line copied into its empty fields and added after the highest line,
 // through the program's session on SQLite in one guarded transaction, the
 // editor's datasets read again), against the same rows inserted with raw
-// sqlite3 prepared statements, each prepared once, in the same run. The
+// sqlite3 prepared statements, each prepared once, and the order's header
+// and lines (with the names the grid shows) read again, in the same run; the
+// raw side leaves out the editor's other lists read again. The
 // order is emptied between runs (untimed). The counters give both times and
 // their ratio (reported, not gated).
 #include <benchmark/benchmark.h>
@@ -110,6 +112,15 @@ void BM_ImportOriginLines(benchmark::State& state) {
     marks += std::string(marks.empty() ? "" : ",") + "?";
   }
   int added = 0;
+  // The order's lines as the editor's grid reads them, prepared once.
+  Statement shown(raw,
+                  "SELECT D.*, I.Item_Number, I.Description AS Full_Description, C.Name AS Auxiliary_Contact, B.Name "
+                  "AS Auxiliary_BU, P.Description AS Auxiliary_Project, G.Account AS Auxiliary_Account FROM "
+                  "e.purchases_sales_detail D LEFT JOIN e.items I ON I.Id=D.Item_Id LEFT JOIN "
+                  "e.contacts_legal_entities C ON C.Id=D.Auxiliary_Contact_Id LEFT JOIN e.business_units B ON "
+                  "B.Id=D.Auxiliary_Business_Unit_Id LEFT JOIN e.projects P ON P.Id=D.Auxiliary_Project_Id LEFT "
+                  "JOIN e.gl_accounts G ON G.Id=D.Auxiliary_Account_Id WHERE D.Purchases_Sales_Id=? ORDER BY "
+                  "D.Line, D.Id");
   auto rawSide = [&] {
     Statement origin(raw, "SELECT Id,Status,Treasury_Paid_Off FROM e.purchases_sales_master WHERE Type_Code=? AND "
                           "Number=? AND Company=?"),
@@ -150,7 +161,9 @@ void BM_ImportOriginLines(benchmark::State& state) {
       if (!insert.Done()) return false;
     }
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    return true;
+    // The order as the editor shows it again: its header and its lines.
+    masters.Bind({order}).Rows();
+    return shown.Bind({order}).Rows().size() >= rows.size();
   };
   auto count = [&] {
     return kit.Rows("SELECT COUNT(*) FROM *database*.[purchases_sales_detail] WHERE [Purchases_Sales_Id]='" + order +
@@ -165,7 +178,7 @@ void BM_ImportOriginLines(benchmark::State& state) {
   putBack();
   if (!rawDone || programLines != std::to_string(kLines) || rawLines != programLines) {
     state.SkipWithError(("a side did not add every line: " + programLines + " / " + rawLines).c_str());
-    sqlite3_close(raw);
+    sqlite3_close_v2(raw);
     return;
   }
   double programTime = 0, rawTime = 0;
@@ -181,7 +194,7 @@ void BM_ImportOriginLines(benchmark::State& state) {
     programTime += std::chrono::duration<double, std::milli>(t1 - t0).count();
     rawTime += std::chrono::duration<double, std::milli>(t3 - t2).count();
   }
-  sqlite3_close(raw);
+  sqlite3_close_v2(raw);
   const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = kLines;
   state.counters["program_ms"] = programTime / n;

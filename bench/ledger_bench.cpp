@@ -8,8 +8,9 @@
 //   - the totals of a journal of 10 000 lines (FillLabels) against the raw
 //     SUM statement;
 //   - the customer editor's workbook import of 100 headers and 1 000 lines,
-//     and of 1 000 headers and 10 000 lines, against inserting the same rows
-//     with prepared statements in one transaction.
+//     and of 1 000 headers and 10 000 lines, against reading the same
+//     workbook and inserting its rows with prepared statements in one
+//     transaction.
 // Ratios are reported, not gated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -30,6 +31,7 @@
 #include "ledger/formImportDataGLJournalEntryEdit.h"
 #include "core/forms/KVRFormsRegistry.h"
 #include "core/report/Workbook.h"
+#include "core/report/ImportWorkbook.h"
 #include "core/report/XlsxFile.h"
 #include "tests/kit/FormsTestKit.h"
 
@@ -82,9 +84,12 @@ std::string EntityFile(testkit::TFormsTestKit& kit) {
 }
 
 // The raw side reads the journal's lines, computes their reporting amounts
-// with the program's own rule, writes the lines that changed and the
-// header's status, in one transaction; what it leaves out is the
-// approval's checks (periods, accounts, the balance) and the form's reload.
+// with the program's own rule, writes the lines that changed, reads the
+// lines once as the grid shows them, runs the approval's checks (the totals,
+// the batch's open period, the reporting currency and its rate, the lines'
+// source currencies read again, the ledger, the balance under the header's
+// lock) and writes the header's status, in one transaction; what it leaves
+// out is the form's other reloads (its lists, the grid's second reload).
 void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
   const int kLines = static_cast<int>(state.range(0));
   testkit::TFormsTestKit kit;
@@ -123,11 +128,42 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
                      "Reporting_Debit=?,Reporting_Credit=?,Reporting_Currency_Exchange=? WHERE Id=?",
                      -1, &update, nullptr);
   sqlite3_prepare_v2(raw, "UPDATE ent.gl_journals_master SET Status=10 WHERE Id=?", -1, &header, nullptr);
+  // The approval's checks and the grid's read, each prepared once.
+  sqlite3_stmt *grid = nullptr, *totals = nullptr, *batch = nullptr, *period = nullptr, *reportingOf = nullptr,
+               *ledger = nullptr, *guard = nullptr, *balance = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "SELECT D.*, A.Account AS AccountAccount, A.Description AS AccountDescription, I.Description AS "
+                     "Item_Desc, C.Name AS CLE_Name, B.Name AS BU_Name, P.Description AS PJ_Desc, CC.Description AS "
+                     "CC_Desc, CU.Code AS Currency_code, COALESCE(A.Account, '') || ' ' || COALESCE(A.Description, '') || "
+                     "' ' || COALESCE(D.Description, '') AS Full_Description FROM ent.gl_journals_detail D LEFT JOIN ent.gl_accounts A ON A.Id=D.Account "
+                     "LEFT JOIN ent.items I ON I.Id=D.Item LEFT JOIN ent.contacts_legal_entities C ON C.Id=D.Contact "
+                     "LEFT JOIN ent.business_units B ON B.Id=D.Business_Unit LEFT JOIN ent.projects P ON "
+                     "P.Id=D.Project LEFT JOIN ent.cost_centers CC ON CC.Id=D.Cost_Center LEFT JOIN ent.currencies CU "
+                     "ON CU.Id=D.Source_Currency_Id WHERE D.Id_Journal=? ORDER BY D.Line, D.Id",
+                     -1, &grid, nullptr);
+  sqlite3_prepare_v2(raw,
+                     "SELECT SUM(Debit), SUM(Credit), SUM(Reporting_Debit), SUM(Reporting_Credit) FROM "
+                     "ent.gl_journals_detail WHERE Id_Journal=?",
+                     -1, &totals, nullptr);
+  sqlite3_prepare_v2(raw, "SELECT Year, Month FROM ent.gl_batches WHERE Id=? AND Company=?", -1, &batch, nullptr);
+  sqlite3_prepare_v2(raw,
+                     "SELECT Id FROM ent.gl_open_periods WHERE Company=? AND Year=? AND Month=? AND Closed=0", -1,
+                     &period, nullptr);
+  sqlite3_prepare_v2(raw, "SELECT GL_Reporting_Currency_Id FROM ent.legal_entities WHERE Id=?", -1, &reportingOf,
+                     nullptr);
+  sqlite3_prepare_v2(raw, "SELECT Id FROM ent.gl_ledgers WHERE Id=? AND Company=?", -1, &ledger, nullptr);
+  sqlite3_prepare_v2(raw, "UPDATE ent.gl_journals_master SET Status=Status WHERE Id=? AND Company=?", -1, &guard,
+                     nullptr);
+  sqlite3_prepare_v2(raw, "SELECT SUM(Debit), SUM(Credit) FROM ent.gl_journals_detail WHERE Id_Journal=?", -1,
+                     &balance, nullptr);
   auto finalize = [&] {
-    for (sqlite3_stmt* st : {read, rate, update, header}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {read, rate, update, header, grid, totals, batch, period, reportingOf, ledger, guard,
+                             balance})
+      sqlite3_finalize(st);
     sqlite3_close(raw);
   };
-  if (!read || !rate || !update || !header) {
+  if (!read || !rate || !update || !header || !grid || !totals || !batch || !period || !reportingOf || !ledger ||
+      !guard || !balance) {
     const std::string why = sqlite3_errmsg(raw);
     finalize();
     return state.SkipWithError(why.c_str());
@@ -141,9 +177,48 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
     TKVRMoney4::TryParse(text(st, c), m);
     return m;
   };
-  auto rawApproval = [&] {
-    int done = 0;
-    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  // A statement's rows as texts, as the data layer reads them.
+  auto rowsOf = [&](sqlite3_stmt* st, std::initializer_list<const char*> values) {
+    int k = 0;
+    for (const char* v : values) sqlite3_bind_text(st, ++k, v, -1, SQLITE_TRANSIENT);
+    std::vector<std::vector<std::string>> out;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int c = 0; c < n; ++c) row.push_back(text(st, c));
+      out.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    return out;
+  };
+  // The grid's rows, each cell read in its own type (numbers are not made
+  // texts), as the data layer reads them.
+  auto readAll = [&](sqlite3_stmt* st, const char* journal) {
+    sqlite3_bind_text(st, 1, journal, -1, SQLITE_TRANSIENT);
+    const int n = sqlite3_column_count(st);
+    size_t count = 0;
+    std::vector<double> numbers(static_cast<size_t>(n));
+    std::vector<std::string> texts(static_cast<size_t>(n));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER: numbers[c] = static_cast<double>(sqlite3_column_int64(st, c)); break;
+          case SQLITE_FLOAT: numbers[c] = sqlite3_column_double(st, c); break;
+          case SQLITE_NULL: break;
+          default: texts[c] = text(st, c);
+        }
+      }
+      ++count;
+    }
+    sqlite3_reset(st);
+    return count;
+  };
+  auto amount = [](const std::string& t) {
+    TKVRMoney4 m;
+    TKVRMoney4::TryParse(t, m);
+    return m;
+  };
+  auto readLines = [&] {
     std::vector<TGLJournalLine> lines;
     sqlite3_bind_text(read, 1, "j1", -1, SQLITE_STATIC);
     while (sqlite3_step(read) == SQLITE_ROW) {
@@ -163,6 +238,12 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
       lines.push_back(std::move(l));
     }
     sqlite3_reset(read);
+    return lines;
+  };
+  auto rawApproval = [&] {
+    int done = 0;
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::vector<TGLJournalLine> lines = readLines();
     sqlite3_bind_text(rate, 1, "rep", -1, SQLITE_STATIC);
     sqlite3_bind_text(rate, 2, "2030-03-10", -1, SQLITE_STATIC);
     sqlite3_bind_text(rate, 3, "c1", -1, SQLITE_STATIC);
@@ -181,6 +262,19 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
       done += sqlite3_step(update) == SQLITE_DONE;
       sqlite3_reset(update);
     }
+    // The grid read once, then the approval's checks.
+    if (readAll(grid, "j1") != lines.size()) done = -1;
+    const auto sums = rowsOf(totals, {"j1"});
+    if (sums.empty() || !(amount(sums[0][0]) - amount(sums[0][1])).IsZero()) done = -1;
+    const auto month = rowsOf(batch, {"b1", "c1"});
+    if (month.empty() || rowsOf(period, {"c1", month[0][0].c_str(), month[0][1].c_str()}).empty()) done = -1;
+    const auto reportingId = rowsOf(reportingOf, {"c1"});
+    if (reportingId.empty() || rowsOf(rate, {reportingId[0][0].c_str(), "2030-03-10", "c1"}).empty()) done = -1;
+    if (GLCheckSourceCurrency(readLines()) != "OK") done = -1;
+    if (rowsOf(ledger, {"led1", "c1"}).empty()) done = -1;
+    rowsOf(guard, {"j1", "c1"});
+    const auto left = rowsOf(balance, {"j1"});
+    if (left.empty() || !(amount(left[0][0]) - amount(left[0][1])).IsZero()) done = -1;
     sqlite3_bind_text(header, 1, "j1", -1, SQLITE_STATIC);
     sqlite3_step(header);
     sqlite3_reset(header);
@@ -188,7 +282,7 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
     return done;
   };
   double programTime = 0, rawTime = 0;
-  bool approved = true;
+  bool approved = true, rawChecked = true;
   long long i = 0;
   for (auto _ : state) {
     // The two sides take turns at going first.
@@ -206,7 +300,7 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
       if (ours)
         approved = bench::Ours(program) && approved;
       else
-        benchmark::DoNotOptimize(bench::Reference(rawApproval));
+        rawChecked = bench::Reference(rawApproval) >= 0 && rawChecked;
       spent[ours ? 0 : 1] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
     programTime += spent[0];
@@ -216,6 +310,7 @@ void BM_ApproveMultiCurrencyJournal(benchmark::State& state) {
   if (!approved || kit.Rows("SELECT [Status] FROM *database*.[gl_journals_master] WHERE [Id]='j1'") !=
                        std::vector<std::string>{"10"})
     return state.SkipWithError("the journal was not approved");
+  if (!rawChecked) return state.SkipWithError("the raw side's checks did not pass");
   const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = kLines;
   state.counters["program_ms"] = programTime / n;
@@ -313,34 +408,58 @@ void BM_ImportWorkbookHeadersOfTenLines(benchmark::State& state) {
     sqlite3_close(raw);
     return state.SkipWithError(why.c_str());
   }
+  // The raw side reads the same workbook (the program's own reader) and
+  // inserts its rows.
   auto rawInserts = [&] {
     int done = 0;
+    const report::Workbook in = report::ReadWorkbookFile(book);
+    const report::Sheet* heads = report::FindSheet(in, "Sheet1");
+    const report::Sheet* rows = report::FindSheet(in, "Sheet2");
+    if (!heads || !rows) return done;
+    auto text = [](const report::Sheet& sh, int r, int c) {
+      const report::Cell* cell = sh.Find(r, c);
+      return cell ? cell->text : std::string();
+    };
+    auto number = [](const report::Sheet& sh, int r, int c) {
+      const report::Cell* cell = sh.Find(r, c);
+      return cell ? cell->number : 0.0;
+    };
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (int i = 0; i < kHeaders; ++i) {
-      const std::string id = "h" + std::to_string(i), text = "Póliza importada " + std::to_string(i);
+    for (const auto& [r, row] : heads->rows) {
+      if (r == 0) continue;
+      const std::string id = text(*heads, r, 0), description = text(*heads, r, 1);
       sqlite3_bind_text(hs, 1, id.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(hs, 2, "c1", -1, SQLITE_STATIC);
-      sqlite3_bind_text(hs, 3, text.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(hs, 4, i + 1);
+      sqlite3_bind_text(hs, 3, description.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(hs, 4, static_cast<int>(number(*heads, r, 2)));
       done += sqlite3_step(hs) == SQLITE_DONE;
       sqlite3_reset(hs);
     }
-    for (int i = 0; i < kLines; ++i) {
-      const std::string id = "r" + std::to_string(i), journal = "h" + std::to_string(i / 10),
-                        text = "Partida " + std::to_string(i);
+    int i = 0;
+    for (const auto& [r, row] : rows->rows) {
+      if (r == 0) continue;
+      const std::string id = "r" + std::to_string(i++), journal = text(*rows, r, 0), description = text(*rows, r, 2);
       sqlite3_bind_text(ls, 1, id.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(ls, 2, "c1", -1, SQLITE_STATIC);
       sqlite3_bind_text(ls, 3, journal.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(ls, 4, i % 10 + 1);
-      sqlite3_bind_text(ls, 5, text.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(ls, 6, i % 2 ? 0 : 100.25);
-      sqlite3_bind_double(ls, 7, i % 2 ? 100.25 : 0);
+      sqlite3_bind_int(ls, 4, static_cast<int>(number(*rows, r, 1)));
+      sqlite3_bind_text(ls, 5, description.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_double(ls, 6, number(*rows, r, 3));
+      sqlite3_bind_double(ls, 7, number(*rows, r, 4));
       done += sqlite3_step(ls) == SQLITE_DONE;
       sqlite3_reset(ls);
     }
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     return done;
   };
+  clear();
+  if (rawInserts() != kHeaders + kLines) {
+    sqlite3_finalize(hs);
+    sqlite3_finalize(ls);
+    sqlite3_close(raw);
+    UnregisterFormClass("TfrmGLJournalsEntryEditZRK");
+    return state.SkipWithError("the raw side did not insert every row of the workbook");
+  }
   double programTime = 0, rawTime = 0;
   bool imported = true;
   auto program = [&] {

@@ -52,10 +52,21 @@ bool ParseDocumentDateTime(const std::string& text, TKVRDateTime& out) {
   return true;
 }
 
+struct TprocessPurchasesSalesFunctions::TItemCalcReads {
+  TKVRQuery line{"ItemCalcLine"}, doc{"ItemCalcDocument"}, local{"ItemCalcLocal"}, code{"ItemCalcCode"},
+      sat{"ItemCalcSatCurrency"}, currency{"ItemCalcCurrency"}, exchange{"ItemCalcExchange"},
+      taxes{"ItemCalcTaxes"};
+};
+
+TprocessPurchasesSalesFunctions::TprocessPurchasesSalesFunctions() = default;
+TprocessPurchasesSalesFunctions::~TprocessPurchasesSalesFunctions() = default;
+
 std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailId) {
   TKVRUserSession& s = *FKVRUserSession;
   const std::string tag = std::string(kTag) + " ItemCalc";
-  TKVRQuery line("ItemCalcLine");
+  if (!FItemCalcReads) FItemCalcReads = std::make_unique<TItemCalcReads>();
+  TItemCalcReads& r = *FItemCalcReads;
+  TKVRQuery& line = r.line;
   std::string status = s.OpenDataset(&line, "SELECT * FROM *database*.[purchases_sales_detail] WHERE [Id]=?", "",
                                      "", tag, {DetailId});
   if (!IsOk(status)) return status;
@@ -66,13 +77,13 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
     return IsOk(status);
   };
 
-  TKVRQuery doc("ItemCalcDocument");
+  TKVRQuery& doc = r.doc;
   if (!read(doc,
             "SELECT [Currency_Id], [Ext_Source_Total], [Currency_Exchange], [Type_Code], [DateTime] "
             "FROM *database*.[purchases_sales_master] WHERE [Id]=?",
             {FieldText(line, "Purchases_Sales_Id")}))
     return status;
-  TKVRQuery local("ItemCalcLocal");
+  TKVRQuery& local = r.local;
   if (!read(local,
             "SELECT [Id] FROM *database*.[currencies] WHERE [Company]=? AND [Local_Currency]=1 ORDER BY [Id]",
             {company}))
@@ -80,13 +91,13 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
   const std::string localId = FieldText(local, "Id");
 
   int n = DocumentDecimals(s.ParametersDatabaseRead("PurchasesSales", "Decimals", "2"));
-  TKVRQuery code("ItemCalcCode");
+  TKVRQuery& code = r.code;
   if (!read(code, "SELECT [Code] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?",
             {FieldText(doc, "Currency_Id"), company}))
     return status;
   const std::string currencyCode = FieldText(code, "Code");
   if (currencyCode != "MXN" && currencyCode != "USD") {
-    TKVRQuery sat("ItemCalcSatCurrency");
+    TKVRQuery& sat = r.sat;
     if (!read(sat, "SELECT [Decimales] FROM *globaldatabase*.[sat_moneda] WHERE [Id]=?", {currencyCode}))
       return status;
     const std::string decimals = FieldText(sat, "Decimales");
@@ -96,7 +107,7 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
   std::string itemCurrency = FieldText(line, "BaseItem_Currency_Id");
   if (itemCurrency.empty()) itemCurrency = localId;
   double rate = Num(line, "BaseItem_Currency_Exchange");
-  TKVRQuery currency("ItemCalcCurrency");
+  TKVRQuery& currency = r.currency;
   if (!read(currency, "SELECT [Local_Currency] FROM *database*.[currencies] WHERE [Id]=? AND [Company]=?",
             {itemCurrency, company}))
     return status;
@@ -104,7 +115,7 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
     rate = 1;
   } else if (Num(doc, "Ext_Source_Total") == 0) {
     const std::string day = DayOf(FieldText(doc, "DateTime"));
-    TKVRQuery exchange("ItemCalcExchange");
+    TKVRQuery& exchange = r.exchange;
     if (!read(exchange,
               "SELECT [Exchange] FROM *database*.[currencies_exchanges] WHERE [Currency]=? AND [Company]=? AND "
               "[Date]>=? AND [Date]<? ORDER BY [Date], [Id]",
@@ -133,7 +144,7 @@ std::string TprocessPurchasesSalesFunctions::ItemCalc(const std::string& DetailI
     slot.TipoFactor = FieldText(line, p + "_TipoFactor");
     ids.Add(slot.Id);
   }
-  TKVRQuery taxes("ItemCalcTaxes");
+  TKVRQuery& taxes = r.taxes;
   if (!read(taxes,
             "SELECT [Id], [Tax_Type], [Percentage], [SAT_TasaOCuota_ValorMaximo], [SAT_Impuesto_Id], "
             "[SAT_TipoFactor] FROM *database*.[taxes] WHERE [Company]=? AND [Id] IN (?,?,?,?,?)",

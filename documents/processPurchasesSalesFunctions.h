@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/foundation/KVR.DateTime.h"
@@ -15,6 +16,11 @@ class TKVRUserSession;
 
 class TprocessPurchasesSalesFunctions {
  public:
+  TprocessPurchasesSalesFunctions();
+  ~TprocessPurchasesSalesFunctions();
+  TprocessPurchasesSalesFunctions(const TprocessPurchasesSalesFunctions&) = delete;
+  TprocessPurchasesSalesFunctions& operator=(const TprocessPurchasesSalesFunctions&) = delete;
+
   TKVRUserSession* KVRUserSession() const { return FKVRUserSession; }
   void SetKVRUserSession(TKVRUserSession* s) { FKVRUserSession = s; }
 
@@ -31,6 +37,8 @@ class TprocessPurchasesSalesFunctions {
   // total the line keeps its rate. Amounts round to the "PurchasesSales" /
   // "Decimals" parameter for documents in MXN or USD, else to the SAT
   // decimals of the document's currency (0 when the catalogue lacks it).
+  // The reads are kept from one call to the next, so a run over a
+  // document's lines sets them up once.
   std::string ItemCalc(const std::string& DetailId);
 
   // The checks before approval, read-only: "OK", or the first failed
@@ -55,7 +63,9 @@ class TprocessPurchasesSalesFunctions {
   TKVRDateTime DatabaseNow();
 
  private:
+  struct TItemCalcReads;
   TKVRUserSession* FKVRUserSession = nullptr;
+  std::unique_ptr<TItemCalcReads> FItemCalcReads;
 };
 
 // A date-time as the drivers give it ("YYYY-MM-DD", a time "HH:MM[:SS]"

@@ -110,9 +110,14 @@ TEST_F(ItemCalcTest, EveryCaseOfTheLineMaths) {
       {"a parameter that is no whole number reads 2", "si1", 1, 10.555, "cmx", 0, 0, {"", "", "", "", ""},
        {0, 0, 0}, "2.5", 1, 10.555, 10.555, 10.56, 0, 0, 10.56, {0, 0, 0}},
   };
+  // Each case with a calculator of its own, then every case again through
+  // one calculator that keeps its reads from one line to the next.
+  TprocessPurchasesSalesFunctions kept;
+  kept.SetKVRUserSession(&kit.Session());
   int n = 0;
+  for (const bool keep : {false, true})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (keep ? " (one calculator for every line)" : ""));
     kit.Session().ParametersDatabaseSet(c.decimals ? std::string("[PurchasesSales]\r\nDecimals=") + c.decimals : "");
     const std::string id = "ln" + std::to_string(++n);
     auto text = [](const char* v) { return *v ? "'" + std::string(v) + "'" : std::string("NULL"); };
@@ -126,9 +131,9 @@ TEST_F(ItemCalcTest, EveryCaseOfTheLineMaths) {
              text(c.taxes[0]) + "," + text(c.taxes[1]) + "," + text(c.taxes[2]) + "," + text(c.taxes[3]) + "," +
              text(c.taxes[4]) + "," + std::to_string(c.typed[0]) + "," + std::to_string(c.typed[1]) + "," +
              std::to_string(c.typed[2]) + ")");
-    TprocessPurchasesSalesFunctions p;
-    p.SetKVRUserSession(&kit.Session());
-    ASSERT_EQ(p.ItemCalc(id), "OK");
+    TprocessPurchasesSalesFunctions own;
+    own.SetKVRUserSession(&kit.Session());
+    ASSERT_EQ((keep ? kept : own).ItemCalc(id), "OK");
     const Rows r = kit.Rows(
         "SELECT [BaseItem_Currency_Exchange],[Local_Unit_Cost_Price],[Document_Unit_Cost_Price],[Document_Subtotal],"
         "[Document_Tax_Sales_Total],[Document_Tax_Retentions_Total],[Document_Total_Amount],[Document_Tax_Sales1_Amount],"
