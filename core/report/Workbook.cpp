@@ -362,6 +362,9 @@ std::string FormatGeneral(double v) {
   if (v == 0) return "0";
   double a = std::fabs(v);
   char buf[64];
+  // A whole number below the exponent's reach: its digits as they are.
+  if (a < 1e11 && v == std::trunc(v))
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr);
   if (a >= 1e11 || a < 1e-9) {
     std::snprintf(buf, sizeof buf, "%.5E", v);
     std::string s = buf;
