@@ -301,16 +301,18 @@ std::string FormatNumberSection(double v, const NumberPlan& p) {
   if (a >= 1e300) return "#NUM!";
   // printf's "%.*f" without printf: the same correctly rounded digits, a
   // "." whatever the locale, a third of the time of a cell's formatting.
-  std::string s(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals).ptr);
-  std::string ints = s, decs;
-  if (size_t d = s.find('.'); d != std::string::npos) { ints = s.substr(0, d); decs = s.substr(d + 1); }
-  while (int(decs.size()) > p.minDec && !decs.empty() && decs.back() == '0') decs.pop_back();
-  if (ints == "0" && p.minInt == 0) ints.clear();
-  while (int(ints.size()) < p.minInt) ints = "0" + ints;
-  if (p.group) ints = GroupThousands(ints);
-  std::string num = ints;
-  if (!p.fp.empty() || p.dot != std::string::npos) {
-    if (!decs.empty() || p.dot != std::string::npos) num += "." + decs;
+  const std::string_view s(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals).ptr - buf));
+  std::string_view ints = s, decs;
+  if (size_t d = s.find('.'); d != std::string_view::npos) { ints = s.substr(0, d); decs = s.substr(d + 1); }
+  while (int(decs.size()) > p.minDec && !decs.empty() && decs.back() == '0') decs.remove_suffix(1);
+  if (ints == "0" && p.minInt == 0) ints = {};
+  std::string num;
+  if (int(ints.size()) < p.minInt) num.assign(std::size_t(p.minInt) - ints.size(), '0');
+  num += ints;
+  if (p.group) num = GroupThousands(num);
+  if (p.dot != std::string::npos) {
+    num += '.';
+    num += decs;
   }
   bool zero = std::all_of(num.begin(), num.end(), [](char c) { return c == '0' || c == '.' || c == ','; });
   return std::string(neg && !zero ? "-" : "") + p.prefix + num + expo + p.suffix;
