@@ -75,17 +75,38 @@ void Hex4(std::string& o, unsigned v) {
 }
 
 // A zlib stream (what /FlateDecode reads) of the data, by libdeflate at the
-// level given (1 to 12, libdeflate's; 6 is its default).
+// level given (1 to 12, libdeflate's; 6 is its default). A thread keeps a
+// compressor per level and the room it compresses into: a PDF deflates a
+// stream per page, font and picture, and a compressor's tables are large.
 std::string Deflate(const std::string& data, int level) {
-  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  struct Kept {
+    libdeflate_compressor* c[13] = {};
+    std::unique_ptr<char[]> room;
+    std::size_t roomSize = 0;
+    ~Kept() {
+      for (auto* k : c)
+        if (k) libdeflate_free_compressor(k);
+    }
+  };
+  thread_local Kept kept;
+  if (level < 1 || level > 12) throw WorkbookError("Cannot compress a PDF stream");
+  libdeflate_compressor*& c = kept.c[level];
+  if (!c) c = libdeflate_alloc_compressor(level);
   if (!c) throw WorkbookError("Cannot compress a PDF stream");
   const std::size_t room = libdeflate_zlib_compress_bound(c, data.size());
-  std::string out;
-  out.resize(room);
-  const std::size_t size = libdeflate_zlib_compress(c, data.data(), data.size(), out.data(), room);
-  libdeflate_free_compressor(c);
+  if (kept.roomSize < room) {
+    kept.room.reset();
+    kept.room = std::make_unique_for_overwrite<char[]>(room);
+    kept.roomSize = room;
+  }
+  const std::size_t size = libdeflate_zlib_compress(c, data.data(), data.size(), kept.room.get(), room);
+  std::string out = size ? std::string(kept.room.get(), size) : std::string();
+  // The room of a large picture is not kept.
+  if (kept.roomSize > (std::size_t(8) << 20)) {
+    kept.room.reset();
+    kept.roomSize = 0;
+  }
   if (size == 0) throw WorkbookError("Cannot compress a PDF stream");
-  out.resize(size);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/foundation/KVR.TextEncoding.h"
 
@@ -207,11 +208,28 @@ std::string GroupThousands(const std::string& digits) {
   return out;
 }
 
-std::string FormatNumberSection(double v, const std::string& fmt) {
-  // Tokenize into literal prefix, numeric pattern and literal suffix.
+// A numeric section of a format code read once: what FormatNumberSection
+// does with any value.
+struct NumberPlan {
   std::string prefix, suffix, pattern;
-  bool seenDigit = false;
+  bool digits = false;  // false: a format of literals only
   bool percent = false;
+  int thousands = 0;    // trailing commas, each dividing by 1000
+  std::size_t epos = std::string::npos, dot = std::string::npos;
+  std::string fp;
+  bool group = false;
+  int minInt = 0, decimals = 0, minDec = 0;
+  bool plus = false;    // the exponent's sign always shown
+  int expDigits = 0;
+};
+
+NumberPlan PlanOf(const std::string& fmt) {
+  // Tokenize into literal prefix, numeric pattern and literal suffix.
+  NumberPlan p;
+  std::string& prefix = p.prefix;
+  std::string& suffix = p.suffix;
+  std::string& pattern = p.pattern;
+  bool seenDigit = false;
   std::string pendingLiteral;
   for (size_t i = 0; i < fmt.size(); ++i) {
     char ch = fmt[i];
@@ -228,7 +246,7 @@ std::string FormatNumberSection(double v, const std::string& fmt) {
              ((ch == 'E' || ch == 'e') && seenDigit) || ((ch == '+' || ch == '-') && !pattern.empty() &&
                                                           (pattern.back() == 'E' || pattern.back() == 'e'))) {
       isLit = false;
-    } else if (ch == '%') { percent = true; lit = "%"; }
+    } else if (ch == '%') { p.percent = true; lit = "%"; }
     else lit = std::string(1, ch);
     if (isLit) {
       if (!seenDigit) prefix += lit; else pendingLiteral += lit;
@@ -240,51 +258,103 @@ std::string FormatNumberSection(double v, const std::string& fmt) {
     }
   }
   suffix += pendingLiteral;
-  if (!seenDigit) return prefix + suffix;  // a format of literals only
-  if (percent) v *= 100;
-  size_t epos = pattern.find_first_of("Ee");
-  std::string mant = epos == std::string::npos ? pattern : pattern.substr(0, epos);
+  p.digits = seenDigit;
+  if (!seenDigit) return p;
+  p.epos = pattern.find_first_of("Ee");
+  std::string mant = p.epos == std::string::npos ? pattern : pattern.substr(0, p.epos);
   // trailing commas scale by thousands
-  while (!mant.empty() && mant.back() == ',') { v /= 1000; mant.pop_back(); }
-  size_t dot = mant.find('.');
-  std::string ip = dot == std::string::npos ? mant : mant.substr(0, dot);
-  std::string fp = dot == std::string::npos ? "" : mant.substr(dot + 1);
-  bool group = ip.find(',') != std::string::npos;
-  int minInt = int(std::count(ip.begin(), ip.end(), '0'));
-  int decimals = int(std::count_if(fp.begin(), fp.end(), [](char c) { return c == '0' || c == '#' || c == '?'; }));
-  decimals = std::min(decimals, 30);
-  int minDec = int(std::count(fp.begin(), fp.end(), '0'));
+  while (!mant.empty() && mant.back() == ',') { ++p.thousands; mant.pop_back(); }
+  p.dot = mant.find('.');
+  std::string ip = p.dot == std::string::npos ? mant : mant.substr(0, p.dot);
+  p.fp = p.dot == std::string::npos ? "" : mant.substr(p.dot + 1);
+  const std::string& fp = p.fp;
+  p.group = ip.find(',') != std::string::npos;
+  p.minInt = int(std::count(ip.begin(), ip.end(), '0'));
+  p.decimals = int(std::count_if(fp.begin(), fp.end(), [](char c) { return c == '0' || c == '#' || c == '?'; }));
+  p.decimals = std::min(p.decimals, 30);
+  p.minDec = int(std::count(fp.begin(), fp.end(), '0'));
+  if (p.epos != std::string::npos) {
+    std::string ep = pattern.substr(p.epos + 1);
+    p.plus = !ep.empty() && ep[0] == '+';
+    p.expDigits = int(std::count(ep.begin(), ep.end(), '0'));
+  }
+  return p;
+}
+
+std::string FormatNumberSection(double v, const NumberPlan& p) {
+  if (!p.digits) return p.prefix + p.suffix;  // a format of literals only
+  if (p.percent) v *= 100;
+  for (int k = 0; k < p.thousands; ++k) v /= 1000;
+  const int decimals = p.decimals;
   bool neg = v < 0;
   double a = std::fabs(v);
   std::string expo;
-  if (epos != std::string::npos) {
+  if (p.epos != std::string::npos) {
     int e = a == 0 ? 0 : int(std::floor(std::log10(a)));
     a = a / std::pow(10.0, e);
     char t[16];
     if (std::round(a * std::pow(10.0, decimals)) >= 10 * std::pow(10.0, decimals)) { a /= 10; ++e; }
-    std::string ep = pattern.substr(epos + 1);
-    bool plus = !ep.empty() && ep[0] == '+';
-    int ed = int(std::count(ep.begin(), ep.end(), '0'));
-    std::snprintf(t, sizeof t, "%0*d", std::clamp(ed, 1, 10), std::abs(e));
-    expo = std::string("E") + (e < 0 ? "-" : (plus ? "+" : "")) + t;
+    std::snprintf(t, sizeof t, "%0*d", std::clamp(p.expDigits, 1, 10), std::abs(e));
+    expo = std::string("E") + (e < 0 ? "-" : (p.plus ? "+" : "")) + t;
   }
   char buf[400];
   if (a >= 1e300) return "#NUM!";
   // printf's "%.*f" without printf: the same correctly rounded digits, a
   // "." whatever the locale, a third of the time of a cell's formatting.
-  std::string s(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals).ptr);
-  std::string ints = s, decs;
-  if (size_t d = s.find('.'); d != std::string::npos) { ints = s.substr(0, d); decs = s.substr(d + 1); }
-  while (int(decs.size()) > minDec && !decs.empty() && decs.back() == '0') decs.pop_back();
-  if (ints == "0" && minInt == 0) ints.clear();
-  while (int(ints.size()) < minInt) ints = "0" + ints;
-  if (group) ints = GroupThousands(ints);
-  std::string num = ints;
-  if (!fp.empty() || dot != std::string::npos) {
-    if (!decs.empty() || dot != std::string::npos) num += "." + decs;
+  const std::string_view s(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals).ptr - buf));
+  std::string_view ints = s, decs;
+  if (size_t d = s.find('.'); d != std::string_view::npos) { ints = s.substr(0, d); decs = s.substr(d + 1); }
+  while (int(decs.size()) > p.minDec && !decs.empty() && decs.back() == '0') decs.remove_suffix(1);
+  if (ints == "0" && p.minInt == 0) ints = {};
+  std::string num;
+  if (int(ints.size()) < p.minInt) num.assign(std::size_t(p.minInt) - ints.size(), '0');
+  num += ints;
+  if (p.group) num = GroupThousands(num);
+  if (p.dot != std::string::npos) {
+    num += '.';
+    num += decs;
   }
   bool zero = std::all_of(num.begin(), num.end(), [](char c) { return c == '0' || c == '.' || c == ','; });
-  return std::string(neg && !zero ? "-" : "") + prefix + num + expo + suffix;
+  return std::string(neg && !zero ? "-" : "") + p.prefix + num + expo + p.suffix;
+}
+
+// A format code's sections read once: how each formats its value.
+struct CodePlan {
+  struct Section {
+    enum class Kind { General, Date, Number } kind = Kind::General;
+    std::string f;  // the section without its brackets
+    bool elapsed = false;
+    NumberPlan number;
+  };
+  std::vector<Section> sections;
+};
+
+CodePlan CodePlanOf(const std::string& code) {
+  CodePlan plan;
+  for (const std::string& sec : Sections(code)) {
+    CodePlan::Section s;
+    s.f = StripBrackets(sec, s.elapsed);
+    if (s.f == "General" || s.f == "general" || s.f == "@") {
+      s.kind = CodePlan::Section::Kind::General;
+    } else if (HasDateTokens(s.f) || s.elapsed) {
+      s.kind = CodePlan::Section::Kind::Date;
+    } else {
+      s.kind = CodePlan::Section::Kind::Number;
+      s.number = PlanOf(s.f);
+    }
+    plan.sections.push_back(std::move(s));
+  }
+  return plan;
+}
+
+// The plans of the codes a thread formatted with, kept while they are few
+// (a printout uses a handful, each for thousands of cells).
+const CodePlan& CodePlanFor(const std::string& code) {
+  thread_local std::unordered_map<std::string, CodePlan> plans;
+  auto it = plans.find(code);
+  if (it != plans.end()) return it->second;
+  if (plans.size() >= 256) plans.clear();
+  return plans.emplace(code, CodePlanOf(code)).first->second;
 }
 
 }  // namespace
@@ -294,6 +364,9 @@ std::string FormatGeneral(double v) {
   if (v == 0) return "0";
   double a = std::fabs(v);
   char buf[64];
+  // A whole number below the exponent's reach: its digits as they are.
+  if (a < 1e11 && v == std::trunc(v))
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr);
   if (a >= 1e11 || a < 1e-9) {
     std::snprintf(buf, sizeof buf, "%.5E", v);
     std::string s = buf;
@@ -327,19 +400,19 @@ bool IsDateFormat(const std::string& code) {
 
 std::string FormatNumber(double v, const std::string& code) {
   if (code.empty() || code == "General" || code == "general") return FormatGeneral(v);
-  auto secs = Sections(code);
-  std::string sec;
+  const auto& secs = CodePlanFor(code).sections;
+  const CodePlan::Section* sec = nullptr;
   double val = v;
-  if (secs.size() == 1) sec = secs[0];
-  else if (v > 0 || (v == 0 && secs.size() == 2)) sec = secs[0];
-  else if (v < 0) { sec = secs[1]; val = -v; }
-  else sec = secs.size() >= 3 ? secs[2] : secs[0];
-  bool elapsed = false;
-  std::string f = StripBrackets(sec, elapsed);
-  if (f == "General" || f == "general") return FormatGeneral(val);
-  if (f == "@") return FormatGeneral(val);
-  if (HasDateTokens(f) || elapsed) return FormatDate(val, f, elapsed);
-  return FormatNumberSection(val, f);
+  if (secs.size() == 1) sec = &secs[0];
+  else if (v > 0 || (v == 0 && secs.size() == 2)) sec = &secs[0];
+  else if (v < 0) { sec = &secs[1]; val = -v; }
+  else sec = secs.size() >= 3 ? &secs[2] : &secs[0];
+  switch (sec->kind) {
+    case CodePlan::Section::Kind::General: return FormatGeneral(val);
+    case CodePlan::Section::Kind::Date: return FormatDate(val, sec->f, sec->elapsed);
+    case CodePlan::Section::Kind::Number: break;
+  }
+  return FormatNumberSection(val, sec->number);
 }
 
 // --- styles

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <thread>
+
 #include "core/foundation/KVR.TextEncoding.h"
 #include "core/report/FormulaRefs.h"
 
@@ -14,6 +18,10 @@ TEST(NumberFormat, CommonFormats) {
       {0.1 + 0.2, "General", "0.3"},
       {123456789012.0, "General", "1.23457E+11"},
       {-3, "General", "-3"},
+      {99999999999.0, "General", "99999999999"},
+      {-100000000000.0, "General", "-1E+11"},
+      {1000, "General", "1000"},
+      {-7, "#,##0.00;-#,##0.00;General", "-7.00"},
       {1234.567, "0", "1235"},
       {1234.567, "0.00", "1234.57"},
       {1234.567, "#,##0", "1,235"},
@@ -51,6 +59,21 @@ TEST(NumberFormat, CommonFormats) {
       {-2.5e-7, "General", "-0.00000025"},
       {-0.000123456789, "General", "-0.000123457"},
   };
+  for (auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.want) << c.fmt << " " << c.v;
+  // A code read once formats every later value alike, whatever came
+  // between: the cases backwards, on another thread (a cache of its own),
+  // and after more codes than a thread keeps.
+  for (auto it = std::rbegin(cases); it != std::rend(cases); ++it)
+    EXPECT_EQ(FormatNumber(it->v, it->fmt), it->want) << it->fmt << " " << it->v;
+  std::thread([&] {
+    for (auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.want) << c.fmt << " " << c.v;
+  }).join();
+  for (int i = 0; i < 600; ++i) {
+    const std::string code = "\"N" + std::to_string(i % 300) + " \"#,##0.00;(#,##0.00)";
+    const double v = i % 2 ? -1234.5 : 1234.5;
+    EXPECT_EQ(FormatNumber(v, code), i % 2 ? "(1,234.50)" : "N" + std::to_string(i % 300) + " 1,234.50")
+        << code << " " << v;
+  }
   for (auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.want) << c.fmt << " " << c.v;
 }
 
