@@ -1,6 +1,7 @@
 #include "pawnshop/closing/KVRDailyLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -126,10 +127,9 @@ std::string LoadDailyArchive(TKVRUserSession& s, const std::string& branch, cons
   const bool cfdiOn = s.ParametersEntityRead("PELU", "generateCFDI", "off") == "on";
 
   // The archive is read before anything is kept or written.
-  {
-    TKVRDailyReading probe;
-    if (!ReadDailyArchive(archive, ctx, probe)) return probe.Error;
-  }
+  TKVRDailyReading probe;
+  if (!ReadDailyArchive(archive, ctx, probe)) return probe.Error;
+  const std::array<bool, 5> probedKept = ctx.Kept;
   const std::string folder = s.EntityFilesDirectoryPath() + s.CompanyId() + "/" + day.substr(0, 6) + "/";
   const std::string stored = folder + company + "_" + branch + "_" + day + "_" + s.NewId10() + ".zip";
   if (!WriteFile(stored, archive)) {
@@ -185,8 +185,13 @@ std::string LoadDailyArchive(TKVRUserSession& s, const std::string& branch, cons
              "[Fecha]>=? AND [Fecha]<? AND [Ramo_prendario]=? AND ([Status] IS NULL OR [Status]<10)",
              {branch, company, from, to, kDailyRamos[r]});
 
+    // The first reading stands unless a stored record of the day is kept:
+    // what the reports fill depends only on the archive and the context.
     TKVRDailyReading reading;
-    if (!ReadDailyArchive(archive, ctx, reading)) throw std::runtime_error(reading.Error);
+    if (ctx.Kept == probedKept)
+      reading = std::move(probe);
+    else if (!ReadDailyArchive(archive, ctx, reading))
+      throw std::runtime_error(reading.Error);
     out.Memo = reading.Messages;
 
     for (const auto& sale : reading.Sales)
