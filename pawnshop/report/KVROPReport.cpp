@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
@@ -366,6 +367,7 @@ struct TOPReport::Impl {
   struct Sector { std::string Id, Description; };
   std::vector<Sector> sectors;
   TKVRMoney4 lastDayFigures;
+  std::set<std::string> wholesaleStored;  // branches whose wholesale figures this run stored
 
   Impl(TOPReport& r, TKVRUserSession& s) : R(r), S(s) {}
 
@@ -763,7 +765,10 @@ struct TOPReport::Impl {
         const TOPCondition ramo = RamoCondition(g);
         for (b.First(); !b.Eof(); b.Next()) {
           const std::string id = FieldText(b, "Id");
-          CalculaVentasMayoreo(id);
+          // A branch's wholesale figures depend on its records only: they are
+          // worked out and stored once a run, though it shows on the sheet of
+          // each ramo group it works.
+          if (wholesaleStored.insert(id).second) CalculaVentasMayoreo(id);
           TKVRDateTime opened;
           const std::string o = Day8(FieldText(b, "xx_fecha_apertura"));
           if (o.size() == 8) {
