@@ -93,7 +93,12 @@ struct TBranch {
 
 TBranch ReadBranch(TKVRUserSession& s, const std::string& id) {
   TKVRQuery q("PawnEngineBranch");
-  Read(s, q, "SELECT * FROM *database*.[gr_business_units] WHERE [Id]=?", {id}, "Config");
+  // Only the columns the engine uses: the branch's row is wide.
+  Read(s, q,
+       "SELECT [xx_dias_por_semana],[xx_cargos_por_intereses],[xx_cobro_comision_extemporaneo],[xx_iva],"
+       "[xx_almacen_Id],[xx_almacen_venta_Id],[xx_monto_prestamo_efectivo] FROM *database*.[gr_business_units] "
+       "WHERE [Id]=?",
+       {id}, "Config");
   TBranch b;
   if (q.IsEmpty()) return b;
   b.DiasPorSemana = static_cast<int>(IntOf(q, "xx_dias_por_semana"));
