@@ -145,9 +145,12 @@ class TPawnEngineSteps {
   TKVRUserSession& S;
   TKVRDateTime When;
 
-  std::string Charges(const std::string& contractId) {
-    TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
+  // `lockedRow`: the contract's whole row as the event read it under its
+  // lock, which stands for reading it again.
+  std::string Charges(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
+    TKVRQuery read("PawnEngineContract");
+    if (!lockedRow) Read(S, read, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
+    const TDataSet& c = lockedRow ? *lockedRow : read;
     if (c.IsEmpty()) return NoContract(contractId);
     const TBranch b = ReadBranch(S, FieldText(c, "Unidad_negocio"));
     TKVRPawnChargesInput in;
@@ -214,8 +217,8 @@ class TPawnEngineSteps {
 
   // Charges that must be known for money to move: a contract the engine
   // cannot price is refused.
-  void ChargesOrStop(const std::string& contractId) {
-    const std::string status = Charges(contractId);
+  void ChargesOrStop(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
+    const std::string status = Charges(contractId, lockedRow);
     if (status != "OK") throw EStop(status);
   }
 
@@ -471,7 +474,7 @@ class TPawnEngineSteps {
     if (IntOf(c, "Status") != kPawnContractActive) return kPawnContractNotActive;
     if (IntOf(m, "Status") >= kPawnContractClosed) return kPawnMovementApplied;
     const std::int64_t number = IntOf(c, "NumContrato");
-    ChargesOrStop(contractId);
+    ChargesOrStop(contractId, &c);
     TKVRPawnCharges charges;
     charges.Cargo_intereses = E.Cargo_intereses;
     charges.Total_Refrendo = E.Total_Refrendo;
@@ -582,7 +585,7 @@ class TPawnEngineSteps {
          {contractId}, "Anticipos");
     TKVRMoney4 sum;
     for (a.First(); !a.Eof(); a.Next()) sum += MoneyOf(a, "Abono");
-    ChargesOrStop(contractId);
+    ChargesOrStop(contractId, &c);
     // The credits are in the sum already: an overdue contract's renewal
     // total, which has them deducted, would count them twice.
     const TKVRMoney4 owed = E.Interes_normal + E.Almacenaje_normal + E.Iva_normal +
