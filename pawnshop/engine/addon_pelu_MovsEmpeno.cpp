@@ -145,8 +145,9 @@ class TPawnEngineSteps {
   TKVRUserSession& S;
   TKVRDateTime When;
 
-  // `lockedRow`: the contract's whole row as the event read it under its
-  // lock, which stands for reading it again.
+  // `lockedRow`: the contract's row as the event read it under its lock
+  // (whole, or at least the columns read here), which stands for reading it
+  // again.
   std::string Charges(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
     TKVRQuery read("PawnEngineContract");
     if (!lockedRow) Read(S, read, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
@@ -576,7 +577,12 @@ class TPawnEngineSteps {
 
   std::string AutoRenew(const std::string& contractId) {
     TKVRQuery c("PawnEngineContract");
-    if (!LockContract(S, c, contractId)) return NoContract(contractId);
+    // Locked and read by the columns the renewal and its charges use: the
+    // contract's row is wide and a run renews every contract of a day.
+    LockRows(S, c, "xx_pelu_contrato_master", {{"Id", contractId}, {"Company", S.CompanyId()}}, "Status",
+             {"Status", "Unidad_negocio", "NumContrato", "Prestamo", "Interes", "Almacenaje", "Iva", "Dias_gracia"},
+             "Contrato_master");
+    if (c.IsEmpty()) return NoContract(contractId);
     if (IntOf(c, "Status") != kPawnContractActive) return kPawnContractNotActive;
     TKVRQuery a("PawnEngineAdvances");
     Read(S, a,
