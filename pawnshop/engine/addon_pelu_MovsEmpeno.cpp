@@ -150,7 +150,11 @@ class TPawnEngineSteps {
   // again.
   std::string Charges(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
     TKVRQuery read("PawnEngineContract");
-    if (!lockedRow) Read(S, read, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
+    if (!lockedRow)
+      Read(S, read,
+           "SELECT [Unidad_negocio],[Prestamo],[Interes],[Almacenaje],[Iva],[Dias_gracia] FROM "
+           "*database*.[xx_pelu_contrato_master] WHERE [Id]=? AND [Company]=?",
+           {contractId, S.CompanyId()}, "Contrato_master");
     const TDataSet& c = lockedRow ? *lockedRow : read;
     if (c.IsEmpty()) return NoContract(contractId);
     const TBranch b = ReadBranch(S, FieldText(c, "Unidad_negocio"));
