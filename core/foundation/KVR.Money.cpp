@@ -119,19 +119,22 @@ std::string TKVRMoney4::ToString(int decimals) const {
   CheckDecimals(decimals);
   const TInt128 scaled = Divide(FValue, kPowers[4 - decimals], TKVRRounding::HalfEven);
   const bool negative = scaled < 0;
-  // The magnitude fits: it is at most the 64-bit minimum's.
-  TUInt128 mag = negative ? static_cast<TUInt128>(-scaled) : static_cast<TUInt128>(scaled);
-  std::string digits;
+  // The magnitude fits: it is at most the 64-bit minimum's. The digits are
+  // written from the last one back, the point put before the decimals.
+  std::uint64_t mag =
+      static_cast<std::uint64_t>(negative ? static_cast<TUInt128>(-scaled) : static_cast<TUInt128>(scaled));
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  int n = 0;
   do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(mag % 10)));
+    if (decimals > 0 && n == decimals) *--p = '.';
+    *--p = static_cast<char>('0' + static_cast<int>(mag % 10));
     mag /= 10;
-  } while (mag != 0);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<size_t>(decimals))
-      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
-  }
-  return negative ? "-" + digits : digits;
+    ++n;
+  } while (mag != 0 || (decimals > 0 && n <= decimals));
+  if (negative) *--p = '-';
+  return std::string(p, end);
 }
 
 std::string TKVRMoney4::ToText() const {

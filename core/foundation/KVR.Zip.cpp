@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -85,7 +86,14 @@ void InflateEntry(zip_t* za, zip_uint64_t index, Sink&& sink) {
     check(st.size);  // the stored size may lie: checked again while reading
   EntryFile file(zip_fopen_index(za, index, 0));
   if (!file) throw EKVRZipError("Error: no se puede leer el archivo ZIP: " + ArchiveErrorText(za));
-  std::string buffer(kBlock, '\0');
+  // A small entry is read through a buffer of its own size (the stored size
+  // only sizes the buffer; what is read is still counted and checked): a
+  // block of a megabyte cleared for each of many small entries costs more
+  // than inflating them.
+  std::size_t block = kBlock;
+  if ((st.valid & ZIP_STAT_SIZE) && st.size < kBlock)
+    block = std::max<std::size_t>(static_cast<std::size_t>(st.size) + 1, 4096);
+  std::string buffer(block, '\0');
   std::uint64_t total = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());

@@ -1,6 +1,7 @@
 #include "pawnshop/closing/KVRDailyLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -126,10 +127,9 @@ std::string LoadDailyArchive(TKVRUserSession& s, const std::string& branch, cons
   const bool cfdiOn = s.ParametersEntityRead("PELU", "generateCFDI", "off") == "on";
 
   // The archive is read before anything is kept or written.
-  {
-    TKVRDailyReading probe;
-    if (!ReadDailyArchive(archive, ctx, probe)) return probe.Error;
-  }
+  TKVRDailyReading probe;
+  if (!ReadDailyArchive(archive, ctx, probe)) return probe.Error;
+  const std::array<bool, 5> probedKept = ctx.Kept;
   const std::string folder = s.EntityFilesDirectoryPath() + s.CompanyId() + "/" + day.substr(0, 6) + "/";
   const std::string stored = folder + company + "_" + branch + "_" + day + "_" + s.NewId10() + ".zip";
   if (!WriteFile(stored, archive)) {
@@ -185,18 +185,41 @@ std::string LoadDailyArchive(TKVRUserSession& s, const std::string& branch, cons
              "[Fecha]>=? AND [Fecha]<? AND [Ramo_prendario]=? AND ([Status] IS NULL OR [Status]<10)",
              {branch, company, from, to, kDailyRamos[r]});
 
+    // The first reading stands unless a stored record of the day is kept:
+    // what the reports fill depends only on the archive and the context.
     TKVRDailyReading reading;
-    if (!ReadDailyArchive(archive, ctx, reading)) throw std::runtime_error(reading.Error);
+    if (ctx.Kept == probedKept)
+      reading = std::move(probe);
+    else if (!ReadDailyArchive(archive, ctx, reading))
+      throw std::runtime_error(reading.Error);
     out.Memo = reading.Messages;
 
-    for (const auto& sale : reading.Sales)
-      Exec(s,
-           "INSERT INTO *database*.[xx_operacion_diaria_5_1] ([Id],[Company],[Unidad_Negocio],[Fecha],"
-           "[Ramo_prendario],[Tipo_Venta],[Num_Contrato],[Capital],[Interes],[Comision],[Iva_Rendimiento],"
-           "[Remanente],[Status]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,0)",
-           {s.NewId10(), company, branch, from, kDailyRamos[sale.Ramo], sale.TipoVenta, sale.Contrato,
-            Money(sale.Capital), Money(sale.Interes), Money(sale.Comision), Money(sale.Iva),
-            Money(sale.Remanente)});
+    // The sale lines go in by statements of many rows each (the same rows,
+    // in the same order, as one statement a row would write).
+    constexpr std::size_t kSalesPerInsert = 50;
+    for (std::size_t at = 0; at < reading.Sales.size(); at += kSalesPerInsert) {
+      const std::size_t n = std::min(kSalesPerInsert, reading.Sales.size() - at);
+      std::string sql =
+          "INSERT INTO *database*.[xx_operacion_diaria_5_1] ([Id],[Company],[Unidad_Negocio],[Fecha],"
+          "[Ramo_prendario],[Tipo_Venta],[Num_Contrato],[Capital],[Interes],[Comision],[Iva_Rendimiento],"
+          "[Remanente],[Status]) VALUES ";
+      sql.reserve(sql.size() + n * 28);
+      TKVRSQLParams values;
+      for (std::size_t k = 0; k < n; ++k) {
+        const TKVRDailySaleRow& sale = reading.Sales[at + k];
+        sql += k ? ",(?,?,?,?,?,?,?,?,?,?,?,?,0)" : "(?,?,?,?,?,?,?,?,?,?,?,?,0)";
+        values.Add(s.NewId10());
+        values.Add(company);
+        values.Add(branch);
+        values.Add(from);
+        values.Add(kDailyRamos[sale.Ramo]);
+        values.Add(sale.TipoVenta);
+        values.Add(sale.Contrato);
+        for (const double amount : {sale.Capital, sale.Interes, sale.Comision, sale.Iva, sale.Remanente})
+          values.Add(Money(amount));
+      }
+      Exec(s, sql, values);
+    }
 
     TPELU_Utilities check;
     check.KVRUserSession = &s;

@@ -93,7 +93,12 @@ struct TBranch {
 
 TBranch ReadBranch(TKVRUserSession& s, const std::string& id) {
   TKVRQuery q("PawnEngineBranch");
-  Read(s, q, "SELECT * FROM *database*.[gr_business_units] WHERE [Id]=?", {id}, "Config");
+  // Only the columns the engine uses: the branch's row is wide.
+  Read(s, q,
+       "SELECT [xx_dias_por_semana],[xx_cargos_por_intereses],[xx_cobro_comision_extemporaneo],[xx_iva],"
+       "[xx_almacen_Id],[xx_almacen_venta_Id],[xx_monto_prestamo_efectivo] FROM *database*.[gr_business_units] "
+       "WHERE [Id]=?",
+       {id}, "Config");
   TBranch b;
   if (q.IsEmpty()) return b;
   b.DiasPorSemana = static_cast<int>(IntOf(q, "xx_dias_por_semana"));
@@ -140,9 +145,17 @@ class TPawnEngineSteps {
   TKVRUserSession& S;
   TKVRDateTime When;
 
-  std::string Charges(const std::string& contractId) {
-    TKVRQuery c("PawnEngineContract");
-    Read(S, c, kContractSelect, {contractId, S.CompanyId()}, "Contrato_master");
+  // `lockedRow`: the contract's row as the event read it under its lock
+  // (whole, or at least the columns read here), which stands for reading it
+  // again.
+  std::string Charges(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
+    TKVRQuery read("PawnEngineContract");
+    if (!lockedRow)
+      Read(S, read,
+           "SELECT [Unidad_negocio],[Prestamo],[Interes],[Almacenaje],[Iva],[Dias_gracia] FROM "
+           "*database*.[xx_pelu_contrato_master] WHERE [Id]=? AND [Company]=?",
+           {contractId, S.CompanyId()}, "Contrato_master");
+    const TDataSet& c = lockedRow ? *lockedRow : read;
     if (c.IsEmpty()) return NoContract(contractId);
     const TBranch b = ReadBranch(S, FieldText(c, "Unidad_negocio"));
     TKVRPawnChargesInput in;
@@ -209,8 +222,8 @@ class TPawnEngineSteps {
 
   // Charges that must be known for money to move: a contract the engine
   // cannot price is refused.
-  void ChargesOrStop(const std::string& contractId) {
-    const std::string status = Charges(contractId);
+  void ChargesOrStop(const std::string& contractId, const TDataSet* lockedRow = nullptr) {
+    const std::string status = Charges(contractId, lockedRow);
     if (status != "OK") throw EStop(status);
   }
 
@@ -466,7 +479,7 @@ class TPawnEngineSteps {
     if (IntOf(c, "Status") != kPawnContractActive) return kPawnContractNotActive;
     if (IntOf(m, "Status") >= kPawnContractClosed) return kPawnMovementApplied;
     const std::int64_t number = IntOf(c, "NumContrato");
-    ChargesOrStop(contractId);
+    ChargesOrStop(contractId, &c);
     TKVRPawnCharges charges;
     charges.Cargo_intereses = E.Cargo_intereses;
     charges.Total_Refrendo = E.Total_Refrendo;
@@ -568,7 +581,12 @@ class TPawnEngineSteps {
 
   std::string AutoRenew(const std::string& contractId) {
     TKVRQuery c("PawnEngineContract");
-    if (!LockContract(S, c, contractId)) return NoContract(contractId);
+    // Locked and read by the columns the renewal and its charges use: the
+    // contract's row is wide and a run renews every contract of a day.
+    LockRows(S, c, "xx_pelu_contrato_master", {{"Id", contractId}, {"Company", S.CompanyId()}}, "Status",
+             {"Status", "Unidad_negocio", "NumContrato", "Prestamo", "Interes", "Almacenaje", "Iva", "Dias_gracia"},
+             "Contrato_master");
+    if (c.IsEmpty()) return NoContract(contractId);
     if (IntOf(c, "Status") != kPawnContractActive) return kPawnContractNotActive;
     TKVRQuery a("PawnEngineAdvances");
     Read(S, a,
@@ -577,7 +595,7 @@ class TPawnEngineSteps {
          {contractId}, "Anticipos");
     TKVRMoney4 sum;
     for (a.First(); !a.Eof(); a.Next()) sum += MoneyOf(a, "Abono");
-    ChargesOrStop(contractId);
+    ChargesOrStop(contractId, &c);
     // The credits are in the sum already: an overdue contract's renewal
     // total, which has them deducted, would count them twice.
     const TKVRMoney4 owed = E.Interes_normal + E.Almacenaje_normal + E.Iva_normal +

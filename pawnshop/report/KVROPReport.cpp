@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "core/data/KVR.DBDriver.h"
@@ -365,6 +367,7 @@ struct TOPReport::Impl {
   struct Sector { std::string Id, Description; };
   std::vector<Sector> sectors;
   TKVRMoney4 lastDayFigures;
+  std::set<std::string> wholesaleStored;  // branches whose wholesale figures this run stored
 
   Impl(TOPReport& r, TKVRUserSession& s) : R(r), S(s) {}
 
@@ -380,41 +383,75 @@ struct TOPReport::Impl {
   }
 
   // The statement of a template: every placeholder but "**ramo**" becomes a
-  // bound value, "**ramo**" the fixed condition with its own values.
-  std::pair<std::string, TKVRSQLParams> Fill(const std::string& tpl, const std::string& sucursal,
-                                             const std::string& sector, const TOPCondition& ramo,
-                                             int diaDesde, int diaHasta) const {
-    const int y = R.vFecha.Year, m = R.vFecha.Month;
-    const std::pair<const char*, std::string> values[] = {
-        {"**company**", R.vCompany}, {"**sucursal**", sucursal}, {"**sector**", sector},
-        {"**dia_desde**", DayValue(y, m, diaDesde)}, {"**dia_hasta**", DayValue(y, m, diaHasta)}};
-    std::string out;
-    TKVRSQLParams params;
+  // bound value, "**ramo**" the fixed condition with its own values. The
+  // text and the order of its values depend only on the template and the
+  // condition's text, so each pair is worked out once per run: a template
+  // of two hundred sums is long to walk for each branch.
+  struct TFilledShape {
+    std::string Sql;
+    std::vector<int> Slots;  // a placeholder's index, or -1: the condition's values
+  };
+  std::map<std::string, std::map<std::string, TFilledShape>> shapes;  // by template, then condition
+
+  static TFilledShape Shape(const std::string& tpl, const std::string& ramoSql) {
+    static const char* const kPlaceholders[] = {"**company**", "**sucursal**", "**sector**", "**dia_desde**",
+                                                "**dia_hasta**"};
+    TFilledShape out;
+    out.Sql.reserve(tpl.size() + ramoSql.size());
     std::size_t i = 0;
     while (i < tpl.size()) {
-      if (tpl.compare(i, 2, "**") == 0) {
-        if (tpl.compare(i, 8, "**ramo**") == 0) {
-          out += ramo.Sql;
-          for (const TKVRValue& v : ramo.Values.Values()) params.Add(v);
-          i += 8;
-          continue;
-        }
-        bool done = false;
-        for (const auto& [ph, v] : values) {
-          const std::size_t n = std::char_traits<char>::length(ph);
-          if (tpl.compare(i, n, ph) == 0) {
-            out += "?";
-            params.Add(v);
-            i += n;
-            done = true;
-            break;
-          }
-        }
-        if (done) continue;
+      const std::size_t star = tpl.find("**", i);
+      if (star == std::string::npos) {
+        out.Sql.append(tpl, i, std::string::npos);
+        break;
       }
-      out += tpl[i++];
+      out.Sql.append(tpl, i, star - i);
+      i = star;
+      if (tpl.compare(i, 8, "**ramo**") == 0) {
+        out.Sql += ramoSql;
+        out.Slots.push_back(-1);
+        i += 8;
+        continue;
+      }
+      bool done = false;
+      for (int k = 0; k < 5; ++k) {
+        const std::size_t n = std::char_traits<char>::length(kPlaceholders[k]);
+        if (tpl.compare(i, n, kPlaceholders[k]) == 0) {
+          out.Sql += "?";
+          out.Slots.push_back(k);
+          i += n;
+          done = true;
+          break;
+        }
+      }
+      if (!done) out.Sql += tpl[i++];
     }
-    return {out, params};
+    return out;
+  }
+
+  std::pair<std::string, TKVRSQLParams> Fill(const std::string& tpl, const std::string& sucursal,
+                                             const std::string& sector, const TOPCondition& ramo,
+                                             int diaDesde, int diaHasta) {
+    const int y = R.vFecha.Year, m = R.vFecha.Month;
+    auto byTemplate = shapes.find(tpl);
+    if (byTemplate == shapes.end()) byTemplate = shapes.emplace(tpl, std::map<std::string, TFilledShape>()).first;
+    auto it = byTemplate->second.find(ramo.Sql);
+    if (it == byTemplate->second.end()) it = byTemplate->second.emplace(ramo.Sql, Shape(tpl, ramo.Sql)).first;
+    const TFilledShape& shape = it->second;
+    TKVRSQLParams params;
+    for (const int slot : shape.Slots) {
+      switch (slot) {
+        case -1:
+          for (const TKVRValue& v : ramo.Values.Values()) params.Add(v);
+          break;
+        case 0: params.Add(R.vCompany); break;
+        case 1: params.Add(sucursal); break;
+        case 2: params.Add(sector); break;
+        case 3: params.Add(DayValue(y, m, diaDesde)); break;
+        default: params.Add(DayValue(y, m, diaHasta)); break;
+      }
+    }
+    return {shape.Sql, params};
   }
 
   void BuildStatements() {
@@ -728,7 +765,10 @@ struct TOPReport::Impl {
         const TOPCondition ramo = RamoCondition(g);
         for (b.First(); !b.Eof(); b.Next()) {
           const std::string id = FieldText(b, "Id");
-          CalculaVentasMayoreo(id);
+          // A branch's wholesale figures depend on its records only: they are
+          // worked out and stored once a run, though it shows on the sheet of
+          // each ramo group it works.
+          if (wholesaleStored.insert(id).second) CalculaVentasMayoreo(id);
           TKVRDateTime opened;
           const std::string o = Day8(FieldText(b, "xx_fecha_apertura"));
           if (o.size() == 8) {
