@@ -2,7 +2,10 @@
 # defines a file-local helper or constant (an anonymous-namespace function,
 # a `static` one or a constant) under a name that another source of its
 # library also defines, so the two cannot share a batch. Of each such set of
-# sources one stays in the batches; the others are listed here. A source
+# sources one stays in the batches; the others are listed here. Two more
+# (cfdi.Sellado.Certificates.cpp, KVR.Email.cpp) give a class their header
+# declares a member of an anonymous-namespace type, which GCC refuses
+# (-Wsubobject-linkage) once the source is not the compilation's own. A source
 # added to a library with a file-local name another one already has fails
 # the unity builds (the thread-sanitizer build of the tests is one) with a
 # redefinition or an ambiguous call: give it a name of its own, or list it.
