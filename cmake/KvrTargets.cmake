@@ -223,8 +223,8 @@ endfunction()
 # KVR_UNITY_BATCH, one compilation each: the headers every form includes are
 # parsed, and the templates they share instantiated and optimised, once per
 # batch instead of once per source (the programs scripts/run builds in about
-# 40 % less compile time: docs/building.md). The sources of cmake/KvrUnityApart.cmake compile on
-# their own. The builds that run the unit tests (asan) keep one compilation
+# a third less compile time: docs/building.md). The sources of
+# cmake/KvrUnityApart.cmake compile on their own. The builds that run the unit tests (asan) keep one compilation
 # per source, so a source that does not include what it uses still fails.
 include(${CMAKE_CURRENT_LIST_DIR}/KvrUnityApart.cmake)
 option(KVR_UNITY "Compile each library's sources in batches (unity build)" OFF)
