@@ -1022,6 +1022,11 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
         (void)!::write(fds[i], kRequest, sizeof kRequest - 1);
     }
     // 'R': a client was told the server is full, with the time to wait.
+    // An answer may come in more than one read (a long one is written as
+    // its head, then its body): each client's bytes are kept until its
+    // answer is known.
+    static char answers[40][8192];
+    size_t got[40] = {};
     char x = 'N';
     // Up to 30 s: a loaded machine under the thread sanitizer is slow to answer.
     for (int round = 0; round < 600 && x == 'N'; ++round) {
@@ -1029,13 +1034,22 @@ TEST(HttpIdle, OutOfDescriptorsIsLoggedAndSurvived) {
       for (int i = 0; i < 40; ++i) p[i] = {fds[i], POLLIN, 0};
       if (::poll(p, 40, 50) <= 0) continue;
       for (int i = 0; i < 40; ++i) {
-        if (!(p[i].revents & POLLIN)) continue;
-        char answer[4096] = {};
-        const ssize_t n = ::read(fds[i], answer, sizeof answer - 1);
-        if (n > 12 && std::memcmp(answer, "HTTP/1.1 503", 12) == 0 && std::strstr(answer, "\r\nRetry-After: ") &&
-            std::strstr(answer, "descriptores"))
-          x = 'R';
-        fds[i] = -1;
+        if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+        char* answer = answers[i];
+        const ssize_t n = ::read(fds[i], answer + got[i], sizeof answers[i] - 1 - got[i]);
+        if (n <= 0) {
+          fds[i] = -1;
+          continue;
+        }
+        got[i] += static_cast<size_t>(n);
+        answer[got[i]] = '\0';
+        if (got[i] < 12) continue;
+        if (std::memcmp(answer, "HTTP/1.1 503", 12) != 0) {
+          fds[i] = -1;  // served: not the answer looked for
+          continue;
+        }
+        if (std::strstr(answer, "\r\nRetry-After: ") && std::strstr(answer, "descriptores")) x = 'R';
+        if (got[i] == sizeof answers[i] - 1) fds[i] = -1;
       }
     }
     (void)!::write(ready[1], &x, 1);
