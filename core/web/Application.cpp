@@ -1,7 +1,10 @@
 #include "core/web/Application.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -12,9 +15,15 @@
 namespace kvr::web {
 
 std::string RandomHex(size_t bytes) {
-  std::ifstream in("/dev/urandom", std::ios::binary);
+  // From the kernel without a descriptor, so that a server out of
+  // descriptors still makes its session keys.
   std::string raw(bytes, '\0');
-  if (!in.read(raw.data(), static_cast<std::streamsize>(bytes))) throw std::runtime_error("no random source");
+  for (size_t got = 0; got < bytes;) {
+    const ssize_t n = ::getrandom(raw.data() + got, bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("no random source");
+    got += static_cast<size_t>(n);
+  }
   static const char* hex = "0123456789abcdef";
   std::string out;
   out.reserve(bytes * 2);

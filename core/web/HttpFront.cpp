@@ -220,6 +220,11 @@ void HttpService::ReleaseReserve() {
 }
 
 void HttpFront::Impl::Accept(tcp::acceptor& acceptor, bool tls) {
+  // The reserve comes before any new connection: once it was lost (another
+  // thread opened a file in the moment a refusal freed it), the first
+  // descriptor free again is its, not the next client's, or no client would
+  // be told again that the server is full.
+  if (reserve_fd.load() < 0) TakeReserve();
   acceptor.async_accept(
       asio::make_strand(ioc), [this, &acceptor, tls](beast::error_code ec, tcp::socket sock) {
         if (stopping || ec == asio::error::operation_aborted) return;
